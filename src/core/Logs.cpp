@@ -1,0 +1,73 @@
+#include "core/Logs.h"
+
+#include "core/DaoError.h"
+#include "core/Environment.h"
+#include "core/MainWindowLink.h"
+#include "core/ProgramFolder.h"
+#include "core/modCommon.h"
+
+#include <QFile>
+#include <QLocale>
+#include <QRegularExpression>
+
+namespace modCommon {
+
+namespace {
+
+QString field(QString value) {
+    value.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    value.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    value.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return value;
+}
+
+QString flagWord(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
+
+// The system's short date and long time, without a time zone.
+QString dateTimeText(const QDateTime& moment) {
+    const QLocale locale;
+    QString timeFormat = locale.timeFormat(QLocale::LongFormat);
+    static const QRegularExpression zone(QStringLiteral("\\s*t+"));
+    timeFormat.remove(zone);
+    return locale.toString(moment.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+           locale.toString(moment.time(), timeFormat);
+}
+
+// Seven significant digits, with the system's decimal separator.
+QString singleText(float value) {
+    QString text = QString::number(double(value), 'g', 7);
+    return text.replace(QLatin1Char('.'), QLocale().decimalPoint());
+}
+
+void appendLine(const QString& fileName, const QStringList& fields) {
+    QStringList clean;
+    for (const QString& f : fields) clean << field(f);
+    const QString path = programFile(fileName);
+    QFile file(path);
+    if (!file.open(QIODevice::Append)) dao::raise(dao::errFileAccess, path);
+    const QByteArray line = (clean.join(QLatin1Char('\t')) + QStringLiteral("\r\n")).toUtf8();
+    if (file.write(line) != line.size()) dao::raise(dao::errFileAccess, path);
+}
+
+} // namespace
+
+float CurrentMoment() { return float(dayNumberWithFraction(environment().now())); }
+
+void LogError(long number, const QString& description, const QString& window, const QString& procedure,
+              const QString& statement, float moment) {
+    if (gblnSQLServer == -1) return;  // the server keeps its own error table
+    appendLine(QStringLiteral("Errors.log"), {QString::number(number), description, window, procedure,
+                                              singleText(moment), statement.left(7000)});
+}
+
+void LogConnection(const QString& window, bool connecting) {
+    appendLine(QStringLiteral("Connections.log"),
+               {window, flagWord(connecting), dateTimeText(environment().now()), gsUserName,
+                flagWord(gblnSQLServer != 0), flagWord(MainWindowSuspended())});
+}
+
+void LogEMailError(const QString& window, qint16 useMailComponent, const QString& errorText) {
+    appendLine(QStringLiteral("EMailErrors.log"), {window, flagWord(useMailComponent != 0), errorText});
+}
+
+} // namespace modCommon

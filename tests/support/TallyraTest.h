@@ -1,0 +1,40 @@
+#pragma once
+// The fixture most tests start from: a temporary program folder with its
+// own settings, the shared state at its start values, a scripted prompter
+// and a fixed clock.
+#include "core/Dao.h"
+#include "core/Environment.h"
+#include "core/Prompter.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+class FixedEnvironment : public Environment {
+public:
+    QDateTime moment{QDate(2026, 12, 16), QTime(9, 30, 0)};
+    int sleptMs = 0;
+    int beeps = 0;
+    QDateTime now() const override { return moment; }
+    void sleep(int milliseconds) override { sleptMs += milliseconds; }
+    void beep() override { ++beeps; }
+};
+
+class TallyraTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A file in the temporary program folder.
+    QString path(const QString& name) const;
+    // Writes tallyra.ini of the program folder and reads it again.
+    void writeSettings(const QList<QPair<QString, QString>>& values);
+    // The text of a file of the program folder ("" when missing).
+    QByteArray fileBytes(const QString& name) const;
+
+    QTemporaryDir dir;
+    ui::ScriptedPrompter prompter;
+    FixedEnvironment clock;
+};
+
+// Creates a database file with one statement script (no key: plain file).
+void createDatabase(const QString& file, const QString& script, const QString& key = {});
