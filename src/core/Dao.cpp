@@ -700,9 +700,12 @@ int DBEngine::busyTimeout() { return gBusyTimeoutMs; }
 void DataControl::Refresh() {
     if (DatabaseName.isEmpty()) raise(errFileNotFound, DatabaseName);
     Workspace ws = DBEngine::Workspaces(0);
-    const bool sameFile = db_.isSet() && canonical(db_.Name()) == canonical(DatabaseName);
-    if (!sameFile || !db_.isOpen()) {
+    const bool wasClosed = db_.isSet() && !db_.isOpen();
+    if (!db_.isOpen() || canonical(db_.d_->path) != canonical(DatabaseName)) {
         Database open = ws.FindOpen(DatabaseName);
+        // A control whose database was closed under it (another window
+        // disconnected) stays invalid until its window connects again.
+        if (!open.isSet() && wasClosed) raise(errObjectInvalid);
         db_ = open.isSet() ? open : ws.OpenDatabase(DatabaseName);
     }
     if (!RecordSource.isEmpty()) rs_ = db_.OpenRecordset(RecordSource, RecordSourceParameters);

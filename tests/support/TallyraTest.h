@@ -38,3 +38,11 @@ protected:
 
 // Creates a database file with one statement script (no key: plain file).
 void createDatabase(const QString& file, const QString& script, const QString& key = {});
+
+// Readable failure output for Qt text.
+#include <ostream>
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QByteArray& bytes, std::ostream* os) { *os << '"' << bytes.toStdString() << '"'; }
+inline void PrintTo(const QStringList& list, std::ostream* os) {
+    *os << '[' << list.join(QStringLiteral(" | ")).toStdString() << ']';
+}

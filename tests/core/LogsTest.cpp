@@ -1,0 +1,43 @@
+// The three logs: the exact bytes of a line of each.
+#include "support/TallyraTest.h"
+
+#include "core/Logs.h"
+#include "core/modCommon.h"
+
+using namespace modCommon;
+
+namespace {
+
+class LogsTest : public TallyraTest {};
+
+TEST_F(LogsTest, ErrorLineHasSixFieldsWithTheMomentAsADayNumber) {
+    LogError(3022, "Duplicate\tvalue", "frmCategories", "cmdAdd_Click", QString(8000, 'S'), CurrentMoment());
+    LogError(-5, "No statement", "frmMain", "LoadEmployeeInfo_ACCESS", QString(), 46372.40f);
+    const QByteArray expected = "3022\tDuplicate value\tfrmCategories\tcmdAdd_Click\t46372.39\t" +
+                                QByteArray(7000, 'S') + "\r\n" +
+                                "-5\tNo statement\tfrmMain\tLoadEmployeeInfo_ACCESS\t46372.4\t\r\n";
+    EXPECT_EQ(fileBytes("Errors.log"), expected);
+}
+
+TEST_F(LogsTest, ConnectionLineNamesWindowMomentUserAndModes) {
+    gsUserName = "JDOE";
+    LogConnection("frmApproval", true);
+    gblnSQLServer = -1;
+    LogConnection("frmApproval", false);
+    EXPECT_EQ(fileBytes("Connections.log"),
+              QByteArray("frmApproval\tTrue\t12/16/26 9:30:00 AM\tJDOE\tFalse\tFalse\r\n"
+                         "frmApproval\tFalse\t12/16/26 9:30:00 AM\tJDOE\tTrue\tFalse\r\n"));
+}
+
+TEST_F(LogsTest, MailErrorLineIsUtf8WithTheErrorText) {
+    LogEMailError("frmApproval", -1, QStringLiteral("3: Adresse refusée\r\n"));
+    EXPECT_EQ(fileBytes("EMailErrors.log"), QByteArray("frmApproval\tTrue\t3: Adresse refus\xc3\xa9" "e  \r\n"));
+}
+
+TEST_F(LogsTest, ErrorsGoToTheServerInsteadOfTheFileInServerMode) {
+    gblnSQLServer = -1;
+    LogError(1, "x", "frmMain", "p", "", 0);
+    EXPECT_TRUE(fileBytes("Errors.log").isEmpty());
+}
+
+} // namespace
