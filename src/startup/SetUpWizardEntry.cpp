@@ -1,0 +1,5 @@
+#include "startup/SetUpWizardEntry.h"
+
+void StartSetUpWizard() {
+    // The wizard window is not written yet.
+}

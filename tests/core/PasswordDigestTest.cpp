@@ -1,0 +1,25 @@
+#include "support/TallyraTest.h"
+
+#include "core/PasswordDigest.h"
+
+namespace {
+
+TEST(PasswordDigestTest, DigestsAreSaltedAndCompareWithoutCase) {
+    const QString a = passwords::Digest("Secret1");
+    const QString b = passwords::Digest("SECRET1");
+    EXPECT_NE(a, b) << "each digest has its own salt";
+    EXPECT_FALSE(a.contains("SECRET1", Qt::CaseInsensitive));
+    EXPECT_TRUE(passwords::IsDigest(a));
+    EXPECT_TRUE(passwords::Matches(a, "secret1"));
+    EXPECT_TRUE(passwords::Matches(b, "Secret1"));
+    EXPECT_FALSE(passwords::Matches(a, "secret2"));
+}
+
+TEST(PasswordDigestTest, AnOlderTextPasswordComparesAsUpperCaseText) {
+    EXPECT_FALSE(passwords::IsDigest("PLAIN"));
+    EXPECT_TRUE(passwords::Matches("PLAIN", "plain"));
+    EXPECT_FALSE(passwords::Matches("PLAIN", "plan"));
+    EXPECT_FALSE(passwords::Matches("", "")) << "an empty stored value never lets anybody in";
+}
+
+} // namespace
