@@ -1,6 +1,20 @@
 #include "main/frmMain.h"
 
 #include "core/MainWindowLink.h"
+#include "core/MessageBox.h"
+#include "core/Prompter.h"
+#include "core/ResumeNext.h"
+#include "core/modCommon.h"
+#include "startup/AdministratorProfile.h"
+#include "startup/frmChangePassword.h"
+#include "startup/frmLogin.h"
+#include "startup/frmUpdateAdminInfo.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMenuBar>
+
+using namespace modCommon;
 
 namespace {
 frmMain* gMainWindow = nullptr;
@@ -10,6 +24,22 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent), DataWindow(QStringLiter
     setObjectName(QStringLiteral("frmMain"));
     gMainWindow = this;
     setMainWindowSuspendedSource([] { return gMainWindow && gMainWindow->mblnSuspendTimer; });
+
+    QMenu* special = menuBar()->addMenu(Tr("&Special", "&Spécial"));
+    special->setObjectName(QStringLiteral("mnuSpecial"));
+    mnuSpecialChangePassword = special->addAction(Tr("Change password", "Changement de mot-clé"));
+    mnuSpecialChangePassword->setObjectName(QStringLiteral("mnuSpecialChangePassword"));
+    mnuSpecialUpdateAdminInfo = special->addAction(
+        Tr("Update administrator information", "Mise à jour du profil de l'administrateur"));
+    mnuSpecialUpdateAdminInfo->setObjectName(QStringLiteral("mnuSpecialUpdateAdminInfo"));
+    mnuSpecialUpdateAdminInfo->setEnabled(false);
+    connect(mnuSpecialChangePassword, &QAction::triggered, this, &frmMain::mnuSpecialChangePassword_Click);
+    connect(mnuSpecialUpdateAdminInfo, &QAction::triggered, this, &frmMain::mnuSpecialUpdateAdminInfo_Click);
+
+    lblEmployee = new QLabel(this);
+    lblEmployee->setObjectName(QStringLiteral("lblEmployee"));
+    lblEmployee->setAlignment(Qt::AlignCenter);
+    setCentralWidget(lblEmployee);
 }
 
 frmMain::~frmMain() {
@@ -20,6 +50,57 @@ frmMain::~frmMain() {
 }
 
 frmMain* frmMain::instance() { return gMainWindow; }
+
+void frmMain::Load() {
+    setWindowTitle(QStringLiteral("TALLYRA - ") + gsFiscalYear);
+    LoadAdministratorInfo();
+    lblEmployee->setText(msEmployee);
+    mnuSpecialUpdateAdminInfo->setEnabled(gsUserName == QLatin1String("ADMIN"));
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("frmSplashScreen")) w->close();
+    show();
+    QApplication::restoreOverrideCursor();
+}
+
+void frmMain::LoadAdministratorInfo() {
+    if (gblnSQLServer == -1) return;
+    ResumeNext err;
+    if (!err.Step([&] { ConnectToDatabase(); })) return;
+    QString name;
+    if (err.Step([&] { name = admin::AdministratorName(datAbsence.database()); }) && !name.trimmed().isEmpty())
+        gsAdministratorName = name;
+    err.Step([&] { DisconnectFromDatabase(); });
+}
+
+bool frmMain::LogIn(qint16 fiscalYear, const QString& fiscalYearName) {
+    frmLogin login;
+    login.miFiscalYear = fiscalYear;
+    login.msFiscalYear = fiscalYearName;
+    login.mblnLogingIntoDifferentFiscalYear = true;
+    login.Load();
+    if (ui::prompter().showModal(login) != QDialog::Accepted) return false;
+    msEmployee = login.msEmployee;
+    lblEmployee->setText(msEmployee);
+    return true;
+}
+
+void frmMain::mnuSpecialChangePassword_Click() {
+    mblnSuspendTimer = true;
+    frmChangePassword dialog(this);
+    dialog.Load();
+    ui::prompter().showModal(dialog);
+    mblnSuspendTimer = false;
+}
+
+void frmMain::mnuSpecialUpdateAdminInfo_Click() {
+    // Asked again here: only the administrator keeps this profile.
+    if (gsUserName != QLatin1String("ADMIN")) return;
+    mblnSuspendTimer = true;
+    frmUpdateAdminInfo dialog(this);
+    dialog.Load();
+    ui::prompter().showModal(dialog);
+    mblnSuspendTimer = false;
+}
 
 void frmMain::DisconnectFromDatabase() {
     if (mblnSuspendTimer) return;  // a dialog over the main window still uses the workspace

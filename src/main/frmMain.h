@@ -5,6 +5,9 @@
 
 #include <QMainWindow>
 
+class QAction;
+class QLabel;
+
 class frmMain : public QMainWindow, public DataWindow {
     Q_OBJECT
 public:
@@ -16,6 +19,21 @@ public:
 
     bool mblnSuspendTimer = false;
     QString msEmployee;
+
+    QAction* mnuSpecialChangePassword;
+    QAction* mnuSpecialUpdateAdminInfo;
+    QLabel* lblEmployee;  // the caption of the calendar selection
+
+    // Fills the window, closes the start-up window and shows itself.
+    void Load();
+    // The administrator's name that refusals quote (gsAdministratorName).
+    void LoadAdministratorInfo();
+    // The login in its second mode, for a fiscal year the user has no row
+    // in; false when it was cancelled.
+    bool LogIn(qint16 fiscalYear, const QString& fiscalYearName);
+
+    void mnuSpecialChangePassword_Click();
+    void mnuSpecialUpdateAdminInfo_Click();
 
     void DisconnectFromDatabase() override;
 };

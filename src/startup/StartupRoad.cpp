@@ -1,12 +1,12 @@
 #include "startup/StartupRoad.h"
 
-#include "main/frmMain.h"
+#include "startup/frmSplashScreen.h"
 
 #include <QApplication>
 
 int RunTallyra(QApplication& app) {
-    frmMain main;
-    main.setWindowTitle(QStringLiteral("TALLYRA"));
-    main.show();
+    auto* splash = new frmSplashScreen;
+    splash->setAttribute(Qt::WA_DeleteOnClose);
+    splash->show();
     return app.exec();
 }

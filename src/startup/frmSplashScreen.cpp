@@ -1,21 +1,284 @@
 #include "startup/frmSplashScreen.h"
 
+#include "core/ConfigurationFile.h"
 #include "core/EndProgram.h"
+#include "core/Environment.h"
+#include "core/InstallationSettings.h"
 #include "core/MessageBox.h"
+#include "core/ProgramFolder.h"
+#include "core/Prompter.h"
 #include "core/modCommon.h"
+#include "main/frmMain.h"
+#include "schedules/frmConnect.h"
+#include "startup/DatabaseLocation.h"
+#include "startup/FiscalYearChoice.h"
+#include "startup/LeftoverFiles.h"
+#include "startup/SetUpWizardEntry.h"
+#include "startup/frmLogin.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QTimer>
 
 using namespace modCommon;
 
+namespace {
+
+const QString kTwoBreaks = QStringLiteral("\r\n\r\n");
+
+// Shown before the configuration is read: both languages at once.
+[[noreturn]] void configurationFailed(const dao::DaoError& error) {
+    if (error.number() == dao::errFileNotFound) {
+        ShowMessage(QStringLiteral("CONFIGURATION FILE MISSING / FICHIER DE CONFIGURATION MANQUANT"),
+                    QStringLiteral("The file containing configuration information (Config.mdb) is missing! This file "
+                                   "is required by the system to connect to the database. You may have accidently "
+                                   "deleted it or renamed it. If you cannot find the file anywhere on your PC, you "
+                                   "may retrieve a blank copy of it from your installation package.") +
+                        kTwoBreaks +
+                        QStringLiteral("Le fichier contenant les paramètres de configuration du système (Config.mdb) "
+                                       "est introuvable! Ce fichier est nécessaire au fonctionnement du système "
+                                       "puisqu'il contrôle l'accès à votre base de données. Il est possible que vous "
+                                       "ayiez accidentellement déplacé, renommé ou effacé ce fichier. S'il vous est "
+                                       "impossible de le trouver sur votre poste de travail, vous pouvez en récupérer "
+                                       "un copie vierge dans votre programme d'installation."),
+                    0, 0);
+    } else {
+        ShowMessage(QStringLiteral("AN ERROR HAS OCCURRED / UNE ERREUR EST SURVENUE"),
+                    QStringLiteral("The following error has occurred:") + kTwoBreaks + error.text() + kTwoBreaks +
+                        QStringLiteral("Please contact the distributor of the software for assistance.") +
+                        kTwoBreaks + QStringLiteral("L'erreur suivante est survenue:") + kTwoBreaks + error.text() +
+                        kTwoBreaks +
+                        QStringLiteral("Veuillez communiquer avec le distributeur du logiciel afin d'obtenir de "
+                                       "l'assistance."),
+                    0, 0);
+    }
+    EndProgram();
+}
+
+} // namespace
+
 frmSplashScreen::frmSplashScreen(QWidget* parent) : QDialog(parent), DataWindow(QStringLiteral("frmSplashScreen")) {
     setObjectName(QStringLiteral("frmSplashScreen"));
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setStyleSheet(QStringLiteral("frmSplashScreen { background: white; }"));
+    setFixedSize(471, 321);
+    auto* strip = new QLabel(this);
+    strip->setObjectName(QStringLiteral("Shape1"));
+    strip->setGeometry(-2, -2, 67, 324);
+    strip->setStyleSheet(QStringLiteral("background: #e0e0e0; border: 1px solid white;"));
+    imgSplashScreen = new QLabel(this);
+    imgSplashScreen->setObjectName(QStringLiteral("imgSplashScreen"));
+    imgSplashScreen->setGeometry(66, 0, 406, 321);
+    imgSplashScreen->setScaledContents(true);
+    lblName = new QLabel(QStringLiteral("TALLYRA"), this);
+    lblName->setObjectName(QStringLiteral("lblName"));
+    lblName->setGeometry(4, 6, 179, 39);
+    lblName->setStyleSheet(QStringLiteral("color: #000080; font: bold 18pt 'Arial'; background: transparent;"));
+    lblVersion = new QLabel(QStringLiteral("Version ") + QStringLiteral(TALLYRA_VERSION), this);
+    lblVersion->setObjectName(QStringLiteral("lblVersion"));
+    lblVersion->setGeometry(6, 34, 179, 39);
+    lblVersion->setStyleSheet(QStringLiteral("color: #000080; font: bold 15.75pt 'Arial'; background: transparent;"));
+}
+
+void frmSplashScreen::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    QTimer::singleShot(0, this, &frmSplashScreen::Activate);
+}
+
+void frmSplashScreen::Activate() {
+    // A modal dialog of the road closing activates the window again.
+    if (mblnSkipActivate || roadStarted_) return;
+    roadStarted_ = true;
+    RunStartupRoad();
 }
 
 void frmSplashScreen::ConnectionFailed(const dao::DaoError& error) {
     const MessageTexts m = FatalConnectionMessage(error, true);
     if (ShowMessage(m.title, m.text, gblnEnglish == -1 ? 4 : 9, 4) != 6) EndProgram();
+    connectionFailed_ = true;
     mblnSkipActivate = true;
     mblnLocateDatabase = true;
     QCoreApplication::processEvents();
+}
+
+bool frmSplashScreen::ConnectForRoad() {
+    connectionFailed_ = false;
+    ConnectToDatabase();
+    return !connectionFailed_;
+}
+
+void frmSplashScreen::RunStartupRoad() {
+    gblnCentreMessageBox = -1;
+    gblnModalMessageBox = -1;
+    QCoreApplication::processEvents();
+    environment().sleep(2000);
+    startup::DeleteLeftoverFiles();
+    if (!ReadConfigurationOrHandOver()) return;
+    ConnectForRoad();
+    if (mblnLocateDatabase) {
+        gsSQLServerAddress.clear();
+        gsDatabaseName.clear();
+        gsSQLUsername.clear();
+        gsSQLPassword.clear();
+        while (gsDatabaseName.isEmpty()) LocateDatabase();
+    }
+    ChooseFiscalYear();
+    startup::DeleteRestartFile();
+    DisconnectFromDatabase();
+    ShowLogin();
+    LoadMainWindow();
+}
+
+bool frmSplashScreen::ReadConfigurationOrHandOver() {
+    config::ConfigurationRead read = config::ConfigurationRead::Empty;
+    try {
+        read = config::ReadConfiguration();
+    } catch (const dao::DaoError& e) {
+        // A table that cannot be read is no new installation: the set-up
+        // wizard would overwrite a configuration that exists.
+        configurationFailed(e);
+    }
+    if (read == config::ConfigurationRead::Loaded) return true;
+    HandOverToSetUpWizard();
+    return false;
+}
+
+void frmSplashScreen::HandOverToSetUpWizard() {
+    StartSetUpWizard();
+    close();
+}
+
+void frmSplashScreen::ChooseFiscalYear() {
+    startup::FiscalYearChoice choice;
+    try {
+        choice = startup::ChooseFiscalYear(datAbsence.database(), dayNumber(environment().today()));
+    } catch (const dao::DaoError& e) {
+        ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"), e.text(), 0, 4);
+        EndProgram();
+    }
+    if (choice.year.id == 0) {
+        ShowMessage(Tr("A FATAL ERROR HAS OCCURRED:", "UNE ERREUR FATALE EST SURVENUE:"),
+                    Tr("No fiscal year could be found in your database! Please contact the software distributor at "
+                       "the following e-mail address: ",
+                       "Aucune année fiscale n'a pu être trouvée dans votre banque de données! Veuillez contacter le "
+                       "distributeur du logiciel au courriel suivant: ") +
+                        settings().supportAddress,
+                    0, 4);
+        EndProgram();
+    }
+    startup::ApplyFiscalYear(choice);
+}
+
+void frmSplashScreen::ShowLogin() {
+    frmLogin login;
+    login.miFiscalYear = giFiscalYear;
+    login.Load();
+    // The dialog returns only after a successful login; its Cancel ends
+    // the program.
+    if (ui::prompter().showModal(login) != QDialog::Accepted) EndProgram();
+    loggedInCaption_ = login.msEmployee;
+}
+
+void frmSplashScreen::LoadMainWindow() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    auto* main = new frmMain;
+    main->setAttribute(Qt::WA_DeleteOnClose);
+    main->msEmployee = loggedInCaption_;
+    main->Load();
+}
+
+void frmSplashScreen::LocateDatabase() {
+    gsMessageTitle = Tr("SPECIFYING DATABASE TYPE:", "TYPE DE BANQUE DE DONNÉES:");
+    gsMessageText = Tr("Specify which type of database you wish to use.",
+                       "Veuillez spécifier quel type de banque de données vous souhaitez exploiter.");
+    ShowMessageBox(gsMessageText, gsMessageTitle, 12, 2, QStringLiteral("Microsoft Access"),
+                   Tr("SQL Server", "SQL Serveur"));
+    if (giMessageResult == 8) {
+        ConnectToNewAccessDatabase();
+    } else if (giMessageResult == 9) {
+        frmConnect dialog;
+        ui::prompter().showModal(dialog);
+    }
+}
+
+void frmSplashScreen::ConnectToNewAccessDatabase() {
+    QDir::setCurrent(programFolder());
+    ui::FileDialogRequest request;
+    request.caption = Tr("Locate database:", "Localisation de la banque de données:");
+    request.folder = programFile(QStringLiteral("Tallyra.mdb"));
+    request.filter = QStringLiteral("Access(*.mdb)");
+    const QString path = ui::prompter().fileDialog(request);
+    if (path.isEmpty()) return;
+    if (!startup::IsMainDatabaseFileName(path)) {
+        ShowMessage(Tr("OPERATION DENIED:", "OPÉRATION REFUSÉE:"),
+                    Tr("Invalid database name!", "Nom de banque de données invalide!") + kTwoBreaks +
+                        Tr("The database used by TALLYRA is called «Tallyra.mdb».",
+                           "La banque de données exploitée par TALLYRA porte le nom «Tallyra.mdb»."),
+                    0, 0);
+        return;
+    }
+    dao::DaoError openError(0, QString());
+    switch (startup::ProbeLocatedDatabase(path, &openError)) {
+    case startup::LocatedDatabase::CannotOpen:
+        ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
+                    Tr("The following error has occurred as TALLYRA tried to open the specified database:",
+                       "L'erreur suivante est survenue au moment où TALLYRA tentait d'accéder à la banque de données "
+                       "spécifiée:") +
+                        kTwoBreaks +
+                        Tr("Unable to connect to the selected database!",
+                           "La connexion à la banque de données spécifiée a échoué!") +
+                        QStringLiteral("\r\n") + openError.description() + kTwoBreaks +
+                        Tr("Please try again and if the problem persists, contact the software distributor at the "
+                           "following e-mail address: ",
+                           "Veuillez essayer à nouveau et si le problème persiste, contactez alors le distributeur du "
+                           "logiciel au courriel suivant: ") +
+                        settings().supportAddress,
+                    0, 4);
+        return;
+    case startup::LocatedDatabase::Empty:
+        ShowMessage(Tr("DATABASE EMPTY:", "BANQUE DE DONNÉES VIDE:"),
+                    Tr("The database you are trying to use is empty! Please ask your network administrator for the "
+                       "current location of your live database.",
+                       "La banque de données que vous venez de sélectionner est vide! Informez-vous auprès de votre "
+                       "administrateur de réseau de l'endroit exact où se trouve votre banque de données partagée."),
+                    0, 4);
+        return;
+    case startup::LocatedDatabase::Usable:
+        break;
+    }
+    const QString folder = startup::DatabaseFolderOf(path);
+    const bool store =
+        ShowMessage(Tr("CONNECTION TO DATABASE SUCCESSFUL:", "CONNEXION À LA BANQUE DE DONNÉES ÉTABLIE:"),
+                    Tr("TALLYRA was able to access the specified database.", 
+                       "TALLYRA est maintenant connecté à la banque de données spécifiée.") +
+                        kTwoBreaks +
+                        Tr("Do you wish to connect to the same database the next time you start TALLYRA?",
+                           "Souhaitez-vous exploiter cette banque de données la prochaine fois que vous démarrerez "
+                           "TALLYRA?"),
+                    gblnEnglish == -1 ? 4 : 9, 3) != 7;
+    if (store) {
+        try {
+            config::StoreAccessLocation(folder);
+        } catch (const dao::DaoError& e) {
+            // Not stored: the location is not taken, and the locating asks again.
+            ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
+                        Tr("The following error has occurred as your database parameters were being saved:",
+                           "L'erreur suivante est survenue au moment où la configuration de votre banque de données "
+                           "était sauvegardée:") +
+                            kTwoBreaks + e.text() + kTwoBreaks +
+                            Tr("Please try again and if the problem persists, contact the software distributor at "
+                               "the following e-mail address:",
+                               "Veuillez essayer à nouveau et si le problème persiste, contactez le distributeur du "
+                               "logiciel au courriel suivant: ") +
+                            kTwoBreaks + settings().supportAddress,
+                        0, 0);
+            return;
+        }
+    }
+    gsDatabasePath = folder;
+    gsDatabaseName = QStringLiteral("Tallyra.mdb");
+    gblnSQLServer = 0;
+    // A failed connection whose user chose to locate again keeps the loop going.
+    if (!ConnectForRoad()) gsDatabaseName.clear();
 }

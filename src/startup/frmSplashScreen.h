@@ -1,9 +1,13 @@
 #pragma once
-// The start-up window. Its connection asks whether to locate the database
-// instead of ending the program when the database cannot be reached.
+// The start-up window. Shown, it runs the start-up road: clean-up, the
+// configuration, the connection (or the locating of the database), the
+// fiscal year, the login and the main window. Its connection asks whether
+// to locate the database instead of ending the program.
 #include "core/DataWindow.h"
 
 #include <QDialog>
+
+class QLabel;
 
 class frmSplashScreen : public QDialog, public DataWindow {
     Q_OBJECT
@@ -13,6 +17,34 @@ public:
     bool mblnLocateDatabase = false;
     bool mblnSkipActivate = false;
 
+    QLabel* lblName;
+    QLabel* lblVersion;
+    QLabel* imgSplashScreen;
+
+    // The window's activation: runs the road once.
+    void Activate();
+    // The road itself, from the message-box options to the main window.
+    void RunStartupRoad();
+    // Asks for the type of database and locates it.
+    void LocateDatabase();
+    void ConnectToNewAccessDatabase();
+
 protected:
+    void showEvent(QShowEvent* event) override;
     void ConnectionFailed(const dao::DaoError& error) override;
+    // Config.mdb has no Configuration row yet: the set-up wizard takes over.
+    virtual void HandOverToSetUpWizard();
+
+private:
+    bool ReadConfigurationOrHandOver();
+    void ChooseFiscalYear();
+    void ShowLogin();
+    void LoadMainWindow();
+    // Connects; false when the connection failed and the user chose to
+    // locate the database.
+    bool ConnectForRoad();
+
+    bool roadStarted_ = false;
+    bool connectionFailed_ = false;
+    QString loggedInCaption_;
 };

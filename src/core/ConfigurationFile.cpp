@@ -1,0 +1,82 @@
+#include "core/ConfigurationFile.h"
+
+#include "core/InstallationSettings.h"
+#include "core/ProgramFolder.h"
+#include "core/modCommon.h"
+
+#include <functional>
+
+using namespace modCommon;
+
+namespace config {
+
+namespace {
+
+// Copies a stored value unless the column holds none.
+void copyFlag(const dao::Recordset& rs, const char* column, Flag& value) {
+    const QVariant v = rs.Fields(QLatin1String(column)).Value();
+    if (!v.isNull()) value = v.toInt() != 0 ? -1 : 0;
+}
+void copyText(const dao::Recordset& rs, const char* column, Text& value) {
+    const QVariant v = rs.Fields(QLatin1String(column)).Value();
+    if (!v.isNull()) value = v.toString();
+}
+
+void editConfigurationRow(const std::function<void(dao::Recordset&)>& write) {
+    dao::Recordset rs = OpenConfiguration().OpenRecordset(QStringLiteral("Configuration"));
+    rs.MoveFirst();
+    rs.Edit();
+    write(rs);
+    rs.Update();
+    gwsWorkspace = dao::DBEngine::Workspaces(0);
+    gwsWorkspace.Close();
+}
+
+} // namespace
+
+dao::Database OpenConfiguration() {
+    gwsWorkspace = dao::DBEngine::Workspaces(0);
+    gdbDatabase = gwsWorkspace.OpenDatabase(programFile(QStringLiteral("Config.mdb")), false, false,
+                                            QStringLiteral(";PWD=") + settings().configPassword);
+    return gdbDatabase;
+}
+
+ConfigurationRead ReadConfiguration() {
+    dao::Recordset rs = OpenConfiguration().OpenRecordset(QStringLiteral("Configuration"));
+    if (rs.isEOF()) return ConfigurationRead::Empty;
+    copyFlag(rs, "English", gblnEnglish);
+    copyFlag(rs, "SQL_Server", gblnSQLServer);
+    copyText(rs, "IP_Address", gsSQLServerAddress);
+    copyText(rs, "Username", gsSQLUsername);
+    copyText(rs, "Password", gsSQLPassword);
+    copyText(rs, "DatabasePath", gsDatabasePath);
+    copyText(rs, "DatabaseName", gsDatabaseName);
+    copyFlag(rs, "Configured", gblnUseMailComponent);
+    const QVariant state = rs.Fields(QStringLiteral("LastUpgradeDate")).Value();
+    if (!state.isNull()) giMailerSetupState = Int16(state.toInt());
+    return ConfigurationRead::Loaded;
+}
+
+void StoreAccessLocation(const QString& folder) {
+    editConfigurationRow([&](dao::Recordset& rs) {
+        rs.Fields(QStringLiteral("SQL_Server")) = 0;
+        rs.Fields(QStringLiteral("IP_Address")) = QString();
+        rs.Fields(QStringLiteral("Username")) = QString();
+        rs.Fields(QStringLiteral("Password")) = QString();
+        rs.Fields(QStringLiteral("DatabasePath")) = folder;
+        rs.Fields(QStringLiteral("DatabaseName")) = QString();
+    });
+}
+
+void StoreSqlServerLocation() {
+    editConfigurationRow([](dao::Recordset& rs) {
+        rs.Fields(QStringLiteral("SQL_Server")) = -1;
+        rs.Fields(QStringLiteral("IP_Address")) = gsSQLServerAddress;
+        rs.Fields(QStringLiteral("Username")) = gsSQLUsername;
+        rs.Fields(QStringLiteral("Password")) = gsSQLPassword;
+        rs.Fields(QStringLiteral("DatabasePath")) = QString();
+        rs.Fields(QStringLiteral("DatabaseName")) = gsDatabaseName;
+    });
+}
+
+} // namespace config

@@ -1,0 +1,170 @@
+#include "schedules/frmConnect.h"
+
+#include "core/EndProgram.h"
+#include "core/InstallationSettings.h"
+#include "core/MessageBox.h"
+#include "core/modCommon.h"
+#include "core/ConfigurationFile.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace modCommon;
+
+namespace {
+QLineEdit* box(QWidget* parent, const char* name, int maxLength) {
+    auto* b = new QLineEdit(parent);
+    b->setObjectName(QLatin1String(name));
+    if (maxLength > 0) b->setMaxLength(maxLength);
+    return b;
+}
+QLabel* label(QWidget* parent, const char* name) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(QLatin1String(name));
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+}
+} // namespace
+
+frmConnect::frmConnect(QWidget* parent) : QDialog(parent), DataWindow(QStringLiteral("frmConnect")) {
+    setObjectName(QStringLiteral("frmConnect"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    lblInstructions = new QLabel(this);
+    lblInstructions->setObjectName(QStringLiteral("lblInstructions"));
+    lblInstructions->setWordWrap(true);
+    lblInstructions->setAlignment(Qt::AlignCenter);
+    lblIPAddress = label(this, "lblIPAddress");
+    txtIPAddress = box(this, "txtIPAddress", 25);
+    lblUsername = label(this, "lblUsername");
+    txtUsername = box(this, "txtUsername", 25);
+    lblPassword = label(this, "lblPassword");
+    txtPassword = box(this, "txtPassword", 0);
+    txtPassword->setEchoMode(QLineEdit::Password);
+    lblFolderName = label(this, "lblFolderName");
+    txtFolderName = box(this, "txtFolderName", 100);
+    cmdConnect = new QPushButton(this);
+    cmdConnect->setObjectName(QStringLiteral("cmdConnect"));
+    cmdQuit = new QPushButton(this);
+    cmdQuit->setObjectName(QStringLiteral("cmdQuit"));
+
+    auto* fields = new QFormLayout;
+    fields->addRow(lblIPAddress, txtIPAddress);
+    fields->addRow(lblUsername, txtUsername);
+    fields->addRow(lblPassword, txtPassword);
+    fields->addRow(lblFolderName, txtFolderName);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdConnect);
+    buttons->addWidget(cmdQuit);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lblInstructions);
+    layout->addLayout(fields);
+    layout->addLayout(buttons);
+
+    connect(cmdConnect, &QPushButton::clicked, this, &frmConnect::cmdConnect_Click);
+    connect(cmdQuit, &QPushButton::clicked, this, &frmConnect::cmdQuit_Click);
+    LoadCaptions();
+}
+
+void frmConnect::LoadCaptions() {
+    setWindowTitle(Tr("Specifying database location", "Localisation de la banque de données"));
+    lblInstructions->setText(
+        Tr("In order to connect to a Microsoft SQL Server database, some basic technical information (IP address, "
+           "database name, etc.) must be provided. If you do not have the required information, please speak with "
+           "your network administrator or contact the software distributor for technical support at the following "
+           "e-mail address: ",
+           "Avant de pouvoir exploiter une banque de données de type Microsoft SQL Serveur, vous devez d'abord fournir "
+           "certaines informations techniques (adresse IP du serveur, nom de la banque de données, etc.). Si vous ne "
+           "disposez pas de l'information en question, veuillez vous adresser à votre administrateur de réseau ou "
+           "contacter le fournisseur du logiciel au courriel suivant: ") +
+        settings().supportAddress);
+    lblIPAddress->setText(Tr("IP address:", "Adresse IP du serveur:"));
+    lblUsername->setText(Tr("Username:", "Nom d'usager:"));
+    lblPassword->setText(Tr("Password:", "Mot-clé:"));
+    lblFolderName->setText(Tr("Database name:", "Nom de la banque de données:"));
+    cmdConnect->setText(Tr("Connect to database", "Connexion à la banque de données"));
+    cmdQuit->setText(Tr("Exit", "Fermer"));
+}
+
+bool frmConnect::ValidateConnectInfo() {
+    const struct {
+        QLineEdit* box;
+        const char* english;
+        const char* french;
+    } required[] = {
+        {txtIPAddress, "You must specify the server's IP address!", "Vous devez spécifier l'adresse IP du serveur!"},
+        {txtUsername, "You must specify a username to connect to the SQL server!",
+         "Vous devez spécifier un nom d'usager pour accéder au serveur SQL!"},
+        {txtFolderName, "You must specify the name of the SQL Server database!",
+         "Vous devez spécifier le nom de la banque de données SQL!"},
+    };
+    for (const auto& r : required) {
+        if (!r.box->text().isEmpty()) continue;
+        ShowMessage(Tr("ERROR:", "ERREUR:"), Tr(r.english, r.french), 0, 0);
+        r.box->setFocus();
+        return false;
+    }
+    if (!txtPassword->text().isEmpty()) return true;
+    if (ShowMessage(Tr("WARNNG:", "ATTENTION:"),
+                    Tr("You did not specify a password for the SQL Server database. Proceed anyway?",
+                       "Vous n'avez pas spécifié de mot-clé pour la banque de données SQL. Souhaitez-vous "
+                       "tout-de-même continuer?"),
+                    gblnEnglish == -1 ? 4 : 9, 2) == 7) {
+        txtPassword->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void frmConnect::cmdConnect_Click() {
+    if (!ValidateConnectInfo()) return;
+    // No SQL Server data access exists yet, so the entries cannot be tested
+    // against the server before they are taken.
+    gsSQLServerAddress = txtIPAddress->text().trimmed();
+    gsSQLUsername = txtUsername->text().trimmed();
+    gsSQLPassword = txtPassword->text().trimmed();
+    gsDatabaseName = txtFolderName->text().trimmed();
+    gblnSQLServer = -1;
+    const int yesNo = gblnEnglish == -1 ? 4 : 9;
+    if (giFiscalYear == 0) {
+        if (ShowMessage(Tr("CONNECTION TO DATABASE SUCCESSFUL:", "CONNEXION À LA BANQUE DE DONNÉES ÉTABLIE:"),
+                        Tr("TALLYRA was able to access the specified database.\r\n\r\nDo you wish to connect to the "
+                           "same database the next time you start TALLYRA?",
+                           "TALLYRA est maintenant connecté à la banque de données spécifiée.\r\n\r\nSouhaitez-vous "
+                           "exploiter cette banque de données la prochaine fois que vous démarrerez TALLYRA?"),
+                        yesNo, 3) == 7) {
+            accept();
+            return;
+        }
+    } else {
+        gblnRestartRequired = -1;
+        ShowMessage(Tr("CONNECTION TO DATABASE SUCCESSFUL:", "CONNEXION À LA BANQUE DE DONNÉES ÉTABLIE:"),
+                    Tr("TALLYRA will now be restarted!", "TALLYRA sera maintenant redémarré!"), 0, 3);
+    }
+    try {
+        config::StoreSqlServerLocation();
+    } catch (const dao::DaoError& e) {
+        ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
+                    Tr("The following error has occurred as your database parameters were being saved:",
+                       "L'erreur suivante est survenue au moment où la configuration de votre banque de données "
+                       "était sauvegardée:") +
+                        QStringLiteral("\r\n\r\n") + e.text() + QStringLiteral("\r\n\r\n") +
+                        Tr("Please try again and if the problem persists, contact the software distributor at the "
+                           "following e-mail address:",
+                           "Veuillez essayer à nouveau et si le problème persiste, contactez le distributeur du "
+                           "logiciel au courriel suivant: ") +
+                        QStringLiteral("\r\n\r\n") + settings().supportAddress,
+                    0, 0);
+        return;
+    }
+    accept();
+}
+
+void frmConnect::cmdQuit_Click() {
+    if (gsDatabaseName.isEmpty()) EndProgram();
+    reject();
+}

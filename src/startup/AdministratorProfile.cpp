@@ -1,0 +1,70 @@
+#include "startup/AdministratorProfile.h"
+
+#include "core/ResumeNext.h"
+#include "startup/UserLogin.h"
+
+namespace admin {
+
+namespace {
+
+dao::Recordset administratorRow(dao::Database& db) {
+    return db.OpenRecordset(QStringLiteral("SELECT * FROM Employees WHERE LoginID = ? AND FiscalYear = 0 "
+                                           "ORDER BY RecordID"),
+                            {QString::fromLatin1(login::kAdministrator)});
+}
+
+} // namespace
+
+Profile LoadProfile(dao::Database db) {
+    Profile p;
+    ResumeNext err;
+    err.Step([&] {
+        dao::Recordset rs = administratorRow(db);
+        rs.MoveFirst();
+        p.firstName = rs.Fields(QStringLiteral("FirstName")).toString().trimmed();
+        p.familyName = rs.Fields(QStringLiteral("FamilyName")).toString().trimmed();
+        p.email = rs.Fields(QStringLiteral("EMailAddress")).toString().trimmed();
+        p.phone = rs.Fields(QStringLiteral("PhoneOffice")).toString().trimmed();
+    });
+    err.Step([&] {
+        dao::Recordset rs = db.OpenRecordset(QStringLiteral("Identification"));
+        rs.MoveFirst();
+        p.company = rs.Fields(QStringLiteral("Company")).toString().trimmed();
+    });
+    return p;
+}
+
+void SaveProfile(dao::Database db, const Profile& profile, bool storeCompany) {
+    dao::Transaction transaction(db);
+    dao::Recordset rs = administratorRow(db);
+    rs.MoveFirst();
+    rs.Edit();
+    rs.Fields(QStringLiteral("FirstName")) = profile.firstName.trimmed();
+    rs.Fields(QStringLiteral("FamilyName")) = profile.familyName.trimmed();
+    rs.Fields(QStringLiteral("EMailAddress")) = profile.email.trimmed();
+    rs.Fields(QStringLiteral("PhoneOffice")) = profile.phone.trimmed();
+    rs.Update();
+    if (storeCompany) {
+        dao::Recordset identification = db.OpenRecordset(QStringLiteral("Identification"));
+        if (!identification.isEOF()) {
+            identification.Edit();
+            identification.Fields(QStringLiteral("Company")) = profile.company.trimmed();
+            identification.Update();
+        }
+    }
+    transaction.Commit();
+}
+
+QString AdministratorName(dao::Database db) {
+    QString name;
+    ResumeNext err;
+    err.Step([&] {
+        dao::Recordset rs = administratorRow(db);
+        rs.MoveFirst();
+        name = rs.Fields(QStringLiteral("FirstName")).toString().trimmed() + QLatin1Char(' ') +
+               rs.Fields(QStringLiteral("FamilyName")).toString().trimmed();
+    });
+    return name;
+}
+
+} // namespace admin

@@ -1,0 +1,129 @@
+#include "startup/UserLogin.h"
+
+#include "core/Environment.h"
+#include "core/MessageBox.h"
+#include "core/PasswordDigest.h"
+#include "core/ResumeNext.h"
+#include "core/modCommon.h"
+
+#include <QLocale>
+
+using namespace modCommon;
+
+namespace login {
+
+namespace {
+
+QString trimmedName(const dao::Recordset& rs) {
+    return rs.Fields(QStringLiteral("FirstName")).toString().trimmed() + QLatin1Char(' ') +
+           rs.Fields(QStringLiteral("FamilyName")).toString().trimmed();
+}
+
+void replaceTextPassword(dao::Database& db, qint32 recordId, const QString& password) {
+    ResumeNext err;
+    err.Step([&] {
+        db.Execute(QStringLiteral("UPDATE Employees SET Password = ? WHERE RecordID = ?"),
+                   {passwords::Digest(password), recordId});
+    });
+}
+
+} // namespace
+
+qint32 FindUser(dao::Database db, const QString& loginName, const QString& password, qint16 fiscalYear) {
+    const QString name = loginName.toUpper();
+    const QString typed = password.toUpper();
+    dao::Recordset rs = name == QLatin1String(kAdministrator)
+        ? db.OpenRecordset(QStringLiteral("SELECT RecordID, Password FROM Employees WHERE LoginID = ? "
+                                          "AND FiscalYear = 0 ORDER BY RecordID"),
+                           {name})
+        : db.OpenRecordset(QStringLiteral("SELECT RecordID, Password FROM Employees WHERE LoginID = ? "
+                                          "AND FiscalYear = ? AND DeactivatedDate = 0 ORDER BY RecordID"),
+                           {name, fiscalYear});
+    for (; !rs.isEOF(); rs.MoveNext()) {
+        const QString stored = rs.Fields(QStringLiteral("Password")).toString();
+        if (!passwords::Matches(stored, typed)) continue;
+        const qint32 id = rs.Fields(QStringLiteral("RecordID")).toInt();
+        if (!passwords::IsDigest(stored)) replaceTextPassword(db, id, typed);
+        return id;
+    }
+    return 0;
+}
+
+QString LoadUser(dao::Database db, qint32 recordId, const QString& loginName) {
+    dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Employees WHERE RecordID = ?"), {recordId});
+    rs.MoveFirst();
+    // Everything is read before anything is written, so a row that cannot
+    // be read leaves the previous user's values whole.
+    auto number = [&](const char* column) { return rs.Fields(QLatin1String(column)).toInt(); };
+    const QString fullName = trimmedName(rs);
+    const qint32 approver = number("AttendanceApprovedBy_Main");
+    const Int16 organization = Int16(number("OrganizationID"));
+    const qint32 department = number("DepartmentID");
+    const qint32 group = number("GroupID");
+    std::array<Int16, 25> rights{};
+    for (size_t i = 0; i < rights.size(); ++i) rights[i] = Int16(number(Rights()[i].column) != 0 ? 1 : 0);
+    Flag english = -1;  // a language that cannot be read at all: English
+    ResumeNext err;
+    err.Step([&] {
+        const QVariant language = rs.Fields(QStringLiteral("Language")).Value();
+        english = (!language.isNull() && language.toInt() == 0) ? -1 : 0;
+    });
+
+    const bool administrator = loginName.toUpper() == QLatin1String(kAdministrator);
+    gsUserName = loginName.toUpper();
+    glUserID = recordId;
+    glEmployee = recordId;
+    if (!administrator) gsUserFullName = fullName;
+    giTimeOutSeconds = administrator ? 3540 : 840;
+    glUserApprover = approver;
+    giOrganization = organization;
+    glDepartment = department;
+    glGroup = group;
+    giUserOrganization = organization;
+    glUserDepartment = department;
+    glUserGroup = group;
+    for (size_t i = 0; i < rights.size(); ++i) *Rights()[i].value = rights[i];
+    gblnEnglish = english;
+    return administrator ? gsUserName : fullName;
+}
+
+void StampLoggedIn(dao::Database db, qint32 recordId) {
+    ResumeNext err;
+    err.Step([&] {
+        db.Execute(QStringLiteral("UPDATE Employees SET LoggedIn = ? WHERE RecordID = ?"),
+                   {dayNumberWithFraction(environment().now()), recordId});
+    });
+}
+
+int CountEnteredPairs(dao::Database db, const QString& userName) {
+    int count = -1;
+    ResumeNext err;
+    err.Step([&] {
+        const QVariant v = db.Scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT EnteredDate, CategoryID "
+                                                    "FROM Attendance WHERE EnteredBy = ?)"),
+                                     {userName.left(15)});
+        count = v.toInt();
+    });
+    return count;
+}
+
+void DecideInstructions(dao::Database db) {
+    gblnShowInstructions = -1;
+    if (giGroupLevelCreate != 1 && giSelfLevelCreate != 1) return;
+    if (CountEnteredPairs(db, gsUserName) > 25) gblnShowInstructions = 0;
+}
+
+Notice ClosedYearNotice() {
+    if (glFiscalYearClosedDate <= 0) return {};
+    const QString date =
+        QLocale::system().toString(dateFromDayNumber(glFiscalYearClosedDate), QStringLiteral("ddd dd-MMM-yyyy"));
+    if (gblnEnglish == -1)
+        return {QStringLiteral("FISCAL YEAR CLOSED:"),
+                QStringLiteral("Fiscal year ") + gsFiscalYear + QStringLiteral(" was closed on ") + date +
+                    QStringLiteral(".\r\n\r\nYou can no longer allowed to add or modify records within that fiscal year.")};
+    return {QStringLiteral("ANNÉE FISCALE FERMÉE:"),
+            QStringLiteral("L'année fiscale ") + gsFiscalYear + QStringLiteral(" a été fermée le ") + date +
+                QStringLiteral(".\r\n\r\nLes ajoûts ou modifications à l'intérieur de cette année fiscale ne sont plus permis.")};
+}
+
+} // namespace login

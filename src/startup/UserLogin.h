@@ -1,0 +1,45 @@
+#pragma once
+// The login's work on the main database: finding the user by login name
+// and password, loading his values into the run-time state, stamping his
+// row and deciding whether the calendar tools' instructions are shown.
+#include "core/Dao.h"
+
+#include <QString>
+
+namespace login {
+
+inline constexpr const char* kAdministrator = "ADMIN";
+
+// The RecordID of the user's row, 0 when none matches. The names are taken
+// in upper case. "ADMIN" is the administrator's own row (FiscalYear 0) in
+// any year; any other name needs an active row of `fiscalYear`. A password
+// still stored as text is replaced by its digest once it has matched.
+// Throws DaoError when the look-up cannot be run.
+qint32 FindUser(dao::Database db, const QString& loginName, const QString& password, qint16 fiscalYear);
+
+// Writes the values of the user's row: identity, calendar selection, idle
+// limit, approver, units, the 25 rights and the language. Returns the
+// caption of the calendar selection (the full name, or "ADMIN").
+// Throws DaoError when the row cannot be read.
+QString LoadUser(dao::Database db, qint32 recordId, const QString& loginName);
+
+// LoggedIn = now; a failure is passed over.
+void StampLoggedIn(dao::Database db, qint32 recordId);
+
+// Distinct (EnteredDate, CategoryID) pairs of the attendance rows that this
+// user entered, over all years; -1 when they cannot be counted.
+int CountEnteredPairs(dao::Database db, const QString& userName);
+
+// gblnShowInstructions: on, then off for a user who may create records and
+// has entered more than 25 such pairs.
+void DecideInstructions(dao::Database db);
+
+// The notice of a closed year in the current language; empty when the
+// displayed year is open.
+struct Notice {
+    QString title;
+    QString text;
+};
+Notice ClosedYearNotice();
+
+} // namespace login

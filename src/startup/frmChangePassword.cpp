@@ -1,0 +1,152 @@
+#include "startup/frmChangePassword.h"
+
+#include "core/MessageBox.h"
+#include "core/modCommon.h"
+#include "startup/PasswordChange.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace modCommon;
+
+namespace {
+const QString kBreak = QStringLiteral("\r\n");
+}
+
+frmChangePassword::frmChangePassword(QWidget* parent)
+    : QDialog(parent), DataWindow(QStringLiteral("frmChangePassword")) {
+    setObjectName(QStringLiteral("frmChangePassword"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    auto label = [this](const char* name) {
+        auto* l = new QLabel(this);
+        l->setObjectName(QLatin1String(name));
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        return l;
+    };
+    auto password = [this](const char* name) {
+        auto* b = new QLineEdit(this);
+        b->setObjectName(QLatin1String(name));
+        b->setEchoMode(QLineEdit::Password);
+        b->setMaxLength(15);
+        connect(b, &QLineEdit::textChanged, this, &frmChangePassword::EnableAccept);
+        connect(b, &QLineEdit::editingFinished, this, &frmChangePassword::EnableAccept);
+        return b;
+    };
+    lblInstructions = new QLabel(this);
+    lblInstructions->setObjectName(QStringLiteral("lblInstructions"));
+    lblInstructions->setAlignment(Qt::AlignCenter);
+    lblUserID = label("lblUserID");
+    txtUserID = new QLineEdit(this);
+    txtUserID->setObjectName(QStringLiteral("txtUserID"));
+    txtUserID->setEnabled(false);
+    lblOldPassword = label("lblOldPassword");
+    txtOldPassword = password("txtOldPassword");
+    lblNewPassword = label("lblNewPassword");
+    txtNewPassword = password("txtNewPassword");
+    lblVerifyPassword = label("lblVerifyPassword");
+    txtVerifyPassword = password("txtVerifyPassword");
+    cmdAccept = new QPushButton(this);
+    cmdAccept->setObjectName(QStringLiteral("cmdAccept"));
+    cmdAccept->setEnabled(false);
+    cmdCancel = new QPushButton(this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+
+    auto* fields = new QFormLayout;
+    fields->addRow(lblUserID, txtUserID);
+    fields->addRow(lblOldPassword, txtOldPassword);
+    fields->addRow(lblNewPassword, txtNewPassword);
+    fields->addRow(lblVerifyPassword, txtVerifyPassword);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdAccept);
+    buttons->addWidget(cmdCancel);
+    buttons->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lblInstructions);
+    layout->addLayout(fields);
+    layout->addLayout(buttons);
+
+    connect(cmdAccept, &QPushButton::clicked, this, &frmChangePassword::cmdAccept_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmChangePassword::cmdCancel_Click);
+}
+
+void frmChangePassword::Load() {
+    ConnectToDatabase();
+    setWindowTitle(Tr("Changing password", "Changement de mot-clé"));
+    lblInstructions->setText(Tr("Specify your new password and click «Accept»",
+                                "Spécifiez votre nouveau mot-clé et cliquez sur «Accepter»"));
+    lblUserID->setText(Tr("User ID:", "Nom d'utilisateur:"));
+    lblOldPassword->setText(Tr("Enter your current password:", "Entrez votre mot-clé actuel:"));
+    lblNewPassword->setText(Tr("Specify your new password:", "Spécifiez votre nouveau mot-clé:"));
+    lblVerifyPassword->setText(Tr("Re-enter your new password:", "Ré-entrez votre nouveau mot-clé:"));
+    cmdAccept->setText(Tr("Accept", "Accepter"));
+    cmdCancel->setText(Tr("Cancel", "Annuler"));
+    txtUserID->setText(gsUserName);
+}
+
+void frmChangePassword::EnableAccept() {
+    cmdAccept->setEnabled(!txtOldPassword->text().isEmpty() && !txtNewPassword->text().isEmpty() &&
+                          !txtVerifyPassword->text().isEmpty());
+}
+
+void frmChangePassword::cmdAccept_Click() {
+    const QString refused = Tr("UNABLE TO PROCEED!", "OPÉRATION REFUSÉE!");
+    bool matches = false;
+    try {
+        matches = passwords::CurrentPasswordMatches(datAbsence.database(), glUserID, txtOldPassword->text());
+    } catch (const dao::DaoError& e) {
+        ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"), e.text(), 0, 0);
+        return;
+    }
+    if (!matches) {
+        ShowMessage(refused,
+                    Tr("The password you specified under «Enter your current password» is wrong!",
+                       "Le mot-clé que vous avez spécifié sous «Entrez votre mot-clé actuel» n'est pas le bon!") +
+                        kBreak + kBreak +
+                        Tr("If you have forgotten your current password you may get that information from your "
+                           "system administrator.",
+                           "Si vous avez oublié votre mot-clé, vous pouvez obtenir cette information auprès de votre "
+                           "administrateur du système."),
+                    0, 0);
+        return;
+    }
+    if (txtNewPassword->text() != txtVerifyPassword->text()) {
+        ShowMessage(refused,
+                    Tr("The password entered under «Specify your new password» and the one you entered under "
+                       "«Re-enter your new password» aren't the same!",
+                       "Le mot-clé que vous avez entré sous «Spécifiez votre nouveau mot-clé» et celui que vous avez "
+                       "entré sous «Ré-entrez votre nouveau mot-clé» ne concordent pas!") +
+                        kBreak + kBreak +
+                        Tr("Please re-enter your new password and click on «Accept» again.",
+                           "Veuillez ré-entrer votre nouveau mot-clé et cliquer sur «Accepter» de nouveau."),
+                    0, 0);
+        return;
+    }
+    try {
+        passwords::StoreNewPassword(datAbsence.database(), glUserID, txtNewPassword->text());
+    } catch (const dao::DaoError& e) {
+        ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
+                    Tr("The following error has occurred as your new password was being written to the database:",
+                       "L'erreur suivante est survenue au moment où votre nouveau mot-clé s'enregistrait dans votre "
+                       "banque de données:") +
+                        kBreak + kBreak + QString::number(e.number()) + QLatin1Char(':') + e.description() + kBreak +
+                        kBreak + Tr("Please try again.", "Veuillez essayer à nouveau."),
+                    0, 0);
+        return;
+    }
+    ShowMessage(Tr("OPERATION SUCCESSFUL:", "OPÉRATION COMPLÉTÉE:"),
+                Tr("Your new password has been accepted!", "Votre nouveau mot-clé a été enregistré!"), 0, 3);
+    DisconnectFromDatabase();
+    accept();
+}
+
+void frmChangePassword::cmdCancel_Click() {
+    DisconnectFromDatabase();
+    QDialog::reject();
+}
+
+void frmChangePassword::reject() { cmdCancel_Click(); }

@@ -1,0 +1,39 @@
+#pragma once
+// The logged-in user replaces his own password: the current one once, the
+// new one twice. Holds its connection while it is open.
+#include "core/DataWindow.h"
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class frmChangePassword : public QDialog, public DataWindow {
+    Q_OBJECT
+public:
+    explicit frmChangePassword(QWidget* parent = nullptr);
+
+    QLabel* lblInstructions;
+    QLabel* lblUserID;
+    QLineEdit* txtUserID;
+    QLabel* lblOldPassword;
+    QLineEdit* txtOldPassword;
+    QLabel* lblNewPassword;
+    QLineEdit* txtNewPassword;
+    QLabel* lblVerifyPassword;
+    QLineEdit* txtVerifyPassword;
+    QPushButton* cmdAccept;
+    QPushButton* cmdCancel;
+
+    // Connects and sets the captions.
+    void Load();
+    void cmdAccept_Click();
+    void cmdCancel_Click();
+
+protected:
+    void reject() override;
+
+private:
+    void EnableAccept();
+};
