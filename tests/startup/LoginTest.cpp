@@ -1,0 +1,165 @@
+// Finding the user at login and loading his values.
+#include "StartupDatabases.h"
+
+#include "core/EndProgram.h"
+#include "core/PasswordDigest.h"
+#include "startup/UserLogin.h"
+#include "startup/frmLogin.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace modCommon;
+
+namespace {
+
+class LoginTest : public StartupTest {
+protected:
+    void SetUp() override {
+        StartupTest::SetUp();
+        year1 = addYear("2025", 45658, 46022);
+        year2 = addYear("2026", 46023, 46387);
+        admin = addEmployee("ADMIN", passwords::Digest("boss"), 0, {{"FirstName", " Ada "}, {"FamilyName", "Root"}});
+    }
+
+    qint32 find(const QString& name, const QString& password, int fiscalYear) {
+        auto ws = dao::DBEngine::CreateWorkspace();
+        auto db = ws.OpenDatabase(mainFile(), false, false, ";PWD=" + settings().mainPassword);
+        const qint32 id = login::FindUser(db, name, password, qint16(fiscalYear));
+        ws.Close();
+        return id;
+    }
+
+    int year1 = 0, year2 = 0, admin = 0;
+};
+
+TEST_F(LoginTest, TheAdministratorInAnyCaseAndAnyYear) {
+    // Another row carrying the name ADMIN is never the administrator.
+    addEmployee("ADMIN", passwords::Digest("other"), year1);
+    for (const char* name : {"admin", "Admin", "ADMIN"}) {
+        EXPECT_EQ(find(name, "BOSS", year1), admin) << name;
+        EXPECT_EQ(find(name, "boss", 999), admin) << name;
+    }
+    EXPECT_EQ(find("admin", "other", year1), 0);
+}
+
+TEST_F(LoginTest, AUserIsFoundOnlyActiveInHisYearWithHisPassword) {
+    const int user = addEmployee("JDOE", passwords::Digest("secret"), year1);
+    addEmployee("GONE", passwords::Digest("secret"), year1, {{"DeactivatedDate", 46000}});
+    EXPECT_EQ(find("jdoe", "Secret", year1), user);
+    EXPECT_EQ(find("jdoe", "wrong", year1), 0);
+    EXPECT_EQ(find("jdoe", "secret", year2), 0);  // a user of another year
+    EXPECT_EQ(find("gone", "secret", year1), 0);  // deactivated
+    EXPECT_EQ(find("nobody", "secret", year1), 0);
+}
+
+TEST_F(LoginTest, ALegacyTextPasswordIsAcceptedOnceThenStoredAsADigest) {
+    const int user = addEmployee("OLD", "PLAIN", year1);
+    EXPECT_EQ(find("old", "plain", year1), user);
+    const QString stored = onMain("SELECT Password FROM Employees WHERE RecordID = ?", {user}).toString();
+    EXPECT_TRUE(passwords::IsDigest(stored));
+    EXPECT_TRUE(passwords::Matches(stored, "plain"));
+    EXPECT_EQ(find("old", "plain", year1), user);
+}
+
+TEST_F(LoginTest, EachRightIsLoadedFromItsOwnColumn) {
+    for (const RightValue& right : Rights()) {
+        SCOPED_TRACE(right.column);
+        const int user = addEmployee(QString("U") + right.column, passwords::Digest("pw"), year1, {{right.column, 1}});
+        ResetState();
+        auto ws = dao::DBEngine::CreateWorkspace();
+        auto db = ws.OpenDatabase(mainFile(), false, false, ";PWD=" + settings().mainPassword);
+        login::LoadUser(db, user, QString("u") + right.column);
+        ws.Close();
+        for (const RightValue& other : Rights()) EXPECT_EQ(*other.value, other.value == right.value ? 1 : 0) << other.column;
+    }
+}
+
+TEST_F(LoginTest, UserValuesLanguageAndIdleLimit) {
+    const int user = addEmployee("JDOE", passwords::Digest("pw"), year1,
+                                 {{"FirstName", " John "}, {"FamilyName", " Doe"}, {"AttendanceApprovedBy_Main", 7},
+                                  {"OrganizationID", 2}, {"DepartmentID", 3}, {"GroupID", 4}, {"Language", 1}});
+    auto ws = dao::DBEngine::CreateWorkspace();
+    auto db = ws.OpenDatabase(mainFile(), false, false, ";PWD=" + settings().mainPassword);
+    gblnEnglish = -1;
+    EXPECT_EQ(login::LoadUser(db, user, "jdoe"), "John Doe");
+    EXPECT_EQ(gsUserName, "JDOE");
+    EXPECT_EQ(glUserID, user);
+    EXPECT_EQ(glEmployee, user);
+    EXPECT_EQ(gsUserFullName, "John Doe");
+    EXPECT_EQ(giTimeOutSeconds, 840);
+    EXPECT_EQ(glUserApprover, 7);
+    EXPECT_EQ(giOrganization, 2);
+    EXPECT_EQ(glUserDepartment, 3);
+    EXPECT_EQ(glGroup, 4);
+    EXPECT_EQ(gblnEnglish, 0);
+
+    ResetState();
+    EXPECT_EQ(login::LoadUser(db, admin, "admin"), "ADMIN");
+    EXPECT_EQ(gsUserName, "ADMIN");
+    EXPECT_EQ(gsUserFullName, "");
+    EXPECT_EQ(giTimeOutSeconds, 3540);
+    EXPECT_EQ(gblnEnglish, -1);
+    ws.Close();
+}
+
+TEST_F(LoginTest, InstructionsGoAfterMoreThan25EnteredPairs) {
+    auto ws = dao::DBEngine::CreateWorkspace();
+    auto db = ws.OpenDatabase(mainFile(), false, false, ";PWD=" + settings().mainPassword);
+    gsUserName = "JDOE";
+    giSelfLevelCreate = 1;
+    for (int i = 0; i < 25; ++i)
+        db.Execute("INSERT INTO Attendance (EnteredBy, EnteredDate, CategoryID) VALUES ('JDOE', ?, 1)", {46000 + i});
+    db.Execute("INSERT INTO Attendance (EnteredBy, EnteredDate, CategoryID) VALUES ('JDOE', 46000, 1)");
+    login::DecideInstructions(db);
+    EXPECT_EQ(gblnShowInstructions, -1);
+    db.Execute("INSERT INTO Attendance (EnteredBy, EnteredDate, CategoryID) VALUES ('JDOE', 46000, 2)");
+    login::DecideInstructions(db);
+    EXPECT_EQ(gblnShowInstructions, 0);
+    giSelfLevelCreate = 0;
+    login::DecideInstructions(db);
+    EXPECT_EQ(gblnShowInstructions, -1);
+    ws.Close();
+}
+
+TEST_F(LoginTest, TheDialogRefusesThenLogsInAndStampsTheRow) {
+    const int user = addEmployee("JDOE", passwords::Digest("pw"), year1,
+                                 {{"FirstName", "John"}, {"FamilyName", "Doe"}, {"Language", 1}});
+    glFiscalYearClosedDate = 46000;
+    gsFiscalYear = "2025";
+    gblnEnglish = -1;
+    frmLogin dialog;
+    dialog.miFiscalYear = qint16(year1);
+    dialog.Load();
+    EXPECT_FALSE(dialog.cmdOK->isEnabled());
+    dialog.txtUserName->setText("jdoe");
+    dialog.txtPassword->setText("nope");
+    ASSERT_TRUE(dialog.cmdOK->isEnabled());
+    dialog.cmdOK_Click();
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].title, "Access denied!...");
+    EXPECT_EQ(glUserID, 0);
+
+    dialog.txtPassword->setText("pw");
+    dialog.cmdOK_Click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(glUserID, user);
+    EXPECT_EQ(dialog.msEmployee, "John Doe");
+    ASSERT_EQ(prompter.messages.size(), 2u);
+    EXPECT_EQ(prompter.messages[1].title, "ANNÉE FISCALE FERMÉE:");  // his language is French
+    EXPECT_TRUE(prompter.messages[1].text.startsWith("L'année fiscale 2025 a été fermée le "));
+    EXPECT_GT(onMain("SELECT LoggedIn FROM Employees WHERE RecordID = ?", {user}).toDouble(), 0.0);
+}
+
+TEST_F(LoginTest, CancelEndsTheProgramAtStartUpAndOnlyClosesInTheSecondMode) {
+    frmLogin first;
+    first.Load();
+    EXPECT_THROW(first.cmdCancel_Click(), ProgramEnded);
+    frmLogin second;
+    second.mblnLogingIntoDifferentFiscalYear = true;
+    second.Load();
+    second.cmdCancel_Click();
+    EXPECT_EQ(second.result(), QDialog::Rejected);
+}
+
+} // namespace

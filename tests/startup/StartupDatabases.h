@@ -1,0 +1,70 @@
+#pragma once
+// Main and configuration databases of a start-up in the temporary program
+// folder, with the rows each test needs.
+#include "core/InstallationSettings.h"
+#include "core/modCommon.h"
+#include "startup/DatabaseSchema.h"
+#include "support/TallyraTest.h"
+
+#include <QDir>
+#include <map>
+
+class StartupTest : public TallyraTest {
+protected:
+    void SetUp() override {
+        TallyraTest::SetUp();
+        QDir().mkpath(path("Data"));
+        schema::createMainDatabase(mainFile(), settings().mainPassword);
+        modCommon::gsDatabasePath = path("Data");
+    }
+
+    QString mainFile() const { return path("Data/Tallyra.mdb"); }
+
+    // Runs one statement on the main database in a session of its own.
+    QVariant onMain(const QString& sql, const QVariantList& params = {}) {
+        auto ws = dao::DBEngine::CreateWorkspace();
+        auto db = ws.OpenDatabase(mainFile(), false, false, QStringLiteral(";PWD=") + settings().mainPassword);
+        QVariant result;
+        if (sql.startsWith(QLatin1String("SELECT"))) result = db.Scalar(sql, params);
+        else {
+            db.Execute(sql, params);
+            result = db.LastInsertId();
+        }
+        ws.Close();
+        return result;
+    }
+
+    int addYear(const QString& name, int start, int end, int closed = 0) {
+        return onMain("INSERT INTO FiscalYears (FiscalYearName, CommencingDate, EndingDate, ClosedDate) "
+                      "VALUES (?, ?, ?, ?)",
+                      {name, start, end, closed})
+            .toInt();
+    }
+
+    // An employee row: LoginID, Password and FiscalYear, plus other columns.
+    int addEmployee(const QString& login, const QString& password, int fiscalYear,
+                    const std::map<QString, QVariant>& more = {}) {
+        QStringList columns{"LoginID", "Password", "FiscalYear"};
+        QVariantList values{login, password, fiscalYear};
+        for (const auto& [column, value] : more) {
+            columns << column;
+            values << value;
+        }
+        QStringList marks;
+        for (int i = 0; i < columns.size(); ++i) marks << "?";
+        return onMain("INSERT INTO Employees (" + columns.join(", ") + ") VALUES (" + marks.join(", ") + ")", values)
+            .toInt();
+    }
+
+    // Config.mdb with one Configuration row pointing at the main database.
+    void writeConfiguration(bool english = true) {
+        schema::createConfigDatabase(path("Config.mdb"), settings().configPassword);
+        auto ws = dao::DBEngine::CreateWorkspace();
+        auto db = ws.OpenDatabase(path("Config.mdb"), false, false,
+                                  QStringLiteral(";PWD=") + settings().configPassword);
+        db.Execute("INSERT INTO Configuration (English, SQL_Server, DatabasePath, DatabaseName, LastUpgradeDate) "
+                   "VALUES (?, 0, ?, '', 666)",
+                   {english ? -1 : 0, path("Data")});
+        ws.Close();
+    }
+};
