@@ -6,9 +6,19 @@
 #include "core/MessageBox.h"
 #include "core/modCommon.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 using namespace modCommon;
 
-QString MainDatabaseFile() { return gsDatabasePath + QStringLiteral("/Tallyra.mdb"); }
+QString MainDatabaseFile() {
+    const QString file = gsDatabasePath + QStringLiteral("/Tallyra.mdb");
+    if (QFileInfo::exists(file)) return file;
+    // The name is "Tallyra.mdb" in any case, as the locating accepts it; on
+    // a file system that tells case apart the file keeps the case it has.
+    const QStringList found = QDir(gsDatabasePath).entryList({QStringLiteral("Tallyra.mdb")}, QDir::Files);
+    return found.size() == 1 ? gsDatabasePath + QLatin1Char('/') + found.first() : file;
+}
 
 MessageTexts FatalConnectionMessage(const dao::DaoError& error, bool askToLocate) {
     const bool english = gblnEnglish == -1;

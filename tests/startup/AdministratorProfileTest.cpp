@@ -1,0 +1,83 @@
+// The administrator's profile: his own row, the organisation's name only
+// while none is recorded, and a failed save that says so.
+#include "StartupDatabases.h"
+
+#include "startup/frmUpdateAdminInfo.h"
+
+#include <QLineEdit>
+
+using namespace modCommon;
+
+namespace {
+
+class AdministratorProfileTest : public StartupTest {
+protected:
+    void SetUp() override {
+        StartupTest::SetUp();
+        year = addYear("2025", 45658, 46022);
+        // A namesake in a fiscal year comes first and must be left alone.
+        namesake = addEmployee("ADMIN", "", year, {{"FirstName", "Not"}, {"FamilyName", "Him"}});
+        admin = addEmployee("ADMIN", "", 0, {{"FirstName", " Ada "}, {"FamilyName", "Root"}, {"EMailAddress", "a@b.c"}});
+        onMain("INSERT INTO Identification (Company) VALUES ('')");
+        gsUserName = "ADMIN";
+        gblnEnglish = -1;
+    }
+    QString column(const QString& name, int id) {
+        return onMain("SELECT " + name + " FROM Employees WHERE RecordID = ?", {id}).toString();
+    }
+    int year = 0, namesake = 0, admin = 0;
+};
+
+TEST_F(AdministratorProfileTest, SavesHisRowAndTheOrganisationOnce) {
+    frmUpdateAdminInfo dialog;
+    dialog.Load();
+    EXPECT_EQ(dialog.txtFirstName->text(), "Ada");
+    EXPECT_EQ(dialog.txtCompany->text(), "");
+    dialog.cmdUpdate_Click();  // the company is required
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].text, "You must specify the name of your company or organization!");
+
+    dialog.txtCompany->setText("  Acme  ");
+    dialog.txtLastName->setText(" Lovelace ");
+    prompter.answerButton(1);  // Yes
+    dialog.cmdUpdate_Click();
+    EXPECT_EQ(prompter.messages.back().title, "OPERATION COMPLETED:");
+    EXPECT_EQ(column("FamilyName", admin), "Lovelace");
+    EXPECT_EQ(column("FamilyName", namesake), "Him");
+    EXPECT_EQ(onMain("SELECT Company FROM Identification").toString(), "Acme");
+
+    frmUpdateAdminInfo again;
+    again.Load();
+    again.txtCompany->setText("Other");
+    prompter.answerButton(1);
+    again.cmdUpdate_Click();
+    EXPECT_EQ(onMain("SELECT Company FROM Identification").toString(), "Acme");
+}
+
+TEST_F(AdministratorProfileTest, AFailedSaveIsReportedAndKeepsTheDialogOpen) {
+    frmUpdateAdminInfo dialog;
+    dialog.Load();
+    dialog.txtCompany->setText("Acme");
+    dialog.txtLastName->setText("Changed");
+    onMain("DELETE FROM Employees WHERE RecordID = ?", {admin});
+    prompter.answerButton(1);
+    dialog.cmdUpdate_Click();
+    ASSERT_EQ(prompter.messages.size(), 2u);
+    EXPECT_EQ(prompter.messages[1].title, "AN ERROR HAS OCCURRED:");
+    EXPECT_TRUE(prompter.messages[1].text.startsWith("3021: "));
+    EXPECT_TRUE(dialog.txtLastName->text() == "Changed");
+    // All or nothing: the organisation's name was not written either.
+    EXPECT_EQ(onMain("SELECT Company FROM Identification").toString(), "");
+}
+
+TEST_F(AdministratorProfileTest, NoAtTheQuestionWritesNothing) {
+    frmUpdateAdminInfo dialog;
+    dialog.Load();
+    dialog.txtCompany->setText("Acme");
+    prompter.answerButton(2);  // No
+    dialog.cmdUpdate_Click();
+    EXPECT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(onMain("SELECT Company FROM Identification").toString(), "");
+}
+
+} // namespace

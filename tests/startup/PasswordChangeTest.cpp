@@ -1,0 +1,113 @@
+// The password change: checked against the user's row, written to every
+// row of his login.
+#include "StartupDatabases.h"
+
+#include "core/PasswordDigest.h"
+#include "startup/UserLogin.h"
+#include "startup/frmChangePassword.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace modCommon;
+
+namespace {
+
+class PasswordChangeTest : public StartupTest {
+protected:
+    void SetUp() override {
+        StartupTest::SetUp();
+        year1 = addYear("2025", 45658, 46022);
+        year2 = addYear("2026", 46023, 46387);
+        admin = addEmployee("ADMIN", passwords::Digest("boss"), 0);
+        user1 = addEmployee("JDOE", passwords::Digest("old"), year1);
+        user2 = addEmployee("JDOE", "OLD", year2);  // still text in that year
+        other = addEmployee("OTHER", passwords::Digest("old"), year1);
+    }
+
+    qint32 find(const QString& name, const QString& password, int fiscalYear) {
+        auto ws = dao::DBEngine::CreateWorkspace();
+        auto db = ws.OpenDatabase(mainFile(), false, false, ";PWD=" + settings().mainPassword);
+        const qint32 id = login::FindUser(db, name, password, qint16(fiscalYear));
+        ws.Close();
+        return id;
+    }
+
+    // Fills the three boxes and presses Accept.
+    void change(frmChangePassword& dialog, const QString& current, const QString& fresh, const QString& again) {
+        dialog.txtOldPassword->setText(current);
+        dialog.txtNewPassword->setText(fresh);
+        dialog.txtVerifyPassword->setText(again);
+        ASSERT_TRUE(dialog.cmdAccept->isEnabled());
+        dialog.cmdAccept_Click();
+    }
+
+    int year1 = 0, year2 = 0, admin = 0, user1 = 0, user2 = 0, other = 0;
+};
+
+TEST_F(PasswordChangeTest, TheNewPasswordWorksInEveryYearOfThatLogin) {
+    gsUserName = "JDOE";
+    glUserID = user1;
+    frmChangePassword dialog;
+    dialog.Load();
+    EXPECT_EQ(dialog.txtUserID->text(), "JDOE");
+    EXPECT_FALSE(dialog.cmdAccept->isEnabled());
+    change(dialog, "old", "Fresh1", "Fresh1");
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].picture, 3);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    for (int year : {year1, year2}) {
+        EXPECT_EQ(find("jdoe", "fresh1", year), year == year1 ? user1 : user2) << year;
+        EXPECT_EQ(find("jdoe", "old", year), 0) << year;
+    }
+    EXPECT_EQ(find("other", "old", year1), other);
+    EXPECT_EQ(find("admin", "boss", year1), admin);
+}
+
+TEST_F(PasswordChangeTest, TheAdministratorChangesOnlyHisOwnRow) {
+    const int namesake = addEmployee("ADMIN", passwords::Digest("boss"), year1);
+    gsUserName = "ADMIN";
+    glUserID = admin;
+    frmChangePassword dialog;
+    dialog.Load();
+    change(dialog, "BOSS", "new", "new");
+    EXPECT_EQ(find("admin", "new", year1), admin);
+    const QString namesakePassword = onMain("SELECT Password FROM Employees WHERE RecordID = ?", {namesake}).toString();
+    EXPECT_TRUE(passwords::Matches(namesakePassword, "boss"));
+}
+
+TEST_F(PasswordChangeTest, WrongCurrentOrDifferentRepetitionChangesNothing) {
+    gsUserName = "JDOE";
+    glUserID = user1;
+    gblnEnglish = -1;
+    frmChangePassword dialog;
+    dialog.Load();
+    change(dialog, "wrong", "a", "a");
+    change(dialog, "old", "abc", "ABC");  // differs by case only
+    ASSERT_EQ(prompter.messages.size(), 2u);
+    EXPECT_TRUE(prompter.messages[0].text.startsWith("The password you specified under «Enter your current password» is wrong!"));
+    EXPECT_TRUE(prompter.messages[1].text.startsWith("The password entered under «Specify your new password»"));
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(find("jdoe", "old", year1), user1);
+}
+
+TEST_F(PasswordChangeTest, AFailedWriteSaysSoAndKeepsTheDialogOpen) {
+    gsUserName = "JDOE";
+    glUserID = user1;
+    gblnEnglish = -1;
+    frmChangePassword dialog;
+    dialog.Load();
+    // Another workstation holds the database locked while the write runs.
+    auto ws = dao::DBEngine::CreateWorkspace();
+    auto db = ws.OpenDatabase(mainFile(), false, false, ";PWD=" + settings().mainPassword);
+    db.BeginTrans(true);
+    change(dialog, "old", "new", "new");
+    db.Rollback();
+    ws.Close();
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].title, "AN ERROR HAS OCCURRED:");
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(find("jdoe", "old", year2), user2);
+}
+
+} // namespace

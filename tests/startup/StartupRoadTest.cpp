@@ -1,0 +1,161 @@
+// The start-up road from the configuration to the main window, and the
+// locating of a database that cannot be reached.
+#include "StartupDatabases.h"
+
+#include "core/EndProgram.h"
+#include "core/PasswordDigest.h"
+#include "main/frmMain.h"
+#include "startup/frmLogin.h"
+#include "startup/frmSplashScreen.h"
+
+#include <QFile>
+#include <QLineEdit>
+
+using namespace modCommon;
+
+namespace {
+
+class RecordingSplash : public frmSplashScreen {
+public:
+    int wizardHandOvers = 0;
+
+protected:
+    void HandOverToSetUpWizard() override { ++wizardHandOvers; }
+};
+
+class StartupRoadTest : public StartupTest {
+protected:
+    void TearDown() override {
+        delete frmMain::instance();
+        StartupTest::TearDown();
+    }
+    void touch(const QString& name) {
+        QFile f(path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+    // Logs in as the administrator when the login dialog is shown.
+    void answerLogin() {
+        prompter.answerModal([](QDialog& d) {
+            auto& login = dynamic_cast<frmLogin&>(d);
+            login.txtUserName->setText("admin");
+            login.txtPassword->setText("boss");
+            login.cmdOK_Click();
+            return login.result();
+        });
+    }
+};
+
+TEST_F(StartupRoadTest, AMissingConfigurationIsReportedInBothLanguagesAndEnds) {
+    for (const char* name : {"Initiate.bat", "Connections.log", "EMailErrors.log", "Errors.log"}) touch(name);
+    RecordingSplash splash;
+    EXPECT_THROW(splash.RunStartupRoad(), ProgramEnded);
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].title, "CONFIGURATION FILE MISSING / FICHIER DE CONFIGURATION MANQUANT");
+    EXPECT_TRUE(prompter.messages[0].text.contains("(Config.mdb) is missing!"));
+    EXPECT_TRUE(prompter.messages[0].text.contains("(Config.mdb) est introuvable!"));
+    EXPECT_EQ(splash.wizardHandOvers, 0);
+    EXPECT_EQ(clock.sleptMs, 2000);
+    EXPECT_FALSE(QFile::exists(path("Initiate.bat")));
+    EXPECT_FALSE(QFile::exists(path("Connections.log")));
+    EXPECT_FALSE(QFile::exists(path("EMailErrors.log")));
+    EXPECT_TRUE(QFile::exists(path("Errors.log")));
+}
+
+TEST_F(StartupRoadTest, AnEmptyConfigurationHandsOverToTheSetUpWizard) {
+    schema::createConfigDatabase(path("Config.mdb"), settings().configPassword);
+    RecordingSplash splash;
+    splash.RunStartupRoad();
+    EXPECT_EQ(splash.wizardHandOvers, 1);
+    EXPECT_TRUE(prompter.messages.empty());
+}
+
+TEST_F(StartupRoadTest, AnUnreadableConfigurationShowsTheErrorAndNeverTheWizard) {
+    createDatabase(path("Config.mdb"), "CREATE TABLE Other (x INTEGER)", settings().configPassword);
+    RecordingSplash splash;
+    EXPECT_THROW(splash.RunStartupRoad(), ProgramEnded);
+    EXPECT_EQ(splash.wizardHandOvers, 0);
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].title, "AN ERROR HAS OCCURRED / UNE ERREUR EST SURVENUE");
+    EXPECT_TRUE(prompter.messages[0].text.startsWith("The following error has occurred:\r\n\r\n3078: "));
+}
+
+TEST_F(StartupRoadTest, TheRoadReachesTheMainWindowAndDeletesRestartBat) {
+    writeConfiguration();
+    addYear("2026", 46023, 46387);
+    addEmployee("ADMIN", passwords::Digest("boss"), 0, {{"FirstName", "Ada"}, {"FamilyName", "Root"}});
+    touch("Restart.bat");
+    answerLogin();
+    RecordingSplash splash;
+    splash.RunStartupRoad();
+    EXPECT_TRUE(prompter.messages.empty());
+    EXPECT_EQ(gsFiscalYear, "2026");
+    EXPECT_EQ(gsUserName, "ADMIN");
+    EXPECT_FALSE(QFile::exists(path("Restart.bat")));
+    ASSERT_NE(frmMain::instance(), nullptr);
+    EXPECT_EQ(frmMain::instance()->msEmployee, "ADMIN");
+    EXPECT_EQ(gsAdministratorName, "Ada Root");
+}
+
+TEST_F(StartupRoadTest, NoFiscalYearEndsWithItsMessage) {
+    writeConfiguration(false);
+    RecordingSplash splash;
+    EXPECT_THROW(splash.RunStartupRoad(), ProgramEnded);
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].title, "UNE ERREUR FATALE EST SURVENUE:");
+}
+
+TEST_F(StartupRoadTest, ALocatedDatabaseIsStoredWithItsCase) {
+    writeConfiguration();
+    // The configured folder holds no database; the real one lies elsewhere.
+    QDir().mkpath(path("Shared/MixedCase"));
+    QFile::rename(mainFile(), path("Shared/MixedCase/tallyra.MDB"));
+    {
+        auto ws = dao::DBEngine::CreateWorkspace();
+        auto db = ws.OpenDatabase(path("Shared/MixedCase/tallyra.MDB"), false, false, ";PWD=" + settings().mainPassword);
+        db.Execute("INSERT INTO FiscalYears (FiscalYearName, CommencingDate, EndingDate) VALUES ('Y', 46023, 46387)");
+        db.Execute("INSERT INTO Employees (LoginID, Password, FiscalYear) VALUES ('ADMIN', ?, 0)",
+                   {passwords::Digest("boss")});
+        ws.Close();
+    }
+    prompter.answerButton(1)  // Yes: locate the database
+        .answerButton(1)      // Microsoft Access
+        .answerFile(path("Shared/MixedCase/Other.mdb"))
+        .answerButton(1)  // OK to the invalid name
+        .answerButton(1)  // Microsoft Access
+        .answerFile(path("Shared/MixedCase/tallyra.MDB"))
+        .answerButton(1);  // Yes: keep it for the next starts
+    answerLogin();
+    RecordingSplash splash;
+    splash.RunStartupRoad();
+    ASSERT_EQ(prompter.messages.size(), 5u);
+    EXPECT_EQ(prompter.messages[2].title, "OPERATION DENIED:");
+    EXPECT_EQ(prompter.messages[4].title, "CONNECTION TO DATABASE SUCCESSFUL:");
+    EXPECT_EQ(gsDatabasePath, path("Shared/MixedCase"));
+    EXPECT_EQ(gsFiscalYear, "Y");
+
+    ResetState();
+    auto ws = dao::DBEngine::CreateWorkspace();
+    auto db = ws.OpenDatabase(path("Config.mdb"), false, false, ";PWD=" + settings().configPassword);
+    EXPECT_EQ(db.Scalar("SELECT DatabasePath FROM Configuration").toString(), path("Shared/MixedCase"));
+    ws.Close();
+}
+
+TEST_F(StartupRoadTest, AFailedStoreLeavesTheLocationUntakenSoTheLocatingAsksAgain) {
+    // Config.mdb without its row: the location cannot be stored.
+    schema::createConfigDatabase(path("Config.mdb"), settings().configPassword);
+    addYear("Y", 46023, 46387);
+    gblnEnglish = -1;
+    prompter.answerFile(mainFile())
+        .answerButton(1)   // Yes: keep it
+        .answerButton(1);  // OK to the storing error
+    RecordingSplash splash;
+    splash.ConnectToNewAccessDatabase();
+    ASSERT_EQ(prompter.messages.size(), 2u);
+    EXPECT_EQ(prompter.messages[1].title, "AN ERROR HAS OCCURRED:");
+    EXPECT_TRUE(prompter.messages[1].text.contains("3021: "));
+    EXPECT_EQ(gsDatabaseName, "");
+    EXPECT_TRUE(fileBytes("Connections.log").isEmpty());
+}
+
+} // namespace
