@@ -122,3 +122,20 @@ TEST_F(MailTest, SystemMailerFailureThenRelayFailureLogsBothAndShowsOnce) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MailTest, UnusableRelaySettingsAreNamedInTheFailure) {
+    writeMailSettings({{QStringLiteral("Smtp/Security"), QStringLiteral("ssl")}});
+    gblnUseMailComponent = -1;
+    mail::Sending sending(QStringLiteral("frmMain"));
+    EXPECT_FALSE(sending.Send(notice(QStringLiteral("ann@tallyra.test"))));
+    const QStringList lines = mailErrorLines();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("frmMain\tTrue\t33100: ")) && lines[0].contains(QStringLiteral("\"ssl\"")))
+        << lines[0].toStdString();
+    EXPECT_EQ(prompter.messages.size(), 1u);
+    EXPECT_TRUE(sink->received().isEmpty());
+}
+
+} // namespace
