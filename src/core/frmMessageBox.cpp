@@ -140,7 +140,7 @@ void frmMessageBox::Prepare(const ui::MessageBoxRequest& r) {
 }
 
 ui::MessageBoxAnswer frmMessageBox::answer() const {
-    return {pressed_, txtMsgBxInputBox->text(), chkStopAsking->isVisible() && chkStopAsking->isChecked()};
+    return {pressed_, txtMsgBxInputBox->text(), !chkStopAsking->isHidden() && chkStopAsking->isChecked()};
 }
 
 void frmMessageBox::showEvent(QShowEvent* event) {
