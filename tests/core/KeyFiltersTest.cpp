@@ -1,7 +1,7 @@
 #include "core/KeyFilters.h"
 #include "support/TallyraTest.h"
 
-#include "QStringPrinter.h"
+#include "CoreTestHelpers.h"
 
 #include <QApplication>
 #include <QCheckBox>

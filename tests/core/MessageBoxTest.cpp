@@ -2,7 +2,7 @@
 #include "core/modCommon.h"
 #include "support/TallyraTest.h"
 
-#include "QStringPrinter.h"
+#include "CoreTestHelpers.h"
 
 using namespace modCommon;
 

@@ -2,7 +2,7 @@
 #include "core/TimeConversion.h"
 #include "core/modCommon.h"
 
-#include "QStringPrinter.h"
+#include "CoreTestHelpers.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "core/modCommon.h"
 #include "support/TallyraTest.h"
 
-#include "QStringPrinter.h"
+#include "CoreTestHelpers.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -28,11 +28,6 @@ ui::MessageBoxRequest request(int set, QStringList captions, int picture = 0) {
     r.captions = std::move(captions);
     r.picture = picture;
     return r;
-}
-
-bool waitFor(const std::function<bool()>& condition) {
-    for (int i = 0; i < 200 && !condition(); ++i) QTest::qWait(10);
-    return condition();
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 #include "core/modCommon.h"
 #include "support/TallyraTest.h"
 
-#include "QStringPrinter.h"
+#include "CoreTestHelpers.h"
 
 #include <QFile>
 #include <QLabel>
@@ -16,11 +16,6 @@
 using namespace modCommon;
 
 namespace {
-
-bool waitFor(const std::function<bool()>& condition, int ms = 10000) {
-    for (int waited = 0; waited < ms && !condition(); waited += 20) QTest::qWait(20);
-    return condition();
-}
 
 // A static HTTP server on 127.0.0.1 serving one folder, on a free port.
 class PageServer {
