@@ -1,12 +1,13 @@
 #pragma once
-// Small helpers of the core tests: QString in gtest messages, and waiting
-// for the event loop to bring a condition about.
+// Small helpers of the core tests: QString streamed into gtest messages,
+// and waiting for the event loop to bring a condition about.
+#include "support/TallyraTest.h"
+
 #include <QString>
 #include <QTest>
 #include <functional>
 #include <ostream>
 
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 inline std::ostream& operator<<(std::ostream& out, const QString& text) { return out << text.toStdString(); }
 
 // Lets events run until the condition holds or `ms` have passed.
