@@ -1,10 +1,11 @@
 #include "startup/SetUpWizardInputs.h"
 
 #include "core/Environment.h"
+#include "core/TimeConversion.h"
+#include "core/modCommon.h"
 
 #include <QDate>
 #include <QLocale>
-#include <cmath>
 
 namespace wizardinputs {
 
@@ -50,9 +51,19 @@ bool AdministratorReady(const QString& familyName, const QString& firstName, con
 }
 
 float DecimalHours(double hours, double minutes) {
+    using namespace modCommon;
     if (hours == 0 && minutes == 0) return 0;
-    const double fraction = std::round(minutes / 60.0 * 100000.0) / 100000.0;
-    return float(float(hours) + float(fraction));
+    giDays = 0;
+    gsngHours = float(hours);
+    gsngMinutes = float(minutes);
+    gsTimeText.clear();
+    gsngDecimalHours = 0;
+    ConvertTime();
+    const float result = gsngDecimalHours;
+    giDays = 0;
+    gsngHours = gsngMinutes = gsngDecimalHours = 0;
+    gsTimeText.clear();
+    return result;
 }
 
 bool MinutesOutOfRange(const QString& minutes) { return LeadingNumber(minutes) > 59; }

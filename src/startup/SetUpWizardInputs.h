@@ -45,8 +45,8 @@ bool CategoriesReady(const std::array<CategoryInput, 4>& categories);
 // The administrator readiness rule: untrimmed texts, so blanks count.
 bool AdministratorReady(const QString& familyName, const QString& firstName, const QString& password);
 
-// Hours plus minutes as decimal hours, the minutes' fraction rounded to
-// five decimals, in single precision; 0 when both are 0.
+// Hours plus minutes as decimal hours through the shared time conversion
+// (its registers are cleared afterwards); 0 when both are 0, unconverted.
 float DecimalHours(double hours, double minutes);
 
 // A minutes box left above 59 is emptied.

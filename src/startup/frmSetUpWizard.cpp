@@ -6,6 +6,7 @@
 #include "core/MessageBox.h"
 #include "core/ProgramFolder.h"
 #include "core/Prompter.h"
+#include "core/Twips.h"
 #include "startup/SetUpDatabaseLocation.h"
 #include "startup/SetUpWizardTexts.h"
 #include "startup/frmSplashScreen.h"
@@ -28,8 +29,8 @@ namespace T = wizardtexts;
 using modCommon::ShowMessage;
 
 namespace {
-constexpr int kInViewTop = -90 / 15;
-constexpr int kOutOfViewTop = 10000 / 15;
+const int kInViewTop = twipsToPixels(-90);
+const int kOutOfViewTop = twipsToPixels(10000);
 } // namespace
 
 frmSetUpWizard::frmSetUpWizard(QWidget* parent) : QDialog(parent) {

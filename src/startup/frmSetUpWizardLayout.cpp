@@ -2,6 +2,9 @@
 // twips as the window was drawn, turned into pixels at 96 dpi.
 #include "startup/frmSetUpWizard.h"
 
+#include "core/KeyFilters.h"
+#include "core/Twips.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFont>
@@ -14,13 +17,11 @@
 
 namespace {
 
-constexpr int px(int twips) { return twips / 15; }
-
 template <class W>
 W* make(QWidget* parent, const char* name, int left, int top, int width, int height) {
     auto* w = new W(parent);
     w->setObjectName(QLatin1String(name));
-    w->setGeometry(px(left), px(top), px(width), px(height));
+    w->setGeometry(twipsRect(left, top, width, height));
     return w;
 }
 
@@ -52,7 +53,7 @@ QFrame* frmSetUpWizard::stepFrame(const char* name) {
 void frmSetUpWizard::buildWindow() {
     setObjectName(QStringLiteral("frmSetUpWizard"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(px(8130), px(6360));
+    setFixedSize(twipsSize(8130, 6360));
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, Qt::white);
@@ -90,7 +91,7 @@ void frmSetUpWizard::buildStep1() {
     fraStep1 = stepFrame("fraStep1");
     stepHeading(fraStep1, 0, imgStep[0], lblTitle[0], lblStep1_Description, lblStep1_Details, "lblStep1_Description",
                 "lblStep1_Details");
-    lblStep1_Details->setGeometry(px(240), px(2160), px(7665), px(2880));
+    lblStep1_Details->setGeometry(twipsRect(240, 2160, 7665, 2880));
     fraLanguage = plainFrame(fraStep1, "fraLanguage", 240, 5160, 7665, 615);
     optEnglish = make<QRadioButton>(fraLanguage, "optEnglish", 0, 120, 3735, 375);
     optFrench = make<QRadioButton>(fraLanguage, "optFrench", 3930, 120, 3735, 375);
@@ -165,6 +166,7 @@ void frmSetUpWizard::buildStep4() {
     for (QComboBox* box : {cboStartMonth, cboStartYear}) {
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);
+        InstallKeyFilter(box, KeyFilter::Digits);
     }
     lblEndDate = label(fraStep4, "lblEndDate", 240, 5160, 2400, 300);
     lblEndDate_Display = label(fraStep4, "lblEndDate_Display", 2760, 5100, 1800, 345);
@@ -190,10 +192,13 @@ void frmSetUpWizard::buildStep5() {
         c.head = label(fraStep5, heads[i], left, 2760, 1230, 300, 8, true, true);
         c.name = make<QLineEdit>(fraStep5, names[i], left, 3120, 1230, 345);
         c.name->setMaxLength(75);
+        InstallKeyFilter(c.name, KeyFilter::CategoryName);
         c.hours = make<QLineEdit>(fraStep5, qPrintable(QStringLiteral("txtHours_") + key), left, 3780, 555, 345);
         label(fraStep5, "lblSeparator", left + 555, 3780, 120, 345)->setText(QStringLiteral(":"));
         c.minutes = make<QLineEdit>(fraStep5, qPrintable(QStringLiteral("txtMinutes_") + key), left + 675, 3780, 555, 345);
         c.minutes->setMaxLength(2);
+        InstallKeyFilter(c.hours, KeyFilter::Digits);
+        InstallKeyFilter(c.minutes, KeyFilter::Digits);
         label(fraStep5, "lblHH", left, 3540, 555, 240, 7, false, true)->setText(QStringLiteral("HH"));
         label(fraStep5, "lblMM", left + 675, 3540, 555, 240, 7, false, true)->setText(QStringLiteral("MM"));
         c.varies = make<QCheckBox>(fraStep5, qPrintable(QStringLiteral("chk%1_EntitlementVaries").arg(key)),
@@ -229,6 +234,8 @@ void frmSetUpWizard::buildStep6() {
     lblCannotBeChanged = label(fraStep6, "lblCannotBeChanged", 6360, 3660 + 3 * 420 + 45, 1600, 300, 8);
     txtAdminUsername->setText(QStringLiteral("ADMIN"));
     txtAdminUsername->setEnabled(false);
+    InstallKeyFilter(txtAdminPhoneNumber, KeyFilter::Phone);
+    InstallKeyFilter(txtAdminPassword, KeyFilter::Login);
     txtAdminPassword->setEchoMode(QLineEdit::Password);
     txtAdminPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
 }

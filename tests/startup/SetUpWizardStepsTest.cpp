@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTest>
 
 namespace {
 
@@ -190,6 +191,30 @@ TEST_F(SetUpWizardStepsTest, TheAdministratorNeedsNamesAndAPasswordHeldInUpperCa
     EXPECT_TRUE(wizard->cmdNext->isEnabled());
     wizard->txtAdminFirstName->clear();
     EXPECT_FALSE(wizard->cmdNext->isEnabled());
+}
+
+TEST_F(SetUpWizardStepsTest, EachBoxFiltersWhatIsTyped) {
+    toAdministrator();
+    struct Case {
+        QWidget* box;
+        const char* typed;
+        const char* kept;
+    } cases[] = {
+        {wizard->categories[1].hours, "1a2-", "12"},
+        {wizard->categories[1].minutes, "x4", "4"},
+        {wizard->cboStartMonth, "1b", "1"},
+        {wizard->categories[1].name, "O'Neil, Jr", "O`Neil Jr"},
+        {wizard->txtAdminPhoneNumber, "555-12a3", "555-123"},
+        {wizard->txtAdminPassword, "ab c!d,e", "abcd,e"},
+        {wizard->txtAdminFirstName, "J'o!", "J'o!"},
+    };
+    for (const Case& c : cases) {
+        QLineEdit* line = qobject_cast<QLineEdit*>(c.box);
+        if (auto* combo = qobject_cast<QComboBox*>(c.box)) line = combo->lineEdit();
+        line->clear();
+        QTest::keyClicks(line, c.typed);
+        EXPECT_EQ(line->text(), c.kept) << c.typed;
+    }
 }
 
 TEST_F(SetUpWizardStepsTest, InformationButtonsAndCancel) {
