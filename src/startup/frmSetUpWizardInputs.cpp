@@ -57,18 +57,25 @@ std::array<CategoryInput, 4> frmSetUpWizard::CategoryInputs() const {
     return inputs;
 }
 
+namespace {
+// A carry-over box is usable only while its category has an entitlement;
+// a disabled one is never ticked.
+void allowCarryOver(QCheckBox* carryOver, bool allowed) {
+    if (!allowed) carryOver->setChecked(false);
+    carryOver->setEnabled(allowed);
+}
+} // namespace
+
 void frmSetUpWizard::categoriesRule() { cmdNext->setEnabled(CategoriesReady(CategoryInputs())); }
 
 void frmSetUpWizard::timeChanged(int category) {
     const CategoryControls& c = categories[size_t(category)];
     mblnCheckBoxGuard = true;
-    if (CategoryInputs()[size_t(category)].hasTime()) {
-        c.carryOver->setEnabled(true);
+    const bool hasTime = CategoryInputs()[size_t(category)].hasTime();
+    allowCarryOver(c.carryOver, hasTime);
+    if (hasTime) {
         c.varies->setChecked(false);
         c.noEntitlement->setChecked(false);
-    } else {
-        c.carryOver->setChecked(false);
-        c.carryOver->setEnabled(false);
     }
     mblnCheckBoxGuard = false;
     categoriesRule();
@@ -95,12 +102,7 @@ void frmSetUpWizard::checkBoxClicked(int category, bool variesBox) {
     if (clicked->isChecked()) {
         mblnCheckBoxGuard = true;
         (variesBox ? c.noEntitlement : c.varies)->setChecked(false);
-        if (variesBox) {
-            c.carryOver->setEnabled(true);
-        } else {
-            c.carryOver->setChecked(false);
-            c.carryOver->setEnabled(false);
-        }
+        allowCarryOver(c.carryOver, variesBox);
         mblnCheckBoxGuard = false;
     }
     categoriesRule();
