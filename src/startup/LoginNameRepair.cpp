@@ -75,6 +75,7 @@ int RepairLoginNames(dao::Database db) {
         }
         if (candidate.isEmpty()) candidate = nameOfCopy(row);
         if (candidate.isEmpty()) candidate = temporary.next();
+        const bool inTransaction = db.InTransaction();
         try {
             db.Execute(QStringLiteral("UPDATE \"Employees\" SET \"LoginID\" = ? WHERE \"RecordID\" = ?"),
                        {candidate, row.id});
@@ -84,7 +85,7 @@ int RepairLoginNames(dao::Database db) {
             // The row stays without a name; the others are still mended. An
             // error that ended the transaction must not let the rest be
             // written outside it.
-            if (!db.InTransaction()) throw;
+            if (inTransaction && !db.InTransaction()) throw;
         }
     }
     return mended;

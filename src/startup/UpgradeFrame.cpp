@@ -7,6 +7,7 @@
 #include "core/WaitCursor.h"
 #include "core/modCommon.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QWidget>
 #include <optional>
@@ -93,6 +94,9 @@ QString failureText(const dao::DaoError& error) {
            support;
 }
 
+// Changes whenever another connection has committed to the file.
+QVariant dataVersion(dao::Database db) { return db.Scalar(QStringLiteral("PRAGMA data_version")); }
+
 } // namespace
 
 bool UpgradeSteps::CreateTable(const QString& table, schema::Level level) {
@@ -159,10 +163,17 @@ void RunUpgrade(DataWindow& login, const UpgradeDescription& upgrade,
         try {
             dao::Database db = connectForUpgrade(login);
             showProgress(login, upgrade.progressText);
-            // Exclusive: no other workstation reads a half-changed structure,
-            // and the copy below is the state this upgrade starts from.
+            // The engine copies no database that its connection is writing,
+            // so the copy comes first; a change committed by another
+            // workstation before the lock below would make it a copy of
+            // something else than what this upgrade starts from.
+            const QVariant version = dataVersion(db);
+            const QString copy = BackupBesideDatabase(db, upgrade.backupName);
             dao::Transaction transaction(db, true);
-            BackupBesideDatabase(db, upgrade.backupName);
+            if (dataVersion(db) != version) {
+                QFile::remove(copy);
+                dao::raise(dao::errTableLocked);
+            }
             UpgradeSteps steps(db);
             work(steps);
             transaction.Commit();
