@@ -196,7 +196,7 @@ TEST_F(UpgradeTest, AnExistingBackupIsKeptAndTheNewCopyTakesTheNextNumber) {
     const QStringList original = dump();
     createDatabase(path(backup120), "CREATE TABLE Older (X INTEGER)");
     createDatabase(path("TALLYRA_11_2.mdb"), "CREATE TABLE Older (X INTEGER)");
-    UpgradeLoginWindow login;
+    DataWindow login("frmLogin");  // a window without a progress box
     runCheck(login);
     dao::DBEngine::Workspaces(0).Close();
 

@@ -70,7 +70,7 @@ void UpgradeTest::createFixture(schema::Level level) {
         " (7, 3, 'Jury duty, civic');");
 }
 
-void UpgradeTest::runCheck(UpgradeLoginWindow& login) {
+void UpgradeTest::runCheck(DataWindow& login) {
     login.ConnectToDatabase();
     try {
         CheckDatabaseUpgrades(login);

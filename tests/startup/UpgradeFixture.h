@@ -30,7 +30,7 @@ protected:
     dao::Database openOwn(const QString& file = QStringLiteral("Tallyra.mdb"));
     // The login's confirmation: connect, then the check, which should not
     // end the program.
-    void runCheck(UpgradeLoginWindow& login);
+    void runCheck(DataWindow& login);
     // Every schema entry and every row of every table, as text.
     QStringList dump(const QString& file = QStringLiteral("Tallyra.mdb"));
     // One column of a table by RecordID, as text ("null" for no value).
