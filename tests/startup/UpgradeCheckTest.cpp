@@ -7,7 +7,6 @@
 #include "startup/UpgradeCheck.h"
 
 #include <QApplication>
-#include <QSet>
 
 using schema::Level;
 
@@ -35,9 +34,9 @@ QStringList structure(dao::Database db) {
     return out;
 }
 
-QString backup106 = QStringLiteral("TALLYRA_Before_106.mdb");
-QString backup110 = QStringLiteral("TALLYRA_106.mdb");
-QString backup120 = QStringLiteral("TALLYRA_11.mdb");
+const QString backup106 = QStringLiteral("TALLYRA_Before_106.mdb");
+const QString backup110 = QStringLiteral("TALLYRA_106.mdb");
+const QString backup120 = QStringLiteral("TALLYRA_11.mdb");
 
 } // namespace
 
