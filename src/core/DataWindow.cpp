@@ -76,8 +76,10 @@ bool IsReconnectError(long number) { return number == dao::errObjectInvalid || n
 namespace {
 void runQuerySteps(DataWindow& window, ResumeNext& err, const QString& sql, const QVariantList& params) {
     window.datAbsence.setRecordSource(sql, params);
-    err.Step([&] { window.datAbsence.Refresh(); });
-    err.Step([&] { window.datAbsence.recordset().MoveFirst(); });
+    // A failed refresh leaves the earlier result behind: moving in it would
+    // hide the refresh's own error.
+    if (err.Step([&] { window.datAbsence.Refresh(); }))
+        err.Step([&] { window.datAbsence.recordset().MoveFirst(); });
 }
 } // namespace
 

@@ -4,6 +4,7 @@
 // comes back in modCommon::giMessageResult.
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace modCommon {
 
@@ -13,6 +14,31 @@ QStringList ButtonSetCaptions(int buttonSet, const QStringList& callerCaptions =
 int MessageResultFor(const QString& caption, int button);
 // The picture's name for its number 0..7 ("Warning" .. "Sad").
 QString PictureName(int picture);
+
+// The message box window, in twips.
+constexpr int kMessageBoxWidth = 8685;
+constexpr int kMessageBoxHeight = 2940;
+constexpr int kMessageButtonWidth = 1635;
+constexpr int kMessageButtonTop = 2610;
+constexpr int kMessageButtonHeight = 285;
+
+struct ButtonPlace {
+    int left;
+    int width;
+    bool operator==(const ButtonPlace&) const = default;
+};
+
+// Width of each visible button of a set: 1635 for the fixed sets; 125 twips
+// per caption character for sets 11 and 12, 120 for sets 13 and 14.
+std::vector<int> MessageButtonWidths(int buttonSet, const QStringList& captions);
+// Places the visible buttons in a window `windowWidth` twips wide: one to
+// three buttons centred 150 twips apart, four at their designed edges.
+std::vector<ButtonPlace> PositionMessageBoxButtons(const std::vector<int>& widths,
+                                                   int windowWidth = kMessageBoxWidth);
+
+// Shows the box that the registers describe and writes the answer back into
+// them. Only ShowMessageBox calls it.
+void PrepareMessageBox();
 
 void ShowMessageBox(const QString& text, QString& title, int buttonSet, int picture,
                     const QString& caption1 = {}, const QString& caption2 = {},

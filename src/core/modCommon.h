@@ -11,6 +11,10 @@
 #include <array>
 #include <memory>
 
+namespace mail {
+class MailObject;
+}
+
 namespace modCommon {
 
 using Flag = qint16;
@@ -25,8 +29,9 @@ using WeekSingles = std::array<float, 8>;
 using WeekFlags = std::array<qint16, 8>;
 using WeekInt16 = std::array<qint16, 8>;
 using CategoryIds = std::array<qint32, 501>;
-// An object of the mail transport (session, message); empty = none.
-using AutomationObject = std::shared_ptr<void>;
+// An object of the SMTP mail transport (relay, mail item; SmtpMailer.h);
+// empty = none.
+using AutomationObject = std::shared_ptr<mail::MailObject>;
 
 // Every value with its type; all start at 0, empty text, or empty object.
 #define MODCOMMON_VALUES(X)                                                                        \

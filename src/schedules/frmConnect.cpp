@@ -1,6 +1,7 @@
 #include "schedules/frmConnect.h"
 
 #include "core/EndProgram.h"
+#include "core/KeyFilters.h"
 #include "core/InstallationSettings.h"
 #include "core/MessageBox.h"
 #include "core/modCommon.h"
@@ -46,6 +47,8 @@ frmConnect::frmConnect(QWidget* parent) : QDialog(parent), DataWindow(QStringLit
     txtPassword->setEchoMode(QLineEdit::Password);
     lblFolderName = label(this, "lblFolderName");
     txtFolderName = box(this, "txtFolderName", 100);
+    for (QLineEdit* b : {txtIPAddress, txtUsername, txtPassword}) InstallKeyFilter(b, KeyFilter::Login);
+    InstallKeyFilter(txtFolderName, KeyFilter::FolderName);
     cmdConnect = new QPushButton(this);
     cmdConnect->setObjectName(QStringLiteral("cmdConnect"));
     cmdQuit = new QPushButton(this);

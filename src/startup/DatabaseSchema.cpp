@@ -123,12 +123,15 @@ QStringList createStatements(const Table& table, Level upTo) {
     const std::vector<Column> columns = table.columnsAt(upTo);
     if (columns.empty()) return {};
     QStringList defs;
+    for (const Column& c : columns) defs << columnDefinition(c);
+    return QStringList{QStringLiteral("CREATE TABLE %1 (%2)").arg(quoted(table.name), defs.join(QLatin1String(", ")))} +
+           indexStatements(table, upTo);
+}
+
+QStringList indexStatements(const Table& table, Level upTo) {
     QStringList present;
-    for (const Column& c : columns) {
-        defs << columnDefinition(c);
-        present << c.name;
-    }
-    QStringList out{QStringLiteral("CREATE TABLE %1 (%2)").arg(quoted(table.name), defs.join(QLatin1String(", ")))};
+    for (const Column& c : table.columnsAt(upTo)) present << c.name;
+    QStringList out;
     for (const Index& index : table.indexes) {
         bool complete = true;
         QStringList cols;
@@ -137,7 +140,7 @@ QStringList createStatements(const Table& table, Level upTo) {
             cols << quoted(c);
         }
         if (complete)
-            out << QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+            out << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
                        .arg(quoted(indexName(table, index)), quoted(table.name), cols.join(QLatin1String(", ")));
     }
     return out;

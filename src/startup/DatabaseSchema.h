@@ -85,6 +85,9 @@ QStringList columnsAt(const QString& table, Level upTo);
 QString columnDefinition(const Column& column);
 // CREATE TABLE and CREATE INDEX statements of a table at a level.
 QStringList createStatements(const Table& table, Level upTo = Level::Final);
+// The CREATE INDEX statements alone, of the indexes whose columns all exist
+// at the level; each passes over an index that exists already.
+QStringList indexStatements(const Table& table, Level upTo = Level::Final);
 
 // Creates every table of the main database at the level into an open,
 // empty database, with the installed content (the one SAC row), in one

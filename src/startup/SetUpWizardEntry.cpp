@@ -1,5 +1,9 @@
 #include "startup/SetUpWizardEntry.h"
 
+#include "startup/frmSetUpWizard.h"
+
 void StartSetUpWizard() {
-    // The wizard window is not written yet.
+    auto* wizard = new frmSetUpWizard;
+    QObject::connect(wizard, &frmSetUpWizard::unloaded, wizard, &QObject::deleteLater);
+    wizard->Form_Load();
 }

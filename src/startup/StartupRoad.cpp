@@ -1,10 +1,12 @@
 #include "startup/StartupRoad.h"
 
+#include "core/frmMessageBox.h"
 #include "startup/frmSplashScreen.h"
 
 #include <QApplication>
 
 int RunTallyra(QApplication& app) {
+    InstallMessageBoxWindow();
     auto* splash = new frmSplashScreen;
     splash->setAttribute(Qt::WA_DeleteOnClose);
     splash->show();

@@ -1,9 +1,65 @@
 #include "startup/UpgradeCheck.h"
 
 #include "core/DataWindow.h"
+#include "core/modCommon.h"
+#include "startup/DatabaseUpgrades.h"
+#include "startup/UpgradeFrame.h"
+
+namespace {
+
+enum class Mark { Present, Missing, Unreadable };
+
+// Reads the mark through the login's data source. An empty table still
+// carries its mark; only a missing table or column means the upgrade has
+// not run. Anything else (a lock, a lost file) says nothing about it.
+Mark probe(DataWindow& login, const QString& sql, ResumeNext& err) {
+    err.Clear();
+    login.datAbsence.setRecordSource(sql);
+    // Moving in a recordset that the failed refresh left behind would hide
+    // the refresh's error.
+    if (err.Step([&] { login.datAbsence.Refresh(); }))
+        err.Step([&] { login.datAbsence.recordset().MoveFirst(); });
+    switch (err.Number()) {
+    case 0:
+    case dao::errNoCurrentRecord:
+        return Mark::Present;
+    case dao::errTableNotFound:
+    case dao::errTooFewParameters:
+        return Mark::Missing;
+    default:
+        return Mark::Unreadable;
+    }
+}
+
+struct UpgradeStep {
+    const char* probe;
+    void (*upgrade)(DataWindow&);
+};
+
+constexpr UpgradeStep kUpgrades[] = {
+    {"Select * FROM BlockedDays", UpgradeTo1_06},
+    {"SELECT LoggedIn FROM Employees", UpgradeTo1_10},
+    {"SELECT SentTo FROM Messages", UpgradeTo1_20},
+};
+
+} // namespace
 
 void CheckDatabaseUpgrades(DataWindow& loginWindow) {
-    // The upgrades themselves are not written yet: a database is taken as
-    // current.
-    (void)loginWindow;
+    if (modCommon::gblnSQLServer == -1) return;
+    for (const UpgradeStep& step : kUpgrades) {
+        ResumeNext err;
+        switch (probe(loginWindow, QString::fromLatin1(step.probe), err)) {
+        case Mark::Present:
+            continue;
+        case Mark::Unreadable:
+            // Upgrading on a guess could damage a current database.
+            UpgradeFailed(dao::DaoError(err.Number(), err.Description()));
+        case Mark::Missing:
+            break;
+        }
+        // Nothing of this workstation holds the file while it is upgraded.
+        loginWindow.DisconnectFromDatabase();
+        step.upgrade(loginWindow);
+        loginWindow.ConnectToDatabase();
+    }
 }

@@ -1,5 +1,6 @@
 #include "startup/frmChangePassword.h"
 
+#include "core/KeyFilters.h"
 #include "core/MessageBox.h"
 #include "core/modCommon.h"
 #include "startup/PasswordChange.h"
@@ -32,6 +33,9 @@ frmChangePassword::frmChangePassword(QWidget* parent)
         b->setObjectName(QLatin1String(name));
         b->setEchoMode(QLineEdit::Password);
         b->setMaxLength(15);
+        // The filter of the boxes where passwords are set, so that every
+        // password that can be set can also be typed here.
+        InstallKeyFilter(b, KeyFilter::Login);
         connect(b, &QLineEdit::textChanged, this, &frmChangePassword::EnableAccept);
         connect(b, &QLineEdit::editingFinished, this, &frmChangePassword::EnableAccept);
         return b;

@@ -1,6 +1,7 @@
 #include "startup/frmLogin.h"
 
 #include "core/EndProgram.h"
+#include "core/KeyFilters.h"
 #include "core/MessageBox.h"
 #include "core/modCommon.h"
 #include "startup/UpgradeCheck.h"
@@ -64,6 +65,8 @@ frmLogin::frmLogin(QWidget* parent) : QDialog(parent), DataWindow(QStringLiteral
     connect(txtPassword, &QLineEdit::textChanged, this, &frmLogin::EnableOK);
     connect(cmdOK, &QPushButton::clicked, this, &frmLogin::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmLogin::cmdCancel_Click);
+    InstallKeyFilter(txtUserName, KeyFilter::BackquoteLogin);
+    InstallKeyFilter(txtPassword, KeyFilter::BackquoteLogin);
     txtUserName->installEventFilter(this);
     txtPassword->installEventFilter(this);
 }

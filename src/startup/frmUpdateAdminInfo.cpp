@@ -1,5 +1,6 @@
 #include "startup/frmUpdateAdminInfo.h"
 
+#include "core/KeyFilters.h"
 #include "core/MessageBox.h"
 #include "core/modCommon.h"
 #include "main/frmMain.h"
@@ -46,6 +47,10 @@ frmUpdateAdminInfo::frmUpdateAdminInfo(QWidget* parent)
     lblPhoneOptional->setFont(italic);
     lblEMail = label("lblEMail");
     txtEMail = box("txtEMail", 50);
+    InstallKeyFilter(txtLastName, KeyFilter::PersonName);
+    InstallKeyFilter(txtFirstName, KeyFilter::PersonName);
+    InstallKeyFilter(txtPhoneNumber, KeyFilter::Phone);
+    InstallKeyFilter(txtEMail, KeyFilter::EMail);
     cmdUpdate = new QPushButton(this);
     cmdUpdate->setObjectName(QStringLiteral("cmdUpdate"));
     cmdClose = new QPushButton(this);

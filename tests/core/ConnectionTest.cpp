@@ -93,6 +93,16 @@ TEST_F(ConnectionTest, AnEmptyResultIsNoReasonToReconnect) {
     EXPECT_EQ(connectionLines(), before);
 }
 
+TEST_F(ConnectionTest, AFailedQueryKeepsItsOwnErrorAfterAnEarlierResult) {
+    createMainDatabase();
+    DataWindow reader("frmMain");
+    reader.ConnectToDatabase();
+    ResumeNext err;
+    OpenQueryWithRetry(reader, err, "SELECT Name FROM Employees WHERE RecordID > 99");
+    OpenQueryWithRetry(reader, err, "SELECT Name FROM Nobody");
+    EXPECT_EQ(err.Number(), 3078);
+}
+
 TEST_F(ConnectionTest, TheRowLoopNeitherSkipsNorRepeatsARowAfterAReconnection) {
     createMainDatabase();
     DataWindow reports("frmReports");

@@ -22,14 +22,6 @@ protected:
         admin = addEmployee("ADMIN", passwords::Digest("boss"), 0, {{"FirstName", " Ada "}, {"FamilyName", "Root"}});
     }
 
-    qint32 find(const QString& name, const QString& password, int fiscalYear) {
-        auto ws = dao::DBEngine::CreateWorkspace();
-        auto db = ws.OpenDatabase(mainFile(), false, false, ";PWD=" + settings().mainPassword);
-        const qint32 id = login::FindUser(db, name, password, qint16(fiscalYear));
-        ws.Close();
-        return id;
-    }
-
     int year1 = 0, year2 = 0, admin = 0;
 };
 

@@ -8,6 +8,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 using namespace modCommon;
 
@@ -23,14 +24,6 @@ protected:
         user1 = addEmployee("JDOE", passwords::Digest("old"), year1);
         user2 = addEmployee("JDOE", "OLD", year2);  // still text in that year
         other = addEmployee("OTHER", passwords::Digest("old"), year1);
-    }
-
-    qint32 find(const QString& name, const QString& password, int fiscalYear) {
-        auto ws = dao::DBEngine::CreateWorkspace();
-        auto db = ws.OpenDatabase(mainFile(), false, false, ";PWD=" + settings().mainPassword);
-        const qint32 id = login::FindUser(db, name, password, qint16(fiscalYear));
-        ws.Close();
-        return id;
     }
 
     // Fills the three boxes and presses Accept.
@@ -108,6 +101,16 @@ TEST_F(PasswordChangeTest, AFailedWriteSaysSoAndKeepsTheDialogOpen) {
     EXPECT_EQ(prompter.messages[0].title, "AN ERROR HAS OCCURRED:");
     EXPECT_NE(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(find("jdoe", "old", year2), user2);
+}
+
+TEST_F(PasswordChangeTest, EveryPasswordThatCanBeSetCanBeTyped) {
+    // Hyphens, full stops, commas and back-quotes pass where passwords are
+    // set, so they pass here too; spaces and other signs do not.
+    frmChangePassword dialog;
+    for (QLineEdit* box : {dialog.txtOldPassword, dialog.txtNewPassword, dialog.txtVerifyPassword}) {
+        QTest::keyClicks(box, "a-b.c,d`e f!g");
+        EXPECT_EQ(box->text(), "a-b.c,d`efg") << box->objectName().toStdString();
+    }
 }
 
 } // namespace

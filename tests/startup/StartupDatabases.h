@@ -3,6 +3,7 @@
 // folder, with the rows each test needs.
 #include "core/InstallationSettings.h"
 #include "core/modCommon.h"
+#include "startup/UserLogin.h"
 #include "startup/DatabaseSchema.h"
 #include "support/TallyraTest.h"
 
@@ -32,6 +33,15 @@ protected:
         }
         ws.Close();
         return result;
+    }
+
+    // The login's look-up of a user on the main database.
+    qint32 find(const QString& name, const QString& password, int fiscalYear) {
+        auto ws = dao::DBEngine::CreateWorkspace();
+        auto db = ws.OpenDatabase(mainFile(), false, false, ";PWD=" + settings().mainPassword);
+        const qint32 id = login::FindUser(db, name, password, qint16(fiscalYear));
+        ws.Close();
+        return id;
     }
 
     int addYear(const QString& name, int start, int end, int closed = 0) {

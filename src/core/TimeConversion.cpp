@@ -1,0 +1,94 @@
+#include "core/TimeConversion.h"
+
+#include "core/DaoError.h"
+#include "core/modCommon.h"
+
+#include <cmath>
+#include <limits>
+
+namespace modCommon {
+
+namespace {
+
+// Rounds like the original arithmetic: to the nearest, halves to even.
+double roundTo(double value, int decimals) {
+    const double scale = std::pow(10.0, decimals);
+    return std::nearbyint(value * scale) / scale;
+}
+
+// The number at the start of a text, sign and exponent included; 0 when
+// the text does not start with one.
+double leadingNumber(const QString& text) {
+    const QString t = text.trimmed();
+    qsizetype end = 0;
+    auto digits = [&] {
+        const qsizetype start = end;
+        while (end < t.size() && t.at(end).isDigit() && t.at(end).unicode() < 128) ++end;
+        return end > start;
+    };
+    if (end < t.size() && (t.at(end) == QLatin1Char('-') || t.at(end) == QLatin1Char('+'))) ++end;
+    bool any = digits();
+    if (end < t.size() && t.at(end) == QLatin1Char('.')) {
+        ++end;
+        any = digits() || any;
+    }
+    if (!any) return 0.0;
+    if (end < t.size() && (t.at(end) == QLatin1Char('e') || t.at(end) == QLatin1Char('E'))) {
+        const qsizetype mantissaEnd = end;
+        ++end;
+        if (end < t.size() && (t.at(end) == QLatin1Char('-') || t.at(end) == QLatin1Char('+'))) ++end;
+        if (!digits()) end = mantissaEnd;
+    }
+    return t.left(end).toDouble();
+}
+
+QString twoDigits(long value) {
+    return value < 10 ? QLatin1Char('0') + QString::number(value) : QString::number(value);
+}
+
+void toDecimalHours() {
+    const float fraction = float(roundTo(double(gsngMinutes / 100.0f) * 10.0 / 6.0, 5));
+    gsngDecimalHours = gsngHours + fraction;
+}
+
+void toText() {
+    QString text = gsTimeText;
+    double value = leadingNumber(text.replace(QLatin1Char(','), QLatin1Char('.')));
+    const bool negative = value < 0;
+    value = roundTo(std::fabs(value), 5);
+
+    QString dayPart;
+    if (gsngHoursWorkedDaily != 0 && gblnShowDays == -1) {
+        float rest = float(value);
+        long days = 0;
+        while (rest >= gsngHoursWorkedDaily) {
+            rest -= gsngHoursWorkedDaily;
+            if (++days > std::numeric_limits<qint16>::max()) throw dao::DaoError(6, QStringLiteral("Overflow"));
+        }
+        dayPart = QString::number(days) + (gblnEnglish == -1 ? QStringLiteral(" days ") : QStringLiteral(" jours "));
+        giDays = qint16(days);
+        value = roundTo(rest, 5);
+    }
+
+    long hours = long(std::floor(value));
+    const float fraction = float(value - double(hours));
+    long minutes = std::lround(roundTo(double(fraction) * 6.0 / 10.0, 2) * 100.0);
+    if (minutes == 60) {
+        ++hours;
+        minutes = 0;
+    }
+    QString result = dayPart + twoDigits(hours) + QLatin1Char(':') + twoDigits(minutes);
+    if (negative) result = QStringLiteral("-(") + result + QLatin1Char(')');
+    gsTimeText = result;
+    gsngHours = float(hours);
+    gsngMinutes = float(minutes);
+}
+
+} // namespace
+
+void ConvertTime() {
+    if (gsngHours == 0 && gsngMinutes == 0) toText();
+    else toDecimalHours();
+}
+
+} // namespace modCommon

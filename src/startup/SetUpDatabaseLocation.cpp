@@ -1,0 +1,156 @@
+#include "startup/SetUpDatabaseLocation.h"
+
+#include "core/Dao.h"
+#include "core/Environment.h"
+#include "core/InstallationSettings.h"
+#include "core/ProgramFolder.h"
+#include "core/ResumeNext.h"
+#include "core/modCommon.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace setupdb {
+
+namespace {
+QString key(const QString& password) { return QStringLiteral(";PWD=") + password; }
+} // namespace
+
+QString MainFileIn(const QString& folder) { return folder + QLatin1Char('/') + QLatin1String(kMainFileName); }
+
+bool IsMainFileName(const QString& file) {
+    return QFileInfo(QDir::fromNativeSeparators(file)).fileName().compare(QLatin1String(kMainFileName),
+                                                                          Qt::CaseInsensitive) == 0;
+}
+
+QString CanonicalMainFile(const QString& chosen) { return MainFileIn(FolderOf(chosen)); }
+
+QString FolderOf(const QString& location) {
+    const QString path = QDir::fromNativeSeparators(location);
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? QString() : path.left(slash);
+}
+
+CheckResult CheckExistingDatabase(const QString& file) {
+    using namespace modCommon;
+    CheckResult result;
+    try {
+        gwsWorkspace = dao::DBEngine::Workspaces(0);
+        gdbDatabase = gwsWorkspace.OpenDatabase(file, false, false, key(settings().mainPassword));
+    } catch (const dao::DaoError& e) {
+        result.number = e.number();
+        result.description = e.description();
+        dao::DBEngine::Workspaces(0).Close();
+        return result;
+    }
+    try {
+        dao::Recordset years = gdbDatabase.OpenRecordset(QStringLiteral("SELECT RecordID FROM FiscalYears"));
+        result.outcome = years.isEOF() ? Outcome::Empty : Outcome::Passed;
+    } catch (const dao::DaoError& e) {
+        result.outcome = Outcome::Empty;
+        result.number = e.number();
+        result.description = e.description();
+    }
+    gwsWorkspace.Close();
+    return result;
+}
+
+namespace {
+// A plain copy into a file that must not exist yet: the target is created
+// exclusively, so no existing file is ever overwritten.
+bool copyToNewFile(const QString& from, const QString& to, bool& created, QString& error) {
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly)) {
+        error = source.errorString();
+        return false;
+    }
+    QFile target(to);
+    if (!target.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        error = target.errorString();
+        return false;
+    }
+    created = true;
+    while (!source.atEnd()) {
+        const QByteArray block = source.read(1 << 20);
+        if (block.isEmpty() && source.error() != QFile::NoError) {
+            error = source.errorString();
+            return false;
+        }
+        if (target.write(block) != block.size()) {
+            error = target.errorString();
+            return false;
+        }
+    }
+    if (!target.flush()) {
+        error = target.errorString();
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+RelocationResult RelocateDatabase(const QString& from, const QString& to, int secondsToTry) {
+    using namespace modCommon;
+    RelocationResult result;
+    QString copyError;
+    if (!copyToNewFile(from, to, result.created, copyError)) {
+        // A partial copy is ours to remove; an existing file was never touched.
+        if (result.created) result.created = !QFile::remove(to);
+        result.number = dao::errFileAccess;
+        result.description = copyError;
+        dao::DBEngine::Workspaces(0).Close();
+        return result;
+    }
+    const QDateTime started = environment().now();
+    ResumeNext err;
+    do {
+        const bool opened = err.Step([&] {
+            gwsWorkspace = dao::DBEngine::Workspaces(0);
+            gdbDatabase = gwsWorkspace.OpenDatabase(to, false, false, key(settings().mainPassword));
+            gdbDatabase.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM FiscalYears"));
+        });
+        if (opened) {
+            result.reached = true;
+            gwsWorkspace.Close();
+            return result;
+        }
+    } while (started.secsTo(environment().now()) <= secondsToTry);
+    result.number = err.Number();
+    result.description = err.Description();
+    dao::DBEngine::Workspaces(0).Close();
+    return result;
+}
+
+qint64 AddConfigurationRow(bool english, const QString& databaseFolder) {
+    using namespace modCommon;
+    gwsWorkspace = dao::DBEngine::Workspaces(0);
+    dao::Database config = gwsWorkspace.OpenDatabase(programFile(QStringLiteral("Config.mdb")), false, false,
+                                                     key(settings().configPassword));
+    gdbDatabase = config;
+    dao::Recordset rows = config.OpenRecordset(QStringLiteral("Configuration"));
+    rows.AddNew();
+    rows.Fields(QStringLiteral("English")) = english ? -1 : 0;
+    rows.Fields(QStringLiteral("SQL_Server")) = 0;
+    rows.Fields(QStringLiteral("IP_Address")) = QString();
+    rows.Fields(QStringLiteral("Username")) = QString();
+    rows.Fields(QStringLiteral("Password")) = QString();
+    rows.Fields(QStringLiteral("DatabasePath")) = databaseFolder;
+    rows.Fields(QStringLiteral("DatabaseName")) = QString();
+    rows.Update();
+    const qint64 id = config.LastInsertId();
+    config.Close();
+    return id;
+}
+
+void RemoveConfigurationRow(qint64 rowId) {
+    ResumeNext err;
+    err.Step([&] {
+        dao::Database config = dao::DBEngine::Workspaces(0).OpenDatabase(
+            programFile(QStringLiteral("Config.mdb")), false, false, key(settings().configPassword));
+        config.Execute(QStringLiteral("DELETE FROM Configuration WHERE rowid = ?"), {rowId});
+        config.Close();
+    });
+}
+
+} // namespace setupdb

@@ -1,0 +1,49 @@
+#pragma once
+// Where the main database lies, as the set-up wizard settles it: the file
+// name rule, the folder that is stored, the check of an existing database,
+// the copy of the new database into another folder, and the Configuration
+// row of Config.mdb.
+#include <QString>
+
+namespace setupdb {
+
+constexpr const char* kMainFileName = "Tallyra.mdb";
+
+// The main database in a folder (the program folder at first).
+QString MainFileIn(const QString& folder);
+// Whether a chosen file is named Tallyra.mdb, in any case.
+bool IsMainFileName(const QString& file);
+// The file the program will open for a chosen file: its folder, as typed,
+// with the file name exactly as the program spells it.
+QString CanonicalMainFile(const QString& chosen);
+// The folder stored for a database location: the path less its last
+// separator and file name, so it never ends with a separator.
+QString FolderOf(const QString& location);
+
+// Whether a file holds a database with at least one fiscal year.
+enum class Outcome { Passed, Empty, NotOpened };
+struct CheckResult {
+    Outcome outcome = Outcome::NotOpened;
+    long number = 0;
+    QString description;
+};
+CheckResult CheckExistingDatabase(const QString& file);
+
+// Copies the database file to a new file (never over an existing one) and
+// opens the copy until it opens or the time is up. `created` tells whether
+// the target file was made by this copy.
+struct RelocationResult {
+    bool reached = false;
+    bool created = false;
+    long number = 0;
+    QString description;
+};
+RelocationResult RelocateDatabase(const QString& from, const QString& to, int secondsToTry = 30);
+
+// Adds the Configuration row of an Access database to Config.mdb in the
+// program folder; returns the new row's id. Throws dao::DaoError.
+qint64 AddConfigurationRow(bool english, const QString& databaseFolder);
+// Removes the row added above, by its id; a failure is passed over.
+void RemoveConfigurationRow(qint64 rowId);
+
+} // namespace setupdb

@@ -1,0 +1,129 @@
+// What the wizard writes: the new database, the location of the database
+// and the Configuration row of an existing one.
+#include "startup/frmSetUpWizard.h"
+
+#include "core/Dao.h"
+#include "core/InstallationSettings.h"
+#include "core/Prompter.h"
+#include "startup/NewDatabaseSetup.h"
+#include "startup/SetUpDatabaseLocation.h"
+#include "startup/SetUpWizardTexts.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace T = wizardtexts;
+
+
+void frmSetUpWizard::lockWindow(bool locked) {
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdCancel, cmdNext, cmdPrevious, fraStep6}) w->setEnabled(!locked);
+}
+
+void frmSetUpWizard::Configure_Access() {
+    const bool e = english();
+    const auto question =
+        T::ConfirmQuestion(e, txtFiscalYearName->text(), wizardinputs::FormatDate(mlStartDate),
+                           wizardinputs::FormatDate(mlEndDate), txtAdminFirstName->text(), txtAdminFamilyName->text(),
+                           txtAdminPassword->text());
+    if (T::ShowWizardMessage(question, e ? 4 : 9, 1) == 7) return;
+    lockWindow(true);
+
+    newdatabase::Input input;
+    input.english = e;
+    input.databaseLocation = msDatabaseLocation;
+    input.fiscalYearName = txtFiscalYearName->text();
+    input.startDate = mlStartDate;
+    input.endDate = mlEndDate;
+    input.adminFamilyName = txtAdminFamilyName->text();
+    input.adminFirstName = txtAdminFirstName->text();
+    input.adminPhoneNumber = txtAdminPhoneNumber->text();
+    input.adminPassword = txtAdminPassword->text();
+    input.categories = CategoryInputs();
+    try {
+        newdatabase::Write(input);
+    } catch (const dao::DaoError& error) {
+        T::ShowWizardMessage(T::SetUpFailed(e, error.number(), error.description(), settings().supportAddress), 0, 0);
+        lockWindow(false);
+        return;
+    }
+    // Shown only once everything is stored.
+    T::ShowWizardMessage(T::CompletionMessage(e), 0, 3);
+    handOver();
+}
+
+void frmSetUpWizard::cmdRelocateDatabase_Click() {
+    const bool e = english();
+    const bool existing = optExistingAccessDatabase->isChecked();
+    ui::FileDialogRequest request;
+    request.save = true;
+    request.caption = T::RelocateDialogTitle(e, existing);
+    request.folder = setupdb::MainFileIn(setupdb::FolderOf(msDatabaseLocation));
+    request.filter = QStringLiteral("Access (*.mdb)");
+    msChosenFile = QDir::fromNativeSeparators(ui::prompter().fileDialog(request));
+    QCoreApplication::processEvents();
+    if (msChosenFile.isEmpty()) return;
+
+    if (!setupdb::IsMainFileName(msChosenFile)) {
+        T::ShowWizardMessage(existing ? T::InvalidName(e) : T::NameChangeRefused(e), 0, 0);
+        msChosenFile.clear();
+        return;
+    }
+    // The program opens the file by its exact name in the chosen folder.
+    msChosenFile = setupdb::CanonicalMainFile(msChosenFile);
+    if (!existing) {
+        if (QFileInfo(msChosenFile).absoluteFilePath() == QFileInfo(msDatabaseLocation).absoluteFilePath()) {
+            T::ShowWizardMessage(T::SameFolder(e), 0, 0);
+            msChosenFile.clear();
+            return;
+        }
+        if (QFileInfo::exists(msChosenFile)) {
+            T::ShowWizardMessage(T::FileExists(e, msChosenFile), 0, 0);
+            msChosenFile.clear();
+            return;
+        }
+        RelocateDatabase();
+        if (!mblnDatabaseReached) return;
+    } else {
+        ConnectToExistingDatabase();
+    }
+    lblDatabasePath->setText(msChosenFile);
+    msDatabaseLocation = msChosenFile;
+}
+
+void frmSetUpWizard::RelocateDatabase() {
+    mblnDatabaseReached = false;
+    const auto result = setupdb::RelocateDatabase(msDatabaseLocation, msChosenFile);
+    if (result.created) createdCopies_.insert(msChosenFile);
+    if (!result.reached) {
+        T::ShowWizardMessage(T::RelocationFailed(english(), result.number, result.description), 0, 0);
+        return;
+    }
+    mblnDatabaseReached = true;
+    T::ShowWizardMessage(T::RelocationSuccessful(english()), 0, 3);
+    msDatabaseLocation = msChosenFile;
+}
+
+void frmSetUpWizard::ConnectToExistingDatabase() {
+    const auto check = setupdb::CheckExistingDatabase(msChosenFile);
+    mblnDatabaseReached = check.outcome == setupdb::Outcome::Passed;
+    if (check.outcome == setupdb::Outcome::NotOpened)
+        T::ShowWizardMessage(T::OpenFailed(english(), check.description, settings().supportAddress), 0, 4);
+    else if (check.outcome == setupdb::Outcome::Empty)
+        T::ShowWizardMessage(T::DatabaseEmpty(english()), 0, 4);
+}
+
+void frmSetUpWizard::NetworkInstallationCompleted() {
+    try {
+        setupdb::AddConfigurationRow(english(), setupdb::FolderOf(msDatabaseLocation));
+        mblnConfigurationSaved = true;
+    } catch (const dao::DaoError& error) {
+        T::ShowWizardMessage(T::ConfigurationNotSaved(english(), error.number(), error.description(), settings().supportAddress), 0, 0);
+    }
+    dao::DBEngine::Workspaces(0).Close();
+}

@@ -1,0 +1,128 @@
+#include "core/DaoError.h"
+#include "core/TimeConversion.h"
+#include "core/modCommon.h"
+
+#include "CoreTestHelpers.h"
+
+#include <gtest/gtest.h>
+
+using namespace modCommon;
+
+namespace {
+
+struct ToText {
+    const char* in;
+    bool showDays;
+    float dayLength;
+    bool english;
+    const char* text;
+    float hours;
+    float minutes;
+    int days;  // -1: not counted
+};
+
+void convertToText(const ToText& c) {
+    ResetState();
+    gsTimeText = QString::fromUtf8(c.in);
+    gblnShowDays = c.showDays ? -1 : 0;
+    gsngHoursWorkedDaily = c.dayLength;
+    gblnEnglish = c.english ? -1 : 0;
+    giDays = -1;
+    ConvertTime();
+}
+
+} // namespace
+
+TEST(ConvertTime, DecimalHoursToText) {
+    const ToText cases[] = {
+        {"7.5", false, 0, true, "07:30", 7, 30, -1},
+        {"12,25", false, 0, true, "12:15", 12, 15, -1},
+        {"125.5", false, 0, true, "125:30", 125, 30, -1},
+        {"0.0000001", false, 0, true, "00:00", 0, 0, -1},
+        {"-2.75", false, 0, true, "-(02:45)", 2, 45, -1},
+        {"7.00833", false, 0, true, "07:00", 7, 0, -1},
+        {"0.99999", false, 0, true, "01:00", 1, 0, -1},
+        {"20", true, 7.5f, true, "2 days 05:00", 5, 0, 2},
+        {"20", true, 7.5f, false, "2 jours 05:00", 5, 0, 2},
+        {"3.5", true, 7.5f, true, "0 days 03:30", 3, 30, 0},
+        {"-20", true, 7.5f, true, "-(2 days 05:00)", 5, 0, 2},
+        {"20", true, 0, true, "20:00", 20, 0, -1},
+        {"20", false, 7.5f, true, "20:00", 20, 0, -1},
+        // Edge cases: rounding, carries, exponent form, no number at all.
+        {"-0.000001", false, 0, true, "-(00:00)", 0, 0, -1},
+        {"7.99999", true, 8, true, "0 days 08:00", 8, 0, 0},
+        {"7.999996", false, 0, true, "08:00", 8, 0, -1},
+        {"1E-07", false, 0, true, "00:00", 0, 0, -1},
+        {"1.5e1", false, 0, true, "15:00", 15, 0, -1},
+        {"abc", false, 0, true, "00:00", 0, 0, -1},
+        {"", false, 0, true, "00:00", 0, 0, -1},
+        {"8 h", false, 0, true, "08:00", 8, 0, -1},
+        {"7.5", true, 7.5f, true, "1 days 00:00", 0, 0, 1},
+    };
+    for (const auto& c : cases) {
+        convertToText(c);
+        EXPECT_EQ(gsTimeText, QString::fromUtf8(c.text)) << c.in;
+        EXPECT_EQ(gsngHours, c.hours) << c.in;
+        EXPECT_EQ(gsngMinutes, c.minutes) << c.in;
+        EXPECT_EQ(giDays, c.days) << c.in;
+        EXPECT_EQ(gsngDecimalHours, 0.0f) << "the text direction leaves the decimal hours alone";
+    }
+}
+
+TEST(ConvertTime, HoursAndMinutesToDecimalHours) {
+    const struct {
+        float hours;
+        float minutes;
+        float decimal;
+    } cases[] = {
+        {7, 20, 7.33333f}, {0, 45, 0.75f}, {1, 0, 1.0f}, {0, 1, 0.01667f},
+        {7, 59, 7.98333f}, {1, 90, 2.5f},
+    };
+    for (const auto& c : cases) {
+        ResetState();
+        gsngHours = c.hours;
+        gsngMinutes = c.minutes;
+        ConvertTime();
+        EXPECT_FLOAT_EQ(gsngDecimalHours, c.decimal) << c.hours << ":" << c.minutes;
+        EXPECT_TRUE(gsTimeText.isEmpty());
+    }
+}
+
+TEST(ConvertTime, EveryTimeUpToFourDigitHoursComesBackUnchanged) {
+    for (int hours : {0, 1, 9, 23, 125, 9999})
+        for (int minutes = 0; minutes < 60; ++minutes) {
+            if (hours == 0 && minutes == 0) continue;
+            ResetState();
+            gsngHours = float(hours);
+            gsngMinutes = float(minutes);
+            ConvertTime();
+            const float decimal = gsngDecimalHours;
+            ResetState();
+            gsTimeText = QString::number(decimal, 'g', 9);
+            ConvertTime();
+            ASSERT_EQ(gsngHours, float(hours)) << gsTimeText;
+            ASSERT_EQ(gsngMinutes, float(minutes)) << gsTimeText;
+        }
+}
+
+TEST(ConvertTime, ThreeTwentyMinuteRecordsShowAsOneHour) {
+    float sum = 0;
+    for (int i = 0; i < 3; ++i) sum += 0.33333f;
+    ResetState();
+    gsTimeText = QString::number(sum, 'g', 9);
+    ConvertTime();
+    EXPECT_EQ(gsTimeText, QStringLiteral("01:00"));
+}
+
+TEST(ConvertTime, MoreThan32767DaysOverflows) {
+    ResetState();
+    gsTimeText = QStringLiteral("40000");
+    gblnShowDays = -1;
+    gsngHoursWorkedDaily = 1;
+    try {
+        ConvertTime();
+        FAIL() << "no overflow";
+    } catch (const dao::DaoError& e) {
+        EXPECT_EQ(e.number(), 6);
+    }
+}

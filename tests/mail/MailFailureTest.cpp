@@ -1,0 +1,141 @@
+// A system mailer failure moves the run to the relay without storing it; a
+// relay failure is logged, shown and ends the sending.
+#include "core/Mail.h"
+#include "core/SystemMailer.h"
+#include "core/modCommon.h"
+#include "support/MailFixture.h"
+
+#include <QFile>
+
+using namespace modCommon;
+
+namespace {
+
+const QString kSecret = QStringLiteral("Pa55-w0rd-s3cret");
+
+mail::Message notice(const QString& who) {
+    return {QStringLiteral("smtp:") + who, QStringLiteral("Request approved"),
+            QStringLiteral("Your request was approved."), {}};
+}
+
+void createConfiguration(const QString& file) {
+    auto ws = dao::DBEngine::CreateWorkspace();
+    auto db = ws.CreateDatabase(file, {});
+    db.Execute(QStringLiteral("CREATE TABLE Configuration (English INTEGER, DatabasePath TEXT, "
+                              "Configured INTEGER, LastUpgradeDate INTEGER)"));
+    db.Execute(QStringLiteral("INSERT INTO Configuration VALUES (-1, '/data', 0, 666)"));
+    ws.Close();
+}
+
+TEST_F(MailTest, MissingSystemMailerSwitchesTheRunToTheRelayWithoutStoringIt) {
+    createConfiguration(path(QStringLiteral("Config.mdb")));
+    const QByteArray configuration = fileBytes(QStringLiteral("Config.mdb"));
+    writeMailSettings({{QStringLiteral("Mail/Sendmail"), path(QStringLiteral("no-such-mailer")) + QStringLiteral(" -t")}});
+    gblnUseMailComponent = 0;
+    const int signOnsBefore = mail::SystemMailerSignOns();
+
+    mail::Sending first(QStringLiteral("frmApproval"));
+    EXPECT_EQ(glMAPISession, 0);
+    EXPECT_TRUE(first.Send(notice(QStringLiteral("ann@tallyra.test"))));
+
+    const QStringList lines = mailErrorLines();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("frmApproval\tFalse\t32053: "))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("no-such-mailer")));
+    EXPECT_EQ(gblnUseMailComponent, -1);
+    ASSERT_EQ(sink->received().size(), 1);
+    EXPECT_EQ(sink->received()[0].recipients, QStringList{QStringLiteral("ann@tallyra.test")});
+
+    mail::Sending later(QStringLiteral("frmMain"));
+    EXPECT_TRUE(later.Send(notice(QStringLiteral("bob@tallyra.test"))));
+    ASSERT_EQ(sink->received().size(), 2);
+    EXPECT_EQ(sink->received()[1].recipients, QStringList{QStringLiteral("bob@tallyra.test")});
+    EXPECT_EQ(mailErrorLines().size(), 1);
+    EXPECT_EQ(mail::SystemMailerSignOns(), signOnsBefore);
+    EXPECT_EQ(glMAPISession, 0);
+    EXPECT_TRUE(prompter.messages.empty());
+    EXPECT_EQ(fileBytes(QStringLiteral("Config.mdb")), configuration);
+}
+
+TEST_F(MailTest, RelayDownIsLoggedShownInTheUsersLanguageAndEndsTheSending) {
+    writeMailSettings({{QStringLiteral("Smtp/Port"), QString::number(unusedPort())},
+                       {QStringLiteral("Smtp/User"), QStringLiteral("clerk")},
+                       {QStringLiteral("Smtp/Password"), kSecret}});
+    const struct {
+        qint16 english;
+        QString title, opening, closing;
+    } languages[] = {
+        {-1, QStringLiteral("Unable to proceed!..."),
+         QStringLiteral("Tallyra was unable to activate your mailing program due to the following error:\r\n\r\n"),
+         QStringLiteral("\r\n\r\nPlease try again  and if the problem persists, contact the software distributor "
+                        "at the following e-mail address: help@tallyra.test")},
+        {0, QStringLiteral("Cette opération ne peut être complétée!..."),
+         QStringLiteral("Tallyra est incapable d'activer votre programme d'envoi de courrier électronique pour la "
+                        "raison suivante:\r\n\r\n"),
+         QStringLiteral("\r\n\r\nVeuillez essayer à nouveau et si le problème persiste, contactez le distributeur "
+                        "du logiciel à l'adresse suivante: help@tallyra.test")},
+    };
+    for (const auto& language : languages) {
+        SCOPED_TRACE(language.english);
+        QFile::remove(path(QStringLiteral("EMailErrors.log")));
+        prompter.messages.clear();
+        gblnEnglish = language.english;
+        gblnUseMailComponent = -1;
+
+        mail::Sending sending(QStringLiteral("frmReports"), true);
+        EXPECT_FALSE(sending.Send(notice(QStringLiteral("ann@tallyra.test"))));
+        EXPECT_FALSE(sending.Send(notice(QStringLiteral("bob@tallyra.test"))));
+        EXPECT_TRUE(sending.Ended());
+
+        const QStringList lines = mailErrorLines();
+        ASSERT_EQ(lines.size(), 1);
+        EXPECT_TRUE(lines[0].startsWith(QStringLiteral("frmReports\tTrue\t33007: "))) << lines[0].toStdString();
+        const QString errorText = lines[0].section(QLatin1Char('\t'), 2);
+        ASSERT_EQ(prompter.messages.size(), 1u);
+        EXPECT_EQ(prompter.messages[0].title, language.title);
+        EXPECT_EQ(prompter.messages[0].text, language.opening + errorText + language.closing);
+        EXPECT_EQ(prompter.messages[0].captions, QStringList{QStringLiteral("OK")});
+        EXPECT_FALSE(prompter.messages[0].text.contains(kSecret));
+        EXPECT_FALSE(fileBytes(QStringLiteral("EMailErrors.log")).contains(kSecret.toUtf8()));
+        EXPECT_EQ(gblnUseMailComponent, -1);
+    }
+    EXPECT_TRUE(sink->received().isEmpty());
+}
+
+TEST_F(MailTest, SystemMailerFailureThenRelayFailureLogsBothAndShowsOnce) {
+    writeMailSettings({{QStringLiteral("Mail/Sendmail"), QStringLiteral("/bin/false")},
+                       {QStringLiteral("Smtp/Port"), QString::number(unusedPort())}});
+    gblnEnglish = -1;
+    gblnUseMailComponent = 0;
+
+    mail::Sending sending(QStringLiteral("frmTargettedEMail"));
+    EXPECT_EQ(glMAPISession, 1);
+    EXPECT_FALSE(sending.Send(notice(QStringLiteral("ann@tallyra.test"))));
+
+    const QStringList lines = mailErrorLines();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("frmTargettedEMail\tFalse\t32002: "))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("frmTargettedEMail\tTrue\t33007: "))) << lines[1].toStdString();
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].title, QStringLiteral("Unable to proceed!..."));
+    EXPECT_EQ(gblnUseMailComponent, -1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MailTest, UnusableRelaySettingsAreNamedInTheFailure) {
+    writeMailSettings({{QStringLiteral("Smtp/Security"), QStringLiteral("ssl")}});
+    gblnUseMailComponent = -1;
+    mail::Sending sending(QStringLiteral("frmMain"));
+    EXPECT_FALSE(sending.Send(notice(QStringLiteral("ann@tallyra.test"))));
+    const QStringList lines = mailErrorLines();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("frmMain\tTrue\t33100: ")) && lines[0].contains(QStringLiteral("\"ssl\"")))
+        << lines[0].toStdString();
+    EXPECT_EQ(prompter.messages.size(), 1u);
+    EXPECT_TRUE(sink->received().isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,191 @@
+// Attaching an existing database and relocating the new one.
+#include "SetUpWizardFixture.h"
+
+#include "core/EndProgram.h"
+#include "core/Environment.h"
+#include "core/ProgramFolder.h"
+#include "startup/SetUpDatabaseLocation.h"
+
+#include <QDir>
+#include <QLabel>
+
+namespace {
+
+class SetUpLocationTest : public SetUpWizardFixture {
+protected:
+    // A folder holding a main database, with a fiscal year or empty.
+    QString databaseIn(const QString& folder, bool withYear) {
+        QDir().mkpath(path(folder));
+        const QString file = path(folder) + "/Tallyra.mdb";
+        schema::createMainDatabase(file, settings().mainPassword);
+        if (withYear) {
+            auto ws = dao::DBEngine::CreateWorkspace();
+            ws.OpenDatabase(file, false, false, ";PWD=" + settings().mainPassword)
+                .Execute("INSERT INTO FiscalYears (FiscalYearName) VALUES ('2026')");
+            ws.Close();
+        }
+        return file;
+    }
+};
+
+// A clock that moves a second each time it is read.
+class RunningClock : public FixedEnvironment {
+public:
+    QDateTime now() const override { return moment.addSecs(ticks++); }
+    mutable int ticks = 0;
+};
+
+TEST_F(SetUpLocationTest, AnExistingDatabaseIsStoredByItsFolderWithItsCase) {
+    const QString file = databaseIn("Shared/Data", true);
+    toLocation(true, true);
+    EXPECT_EQ(wizard->cmdRelocateDatabase->text(), "Specify path to existing database");
+    prompter.answerFile(path("Shared/Data/tallyra.MDB"));
+    wizard->cmdRelocateDatabase->click();
+    EXPECT_TRUE(prompter.messages.empty());
+    EXPECT_TRUE(wizard->mblnDatabaseReached);
+    EXPECT_EQ(wizard->msDatabaseLocation, file);
+    EXPECT_EQ(wizard->lblDatabasePath->text(), file);
+    EXPECT_EQ(prompter.fileDialogs.at(0).caption, "Locate database:");
+    next();
+    EXPECT_TRUE(wizard->mblnUnloaded);
+    ASSERT_EQ(prompter.modalForms.size(), 1u);
+    const auto config = configRows();
+    ASSERT_EQ(config.size(), 1);
+    EXPECT_EQ(config[0]["DatabasePath"], path("Shared/Data"));
+    EXPECT_EQ(config[0]["English"], -1);
+    EXPECT_EQ(config[0]["SQL_Server"], 0);
+    EXPECT_EQ(config[0]["Password"], QString());
+    EXPECT_EQ(setUpRowCount(file), 1);  // attached, never written
+    EXPECT_FALSE(QFile::exists(programFile("Absence.dsn")));
+}
+
+TEST_F(SetUpLocationTest, AnEmptyDatabaseOrAFileThatIsNoDatabaseIsRefused) {
+    toLocation(true, true);
+    // The installed empty database beside the program.
+    next();
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].title, "ERROR:");
+    EXPECT_EQ(prompter.messages[0].text.left(28 + path("Tallyra.mdb").size() + 1),
+              "The database you specified (" + path("Tallyra.mdb") + ")");
+    EXPECT_EQ(wizard->miStep, 3);
+
+    databaseIn("Empty", false);
+    prompter.answerFile(path("Empty/Tallyra.mdb"));
+    wizard->cmdRelocateDatabase->click();
+    EXPECT_EQ(prompter.messages.back().title, "DATABASE EMPTY:");
+    EXPECT_EQ(prompter.messages.back().picture, 4);
+    EXPECT_FALSE(wizard->mblnDatabaseReached);
+
+    QDir().mkpath(path("Text"));
+    QFile text(path("Text/Tallyra.mdb"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write(QByteArray(4096, 'x'));
+    text.close();
+    prompter.answerFile(path("Text/Tallyra.mdb"));
+    wizard->cmdRelocateDatabase->click();
+    EXPECT_EQ(prompter.messages.back().title, "AN ERROR HAS OCCURRED:");
+    EXPECT_TRUE(prompter.messages.back().text.contains("Unable to connect to the selected database!\r\n"));
+    EXPECT_EQ(wizard->lblDatabasePath->text(), path("Text/Tallyra.mdb"));
+    const size_t shown = prompter.messages.size();
+    next();
+    EXPECT_EQ(prompter.messages.size(), shown);  // no second message at FINISH
+    EXPECT_EQ(wizard->miStep, 3);
+    EXPECT_TRUE(configRows().isEmpty());
+    EXPECT_EQ(setupdb::CheckExistingDatabase(path("Text/Tallyra.mdb")).outcome, setupdb::Outcome::NotOpened);
+
+    prompter.answerFile(path("Text/Absence.mdb"));
+    wizard->cmdRelocateDatabase->click();
+    EXPECT_EQ(prompter.messages.back().text.left(23), "Invalid database name!\r");
+    EXPECT_EQ(wizard->msChosenFile, QString());
+}
+
+TEST_F(SetUpLocationTest, RelocationCopiesIntoANewFileOnlyAndCancelRemovesOnlyThatCopy) {
+    toLocation(true, false);
+    // Same file, wrong name, a file already there: refused, nothing copied.
+    prompter.answerFile(path("Tallyra.mdb"));
+    wizard->cmdRelocateDatabase->click();
+    EXPECT_EQ(prompter.messages.back().title, "UNABLE TO PROCEED:");
+    prompter.answerFile(path("Other/MyTallyra.mdb"));
+    wizard->cmdRelocateDatabase->click();
+    EXPECT_TRUE(prompter.messages.back().text.startsWith(QString::fromUtf8("If you change the name of your database from «Tallyra.mdb»")));
+    const QString theirs = databaseIn("Theirs", true);
+    QFile theirsFile(theirs);
+    ASSERT_TRUE(theirsFile.open(QIODevice::ReadOnly));
+    const QByteArray theirBytes = theirsFile.readAll();
+    theirsFile.close();
+    prompter.answerFile(theirs);
+    wizard->cmdRelocateDatabase->click();
+    EXPECT_TRUE(prompter.messages.back().text.startsWith(QString::fromUtf8("«") + theirs +
+                                                         QString::fromUtf8("» already exists!\r\n\r\n")));
+    EXPECT_EQ(wizard->msChosenFile, QString());
+    EXPECT_EQ(wizard->msDatabaseLocation, path("Tallyra.mdb"));
+
+    // A new folder: the copy is made and verified, and becomes the location.
+    QDir().mkpath(path("Share"));
+    prompter.answerFile(path("Share/TALLYRA.mdb"));
+    wizard->cmdRelocateDatabase->click();
+    EXPECT_EQ(prompter.messages.back().title, "OPERATION SUCCESSFUL:");
+    const QString copy = path("Share/Tallyra.mdb");
+    EXPECT_TRUE(QFile::exists(copy));
+    EXPECT_EQ(wizard->msDatabaseLocation, copy);
+    EXPECT_EQ(wizard->lblDatabasePath->text(), copy);
+
+    prompter.answerButton(1);
+    EXPECT_THROW(wizard->cmdCancel->click(), ProgramEnded);
+    EXPECT_FALSE(QFile::exists(copy));
+    EXPECT_TRUE(QFile::exists(path("Tallyra.mdb")));
+    QFile after(theirs);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), theirBytes);
+}
+
+TEST_F(SetUpLocationTest, ARelocatedDatabaseReceivesTheFirstContent) {
+    toLocation(true, false);
+    QDir().mkpath(path("Share"));
+    prompter.answerFile(path("Share/Tallyra.mdb"));
+    wizard->cmdRelocateDatabase->click();
+    next();
+    wizard->optAccept->click();
+    next();
+    wizard->txtFiscalYearName->setText("FY");
+    wizard->cboStartYear->setEditText("2027");
+    wizard->cboStartMonth->setEditText("1");
+    wizard->StartDate_LostFocus(wizard->cboStartMonth);
+    next();
+    for (auto& c : wizard->categories) c.noEntitlement->click();
+    next();
+    wizard->txtAdminFamilyName->setText("B");
+    wizard->txtAdminFirstName->setText("A");
+    wizard->txtAdminPassword->setText("P");
+    finish();
+    EXPECT_EQ(configRows().at(0)["DatabasePath"], path("Share"));
+    EXPECT_EQ(setUpRowCount(path("Share/Tallyra.mdb")), 11);
+    EXPECT_EQ(setUpRowCount(), 0);
+}
+
+TEST_F(SetUpLocationTest, ACopyThatNeverOpensFailsOnceAfterThirtySecondsAndStaysUntilCancel) {
+    RunningClock running;
+    setEnvironment(&running);
+    QFile::remove(path("Tallyra.mdb"));
+    QFile broken(path("Tallyra.mdb"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write(QByteArray(8192, 'z'));
+    broken.close();
+    toLocation(true, false);
+    QDir().mkpath(path("Share"));
+    prompter.answerFile(path("Share/Tallyra.mdb"));
+    wizard->cmdRelocateDatabase->click();
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].title, "AN ERROR HAS OCCURRED:");
+    EXPECT_TRUE(prompter.messages[0].text.contains("\r\n\r\n3031: ") || prompter.messages[0].text.contains("\r\n\r\n3343: "))
+        << prompter.messages[0].text.toStdString();
+    EXPECT_GT(running.ticks, 30);
+    EXPECT_TRUE(QFile::exists(path("Share/Tallyra.mdb")));
+    EXPECT_EQ(wizard->msDatabaseLocation, path("Tallyra.mdb"));
+    prompter.answerButton(1);
+    EXPECT_THROW(wizard->cmdCancel->click(), ProgramEnded);
+    EXPECT_FALSE(QFile::exists(path("Share/Tallyra.mdb")));
+    setEnvironment(&clock);
+}
+
+} // namespace

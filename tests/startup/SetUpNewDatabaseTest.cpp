@@ -1,0 +1,280 @@
+// A new database from the first step to FINISH, and every way its writes
+// can fail: nothing may be left in either file.
+#include "SetUpWizardFixture.h"
+
+#include "core/Environment.h"
+#include "core/PasswordDigest.h"
+#include "core/ProgramFolder.h"
+
+#include <cmath>
+
+namespace {
+
+class SetUpNewDatabaseTest : public SetUpWizardFixture {};
+
+TEST_F(SetUpNewDatabaseTest, AFinishedRunStoresExactlyTheRowsOfTheConfiguration) {
+    toAdministrator(true);
+    ASSERT_EQ(wizard->miStep, 7);
+    ASSERT_TRUE(wizard->cmdNext->isEnabled());
+    EXPECT_EQ(wizard->cmdNext->text(), "FINISH");
+    finish();
+
+    ASSERT_EQ(prompter.messages.size(), 2u);
+    EXPECT_EQ(prompter.messages[0].title, "CONFIRM:");
+    EXPECT_EQ(prompter.messages[0].buttonSet, 4);
+    EXPECT_EQ(prompter.messages[0].text,
+              "Is the configuration of your database completed?\r\n\r\nDatabase type:\tMicrosoft Access\r\n"
+              "Fiscal year:  \t  Year 2026-2027   Start: 01-Apr-2026  End: 31-Mar-2027\r\n"
+              "Administrator:\tAnne   Tremblay \r\nUsername:     \tADMIN    Password:\t******");
+    EXPECT_EQ(prompter.messages[1].title, "CONFIGURATION COMPLETED SUCCESSFULLY:");
+    EXPECT_EQ(prompter.messages[1].picture, 3);
+    ASSERT_EQ(prompter.modalForms.size(), 1u);
+    EXPECT_EQ(prompter.modalForms[0], "frmSplashScreen");
+    EXPECT_TRUE(wizard->mblnUnloaded);
+    EXPECT_TRUE(wizard->isHidden());
+
+    const auto config = configRows();
+    ASSERT_EQ(config.size(), 1);
+    EXPECT_EQ(config[0]["English"], -1);
+    EXPECT_EQ(config[0]["SQL_Server"], 0);
+    EXPECT_EQ(config[0]["DatabasePath"], normalizedFolder(dir.path()));
+    for (const char* empty : {"IP_Address", "Username", "Password", "DatabaseName"})
+        EXPECT_EQ(config[0][empty], QString()) << empty;
+    EXPECT_EQ(config[0]["Configured"], 0);
+    EXPECT_EQ(config[0]["LastUpgradeDate"], 0);
+
+    const qint32 today = dayNumber(QDate(2026, 12, 16));
+    const auto years = mainRows("FiscalYears");
+    ASSERT_EQ(years.size(), 1);
+    EXPECT_EQ(years[0]["FiscalYearName"], "Year 2026-2027");
+    EXPECT_EQ(years[0]["CommencingDate"], dayNumber(QDate(2026, 4, 1)));
+    EXPECT_EQ(years[0]["EndingDate"], dayNumber(QDate(2027, 3, 31)));
+    EXPECT_EQ(years[0]["EnteredDate"], today);
+    EXPECT_EQ(years[0]["EnteredBy"], "ADMIN");
+    EXPECT_EQ(years[0]["ClosedDate"], 0);
+    const int yearId = years[0]["RecordID"].toInt();
+
+    const auto admins = mainRows("Employees");
+    ASSERT_EQ(admins.size(), 1);
+    const QVariantMap& a = admins[0];
+    EXPECT_EQ(a["FiscalYear"], 0);
+    EXPECT_EQ(a["FamilyName"], "  Tremblay ");
+    EXPECT_EQ(a["FirstName"], "Anne");
+    EXPECT_EQ(a["PhoneOffice"], "555-1234");
+    EXPECT_EQ(a["LoginID"], "ADMIN");
+    EXPECT_EQ(a["EnteredBy"], "SYSTEM");
+    EXPECT_EQ(a["DateEntered"], today);
+    for (const char* blank : {"DeactivatedBy", "ReasonForDeactivation", "EMailAddress"}) EXPECT_EQ(a[blank], " ") << blank;
+    EXPECT_EQ(a["EmployeeID"], QString());
+    EXPECT_EQ(a["Language"], 0);
+    for (const char* one : {"IsAuthorizedToApprove", "AccessToRestrictedCategory", "GlobalLevelModify", "SelfLevelRead",
+                            "AccessToEmployeesModule", "CanGenerateReports", "CanViewComments"})
+        EXPECT_EQ(a[one], 1) << one;
+    for (const char* zero : {"HoursWorkedMonday", "MONDAY_FirstHalfStart", "SUNDAY_SecondHalfEnd", "OrganizationID"})
+        EXPECT_EQ(a[zero].toDouble(), 0) << zero;
+    const QString stored = a["Password"].toString();
+    EXPECT_TRUE(passwords::IsDigest(stored));
+    EXPECT_FALSE(stored.contains("S3CRET"));
+    EXPECT_TRUE(passwords::Matches(stored, "s3cret"));
+    EXPECT_FALSE(passwords::Matches(stored, "other"));
+
+    struct Expected {
+        const char* system;
+        const char* english;
+        const char* french;
+        int absence;
+        double entitlement;
+        int carryOver, timeBank, monitoring;
+        const char* colour;
+    } expected[] = {
+        {"Vacation", "Vacation", "Vacation", 1, 7.5, 1, 0, 1, "12632064"},
+        {"Sick", "Sick", "Sick", 1, 0, 1, 0, 1, "16761024"},
+        {"Personal time", "Personal time", "Personal time", 1, 0, 0, 0, 0, "16777152"},
+        {"Doctor appointments", "Doc", "Doc", 1, 0.33333, 0, 0, 1, "8421376"},
+        {"Time accumulated", "Time accumulated", "Temps accumulé", 0, 0, 0, 1, 0, "12632256"},
+        {"Time claimed", "Time claimed", "Temps réclamé", 1, 0, 0, 1, 0, "12632256"},
+        {"Time paid", "Time paid", "Temps payé", 0, 0, 0, 1, 0, "12632256"},
+        {"Time borrowed", "Time borrowed", "Temps emprunté", 1, 0, 0, 1, 0, "12632256"},
+    };
+    const auto cats = mainRows("SELECT * FROM Categories ORDER BY RecordID");
+    ASSERT_EQ(cats.size(), 8);
+    for (int i = 0; i < 8; ++i) {
+        const QVariantMap& c = cats[i];
+        const Expected& e = expected[i];
+        SCOPED_TRACE(e.system);
+        EXPECT_EQ(c["SystemName"], e.system);
+        EXPECT_EQ(c["CategoryEnglishName"], QString::fromUtf8(e.english));
+        EXPECT_EQ(c["CategoryFrenchName"], QString::fromUtf8(e.french));
+        EXPECT_EQ(c["ConstitutesAnAbsence"], e.absence);
+        EXPECT_NEAR(c["StandardEntitlement"].toDouble(), e.entitlement, 1e-5);
+        EXPECT_EQ(c["CarryOverAtYearEnd"], e.carryOver);
+        EXPECT_EQ(c["TimeBankRelated"], e.timeBank);
+        EXPECT_EQ(c["RequiresMonitoring"], e.monitoring);
+        EXPECT_EQ(c["CategoryColorCode"], e.colour);
+        EXPECT_EQ(c["FiscalYear"], yearId);
+        EXPECT_EQ(c["CategoryCode"], QString());
+        EXPECT_EQ(c["CreatedBy"], "ADMIN");
+        EXPECT_EQ(c["CreatedDate"], today);
+        EXPECT_EQ(c["Active"], 1);
+        EXPECT_EQ(c["IsPublic"], 1);
+        EXPECT_EQ(c["CanBeRemoved"], 0);
+    }
+    const auto ident = mainRows("Identification");
+    ASSERT_EQ(ident.size(), 1);
+    EXPECT_EQ(ident[0]["Company"], QString());
+    EXPECT_EQ(mainRows("SAC").size(), 1);
+}
+
+TEST_F(SetUpNewDatabaseTest, AFrenchRunNamesTheBasicCategoriesInFrenchButStaysEnglishForTheAdministrator) {
+    toAdministrator(false);
+    wizard->categories[3].name->clear();
+    finish();
+    EXPECT_EQ(prompter.messages[0].title, "VEUILLEZ CONFIRMER:");
+    EXPECT_EQ(prompter.messages[0].buttonSet, 9);
+    EXPECT_TRUE(prompter.messages[0].text.endsWith("\r\nUsername:     \tADMIN    Password:\t******"));
+    EXPECT_EQ(prompter.messages[1].title, QString::fromUtf8("CONFIGURATION INITIALE COMPLÉTÉE:"));
+    EXPECT_EQ(configRows()[0]["English"], 0);
+    const auto cats = mainRows("SELECT SystemName, CategoryEnglishName, CategoryFrenchName FROM Categories ORDER BY RecordID");
+    const char* french[] = {"Vacances", "Maladie", "Temps personnel", ""};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(cats[i]["CategoryEnglishName"], QString::fromUtf8(french[i]));
+        EXPECT_EQ(cats[i]["CategoryFrenchName"], QString::fromUtf8(french[i]));
+        EXPECT_EQ(cats[i]["SystemName"], QLatin1String(newdatabase::kSystemNames[size_t(i)]));
+    }
+    EXPECT_EQ(mainRows("Employees")[0]["Language"], 0);
+}
+
+TEST_F(SetUpNewDatabaseTest, ADeclinedConfirmationWritesNothingAndAsksAgain) {
+    toAdministrator();
+    prompter.answerButton(2);
+    next();
+    EXPECT_EQ(wizard->miStep, 7);
+    EXPECT_TRUE(wizard->cmdNext->isEnabled() && wizard->cmdPrevious->isEnabled() && wizard->cmdCancel->isEnabled());
+    EXPECT_TRUE(configRows().isEmpty());
+    EXPECT_EQ(setUpRowCount(), 0);
+    finish();
+    EXPECT_EQ(configRows().size(), 1);
+}
+
+// The writes of a run, in order, as the run itself reports them.
+QStringList writesOfARun(SetUpNewDatabaseTest&, const std::function<void()>& run) {
+    QStringList writes;
+    newdatabase::setWriteHook([&writes](const QString& w) { writes << w; });
+    run();
+    newdatabase::setWriteHook({});
+    return writes;
+}
+
+TEST_F(SetUpNewDatabaseTest, AFailureAtAnyWriteLeavesBothFilesAsTheyWere) {
+    toAdministrator();
+    newdatabase::Input input;
+    input.databaseLocation = path("Tallyra.mdb");
+    input.fiscalYearName = "Year";
+    input.startDate = 40000;
+    input.endDate = 40364;
+    input.adminFamilyName = input.adminFirstName = input.adminPassword = "X";
+    input.categories = wizard->CategoryInputs();
+
+    // A dry run in a copy of the installed files tells every write there is.
+    const QString spare = path("spare");
+    QDir().mkpath(spare);
+    schema::createMainDatabase(spare + "/Tallyra.mdb", settings().mainPassword);
+    newdatabase::Input dry = input;
+    dry.databaseLocation = spare + "/Tallyra.mdb";
+    const QStringList writes = writesOfARun(*this, [&] { newdatabase::Write(dry); });
+    ASSERT_EQ(writes.size(), 13) << writes.join(", ").toStdString();
+    EXPECT_EQ(writes.front(), "FiscalYears");
+    EXPECT_EQ(writes.back(), "Commit");
+    QFile::remove(path("Config.mdb"));
+    schema::createConfigDatabase(path("Config.mdb"), settings().configPassword);
+
+    for (const QString& failing : writes) {
+        SCOPED_TRACE(failing.toStdString());
+        newdatabase::setWriteHook([failing](const QString& w) {
+            if (w == failing) throw dao::DaoError(3051, "injected at " + w);
+        });
+        try {
+            newdatabase::Write(input);
+            ADD_FAILURE() << "no failure";
+        } catch (const dao::DaoError& e) {
+            EXPECT_EQ(e.number(), 3051);
+        }
+        EXPECT_TRUE(configRows().isEmpty());
+        EXPECT_EQ(setUpRowCount(), 0);
+        EXPECT_EQ(mainRows("SAC").size(), 1);
+    }
+}
+
+TEST_F(SetUpNewDatabaseTest, AFailedRunShowsTheErrorAndGivesTheAdministratorStepBack) {
+    toAdministrator();
+    wizard->txtAdminFamilyName->setText(QString(300, 'A'));  // longer than its column
+    finish();
+    ASSERT_EQ(prompter.messages.size(), 2u);
+    const auto& failure = prompter.messages[1];
+    EXPECT_EQ(failure.title, "AN ERROR HAS OCCURRED:");
+    EXPECT_EQ(failure.picture, 0);
+    EXPECT_EQ(failure.text, "The following error has occurred as the database configuration was being processed:"
+                            "\r\n\r\n3163: " + dao::errorDescription(3163) +
+                                "\r\n\r\nPlease try again and if the problem persists, contact the software "
+                                "distributor at the following e-mail address:\r\n\r\nsupport@tallyra.example");
+    EXPECT_TRUE(configRows().isEmpty());
+    EXPECT_EQ(setUpRowCount(), 0);
+    EXPECT_EQ(wizard->miStep, 7);
+    EXPECT_FALSE(wizard->mblnUnloaded);
+    EXPECT_TRUE(wizard->cmdNext->isEnabled() && wizard->cmdPrevious->isEnabled() && wizard->cmdCancel->isEnabled() &&
+                wizard->fraStep6->isEnabled());
+    EXPECT_EQ(wizard->cmdNext->text(), "FINISH");
+    EXPECT_TRUE(prompter.modalForms.empty());
+
+    wizard->txtAdminFamilyName->setText("Tremblay");
+    finish();
+    EXPECT_EQ(configRows().size(), 1);
+    EXPECT_EQ(mainRows("Employees").size(), 1);
+}
+
+TEST_F(SetUpNewDatabaseTest, ALockedFileFailsTheRunWithNothingWritten) {
+    dao::DBEngine::setBusyTimeout(50);
+    for (const char* file : {"Tallyra.mdb", "Config.mdb"}) {
+        SCOPED_TRACE(file);
+        toAdministrator();
+        auto other = dao::DBEngine::CreateWorkspace();
+        const QString key = QString(file) == "Config.mdb" ? settings().configPassword : settings().mainPassword;
+        auto db = other.OpenDatabase(path(file), false, false, ";PWD=" + key);
+        db.BeginTrans(true);
+        prompter.messages.clear();
+        finish();
+        other.Close();
+        ASSERT_EQ(prompter.messages.size(), 2u);
+        EXPECT_EQ(prompter.messages[1].title, "AN ERROR HAS OCCURRED:");
+        EXPECT_TRUE(prompter.messages[1].text.contains("\r\n\r\n3260: ") ||
+                    prompter.messages[1].text.contains("\r\n\r\n3211: "))
+            << prompter.messages[1].text.toStdString();
+        EXPECT_TRUE(configRows().isEmpty());
+        EXPECT_EQ(setUpRowCount(), 0);
+    }
+    dao::DBEngine::setBusyTimeout(5000);
+}
+
+TEST_F(SetUpNewDatabaseTest, ADatabaseThatHoldsDataIsRefusedAndKeepsItsRows) {
+    const char* seeds[] = {"INSERT INTO FiscalYears (FiscalYearName) VALUES ('Theirs')",
+                           "INSERT INTO Employees (FamilyName) VALUES ('Theirs')",
+                           "INSERT INTO Categories (SystemName) VALUES ('Theirs')"};
+    for (const char* seed : seeds) {
+        SCOPED_TRACE(seed);
+        QFile::remove(path("Tallyra.mdb"));
+        schema::createMainDatabase(path("Tallyra.mdb"), settings().mainPassword);
+        {
+            auto ws = dao::DBEngine::CreateWorkspace();
+            ws.OpenDatabase(path("Tallyra.mdb"), false, false, ";PWD=" + settings().mainPassword).Execute(seed);
+            ws.Close();
+        }
+        toAdministrator();
+        finish();
+        ASSERT_EQ(prompter.messages.size() % 2, 0u);
+        EXPECT_TRUE(prompter.messages.back().text.contains("\r\n\r\n3204: ")) << prompter.messages.back().text.toStdString();
+        EXPECT_TRUE(configRows().isEmpty());
+        EXPECT_EQ(setUpRowCount(), 1);
+    }
+}
+
+} // namespace

@@ -1,0 +1,231 @@
+// The check at the login's confirmation: the probes, the three upgrades in
+// order, and what a second run, a lock or a failure leave behind.
+#include "UpgradeFixture.h"
+
+#include "core/EndProgram.h"
+#include "core/modCommon.h"
+#include "startup/UpgradeCheck.h"
+
+#include <QApplication>
+
+using schema::Level;
+
+namespace {
+
+// Each column as name, declaration and default; each index by name. The
+// order of columns is left out: added columns come last.
+QStringList structure(dao::Database db) {
+    QStringList out;
+    auto tables = db.OpenRecordset(
+        "SELECT type, name, tbl_name FROM sqlite_master WHERE name NOT LIKE 'sqlite_%' ORDER BY name");
+    for (; !tables.isEOF(); tables.MoveNext()) {
+        const QString name = tables.Fields("name").toString();
+        if (tables.Fields("type").toString() == "index") {
+            out << "index " + name + " on " + tables.Fields("tbl_name").toString();
+            continue;
+        }
+        auto cols = db.OpenRecordset(QStringLiteral("PRAGMA table_info(\"%1\")").arg(name));
+        for (; !cols.isEOF(); cols.MoveNext())
+            out << name + "." + cols.Fields("name").toString() + " " + cols.Fields("type").toString() +
+                       (cols.Fields("notnull").toInt() ? " NOT NULL" : "") + " DEFAULT " +
+                       cols.Fields("dflt_value").toString() + (cols.Fields("pk").toInt() ? " KEY" : "");
+    }
+    out.sort();
+    return out;
+}
+
+const QString backup106 = QStringLiteral("TALLYRA_Before_106.mdb");
+const QString backup110 = QStringLiteral("TALLYRA_106.mdb");
+const QString backup120 = QStringLiteral("TALLYRA_11.mdb");
+
+} // namespace
+
+TEST_F(UpgradeTest, OneRunBringsADatabaseBefore106ToTheCurrentSchemaWithEveryFirstValue) {
+    createFixture(Level::Base);
+    const QStringList original = dump();
+    UpgradeLoginWindow login;
+    runCheck(login);
+
+    EXPECT_TRUE(prompter.messages.empty());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(login.txtProgress->isHidden());
+    EXPECT_EQ(login.txtProgress->toPlainText(), "WAIT!...\nUpgrading to version 1.2 of TALLYRA...");
+
+    schema::createMainDatabase(path("fresh.mdb"), QLatin1String(kKey), Level::Final);
+    EXPECT_EQ(structure(openOwn()), structure(openOwn("fresh.mdb")));
+
+    // Login names: the Username, else a related row's, else a temporary one.
+    EXPECT_EQ(column("Employees", "LoginID"),
+              QStringList({"ADMIN", "JDOE", "RROE", "JDOE", "OLD", "TEMP_100", "TEMP_100", "TEMP_100", "TEMP_113",
+                           "   "}));
+    for (const char* zero : {"ReportTo", "Gender", "Language", "LoggedIn"})
+        EXPECT_EQ(column("Employees", zero), QStringList(10, "0")) << zero;
+    EXPECT_EQ(column("Employees", "Title"), QStringList(10, ""));
+    EXPECT_EQ(column("Employees_Modifications", "LoginID"), QStringList{"JDOE"});
+
+    EXPECT_EQ(column("Categories", "CategoryColorCode"),
+              QStringList({"12632064", "16761024", "16777152", "8421376", "12632256", "12632256", ""}));
+    EXPECT_EQ(column("Categories", "CategoryCode"), QStringList(7, ""));
+    EXPECT_EQ(column("Categories", "CategoryEnglishName").last(), "Jury duty  civic");
+    EXPECT_EQ(column("Categories", "CategoryFrenchName").last(), "Devoir  civique  juré");
+    EXPECT_EQ(column("Categories_Modifications", "CategoryEnglishName"), QStringList{"Jury duty, civic"});
+
+    // Costs of the displayed and the next year; year 3 and a record of no
+    // known employee stay empty.
+    EXPECT_EQ(column("Attendance", "HourlyRate"), QStringList({"12.5", "0", "20", "", ""}));
+    EXPECT_EQ(column("Attendance", "UnitCost"), QStringList({"1250", "0", "2000", "0", "0"}));
+    EXPECT_EQ(column("Attendance", "ExtendedCost"), QStringList({"9375", "0", "-8000", "0", "0"}));
+
+    for (const char* empty : {"BlockedDays", "CategoriesEmployees", "Messages"})
+        EXPECT_EQ(openOwn().Scalar(QStringLiteral("SELECT count(*) FROM %1").arg(empty)).toInt(), 0) << empty;
+
+    // Each backup holds the database as its upgrade found it, with the key.
+    EXPECT_EQ(dump(backup106), original);
+    EXPECT_FALSE(openOwn(backup106).TableExists("BlockedDays"));
+    EXPECT_TRUE(openOwn(backup110).TableExists("BlockedDays"));
+    EXPECT_FALSE(openOwn(backup110).ColumnExists("Employees", "LoggedIn"));
+    EXPECT_TRUE(openOwn(backup120).ColumnExists("Employees", "LoggedIn"));
+    EXPECT_FALSE(openOwn(backup120).TableExists("Messages"));
+
+    // The login is connected again for its look-up.
+    login.datAbsence.setRecordSource("SELECT LoginID FROM Employees WHERE LoginID = ?", {"JDOE"});
+    login.datAbsence.Refresh();
+    EXPECT_EQ(login.datAbsence.recordset().RecordCount(), 2);
+}
+
+TEST_F(UpgradeTest, ACurrentDatabaseIsLeftAsItIs) {
+    createFixture(Level::Base);
+    {
+        UpgradeLoginWindow first;
+        runCheck(first);
+    }
+    dao::DBEngine::Workspaces(0).Close();
+    const QStringList upgraded = dump();
+    const QStringList files = filesInFolder();
+
+    UpgradeLoginWindow again;
+    runCheck(again);
+    dao::DBEngine::Workspaces(0).Close();
+    EXPECT_EQ(dump(), upgraded);
+    EXPECT_EQ(filesInFolder(), files);
+    EXPECT_TRUE(prompter.messages.empty());
+
+    // Empty mark tables are marks all the same.
+    exec("DELETE FROM Employees");
+    const QStringList emptied = dump();
+    runCheck(again);
+    dao::DBEngine::Workspaces(0).Close();
+    EXPECT_EQ(dump(), emptied);
+    EXPECT_EQ(filesInFolder(), files);
+}
+
+TEST_F(UpgradeTest, AProbeThatCannotReadForALockRunsNothing) {
+    createFixture(Level::Base);
+    const QStringList original = dump();
+    dao::DBEngine::setBusyTimeout(100);
+    UpgradeLoginWindow login;
+    login.ConnectToDatabase();
+    auto other = openOwn();  // another workstation, writing
+    other.BeginTrans(true);
+
+    EXPECT_THROW(CheckDatabaseUpgrades(login), ProgramEnded);
+    other.Rollback();
+    other.Close();
+    dao::DBEngine::Workspaces(0).Close();
+
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].title, "AN ERROR HAS OCCURRED!");
+    EXPECT_TRUE(prompter.messages[0].text.contains("\r\n\r\n3260: ")) << prompter.messages[0].text.toStdString();
+    EXPECT_EQ(dump(), original);
+    EXPECT_FALSE(filesInFolder().contains(backup106));
+}
+
+struct ForcedFailure {
+    const char* name;
+    Level level;
+    const char* sabotage;
+    const char* error;
+    const char* backup;
+};
+
+void PrintTo(const ForcedFailure& failure, std::ostream* os) { *os << failure.name; }
+
+class UpgradeFailureTest : public UpgradeTest, public ::testing::WithParamInterface<ForcedFailure> {};
+
+TEST_P(UpgradeFailureTest, LeavesTheDatabaseExactlyAsItWas) {
+    const ForcedFailure& c = GetParam();
+    createFixture(c.level);
+    exec(QLatin1String(c.sabotage));
+    const QStringList before = dump();
+    UpgradeLoginWindow login;
+    modCommon::gblnEnglish = 0;
+
+    login.ConnectToDatabase();
+    EXPECT_THROW(CheckDatabaseUpgrades(login), ProgramEnded);
+    dao::DBEngine::Workspaces(0).Close();
+
+    EXPECT_EQ(dump(), before);
+    EXPECT_EQ(dump(QLatin1String(c.backup)), before);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(login.txtProgress->isHidden());
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    const auto& box = prompter.messages[0];
+    EXPECT_EQ(box.title, "UNE ERREUR EST SURVENUE!");
+    EXPECT_EQ(box.buttonSet, 0);
+    EXPECT_EQ(box.picture, 4);
+    EXPECT_TRUE(box.text.startsWith("Vous venez d'implanter la version 1.2.0 de TALLYRA."));
+    EXPECT_TRUE(box.text.contains(QLatin1String(c.error))) << box.text.toStdString();
+    EXPECT_TRUE(box.text.endsWith("l'adresse suivante: help@tallyra.test"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Upgrades, UpgradeFailureTest,
+    ::testing::Values(
+        // The second group fails after the first added its columns.
+        ForcedFailure{"Structure", Level::Base, "DROP TABLE Categories_Modifications", "\r\n\r\n3078: ",
+                      "TALLYRA_Before_106.mdb"},
+        // The colours fail after every column of 1.10 was added.
+        ForcedFailure{"Fill", Level::V1_06,
+                      "CREATE TRIGGER held BEFORE UPDATE ON Categories BEGIN SELECT RAISE(ABORT, 'categories held'); END",
+                      "categories held", "TALLYRA_106.mdb"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UpgradeTest, AnExistingBackupIsKeptAndTheNewCopyTakesTheNextNumber) {
+    createFixture(Level::V1_10);
+    const QStringList original = dump();
+    createDatabase(path(backup120), "CREATE TABLE Older (X INTEGER)");
+    createDatabase(path("TALLYRA_11_2.mdb"), "CREATE TABLE Older (X INTEGER)");
+    DataWindow login("frmLogin");  // a window without a progress box
+    runCheck(login);
+    dao::DBEngine::Workspaces(0).Close();
+
+    auto older = dao::DBEngine::CreateWorkspace().OpenDatabase(path(backup120));
+    EXPECT_TRUE(older.TableExists("Older"));
+    older.Close();
+    EXPECT_EQ(dump("TALLYRA_11_3.mdb"), original);
+    EXPECT_FALSE(filesInFolder().contains(backup110));
+}
+
+TEST_F(UpgradeTest, ValuesAlreadyInTheDatabaseAreNeverReset) {
+    createFixture(Level::Base);
+    // Columns that an earlier, interrupted run or a hand left behind.
+    auto definition = [](const char* table, const char* name) {
+        return schema::columnDefinition(*schema::findMainTable(table)->column(name));
+    };
+    exec(QStringLiteral("ALTER TABLE Employees ADD COLUMN %1;"
+                        "ALTER TABLE Attendance ADD COLUMN %2;"
+                        "ALTER TABLE Categories ADD COLUMN %3;"
+                        "UPDATE Employees SET LoginID = 'KEPT' WHERE RecordID = 2;"
+                        "UPDATE Attendance SET HourlyRate = '7.77';"
+                        "UPDATE Categories SET CategoryColorCode = '255' WHERE RecordID = 1;")
+             .arg(definition("Employees", "LoginID"), definition("Attendance", "HourlyRate"),
+                  definition("Categories", "CategoryColorCode")));
+    UpgradeLoginWindow login;
+    runCheck(login);
+
+    EXPECT_TRUE(prompter.messages.empty());
+    EXPECT_EQ(column("Employees", "LoginID").mid(0, 4), QStringList({"ADMIN", "KEPT", "RROE", "KEPT"}));
+    EXPECT_EQ(column("Attendance", "HourlyRate"), QStringList(5, "7.77"));
+    EXPECT_EQ(column("Attendance", "UnitCost"), QStringList({"1250", "0", "2000", "0", "0"}));
+    EXPECT_EQ(column("Categories", "CategoryColorCode").mid(0, 2), QStringList({"255", "16761024"}));
+}

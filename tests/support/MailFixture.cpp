@@ -1,0 +1,110 @@
+#include "support/MailFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTcpServer>
+
+namespace {
+constexpr int kStartMs = 15000;
+}
+
+SmtpSink::SmtpSink(QString folder) : folder_(std::move(folder)) {}
+
+SmtpSink::~SmtpSink() { stop(); }
+
+bool SmtpSink::start() {
+    QDir().mkpath(folder_);
+    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process_.start(QStringLiteral("/usr/bin/python3"),
+                   {QStringLiteral(TALLYRA_TEST_SUPPORT_DIR "/smtp_sink.py"), folder_});
+    if (!process_.waitForStarted(kStartMs)) return false;
+    while (!process_.canReadLine())
+        if (!process_.waitForReadyRead(kStartMs)) return false;
+    port_ = quint16(process_.readLine().trimmed().toUInt());
+    return port_ != 0;
+}
+
+void SmtpSink::stop() {
+    if (process_.state() == QProcess::NotRunning) return;
+    process_.kill();
+    process_.waitForFinished(kStartMs);
+}
+
+QList<ReceivedMail> SmtpSink::received() const {
+    QList<ReceivedMail> mails;
+    const QDir folder(folder_);
+    for (const QString& name : folder.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
+        QFile file(folder.filePath(name));
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        const QJsonObject o = QJsonDocument::fromJson(file.readAll()).object();
+        ReceivedMail mail;
+        mail.mailFrom = o.value(QStringLiteral("mail_from")).toString();
+        for (const QJsonValue& r : o.value(QStringLiteral("rcpt_tos")).toArray()) mail.recipients << r.toString();
+        mail.to = o.value(QStringLiteral("to")).toString();
+        mail.subject = o.value(QStringLiteral("subject")).toString();
+        mail.body = o.value(QStringLiteral("body")).toString().replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        for (const QJsonValue& a : o.value(QStringLiteral("attachments")).toArray()) {
+            const QJsonObject ao = a.toObject();
+            mail.attachments.append({ao.value(QStringLiteral("filename")).toString(),
+                                     ao.value(QStringLiteral("content_type")).toString(),
+                                     QByteArray::fromBase64(ao.value(QStringLiteral("data")).toString().toLatin1())});
+        }
+        mails << mail;
+    }
+    return mails;
+}
+
+quint16 unusedPort() {
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost, 0)) return 0;
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return port;
+}
+
+void MailTest::SetUp() {
+    TallyraTest::SetUp();
+    sink = std::make_unique<SmtpSink>(path(QStringLiteral("sink")));
+    ASSERT_TRUE(sink->start()) << "the SMTP sink did not start";
+    QFile rc(path(QStringLiteral("msmtprc")));
+    ASSERT_TRUE(rc.open(QIODevice::WriteOnly));
+    rc.write(QStringLiteral("defaults\nauth off\ntls off\nsyslog off\n"
+                            "account default\nhost 127.0.0.1\nport %1\nfrom clerk@tallyra.test\n")
+                 .arg(sink->port())
+                 .toUtf8());
+    rc.close();
+    rc.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    writeMailSettings();
+}
+
+void MailTest::TearDown() {
+    sink.reset();
+    TallyraTest::TearDown();
+}
+
+void MailTest::writeMailSettings(const QList<QPair<QString, QString>>& changes) {
+    QList<QPair<QString, QString>> values{
+        {QStringLiteral("Mail/Sendmail"),
+         QStringLiteral("msmtp -C \"%1\" -t").arg(path(QStringLiteral("msmtprc")))},
+        {QStringLiteral("Smtp/Host"), QStringLiteral("127.0.0.1")},
+        {QStringLiteral("Smtp/Port"), QString::number(sink->port())},
+        {QStringLiteral("Smtp/Security"), QStringLiteral("none")},
+        {QStringLiteral("Smtp/From"), QStringLiteral("tallyra@tallyra.test")},
+        {QStringLiteral("Support/Address"), QStringLiteral("help@tallyra.test")},
+    };
+    for (const auto& change : changes) {
+        bool replaced = false;
+        for (auto& value : values)
+            if (value.first == change.first) value.second = change.second, replaced = true;
+        if (!replaced) values << change;
+    }
+    writeSettings(values);
+}
+
+QStringList MailTest::mailErrorLines() const {
+    const QString text = QString::fromUtf8(fileBytes(QStringLiteral("EMailErrors.log")));
+    return text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+}

@@ -1,0 +1,58 @@
+#pragma once
+// Real mail parts on 127.0.0.1 for the mail tests: an SMTP sink that keeps
+// every message it receives, and msmtp as the system mailer pointed at it.
+#include "support/TallyraTest.h"
+
+#include <QList>
+#include <QProcess>
+#include <QStringList>
+#include <memory>
+
+struct ReceivedMail {
+    struct Attachment {
+        QString fileName;
+        QString contentType;
+        QByteArray data;
+    };
+    QString mailFrom;
+    QStringList recipients;  // of the SMTP envelope
+    QString to;
+    QString subject;         // decoded
+    QString body;            // decoded, LF line ends
+    QList<Attachment> attachments;
+};
+
+// The sink (tests/support/smtp_sink.py) on a free port; stopped when
+// destroyed.
+class SmtpSink {
+public:
+    explicit SmtpSink(QString folder);
+    ~SmtpSink();
+    bool start();
+    void stop();
+    quint16 port() const { return port_; }
+    // Every message received so far, in order.
+    QList<ReceivedMail> received() const;
+
+private:
+    QString folder_;
+    QProcess process_;
+    quint16 port_ = 0;
+};
+
+// A port of 127.0.0.1 on which nothing listens.
+quint16 unusedPort();
+
+// TallyraTest with a running sink, the relay settings pointing at it
+// (security none) and msmtp as the system mailer.
+class MailTest : public TallyraTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // The relay and mailer settings, with some values replaced.
+    void writeMailSettings(const QList<QPair<QString, QString>>& changes = {});
+    // Lines of EMailErrors.log (empty when it does not exist).
+    QStringList mailErrorLines() const;
+
+    std::unique_ptr<SmtpSink> sink;
+};
