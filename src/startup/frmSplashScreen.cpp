@@ -10,9 +10,9 @@
 #include "core/modCommon.h"
 #include "main/frmMain.h"
 #include "schedules/frmConnect.h"
-#include "startup/DatabaseLocation.h"
 #include "startup/FiscalYearChoice.h"
 #include "startup/LeftoverFiles.h"
+#include "startup/SetUpDatabaseLocation.h"
 #include "startup/SetUpWizardEntry.h"
 #include "startup/frmLogin.h"
 
@@ -210,7 +210,7 @@ void frmSplashScreen::ConnectToNewAccessDatabase() {
     request.filter = QStringLiteral("Access(*.mdb)");
     const QString path = ui::prompter().fileDialog(request);
     if (path.isEmpty()) return;
-    if (!startup::IsMainDatabaseFileName(path)) {
+    if (!setupdb::IsMainFileName(path)) {
         ShowMessage(Tr("OPERATION DENIED:", "OPÉRATION REFUSÉE:"),
                     Tr("Invalid database name!", "Nom de banque de données invalide!") + kTwoBreaks +
                         Tr("The database used by TALLYRA is called «Tallyra.mdb».",
@@ -218,9 +218,9 @@ void frmSplashScreen::ConnectToNewAccessDatabase() {
                     0, 0);
         return;
     }
-    dao::DaoError openError(0, QString());
-    switch (startup::ProbeLocatedDatabase(path, &openError)) {
-    case startup::LocatedDatabase::CannotOpen:
+    const setupdb::CheckResult check = setupdb::CheckExistingDatabase(path);
+    switch (check.outcome) {
+    case setupdb::Outcome::NotOpened:
         ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
                     Tr("The following error has occurred as TALLYRA tried to open the specified database:",
                        "L'erreur suivante est survenue au moment où TALLYRA tentait d'accéder à la banque de données "
@@ -228,7 +228,7 @@ void frmSplashScreen::ConnectToNewAccessDatabase() {
                         kTwoBreaks +
                         Tr("Unable to connect to the selected database!",
                            "La connexion à la banque de données spécifiée a échoué!") +
-                        QStringLiteral("\r\n") + openError.description() + kTwoBreaks +
+                        QStringLiteral("\r\n") + check.description + kTwoBreaks +
                         Tr("Please try again and if the problem persists, contact the software distributor at the "
                            "following e-mail address: ",
                            "Veuillez essayer à nouveau et si le problème persiste, contactez alors le distributeur du "
@@ -236,7 +236,7 @@ void frmSplashScreen::ConnectToNewAccessDatabase() {
                         settings().supportAddress,
                     0, 4);
         return;
-    case startup::LocatedDatabase::Empty:
+    case setupdb::Outcome::Empty:
         ShowMessage(Tr("DATABASE EMPTY:", "BANQUE DE DONNÉES VIDE:"),
                     Tr("The database you are trying to use is empty! Please ask your network administrator for the "
                        "current location of your live database.",
@@ -244,10 +244,10 @@ void frmSplashScreen::ConnectToNewAccessDatabase() {
                        "administrateur de réseau de l'endroit exact où se trouve votre banque de données partagée."),
                     0, 4);
         return;
-    case startup::LocatedDatabase::Usable:
+    case setupdb::Outcome::Passed:
         break;
     }
-    const QString folder = startup::DatabaseFolderOf(path);
+    const QString folder = setupdb::FolderOf(path);
     const bool store =
         ShowMessage(Tr("CONNECTION TO DATABASE SUCCESSFUL:", "CONNEXION À LA BANQUE DE DONNÉES ÉTABLIE:"),
                     Tr("TALLYRA was able to access the specified database.", 
