@@ -2,6 +2,7 @@
 
 #include "core/InstallationSettings.h"
 #include "core/ProgramFolder.h"
+#include "core/SecretText.h"
 #include "core/modCommon.h"
 
 #include <functional>
@@ -49,6 +50,7 @@ ConfigurationRead ReadConfiguration() {
     copyText(rs, "IP_Address", gsSQLServerAddress);
     copyText(rs, "Username", gsSQLUsername);
     copyText(rs, "Password", gsSQLPassword);
+    gsSQLPassword = secrets::Open(gsSQLPassword, settings().configPassword);
     copyText(rs, "DatabasePath", gsDatabasePath);
     copyText(rs, "DatabaseName", gsDatabaseName);
     copyFlag(rs, "Configured", gblnUseMailComponent);
@@ -73,7 +75,7 @@ void StoreSqlServerLocation() {
         rs.Fields(QStringLiteral("SQL_Server")) = -1;
         rs.Fields(QStringLiteral("IP_Address")) = gsSQLServerAddress;
         rs.Fields(QStringLiteral("Username")) = gsSQLUsername;
-        rs.Fields(QStringLiteral("Password")) = gsSQLPassword;
+        rs.Fields(QStringLiteral("Password")) = secrets::Seal(gsSQLPassword, settings().configPassword);
         rs.Fields(QStringLiteral("DatabasePath")) = QString();
         rs.Fields(QStringLiteral("DatabaseName")) = gsDatabaseName;
     });

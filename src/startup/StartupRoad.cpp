@@ -1,11 +1,13 @@
 #include "startup/StartupRoad.h"
 
+#include "core/Fonts.h"
 #include "core/frmMessageBox.h"
 #include "startup/frmSplashScreen.h"
 
 #include <QApplication>
 
 int RunTallyra(QApplication& app) {
+    InstallProgramFonts();
     InstallMessageBoxWindow();
     auto* splash = new frmSplashScreen;
     splash->setAttribute(Qt::WA_DeleteOnClose);
