@@ -127,7 +127,10 @@ void frmMessageBox::Prepare(const ui::MessageBoxRequest& r) {
     else if (r.showStopAsking) messageHeight = 2025;
     txtMsgBxInputBox->setVisible(r.inputLine);
     chkStopAsking->setVisible(r.showStopAsking);
-    txtMsgBxMessage->setGeometry(twipsRect(2475, 90, 6135, messageHeight));
+    // Without the outline the strip covers the scroll bar's edge of the
+    // text; the text then wraps before the strip instead of under it.
+    const int messageWidth = r.outline ? 6135 : 8370 - 2475;
+    txtMsgBxMessage->setGeometry(twipsRect(2475, 90, messageWidth, messageHeight));
 
     txtMsgBxMessage->setVerticalScrollBarPolicy(r.outline ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     txtHideScrollBar->setVisible(!r.outline);
