@@ -58,10 +58,13 @@ void DataWindow::ConnectToDatabase() {
 }
 
 void DataWindow::DisconnectFromDatabase() {
-    if (gblnSQLServer != -1) {
-        gwsWorkspace = dao::DBEngine::Workspaces(0);
-        gwsWorkspace.Close();
+    if (gblnSQLServer == -1) {
+        // The server mode passes over its failures.
+        ResumeNext().Step([&] { LogConnection(windowName_, false); });
+        return;
     }
+    gwsWorkspace = dao::DBEngine::Workspaces(0);
+    gwsWorkspace.Close();
     LogConnection(windowName_, false);
 }
 

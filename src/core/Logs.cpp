@@ -46,7 +46,8 @@ void appendLine(const QString& fileName, const QStringList& fields) {
     QFile file(path);
     if (!file.open(QIODevice::Append)) dao::raise(dao::errFileAccess, path);
     const QByteArray line = (clean.join(QLatin1Char('\t')) + QStringLiteral("\r\n")).toUtf8();
-    if (file.write(line) != line.size()) dao::raise(dao::errFileAccess, path);
+    // A full disk shows only when the buffered line reaches the file.
+    if (file.write(line) != line.size() || !file.flush()) dao::raise(dao::errFileAccess, path);
 }
 
 } // namespace

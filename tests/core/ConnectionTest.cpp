@@ -6,6 +6,8 @@
 #include "core/EndProgram.h"
 #include "core/modCommon.h"
 
+#include <QDir>
+
 using namespace modCommon;
 
 namespace {
@@ -63,6 +65,19 @@ TEST_F(ConnectionTest, ConnectingWithTheKeyAttachesTheDataControlAndLogs) {
     EXPECT_EQ(fileBytes("Connections.log"), QByteArray("frmHolidays\tTrue\t12/16/26 9:30:00 AM\t\tFalse\tFalse\r\n"
                                                        "frmHolidays\tFalse\t12/16/26 9:30:00 AM\t\tFalse\tFalse\r\n"));
     EXPECT_FALSE(fileBytes("Connections.log").contains("s3cret"));
+}
+
+TEST_F(ConnectionTest, AConnectionLineThatCannotBeWrittenIsFatalButADisconnectionInServerModeGoesOn) {
+    createMainDatabase();
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Connections.log")));
+    DataWindow window("frmHolidays");
+    EXPECT_THROW(window.ConnectToDatabase(), ProgramEnded);
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_TRUE(prompter.messages[0].text.contains("\r\n\r\n75: ")) << prompter.messages[0].text.toStdString();
+
+    EXPECT_THROW(window.DisconnectFromDatabase(), dao::DaoError) << "the caller handles it";
+    gblnSQLServer = -1;
+    EXPECT_NO_THROW(window.DisconnectFromDatabase());
 }
 
 TEST_F(ConnectionTest, AQueryRecoversFromAnotherWindowsDisconnectionInOneRetry) {

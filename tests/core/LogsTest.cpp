@@ -2,7 +2,12 @@
 #include "support/TallyraTest.h"
 
 #include "core/Logs.h"
+#include "core/DaoError.h"
 #include "core/modCommon.h"
+
+#include <QDir>
+#include <QFile>
+#include <functional>
 
 using namespace modCommon;
 
@@ -38,6 +43,32 @@ TEST_F(LogsTest, ErrorsGoToTheServerInsteadOfTheFileInServerMode) {
     gblnSQLServer = -1;
     LogError(1, "x", "frmMain", "p", "", 0);
     EXPECT_TRUE(fileBytes("Errors.log").isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// The program's folder read-only, the file held elsewhere, the disk full:
+// the failure goes back to the caller instead of passing for a written line.
+TEST_F(LogsTest, ALineThatCannotBeWrittenRaisesToTheCaller) {
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), path("Errors.log")));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Connections.log")));
+    const struct {
+        const char* what;
+        std::function<void()> write;
+    } cases[] = {
+        {"disk full", [] { LogError(3022, "Duplicate", "frmCategories", "cmdAdd_Click", "", 0); }},
+        {"cannot open", [] { LogConnection("frmApproval", true); }},
+    };
+    for (const auto& c : cases) {
+        try {
+            c.write();
+            ADD_FAILURE() << c.what << ": no error";
+        } catch (const dao::DaoError& e) {
+            EXPECT_EQ(e.number(), 75) << c.what;
+        }
+    }
 }
 
 } // namespace
