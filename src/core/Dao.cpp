@@ -73,6 +73,12 @@ struct RecordsetImpl {
     void check() const {
         if (closed || !db || db->closed) raise(errObjectInvalid);
     }
+    // Moving to another row abandons an edit or addition not yet updated.
+    void leaveRow() {
+        mode = EditMode::None;
+        buffer.clear();
+        currentDeleted = false;
+    }
     void checkCurrent() const {
         check();
         if (currentDeleted) raise(errRecordDeleted);
@@ -195,6 +201,14 @@ private:
     sqlite3_stmt* st_ = nullptr;
 };
 
+// Whether the text holds a statement, not only blanks and comments.
+bool hasStatement(sqlite3* db, const char* from, const char* end) {
+    sqlite3_stmt* st = nullptr;
+    const int rc = sqlite3_prepare_v2(db, from, int(end - from), &st, nullptr);
+    sqlite3_finalize(st);
+    return rc != SQLITE_OK || st != nullptr;
+}
+
 QString quoteIdentifier(const QString& name) {
     QString n = name;
     if (n.startsWith(QLatin1Char('[')) && n.endsWith(QLatin1Char(']'))) n = n.mid(1, n.size() - 2);
@@ -219,13 +233,17 @@ std::pair<QString, QString> updatableForm(const QString& sql) {
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression forbidden(QStringLiteral("\\b(JOIN|GROUP\\s+BY|UNION|COUNT|SUM|MAX|MIN|AVG)\\b"),
                                               QRegularExpression::CaseInsensitiveOption);
+    // A second table after the first, with or without an alias.
+    static const QRegularExpression secondTable(QStringLiteral("^\\s*(?:(?:AS\\s+)?\\w+\\s*)?,"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    // A subquery among the columns: its FROM is not the statement's.
+    static const QRegularExpression subquery(QStringLiteral("\\bSELECT\\b"), QRegularExpression::CaseInsensitiveOption);
     const auto m = re.match(sql);
     if (!m.hasMatch()) return {};
     const QString rest = m.captured(3);
     if (m.captured(1).startsWith(QLatin1String("DISTINCT"), Qt::CaseInsensitive)) return {};
     if (forbidden.match(m.captured(1)).hasMatch() || forbidden.match(rest).hasMatch()) return {};
-    if (rest.startsWith(QLatin1Char(',')) || rest.contains(QRegularExpression(QStringLiteral("^\\s*\\w+\\s*,"))))
-        return {};
+    if (subquery.match(m.captured(1)).hasMatch() || secondTable.match(rest).hasMatch()) return {};
     QString table = m.captured(2);
     if (table.startsWith(QLatin1Char('['))) table = table.mid(1, table.size() - 2);
     const QString rewritten = QStringLiteral("SELECT rowid AS %1, %2 FROM %3 %4")
@@ -351,34 +369,35 @@ bool Recordset::isBOF() const {
 void Recordset::MoveFirst() {
     auto& r = impl();
     if (r.rows.empty()) raise(errNoCurrentRecord);
+    r.leaveRow();
     r.pos = 0;
-    r.currentDeleted = false;
 }
 
 void Recordset::MoveLast() {
     auto& r = impl();
     if (r.rows.empty()) raise(errNoCurrentRecord);
+    r.leaveRow();
     r.pos = int(r.rows.size()) - 1;
-    r.currentDeleted = false;
 }
 
 void Recordset::MoveNext() {
     auto& r = impl();
     if (r.pos >= int(r.rows.size())) raise(errNoCurrentRecord);
-    if (r.currentDeleted) r.currentDeleted = false;  // the next row slid into place
-    else ++r.pos;
+    const bool slid = r.currentDeleted;  // the next row slid into place
+    r.leaveRow();
+    if (!slid) ++r.pos;
 }
 
 void Recordset::MovePrevious() {
     auto& r = impl();
     if (r.pos < 0) raise(errNoCurrentRecord);
-    r.currentDeleted = false;
+    r.leaveRow();
     --r.pos;
 }
 
 void Recordset::MoveTo(int position) {
     auto& r = impl();
-    r.currentDeleted = false;
+    r.leaveRow();
     r.pos = std::clamp(position, -1, int(r.rows.size()));
 }
 
@@ -436,6 +455,8 @@ void Recordset::Update() {
                                     .arg(quoteIdentifier(r.table), assigns.join(QLatin1String(", "))),
                          params);
             st.step();
+            // Another session deleted the row since it was read.
+            if (sqlite3_changes(r.db->db) == 0) raise(errRecordDeleted);
         }
     } else {
         const QString sql = names.isEmpty()
@@ -453,9 +474,9 @@ void Recordset::Update() {
     Statement back(*r.db, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
                               .arg(select.join(QLatin1String(", ")), quoteIdentifier(r.table)),
                    {rowId});
+    if (!back.step()) raise(errRecordDeleted);
     std::vector<QVariant> row;
-    if (back.step())
-        for (int i = 0; i < r.names.size(); ++i) row.push_back(readColumn(back.get(), i, r.declTypes[i]));
+    for (int i = 0; i < r.names.size(); ++i) row.push_back(readColumn(back.get(), i, r.declTypes[i]));
     if (r.mode == RecordsetImpl::EditMode::Edit) {
         r.rows[size_t(r.pos)] = row;
     } else {
@@ -503,6 +524,10 @@ void Database::Execute(const QString& sql, const QVariantList& params) {
         const char* tail = nullptr;
         Statement st(d, QString(), first ? params : QVariantList(), &tail, &part);
         if (st.empty()) break;
+        // Statements after the one that takes the parameters would be
+        // skipped unseen: refuse them before anything runs.
+        if (!params.isEmpty() && hasStatement(d.db, tail, part.constData() + part.size()))
+            raise(errReserved, QStringLiteral("parameters are given to one statement only"));
         while (st.step()) {
         }
         d.changes += sqlite3_changes(d.db);
@@ -649,7 +674,9 @@ WorkspaceState& Workspace::state() const {
 
 Database Workspace::OpenDatabase(const QString& path, bool exclusive, bool readOnly, const QString& connect) {
     QString key;
-    static const QRegularExpression pwd(QStringLiteral("(?:^|;)\\s*PWD=([^;]*)"), QRegularExpression::CaseInsensitiveOption);
+    // The password is the last item: it may itself hold a semicolon.
+    static const QRegularExpression pwd(QStringLiteral("(?:^|;)\\s*PWD=(.*)$"),
+                                        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     if (const auto m = pwd.match(connect); m.hasMatch()) key = m.captured(1);
     auto& dbs = state().databases;
     dbs.erase(std::remove_if(dbs.begin(), dbs.end(), [](const auto& w) { return w.expired(); }), dbs.end());

@@ -155,6 +155,54 @@ TEST_F(DaoTest, RowsOfAPlainSelectCanBeEditedAndDeletedInPlace) {
     EXPECT_EQ(errorOf([&] { db.OpenRecordset("SELECT count(*) AS N FROM People").AddNew(); }), 3027);
 }
 
+TEST_F(DaoTest, AnEditReachesOnlyItsOwnRowOfItsOwnTable) {
+    Database db = open();
+    db.Execute("CREATE TABLE Units (RecordID INTEGER PRIMARY KEY, Name TEXT, Note TEXT)");
+    db.Execute("INSERT INTO Units VALUES (1, 'North', NULL), (2, 'South', NULL)");
+
+    // Aliased tables joined by a comma are read, not refused.
+    Recordset joined = db.OpenRecordset(
+        "SELECT p.Name AS Person, u.Name AS Unit FROM People AS p, Units AS u WHERE u.RecordID = 1 ORDER BY p.RecordID");
+    EXPECT_EQ(joined.RecordCount(), 3);
+    EXPECT_EQ(errorOf([&] { joined.AddNew(); }), 3027);
+
+    // A subquery among the columns names another table than the one read.
+    Recordset units = db.OpenRecordset("SELECT Name, (SELECT Name FROM People WHERE RecordID = 1) AS First FROM Units");
+    EXPECT_EQ(errorOf([&] {
+                  units.Edit();
+                  units.Fields("Name") = QStringLiteral("Changed");
+                  units.Update();
+              }), 3027);
+    EXPECT_EQ(db.Scalar("SELECT Name FROM People WHERE RecordID = 1").toString(), QStringLiteral("Zoé"));
+
+    // Moving on abandons an edit that was not updated.
+    Recordset people = db.OpenRecordset("SELECT Name, Note FROM People ORDER BY RecordID");
+    people.MoveFirst();
+    people.Edit();
+    people.Fields("Note") = QStringLiteral("meant for Zoé");
+    people.MoveNext();
+    EXPECT_NE(errorOf([&] { people.Update(); }), 0);
+    EXPECT_EQ(db.Scalar("SELECT count(*) FROM People WHERE Note IS NOT NULL").toInt(), 0);
+
+    // A row another session deleted since it was read is not updated as if
+    // nothing happened.
+    people.Edit();
+    people.Fields("Note") = QStringLiteral("late");
+    Database other = DBEngine::CreateWorkspace().OpenDatabase(file);
+    other.Execute("DELETE FROM People WHERE Name = ?", {QStringLiteral("Émile")});
+    EXPECT_EQ(errorOf([&] { people.Update(); }), 3167);
+    people.CancelUpdate();
+    EXPECT_EQ(people.Fields("Name").toString(), QStringLiteral("Émile")) << "the row read stays readable";
+}
+
+TEST_F(DaoTest, ParametersGoWithOneStatementOnly) {
+    Database db = open();
+    EXPECT_NE(errorOf([&] { db.Execute("UPDATE People SET Note = ?; DELETE FROM People", {QStringLiteral("n")}); }), 0);
+    EXPECT_EQ(db.Scalar("SELECT count(*) FROM People WHERE Note IS NULL").toInt(), 3) << "nothing ran";
+    db.Execute("UPDATE People SET Note = ?; -- every row", {QStringLiteral("n")});
+    EXPECT_EQ(db.Scalar("SELECT count(*) FROM People WHERE Note = 'n'").toInt(), 3);
+}
+
 TEST_F(DaoTest, NamesSortWithTheLocaleCollation) {
     Recordset rs = open().OpenRecordset("SELECT Name FROM People ORDER BY Name COLLATE LOCALE");
     QStringList names;
@@ -171,6 +219,10 @@ TEST_F(DaoTest, AnEncryptedFileCannotBeReadWithoutItsKey) {
     EXPECT_EQ(errorOf([&] { DBEngine::Workspaces(0).OpenDatabase(secret); }), 3343);
     Database db = DBEngine::Workspaces(0).OpenDatabase(secret, false, false, ";PWD=k3y");
     EXPECT_EQ(db.Scalar("SELECT Word FROM T").toString(), QStringLiteral("confidential"));
+
+    createDatabase(path("semicolon.mdb"), "CREATE TABLE T (Word TEXT); INSERT INTO T VALUES ('kept');", "a;b");
+    Database keyed = DBEngine::Workspaces(0).OpenDatabase(path("semicolon.mdb"), false, false, ";PWD=a;b");
+    EXPECT_EQ(keyed.Scalar("SELECT Word FROM T").toString(), QStringLiteral("kept")) << "a password may hold a semicolon";
 }
 
 TEST_F(DaoTest, ABackupCopiesTheDatabaseWithItsKeyAndNeverOverwrites) {
