@@ -13,6 +13,9 @@ namespace {
 // Rounds like the original arithmetic: to the nearest, halves to even.
 double roundTo(double value, int decimals) {
     const double scale = std::pow(10.0, decimals);
+    // Past 2^53 a double holds no fraction to round, and scaling would
+    // only add error.
+    if (std::fabs(value * scale) >= 9007199254740992.0) return value;
     return std::nearbyint(value * scale) / scale;
 }
 
@@ -70,14 +73,18 @@ void toText() {
         value = roundTo(rest, 5);
     }
 
-    long hours = long(std::floor(value));
-    const float fraction = float(value - double(hours));
+    // Whole hours as a double: a stored value may hold more digits than any
+    // integer type.
+    double hours = std::floor(value);
+    const float fraction = float(value - hours);
     long minutes = std::lround(roundTo(double(fraction) * 6.0 / 10.0, 2) * 100.0);
     if (minutes == 60) {
         ++hours;
         minutes = 0;
     }
-    QString result = dayPart + twoDigits(hours) + QLatin1Char(':') + twoDigits(minutes);
+    const QString hourDigits = QString::number(hours, 'f', 0);
+    QString result = dayPart + (hours < 10 ? QLatin1Char('0') + hourDigits : hourDigits) + QLatin1Char(':') +
+                     twoDigits(minutes);
     if (negative) result = QStringLiteral("-(") + result + QLatin1Char(')');
     gsTimeText = result;
     gsngHours = float(hours);

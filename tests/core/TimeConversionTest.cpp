@@ -58,6 +58,8 @@ TEST(ConvertTime, DecimalHoursToText) {
         {"", false, 0, true, "00:00", 0, 0, -1},
         {"8 h", false, 0, true, "08:00", 8, 0, -1},
         {"7.5", true, 7.5f, true, "1 days 00:00", 0, 0, 1},
+        // More whole hours than any integer holds.
+        {"1E+20", false, 0, true, "100000000000000000000:00", 1e20f, 0, -1},
     };
     for (const auto& c : cases) {
         convertToText(c);
