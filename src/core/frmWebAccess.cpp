@@ -9,12 +9,26 @@
 #include <QGuiApplication>
 #include <QNetworkReply>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QStringDecoder>
 #include <QTextBrowser>
 
 namespace {
 constexpr int kButtonWidth = 1215;
 constexpr int kButtonHeight = 375;
+
+// The page's text in the character set its server names, else the one its
+// own head names; UTF-8 when neither does.
+QString pageText(const QByteArray& body, const QString& contentType) {
+    static const QRegularExpression charset(QStringLiteral("charset\\s*=\\s*[\"']?([A-Za-z0-9._:-]+)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    QString name = charset.match(contentType).captured(1);
+    if (name.isEmpty()) name = charset.match(QString::fromLatin1(body.left(1024))).captured(1);
+    QStringDecoder decoder(name.isEmpty() ? "UTF-8" : name.toLatin1().constData());
+    if (!decoder.isValid()) decoder = QStringDecoder(QStringDecoder::Utf8);
+    return decoder.decode(body);
+}
 } // namespace
 
 frmWebAccess::frmWebAccess(QWidget* parent) : QDialog(parent) {
@@ -95,8 +109,8 @@ void frmWebAccess::showReply(QNetworkReply* reply, const QUrl& url) {
     const QByteArray body = reply->readAll();
     brwAbsence->document()->setBaseUrl(reply->url().isValid() ? reply->url() : url);
     const QString type = reply->header(QNetworkRequest::ContentTypeHeader).toString();
-    if (type.startsWith(QLatin1String("text/plain"))) brwAbsence->setPlainText(QString::fromUtf8(body));
-    else brwAbsence->setHtml(QString::fromUtf8(body));
+    if (type.startsWith(QLatin1String("text/plain"))) brwAbsence->setPlainText(pageText(body, type));
+    else brwAbsence->setHtml(pageText(body, type));
 }
 
 void frmWebAccess::done(int result) {

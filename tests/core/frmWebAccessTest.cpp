@@ -85,6 +85,17 @@ TEST_F(frmWebAccessTest, TheViewerShowsAPageFromAWebServerWithoutTheDownloadSugg
     EXPECT_FALSE(viewer.brwAbsence->toPlainText().contains(QStringLiteral("ran")));
     EXPECT_EQ(gsWebAddress, QStringLiteral("http://127.0.0.1:%1/schedule.html").arg(server.port));
 
+    // A page in the single-byte French code page says so in its head.
+    QFile latin(path(QStringLiteral("aide.html")));
+    ASSERT_TRUE(latin.open(QIODevice::WriteOnly));
+    latin.write("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-1\"></head>"
+                "<body><p>R\xe9union d'\xe9t\xe9</p></body></html>");
+    latin.close();
+    gsWebAddress = QStringLiteral("http://127.0.0.1:%1/aide.html").arg(server.port);
+    viewer.Activate();
+    EXPECT_TRUE(waitFor([&] { return viewer.brwAbsence->toPlainText().contains(QStringLiteral("Réunion d'été")); }))
+        << viewer.brwAbsence->toPlainText();
+
     gsWebAddress = QStringLiteral("http://127.0.0.1:%1/missing.html").arg(server.port);
     viewer.Activate();
     EXPECT_TRUE(waitFor([&] { return viewer.brwAbsence->toPlainText().contains(QStringLiteral("could not be opened")); }))
