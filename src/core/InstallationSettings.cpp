@@ -17,7 +17,11 @@ InstallationSettings load() {
     QSettings ini(programFile(QStringLiteral("tallyra.ini")), QSettings::IniFormat);
     InstallationSettings s;
     auto text = [&](const char* key, const char* fallback = "") {
-        return ini.value(QLatin1String(key), QString::fromUtf8(fallback)).toString();
+        const QVariant value = ini.value(QLatin1String(key), QString::fromUtf8(fallback));
+        // An unquoted comma splits a value into a list, which would read as
+        // empty text: a password with a comma would key nothing at all.
+        if (value.typeId() == QMetaType::QStringList) return value.toStringList().join(QLatin1Char(','));
+        return value.toString();
     };
     s.mainPassword = text("Database/MainPassword");
     s.configPassword = text("Database/ConfigPassword");

@@ -4,9 +4,11 @@
 
 #include "core/DataWindow.h"
 #include "core/EndProgram.h"
+#include "core/InstallationSettings.h"
 #include "core/modCommon.h"
 
 #include <QDir>
+#include <QFile>
 
 using namespace modCommon;
 
@@ -78,6 +80,21 @@ TEST_F(ConnectionTest, AConnectionLineThatCannotBeWrittenIsFatalButADisconnectio
     EXPECT_THROW(window.DisconnectFromDatabase(), dao::DaoError) << "the caller handles it";
     gblnSQLServer = -1;
     EXPECT_NO_THROW(window.DisconnectFromDatabase());
+}
+
+// tallyra.ini as an administrator writes it by hand: a comma in a value is
+// no list separator for a password.
+TEST_F(ConnectionTest, APasswordWithACommaStillKeysTheDatabase) {
+    QFile ini(path("tallyra.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Database]\nMainPassword=s3cret,too\n");
+    ini.close();
+    reloadSettings();
+    EXPECT_EQ(settings().mainPassword, QStringLiteral("s3cret,too"));
+    createMainDatabase("s3cret,too");
+    DataWindow window("frmHolidays");
+    window.ConnectToDatabase();
+    EXPECT_TRUE(prompter.messages.empty());
 }
 
 TEST_F(ConnectionTest, AQueryRecoversFromAnotherWindowsDisconnectionInOneRetry) {
