@@ -57,6 +57,7 @@ void toDecimalHours() {
 void toText() {
     QString text = gsTimeText;
     double value = leadingNumber(text.replace(QLatin1Char(','), QLatin1Char('.')));
+    if (!std::isfinite(value)) throw dao::DaoError(6, QStringLiteral("Overflow"));
     const bool negative = value < 0;
     value = roundTo(std::fabs(value), 5);
 

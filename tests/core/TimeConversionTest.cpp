@@ -116,15 +116,17 @@ TEST(ConvertTime, ThreeTwentyMinuteRecordsShowAsOneHour) {
     EXPECT_EQ(gsTimeText, QStringLiteral("01:00"));
 }
 
-TEST(ConvertTime, MoreThan32767DaysOverflows) {
-    ResetState();
-    gsTimeText = QStringLiteral("40000");
-    gblnShowDays = -1;
-    gsngHoursWorkedDaily = 1;
-    try {
-        ConvertTime();
-        FAIL() << "no overflow";
-    } catch (const dao::DaoError& e) {
-        EXPECT_EQ(e.number(), 6);
+TEST(ConvertTime, MoreThan32767DaysOrANumberPastTheRangeOverflows) {
+    for (const char* text : {"40000", "1E999"}) {
+        ResetState();
+        gsTimeText = QString::fromLatin1(text);
+        gblnShowDays = QByteArray(text) == "40000" ? -1 : 0;
+        gsngHoursWorkedDaily = 1;
+        try {
+            ConvertTime();
+            ADD_FAILURE() << text << ": no overflow, " << gsTimeText;
+        } catch (const dao::DaoError& e) {
+            EXPECT_EQ(e.number(), 6) << text;
+        }
     }
 }
