@@ -74,7 +74,7 @@ void frmSetUpWizard::cmdRelocateDatabase_Click() {
         msChosenFile.clear();
         return;
     }
-    // The program opens the file by its exact name in the chosen folder.
+    // The program opens the main database file its folder holds, in any case.
     msChosenFile = setupdb::CanonicalMainFile(msChosenFile);
     if (!existing) {
         if (QFileInfo(msChosenFile).absoluteFilePath() == QFileInfo(msDatabaseLocation).absoluteFilePath()) {
