@@ -62,6 +62,8 @@ void frmSetUpWizard::cmdRelocateDatabase_Click() {
     const bool existing = optExistingAccessDatabase->isChecked();
     ui::FileDialogRequest request;
     request.save = true;
+    // An existing file is refused or attached by the wizard itself, never replaced.
+    request.confirmOverwrite = false;
     request.caption = T::RelocateDialogTitle(e, existing);
     request.folder = setupdb::MainFileIn(setupdb::FolderOf(msDatabaseLocation));
     request.filter = QStringLiteral("Access (*.mdb)");
