@@ -35,6 +35,7 @@ constexpr Entry kErrors[] = {
     {errCannotOpenFile, "The database engine cannot open the file '%1'. It is already opened exclusively by another user, or you need permission to view its data."},
     {errTooFewParameters, "Too few parameters: unknown field %1."},
     {errTableNotFound, "The database engine cannot find the input table or query '%1'."},
+    {errOdbcConnectionFailed, "ODBC--connection to '%1' failed."},
     {errFieldTooSmall, "The field is too small to accept the amount of data you attempted to add."},
     {errRecordDeleted, "Record is deleted."},
     {errDatabaseExists, "Database '%1' already exists."},

@@ -22,6 +22,7 @@ enum ErrorNumber : long {
     errCannotOpenFile = 3051,
     errTooFewParameters = 3061,
     errTableNotFound = 3078,
+    errOdbcConnectionFailed = 3151,
     errFieldTooSmall = 3163,
     errRecordDeleted = 3167,
     errDatabaseExists = 3204,

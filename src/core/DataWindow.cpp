@@ -11,13 +11,15 @@
 
 using namespace modCommon;
 
-QString MainDatabaseFile() {
-    const QString file = gsDatabasePath + QStringLiteral("/Tallyra.mdb");
+QString MainDatabaseFile() { return MainDatabaseFileIn(gsDatabasePath); }
+
+QString MainDatabaseFileIn(const QString& folder) {
+    const QString file = folder + QStringLiteral("/Tallyra.mdb");
     if (QFileInfo::exists(file)) return file;
     // The name is "Tallyra.mdb" in any case, as the locating accepts it; on
     // a file system that tells case apart the file keeps the case it has.
-    const QStringList found = QDir(gsDatabasePath).entryList({QStringLiteral("Tallyra.mdb")}, QDir::Files);
-    return found.size() == 1 ? gsDatabasePath + QLatin1Char('/') + found.first() : file;
+    const QStringList found = QDir(folder).entryList({QStringLiteral("Tallyra.mdb")}, QDir::Files);
+    return found.size() == 1 ? folder + QLatin1Char('/') + found.first() : file;
 }
 
 MessageTexts FatalConnectionMessage(const dao::DaoError& error, bool askToLocate) {

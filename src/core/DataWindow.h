@@ -36,6 +36,9 @@ private:
 
 // gsDatabasePath followed by "/Tallyra.mdb".
 QString MainDatabaseFile();
+// The main database file of a folder: "Tallyra.mdb", or the one file there
+// whose name differs from it in case alone.
+QString MainDatabaseFileIn(const QString& folder);
 
 // The fatal connection message in the current language; with
 // `askToLocate` its last line asks whether to locate the database instead.

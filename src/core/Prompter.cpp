@@ -43,7 +43,9 @@ public:
         return text;
     }
     QString fileDialog(const FileDialogRequest& r) override {
-        return r.save ? QFileDialog::getSaveFileName(nullptr, r.caption, r.folder, r.filter)
+        const QFileDialog::Options options =
+            r.confirmOverwrite ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite;
+        return r.save ? QFileDialog::getSaveFileName(nullptr, r.caption, r.folder, r.filter, nullptr, options)
                       : QFileDialog::getOpenFileName(nullptr, r.caption, r.folder, r.filter);
     }
     bool printDialog(QPrinter& printer) override {

@@ -36,6 +36,7 @@ struct MessageBoxAnswer {
 
 struct FileDialogRequest {
     bool save = false;
+    bool confirmOverwrite = true;  // a save dialog asks before naming an existing file
     QString caption;
     QString folder;
     QString filter;

@@ -88,7 +88,10 @@ void UpgradeTo1_20(DataWindow& login) {
     RunUpgrade(
         login, upgrade,
         [&login](UpgradeSteps& s) {
-            s.CreateTable(QStringLiteral("Messages"), Level::V1_20);
+            // A Messages table of other origin must carry the mark too, or
+            // every login would run this upgrade (and its backup) again.
+            if (!s.CreateTable(QStringLiteral("Messages"), Level::V1_20))
+                s.AddColumns(QStringLiteral("Messages"), {"SentTo"});
             login.ConnectToDatabase();
             RepairLoginNames(s.db);
         },

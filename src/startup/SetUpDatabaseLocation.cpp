@@ -1,6 +1,7 @@
 #include "startup/SetUpDatabaseLocation.h"
 
 #include "core/Dao.h"
+#include "core/DataWindow.h"
 #include "core/Environment.h"
 #include "core/InstallationSettings.h"
 #include "core/ProgramFolder.h"
@@ -24,7 +25,7 @@ bool IsMainFileName(const QString& file) {
                                                                           Qt::CaseInsensitive) == 0;
 }
 
-QString CanonicalMainFile(const QString& chosen) { return MainFileIn(FolderOf(chosen)); }
+QString CanonicalMainFile(const QString& chosen) { return MainDatabaseFileIn(FolderOf(chosen)); }
 
 QString FolderOf(const QString& location) {
     const QString path = QDir::fromNativeSeparators(location);

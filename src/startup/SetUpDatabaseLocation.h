@@ -14,7 +14,8 @@ QString MainFileIn(const QString& folder);
 // Whether a chosen file is named Tallyra.mdb, in any case.
 bool IsMainFileName(const QString& file);
 // The file the program will open for a chosen file: its folder, as typed,
-// with the file name exactly as the program spells it.
+// with the main database file found there (or, with none, the file name
+// as the program spells it).
 QString CanonicalMainFile(const QString& chosen);
 // The folder stored for a database location: the path less its last
 // separator and file name, so it never ends with a separator.

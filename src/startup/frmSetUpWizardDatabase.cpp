@@ -62,6 +62,8 @@ void frmSetUpWizard::cmdRelocateDatabase_Click() {
     const bool existing = optExistingAccessDatabase->isChecked();
     ui::FileDialogRequest request;
     request.save = true;
+    // An existing file is refused or attached by the wizard itself, never replaced.
+    request.confirmOverwrite = false;
     request.caption = T::RelocateDialogTitle(e, existing);
     request.folder = setupdb::MainFileIn(setupdb::FolderOf(msDatabaseLocation));
     request.filter = QStringLiteral("Access (*.mdb)");
@@ -74,7 +76,7 @@ void frmSetUpWizard::cmdRelocateDatabase_Click() {
         msChosenFile.clear();
         return;
     }
-    // The program opens the file by its exact name in the chosen folder.
+    // The program opens the main database file its folder holds, in any case.
     msChosenFile = setupdb::CanonicalMainFile(msChosenFile);
     if (!existing) {
         if (QFileInfo(msChosenFile).absoluteFilePath() == QFileInfo(msDatabaseLocation).absoluteFilePath()) {

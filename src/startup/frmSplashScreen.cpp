@@ -102,6 +102,15 @@ void frmSplashScreen::ConnectionFailed(const dao::DaoError& error) {
     QCoreApplication::processEvents();
 }
 
+void frmSplashScreen::ConnectToDatabase() {
+    if (gblnSQLServer == -1) {
+        ConnectionFailed(dao::DaoError(dao::errOdbcConnectionFailed,
+                                       dao::errorDescription(dao::errOdbcConnectionFailed, gsDatabaseName)));
+        return;
+    }
+    DataWindow::ConnectToDatabase();
+}
+
 bool frmSplashScreen::ConnectForRoad() {
     connectionFailed_ = false;
     ConnectToDatabase();
@@ -199,6 +208,8 @@ void frmSplashScreen::LocateDatabase() {
     } else if (giMessageResult == 9) {
         frmConnect dialog;
         ui::prompter().showModal(dialog);
+        // Settings that cannot be connected to are not taken: locate again.
+        if (!gsDatabaseName.isEmpty() && !ConnectForRoad()) gsDatabaseName.clear();
     }
 }
 

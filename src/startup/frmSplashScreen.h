@@ -28,6 +28,9 @@ public:
     // Asks for the type of database and locates it.
     void LocateDatabase();
     void ConnectToNewAccessDatabase();
+    // The program has no data access for a SQL Server database, so that
+    // back end fails like an unreachable file: the user may locate another.
+    void ConnectToDatabase() override;
 
 protected:
     void showEvent(QShowEvent* event) override;

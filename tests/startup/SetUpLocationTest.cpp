@@ -46,6 +46,8 @@ TEST_F(SetUpLocationTest, AnExistingDatabaseIsStoredByItsFolderWithItsCase) {
     EXPECT_EQ(wizard->msDatabaseLocation, file);
     EXPECT_EQ(wizard->lblDatabasePath->text(), file);
     EXPECT_EQ(prompter.fileDialogs.at(0).caption, "Locate database:");
+    EXPECT_TRUE(prompter.fileDialogs.at(0).save);
+    EXPECT_FALSE(prompter.fileDialogs.at(0).confirmOverwrite);  // picking the live file asks nothing
     next();
     EXPECT_TRUE(wizard->mblnUnloaded);
     ASSERT_EQ(prompter.modalForms.size(), 1u);
@@ -57,6 +59,32 @@ TEST_F(SetUpLocationTest, AnExistingDatabaseIsStoredByItsFolderWithItsCase) {
     EXPECT_EQ(config[0]["Password"], QString());
     EXPECT_EQ(setUpRowCount(file), 1);  // attached, never written
     EXPECT_FALSE(QFile::exists(programFile("Absence.dsn")));
+}
+
+TEST_F(SetUpLocationTest, AFileNamedInAnotherCaseIsTheDatabaseOfItsFolder) {
+    // Attached as it lies on disk, whatever case the user typed.
+    const QString made = databaseIn("Upper", true);
+    const QString upper = path("Upper/TALLYRA.MDB");
+    ASSERT_TRUE(QFile::rename(made, upper));
+    toLocation(true, true);
+    prompter.answerFile(path("Upper/Tallyra.mdb"));
+    wizard->cmdRelocateDatabase->click();
+    EXPECT_TRUE(prompter.messages.empty()) << prompter.messages.back().text.toStdString();
+    EXPECT_TRUE(wizard->mblnDatabaseReached);
+    EXPECT_EQ(wizard->msDatabaseLocation, upper);
+    next();
+    ASSERT_TRUE(wizard->mblnUnloaded);
+    EXPECT_EQ(configRows().at(0)["DatabasePath"], path("Upper"));
+
+    // A new database is never copied beside one that differs in case alone.
+    wizard.reset();
+    toLocation(true, false);
+    prompter.answerFile(path("Upper/Tallyra.mdb"));
+    wizard->cmdRelocateDatabase->click();
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_TRUE(prompter.messages.back().text.startsWith(QString::fromUtf8("«") + upper + QString::fromUtf8("» already exists!")));
+    EXPECT_FALSE(QFile::exists(path("Upper/Tallyra.mdb")));
+    EXPECT_EQ(wizard->msDatabaseLocation, path("Tallyra.mdb"));
 }
 
 TEST_F(SetUpLocationTest, AnEmptyDatabaseOrAFileThatIsNoDatabaseIsRefused) {

@@ -43,4 +43,16 @@ TEST_F(SplashConnectionTest, NoOrACloseEndsTheProgram) {
     }
 }
 
+TEST_F(SplashConnectionTest, ASqlServerDatabaseCannotBeReachedSoTheUserMayLocateAnother) {
+    gblnEnglish = -1;
+    gblnSQLServer = -1;
+    gsDatabaseName = "Payroll";
+    prompter.answerButton(1);
+    frmSplashScreen splash;
+    splash.ConnectToDatabase();
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_TRUE(prompter.messages[0].text.contains("\r\n\r\n3151: ODBC--connection to 'Payroll' failed.\r\n\r\n"));
+    EXPECT_TRUE(splash.mblnLocateDatabase);
+}
+
 } // namespace

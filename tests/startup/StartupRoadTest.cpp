@@ -5,6 +5,7 @@
 #include "core/EndProgram.h"
 #include "core/PasswordDigest.h"
 #include "main/frmMain.h"
+#include "schedules/frmConnect.h"
 #include "startup/frmLogin.h"
 #include "startup/frmSplashScreen.h"
 
@@ -139,6 +140,43 @@ TEST_F(StartupRoadTest, ALocatedDatabaseIsStoredWithItsCase) {
     auto db = ws.OpenDatabase(path("Config.mdb"), false, false, ";PWD=" + settings().configPassword);
     EXPECT_EQ(db.Scalar("SELECT DatabasePath FROM Configuration").toString(), path("Shared/MixedCase"));
     ws.Close();
+}
+
+TEST_F(StartupRoadTest, SqlServerSettingsNeverLockTheProgramOutOfItsDatabase) {
+    writeConfiguration();
+    addYear("2026", 46023, 46387);
+    addEmployee("ADMIN", passwords::Digest("boss"), 0);
+    {
+        auto ws = dao::DBEngine::CreateWorkspace();
+        auto db = ws.OpenDatabase(path("Config.mdb"), false, false, ";PWD=" + settings().configPassword);
+        db.Execute("UPDATE Configuration SET SQL_Server = -1, DatabaseName = 'Payroll'");
+        ws.Close();
+    }
+    prompter.answerButton(1)  // Yes: locate the database
+        .answerButton(2)      // SQL Server
+        .answerModal([](QDialog& d) {
+            auto& connect = dynamic_cast<frmConnect&>(d);
+            connect.txtIPAddress->setText("10.0.0.1");
+            connect.txtUsername->setText("sa");
+            connect.txtPassword->setText("pw");
+            connect.txtFolderName->setText("Payroll");
+            connect.cmdConnect_Click();
+            return connect.result();
+        })
+        .answerButton(2)  // No: do not keep it
+        .answerButton(1)  // Yes: locate again
+        .answerButton(1)  // Microsoft Access
+        .answerFile(mainFile())
+        .answerButton(2);  // No: this run only
+    answerLogin();
+    RecordingSplash splash;
+    splash.RunStartupRoad();
+    ASSERT_EQ(prompter.messages.size(), 6u);
+    EXPECT_TRUE(prompter.messages[3].text.contains("3151: "));
+    EXPECT_EQ(gblnSQLServer, 0);
+    EXPECT_EQ(gsDatabasePath, path("Data"));
+    EXPECT_EQ(gsFiscalYear, "2026");
+    ASSERT_NE(frmMain::instance(), nullptr);
 }
 
 TEST_F(StartupRoadTest, AFailedStoreLeavesTheLocationUntakenSoTheLocatingAsksAgain) {

@@ -119,6 +119,19 @@ TEST_F(UpgradeTest, ACurrentDatabaseIsLeftAsItIs) {
     EXPECT_EQ(filesInFolder(), files);
 }
 
+TEST_F(UpgradeTest, AMessagesTableWithoutItsMarkIsUpgradedOnce) {
+    createFixture(Level::V1_10);
+    exec("CREATE TABLE Messages (Message TEXT)");
+    UpgradeLoginWindow login;
+    runCheck(login);
+    runCheck(login);
+    dao::DBEngine::Workspaces(0).Close();
+    EXPECT_TRUE(prompter.messages.empty());
+    EXPECT_TRUE(openOwn().ColumnExists("Messages", "SentTo"));
+    EXPECT_TRUE(filesInFolder().contains(backup120));
+    EXPECT_FALSE(filesInFolder().contains("TALLYRA_11_2.mdb"));
+}
+
 TEST_F(UpgradeTest, AProbeThatCannotReadForALockRunsNothing) {
     createFixture(Level::Base);
     const QStringList original = dump();
