@@ -158,6 +158,9 @@ void ShowMessageBox(const QString& text, QString& title, int buttonSet, int pict
     if (picture < 0 || picture > 7) picture = 0;
     gblnMessageInputLine = inputLine == -1 ? -1 : 0;
     const QStringList callerCaptions{caption1, caption2, caption3, caption4};
+    // A set the box does not know would leave it without a button to close
+    // it (it has no close box): such a box gets the single "OK".
+    if (buttonSet < 0 || buttonSet > 14) buttonSet = 0;
     if (buttonSet <= 10) {
         const QStringList fixed = ButtonSetCaptions(buttonSet);
         gsButtonCaption1 = fixed.value(0);

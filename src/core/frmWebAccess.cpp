@@ -39,7 +39,14 @@ frmWebAccess::frmWebAccess(QWidget* parent) : QDialog(parent) {
     brwAbsence->setOpenLinks(false);
     brwAbsence->hide();
     connect(brwAbsence, &QTextBrowser::anchorClicked, this,
-            [this](const QUrl& link) { open(brwAbsence->document()->baseUrl().resolved(link)); });
+            [this](const QUrl& link) {
+                // A page from the web may only lead to other web pages, never
+                // to a file of this computer.
+                const QUrl base = brwAbsence->document()->baseUrl();
+                const QUrl target = base.resolved(link);
+                if (!base.isLocalFile() && target.isLocalFile()) return;
+                open(target);
+            });
     cmdOK = new QPushButton(this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);

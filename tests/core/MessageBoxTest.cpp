@@ -83,6 +83,17 @@ TEST_F(MessageBoxTest, TheBoxIsAskedWithTitleTextSetAndPicture) {
     }
 }
 
+TEST_F(MessageBoxTest, AnUnknownButtonSetStillGivesAButtonToCloseTheBox) {
+    for (int set : {15, -1}) {
+        prompter.messages.clear();
+        gsMessageTitle = QStringLiteral("NOTE:");
+        ShowMessageBox(QStringLiteral("Saved."), gsMessageTitle, set, 3);
+        ASSERT_EQ(prompter.messages.size(), 1u);
+        EXPECT_EQ(prompter.messages[0].captions, QStringList{"OK"}) << set;
+        EXPECT_EQ(giMessageResult, 1) << set;
+    }
+}
+
 TEST_F(MessageBoxTest, FixedSetsClearHiddenCaptionsWhileCallerSetsLeaveThem) {
     show(kAnswerTable[17]);  // set 14: four captions
     show(kAnswerTable[13]);  // set 12: two captions

@@ -96,6 +96,15 @@ TEST_F(frmWebAccessTest, TheViewerShowsAPageFromAWebServerWithoutTheDownloadSugg
     EXPECT_TRUE(waitFor([&] { return viewer.brwAbsence->toPlainText().contains(QStringLiteral("Réunion d'été")); }))
         << viewer.brwAbsence->toPlainText();
 
+    // A link on a web page never opens a file of this computer.
+    QFile local(path(QStringLiteral("private.txt")));
+    ASSERT_TRUE(local.open(QIODevice::WriteOnly));
+    local.write("private notes");
+    local.close();
+    emit viewer.brwAbsence->anchorClicked(QUrl::fromLocalFile(path(QStringLiteral("private.txt"))));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(viewer.brwAbsence->toPlainText().contains(QStringLiteral("private notes")));
+
     gsWebAddress = QStringLiteral("http://127.0.0.1:%1/missing.html").arg(server.port);
     viewer.Activate();
     EXPECT_TRUE(waitFor([&] { return viewer.brwAbsence->toPlainText().contains(QStringLiteral("could not be opened")); }))
