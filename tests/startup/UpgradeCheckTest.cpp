@@ -4,9 +4,12 @@
 
 #include "core/EndProgram.h"
 #include "core/modCommon.h"
+#include "core/PasswordDigest.h"
 #include "startup/UpgradeCheck.h"
+#include "startup/frmLogin.h"
 
 #include <QApplication>
+#include <QLineEdit>
 
 using schema::Level;
 
@@ -91,6 +94,24 @@ TEST_F(UpgradeTest, OneRunBringsADatabaseBefore106ToTheCurrentSchemaWithEveryFir
     login.datAbsence.setRecordSource("SELECT LoginID FROM Employees WHERE LoginID = ?", {"JDOE"});
     login.datAbsence.Refresh();
     EXPECT_EQ(login.datAbsence.recordset().RecordCount(), 2);
+}
+
+TEST_F(UpgradeTest, TheLoginDialogUpgradesAnOldDatabaseBeforeItLooksTheUserUp) {
+    createFixture(Level::Base);
+    exec("UPDATE Employees SET Password = 'PW' WHERE RecordID = 2");
+    frmLogin dialog;
+    dialog.miFiscalYear = 1;
+    dialog.Load();
+    dialog.txtUserName->setText("jdoe");
+    dialog.txtPassword->setText("pw");
+    dialog.cmdOK_Click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(modCommon::glUserID, 2);
+    EXPECT_TRUE(prompter.messages.empty());
+    dao::DBEngine::Workspaces(0).Close();
+    EXPECT_TRUE(openOwn().TableExists("Messages"));
+    EXPECT_TRUE(passwords::IsDigest(openOwn().Scalar("SELECT Password FROM Employees WHERE RecordID = 2").toString()));
+    EXPECT_GT(openOwn().Scalar("SELECT LoggedIn FROM Employees WHERE RecordID = 2").toDouble(), 0.0);
 }
 
 TEST_F(UpgradeTest, ACurrentDatabaseIsLeftAsItIs) {
