@@ -74,11 +74,13 @@ void frmLogin::Load() {
     }
     setWindowTitle(Tr("Loading new fiscal year", "Chargement d'une nouvelle année fiscale"));
     setFixedSize(twipsSize(4710, 2730));
+    // The fields move down below the explanation and keep the spacing they
+    // have at start-up, so the two boxes never overlap.
     const struct {
         QWidget* control;
         int top;
-    } secondModeTops[] = {{lblUsername, 638}, {txtUserName, 612}, {lblPassword, 851},
-                          {txtPassword, 842}, {cmdOK, 1134},      {cmdCancel, 1134}};
+    } secondModeTops[] = {{lblUsername, 638}, {txtUserName, 612}, {lblPassword, 998},
+                          {txtPassword, 1002}, {cmdOK, 1497},     {cmdCancel, 1497}};
     for (const auto& [control, top] : secondModeTops) control->move(control->x(), twipsToPixels(top));
     lblInstructions->setText(
         gblnEnglish == -1

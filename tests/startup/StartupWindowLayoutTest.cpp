@@ -69,11 +69,14 @@ TEST_F(StartupWindowLayoutTest, LoginAtStartUpAndInTheSecondMode) {
     ExpectDesignedPlaces(second, {{"lblInstructions", 90, 30, 4545, 975},
                                   {"lblUsername", 90, 638, 2220, 270},
                                   {"txtUserName", 2310, 612, 2325, 345},
-                                  {"lblPassword", 90, 851, 2220, 270},
-                                  {"txtPassword", 2310, 842, 2325, 345},
-                                  {"cmdOK", 1020, 1134, 1140, 390},
-                                  {"cmdCancel", 2550, 1134, 1140, 390}});
+                                  {"lblPassword", 90, 998, 2220, 270},
+                                  {"txtPassword", 2310, 1002, 2325, 345},
+                                  {"cmdOK", 1020, 1497, 1140, 390},
+                                  {"cmdCancel", 2550, 1497, 1140, 390}});
     EXPECT_TRUE(second.lblInstructions->isVisibleTo(&second));
+    // Neither the two boxes nor a box and the buttons overlap.
+    EXPECT_FALSE(second.txtUserName->geometry().intersects(second.txtPassword->geometry()));
+    EXPECT_FALSE(second.txtPassword->geometry().intersects(second.cmdOK->geometry()));
 }
 
 TEST_F(StartupWindowLayoutTest, ChangePassword) {
