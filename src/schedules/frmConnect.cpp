@@ -1,32 +1,31 @@
 #include "schedules/frmConnect.h"
 
 #include "core/EndProgram.h"
+#include "core/FormDesign.h"
 #include "core/KeyFilters.h"
 #include "core/InstallationSettings.h"
 #include "core/MessageBox.h"
 #include "core/modCommon.h"
 #include "core/ConfigurationFile.h"
 
-#include <QFormLayout>
-#include <QHBoxLayout>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 using namespace modCommon;
 
 namespace {
-QLineEdit* box(QWidget* parent, const char* name, int maxLength) {
-    auto* b = new QLineEdit(parent);
-    b->setObjectName(QLatin1String(name));
+// The rows of server settings, within fraServer_Parameters.
+QLineEdit* box(QWidget* frame, const char* name, int top, int maxLength) {
+    auto* b = placedControl<QLineEdit>(frame, name, 3390, top, 3645, 315);
     if (maxLength > 0) b->setMaxLength(maxLength);
     return b;
 }
-QLabel* label(QWidget* parent, const char* name) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(QLatin1String(name));
+QLabel* label(QWidget* frame, const char* name, int top) {
+    auto* l = placedControl<QLabel>(frame, name, 60, top, 3200, 315);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setForeColour(l, designColour(0x800000));
     return l;
 }
 } // namespace
@@ -34,39 +33,28 @@ QLabel* label(QWidget* parent, const char* name) {
 frmConnect::frmConnect(QWidget* parent) : QDialog(parent), DataWindow(QStringLiteral("frmConnect")) {
     setObjectName(QStringLiteral("frmConnect"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    lblInstructions = new QLabel(this);
-    lblInstructions->setObjectName(QStringLiteral("lblInstructions"));
+    setFixedSize(twipsSize(7200, 5415));
+    setBackColour(this, Qt::white);
+    lblInstructions = placedControl<QLabel>(this, "lblInstructions", 90, 60, 7035, 1815);
     lblInstructions->setWordWrap(true);
-    lblInstructions->setAlignment(Qt::AlignCenter);
-    lblIPAddress = label(this, "lblIPAddress");
-    txtIPAddress = box(this, "txtIPAddress", 25);
-    lblUsername = label(this, "lblUsername");
-    txtUsername = box(this, "txtUsername", 25);
-    lblPassword = label(this, "lblPassword");
-    txtPassword = box(this, "txtPassword", 0);
+    lblInstructions->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    setForeColour(lblInstructions, designColour(0x800000));
+    setDesignFont(lblInstructions, 9.75, false, false, QStringLiteral("MS Sans Serif"));
+    auto* frame = placedControl<QFrame>(this, "fraServer_Parameters", 60, 1920, 7095, 2865);
+    frame->setFrameShape(QFrame::NoFrame);
+    lblIPAddress = label(frame, "lblIPAddress", 420);
+    txtIPAddress = box(frame, "txtIPAddress", 420, 25);
+    lblUsername = label(frame, "lblUsername", 780);
+    txtUsername = box(frame, "txtUsername", 780, 25);
+    lblPassword = label(frame, "lblPassword", 1140);
+    txtPassword = box(frame, "txtPassword", 1140, 0);
     txtPassword->setEchoMode(QLineEdit::Password);
-    lblFolderName = label(this, "lblFolderName");
-    txtFolderName = box(this, "txtFolderName", 100);
+    lblFolderName = label(frame, "lblFolderName", 1500);
+    txtFolderName = box(frame, "txtFolderName", 1500, 100);
     for (QLineEdit* b : {txtIPAddress, txtUsername, txtPassword}) InstallKeyFilter(b, KeyFilter::Login);
     InstallKeyFilter(txtFolderName, KeyFilter::FolderName);
-    cmdConnect = new QPushButton(this);
-    cmdConnect->setObjectName(QStringLiteral("cmdConnect"));
-    cmdQuit = new QPushButton(this);
-    cmdQuit->setObjectName(QStringLiteral("cmdQuit"));
-
-    auto* fields = new QFormLayout;
-    fields->addRow(lblIPAddress, txtIPAddress);
-    fields->addRow(lblUsername, txtUsername);
-    fields->addRow(lblPassword, txtPassword);
-    fields->addRow(lblFolderName, txtFolderName);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdConnect);
-    buttons->addWidget(cmdQuit);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(lblInstructions);
-    layout->addLayout(fields);
-    layout->addLayout(buttons);
+    cmdConnect = placedControl<QPushButton>(this, "cmdConnect", 1800, 4950, 3225, 345);
+    cmdQuit = placedControl<QPushButton>(this, "cmdQuit", 5190, 4950, 1365, 345);
 
     connect(cmdConnect, &QPushButton::clicked, this, &frmConnect::cmdConnect_Click);
     connect(cmdQuit, &QPushButton::clicked, this, &frmConnect::cmdQuit_Click);

@@ -1,16 +1,15 @@
 #include "startup/frmChangePassword.h"
 
+#include "core/FormDesign.h"
 #include "core/KeyFilters.h"
 #include "core/MessageBox.h"
 #include "core/modCommon.h"
 #include "startup/PasswordChange.h"
 
-#include <QFormLayout>
-#include <QHBoxLayout>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 using namespace modCommon;
 
@@ -22,15 +21,23 @@ frmChangePassword::frmChangePassword(QWidget* parent)
     : QDialog(parent), DataWindow(QStringLiteral("frmChangePassword")) {
     setObjectName(QStringLiteral("frmChangePassword"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    auto label = [this](const char* name) {
-        auto* l = new QLabel(this);
-        l->setObjectName(QLatin1String(name));
+    setFixedSize(twipsSize(6420, 2550));
+    setBackColour(this, QColor(192, 192, 192));
+    auto* outline = placedControl<QFrame>(this, "Shape1", 45, 45, 6315, 2085);
+    outline->setFrameStyle(QFrame::Box | QFrame::Plain);
+    // One row per field: the label, and its box beside it.
+    auto label = [this](const char* name, int top) {
+        auto* l = placedControl<QLabel>(this, name, 90, top, 4605, 330);
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         return l;
     };
-    auto password = [this](const char* name) {
-        auto* b = new QLineEdit(this);
-        b->setObjectName(QLatin1String(name));
+    auto box = [this](const char* name, int top) {
+        auto* b = placedControl<QLineEdit>(this, name, 4770, top, 1500, 330);
+        setDesignFont(b, 8.25, true);
+        return b;
+    };
+    auto password = [this, box](const char* name, int top) {
+        auto* b = box(name, top);
         b->setEchoMode(QLineEdit::Password);
         b->setMaxLength(15);
         // The filter of the boxes where passwords are set, so that every
@@ -40,39 +47,24 @@ frmChangePassword::frmChangePassword(QWidget* parent)
         connect(b, &QLineEdit::editingFinished, this, &frmChangePassword::EnableAccept);
         return b;
     };
-    lblInstructions = new QLabel(this);
-    lblInstructions->setObjectName(QStringLiteral("lblInstructions"));
+    lblInstructions = placedControl<QLabel>(this, "lblInstructions", 45, 45, 6315, 465);
     lblInstructions->setAlignment(Qt::AlignCenter);
-    lblUserID = label("lblUserID");
-    txtUserID = new QLineEdit(this);
-    txtUserID->setObjectName(QStringLiteral("txtUserID"));
+    lblUserID = label("lblUserID", 540);
+    txtUserID = box("txtUserID", 540);
     txtUserID->setEnabled(false);
-    lblOldPassword = label("lblOldPassword");
-    txtOldPassword = password("txtOldPassword");
-    lblNewPassword = label("lblNewPassword");
-    txtNewPassword = password("txtNewPassword");
-    lblVerifyPassword = label("lblVerifyPassword");
-    txtVerifyPassword = password("txtVerifyPassword");
-    cmdAccept = new QPushButton(this);
-    cmdAccept->setObjectName(QStringLiteral("cmdAccept"));
+    lblOldPassword = label("lblOldPassword", 945);
+    txtOldPassword = password("txtOldPassword", 945);
+    lblNewPassword = label("lblNewPassword", 1350);
+    txtNewPassword = password("txtNewPassword", 1350);
+    lblVerifyPassword = label("lblVerifyPassword", 1755);
+    txtVerifyPassword = password("txtVerifyPassword", 1755);
+    for (QLabel* l : {lblInstructions, lblUserID, lblOldPassword, lblNewPassword, lblVerifyPassword}) {
+        setForeColour(l, QColor(0, 0, 128));
+        setDesignFont(l, 9.75, false, false, QStringLiteral("MS Sans Serif"));
+    }
+    cmdAccept = placedControl<QPushButton>(this, "cmdAccept", 1485, 2205, 1500, 330);
     cmdAccept->setEnabled(false);
-    cmdCancel = new QPushButton(this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-
-    auto* fields = new QFormLayout;
-    fields->addRow(lblUserID, txtUserID);
-    fields->addRow(lblOldPassword, txtOldPassword);
-    fields->addRow(lblNewPassword, txtNewPassword);
-    fields->addRow(lblVerifyPassword, txtVerifyPassword);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdAccept);
-    buttons->addWidget(cmdCancel);
-    buttons->addStretch();
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(lblInstructions);
-    layout->addLayout(fields);
-    layout->addLayout(buttons);
+    cmdCancel = placedControl<QPushButton>(this, "cmdCancel", 3375, 2205, 1500, 330);
 
     connect(cmdAccept, &QPushButton::clicked, this, &frmChangePassword::cmdAccept_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmChangePassword::cmdCancel_Click);

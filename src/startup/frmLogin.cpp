@@ -1,6 +1,7 @@
 #include "startup/frmLogin.h"
 
 #include "core/EndProgram.h"
+#include "core/FormDesign.h"
 #include "core/KeyFilters.h"
 #include "core/MessageBox.h"
 #include "core/modCommon.h"
@@ -8,11 +9,12 @@
 #include "startup/UserLogin.h"
 
 #include <QEvent>
-#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QTimer>
 
 using namespace modCommon;
@@ -20,46 +22,37 @@ using namespace modCommon;
 frmLogin::frmLogin(QWidget* parent) : QDialog(parent), DataWindow(QStringLiteral("frmLogin")) {
     setObjectName(QStringLiteral("frmLogin"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    auto named = [](QWidget* w, const char* name) {
-        w->setObjectName(QLatin1String(name));
-        return w;
-    };
-    lblInstructions = new QLabel(this);
-    named(lblInstructions, "lblInstructions");
-    lblInstructions->setAlignment(Qt::AlignCenter);
+    setFixedSize(twipsSize(4710, 1395));
+    const QColor darkBlue = designColour(0x800000);
+    // First, so that it lies below the fields it shares its place with.
+    lblInstructions = placedControl<QLabel>(this, "lblInstructions", 90, 30, 4545, 975);
+    lblInstructions->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     lblInstructions->setWordWrap(true);
-    lblInstructions->hide();
-    lblUsername = new QLabel(this);
-    named(lblUsername, "lblUsername");
-    txtUserName = new QLineEdit(this);
-    named(txtUserName, "txtUserName");
-    lblPassword = new QLabel(this);
-    named(lblPassword, "lblPassword");
-    txtPassword = new QLineEdit(this);
-    named(txtPassword, "txtPassword");
+    lblInstructions->setAttribute(Qt::WA_TransparentForMouseEvents);
+    setForeColour(lblInstructions, darkBlue);
+    setDesignFont(lblInstructions, 8.25, true, false, QStringLiteral("MS Sans Serif"));
+    lblUsername = placedControl<QLabel>(this, "lblUsername", 90, 120, 2220, 270);
+    txtUserName = placedControl<QLineEdit>(this, "txtUserName", 2310, 75, 2325, 345);
+    lblPassword = placedControl<QLabel>(this, "lblPassword", 90, 480, 2220, 270);
+    txtPassword = placedControl<QLineEdit>(this, "txtPassword", 2310, 465, 2325, 345);
     txtPassword->setEchoMode(QLineEdit::Password);
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    named(cmdOK, "cmdOK");
+    for (QLabel* label : {lblUsername, lblPassword}) {
+        setForeColour(label, darkBlue);
+        setDesignFont(label, 9.75, true);
+    }
+    cmdOK = placedControl<QPushButton>(this, "cmdOK", 1020, 960, 1140, 390);
+    cmdOK->setText(QStringLiteral("OK"));
     cmdOK->setDefault(true);
     cmdOK->setEnabled(false);
-    cmdCancel = new QPushButton(this);
-    named(cmdCancel, "cmdCancel");
+    cmdCancel = placedControl<QPushButton>(this, "cmdCancel", 2550, 960, 1140, 390);
     cmdCancel->setAutoDefault(false);
-    txtProgress = new QPlainTextEdit(this);
-    named(txtProgress, "txtProgress");
+    txtProgress = placedControl<QPlainTextEdit>(this, "txtProgress", 90, 60, 4545, 1305);
     txtProgress->setReadOnly(true);
-    txtProgress->setStyleSheet(QStringLiteral("color: white; background: #c00000; font: bold 12pt;"));
+    txtProgress->document()->setDefaultTextOption(QTextOption(Qt::AlignHCenter));
+    setForeColour(txtProgress, Qt::white);
+    setBackColour(txtProgress, designColour(0xC0));
+    setDesignFont(txtProgress, 12, true);
     txtProgress->hide();
-
-    auto* grid = new QGridLayout(this);
-    grid->addWidget(lblInstructions, 0, 0, 1, 4);
-    grid->addWidget(lblUsername, 1, 0, 1, 2);
-    grid->addWidget(txtUserName, 1, 2, 1, 2);
-    grid->addWidget(lblPassword, 2, 0, 1, 2);
-    grid->addWidget(txtPassword, 2, 2, 1, 2);
-    grid->addWidget(cmdOK, 3, 1);
-    grid->addWidget(cmdCancel, 3, 2);
-    grid->addWidget(txtProgress, 0, 0, 4, 4);
 
     connect(txtUserName, &QLineEdit::textChanged, this, &frmLogin::EnableOK);
     connect(txtPassword, &QLineEdit::textChanged, this, &frmLogin::EnableOK);
@@ -80,6 +73,15 @@ void frmLogin::Load() {
         return;
     }
     setWindowTitle(Tr("Loading new fiscal year", "Chargement d'une nouvelle année fiscale"));
+    setFixedSize(twipsSize(4710, 2730));
+    // The fields move down below the explanation and keep the spacing they
+    // have at start-up, so the two boxes never overlap.
+    const struct {
+        QWidget* control;
+        int top;
+    } secondModeTops[] = {{lblUsername, 638}, {txtUserName, 612}, {lblPassword, 998},
+                          {txtPassword, 1002}, {cmdOK, 1497},     {cmdCancel, 1497}};
+    for (const auto& [control, top] : secondModeTops) control->move(control->x(), twipsToPixels(top));
     lblInstructions->setText(
         gblnEnglish == -1
             ? QStringLiteral("Your current user identification (") + gsUserName +
@@ -88,7 +90,6 @@ void frmLogin::Load() {
             : QStringLiteral("Votre nom d'usager (") + gsUserName +
                   QStringLiteral(") ne vous donne pas accès à l'année fiscale ") + msFiscalYear +
                   QStringLiteral(". Veuillez vous enregistrer sous un autre nom d'usager."));
-    lblInstructions->show();
 }
 
 void frmLogin::EnableOK() { cmdOK->setEnabled(!txtUserName->text().isEmpty() && !txtPassword->text().isEmpty()); }

@@ -3,6 +3,7 @@
 #include "core/ConfigurationFile.h"
 #include "core/EndProgram.h"
 #include "core/Environment.h"
+#include "core/FormDesign.h"
 #include "core/InstallationSettings.h"
 #include "core/MessageBox.h"
 #include "core/ProgramFolder.h"
@@ -18,6 +19,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFrame>
 #include <QLabel>
 #include <QTimer>
 
@@ -61,24 +63,25 @@ const QString kTwoBreaks = QStringLiteral("\r\n\r\n");
 frmSplashScreen::frmSplashScreen(QWidget* parent) : QDialog(parent), DataWindow(QStringLiteral("frmSplashScreen")) {
     setObjectName(QStringLiteral("frmSplashScreen"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setStyleSheet(QStringLiteral("frmSplashScreen { background: white; }"));
-    setFixedSize(471, 321);
-    auto* strip = new QLabel(this);
-    strip->setObjectName(QStringLiteral("Shape1"));
-    strip->setGeometry(-2, -2, 67, 324);
-    strip->setStyleSheet(QStringLiteral("background: #e0e0e0; border: 1px solid white;"));
-    imgSplashScreen = new QLabel(this);
-    imgSplashScreen->setObjectName(QStringLiteral("imgSplashScreen"));
-    imgSplashScreen->setGeometry(66, 0, 406, 321);
+    setFixedSize(twipsSize(7065, 4815));
+    setBackColour(this, Qt::white);
+    // The grey strip down the left edge.
+    auto* strip = placedControl<QFrame>(this, "Shape1", -30, -30, 1005, 4860);
+    strip->setFrameStyle(QFrame::Box | QFrame::Plain);
+    setForeColour(strip, Qt::white);
+    setBackColour(strip, designColour(0xE0E0E0));
+    imgSplashScreen = placedControl<QLabel>(this, "imgSplashScreen", 990, 0, 6090, 4815);
     imgSplashScreen->setScaledContents(true);
-    lblName = new QLabel(QStringLiteral("TALLYRA"), this);
-    lblName->setObjectName(QStringLiteral("lblName"));
-    lblName->setGeometry(4, 6, 179, 39);
-    lblName->setStyleSheet(QStringLiteral("color: #000080; font: bold 18pt 'Arial'; background: transparent;"));
-    lblVersion = new QLabel(QStringLiteral("Version ") + QStringLiteral(TALLYRA_VERSION), this);
-    lblVersion->setObjectName(QStringLiteral("lblVersion"));
-    lblVersion->setGeometry(6, 34, 179, 39);
-    lblVersion->setStyleSheet(QStringLiteral("color: #000080; font: bold 15.75pt 'Arial'; background: transparent;"));
+    lblName = placedControl<QLabel>(this, "lblName", 60, 90, 2685, 585);
+    lblName->setText(QStringLiteral("TALLYRA"));
+    lblVersion = placedControl<QLabel>(this, "lblVersion", 90, 510, 2685, 585);
+    lblVersion->setText(QStringLiteral("Version ") + QStringLiteral(TALLYRA_VERSION));
+    const QColor darkBlue = designColour(0x800000);
+    for (auto [label, points] : {std::pair{lblName, 18.0}, std::pair{lblVersion, 15.75}}) {
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        setForeColour(label, darkBlue);
+        setDesignFont(label, points, true, false, QStringLiteral("Arial"));
+    }
 }
 
 void frmSplashScreen::showEvent(QShowEvent* event) {

@@ -1,17 +1,16 @@
 #include "startup/frmUpdateAdminInfo.h"
 
+#include "core/FormDesign.h"
 #include "core/KeyFilters.h"
 #include "core/MessageBox.h"
 #include "core/modCommon.h"
 #include "main/frmMain.h"
 #include "startup/AdministratorProfile.h"
 
-#include <QFormLayout>
-#include <QHBoxLayout>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 using namespace modCommon;
 
@@ -19,61 +18,45 @@ frmUpdateAdminInfo::frmUpdateAdminInfo(QWidget* parent)
     : QDialog(parent), DataWindow(QStringLiteral("frmUpdateAdminInfo")) {
     setObjectName(QStringLiteral("frmUpdateAdminInfo"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    auto label = [this](const char* name) {
-        auto* l = new QLabel(this);
-        l->setObjectName(QLatin1String(name));
+    setFixedSize(twipsSize(5655, 3330));
+    const QColor darkBlue = designColour(0x800000);
+    auto* outline = placedControl<QFrame>(this, "Shape1", 60, 30, 5535, 2805);
+    outline->setFrameStyle(QFrame::Box | QFrame::Plain);
+    setForeColour(outline, darkBlue);
+    auto label = [this, darkBlue](const char* name, int top, int left = 120, int width = 2115) {
+        auto* l = placedControl<QLabel>(this, name, left, top, width, 285);
+        setForeColour(l, darkBlue);
         return l;
     };
-    auto box = [this](const char* name, int maxLength) {
-        auto* b = new QLineEdit(this);
-        b->setObjectName(QLatin1String(name));
+    auto box = [this](const char* name, int top, int maxLength, int width = 3285) {
+        auto* b = placedControl<QLineEdit>(this, name, 2250, top, width, 345);
         b->setMaxLength(maxLength);
         return b;
     };
-    lblInstructions = label("lblInstructions");
-    lblInstructions->setAlignment(Qt::AlignCenter);
+    lblInstructions = placedControl<QLabel>(this, "lblInstructions", 120, 90, 5415, 855);
+    lblInstructions->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     lblInstructions->setWordWrap(true);
-    lblCompany = label("lblCompany");
-    txtCompany = box("txtCompany", 50);
-    lblFamilyName = label("lblFamilyName");
-    txtLastName = box("txtLastName", 35);
-    lblFirstName = label("lblFirstName");
-    txtFirstName = box("txtFirstName", 35);
-    lblPhoneNumber = label("lblPhoneNumber");
-    txtPhoneNumber = box("txtPhoneNumber", 20);
-    lblPhoneOptional = label("lblPhoneOptional");
-    QFont italic = lblPhoneOptional->font();
-    italic.setItalic(true);
-    lblPhoneOptional->setFont(italic);
-    lblEMail = label("lblEMail");
-    txtEMail = box("txtEMail", 50);
+    setForeColour(lblInstructions, darkBlue);
+    setDesignFont(lblInstructions, 9.75, false, false, QStringLiteral("MS Sans Serif"));
+    lblCompany = label("lblCompany", 1020);
+    txtCompany = box("txtCompany", 990, 50);
+    lblFamilyName = label("lblFamilyName", 1380, 120, 2145);
+    txtLastName = box("txtLastName", 1350, 35);
+    lblFirstName = label("lblFirstName", 1740);
+    txtFirstName = box("txtFirstName", 1710, 35);
+    lblPhoneNumber = label("lblPhoneNumber", 2100);
+    txtPhoneNumber = box("txtPhoneNumber", 2070, 20, 1875);
+    lblPhoneOptional = label("lblPhoneOptional", 2100, 4170, 1335);
+    setDesignFont(lblPhoneOptional, 8.25, false, true, QStringLiteral("MS Sans Serif"));
+    lblEMail = label("lblEMail", 2460);
+    txtEMail = box("txtEMail", 2430, 50);
     InstallKeyFilter(txtLastName, KeyFilter::PersonName);
     InstallKeyFilter(txtFirstName, KeyFilter::PersonName);
     InstallKeyFilter(txtPhoneNumber, KeyFilter::Phone);
     InstallKeyFilter(txtEMail, KeyFilter::EMail);
-    cmdUpdate = new QPushButton(this);
-    cmdUpdate->setObjectName(QStringLiteral("cmdUpdate"));
-    cmdClose = new QPushButton(this);
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    cmdUpdate = placedControl<QPushButton>(this, "cmdUpdate", 1170, 2910, 1515, 345);
+    cmdClose = placedControl<QPushButton>(this, "cmdClose", 3000, 2910, 1515, 345);
 
-    auto* phone = new QHBoxLayout;
-    phone->addWidget(txtPhoneNumber);
-    phone->addWidget(lblPhoneOptional);
-    auto* fields = new QFormLayout;
-    fields->addRow(lblCompany, txtCompany);
-    fields->addRow(lblFamilyName, txtLastName);
-    fields->addRow(lblFirstName, txtFirstName);
-    fields->addRow(lblPhoneNumber, phone);
-    fields->addRow(lblEMail, txtEMail);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdUpdate);
-    buttons->addWidget(cmdClose);
-    buttons->addStretch();
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(lblInstructions);
-    layout->addLayout(fields);
-    layout->addLayout(buttons);
     setTabOrder(txtCompany, txtLastName);
     setTabOrder(txtLastName, txtFirstName);
     setTabOrder(txtFirstName, txtPhoneNumber);

@@ -1,0 +1,28 @@
+#pragma once
+// Controls placed as the windows were drawn: places and sizes in twips,
+// colours as the design's &H...& numbers (blue, green, red from the high
+// byte down), fonts by the names the design gives them.
+#include "core/Twips.h"
+
+#include <QColor>
+#include <QString>
+#include <QWidget>
+
+// A new child control named `name` at its designed place.
+template <class W>
+W* placedControl(QWidget* parent, const char* name, int left, int top, int width, int height) {
+    auto* w = new W(parent);
+    w->setObjectName(QString::fromLatin1(name));
+    w->setGeometry(twipsRect(left, top, width, height));
+    return w;
+}
+
+QColor designColour(quint32 bgr);
+// The colour of a control's text (labels, boxes and buttons alike).
+void setForeColour(QWidget* control, const QColor& colour);
+// The colour a window or box is filled with.
+void setBackColour(QWidget* control, const QColor& colour);
+// An empty family keeps the control's own face and changes only the size
+// and style.
+void setDesignFont(QWidget* control, double points, bool bold = false, bool italic = false,
+                   const QString& family = {});
