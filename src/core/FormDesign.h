@@ -8,13 +8,20 @@
 #include <QString>
 #include <QWidget>
 
-// A new child control named `name` at its designed place.
+// A new child control named `name` at its place (in pixels, as twipsRect
+// gives it).
 template <class W>
-W* placedControl(QWidget* parent, const char* name, int left, int top, int width, int height) {
+W* placedControl(QWidget* parent, const char* name, const QRect& place) {
     auto* w = new W(parent);
     w->setObjectName(QString::fromLatin1(name));
-    w->setGeometry(twipsRect(left, top, width, height));
+    w->setGeometry(place);
     return w;
+}
+
+// A new child control named `name` at its designed place in twips.
+template <class W>
+W* placedControl(QWidget* parent, const char* name, int left, int top, int width, int height) {
+    return placedControl<W>(parent, name, twipsRect(left, top, width, height));
 }
 
 QColor designColour(quint32 bgr);

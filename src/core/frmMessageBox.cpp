@@ -1,5 +1,6 @@
 #include "core/frmMessageBox.h"
 
+#include "core/FormDesign.h"
 #include "core/KeyFilters.h"
 #include "core/MessageBox.h"
 #include "core/MoodPictures.h"
@@ -20,14 +21,6 @@ namespace {
 const char* const kPictureControls[8] = {"imgWarning",   "imgPresenting",       "imgInforming", "imgCongratulating",
                                          "imgPaniquing", "imgAshamed", "imgAlternatePicture", "imgSad"};
 
-template <typename W>
-W* control(QWidget* parent, const char* name, const QRect& twips) {
-    auto* w = new W(parent);
-    w->setObjectName(QString::fromLatin1(name));
-    w->setGeometry(twips);
-    return w;
-}
-
 } // namespace
 
 frmMessageBox::frmMessageBox(QWidget* parent) : QDialog(parent) {
@@ -44,33 +37,33 @@ frmMessageBox::frmMessageBox(QWidget* parent) : QDialog(parent) {
         QRect place = twipsRect(45, 45, 2355, 2490);
         if (i == 7) place = twipsRect(30, 30, 2355, 2490);
         if (i == 6) place = twipsRect(315, 315, 1815, 1905);
-        pictures[size_t(i)] = control<QLabel>(this, kPictureControls[i], place);
+        pictures[size_t(i)] = placedControl<QLabel>(this, kPictureControls[i], place);
         pictures[size_t(i)]->setScaledContents(true);
         if (i == 5 || i == 6 || i == 7) pictures[size_t(i)]->setFrameShape(QFrame::Box);
         if (i != 6) pictures[size_t(i)]->setPixmap(PaintMood(i, place.size()));
         pictures[size_t(i)]->hide();
     }
 
-    shpOutlineMessage = control<QFrame>(this, "shpOutlineMessage", twipsRect(2430, 45, 6225, 2490));
+    shpOutlineMessage = placedControl<QFrame>(this, "shpOutlineMessage", twipsRect(2430, 45, 6225, 2490));
     shpOutlineMessage->setFrameShape(QFrame::Box);
     shpOutlineMessage->hide();
 
-    txtMsgBxMessage = control<QTextEdit>(this, "txtMsgBxMessage", twipsRect(2475, 90, 6135, 2385));
+    txtMsgBxMessage = placedControl<QTextEdit>(this, "txtMsgBxMessage", twipsRect(2475, 90, 6135, 2385));
     txtMsgBxMessage->setReadOnly(true);
     txtMsgBxMessage->setFrameShape(QFrame::NoFrame);
     txtMsgBxMessage->setFocusPolicy(Qt::ClickFocus);
     txtMsgBxMessage->setAcceptRichText(false);
 
-    txtHideScrollBar = control<QLineEdit>(this, "txtHideScrollBar", twipsRect(8370, 90, 240, 2400));
+    txtHideScrollBar = placedControl<QLineEdit>(this, "txtHideScrollBar", twipsRect(8370, 90, 240, 2400));
     txtHideScrollBar->setFrame(false);
     txtHideScrollBar->setEnabled(false);
     txtHideScrollBar->setFocusPolicy(Qt::NoFocus);
 
-    txtMsgBxInputBox = control<QLineEdit>(this, "txtMsgBxInputBox", twipsRect(2520, 2205, 5880, 285));
+    txtMsgBxInputBox = placedControl<QLineEdit>(this, "txtMsgBxInputBox", twipsRect(2520, 2205, 5880, 285));
     InstallKeyFilter(txtMsgBxInputBox, KeyFilter::InputLine);
     txtMsgBxInputBox->hide();
 
-    chkStopAsking = control<QCheckBox>(this, "chkStopAsking", twipsRect(2520, 2250, 6030, 240));
+    chkStopAsking = placedControl<QCheckBox>(this, "chkStopAsking", twipsRect(2520, 2250, 6030, 240));
     chkStopAsking->setFocusPolicy(Qt::TabFocus);
     chkStopAsking->hide();
     connect(chkStopAsking, &QCheckBox::toggled, this, [this](bool ticked) { cmdMsgBxButton[0]->setEnabled(!ticked); });
@@ -78,7 +71,7 @@ frmMessageBox::frmMessageBox(QWidget* parent) : QDialog(parent) {
     static const int designedLefts[4] = {765, 2520, 4275, 6030};
     for (int i = 0; i < 4; ++i) {
         const QByteArray name = "cmdMsgBxButton" + QByteArray::number(i + 1);
-        auto* button = control<QPushButton>(this, name.constData(),
+        auto* button = placedControl<QPushButton>(this, name.constData(),
                                             twipsRect(designedLefts[i], modCommon::kMessageButtonTop,
                                                       modCommon::kMessageButtonWidth, modCommon::kMessageButtonHeight));
         button->setAutoDefault(false);

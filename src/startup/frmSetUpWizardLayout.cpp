@@ -2,6 +2,7 @@
 // twips as the window was drawn, turned into pixels at 96 dpi.
 #include "startup/frmSetUpWizard.h"
 
+#include "core/FormDesign.h"
 #include "core/KeyFilters.h"
 #include "core/Twips.h"
 
@@ -17,17 +18,9 @@
 
 namespace {
 
-template <class W>
-W* make(QWidget* parent, const char* name, int left, int top, int width, int height) {
-    auto* w = new W(parent);
-    w->setObjectName(QLatin1String(name));
-    w->setGeometry(twipsRect(left, top, width, height));
-    return w;
-}
-
 QLabel* label(QWidget* parent, const char* name, int left, int top, int width, int height, double points = 9.75,
               bool bold = false, bool centred = false) {
-    auto* l = make<QLabel>(parent, name, left, top, width, height);
+    auto* l = placedControl<QLabel>(parent, name, left, top, width, height);
     QFont f = l->font();
     f.setPointSizeF(points);
     f.setBold(bold);
@@ -38,7 +31,7 @@ QLabel* label(QWidget* parent, const char* name, int left, int top, int width, i
 }
 
 QFrame* plainFrame(QWidget* parent, const char* name, int left, int top, int width, int height) {
-    auto* f = make<QFrame>(parent, name, left, top, width, height);
+    auto* f = placedControl<QFrame>(parent, name, left, top, width, height);
     f->setFrameShape(QFrame::NoFrame);
     return f;
 }
@@ -59,9 +52,9 @@ void frmSetUpWizard::buildWindow() {
     p.setColor(QPalette::Window, Qt::white);
     setPalette(p);
 
-    cmdPrevious = make<QPushButton>(this, "cmdPrevious", 3960, 5880, 1275, 375);
-    cmdNext = make<QPushButton>(this, "cmdNext", 5310, 5880, 1275, 375);
-    cmdCancel = make<QPushButton>(this, "cmdCancel", 6660, 5880, 1275, 375);
+    cmdPrevious = placedControl<QPushButton>(this, "cmdPrevious", 3960, 5880, 1275, 375);
+    cmdNext = placedControl<QPushButton>(this, "cmdNext", 5310, 5880, 1275, 375);
+    cmdCancel = placedControl<QPushButton>(this, "cmdCancel", 6660, 5880, 1275, 375);
     for (QPushButton* b : {cmdPrevious, cmdNext, cmdCancel}) b->setAutoDefault(false);
 
     buildStep1();
@@ -77,7 +70,7 @@ namespace {
 // The picture, title, description and details every numbered step carries.
 void stepHeading(QFrame* frame, int index, QLabel*& image, QLabel*& title, QLabel*& description, QLabel*& details,
                  const char* descriptionName, const char* detailsName) {
-    image = make<QLabel>(frame, qPrintable(QStringLiteral("imgStep%1").arg(index + 1)), 120, 120, 1935, 1935);
+    image = placedControl<QLabel>(frame, qPrintable(QStringLiteral("imgStep%1").arg(index + 1)), 120, 120, 1935, 1935);
     image->setFrameShape(QFrame::Box);
     image->setScaledContents(true);
     title = label(frame, "lblTitle", 2160, 120, 5865, 660, 13.5, true, true);
@@ -93,8 +86,8 @@ void frmSetUpWizard::buildStep1() {
                 "lblStep1_Details");
     lblStep1_Details->setGeometry(twipsRect(240, 2160, 7665, 2880));
     fraLanguage = plainFrame(fraStep1, "fraLanguage", 240, 5160, 7665, 615);
-    optEnglish = make<QRadioButton>(fraLanguage, "optEnglish", 0, 120, 3735, 375);
-    optFrench = make<QRadioButton>(fraLanguage, "optFrench", 3930, 120, 3735, 375);
+    optEnglish = placedControl<QRadioButton>(fraLanguage, "optEnglish", 0, 120, 3735, 375);
+    optFrench = placedControl<QRadioButton>(fraLanguage, "optFrench", 3930, 120, 3735, 375);
 }
 
 void frmSetUpWizard::buildStep2() {
@@ -109,8 +102,8 @@ void frmSetUpWizard::buildStep2() {
                                     &optExistingSQLDatabase};
     QPushButton** infoSlots[] = {&cmdInfo_NewAccess, &cmdInfo_NewSQL, &cmdInfo_ExistingAccess, &cmdInfo_ExistingSQL};
     for (int i = 0; i < 4; ++i) {
-        *optionSlots[i] = make<QRadioButton>(fraDatabase, options[i], 0, i * 585, 6345, 555);
-        *infoSlots[i] = make<QPushButton>(fraDatabase, infos[i], 6420, i * 585 + 90, 1440, 375);
+        *optionSlots[i] = placedControl<QRadioButton>(fraDatabase, options[i], 0, i * 585, 6345, 555);
+        *infoSlots[i] = placedControl<QPushButton>(fraDatabase, infos[i], 6420, i * 585 + 90, 1440, 375);
         (*infoSlots[i])->setAutoDefault(false);
     }
     // The SQL Server back end stores settings only; it cannot be chosen here.
@@ -122,21 +115,21 @@ void frmSetUpWizard::buildStep3() {
     fraStep3 = stepFrame("fraStep3");
     stepHeading(fraStep3, 2, imgStep[2], lblTitle[2], lblStep3_Description, lblStep3_Details, "lblStep3_Description",
                 "lblStep3_Details");
-    fraConfigureAccess = make<QFrame>(fraStep3, "fraConfigureAccess", 120, 3720, 7905, 2040);
+    fraConfigureAccess = placedControl<QFrame>(fraStep3, "fraConfigureAccess", 120, 3720, 7905, 2040);
     fraConfigureAccess->setFrameShape(QFrame::Box);
     lblAccessDatabaseLocation = label(fraConfigureAccess, "lblAccessDatabaseLocation", 120, 120, 7665, 300, 9.75, true);
     lblDatabasePath = label(fraConfigureAccess, "lblDatabasePath", 120, 480, 7665, 600);
     lblDatabasePath->setFrameShape(QFrame::Box);
-    cmdRelocateDatabase = make<QPushButton>(fraConfigureAccess, "cmdRelocateDatabase", 2160, 1260, 3585, 495);
+    cmdRelocateDatabase = placedControl<QPushButton>(fraConfigureAccess, "cmdRelocateDatabase", 2160, 1260, 3585, 495);
     cmdRelocateDatabase->setAutoDefault(false);
-    fraConfigureSQL = make<QFrame>(fraStep3, "fraConfigureSQL", 120, 3720, 7905, 2040);
+    fraConfigureSQL = placedControl<QFrame>(fraStep3, "fraConfigureSQL", 120, 3720, 7905, 2040);
     fraConfigureSQL->setVisible(false);
 }
 
 void frmSetUpWizard::buildTerms() {
     fraTermsAndConditions = stepFrame("fraTermsAndConditions");
     lblLicenseTitle = label(fraTermsAndConditions, "lblLicenseTitle", 120, 120, 7905, 375, 12, true, true);
-    txtTermsAndConditions = make<QPlainTextEdit>(fraTermsAndConditions, "txtTermsAndConditions", 120, 600, 7905, 4440);
+    txtTermsAndConditions = placedControl<QPlainTextEdit>(fraTermsAndConditions, "txtTermsAndConditions", 120, 600, 7905, 4440);
     txtTermsAndConditions->setReadOnly(true);
     txtTermsAndConditions->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QFont courier(QStringLiteral("Courier New"));
@@ -144,8 +137,8 @@ void frmSetUpWizard::buildTerms() {
     courier.setPointSizeF(9.75);
     txtTermsAndConditions->setFont(courier);
     fraAcceptOrRefuse = plainFrame(fraTermsAndConditions, "fraAcceptOrRefuse", 120, 5160, 7905, 615);
-    optAccept = make<QRadioButton>(fraAcceptOrRefuse, "optAccept", 0, 120, 3855, 375);
-    optRefuse = make<QRadioButton>(fraAcceptOrRefuse, "optRefuse", 4050, 120, 3855, 375);
+    optAccept = placedControl<QRadioButton>(fraAcceptOrRefuse, "optAccept", 0, 120, 3855, 375);
+    optRefuse = placedControl<QRadioButton>(fraAcceptOrRefuse, "optRefuse", 4050, 120, 3855, 375);
 }
 
 void frmSetUpWizard::buildStep4() {
@@ -153,16 +146,16 @@ void frmSetUpWizard::buildStep4() {
     stepHeading(fraStep4, 3, imgStep[3], lblTitle[3], lblStep4_Description, lblStep4_Details, "lblStep4_Description",
                 "lblStep4_Details");
     lblFiscalYearName = label(fraStep4, "lblFiscalYearName", 240, 3840, 2400, 300);
-    txtFiscalYearName = make<QLineEdit>(fraStep4, "txtFiscalYearName", 2760, 3780, 4200, 345);
+    txtFiscalYearName = placedControl<QLineEdit>(fraStep4, "txtFiscalYearName", 2760, 3780, 4200, 345);
     lblStartDay = label(fraStep4, "lblStartDay", 2760, 4320, 900, 255, 8, true, true);
     lblStartMonth = label(fraStep4, "lblStartMonth", 3780, 4320, 900, 255, 8, true, true);
     lblStartYear = label(fraStep4, "lblStartYear", 4800, 4320, 1200, 255, 8, true, true);
     lblFiscalYearStartDate = label(fraStep4, "lblFiscalYearStartDate", 240, 4620, 2400, 300);
-    cboStartDay = make<QComboBox>(fraStep4, "cboStartDay", 2760, 4560, 900, 345);
+    cboStartDay = placedControl<QComboBox>(fraStep4, "cboStartDay", 2760, 4560, 900, 345);
     cboStartDay->addItem(QStringLiteral("01"));
     cboStartDay->setEnabled(false);
-    cboStartMonth = make<QComboBox>(fraStep4, "cboStartMonth", 3780, 4560, 900, 345);
-    cboStartYear = make<QComboBox>(fraStep4, "cboStartYear", 4800, 4560, 1200, 345);
+    cboStartMonth = placedControl<QComboBox>(fraStep4, "cboStartMonth", 3780, 4560, 900, 345);
+    cboStartYear = placedControl<QComboBox>(fraStep4, "cboStartYear", 4800, 4560, 1200, 345);
     for (QComboBox* box : {cboStartMonth, cboStartYear}) {
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);
@@ -190,22 +183,22 @@ void frmSetUpWizard::buildStep5() {
         const QString key = QLatin1String(keys[i]);
         CategoryControls& c = categories[size_t(i)];
         c.head = label(fraStep5, heads[i], left, 2760, 1230, 300, 8, true, true);
-        c.name = make<QLineEdit>(fraStep5, names[i], left, 3120, 1230, 345);
+        c.name = placedControl<QLineEdit>(fraStep5, names[i], left, 3120, 1230, 345);
         c.name->setMaxLength(75);
         InstallKeyFilter(c.name, KeyFilter::CategoryName);
-        c.hours = make<QLineEdit>(fraStep5, qPrintable(QStringLiteral("txtHours_") + key), left, 3780, 555, 345);
+        c.hours = placedControl<QLineEdit>(fraStep5, qPrintable(QStringLiteral("txtHours_") + key), left, 3780, 555, 345);
         label(fraStep5, "lblSeparator", left + 555, 3780, 120, 345)->setText(QStringLiteral(":"));
-        c.minutes = make<QLineEdit>(fraStep5, qPrintable(QStringLiteral("txtMinutes_") + key), left + 675, 3780, 555, 345);
+        c.minutes = placedControl<QLineEdit>(fraStep5, qPrintable(QStringLiteral("txtMinutes_") + key), left + 675, 3780, 555, 345);
         c.minutes->setMaxLength(2);
         InstallKeyFilter(c.hours, KeyFilter::Digits);
         InstallKeyFilter(c.minutes, KeyFilter::Digits);
         label(fraStep5, "lblHH", left, 3540, 555, 240, 7, false, true)->setText(QStringLiteral("HH"));
         label(fraStep5, "lblMM", left + 675, 3540, 555, 240, 7, false, true)->setText(QStringLiteral("MM"));
-        c.varies = make<QCheckBox>(fraStep5, qPrintable(QStringLiteral("chk%1_EntitlementVaries").arg(key)),
+        c.varies = placedControl<QCheckBox>(fraStep5, qPrintable(QStringLiteral("chk%1_EntitlementVaries").arg(key)),
                                    left + 480, 4320, 300, 300);
-        c.noEntitlement = make<QCheckBox>(fraStep5, qPrintable(QStringLiteral("chk%1_NoEntitlement").arg(key)),
+        c.noEntitlement = placedControl<QCheckBox>(fraStep5, qPrintable(QStringLiteral("chk%1_NoEntitlement").arg(key)),
                                           left + 480, 4800, 300, 300);
-        c.carryOver = make<QCheckBox>(fraStep5, qPrintable(QStringLiteral("chk%1_CarryOver").arg(key)), left + 480,
+        c.carryOver = placedControl<QCheckBox>(fraStep5, qPrintable(QStringLiteral("chk%1_CarryOver").arg(key)), left + 480,
                                       5280, 300, 300);
         c.carryOver->setEnabled(false);
     }
@@ -228,7 +221,7 @@ void frmSetUpWizard::buildStep6() {
     for (int i = 0; i < 5; ++i) {
         const int top = 3660 + i * 420;
         *rows[i].caption = label(fraStep6, rows[i].captionName, 240, top + 45, 3300, 300);
-        *rows[i].box = make<QLineEdit>(fraStep6, rows[i].boxName, 3600, top, 2640, 345);
+        *rows[i].box = placedControl<QLineEdit>(fraStep6, rows[i].boxName, 3600, top, 2640, 345);
     }
     lblOptional = label(fraStep6, "lblOptional", 6360, 3660 + 2 * 420 + 45, 1600, 300, 8);
     lblCannotBeChanged = label(fraStep6, "lblCannotBeChanged", 6360, 3660 + 3 * 420 + 45, 1600, 300, 8);
