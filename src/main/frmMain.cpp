@@ -1,6 +1,8 @@
 #include "main/frmMain.h"
 
 #include "core/MainWindowLink.h"
+#include "core/SystemMailer.h"
+#include "core/frmAbout.h"
 #include "core/MessageBox.h"
 #include "core/Prompter.h"
 #include "core/ResumeNext.h"
@@ -11,6 +13,7 @@
 #include "startup/frmUpdateAdminInfo.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QMenuBar>
 
@@ -35,6 +38,12 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent), DataWindow(QStringLiter
     mnuSpecialUpdateAdminInfo->setEnabled(false);
     connect(mnuSpecialChangePassword, &QAction::triggered, this, &frmMain::mnuSpecialChangePassword_Click);
     connect(mnuSpecialUpdateAdminInfo, &QAction::triggered, this, &frmMain::mnuSpecialUpdateAdminInfo_Click);
+
+    QMenu* help = menuBar()->addMenu(Tr("&Help", "&Aide"));
+    help->setObjectName(QStringLiteral("mnuHelp"));
+    mnuHelpAbout = help->addAction(Tr("About TALLYRA", "À propos de TALLYRA"));
+    mnuHelpAbout->setObjectName(QStringLiteral("mnuHelpAbout"));
+    connect(mnuHelpAbout, &QAction::triggered, this, &frmMain::mnuHelpAbout_Click);
 
     lblEmployee = new QLabel(this);
     lblEmployee->setObjectName(QStringLiteral("lblEmployee"));
@@ -100,6 +109,16 @@ void frmMain::mnuSpecialUpdateAdminInfo_Click() {
     dialog.Load();
     ui::prompter().showModal(dialog);
     mblnSuspendTimer = false;
+}
+
+void frmMain::mnuHelpAbout_Click() {
+    frmAbout about(this);
+    ui::prompter().showModal(about);
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+    if (glMAPISession != 0) mail::SignOffSystemMailer();
+    QMainWindow::closeEvent(event);
 }
 
 void frmMain::DisconnectFromDatabase() {

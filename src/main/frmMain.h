@@ -22,6 +22,7 @@ public:
 
     QAction* mnuSpecialChangePassword;
     QAction* mnuSpecialUpdateAdminInfo;
+    QAction* mnuHelpAbout;
     QLabel* lblEmployee;  // the caption of the calendar selection
 
     // Fills the window, closes the start-up window and shows itself.
@@ -34,6 +35,11 @@ public:
 
     void mnuSpecialChangePassword_Click();
     void mnuSpecialUpdateAdminInfo_Click();
+    void mnuHelpAbout_Click();
 
     void DisconnectFromDatabase() override;
+
+protected:
+    // The mail session of the run is signed off when the window goes.
+    void closeEvent(QCloseEvent* event) override;
 };

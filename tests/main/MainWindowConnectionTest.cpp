@@ -30,4 +30,14 @@ TEST_F(MainWindowConnectionTest, ASuspendedMainWindowNeitherClosesNorLogs) {
     EXPECT_FALSE(main.datAbsence.database().isOpen());
 }
 
+TEST_F(MainWindowConnectionTest, AboutOpensModallyAndClosingSignsTheMailSessionOff) {
+    frmMain main;
+    main.mnuHelpAbout->trigger();
+    ASSERT_EQ(prompter.modalForms.size(), 1u);
+    EXPECT_EQ(prompter.modalForms[0], "frmAbout");
+    glMAPISession = 1;
+    main.close();
+    EXPECT_EQ(glMAPISession, 0);
+}
+
 } // namespace
