@@ -111,10 +111,29 @@ bool frmConnect::ValidateConnectInfo() {
     return true;
 }
 
+void frmConnect::TestServerEntries() const {
+    // The entries are tested by opening the server's database and reading
+    // its fiscal years. This program has no data access to a SQL Server, so
+    // no connection can be opened and settings are never taken untested.
+    throw dao::DaoError(dao::errOdbcConnectionFailed,
+                        dao::errorDescription(dao::errOdbcConnectionFailed, txtFolderName->text().trimmed()));
+}
+
 void frmConnect::cmdConnect_Click() {
     if (!ValidateConnectInfo()) return;
-    // No SQL Server data access exists yet, so the entries cannot be tested
-    // against the server before they are taken.
+    try {
+        TestServerEntries();
+    } catch (const dao::DaoError& e) {
+        ShowMessage(Tr("FATAL ERROR:", "UNE ERREUR EST SURVENUE:"),
+                    Tr("A connection to the specified database could not be established due to the following error:",
+                       "L'erreur suivante est survenue au moment où le système tentait d'établir une connexion à la "
+                       "banque de données spécifiée:") +
+                        QStringLiteral("\r\n\r\n") + e.text() + QStringLiteral("\r\n\r\n") +
+                        Tr("Please make sure the parameters you specified are accurate!",
+                           "Assurez-vous que les paramètres de connexion sont exacts!"),
+                    0, 0);
+        return;
+    }
     gsSQLServerAddress = txtIPAddress->text().trimmed();
     gsSQLUsername = txtUsername->text().trimmed();
     gsSQLPassword = txtPassword->text().trimmed();

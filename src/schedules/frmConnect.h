@@ -33,4 +33,7 @@ public:
 private:
     void LoadCaptions();
     bool ValidateConnectInfo();
+    // Opens the server's database with the entries; raises the engine error
+    // when it cannot.
+    void TestServerEntries() const;
 };

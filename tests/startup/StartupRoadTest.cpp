@@ -160,20 +160,24 @@ TEST_F(StartupRoadTest, SqlServerSettingsNeverLockTheProgramOutOfItsDatabase) {
             connect.txtUsername->setText("sa");
             connect.txtPassword->setText("pw");
             connect.txtFolderName->setText("Payroll");
-            connect.cmdConnect_Click();
-            return connect.result();
+            connect.cmdConnect_Click();  // the test of the entries fails
+            return connect.result();     // the user closes the dialog
         })
-        .answerButton(2)  // No: do not keep it
-        .answerButton(1)  // Yes: locate again
+        .answerButton(1)  // OK to the failed test
         .answerButton(1)  // Microsoft Access
         .answerFile(mainFile())
         .answerButton(2);  // No: this run only
     answerLogin();
     RecordingSplash splash;
     splash.RunStartupRoad();
-    ASSERT_EQ(prompter.messages.size(), 6u);
-    EXPECT_TRUE(prompter.messages[3].text.contains("3151: "));
+    ASSERT_EQ(prompter.messages.size(), 5u);
+    EXPECT_TRUE(prompter.messages[0].text.contains("3151: "));
+    EXPECT_EQ(prompter.messages[2].title, "FATAL ERROR:");
+    EXPECT_TRUE(prompter.messages[2].text.startsWith(
+        "A connection to the specified database could not be established due to the following error:\r\n\r\n3151: "));
+    EXPECT_FALSE(prompter.messages[2].text.contains("pw"));
     EXPECT_EQ(gblnSQLServer, 0);
+    EXPECT_EQ(gsSQLPassword, "");
     EXPECT_EQ(gsDatabasePath, path("Data"));
     EXPECT_EQ(gsFiscalYear, "2026");
     ASSERT_NE(frmMain::instance(), nullptr);
