@@ -26,7 +26,7 @@ void before(const QString& write) {
 using dao::Recordset;
 
 void refuseUnlessEmpty(dao::Database& db, const QString& location) {
-    for (const char* table : {"FiscalYears", "Employees", "Categories"}) {
+    for (const char* table : {"FiscalYears", "Employees", "Categories", "Identification"}) {
         if (!db.OpenRecordset(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(QLatin1String(table))).isEOF())
             dao::raise(dao::errDatabaseExists, location);
     }

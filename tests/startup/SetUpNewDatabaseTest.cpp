@@ -258,7 +258,8 @@ TEST_F(SetUpNewDatabaseTest, ALockedFileFailsTheRunWithNothingWritten) {
 TEST_F(SetUpNewDatabaseTest, ADatabaseThatHoldsDataIsRefusedAndKeepsItsRows) {
     const char* seeds[] = {"INSERT INTO FiscalYears (FiscalYearName) VALUES ('Theirs')",
                            "INSERT INTO Employees (FamilyName) VALUES ('Theirs')",
-                           "INSERT INTO Categories (SystemName) VALUES ('Theirs')"};
+                           "INSERT INTO Categories (SystemName) VALUES ('Theirs')",
+                           "INSERT INTO Identification (Company) VALUES ('Theirs')"};
     for (const char* seed : seeds) {
         SCOPED_TRACE(seed);
         QFile::remove(path("Tallyra.mdb"));
