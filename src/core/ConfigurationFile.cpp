@@ -59,15 +59,17 @@ ConfigurationRead ReadConfiguration() {
     return ConfigurationRead::Loaded;
 }
 
+void WriteAccessLocation(dao::Recordset& row, const QString& folder) {
+    row.Fields(QStringLiteral("SQL_Server")) = 0;
+    row.Fields(QStringLiteral("IP_Address")) = QString();
+    row.Fields(QStringLiteral("Username")) = QString();
+    row.Fields(QStringLiteral("Password")) = QString();
+    row.Fields(QStringLiteral("DatabasePath")) = folder;
+    row.Fields(QStringLiteral("DatabaseName")) = QString();
+}
+
 void StoreAccessLocation(const QString& folder) {
-    editConfigurationRow([&](dao::Recordset& rs) {
-        rs.Fields(QStringLiteral("SQL_Server")) = 0;
-        rs.Fields(QStringLiteral("IP_Address")) = QString();
-        rs.Fields(QStringLiteral("Username")) = QString();
-        rs.Fields(QStringLiteral("Password")) = QString();
-        rs.Fields(QStringLiteral("DatabasePath")) = folder;
-        rs.Fields(QStringLiteral("DatabaseName")) = QString();
-    });
+    editConfigurationRow([&](dao::Recordset& rs) { WriteAccessLocation(rs, folder); });
 }
 
 void StoreSqlServerLocation() {

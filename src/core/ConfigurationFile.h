@@ -17,6 +17,10 @@ enum class ConfigurationRead { Loaded, Empty };
 // Throws DaoError when the file cannot be opened or the table read.
 ConfigurationRead ReadConfiguration();
 
+// Writes an Access database's folder into a Configuration row being added
+// or edited, emptying the SQL Server settings.
+void WriteAccessLocation(dao::Recordset& row, const QString& folder);
+
 // Stores the folder of an Access database as the configured location
 // (SQL Server settings emptied). Throws DaoError; the default workspace is
 // closed afterwards.

@@ -93,22 +93,28 @@ bool frmMain::LogIn(qint16 fiscalYear, const QString& fiscalYearName) {
     return true;
 }
 
-void frmMain::mnuSpecialChangePassword_Click() {
-    mblnSuspendTimer = true;
-    frmChangePassword dialog(this);
+namespace {
+// Shows a dialog over the main window with its timer work suspended, so the
+// main window neither polls nor closes the workspace under the dialog.
+template <class Dialog>
+void showSuspended(frmMain& main) {
+    main.mblnSuspendTimer = true;
+    struct Resume {
+        frmMain& main;
+        ~Resume() { main.mblnSuspendTimer = false; }
+    } resume{main};
+    Dialog dialog(&main);
     dialog.Load();
     ui::prompter().showModal(dialog);
-    mblnSuspendTimer = false;
 }
+} // namespace
+
+void frmMain::mnuSpecialChangePassword_Click() { showSuspended<frmChangePassword>(*this); }
 
 void frmMain::mnuSpecialUpdateAdminInfo_Click() {
     // Asked again here: only the administrator keeps this profile.
     if (gsUserName != QLatin1String("ADMIN")) return;
-    mblnSuspendTimer = true;
-    frmUpdateAdminInfo dialog(this);
-    dialog.Load();
-    ui::prompter().showModal(dialog);
-    mblnSuspendTimer = false;
+    showSuspended<frmUpdateAdminInfo>(*this);
 }
 
 void frmMain::mnuHelpAbout_Click() {

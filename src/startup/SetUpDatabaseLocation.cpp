@@ -1,10 +1,10 @@
 #include "startup/SetUpDatabaseLocation.h"
 
+#include "core/ConfigurationFile.h"
 #include "core/Dao.h"
 #include "core/DataWindow.h"
 #include "core/Environment.h"
 #include "core/InstallationSettings.h"
-#include "core/ProgramFolder.h"
 #include "core/ResumeNext.h"
 #include "core/modCommon.h"
 
@@ -124,20 +124,11 @@ RelocationResult RelocateDatabase(const QString& from, const QString& to, int se
 }
 
 qint64 AddConfigurationRow(bool english, const QString& databaseFolder) {
-    using namespace modCommon;
-    gwsWorkspace = dao::DBEngine::Workspaces(0);
-    dao::Database config = gwsWorkspace.OpenDatabase(programFile(QStringLiteral("Config.mdb")), false, false,
-                                                     key(settings().configPassword));
-    gdbDatabase = config;
+    dao::Database config = config::OpenConfiguration();
     dao::Recordset rows = config.OpenRecordset(QStringLiteral("Configuration"));
     rows.AddNew();
     rows.Fields(QStringLiteral("English")) = english ? -1 : 0;
-    rows.Fields(QStringLiteral("SQL_Server")) = 0;
-    rows.Fields(QStringLiteral("IP_Address")) = QString();
-    rows.Fields(QStringLiteral("Username")) = QString();
-    rows.Fields(QStringLiteral("Password")) = QString();
-    rows.Fields(QStringLiteral("DatabasePath")) = databaseFolder;
-    rows.Fields(QStringLiteral("DatabaseName")) = QString();
+    config::WriteAccessLocation(rows, databaseFolder);
     rows.Update();
     const qint64 id = config.LastInsertId();
     config.Close();
@@ -147,8 +138,7 @@ qint64 AddConfigurationRow(bool english, const QString& databaseFolder) {
 void RemoveConfigurationRow(qint64 rowId) {
     ResumeNext err;
     err.Step([&] {
-        dao::Database config = dao::DBEngine::Workspaces(0).OpenDatabase(
-            programFile(QStringLiteral("Config.mdb")), false, false, key(settings().configPassword));
+        dao::Database config = config::OpenConfiguration();
         config.Execute(QStringLiteral("DELETE FROM Configuration WHERE rowid = ?"), {rowId});
         config.Close();
     });
