@@ -4,7 +4,7 @@
 // An installed folder (one with a Config.mdb) is left as it is.
 #include "core/InstallationSettings.h"
 #include "core/ProgramFolder.h"
-#include "startup/DatabaseSchema.h"
+#include "db/DatabaseSchema.h"
 
 #include <QCoreApplication>
 #include <QFile>

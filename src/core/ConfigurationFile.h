@@ -2,7 +2,7 @@
 // "Config.mdb", the configuration beside the program: its one
 // Configuration row read into the run-time state, and the database location
 // written back. Everything opens the file in the default workspace.
-#include "core/Dao.h"
+#include "db/Dao.h"
 
 namespace config {
 

@@ -1,6 +1,6 @@
 #include "core/EndProgram.h"
 
-#include "core/Dao.h"
+#include "db/Dao.h"
 
 #include <cstdlib>
 

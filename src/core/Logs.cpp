@@ -1,6 +1,6 @@
 #include "core/Logs.h"
 
-#include "core/DaoError.h"
+#include "db/DaoError.h"
 #include "core/Environment.h"
 #include "core/MainWindowLink.h"
 #include "core/ProgramFolder.h"

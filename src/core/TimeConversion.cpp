@@ -1,6 +1,6 @@
 #include "core/TimeConversion.h"
 
-#include "core/DaoError.h"
+#include "db/DaoError.h"
 #include "core/modCommon.h"
 
 #include <cmath>

@@ -5,7 +5,7 @@
 // to 7 (never used); day arrays run 0 to 366 by offset from the first day of
 // the displayed fiscal year. Procedures of the shared module are declared in
 // the headers of their own subject (Logs.h, MessageBox.h, ...).
-#include "core/Dao.h"
+#include "db/Dao.h"
 
 #include <QString>
 #include <array>

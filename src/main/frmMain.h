@@ -1,7 +1,7 @@
 #pragma once
 // The main window. Its own disconnection does nothing while it has
 // suspended its timer work for a tool, menu command or dialog.
-#include "core/DataWindow.h"
+#include "ui/DataWindow.h"
 
 #include <QMainWindow>
 

@@ -1,10 +1,10 @@
 #include "schedules/frmConnect.h"
 
 #include "core/EndProgram.h"
-#include "core/FormDesign.h"
-#include "core/KeyFilters.h"
+#include "ui/FormDesign.h"
+#include "ui/KeyFilters.h"
 #include "core/InstallationSettings.h"
-#include "core/MessageBox.h"
+#include "ui/MessageBox.h"
 #include "core/modCommon.h"
 #include "core/ConfigurationFile.h"
 

@@ -2,7 +2,7 @@
 // The connection dialog. In its database settings mode (no schedule being
 // prepared) it takes the settings of a SQL Server database and stores them
 // in "Config.mdb". The upload mode is not built yet.
-#include "core/DataWindow.h"
+#include "ui/DataWindow.h"
 
 #include <QDialog>
 

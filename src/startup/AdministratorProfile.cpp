@@ -1,6 +1,6 @@
 #include "startup/AdministratorProfile.h"
 
-#include "core/ResumeNext.h"
+#include "db/ResumeNext.h"
 #include "startup/UserLogin.h"
 
 namespace admin {

@@ -1,7 +1,7 @@
 #pragma once
 // The administrator's own profile (his row: LoginID "ADMIN", FiscalYear 0)
 // and the organisation's name in Identification.
-#include "core/Dao.h"
+#include "db/Dao.h"
 
 #include <QString>
 

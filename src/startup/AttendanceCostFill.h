@@ -1,7 +1,7 @@
 #pragma once
 // The costs that the upgrade to 1.10 gives the attendance records of the
 // displayed and the next fiscal year, from their employees' hourly rates.
-#include "core/Dao.h"
+#include "db/Dao.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "startup/DatabaseUpgrades.h"
 
-#include "core/DataWindow.h"
+#include "ui/DataWindow.h"
 #include "core/modCommon.h"
 #include "startup/AttendanceCostFill.h"
 #include "startup/LoginNameRepair.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Which fiscal year the program opens at start-up, with the years just
 // before and just after it.
-#include "core/Dao.h"
+#include "db/Dao.h"
 
 #include <QString>
 

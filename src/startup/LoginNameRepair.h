@@ -2,7 +2,7 @@
 // Gives a login name to every Employees row that has none (the upgrade to
 // 1.20): its own Username, else the name of the same employee's row in the
 // previous or the next fiscal year, else a temporary name "TEMP_n".
-#include "core/Dao.h"
+#include "db/Dao.h"
 
 // One pass over the rows in RecordID order. A row that cannot be saved is
 // left as it is and the repair goes on. Returns the number of rows mended.

@@ -1,6 +1,6 @@
 #include "startup/NewDatabaseSetup.h"
 
-#include "core/Dao.h"
+#include "db/Dao.h"
 #include "core/Environment.h"
 #include "core/InstallationSettings.h"
 #include "core/PasswordDigest.h"

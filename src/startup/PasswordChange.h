@@ -1,6 +1,6 @@
 #pragma once
 // The password change of the logged-in user.
-#include "core/Dao.h"
+#include "db/Dao.h"
 
 #include <QString>
 

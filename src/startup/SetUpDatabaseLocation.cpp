@@ -1,11 +1,11 @@
 #include "startup/SetUpDatabaseLocation.h"
 
 #include "core/ConfigurationFile.h"
-#include "core/Dao.h"
-#include "core/DataWindow.h"
+#include "db/Dao.h"
+#include "ui/DataWindow.h"
 #include "core/Environment.h"
 #include "core/InstallationSettings.h"
-#include "core/ResumeNext.h"
+#include "db/ResumeNext.h"
 #include "core/modCommon.h"
 
 #include <QDir>

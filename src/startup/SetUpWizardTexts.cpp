@@ -1,6 +1,6 @@
 #include "startup/SetUpWizardTexts.h"
 
-#include "core/MessageBox.h"
+#include "ui/MessageBox.h"
 
 namespace wizardtexts {
 

@@ -1,7 +1,7 @@
 #include "startup/StartupRoad.h"
 
-#include "core/Fonts.h"
-#include "core/frmMessageBox.h"
+#include "ui/Fonts.h"
+#include "ui/frmMessageBox.h"
 #include "startup/frmSplashScreen.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "startup/UpgradeCheck.h"
 
-#include "core/DataWindow.h"
+#include "ui/DataWindow.h"
 #include "core/modCommon.h"
 #include "startup/DatabaseUpgrades.h"
 #include "startup/UpgradeFrame.h"

@@ -1,10 +1,10 @@
 #include "startup/UpgradeFrame.h"
 
-#include "core/DataWindow.h"
+#include "ui/DataWindow.h"
 #include "core/EndProgram.h"
 #include "core/InstallationSettings.h"
-#include "core/MessageBox.h"
-#include "core/WaitCursor.h"
+#include "ui/MessageBox.h"
+#include "ui/WaitCursor.h"
 #include "core/modCommon.h"
 
 #include <QFile>

@@ -2,8 +2,8 @@
 // The frame every database upgrade of the login runs in: the hourglass, a
 // backup copy beside the main database, one exclusive transaction over all
 // of the upgrade's changes, and the failure message that ends the program.
-#include "core/Dao.h"
-#include "startup/DatabaseSchema.h"
+#include "db/Dao.h"
+#include "db/DatabaseSchema.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,9 +1,9 @@
 #include "startup/UserLogin.h"
 
 #include "core/Environment.h"
-#include "core/MessageBox.h"
+#include "ui/MessageBox.h"
 #include "core/PasswordDigest.h"
-#include "core/ResumeNext.h"
+#include "db/ResumeNext.h"
 #include "core/modCommon.h"
 
 #include <QLocale>

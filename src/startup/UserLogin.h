@@ -2,7 +2,7 @@
 // The login's work on the main database: finding the user by login name
 // and password, loading his values into the run-time state, stamping his
 // row and deciding whether the calendar tools' instructions are shown.
-#include "core/Dao.h"
+#include "db/Dao.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The logged-in user replaces his own password: the current one once, the
 // new one twice. Holds its connection while it is open.
-#include "core/DataWindow.h"
+#include "ui/DataWindow.h"
 
 #include <QDialog>
 

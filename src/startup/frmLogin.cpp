@@ -1,9 +1,9 @@
 #include "startup/frmLogin.h"
 
 #include "core/EndProgram.h"
-#include "core/FormDesign.h"
-#include "core/KeyFilters.h"
-#include "core/MessageBox.h"
+#include "ui/FormDesign.h"
+#include "ui/KeyFilters.h"
+#include "ui/MessageBox.h"
 #include "core/modCommon.h"
 #include "startup/UpgradeCheck.h"
 #include "startup/UserLogin.h"

@@ -3,7 +3,7 @@
 // window switches to a year in which the user has no row (the second mode)
 // Cancel only closes it. Every OK connects, brings an older database up to
 // date, checks the user and loads his values.
-#include "core/DataWindow.h"
+#include "ui/DataWindow.h"
 
 #include <QDialog>
 

@@ -2,9 +2,9 @@
 // and the Configuration row of an existing one.
 #include "startup/frmSetUpWizard.h"
 
-#include "core/Dao.h"
+#include "db/Dao.h"
 #include "core/InstallationSettings.h"
-#include "core/Prompter.h"
+#include "ui/Prompter.h"
 #include "startup/NewDatabaseSetup.h"
 #include "startup/SetUpDatabaseLocation.h"
 #include "startup/SetUpWizardTexts.h"

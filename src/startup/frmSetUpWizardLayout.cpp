@@ -2,9 +2,9 @@
 // twips as the window was drawn, turned into pixels at 96 dpi.
 #include "startup/frmSetUpWizard.h"
 
-#include "core/FormDesign.h"
-#include "core/KeyFilters.h"
-#include "core/Twips.h"
+#include "ui/FormDesign.h"
+#include "ui/KeyFilters.h"
+#include "ui/Twips.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,7 +3,7 @@
 // configuration, the connection (or the locating of the database), the
 // fiscal year, the login and the main window. Its connection asks whether
 // to locate the database instead of ending the program.
-#include "core/DataWindow.h"
+#include "ui/DataWindow.h"
 
 #include <QDialog>
 

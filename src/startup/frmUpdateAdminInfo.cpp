@@ -1,8 +1,8 @@
 #include "startup/frmUpdateAdminInfo.h"
 
-#include "core/FormDesign.h"
-#include "core/KeyFilters.h"
-#include "core/MessageBox.h"
+#include "ui/FormDesign.h"
+#include "ui/KeyFilters.h"
+#include "ui/MessageBox.h"
 #include "core/modCommon.h"
 #include "main/frmMain.h"
 #include "startup/AdministratorProfile.h"

@@ -2,7 +2,7 @@
 // The administrator keeps his own name, telephone and mail address, and
 // records the organisation's name while none is recorded. Holds its
 // connection while it is open.
-#include "core/DataWindow.h"
+#include "ui/DataWindow.h"
 
 #include <QDialog>
 

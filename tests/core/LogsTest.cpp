@@ -2,7 +2,7 @@
 #include "support/TallyraTest.h"
 
 #include "core/Logs.h"
-#include "core/DaoError.h"
+#include "db/DaoError.h"
 #include "core/modCommon.h"
 
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "core/ConfigurationFile.h"
 #include "core/SecretText.h"
 #include "core/modCommon.h"
-#include "startup/DatabaseSchema.h"
+#include "db/DatabaseSchema.h"
 
 using namespace modCommon;
 

@@ -1,7 +1,7 @@
 #include "core/TextProcedures.h"
 #include "core/modCommon.h"
 
-#include "CoreTestHelpers.h"
+#include "support/CoreTestHelpers.h"
 
 #include <gtest/gtest.h>
 

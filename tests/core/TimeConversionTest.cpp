@@ -1,8 +1,8 @@
-#include "core/DaoError.h"
+#include "db/DaoError.h"
 #include "core/TimeConversion.h"
 #include "core/modCommon.h"
 
-#include "CoreTestHelpers.h"
+#include "support/CoreTestHelpers.h"
 
 #include <gtest/gtest.h>
 

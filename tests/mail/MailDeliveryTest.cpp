@@ -1,8 +1,8 @@
 // Messages sent on each transport arrive whole at a real SMTP server, and
 // the system mailer signs on once per run.
-#include "core/Mail.h"
-#include "core/SmtpMailer.h"
-#include "core/SystemMailer.h"
+#include "mail/Mail.h"
+#include "mail/SmtpMailer.h"
+#include "mail/SystemMailer.h"
 #include "core/modCommon.h"
 #include "support/MailFixture.h"
 

@@ -1,7 +1,7 @@
 // A system mailer failure moves the run to the relay without storing it; a
 // relay failure is logged, shown and ends the sending.
-#include "core/Mail.h"
-#include "core/SystemMailer.h"
+#include "mail/Mail.h"
+#include "mail/SystemMailer.h"
 #include "core/modCommon.h"
 #include "support/MailFixture.h"
 

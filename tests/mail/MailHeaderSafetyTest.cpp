@@ -1,7 +1,7 @@
 // Only one plain address per recipient and one-line subjects reach a
 // transport; anything else fails that message visibly.
-#include "core/DaoError.h"
-#include "core/Mail.h"
+#include "db/DaoError.h"
+#include "mail/Mail.h"
 #include "core/modCommon.h"
 #include "support/MailFixture.h"
 

@@ -2,7 +2,7 @@
 #include "support/DesignedPlaces.h"
 #include "support/TallyraTest.h"
 
-#include "core/Twips.h"
+#include "ui/Twips.h"
 #include "schedules/frmConnect.h"
 
 #include <QLabel>

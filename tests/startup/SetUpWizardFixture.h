@@ -3,9 +3,9 @@
 // database, both keyed) and a wizard driven through its steps.
 #include "support/TallyraTest.h"
 
-#include "core/Dao.h"
+#include "db/Dao.h"
 #include "core/InstallationSettings.h"
-#include "startup/DatabaseSchema.h"
+#include "db/DatabaseSchema.h"
 #include "startup/NewDatabaseSetup.h"
 #include "startup/frmSetUpWizard.h"
 

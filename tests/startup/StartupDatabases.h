@@ -4,7 +4,7 @@
 #include "core/InstallationSettings.h"
 #include "core/modCommon.h"
 #include "startup/UserLogin.h"
-#include "startup/DatabaseSchema.h"
+#include "db/DatabaseSchema.h"
 #include "support/TallyraTest.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "support/DesignedPlaces.h"
 #include "support/TallyraTest.h"
 
-#include "core/Twips.h"
+#include "ui/Twips.h"
 #include "core/modCommon.h"
 #include "startup/frmChangePassword.h"
 #include "startup/frmLogin.h"

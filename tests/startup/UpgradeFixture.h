@@ -1,8 +1,8 @@
 #pragma once
 // Main databases of the older levels with a few rows each, a login window
 // with its progress box, and a dump of a whole file to prove what changed.
-#include "core/DataWindow.h"
-#include "startup/DatabaseSchema.h"
+#include "ui/DataWindow.h"
+#include "db/DatabaseSchema.h"
 #include "support/TallyraTest.h"
 
 #include <QTextEdit>

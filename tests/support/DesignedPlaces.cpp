@@ -1,6 +1,6 @@
 #include "DesignedPlaces.h"
 
-#include "core/Twips.h"
+#include "ui/Twips.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // The fixture most tests start from: a temporary program folder with its
 // own settings, the shared state at its start values, a scripted prompter
 // and a fixed clock.
-#include "core/Dao.h"
+#include "db/Dao.h"
 #include "core/Environment.h"
-#include "core/Prompter.h"
+#include "ui/Prompter.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

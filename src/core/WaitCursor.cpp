@@ -1,7 +1,0 @@
-#include "core/WaitCursor.h"
-
-#include <QApplication>
-
-WaitCursor::WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-
-WaitCursor::~WaitCursor() { QApplication::restoreOverrideCursor(); }

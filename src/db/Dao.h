@@ -1,0 +1,189 @@
+#pragma once
+// A small DAO-like layer over SQLCipher: the engine with its default
+// workspace, databases, recordsets and the data control every window owns.
+// Nothing else in the program touches sqlite3.
+//
+// Handles are cheap copies of shared objects. Closing the workspace closes
+// every database, recordset and data control opened in it, whichever window
+// holds them; a later use raises 3420. A handle never set raises 91.
+#include "db/DaoError.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <memory>
+#include <vector>
+
+namespace dao {
+
+struct DatabaseImpl;
+struct RecordsetImpl;
+struct WorkspaceState;
+class Recordset;
+
+// One field of the current row. Reads give Null as an invalid QVariant,
+// apart from empty text; yes/no columns read as -1/0.
+class Field {
+public:
+    Field(std::shared_ptr<RecordsetImpl> rs, QString name) : rs_(std::move(rs)), name_(std::move(name)) {}
+    QVariant Value() const;
+    operator QVariant() const { return Value(); }
+    Field& operator=(const QVariant& value);
+    Field& operator=(const Field& other) { return *this = other.Value(); }
+    bool isNull() const { return Value().isNull(); }
+    QString toString() const { return Value().toString(); }
+    int toInt() const { return Value().toInt(); }
+    qint64 toLongLong() const { return Value().toLongLong(); }
+    double toDouble() const { return Value().toDouble(); }
+
+private:
+    std::shared_ptr<RecordsetImpl> rs_;
+    QString name_;
+};
+
+class Recordset {
+public:
+    Recordset() = default;
+    Field Fields(const QString& name) const;
+    QStringList FieldNames() const;
+    bool isEOF() const;
+    bool isBOF() const;
+    void MoveFirst();
+    void MoveNext();
+    void MovePrevious();
+    void MoveLast();
+    // Moves to the row at this zero-based position (EOF past the end).
+    void MoveTo(int position);
+    int AbsolutePosition() const;
+    int RecordCount() const;
+    void AddNew();
+    void Edit();
+    void Update();
+    void CancelUpdate();
+    void Delete();
+    void Close();
+    bool isSet() const { return d_ != nullptr; }
+
+private:
+    friend class Database;
+    explicit Recordset(std::shared_ptr<RecordsetImpl> d) : d_(std::move(d)) {}
+    RecordsetImpl& impl() const;
+    std::shared_ptr<RecordsetImpl> d_;
+};
+
+class Database {
+public:
+    Database() = default;
+    // Runs one statement (or several, when no parameters are given).
+    void Execute(const QString& sql, const QVariantList& params = {});
+    // A table name gives every row of the table; a SELECT its result.
+    // Rows of one table (a table name, or a plain SELECT from one table)
+    // can be edited, added and deleted through the recordset.
+    Recordset OpenRecordset(const QString& sqlOrTable, const QVariantList& params = {});
+    int RecordsAffected() const;
+    qint64 LastInsertId() const;
+    // The single value of a one-row, one-column query; Null when no row.
+    QVariant Scalar(const QString& sql, const QVariantList& params = {});
+    bool TableExists(const QString& table);
+    bool ColumnExists(const QString& table, const QString& column);
+    QString Name() const;
+    void BeginTrans(bool exclusive = false);
+    void CommitTrans();
+    void Rollback();
+    bool InTransaction() const;
+    // Copies the whole database, with its key, into a new file by the
+    // engine's online backup.
+    void BackupTo(const QString& path);
+    void Close();
+    bool isSet() const { return d_ != nullptr; }
+    bool isOpen() const;
+
+private:
+    friend class Workspace;
+    friend class DataControl;
+    explicit Database(std::shared_ptr<DatabaseImpl> d) : d_(std::move(d)) {}
+    DatabaseImpl& impl() const;
+    std::shared_ptr<DatabaseImpl> d_;
+};
+
+// Rolls back unless committed: a write that must be all or nothing.
+class Transaction {
+public:
+    explicit Transaction(Database db, bool exclusive = false);
+    ~Transaction();
+    void Commit();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+private:
+    Database db_;
+    bool done_ = false;
+};
+
+class Workspace {
+public:
+    Workspace() = default;
+    // `connect` may carry ";PWD=key"; an empty key opens a plain file.
+    // A missing file is never created here (3024).
+    Database OpenDatabase(const QString& path, bool exclusive = false, bool readOnly = false,
+                          const QString& connect = {});
+    // Creates a new, empty database; refuses a file that exists (3204).
+    Database CreateDatabase(const QString& path, const QString& key = {});
+    // Closes every database opened in this workspace, and with them every
+    // recordset and data control that uses one of them.
+    void Close();
+    // The open database of this file in the workspace, if any.
+    Database FindOpen(const QString& path) const;
+    bool isSet() const { return d_ != nullptr; }
+
+private:
+    friend class DBEngine;
+    explicit Workspace(std::shared_ptr<WorkspaceState> d) : d_(std::move(d)) {}
+    WorkspaceState& state() const;
+    std::shared_ptr<WorkspaceState> d_;
+};
+
+class DBEngine {
+public:
+    static Workspace Workspaces(int index = 0);
+    // A workspace of its own, with its own connections: another session on
+    // the same files, as a second workstation would be.
+    static Workspace CreateWorkspace();
+    // Milliseconds a statement waits for another connection's lock before
+    // the lock error is raised.
+    static void setBusyTimeout(int milliseconds);
+    static int busyTimeout();
+};
+
+// The data control a window owns: a file name, a record source (a table
+// or a SELECT with its parameters), Refresh, and the current recordset.
+class DataControl {
+public:
+    QString DatabaseName;
+    QString RecordSource;
+    QVariantList RecordSourceParameters;
+    void setRecordSource(const QString& source, const QVariantList& params = {}) {
+        RecordSource = source;
+        RecordSourceParameters = params;
+    }
+    // Attaches to the file (reusing the workspace's open database of that
+    // file, else opening it by its path alone) and re-runs the record source.
+    void Refresh();
+    Recordset& recordset();
+    Database database() const;
+
+private:
+    Database db_;
+    Recordset rs_;
+    bool refreshed_ = false;
+};
+
+// Numbers the program makes itself may be formatted into a statement only
+// through these; values a user typed always go as parameters.
+QString sqlNumber(qint64 value);
+QString sqlNumber(double value);
+// A list for IN: "(1, 2, 3)".
+QString sqlNumberList(const std::vector<qint64>& values);
+
+} // namespace dao

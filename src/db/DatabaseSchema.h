@@ -1,0 +1,107 @@
+#pragma once
+// The schema of both databases, kept as one description from which the
+// files are created. The main database "Tallyra.mdb" is described in its
+// final form; each table and column also records the upgrade level that
+// brought it, so that databases of an older level (before the login's
+// upgrades) can be built by leaving out what a later level adds.
+#include "db/Dao.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace schema {
+
+// The levels of the main database. No version is stored in a database:
+// what a level adds is itself its mark.
+enum class Level { Base = 0, V1_06 = 1, V1_10 = 2, V1_20 = 3, Final = V1_20 };
+
+QString levelName(Level level);  // "base", "1.06", "1.10", "1.20"
+
+// Column kinds as the tables are written down; each maps to one storage
+// declaration of our database layer.
+enum class Kind {
+    Autonumber,    // INTEGER PRIMARY KEY AUTOINCREMENT
+    Autonumber16,  // the same, for keys that other tables hold in 16 bits
+    Int16,       // SMALLINT, kept within 16 bits
+    Int32,       // INTEGER
+    Single,      // SINGLE
+    Double,      // DOUBLE
+    Text,        // TEXT(255) COLLATE NOCASE
+    Memo,        // TEXT COLLATE NOCASE (long text)
+    YesNo,       // YESNO, reads -1/0 (only in Configuration)
+    DateTime,    // DOUBLE: a day number with the time of day as fraction
+    DayNumber,   // INTEGER: whole days from 30 Dec 1899, 0 = no date
+    Moment,      // SINGLE: a day number with the time of day as fraction
+    Hours,       // SINGLE: decimal hours
+    Flag,        // SMALLINT holding 0 or 1
+};
+
+// Every text column holds up to this many characters; the input limits of
+// the windows are all below it.
+constexpr int kTextSize = 255;
+
+struct Column {
+    QString name;
+    Kind kind = Kind::Int32;
+    int inputLimit = 0;  // characters a window lets the user type; 0 = none
+    Level level = Level::Base;
+
+    bool isText() const { return kind == Kind::Text || kind == Kind::Memo; }
+    // Declared size of a text column (kTextSize, 0 for long text); 0 otherwise.
+    int size() const { return kind == Kind::Text ? kTextSize : 0; }
+};
+
+struct Index {
+    QStringList columns;
+};
+
+struct Table {
+    QString name;
+    Level level = Level::Base;
+    std::vector<Column> columns;
+    std::vector<Index> indexes;
+    QString historyOf;  // master table of a history table; empty otherwise
+
+    const Column* column(const QString& name) const;
+    // The columns present at this level (none when the table is not).
+    std::vector<Column> columnsAt(Level upTo) const;
+};
+
+// Tables of "Tallyra.mdb" in their final form, history tables included.
+const std::vector<Table>& mainTables();
+// The one table of "Config.mdb".
+const std::vector<Table>& configTables();
+// A table of the main database by name (case-insensitive); null if none.
+const Table* findMainTable(const QString& name);
+
+// Names of the main tables present at a level, and of a table's columns
+// there (empty when the table does not exist at that level).
+QStringList tablesAt(Level upTo);
+QStringList columnsAt(const QString& table, Level upTo);
+
+// The declaration of one column ("Name" TYPE NOT NULL DEFAULT ...), usable
+// in CREATE TABLE and ALTER TABLE ... ADD COLUMN alike.
+QString columnDefinition(const Column& column);
+// CREATE TABLE and CREATE INDEX statements of a table at a level.
+QStringList createStatements(const Table& table, Level upTo = Level::Final);
+// The CREATE INDEX statements alone, of the indexes whose columns all exist
+// at the level; each passes over an index that exists already.
+QStringList indexStatements(const Table& table, Level upTo = Level::Final);
+
+// Creates every table of the main database at the level into an open,
+// empty database, with the installed content (the one SAC row), in one
+// transaction.
+void createMainSchema(dao::Database db, Level upTo = Level::Final);
+// Creates the Configuration table, without a row.
+void createConfigSchema(dao::Database db);
+
+// Create the files themselves; an existing file is refused (3204). An
+// empty key gives a plain file.
+void createMainDatabase(const QString& path, const QString& key, Level upTo = Level::Final);
+void createConfigDatabase(const QString& path, const QString& key);
+
+// The SAC row as installed: at rest, never written yet.
+inline constexpr const char* kSacStatusAtRest = "U-NR-NOCP";
+
+} // namespace schema

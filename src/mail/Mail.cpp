@@ -1,0 +1,88 @@
+#include "mail/Mail.h"
+
+#include "core/InstallationSettings.h"
+#include "core/Logs.h"
+#include "ui/MessageBox.h"
+#include "db/ResumeNext.h"
+#include "mail/SmtpMailer.h"
+#include "mail/SystemMailer.h"
+#include "core/modCommon.h"
+
+using namespace modCommon;
+
+void modCommon::OpenMailer() {
+    ResumeNext steps;
+    if (gblnUseMailComponent == 0 && glMAPISession == 0) {
+        steps.Step([] { glMAPISession = mail::SignOnSystemMailer(); });
+        return;
+    }
+    // A step that fails leaves its value empty, never a previous message's.
+    gvOutlook.reset();
+    gvOutlookNamespace.reset();
+    gvOutlookMailItem.reset();
+    gvMailItem.reset();
+    steps.Step([] { gvOutlook = mail::SmtpRelay::FromSettings(); });
+    steps.Step([] { gvOutlookNamespace = mail::MailObjectOf<mail::SmtpRelay>(gvOutlook).GetNamespace(); });
+    steps.Step([] { mail::MailObjectOf<mail::SmtpRelay>(gvOutlookNamespace).Logon(); });
+    // The SMTP item needs no wrapper: the component and its item are one.
+    steps.Step([] { gvOutlookMailItem = mail::MailObjectOf<mail::SmtpRelay>(gvOutlook).CreateItem(); });
+    steps.Step([] { gvMailItem = gvOutlookMailItem; });
+    gblnUseMailComponent = -1;
+}
+
+namespace mail {
+
+MailFailureText MailFailureMessage(const QString& errorText) {
+    const QString crlf = QStringLiteral("\r\n");
+    return {Tr("Unable to proceed!...", "Cette opération ne peut être complétée!..."),
+            Tr("Tallyra was unable to activate your mailing program due to the following error:",
+               "Tallyra est incapable d'activer votre programme d'envoi de courrier électronique pour la raison suivante:") +
+                crlf + crlf + errorText + crlf + crlf +
+                Tr("Please try again  and if the problem persists, contact the software distributor at the following e-mail address: ",
+                   "Veuillez essayer à nouveau et si le problème persiste, contactez le distributeur du logiciel à l'adresse suivante: ") +
+                settings().supportAddress};
+}
+
+Sending::Sending(QString window, bool openEvenOnRelay) : window_(std::move(window)) {
+    if ((gblnUseMailComponent == 0 && glMAPISession == 0) || (openEvenOnRelay && gblnUseMailComponent != 0))
+        OpenMailer();
+}
+
+bool Sending::Send(const Message& message, bool showForEditing) {
+    if (ended_) return false;
+    if (gblnUseMailComponent == 0) {
+        ResumeNext step;
+        if (step.Step([&] { SendThroughSystemMailer(glMAPISession, message, showForEditing); })) return true;
+        // A message refused for its own content fails on every transport.
+        if (IsRefusal(step.Number())) return Fail(step.Text());
+        ResumeNext().Step([&] { LogEMailError(window_, gblnUseMailComponent, step.Text()); });
+        gblnUseMailComponent = -1;
+    }
+    return SendThroughRelay(message, showForEditing);
+}
+
+bool Sending::SendThroughRelay(const Message& message, bool showForEditing) {
+    OpenMailer();
+    ResumeNext step;
+    const bool sent = step.Step([&] {
+        SmtpMailItem& item = MailObjectOf<SmtpMailItem>(gvMailItem);
+        item.message = message;
+        if (showForEditing)
+            item.Display();
+        else
+            item.Send();
+    });
+    return sent || Fail(step.Text());
+}
+
+bool Sending::Fail(const QString& text) {
+    // The log serves diagnosis; one that cannot be written must not hide
+    // the failure from the user.
+    ResumeNext().Step([&] { LogEMailError(window_, gblnUseMailComponent, text); });
+    const MailFailureText failure = MailFailureMessage(text);
+    ShowMessage(failure.title, failure.text, 0, 0);
+    ended_ = true;
+    return false;
+}
+
+} // namespace mail

@@ -1,0 +1,49 @@
+#pragma once
+// The one way every sender mails: the transport named by
+// modCommon::gblnUseMailComponent (0 the system mailer, -1 the SMTP relay),
+// one sign-on per run on the system mailer, a fresh mail item per message
+// on the relay, and the switch to the relay for the rest of the run after a
+// system mailer failure (never stored).
+#include "mail/MailMessage.h"
+
+namespace modCommon {
+
+// Opens the transport in use and leaves its objects and session handle in
+// the mail state. Every step's error is passed over: it never fails.
+void OpenMailer();
+
+} // namespace modCommon
+
+namespace mail {
+
+// One sending: one notice, one mailing of a report, one targeted e-mail.
+//   mail::Sending sending(QStringLiteral("frmApproval"));
+//   if (!sending.Send(message)) return;
+class Sending {
+public:
+    // `openEvenOnRelay`: the report mailing opens the transport before its
+    // loop also when the relay is in use.
+    explicit Sending(QString window, bool openEvenOnRelay = false);
+
+    // Sends one message, or shows it for editing. True when it went out.
+    // False when it failed on the relay or was refused; that failure is
+    // logged and shown, and the sending is over: later calls send nothing.
+    bool Send(const Message& message, bool showForEditing = false);
+    bool Ended() const { return ended_; }
+
+private:
+    bool SendThroughRelay(const Message& message, bool showForEditing);
+    bool Fail(const QString& text);
+
+    QString window_;
+    bool ended_ = false;
+};
+
+// The mail failure message: title and text in the current language.
+struct MailFailureText {
+    QString title;
+    QString text;
+};
+MailFailureText MailFailureMessage(const QString& errorText);
+
+} // namespace mail

@@ -1,0 +1,115 @@
+#include "ui/DataWindow.h"
+
+#include "core/EndProgram.h"
+#include "core/InstallationSettings.h"
+#include "core/Logs.h"
+#include "ui/MessageBox.h"
+#include "core/modCommon.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+using namespace modCommon;
+
+QString MainDatabaseFile() { return MainDatabaseFileIn(gsDatabasePath); }
+
+QString MainDatabaseFileIn(const QString& folder) {
+    const QString file = folder + QStringLiteral("/Tallyra.mdb");
+    if (QFileInfo::exists(file)) return file;
+    // The name is "Tallyra.mdb" in any case, as the locating accepts it; on
+    // a file system that tells case apart the file keeps the case it has.
+    const QStringList found = QDir(folder).entryList({QStringLiteral("Tallyra.mdb")}, QDir::Files);
+    return found.size() == 1 ? folder + QLatin1Char('/') + found.first() : file;
+}
+
+MessageTexts FatalConnectionMessage(const dao::DaoError& error, bool askToLocate) {
+    const bool english = gblnEnglish == -1;
+    const QString crlf = QStringLiteral("\r\n");
+    MessageTexts m;
+    m.title = english ? QStringLiteral("FATAL ERROR:") : QStringLiteral("UNE ERREUR EST SURVENUE:");
+    const QString last = askToLocate
+        ? (english ? QStringLiteral("Do you wish to specify a new/different location for your database?")
+                   : QStringLiteral("Souhaitez-vous spécifier une nouvelle/différente localisation pour votre banque de données?"))
+        : (english ? QStringLiteral("The system will now be shut down!")
+                   : QStringLiteral("Le système sera maintenant interrompu!"));
+    m.text = (english ? QStringLiteral("A connection to the database could not be established due to the following error:")
+                      : QStringLiteral("L'erreur suivante est survenue au moment où le système tentait d'établir une connexion à votre banque de données:")) +
+             crlf + crlf + error.text() + crlf + crlf + last;
+    return m;
+}
+
+void DataWindow::ConnectToDatabase() {
+    if (gblnSQLServer == -1) {
+        try {
+            LogConnection(windowName_, true);
+        } catch (const dao::DaoError& e) {
+            ConnectionFailed(e);
+        }
+        return;
+    }
+    datAbsence.DatabaseName = MainDatabaseFile();
+    try {
+        gwsWorkspace = dao::DBEngine::Workspaces(0);
+        gdbDatabase = gwsWorkspace.OpenDatabase(datAbsence.DatabaseName, false, false,
+                                                QStringLiteral(";PWD=") + settings().mainPassword);
+        datAbsence.Refresh();
+        LogConnection(windowName_, true);
+    } catch (const dao::DaoError& e) {
+        ConnectionFailed(e);
+    }
+}
+
+void DataWindow::DisconnectFromDatabase() {
+    if (gblnSQLServer == -1) {
+        // The server mode passes over its failures.
+        ResumeNext().Step([&] { LogConnection(windowName_, false); });
+        return;
+    }
+    gwsWorkspace = dao::DBEngine::Workspaces(0);
+    gwsWorkspace.Close();
+    LogConnection(windowName_, false);
+}
+
+void DataWindow::ConnectionFailed(const dao::DaoError& error) {
+    const MessageTexts m = FatalConnectionMessage(error, false);
+    ShowMessage(m.title, m.text, 0, 4);
+    EndProgram();
+}
+
+bool IsReconnectError(long number) { return number == dao::errObjectInvalid || number == dao::errObjectNotSet; }
+
+namespace {
+void runQuerySteps(DataWindow& window, ResumeNext& err, const QString& sql, const QVariantList& params) {
+    window.datAbsence.setRecordSource(sql, params);
+    // A failed refresh leaves the earlier result behind: moving in it would
+    // hide the refresh's own error.
+    if (err.Step([&] { window.datAbsence.Refresh(); }))
+        err.Step([&] { window.datAbsence.recordset().MoveFirst(); });
+}
+} // namespace
+
+void OpenQueryWithRetry(DataWindow& window, ResumeNext& err, const QString& sql, const QVariantList& params) {
+    err.Clear();
+    runQuerySteps(window, err, sql, params);
+    if (!IsReconnectError(err.Number())) return;
+    err.Clear();
+    window.ConnectToDatabase();
+    runQuerySteps(window, err, sql, params);
+}
+
+void ForEachRowWithRetry(DataWindow& window, ResumeNext& err, const std::function<void(dao::Recordset&)>& eachRow) {
+    int position = 0;
+    if (!err.Step([&] { position = window.datAbsence.recordset().AbsolutePosition(); })) return;
+    for (;;) {
+        bool atEnd = true;
+        if (!err.Step([&] { atEnd = window.datAbsence.recordset().isEOF(); }) || atEnd) return;
+        eachRow(window.datAbsence.recordset());
+        ++position;
+        err.Clear();
+        if (err.Step([&] { window.datAbsence.recordset().MoveNext(); })) continue;
+        if (!IsReconnectError(err.Number())) return;
+        err.Clear();
+        window.ConnectToDatabase();
+        if (!err.Step([&] { window.datAbsence.recordset().MoveTo(position); })) return;
+    }
+}

@@ -1,0 +1,64 @@
+#pragma once
+// What every window that reads or writes the main database carries: its
+// data control and the connection routine. Disconnecting closes the shared
+// default workspace, so every window's query objects become invalid; the
+// reconnect-and-retry helpers below let readers recover from that.
+#include "db/Dao.h"
+#include "db/ResumeNext.h"
+
+#include <QString>
+#include <functional>
+
+class DataWindow {
+public:
+    explicit DataWindow(QString windowName) : windowName_(std::move(windowName)) {}
+    virtual ~DataWindow() = default;
+    DataWindow(const DataWindow&) = delete;
+    DataWindow& operator=(const DataWindow&) = delete;
+
+    dao::DataControl datAbsence;
+    const QString& windowName() const { return windowName_; }
+
+    // Opens the main database in the default workspace, attaches datAbsence
+    // to it and logs the connection. A failure shows the fatal message and
+    // ends the program (the start-up window asks instead).
+    virtual void ConnectToDatabase();
+    // Closes the default workspace (every window's database objects) and
+    // logs the disconnection.
+    virtual void DisconnectFromDatabase();
+
+protected:
+    virtual void ConnectionFailed(const dao::DaoError& error);
+
+private:
+    QString windowName_;
+};
+
+// gsDatabasePath followed by "/Tallyra.mdb".
+QString MainDatabaseFile();
+// The main database file of a folder: "Tallyra.mdb", or the one file there
+// whose name differs from it in case alone.
+QString MainDatabaseFileIn(const QString& folder);
+
+// The fatal connection message in the current language; with
+// `askToLocate` its last line asks whether to locate the database instead.
+struct MessageTexts {
+    QString title;
+    QString text;
+};
+MessageTexts FatalConnectionMessage(const dao::DaoError& error, bool askToLocate);
+
+// 3420 (object no longer valid) and 91 (object not set): the errors after
+// which a reader connects again and repeats its steps once.
+bool IsReconnectError(long number);
+
+// Query form: sets the record source, refreshes the control and moves to its
+// first row, errors passed over into `err`; after 3420 or 91 the window
+// connects again and the three steps run once more.
+void OpenQueryWithRetry(DataWindow& window, ResumeNext& err, const QString& sql, const QVariantList& params = {});
+
+// Row form: runs `eachRow` for every row from the current one on. When
+// moving to the next row fails with 3420 or 91, the window connects again
+// and the loop resumes at the row it had reached, so no row is skipped or
+// read twice. Other errors of the move are left in `err` and end the loop.
+void ForEachRowWithRetry(DataWindow& window, ResumeNext& err, const std::function<void(dao::Recordset&)>& eachRow);
