@@ -493,3 +493,20 @@ std::unique_ptr<Engine> openServer(const ServerAddress& address) {
 }
 
 } // namespace dao::engine
+
+namespace dao {
+QString scramVerifier(const QString& role, const QString& password) {
+    // libpq computes the verifier on the client; the connection object only
+    // carries its error text, so one that never connects serves.
+    const char* keywords[] = {"host", nullptr};
+    const char* values[] = {"/nonexistent", nullptr};
+    PGconn* conn = PQconnectStartParams(keywords, values, 0);
+    char* verifier = PQencryptPasswordConn(conn, password.toUtf8().constData(), role.toUtf8().constData(),
+                                           "scram-sha-256");
+    const QString out = QString::fromLatin1(verifier ? verifier : "");
+    PQfreemem(verifier);
+    PQfinish(conn);
+    if (out.isEmpty()) raise(errReserved, QStringLiteral("the password could not be prepared"));
+    return out;
+}
+} // namespace dao

@@ -11,6 +11,26 @@
 
 enum class Engine { File, Server };
 
+// The throwaway database server of the run (scripts/pg-test-server), as
+// its environment describes it.
+struct TestServer {
+    static bool available();
+    // CI=true: a run without the server is a failure, not a skip.
+    static bool required();
+    static void skipOrFail();
+    static QString host();
+    static int port();
+    static QString appRole();
+    static QString appPassword();
+    static QString logFile();
+    // The owner's and the workstations' address of a database, without TLS.
+    static dao::ServerAddress owner(const QString& database);
+    static dao::ServerAddress app(const QString& database);
+    // A fresh database copied from the template at the current level.
+    static QString createDatabase();
+    static void dropDatabase(const QString& name);
+};
+
 // The engines this run covers.
 std::vector<Engine> testEngines();
 std::string engineName(const ::testing::TestParamInfo<Engine>& info);
@@ -32,8 +52,21 @@ protected:
     // Runs one statement on the main database in a session of its own: a
     // SELECT gives its single value, anything else the new row's id.
     QVariant onMain(const QString& sql, const QVariantList& params = {}) const;
+    // Changes the main database's structure as its owner would: on the
+    // server, workstations have no right to.
+    void structureOnMain(const QString& sql) const;
+    // The main database as its owner opens it (the administrator's tool on
+    // the server; the same file otherwise).
+    dao::Database openMainAsOwner(dao::Workspace ws) const;
     QString mainFile() const { return path(QStringLiteral("Data/Tallyra.mdb")); }
+    // The server database of this test (empty on the file engine).
+    QString serverDatabase() const { return serverDatabase_; }
+
+private:
+    QString serverDatabase_;
 };
 
 #define TALLYRA_ON_BOTH_ENGINES(Suite) \
     INSTANTIATE_TEST_SUITE_P(Engines, Suite, ::testing::ValuesIn(testEngines()), engineName)
+
+inline void PrintTo(Engine engine, std::ostream* os) { *os << (engine == Engine::File ? "File" : "Server"); }

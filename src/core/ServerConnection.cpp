@@ -1,0 +1,23 @@
+#include "core/ServerConnection.h"
+
+#include "core/InstallationSettings.h"
+#include "core/modCommon.h"
+
+dao::ServerAddress ServerAddressOf(const QString& host, const QString& user, const QString& password,
+                                   const QString& database) {
+    dao::ServerAddress a;
+    a.host = host;
+    a.user = user;
+    a.password = password;
+    a.database = database;
+    a.port = settings().serverPort;
+    a.sslMode = settings().serverSslMode;
+    a.sslRootCert = settings().serverSslRootCert;
+    a.service = settings().serverService;
+    return a;
+}
+
+dao::ServerAddress MainServerAddress() {
+    using namespace modCommon;
+    return ServerAddressOf(gsSQLServerAddress, gsSQLUsername, gsSQLPassword, gsDatabaseName);
+}
