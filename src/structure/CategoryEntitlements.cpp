@@ -1,14 +1,12 @@
 #include "structure/CategoryEntitlements.h"
 
+#include "structure/EntitlementHistory.h"
+
 #include <vector>
 
 namespace categories {
 
 namespace {
-
-const QString kColumns = QStringLiteral(
-    "RecordID, FiscalYear, CategoryID, EmployeeID, CarriedOver, AnnualEntitlement, MayBeCarriedOver, "
-    "EnteredBy, EnteredDate, ModifiedBy, ModifiedDate, Active, Comment");
 
 // The condition, on an Entitlements row, that makes it active.
 QString activeCondition(const EntitlementChange& change) {
@@ -63,9 +61,7 @@ void CreateEntitlements(dao::Database db, const EntitlementChange& change, const
 }
 
 void SnapshotEntitlements(dao::Database db, qint32 categoryId) {
-    db.Execute(QStringLiteral("INSERT INTO Entitlements_Modifications (") + kColumns + QStringLiteral(") SELECT ") +
-                   kColumns + QStringLiteral(" FROM Entitlements WHERE CategoryID = ? ORDER BY RecordID"),
-               {categoryId});
+    entitlements::SnapshotEntitlementRows(db, QStringLiteral("CategoryID = ?"), {categoryId});
 }
 
 void UpdateEntitlements(dao::Database db, const EntitlementChange& change) {
