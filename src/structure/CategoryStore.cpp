@@ -1,5 +1,7 @@
 #include "structure/CategoryStore.h"
 
+#include "core/History.h"
+
 #include <algorithm>
 
 namespace categories {
@@ -32,11 +34,20 @@ QVariantList unchangedParams(const ShownCategory& shown) {
     return {shown.recordId, shown.modifiedBy, shown.modifiedDate, shown.englishName, shown.frenchName};
 }
 
-const QString kCategoryColumns = QStringLiteral(
-    "RecordID, FiscalYear, CategoryFrenchName, CategoryEnglishName, SystemName, CanBeRemoved, "
-    "ConstitutesAnAbsence, StandardEntitlement, CarryOverAtYearEnd, TimeBankRelated, Restricted, PreviousID, "
-    "CreatedBy, CreatedDate, ModifiedBy, ModifiedDate, RequiresMonitoring, Active, IsPublic, CategoryCode, "
-    "CategoryColorCode");
+const QStringList& categoryColumns() {
+    static const QStringList columns =
+        QStringLiteral("RecordID FiscalYear CategoryFrenchName CategoryEnglishName SystemName CanBeRemoved "
+                       "ConstitutesAnAbsence StandardEntitlement CarryOverAtYearEnd TimeBankRelated Restricted "
+                       "PreviousID CreatedBy CreatedDate ModifiedBy ModifiedDate RequiresMonitoring Active IsPublic "
+                       "CategoryCode CategoryColorCode")
+            .split(QLatin1Char(' '));
+    return columns;
+}
+
+bool stillAsShown(dao::Database db, const ShownCategory& shown) {
+    return db.Scalar(QStringLiteral("SELECT COUNT(*) FROM Categories") + unchangedCondition(), unchangedParams(shown))
+               .toInt() > 0;
+}
 
 } // namespace
 
@@ -108,11 +119,8 @@ EntitlementEffects EffectsOfModification(const ShownCategory& shown, const Categ
 WriteResult ModifyCategory(dao::Database db, const ShownCategory& shown, const CategoryInput& in, const Author& by,
                            const ProgressNotice& notice) {
     dao::Transaction tx(db);
-    db.Execute(QStringLiteral("INSERT INTO Categories_Modifications (") + kCategoryColumns +
-                   QStringLiteral(") SELECT ") + kCategoryColumns + QStringLiteral(" FROM Categories") +
-                   unchangedCondition(),
-               unchangedParams(shown));
-    if (db.RecordsAffected() == 0) return WriteResult::ChangedMeanwhile;
+    if (!stillAsShown(db, shown)) return WriteResult::ChangedMeanwhile;
+    history::AppendSnapshot(db, QStringLiteral("Categories"), shown.recordId, categoryColumns());
     QVariantList params{in.frenchName.trimmed(),
                         in.englishName.trimmed(),
                         in.constitutesAnAbsence,

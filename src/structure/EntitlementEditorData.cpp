@@ -1,27 +1,10 @@
 #include "structure/EntitlementEditorData.h"
 
+#include "core/Rights.h"
 #include "core/modCommon.h"
 #include "structure/EntitlementHistory.h"
 
 namespace entitlements {
-
-EditorUser CurrentEditorUser() {
-    using namespace modCommon;
-    EditorUser u;
-    u.fiscalYear = giFiscalYear;
-    u.userId = glUserID;
-    u.administrator = gsUserName == QLatin1String("ADMIN");
-    u.organization = giUserOrganization;
-    u.department = glUserDepartment;
-    u.group = glUserGroup;
-    u.globalModify = giGlobalLevelModify;
-    u.organizationModify = giOrganizationLevelModify;
-    u.departmentModify = giDepartmentLevelModify;
-    u.groupModify = giGroupLevelModify;
-    u.selfModify = giSelfLevelModify;
-    u.english = gblnEnglish == -1;
-    return u;
-}
 
 QString EmployeeEntryText(const QString& location, bool withLocation, const QString& family, const QString& first) {
     const QString name = family.trimmed() + QStringLiteral(", ") + first.trimmed();
@@ -29,53 +12,39 @@ QString EmployeeEntryText(const QString& location, bool withLocation, const QStr
     return location.left(20).trimmed().leftJustified(20, QLatin1Char(' ')) + QStringLiteral(" / ") + name;
 }
 
-std::vector<EmployeeEntry> EditableEmployees(dao::Database db, const EditorUser& user) {
-    const QString lang = user.english ? QStringLiteral("English") : QStringLiteral("French");
-    QString scope;
+std::vector<EmployeeEntry> EditableEmployees(dao::Database db) {
+    using namespace modCommon;
+    const QString lang = gblnEnglish == -1 ? QStringLiteral("English") : QStringLiteral("French");
     QString location;
-    QVariantList params{user.fiscalYear};
-    if (user.administrator || user.globalModify == 1) {
-        scope = QStringLiteral("1 = 1");
+    if (rights::IsAdministrator() || giGlobalLevelModify == 1)
         location = QStringLiteral("o.Organization") + lang + QStringLiteral("Name");
-    } else if (user.organizationModify == 1 && user.organization != 0) {
-        scope = QStringLiteral("e.OrganizationID = ?");
-        params << user.organization;
+    else if (giOrganizationLevelModify == 1 && giUserOrganization != 0)
         location = QStringLiteral("d.Department") + lang + QStringLiteral("Name");
-    } else if (user.departmentModify == 1 && user.department != 0) {
-        scope = QStringLiteral("e.DepartmentID = ?");
-        params << user.department;
-    } else if (user.groupModify == 1 && user.group != 0) {
-        scope = QStringLiteral("e.GroupID = ?");
-        params << user.group;
-    } else {
-        scope = QStringLiteral("1 = 0");
-    }
-    // Himself only with the right to modify his own record.
-    QString self;
-    if (user.selfModify == 1) {
-        scope = QLatin1Char('(') + scope + QStringLiteral(" OR e.RecordID = ?)");
-        params << user.userId;
-    } else {
-        self = QStringLiteral(" AND e.RecordID <> ?");
-    }
     const bool withLocation = !location.isEmpty();
-    QString sql = QStringLiteral("SELECT e.RecordID, e.FamilyName, e.FirstName, ") +
-                  (withLocation ? location : QStringLiteral("''")) +
-                  QStringLiteral(" AS Location FROM Employees e LEFT JOIN Organizations o ON o.RecordID = "
-                                 "e.OrganizationID LEFT JOIN Departments d ON d.RecordID = e.DepartmentID "
-                                 "WHERE e.FiscalYear = ? AND e.DeactivatedDate = 0 AND ") +
-                  scope + self + QStringLiteral(" ORDER BY ") +
-                  (withLocation ? location + QStringLiteral(", ") : QString()) +
-                  QStringLiteral("e.FamilyName, e.FirstName, e.RecordID");
-    if (user.selfModify != 1) params << user.userId;
+    const QString sql =
+        QStringLiteral("SELECT e.RecordID, e.OrganizationID, e.DepartmentID, e.GroupID, e.FamilyName, e.FirstName, ") +
+        (withLocation ? location : QStringLiteral("''")) +
+        QStringLiteral(" AS Location FROM Employees e LEFT JOIN Organizations o ON o.RecordID = e.OrganizationID "
+                       "LEFT JOIN Departments d ON d.RecordID = e.DepartmentID "
+                       "WHERE e.FiscalYear = ? AND e.DeactivatedDate = 0 ORDER BY ") +
+        (withLocation ? location + QStringLiteral(", ") : QString()) +
+        QStringLiteral("e.FamilyName, e.FirstName, e.RecordID");
 
     std::vector<EmployeeEntry> out;
-    dao::Recordset rs = db.OpenRecordset(sql, params);
-    for (; !rs.isEOF(); rs.MoveNext())
-        out.push_back({rs.Fields(QStringLiteral("RecordID")).toInt(),
-                       EmployeeEntryText(rs.Fields(QStringLiteral("Location")).toString(), withLocation,
-                                         rs.Fields(QStringLiteral("FamilyName")).toString(),
-                                         rs.Fields(QStringLiteral("FirstName")).toString())});
+    dao::Recordset rs = db.OpenRecordset(sql, {giFiscalYear});
+    for (; !rs.isEOF(); rs.MoveNext()) {
+        const rights::Target target{qint16(rs.Fields(QStringLiteral("OrganizationID")).toInt()),
+                                    rs.Fields(QStringLiteral("DepartmentID")).toInt(),
+                                    rs.Fields(QStringLiteral("GroupID")).toInt(),
+                                    rs.Fields(QStringLiteral("RecordID")).toInt()};
+        // Himself only with the right to modify his own record.
+        if (target.employee == glUserID && giSelfLevelModify != 1) continue;
+        if (!rights::IsAdministrator() && !rights::May(rights::Operation::Modify, target)) continue;
+        out.push_back({target.employee, EmployeeEntryText(rs.Fields(QStringLiteral("Location")).toString(),
+                                                          withLocation,
+                                                          rs.Fields(QStringLiteral("FamilyName")).toString(),
+                                                          rs.Fields(QStringLiteral("FirstName")).toString())});
+    }
     rs.Close();
     return out;
 }

@@ -9,29 +9,16 @@
 
 namespace entitlements {
 
-// The logged-in user as the employee list needs him.
-struct EditorUser {
-    qint16 fiscalYear = 0;
-    qint32 userId = 0;
-    bool administrator = false;
-    qint16 organization = 0;
-    qint32 department = 0;
-    qint32 group = 0;
-    int globalModify = 0, organizationModify = 0, departmentModify = 0, groupModify = 0, selfModify = 0;
-    bool english = true;
-};
-EditorUser CurrentEditorUser();
-
 struct EmployeeEntry {
     qint32 id = 0;
     QString text;
 };
-// The active employees of the year whose records the user may modify: the
-// widest unit his modify rights reach (the whole year for the
-// administrator and a global right, with the organisation as location;
-// his organisation, with the department as location; his department; his
-// group), the user himself only with the right to modify his own record.
-std::vector<EmployeeEntry> EditableEmployees(dao::Database db, const EditorUser& user);
+// The active employees of the displayed year whose records the logged-in
+// user may modify, asked of the rights function for each; the user himself
+// only with the right to modify his own record. Users whose rights reach
+// the whole year see the organisation as location, those reaching their
+// organisation the department; the others see names alone.
+std::vector<EmployeeEntry> EditableEmployees(dao::Database db);
 // "Location (20 chars) / Family, First" or "Family, First".
 QString EmployeeEntryText(const QString& location, bool withLocation, const QString& family, const QString& first);
 

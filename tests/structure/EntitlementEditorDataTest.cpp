@@ -24,10 +24,26 @@ protected:
         dee = addEmployee("Dee", sales, 45700, org); // deactivated
         eve = addEmployee("Eve", 0, 0, other);
     }
-    QStringList listed(EditorUser u) {
-        u.fiscalYear = year;
+    // The logged-in user: Ann, of the organisation, the department and
+    // group 7, with the modify rights given.
+    struct Profile {
+        bool administrator = false;
+        int global = 0, organization = 0, department = 0, group = 0, self = 0;
+    };
+    QStringList listed(const Profile& p) {
+        using namespace modCommon;
+        gsUserName = p.administrator ? QStringLiteral("ADMIN") : QStringLiteral("ANN");
+        glUserID = p.administrator ? 0 : ann;
+        giUserOrganization = p.administrator ? 0 : org;
+        glUserDepartment = p.administrator ? 0 : sales;
+        glUserGroup = p.administrator ? 0 : 7;
+        giGlobalLevelModify = qint16(p.global);
+        giOrganizationLevelModify = qint16(p.organization);
+        giDepartmentLevelModify = qint16(p.department);
+        giGroupLevelModify = qint16(p.group);
+        giSelfLevelModify = qint16(p.self);
         QStringList out;
-        for (const auto& e : EditableEmployees(db, u)) out << e.text;
+        for (const auto& e : EditableEmployees(db)) out << e.text;
         return out;
     }
     qint16 org = 0, other = 0;
@@ -35,46 +51,24 @@ protected:
 };
 
 TEST_P(EntitlementEditorDataTest, TheListFollowsModifyRights) {
-    EditorUser admin;
-    admin.administrator = true;
-    EditorUser orgUser;
-    orgUser.userId = ann;
-    orgUser.organization = org;
-    orgUser.department = sales;
-    orgUser.group = 7;
-    orgUser.organizationModify = 1;
-    orgUser.selfModify = 1;
-    EditorUser orgNoSelf = orgUser;
-    orgNoSelf.selfModify = 0;
-    EditorUser deptUser = orgNoSelf;
-    deptUser.organizationModify = 0;
-    deptUser.departmentModify = 1;
-    EditorUser groupUser = deptUser;
-    groupUser.departmentModify = 0;
-    groupUser.groupModify = 1;
-    EditorUser readOnly = groupUser;
-    readOnly.groupModify = 0;
-    EditorUser selfOnly = readOnly;
-    selfOnly.selfModify = 1;
-
     const QString longOrg = QStringLiteral("A very long organisa");  // cut to 20 characters
     struct Case {
         const char* who;
-        EditorUser user;
+        Profile user;
         QStringList expected;
     };
     const std::vector<Case> cases = {
-        {"administrator", admin,
+        {"administrator", {true},
          {longOrg.leftJustified(20) + " / Ann, Al", longOrg.leftJustified(20) + " / Bob, Al",
           longOrg.leftJustified(20) + " / Cid, Al", "Beta                 / Eve, Al"}},
-        {"organisation modify", orgUser,
+        {"organisation modify", {false, 0, 1, 0, 0, 1},
          {"                     / Cid, Al", "Sales                / Ann, Al", "Sales                / Bob, Al"}},
-        {"organisation, not himself", orgNoSelf,
+        {"organisation, not himself", {false, 0, 1, 1, 1, 0},
          {"                     / Cid, Al", "Sales                / Bob, Al"}},
-        {"department modify", deptUser, {"Bob, Al"}},
-        {"group modify", groupUser, {}},
-        {"no modify right", readOnly, {}},
-        {"himself only", selfOnly, {"Ann, Al"}},
+        {"department modify", {false, 0, 0, 1, 0, 0}, {"Bob, Al"}},
+        {"group modify, alone in his group", {false, 0, 0, 0, 1, 0}, {}},
+        {"no modify right", {}, {}},
+        {"himself only", {false, 0, 0, 0, 0, 1}, {"Ann, Al"}},
     };
     for (const Case& c : cases) EXPECT_EQ(listed(c.user), c.expected) << c.who;
 }
