@@ -237,8 +237,11 @@ public:
             internal(kWritersLock, {}, true);
             if (lock == Lock::Exclusive) {
                 QStringList names;
-                const Result r = internal("SELECT tablename FROM pg_tables WHERE schemaname = current_schema() "
-                                          "ORDER BY tablename");
+                // Every table this role writes to (not the insert-only error log).
+                const Result r = internal(
+                    "SELECT tablename FROM pg_tables WHERE schemaname = current_schema() AND "
+                    "has_table_privilege(quote_ident(schemaname) || '.' || quote_ident(tablename), 'UPDATE') "
+                    "ORDER BY tablename");
                 for (int i = 0; i < PQntuples(r.get()); ++i) names << quoted(QString::fromUtf8(PQgetvalue(r.get(), i, 0)));
                 if (!names.isEmpty())
                     internal(QStringLiteral("LOCK TABLE %1 IN EXCLUSIVE MODE").arg(names.join(QLatin1String(", "))).toUtf8(),
