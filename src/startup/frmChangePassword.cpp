@@ -137,12 +137,12 @@ void frmChangePassword::cmdAccept_Click() {
     }
     ShowMessage(Tr("OPERATION SUCCESSFUL:", "OPÉRATION COMPLÉTÉE:"),
                 Tr("Your new password has been accepted!", "Votre nouveau mot-clé a été enregistré!"), 0, 3);
-    DisconnectFromDatabase();
+    DisconnectShowingError(*this);
     accept();
 }
 
 void frmChangePassword::cmdCancel_Click() {
-    DisconnectFromDatabase();
+    DisconnectShowingError(*this);
     QDialog::reject();
 }
 

@@ -147,7 +147,7 @@ void frmUpdateAdminInfo::cmdUpdate_Click() {
 }
 
 void frmUpdateAdminInfo::cmdClose_Click() {
-    DisconnectFromDatabase();
+    DisconnectShowingError(*this);
     storeCompany_ = false;
     QDialog::reject();
 }
