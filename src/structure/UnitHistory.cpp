@@ -1,6 +1,6 @@
 #include "structure/UnitHistory.h"
 
-#include "db/DatabaseSchema.h"
+#include "core/History.h"
 
 #include <QStringList>
 
@@ -8,38 +8,48 @@ namespace structure {
 
 namespace {
 
-const char* masterTable(UnitKind kind) {
-    switch (kind) {
-    case UnitKind::Organization: return "Organizations";
-    case UnitKind::Department: return "Departments";
-    case UnitKind::Group: return "Groups";
-    }
-    return "";
-}
-
-// Copies one row of a master table into its history twin, every column
-// named, the excluded ones left out; 3021 when no row has the key.
-void appendHistoryRow(dao::Database db, const QString& master, qint32 key, const QStringList& excluded = {}) {
-    const schema::Table* table = schema::findMainTable(master);
-    if (!table) dao::raise(dao::errTableNotFound, master);
+// Each unit table's history copy: every column of the row, by name.
+struct UnitHistoryColumns {
+    QString table;
     QStringList columns;
-    for (const schema::Column& c : table->columns)
-        if (!excluded.contains(c.name)) columns << c.name;
-    const QString list = columns.join(QStringLiteral(", "));
-    db.Execute(QStringLiteral("INSERT INTO %1_Modifications (%2) SELECT %2 FROM %1 WHERE RecordID = ?")
-                   .arg(master, list),
-               {key});
-    if (db.RecordsAffected() == 0) dao::raise(dao::errNoCurrentRecord);
+};
+
+const UnitHistoryColumns& historyColumns(UnitKind kind) {
+    static const UnitHistoryColumns organizations{
+        QStringLiteral("Organizations"),
+        QStringLiteral("RecordID FiscalYear OrganizationFrenchName OrganizationEnglishName AddressLine1 AddressLine2 "
+                       "Suite City StateProvince Country ZipCode EnteredDate EnteredBy ModifiedDate ModifiedBy Active "
+                       "PreviousID")
+            .split(QLatin1Char(' '))};
+    static const UnitHistoryColumns departments{
+        QStringLiteral("Departments"),
+        QStringLiteral("RecordID FiscalYear OrganizationID DepartmentFrenchName DepartmentEnglishName EnteredBy "
+                       "EnteredDate ModifiedBy ModifiedDate Active PreviousID DepartmentHead")
+            .split(QLatin1Char(' '))};
+    static const UnitHistoryColumns groups{
+        QStringLiteral("Groups"),
+        QStringLiteral("RecordID FiscalYear OrganizationID DepartmentID GroupFrenchName GroupEnglishName EnteredBy "
+                       "EnteredDate ModifiedBy ModifiedDate Active PreviousID")
+            .split(QLatin1Char(' '))};
+    switch (kind) {
+    case UnitKind::Organization: return organizations;
+    case UnitKind::Department: return departments;
+    case UnitKind::Group: return groups;
+    }
+    return groups;
 }
 
 } // namespace
 
 void SnapshotUnit(dao::Database db, UnitKind kind, qint32 id) {
-    appendHistoryRow(db, QString::fromLatin1(masterTable(kind)), id);
+    const UnitHistoryColumns& h = historyColumns(kind);
+    history::AppendSnapshot(db, h.table, id, h.columns);
 }
 
 void SnapshotEmployee(dao::Database db, qint32 employeeId) {
-    appendHistoryRow(db, QStringLiteral("Employees"), employeeId, {QStringLiteral("Password")});
+    const history::SnapshotOutcome outcome =
+        history::LogEmployeeModification(db, employeeId, history::EmployeeSnapshot::EmployeeWindow);
+    if (!outcome.ok()) throw dao::DaoError(outcome.errorNumber, outcome.errorDescription);
 }
 
 void MarkEmployeesListStale(dao::Database db, qint16 fiscalYear) {
