@@ -74,6 +74,8 @@ void grantApplicationRole(dao::Database owner, const QString& database, const QS
     owner.Execute(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO %1").arg(r));
     // Errors are evidence: workstations add them and change none.
     owner.Execute(QStringLiteral("REVOKE SELECT, UPDATE, DELETE ON \"ErrorLog\" FROM %1").arg(r));
+    // The new row's id comes back with its insert: that column alone is read.
+    owner.Execute(QStringLiteral("GRANT SELECT (\"RecordID\") ON \"ErrorLog\" TO %1").arg(r));
 }
 
 QStringList copyFromFile(dao::Database file, dao::Database server) {

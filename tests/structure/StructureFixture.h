@@ -93,18 +93,31 @@ protected:
                                   "BEGIN SELECT RAISE(ABORT, 'injected failure'); END")
                        .arg(table, operation, condition));
         } else {
-            onMain(QStringLiteral("CREATE FUNCTION fail_%1_%2() RETURNS trigger AS $$ BEGIN IF %3 THEN RAISE "
+            structureOnMain(QStringLiteral("CREATE FUNCTION fail_%1_%2() RETURNS trigger AS $$ BEGIN IF %3 THEN RAISE "
                                   "EXCEPTION 'injected failure'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql")
                        .arg(table, operation, condition));
-            onMain(QStringLiteral("CREATE TRIGGER fail_%1_%2 BEFORE %2 ON %1 FOR EACH ROW EXECUTE FUNCTION "
+            structureOnMain(QStringLiteral("CREATE TRIGGER fail_%1_%2 BEFORE %2 ON %1 FOR EACH ROW EXECUTE FUNCTION "
                                   "fail_%1_%2()")
                        .arg(table, operation));
         }
     }
 
-    // The lines of Errors.log.
+    // The lines of Errors.log; on the server, the rows of its error table
+    // in the same form.
     QStringList errorLogLines() const {
-        return QString::fromUtf8(fileBytes("Errors.log")).split("\r\n", Qt::SkipEmptyParts);
+        if (engine() == Engine::File)
+            return QString::fromUtf8(fileBytes("Errors.log")).split("\r\n", Qt::SkipEmptyParts);
+        auto ws = dao::DBEngine::CreateWorkspace();
+        dao::Recordset rs = openMainAsOwner(ws).OpenRecordset(
+            "SELECT ErrorCode, ErrorDescription, Form, ProcedureName, Occurred, SQL FROM ErrorLog ORDER BY RecordID");
+        QStringList lines;
+        for (; !rs.isEOF(); rs.MoveNext()) {
+            QStringList fields;
+            for (const QString& name : rs.FieldNames()) fields << rs.Fields(name).toString();
+            lines << fields.join('\t');
+        }
+        ws.Close();
+        return lines;
     }
 
     int year = 0;
