@@ -132,9 +132,11 @@ std::map<qint32, quint32> ReadDayColours(dao::Database db, qint32 first, qint32 
 }
 
 double ReadYearTotal(dao::Database db, qint16 fiscalYear, const Selection& s) {
+    // The unary plus keeps the engine from walking the whole year by its
+    // fiscal-year index when the employee's index narrows far better.
     QString sql = QStringLiteral(
         "SELECT SUM(Attendance.TotalDuration) AS TotalTime FROM Attendance, Categories "
-        "WHERE Attendance.CategoryID = Categories.RecordID AND Attendance.FiscalYear = ?");
+        "WHERE Attendance.CategoryID = Categories.RecordID AND +Attendance.FiscalYear = ?");
     QVariantList params{fiscalYear};
     appendShown(sql, params, s);
     return scalar(db, sql, params).toDouble();
