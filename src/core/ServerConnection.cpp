@@ -21,3 +21,16 @@ dao::ServerAddress MainServerAddress() {
     using namespace modCommon;
     return ServerAddressOf(gsSQLServerAddress, gsSQLUsername, gsSQLPassword, gsDatabaseName);
 }
+
+bool IsReadableServerDatabase(const dao::ServerAddress& address) {
+    auto ws = dao::DBEngine::CreateWorkspace();
+    dao::Database db = ws.OpenServerDatabase(address);
+    bool readable = true;
+    try {
+        db.OpenRecordset(QStringLiteral("SELECT * FROM FiscalYears"));
+    } catch (const dao::DaoError&) {
+        readable = false;
+    }
+    ws.Close();
+    return readable;
+}

@@ -102,23 +102,5 @@ protected:
         }
     }
 
-    // The lines of Errors.log; on the server, the rows of its error table
-    // in the same form.
-    QStringList errorLogLines() const {
-        if (engine() == Engine::File)
-            return QString::fromUtf8(fileBytes("Errors.log")).split("\r\n", Qt::SkipEmptyParts);
-        auto ws = dao::DBEngine::CreateWorkspace();
-        dao::Recordset rs = openMainAsOwner(ws).OpenRecordset(
-            "SELECT ErrorCode, ErrorDescription, Form, ProcedureName, Occurred, SQL FROM ErrorLog ORDER BY RecordID");
-        QStringList lines;
-        for (; !rs.isEOF(); rs.MoveNext()) {
-            QStringList fields;
-            for (const QString& name : rs.FieldNames()) fields << rs.Fields(name).toString();
-            lines << fields.join('\t');
-        }
-        ws.Close();
-        return lines;
-    }
-
     int year = 0;
 };

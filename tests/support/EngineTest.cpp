@@ -136,3 +136,19 @@ void MainDatabaseTest::structureOnMain(const QString& sql) const {
                        .arg(TestServer::appRole()));
     ws.Close();
 }
+
+QStringList MainDatabaseTest::errorLogLines() const {
+    if (engine() == Engine::File)
+        return QString::fromUtf8(fileBytes(QStringLiteral("Errors.log"))).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    auto ws = dao::DBEngine::CreateWorkspace();
+    dao::Recordset rs = openMainAsOwner(ws).OpenRecordset(
+        QStringLiteral("SELECT ErrorCode, ErrorDescription, Form, ProcedureName, Occurred, SQL FROM ErrorLog ORDER BY RecordID"));
+    QStringList lines;
+    for (; !rs.isEOF(); rs.MoveNext()) {
+        QStringList fields;
+        for (const QString& name : rs.FieldNames()) fields << rs.Fields(name).toString();
+        lines << fields.join(QLatin1Char('\t'));
+    }
+    ws.Close();
+    return lines;
+}

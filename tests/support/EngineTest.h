@@ -55,6 +55,9 @@ protected:
     // Changes the main database's structure as its owner would: on the
     // server, workstations have no right to.
     void structureOnMain(const QString& sql) const;
+    // The lines of Errors.log; on the server, the rows of its error table
+    // in the same form (fields joined by TABs).
+    QStringList errorLogLines() const;
     // The main database as its owner opens it (the administrator's tool on
     // the server; the same file otherwise).
     dao::Database openMainAsOwner(dao::Workspace ws) const;
