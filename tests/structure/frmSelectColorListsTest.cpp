@@ -118,7 +118,9 @@ TEST_P(frmListsTest, EmployeesByReadLevelAndNeverBeyondTheUsersOwnUnit) {
         frmLists w;
         w.Form_Activate();
         EXPECT_EQ(column(w, 3), c.expected) << c.who;
-        if (!c.expected.isEmpty()) EXPECT_EQ(column(w, 4).front(), c.expected.front().section(',', 0, 0).toUpper());
+        if (!c.expected.isEmpty()) {
+            EXPECT_EQ(column(w, 4).front(), c.expected.front().section(',', 0, 0).toUpper());
+        }
     }
 }
 
