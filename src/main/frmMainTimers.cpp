@@ -189,12 +189,17 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::MouseMove: {
         const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
-        if (watched == centralWidget()) Form_MouseMove();
-        else if (watched == fraFooter) fraFooter_MouseMove();
+        if (watched == centralWidget()) {
+            Form_MouseMove();
+            break;
+        }
+        if (watched == fraFooter) fraFooter_MouseMove();
         else if (watched == fraToolBox) fraToolBox_MouseMove();
         else if (watched == fraSelection) fraSelection_MouseMove();
         else if (watched == flxCalendar) flxCalendar_MouseMove(at.x(), at.y());
-        break;
+        // A move over a control is that control's own: it never reaches the
+        // window's background.
+        return true;
     }
     case QEvent::MouseButtonRelease: {
         if (mblnExitSub) break;
