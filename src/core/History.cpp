@@ -1,0 +1,184 @@
+#include "core/History.h"
+
+#include <QRegularExpression>
+#include <array>
+
+namespace history {
+namespace {
+
+ColumnWriteHook& columnWriteHook() {
+    static ColumnWriteHook hook;
+    return hook;
+}
+
+QString quoted(const QString& name) {
+    // Names come from the program's own lists; refuse anything else rather
+    // than let it shape a statement.
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z][A-Za-z0-9_]*$"));
+    if (!plain.match(name).hasMatch()) dao::raise(dao::errItemNotFound, name);
+    return QLatin1Char('"') + name + QLatin1Char('"');
+}
+
+// Employees columns a snapshot copies, in the order they are read and
+// written. Password is never among them.
+constexpr std::array<const char*, 96> kEmployeeColumns = {
+    "RecordID", "FiscalYear", "OrganizationID", "DepartmentID", "GroupID", "FamilyName", "FirstName",
+    "EmployeeID", "AddressLine1", "AddressLine2", "City", "ProvinceState", "Country", "PhoneHome",
+    "PhoneOffice", "DateOfBirth", "DateOfHire", "DateEntered", "EnteredBy", "DeactivatedDate", "DeactivatedBy",
+    "ReasonForDeactivation", "EmployeeType", "HourlyRate", "IsAuthorizedToApprove", "AttendanceApprovedBy_Main",
+    "AttendanceApprovedBy_Backup", "HoursWorkedSunday", "HoursWorkedMonday", "HoursWorkedTuesday",
+    "HoursWorkedWednesday", "HoursWorkedThursday", "HoursWorkedFriday", "HoursWorkedSaturday",
+    "MONDAY_FirstHalfStart", "MONDAY_FirstHalfEnd", "MONDAY_SecondHalfStart", "MONDAY_SecondHalfEnd",
+    "TUESDAY_FirstHalfStart", "TUESDAY_FirstHalfEnd", "TUESDAY_SecondHalfStart", "TUESDAY_SecondHalfEnd",
+    "WEDNESDAY_FirstHalfStart", "WEDNESDAY_FirstHalfEnd", "WEDNESDAY_SecondHalfStart", "WEDNESDAY_SecondHalfEnd",
+    "THURSDAY_FirstHalfStart", "THURSDAY_FirstHalfEnd", "THURSDAY_SecondHalfStart", "THURSDAY_SecondHalfEnd",
+    "FRIDAY_FirstHalfStart", "FRIDAY_FirstHalfEnd", "FRIDAY_SecondHalfStart", "FRIDAY_SecondHalfEnd",
+    "SATURDAY_FirstHalfStart", "SATURDAY_FirstHalfEnd", "SATURDAY_SecondHalfStart", "SATURDAY_SecondHalfEnd",
+    "SUNDAY_FirstHalfStart", "SUNDAY_FirstHalfEnd", "SUNDAY_SecondHalfStart", "SUNDAY_SecondHalfEnd",
+    "AccessToRestrictedCategory", "GroupLevelRead", "GroupLevelCreate", "GroupLevelModify",
+    "DepartmentLevelRead", "DepartmentLevelCreate", "DepartmentLevelModify", "OrganizationLevelRead",
+    "OrganizationLevelCreate", "OrganizationLevelModify", "GlobalLevelRead", "GlobalLevelCreate",
+    "GlobalLevelModify", "SelfLevelRead", "SelfLevelCreate", "SelfLevelModify", "PreviousID",
+    "IsAllowedToCarryOverVacation", "IsAllowedToCarryOverTimeBanked", "AccessToOrganizationsModule",
+    "AccessToDepartmentsModule", "AccessToGroupsModule", "AccessToCategoriesModule",
+    "AccessToEntitlementsModule", "AccessToEmployeesModule", "Comment", "EMailAddress", "LoginID",
+    "HoursWorkedDaily", "CanGenerateReports", "CanViewComments", "ModifiedBy", "ModifiedDate", "Username"};
+
+constexpr std::array<const char*, 7> kDayColumns = {"Sunday", "Monday", "Tuesday", "Wednesday",
+                                                    "Thursday", "Friday", "Saturday"};
+constexpr std::array<const char*, 7> kDayPrefixes = {"SUNDAY", "MONDAY", "TUESDAY", "WEDNESDAY",
+                                                     "THURSDAY", "FRIDAY", "SATURDAY"};
+
+QString halfColumn(int day, const char* part) {
+    return QLatin1String(kDayPrefixes[size_t(day)]) + QLatin1Char('_') + QLatin1String(part);
+}
+
+SnapshotOutcome outcomeOf(const dao::DaoError& e) {
+    SnapshotOutcome o;
+    o.errorNumber = e.number();
+    o.errorDescription = e.description();
+    return o;
+}
+
+} // namespace
+
+const QStringList& MasterTables() {
+    static const QStringList tables = {QStringLiteral("Attendance"),  QStringLiteral("Employees"),
+                                       QStringLiteral("Categories"),  QStringLiteral("Entitlements"),
+                                       QStringLiteral("Departments"), QStringLiteral("Groups"),
+                                       QStringLiteral("Organizations")};
+    return tables;
+}
+
+QString HistoryTableOf(const QString& masterTable) { return masterTable + QStringLiteral("_Modifications"); }
+
+void setColumnWriteHook(ColumnWriteHook hook) { columnWriteHook() = std::move(hook); }
+
+qint64 AppendSnapshot(dao::Database db, const QString& masterTable, qint64 key, const QStringList& columns) {
+    if (!MasterTables().contains(masterTable)) dao::raise(dao::errTableNotFound, masterTable);
+    QStringList names = columns;
+    names.removeAll(QStringLiteral("RecordID"));
+    names.prepend(QStringLiteral("RecordID"));
+
+    QStringList select;
+    for (const QString& name : names) select << quoted(name);
+    dao::Recordset row = db.OpenRecordset(QStringLiteral("SELECT %1 FROM %2 WHERE \"RecordID\" = ?")
+                                              .arg(select.join(QStringLiteral(", ")), quoted(masterTable)),
+                                          {key});
+    if (row.isEOF()) dao::raise(dao::errNoCurrentRecord);
+
+    const QString historyTable = HistoryTableOf(masterTable);
+    QVariantList values;
+    QStringList marks;
+    for (const QString& name : names) {
+        if (columnWriteHook()) columnWriteHook()(historyTable, name);
+        values << row.Fields(name).Value();
+        marks << QStringLiteral("?");
+    }
+    row.Close();
+    db.Execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                   .arg(quoted(historyTable), select.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+               values);
+    return masterTable == QLatin1String("Employees") ? db.LastInsertId() : 0;
+}
+
+QStringList EmployeeSnapshotColumns(EmployeeSnapshot variant) {
+    QStringList names;
+    for (const char* name : kEmployeeColumns) names << QLatin1String(name);
+    if (variant == EmployeeSnapshot::Transfer) names.removeAll(QStringLiteral("Username"));
+    return names;
+}
+
+SnapshotOutcome LogEmployeeModification(dao::Database db, qint64 employee, EmployeeSnapshot variant) {
+    try {
+        SnapshotOutcome o;
+        o.id = AppendSnapshot(db, QStringLiteral("Employees"), employee, EmployeeSnapshotColumns(variant));
+        return o;
+    } catch (const dao::DaoError& e) {
+        return outcomeOf(e);
+    }
+}
+
+const QStringList& ScheduleColumns() {
+    static const QStringList columns = [] {
+        QStringList c;
+        for (const char* day : kDayColumns) c << QStringLiteral("HoursWorked") + QLatin1String(day);
+        for (int day : {1, 2, 3, 4, 5, 6, 0})
+            for (const char* part : {"FirstHalfStart", "FirstHalfEnd", "SecondHalfStart", "SecondHalfEnd"})
+                c << halfColumn(day, part);
+        c << QStringLiteral("HoursWorkedDaily");
+        return c;
+    }();
+    return columns;
+}
+
+WorkSchedule ReadSnapshotSchedule(dao::Database db, qint64 snapshotId, qint64 employee) {
+    QStringList select;
+    for (const QString& name : ScheduleColumns()) select << quoted(name);
+    dao::Recordset row = db.OpenRecordset(
+        QStringLiteral("SELECT %1 FROM \"Employees_Modifications\" WHERE \"ID\" = ? AND \"RecordID\" = ?")
+            .arg(select.join(QStringLiteral(", "))),
+        {snapshotId, employee});
+    if (row.isEOF()) dao::raise(dao::errNoCurrentRecord);
+    auto value = [&row](const QString& name) { return float(row.Fields(name).toDouble()); };
+    WorkSchedule s;
+    for (int day = 0; day < 7; ++day) {
+        s.hoursWorked[size_t(day)] = value(QStringLiteral("HoursWorked") + QLatin1String(kDayColumns[size_t(day)]));
+        s.firstHalfStart[size_t(day)] = value(halfColumn(day, "FirstHalfStart"));
+        s.firstHalfEnd[size_t(day)] = value(halfColumn(day, "FirstHalfEnd"));
+        s.secondHalfStart[size_t(day)] = value(halfColumn(day, "SecondHalfStart"));
+        s.secondHalfEnd[size_t(day)] = value(halfColumn(day, "SecondHalfEnd"));
+    }
+    s.hoursWorkedDaily = value(QStringLiteral("HoursWorkedDaily"));
+    row.Close();
+    return s;
+}
+
+SnapshotOutcome BatchRunSnapshots::TakeAll(dao::Database db, const std::vector<qint64>& targets) {
+    for (qint64 employee : targets) {
+        if (ids_.count(employee)) continue;
+        SnapshotOutcome o = LogEmployeeModification(db, employee, EmployeeSnapshot::BatchUpdates);
+        if (!o.ok()) return o;
+        ids_[employee] = o.id;
+    }
+    taken_ = true;
+    return {};
+}
+
+void BatchRunSnapshots::Clear() {
+    ids_.clear();
+    taken_ = false;
+}
+
+qint64 BatchRunSnapshots::SnapshotOf(qint64 employee) const {
+    const auto it = ids_.find(employee);
+    return it == ids_.end() ? 0 : it->second;
+}
+
+std::optional<WorkSchedule> BatchRunSnapshots::PreviousSchedule(dao::Database db, qint64 employee) const {
+    const qint64 id = SnapshotOf(employee);
+    if (id == 0) return std::nullopt;
+    return ReadSnapshotSchedule(db, id, employee);
+}
+
+} // namespace history

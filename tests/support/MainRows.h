@@ -1,0 +1,22 @@
+#pragma once
+// Rows a data test puts into the main database, column by column.
+#include "db/Dao.h"
+
+#include <QStringList>
+#include <map>
+
+// Inserts one row with the given columns (the others take their defaults)
+// and returns the new row's id.
+inline qint64 insertRow(dao::Database db, const QString& table, const std::map<QString, QVariant>& values) {
+    QStringList columns, marks;
+    QVariantList params;
+    for (const auto& [column, value] : values) {
+        columns << QLatin1Char('"') + column + QLatin1Char('"');
+        marks << QStringLiteral("?");
+        params << value;
+    }
+    db.Execute(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
+                   .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+               params);
+    return db.LastInsertId();
+}
