@@ -26,7 +26,6 @@ void frmMain::ResizeScreen() {
 }
 
 void frmMain::LoadEmployeeInfo_ACCESS() {
-    if (gblnSQLServer == -1) return;
     try {
         ConnectToDatabase();
         mainwin::LoadShownEmployee(datAbsence.database(), glEmployee);
