@@ -3,6 +3,7 @@
 #include "core/TimeConversion.h"
 #include "core/modCommon.h"
 #include "structure/CategoryAvailability.h"
+#include "structure/HolidayStore.h"
 
 #include <cmath>
 
@@ -190,14 +191,8 @@ QString HoursText(double hours, float dailyHours, bool showDays) {
 }
 
 std::vector<Holiday> ReadHolidays(dao::Database db, qint32 first, qint32 last) {
-    dao::Recordset rs = db.OpenRecordset(
-        QStringLiteral("SELECT HolidayDate, HolidayName FROM Holidays WHERE HolidayDate BETWEEN ? AND ? "
-                       "AND CancelledDate = 0 ORDER BY HolidayDate, HolidayName"),
-        {first, last});
     std::vector<Holiday> out;
-    for (; !rs.isEOF(); rs.MoveNext())
-        out.push_back({rs.Fields(QStringLiteral("HolidayDate")).toInt(), rs.Fields(QStringLiteral("HolidayName")).toString()});
-    rs.Close();
+    for (const holidays::Holiday& h : holidays::ReadLiveHolidays(db, first, last)) out.push_back({h.date, h.name});
     return out;
 }
 
