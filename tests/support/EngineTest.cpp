@@ -6,6 +6,7 @@
 #include "db/DatabaseSchema.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QProcessEnvironment>
 #include <atomic>
 #include <unistd.h>
@@ -80,17 +81,24 @@ void MainDatabaseTest::SetUp() {
         serverDatabase_ = TestServer::createDatabase();
         writeSettings({{QStringLiteral("Server/Port"), QString::number(TestServer::port())},
                        {QStringLiteral("Server/SslMode"), QStringLiteral("disable")}});
+    } else {
+        QDir().mkpath(path(QStringLiteral("Data")));
+        schema::createMainDatabase(mainFile(), settings().mainPassword);
+    }
+    pointProgramAtMain();
+}
+
+void MainDatabaseTest::pointProgramAtMain() const {
+    if (engine() == Engine::Server) {
         modCommon::gblnSQLServer = -1;
         modCommon::gsSQLServerAddress = TestServer::host();
         modCommon::gsSQLUsername = TestServer::appRole();
         modCommon::gsSQLPassword = TestServer::appPassword();
         modCommon::gsDatabaseName = serverDatabase_;
-        return;
+    } else {
+        modCommon::gsDatabasePath = path(QStringLiteral("Data"));
+        modCommon::gblnSQLServer = 0;
     }
-    QDir().mkpath(path(QStringLiteral("Data")));
-    schema::createMainDatabase(mainFile(), settings().mainPassword);
-    modCommon::gsDatabasePath = path(QStringLiteral("Data"));
-    modCommon::gblnSQLServer = 0;
 }
 
 void MainDatabaseTest::TearDown() {
@@ -109,6 +117,13 @@ void MainDatabaseTest::connectProgram() {
 }
 
 QVariant MainDatabaseTest::onMain(const QString& sql, const QVariantList& params) const {
+    // Changes of structure are the owner's on the server.
+    static const QRegularExpression ddl(QStringLiteral("^\\s*(CREATE|ALTER|DROP)\\b"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    if (params.isEmpty() && ddl.match(sql).hasMatch()) {
+        structureOnMain(sql);
+        return QVariant();
+    }
     auto ws = dao::DBEngine::CreateWorkspace();
     auto db = openMain(ws);
     QVariant result;

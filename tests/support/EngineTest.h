@@ -43,6 +43,9 @@ protected:
     void TearDown() override;
 
     Engine engine() const { return GetParam(); }
+    // The shared state pointing at this test's main database, as the
+    // configuration would (again after a ResetState).
+    void pointProgramAtMain() const;
     // The main database opened in a workspace of its own: another
     // workstation, or a look at what was committed.
     dao::Database openMain(dao::Workspace ws) const;
