@@ -6,6 +6,7 @@
 #include "schedules/frmConnect.h"
 #include "startup/frmChangePassword.h"
 #include "startup/frmUpdateAdminInfo.h"
+#include "structure/StructureWindows.h"
 #include "ui/Prompter.h"
 #include "ui/frmAbout.h"
 #include "ui/frmWebAccess.h"
@@ -38,6 +39,9 @@ void RestartDetached() {
 Hooks builtWindows() {
     Hooks h;
     h.changePassword = showLoaded<frmChangePassword>;
+    h.organizations = [](frmMain& main) { structure::ShowOrganizationsWindow(&main); };
+    h.departments = [](frmMain& main) { structure::ShowDepartmentsWindow(&main); };
+    h.groups = [](frmMain& main) { structure::ShowGroupsWindow(&main); };
     h.updateAdminInfo = showLoaded<frmUpdateAdminInfo>;
     h.connectServer = showPlain<frmConnect>;
     h.webAccess = showPlain<frmWebAccess>;

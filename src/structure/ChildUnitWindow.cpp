@@ -27,7 +27,7 @@ ChildUnitWindow::ChildUnitWindow(UnitKind kind, const char* name, const char* pa
     parentList_->setEnabled(false);
     connect(parentList_, &QListWidget::currentRowChanged, this, &ChildUnitWindow::ParentList_Click);
     buildNameRows({120, 3900, 4080, 3495, 1290, 1650});
-    buildFiscalYearLine(120, 6060, 6240, 1335, 1965);
+    buildFiscalYearLine(120, 6060, 6240, 1335, 1920);
     buildButtonRow({360, 2040, 3750, 5460}, 2520, 7080, 2430);
     QWidget* previous = txtEnglishName;
     for (QWidget* next : std::initializer_list<QWidget*>{txtFrenchName, cboRecords, parentList_, cmdCancelOperation,

@@ -134,9 +134,10 @@ void UnitWindow::buildNameRows(const NamePlaces& p) {
 }
 
 void UnitWindow::buildFiscalYearLine(int labelLeft, int labelWidth, int boxLeft, int boxWidth, int top) {
-    lblFiscalYear = designLabel("lblFiscalYear", labelLeft, top, labelWidth, 375);
+    // Two lines: the French caption is longer than the line.
+    lblFiscalYear = designLabel("lblFiscalYear", labelLeft, top, labelWidth, 540);
     lblFiscalYear->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    txtFiscalYear = designBox("txtFiscalYear", boxLeft, top + 30, boxWidth, 35);
+    txtFiscalYear = designBox("txtFiscalYear", boxLeft, top + 112, boxWidth, 35);
     txtFiscalYear->setEnabled(false);
 }
 
