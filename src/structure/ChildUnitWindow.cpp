@@ -102,6 +102,35 @@ void ChildUnitWindow::ParentList_Click(int row) {
     parentsParentId_ = parents_[size_t(row)].parentId;
 }
 
+void ChildUnitWindow::ValidateRecord() { takeValidation(check()); }
+
+void ChildUnitWindow::SaveNew() {
+    ValidateRecord();
+    if (!mblnRecordValidated) return;
+    mblnRecordValidated = false;
+    const QString en = txtEnglishName->text().trimmed();
+    const QString fr = txtFrenchName->text().trimmed();
+    if (!confirm(addConfirmation(en, fr))) return;
+    const qint32 parentId = parentId_;
+    saveAndComplete([&](dao::Database db) { addUnit(db, parentId, en, fr); }, "cmdAdd_Click", AddErrorIntro(),
+                    addedText());
+}
+
+void ChildUnitWindow::SaveModification() {
+    ValidateRecord();
+    if (!mblnRecordValidated) return;
+    mblnRecordValidated = false;
+    const QString en = txtEnglishName->text().trimmed();
+    const QString fr = txtFrenchName->text().trimmed();
+    // Whether the unit moves is fixed by the question asked.
+    const bool proceed = moves() ? ShowMessage(Tr("WARNING:", "AVERTISSEMENT:"), moveWarning(), english() ? 4 : 9, 0) != 7
+                                 : confirm(renameConfirmation(en, fr));
+    if (!proceed) return;
+    const qint32 parentId = parentId_;
+    saveAndComplete([&](dao::Database db) { modifyUnit(db, parentId, en, fr); }, "cmdModify_Click",
+                    ModifyErrorIntro(), AllModificationsRecorded());
+}
+
 void ChildUnitWindow::setParentEnabled(bool on) { parentList_->setEnabled(on); }
 
 void ChildUnitWindow::showChosen(const RowState& row) {
