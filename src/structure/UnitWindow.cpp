@@ -24,7 +24,6 @@ namespace structure {
 
 namespace {
 
-const QString kBreak = QStringLiteral("\r\n");
 const QColor kDarkBlue = designColour(0x800000);
 
 // The stop sign of the cancel button: a red octagon bearing STOP, grey

@@ -10,11 +10,6 @@
 using namespace modCommon;
 using namespace structure;
 
-namespace {
-const QString kBreak = QStringLiteral("\r\n");
-const QString kTab = QStringLiteral("\t");
-} // namespace
-
 frmDepartments::frmDepartments(QWidget* parent)
     : ChildUnitWindow(UnitKind::Department, "frmDepartments", "lstOrganizations", parent),
       lstOrganizations(parentList_) {}

@@ -10,11 +10,6 @@
 using namespace modCommon;
 using namespace structure;
 
-namespace {
-const QString kBreak = QStringLiteral("\r\n");
-const QString kTab = QStringLiteral("\t");
-} // namespace
-
 frmGroups::frmGroups(QWidget* parent)
     : ChildUnitWindow(UnitKind::Group, "frmGroups", "lstDepartments", parent), lstDepartments(parentList_) {}
 

@@ -12,11 +12,6 @@
 using namespace modCommon;
 using namespace structure;
 
-namespace {
-const QString kBreak = QStringLiteral("\r\n");
-const QString kTab = QStringLiteral("\t");
-} // namespace
-
 frmOrganizations::frmOrganizations(QWidget* parent)
     : UnitWindow(UnitKind::Organization, "frmOrganizations", parent) {
     setFixedSize(twipsSize(9000, 3570));
