@@ -5,6 +5,9 @@
 
 #include "schedules/frmConnect.h"
 #include "startup/frmChangePassword.h"
+#include "structure/frmCategories.h"
+#include "structure/frmEntitlements.h"
+#include "structure/frmHolidays.h"
 #include "startup/frmUpdateAdminInfo.h"
 #include "structure/StructureWindows.h"
 #include "ui/Prompter.h"
@@ -42,6 +45,13 @@ Hooks builtWindows() {
     h.organizations = [](frmMain& main) { structure::ShowOrganizationsWindow(&main); };
     h.departments = [](frmMain& main) { structure::ShowDepartmentsWindow(&main); };
     h.groups = [](frmMain& main) { structure::ShowGroupsWindow(&main); };
+    h.categories = [](frmMain& main) {
+        if (ShowCategoriesWindow(&main)) main.mblnReloadCategories = true;
+    };
+    h.entitlements = [](frmMain& main) { ShowEntitlementsWindow(&main); };
+    h.holidays = [](frmMain& main) {
+        if (ShowHolidaysWindow(&main)) main.mblnReloadHolidays = true;
+    };
     h.updateAdminInfo = showLoaded<frmUpdateAdminInfo>;
     h.connectServer = showPlain<frmConnect>;
     h.webAccess = showPlain<frmWebAccess>;
