@@ -8,6 +8,9 @@
 #include "structure/frmCategories.h"
 #include "structure/frmHolidays.h"
 #include "startup/frmUpdateAdminInfo.h"
+#include "structure/StructureWindows.h"
+#include "structure/frmCategories.h"
+#include "structure/frmHolidays.h"
 #include "ui/Prompter.h"
 #include "ui/frmAbout.h"
 #include "ui/frmWebAccess.h"
@@ -51,6 +54,15 @@ Hooks builtWindows() {
     h.webAccess = showPlain<frmWebAccess>;
     h.about = showPlain<frmAbout>;
     h.restart = RestartDetached;
+    h.organizations = [](frmMain& m) { structure::ShowOrganizationsWindow(&m); };
+    h.departments = [](frmMain& m) { structure::ShowDepartmentsWindow(&m); };
+    h.groups = [](frmMain& m) { structure::ShowGroupsWindow(&m); };
+    h.categories = [](frmMain& m) {
+        if (ShowCategoriesWindow(&m)) m.mblnReloadCategories = true;
+    };
+    h.holidays = [](frmMain& m) {
+        if (ShowHolidaysWindow(&m)) m.mblnReloadHolidays = true;
+    };
     return h;
 }
 
