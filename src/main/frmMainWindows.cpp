@@ -10,8 +10,6 @@
 #include "structure/frmHolidays.h"
 #include "startup/frmUpdateAdminInfo.h"
 #include "structure/StructureWindows.h"
-#include "structure/frmCategories.h"
-#include "structure/frmHolidays.h"
 #include "ui/Prompter.h"
 #include "ui/frmAbout.h"
 #include "ui/frmWebAccess.h"
@@ -44,6 +42,9 @@ void RestartDetached() {
 Hooks builtWindows() {
     Hooks h;
     h.changePassword = showLoaded<frmChangePassword>;
+    h.organizations = [](frmMain& main) { structure::ShowOrganizationsWindow(&main); };
+    h.departments = [](frmMain& main) { structure::ShowDepartmentsWindow(&main); };
+    h.groups = [](frmMain& main) { structure::ShowGroupsWindow(&main); };
     h.categories = [](frmMain& main) {
         if (ShowCategoriesWindow(&main)) main.mblnReloadCategories = true;
     };
@@ -56,15 +57,6 @@ Hooks builtWindows() {
     h.webAccess = showPlain<frmWebAccess>;
     h.about = showPlain<frmAbout>;
     h.restart = RestartDetached;
-    h.organizations = [](frmMain& m) { structure::ShowOrganizationsWindow(&m); };
-    h.departments = [](frmMain& m) { structure::ShowDepartmentsWindow(&m); };
-    h.groups = [](frmMain& m) { structure::ShowGroupsWindow(&m); };
-    h.categories = [](frmMain& m) {
-        if (ShowCategoriesWindow(&m)) m.mblnReloadCategories = true;
-    };
-    h.holidays = [](frmMain& m) {
-        if (ShowHolidaysWindow(&m)) m.mblnReloadHolidays = true;
-    };
     return h;
 }
 
