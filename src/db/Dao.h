@@ -1,7 +1,8 @@
 #pragma once
-// A small DAO-like layer over SQLCipher: the engine with its default
-// workspace, databases, recordsets and the data control every window owns.
-// Nothing else in the program touches sqlite3.
+// A small DAO-like layer over two engines, the database file (SQLite /
+// SQLCipher) and the database server (PostgreSQL): the engine with its
+// default workspace, databases, recordsets and the data control every
+// window owns. Nothing else in the program touches sqlite3 or libpq.
 //
 // Handles are cheap copies of shared objects. Closing the workspace closes
 // every database, recordset and data control opened in it, whichever window
@@ -17,10 +18,28 @@
 
 namespace dao {
 
+namespace engine {
+class Engine;
+}
 struct DatabaseImpl;
 struct RecordsetImpl;
 struct WorkspaceState;
 class Recordset;
+
+// Where a server database is and who connects to it. The password stays
+// in memory only: it is never written to a log, message or file.
+struct ServerAddress {
+    QString host;
+    int port = 5432;
+    QString database;
+    QString user;
+    QString password;
+    QString sslMode = QStringLiteral("verify-full");
+    QString sslRootCert;
+    QString service;  // a connection service of the installation, optional
+    // The name the workspace knows the database by ("server:user@host:port/db").
+    QString key() const;
+};
 
 // One field of the current row. Reads give Null as an invalid QVariant,
 // apart from empty text; yes/no columns read as -1/0.
@@ -92,12 +111,17 @@ public:
     void CommitTrans();
     void Rollback();
     bool InTransaction() const;
-    // Copies the whole database, with its key, into a new file by the
-    // engine's online backup.
+    // Copies the whole database: a file, with its key, into a new file by
+    // the engine's online backup; a server database into a new schema of
+    // that name, on the server itself.
     void BackupTo(const QString& path);
+    // Closes this handle and its recordsets; the workspace's connection
+    // stays open while another handle holds it.
     void Close();
     bool isSet() const { return d_ != nullptr; }
     bool isOpen() const;
+    // Whether this is a database server's (not a file's).
+    bool IsServer() const;
 
 private:
     friend class Workspace;
@@ -130,16 +154,20 @@ public:
                           const QString& connect = {});
     // Creates a new, empty database; refuses a file that exists (3204).
     Database CreateDatabase(const QString& path, const QString& key = {});
+    // Connects to a server database; the workspace keeps one connection per
+    // server database, shared by every window that opens it.
+    Database OpenServerDatabase(const ServerAddress& address);
     // Closes every database opened in this workspace, and with them every
     // recordset and data control that uses one of them.
     void Close();
-    // The open database of this file in the workspace, if any.
+    // The open database of this file (or server key) in the workspace, if any.
     Database FindOpen(const QString& path) const;
     bool isSet() const { return d_ != nullptr; }
 
 private:
     friend class DBEngine;
     explicit Workspace(std::shared_ptr<WorkspaceState> d) : d_(std::move(d)) {}
+    Database adopt(std::unique_ptr<engine::Engine> e, const QString& name, const QByteArray& key);
     WorkspaceState& state() const;
     std::shared_ptr<WorkspaceState> d_;
 };

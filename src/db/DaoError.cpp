@@ -45,6 +45,7 @@ constexpr Entry kErrors[] = {
     {errUnrecognizedFormat, "Unrecognized database format '%1'."},
     {errFieldExists, "Field '%1' already exists."},
     {errObjectInvalid, "Object invalid or no longer set."},
+    {errServerUnavailable, "Unable to connect to the database server: %1"},
 };
 
 QString afterColon(const QString& message) {
@@ -101,6 +102,49 @@ DaoError errorFromSqlite(int resultCode, const QString& message, bool keyed) {
     if (message.startsWith(QLatin1String("no such column")))
         return make(errTooFewParameters, afterColon(message));
     return make(errReserved, message);
+}
+
+namespace {
+// The first double-quoted name of a server message ("relation "x" ...").
+QString quotedInMessage(const QString& message) {
+    static const QRegularExpression quoted(QStringLiteral("\"([^\"]*)\""));
+    const auto m = quoted.match(message);
+    return m.hasMatch() ? m.captured(1) : message;
+}
+} // namespace
+
+DaoError errorFromServer(const QString& sqlstate, const QString& message, bool lockRequest) {
+    auto make = [](long n, const QString& detail = {}) { return DaoError(n, errorDescription(n, detail)); };
+    struct Code {
+        const char* state;
+        long number;
+        bool named;  // the description takes the name quoted in the message
+    };
+    static constexpr Code kCodes[] = {
+        {"23505", errDuplicateKey, false},    {"40P01", errRecordLocked, false},
+        {"42P01", errTableNotFound, true},    {"42703", errTooFewParameters, true},
+        {"42P07", errTableExists, true},      {"42701", errFieldExists, true},
+        {"22001", errFieldTooSmall, false},   {"42501", errReadOnly, false},
+        {"25006", errReadOnly, false},        {"28P01", errNotValidPassword, false},
+        {"3D000", errOdbcConnectionFailed, true},
+    };
+    if (sqlstate == QLatin1String("55P03")) return make(lockRequest ? errTableLocked : errRecordLocked);
+    for (const Code& c : kCodes)
+        if (sqlstate == QLatin1String(c.state)) return make(c.number, c.named ? quotedInMessage(message) : QString());
+    // The session ended under the statement (the server stopped, or an
+    // administrator ended it): the program's reconnect path takes over.
+    if (sqlstate.isEmpty() || sqlstate.startsWith(QLatin1String("08")) || sqlstate.startsWith(QLatin1String("57P")))
+        return make(errObjectInvalid);
+    return make(errReserved, message);
+}
+
+DaoError connectionErrorFromServer(const QString& message, const QString& database) {
+    auto make = [](long n, const QString& detail = {}) { return DaoError(n, errorDescription(n, detail)); };
+    // The verbose message carries the SQLSTATE whatever the server's language.
+    if (message.contains(QLatin1String("28P01")))
+        return make(errNotValidPassword);
+    if (message.contains(QLatin1String("3D000"))) return make(errOdbcConnectionFailed, database);
+    return make(errServerUnavailable, message.simplified());
 }
 
 } // namespace dao

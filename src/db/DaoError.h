@@ -33,6 +33,9 @@ enum ErrorNumber : long {
     errFieldExists = 3380,
     errObjectInvalid = 3420,
     errFileAccess = 75,
+    // The server could not be reached at all (refused, timed out, no such
+    // host, TLS refused): the system's general failure code.
+    errServerUnavailable = -2147467259,
 };
 
 class DaoError : public std::exception {
@@ -60,5 +63,15 @@ QString errorDescription(long number, const QString& detail = {});
 // `keyed` tells whether the connection was opened with a key (a foreign or
 // wrongly keyed file then reads as a wrong password).
 DaoError errorFromSqlite(int resultCode, const QString& message, bool keyed = false);
+
+// Maps a server error to the engine error it stands for. `sqlstate` is
+// the server's five-character code (empty when the connection failed);
+// `lockRequest` tells that the statement asked for a table or writers'
+// lock, whose timeout is 3211 rather than a row's 3260.
+DaoError errorFromServer(const QString& sqlstate, const QString& message, bool lockRequest = false);
+
+// Maps a failed connection to the server: a wrong user or password
+// (3031), an unknown database (3151) or no server reached (E_FAIL).
+DaoError connectionErrorFromServer(const QString& message, const QString& database);
 
 } // namespace dao

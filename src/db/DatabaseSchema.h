@@ -80,19 +80,32 @@ const Table* findMainTable(const QString& name);
 QStringList tablesAt(Level upTo);
 QStringList columnsAt(const QString& table, Level upTo);
 
+// The two engines declare the same kinds in their own words.
+enum class Dialect { File, Server };
+Dialect dialectOf(dao::Database db);
+
 // The declaration of one column ("Name" TYPE NOT NULL DEFAULT ...), usable
 // in CREATE TABLE and ALTER TABLE ... ADD COLUMN alike.
-QString columnDefinition(const Column& column);
-// CREATE TABLE and CREATE INDEX statements of a table at a level.
-QStringList createStatements(const Table& table, Level upTo = Level::Final);
+QString columnDefinition(const Column& column, Dialect dialect = Dialect::File);
+// CREATE TABLE and CREATE INDEX statements of a table at a level. On the
+// server a table without an autonumber gets a hidden key, "rowid", as its
+// last column: the file engine has one of its own.
+QStringList createStatements(const Table& table, Level upTo = Level::Final, Dialect dialect = Dialect::File);
 // The CREATE INDEX statements alone, of the indexes whose columns all exist
 // at the level; each passes over an index that exists already.
 QStringList indexStatements(const Table& table, Level upTo = Level::Final);
 
 // Creates every table of the main database at the level into an open,
-// empty database, with the installed content (the one SAC row), in one
-// transaction.
+// empty database (file or server, which must hold the server prologue),
+// with the installed content (the one SAC row), in one transaction.
 void createMainSchema(dao::Database db, Level upTo = Level::Final);
+// What a server database needs before its tables: the case-blind text
+// type, the domains that keep the file's column kinds apart and the
+// "locale" collation. Run once by the database's owner.
+QStringList serverPrologue();
+// The server's error table, which workstations may only add rows to.
+QString serverErrorLogStatement();
+
 // Creates the Configuration table, without a row.
 void createConfigSchema(dao::Database db);
 

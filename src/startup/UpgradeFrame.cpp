@@ -100,7 +100,7 @@ QVariant dataVersion(dao::Database db) { return db.Scalar(QStringLiteral("PRAGMA
 } // namespace
 
 bool UpgradeSteps::CreateTable(const QString& table, schema::Level level) {
-    const QStringList statements = schema::createStatements(schemaTable(table), level);
+    const QStringList statements = schema::createStatements(schemaTable(table), level, schema::dialectOf(db));
     if (statements.isEmpty() || !unlessExisting([&] { db.Execute(statements.first()); })) return false;
     for (const QString& sql : statements.mid(1)) db.Execute(sql);
     return true;
@@ -113,7 +113,7 @@ QStringList UpgradeSteps::AddColumns(const QString& table, const QStringList& co
         const schema::Column* column = t.column(name);
         if (!column) dao::raise(dao::errItemNotFound, table + QLatin1Char('.') + name);
         const QString sql =
-            QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quoted(t.name), schema::columnDefinition(*column));
+            QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quoted(t.name), schema::columnDefinition(*column, schema::dialectOf(db)));
         if (unlessExisting([&] { db.Execute(sql); })) added << name;
     }
     return added;

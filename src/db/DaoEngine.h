@@ -1,0 +1,79 @@
+#pragma once
+// What the database layer asks of a storage engine: statements with bound
+// parameters, the description of a table, transactions and a backup. The
+// database file (SQLite/SQLCipher) and the database server (PostgreSQL)
+// each implement it; the recordset rules above them live in Dao.cpp only.
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <vector>
+
+namespace dao::engine {
+
+// A column as declared, spelled the way the file engine declares it
+// ("TEXT(255)", "SINGLE", "YESNO", ...), whichever engine holds it.
+struct ColumnInfo {
+    QString declType;  // upper case
+    int textSize = 0;  // TEXT(n): n; 0 = unbounded
+    bool yesNo() const {
+        return declType.startsWith(QLatin1String("YESNO")) || declType.startsWith(QLatin1String("BIT"));
+    }
+    bool single() const { return declType.startsWith(QLatin1String("SINGLE")); }
+};
+
+// The column rows of a table are addressed by: the autonumber, else a
+// key the engine keeps hidden from the program ("rowid" on both engines).
+struct TableInfo {
+    QString name;  // as stored
+    QString key;
+    QHash<QString, ColumnInfo> columns;  // by lower-case name
+};
+
+struct ResultColumn {
+    QString name;
+    QString declType;  // upper case, empty for a computed value
+    QString table;     // base table of the value, empty when computed
+    QString origin;    // the base table's column, empty when computed
+};
+
+// Values as the engine gives them: Null, qint64, double, QString or
+// QByteArray. Dao.cpp shapes them for the program.
+struct Rows {
+    std::vector<ResultColumn> columns;
+    std::vector<std::vector<QVariant>> values;
+};
+
+enum class Lock { Writers, Exclusive };
+
+class Engine {
+public:
+    virtual ~Engine() = default;
+    virtual bool isServer() const = 0;
+    // The file's path, or "server:host:port/database".
+    virtual QString name() const = 0;
+    // Runs one statement and gives its rows.
+    virtual Rows query(const QString& sql, const QVariantList& params) = 0;
+    // Runs one statement, or several when no parameters are given; the
+    // rows affected by them all.
+    virtual int execute(const QString& sql, const QVariantList& params) = 0;
+    // Raises 3078 for an unknown table. Cached until the schema changes.
+    virtual const TableInfo& table(const QString& name) = 0;
+    virtual void forgetTables() = 0;
+    virtual bool tableExists(const QString& name) = 0;
+    // The id of the row the last INSERT added.
+    virtual qint64 lastInsertId() const = 0;
+    virtual void begin(Lock lock) = 0;
+    virtual void commit() = 0;
+    virtual void rollback() = 0;
+    virtual bool inTransaction() const = 0;
+    // A whole copy of the database: a new file, or a schema of the server.
+    virtual void backupTo(const QString& target) = 0;
+    virtual void close() = 0;
+};
+
+// Upper-case declared type and its text size, from a declaration.
+ColumnInfo columnInfo(const QString& declType);
+
+} // namespace dao::engine

@@ -1,0 +1,495 @@
+#include "db/ServerEngine.h"
+
+#include "db/DaoError.h"
+#include "db/DatabaseSchema.h"
+#include "db/ServerSql.h"
+
+#include <QDeadlineTimer>
+#include <QRegularExpression>
+#include <libpq-fe.h>
+#include <poll.h>
+
+#include <cstring>
+
+namespace dao::engine {
+
+namespace {
+
+// The writers' lock: one writing transaction at a time, as the file
+// engine's reserved lock gives.
+constexpr const char* kWritersLock = "SELECT pg_advisory_xact_lock(7340)";
+constexpr int kConnectSeconds = 10;
+
+struct ResultDeleter {
+    void operator()(PGresult* r) const { PQclear(r); }
+};
+using Result = std::unique_ptr<PGresult, ResultDeleter>;
+
+// Type codes of the server's built-in types that need reading as numbers.
+enum : Oid { kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid = 26, kFloat4 = 700, kFloat8 = 701,
+             kNumeric = 1700 };
+
+// The file engine's spelling of a server column type, so that one set of
+// value rules serves both.
+QString declaredType(const QString& serverType) {
+    static const QHash<QString, QString> kinds = {
+        {QStringLiteral("single"), QStringLiteral("SINGLE")},     {QStringLiteral("yesno"), QStringLiteral("YESNO")},
+        {QStringLiteral("text255"), QStringLiteral("TEXT(255)")}, {QStringLiteral("citext"), QStringLiteral("TEXT")},
+        {QStringLiteral("text"), QStringLiteral("TEXT")},         {QStringLiteral("double precision"), QStringLiteral("DOUBLE")},
+        {QStringLiteral("smallint"), QStringLiteral("SMALLINT")}, {QStringLiteral("integer"), QStringLiteral("INTEGER")},
+        {QStringLiteral("bigint"), QStringLiteral("INTEGER")},    {QStringLiteral("real"), QStringLiteral("REAL")},
+    };
+    if (auto it = kinds.find(serverType); it != kinds.end()) return *it;
+    static const QRegularExpression varchar(QStringLiteral("^character varying\\((\\d+)\\)$"));
+    if (const auto m = varchar.match(serverType); m.hasMatch()) return QStringLiteral("TEXT(%1)").arg(m.captured(1));
+    return serverType.toUpper();
+}
+
+// The schema's spelling of table and column names, which the server keeps
+// in lower case.
+const QHash<QString, QString>& schemaSpellings() {
+    static const QHash<QString, QString> spellings = [] {
+        QHash<QString, QString> out;
+        for (const auto* tables : {&schema::mainTables(), &schema::configTables()})
+            for (const schema::Table& t : *tables) {
+                out.insert(t.name.toLower(), t.name);
+                for (const schema::Column& c : t.columns) out.insert(c.name.toLower(), c.name);
+            }
+        return out;
+    }();
+    return spellings;
+}
+
+QString quoted(const QString& name) {
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+}
+
+QVariant valueOf(const PGresult* r, int row, int col) {
+    if (PQgetisnull(r, row, col)) return QVariant();
+    const char* v = PQgetvalue(r, row, col);
+    const int length = PQgetlength(r, row, col);
+    switch (PQftype(r, col)) {
+    case kBool:
+        return QVariant(qlonglong(v[0] == 't' ? 1 : 0));
+    case kInt2: case kInt4: case kInt8: case kOid:
+        return QVariant(qlonglong(QByteArray::fromRawData(v, length).toLongLong()));
+    case kFloat4: case kFloat8: case kNumeric:
+        return QVariant(QByteArray::fromRawData(v, length).toDouble());
+    case kBytea: {
+        size_t size = 0;
+        unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(v), &size);
+        QByteArray out(reinterpret_cast<const char*>(bytes), qsizetype(size));
+        PQfreemem(bytes);
+        return QVariant(out);
+    }
+    default:
+        return QVariant(QString::fromUtf8(v, length));
+    }
+}
+
+// Parameters go untyped and as text, so the server takes each one's type
+// from where it stands (a citext comparison stays blind to case); only
+// byte arrays go as binary.
+struct Parameters {
+    explicit Parameters(const QVariantList& params) {
+        for (const QVariant& v : params) {
+            bool binary = false;
+            bool null = false;
+            QByteArray text;
+            if (!v.isValid() || (v.isNull() && v.typeId() != QMetaType::QString)) {
+                null = true;
+            } else {
+                switch (v.typeId()) {
+                case QMetaType::Bool:
+                    text = v.toBool() ? "1" : "0";
+                    break;
+                case QMetaType::Double: case QMetaType::Float:
+                    text = QByteArray::number(v.toDouble(), 'g', 17);
+                    break;
+                case QMetaType::QByteArray:
+                    text = v.toByteArray();
+                    binary = true;
+                    break;
+                default:
+                    text = v.toString().toUtf8();
+                    break;
+                }
+            }
+            data.push_back(text);
+            nulls.push_back(null);
+            formats.push_back(binary ? 1 : 0);
+        }
+        for (size_t i = 0; i < data.size(); ++i) {
+            values.push_back(nulls[i] ? nullptr : data[i].constData());
+            lengths.push_back(int(data[i].size()));
+        }
+    }
+    std::vector<QByteArray> data;
+    std::vector<bool> nulls;
+    std::vector<const char*> values;
+    std::vector<int> lengths;
+    std::vector<int> formats;
+};
+
+class ServerEngine final : public Engine {
+public:
+    ~ServerEngine() override { close(); }
+
+    void connect(const ServerAddress& a) {
+        name_ = a.key();
+        database_ = a.database;
+        std::vector<std::pair<QByteArray, QByteArray>> entries;
+        auto add = [&](const char* keyword, const QString& value) {
+            if (!value.isEmpty()) entries.emplace_back(keyword, value.toUtf8());
+        };
+        add("service", a.service);
+        add("host", a.host);
+        if (a.service.isEmpty() || a.port != 5432) add("port", QString::number(a.port));
+        add("dbname", a.database);
+        add("user", a.user);
+        add("password", a.password);
+        add("sslmode", a.sslMode);
+        add("sslrootcert", a.sslRootCert);
+        add("connect_timeout", QString::number(kConnectSeconds));
+        add("application_name", QStringLiteral("Tallyra"));
+        std::vector<const char*> keywords, values;
+        for (const auto& [k, v] : entries) {
+            keywords.push_back(k.constData());
+            values.push_back(v.constData());
+        }
+        keywords.push_back(nullptr);
+        values.push_back(nullptr);
+        // expand_dbname = 0: the database name is only ever a name.
+        conn_ = PQconnectStartParams(keywords.data(), values.data(), 0);
+        if (!conn_) throw connectionErrorFromServer(QStringLiteral("out of memory"), database_);
+        // Verbose messages carry the SQLSTATE, whatever the server's language.
+        PQsetErrorVerbosity(conn_, PQERRORS_VERBOSE);
+        if (!pollUntilConnected()) {
+            const QString message = QString::fromUtf8(PQerrorMessage(conn_));
+            close();
+            throw connectionErrorFromServer(message, database_);
+        }
+        PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
+        prepareSession();
+    }
+
+    bool isServer() const override { return true; }
+    QString name() const override { return name_; }
+
+    Rows query(const QString& sql, const QVariantList& params) override {
+        const server::Translated t = server::translate(sql);
+        const Result r = run(t, params);
+        return rowsOf(r.get(), t.spellings);
+    }
+
+    int execute(const QString& sql, const QVariantList& params) override {
+        const QStringList statements = server::splitStatements(sql);
+        if (!params.isEmpty() && statements.size() > 1)
+            raise(errReserved, QStringLiteral("parameters are given to one statement only"));
+        int changes = 0;
+        bool schemaChanged = false;
+        for (const QString& statement : statements) {
+            static const QRegularExpression insert(
+                QStringLiteral("^\\s*INSERT\\s+INTO\\s+(\\[[^\\]]+\\]|\"[^\"]+\"|\\w+)"),
+                QRegularExpression::CaseInsensitiveOption);
+            static const QRegularExpression returning(QStringLiteral("\\bRETURNING\\b"),
+                                                      QRegularExpression::CaseInsensitiveOption);
+            static const QRegularExpression ddl(QStringLiteral("^\\s*(CREATE|ALTER|DROP)\\b"),
+                                                QRegularExpression::CaseInsensitiveOption);
+            QString text = statement;
+            const auto m = insert.match(statement);
+            const bool addsRows = m.hasMatch() && !returning.match(statement).hasMatch();
+            if (addsRows) {
+                QString table = m.captured(1);
+                if (table.startsWith(QLatin1Char('[')) || table.startsWith(QLatin1Char('"'))) table = table.mid(1, table.size() - 2);
+                // The new row's id comes back with the insert itself.
+                text += QStringLiteral(" RETURNING ") + table_(table).key;
+            }
+            schemaChanged = schemaChanged || ddl.match(statement).hasMatch();
+            const Result r = run(server::translate(text), params);
+            changes += QByteArray(PQcmdTuples(r.get())).toInt();
+            if (addsRows && PQntuples(r.get()) > 0)
+                lastId_ = QByteArray(PQgetvalue(r.get(), PQntuples(r.get()) - 1, 0)).toLongLong();
+        }
+        if (schemaChanged) forgetTables();
+        return changes;
+    }
+
+    const TableInfo& table(const QString& name) override { return table_(name); }
+
+    void forgetTables() override {
+        tables_.clear();
+        origins_.clear();
+    }
+
+    bool tableExists(const QString& name) override {
+        const Result r = internal("SELECT count(*) FROM pg_tables WHERE schemaname = current_schema() AND tablename = $1",
+                                  {name.toLower()});
+        return QByteArray(PQgetvalue(r.get(), 0, 0)).toInt() > 0;
+    }
+
+    qint64 lastInsertId() const override { return lastId_; }
+
+    void begin(Lock lock) override {
+        check();
+        internal("BEGIN");
+        try {
+            internal(kWritersLock, {}, true);
+            if (lock == Lock::Exclusive) {
+                QStringList names;
+                const Result r = internal("SELECT tablename FROM pg_tables WHERE schemaname = current_schema() "
+                                          "ORDER BY tablename");
+                for (int i = 0; i < PQntuples(r.get()); ++i) names << quoted(QString::fromUtf8(PQgetvalue(r.get(), i, 0)));
+                if (!names.isEmpty())
+                    internal(QStringLiteral("LOCK TABLE %1 IN EXCLUSIVE MODE").arg(names.join(QLatin1String(", "))).toUtf8(),
+                             {}, true);
+            }
+        } catch (const DaoError&) {
+            if (PQstatus(conn_) == CONNECTION_OK) PQclear(PQexec(conn_, "ROLLBACK"));
+            throw;
+        }
+    }
+
+    void commit() override { internal("COMMIT"); }
+
+    void rollback() override {
+        if (inTransaction()) internal("ROLLBACK");
+    }
+
+    bool inTransaction() const override {
+        if (!conn_) return false;
+        const auto status = PQtransactionStatus(conn_);
+        return status == PQTRANS_INTRANS || status == PQTRANS_INERROR;
+    }
+
+    // A copy of every table into a new schema named after the target,
+    // inside the caller's transaction when there is one.
+    void backupTo(const QString& target) override {
+        const QString schemaName = backupSchemaName(target);
+        const Result exists = internal("SELECT count(*) FROM pg_namespace WHERE nspname = $1", {schemaName});
+        if (QByteArray(PQgetvalue(exists.get(), 0, 0)).toInt() > 0) raise(errDatabaseExists, schemaName);
+        const Result r = internal("SELECT tablename FROM pg_tables WHERE schemaname = current_schema() ORDER BY tablename");
+        QStringList statements{QStringLiteral("CREATE SCHEMA %1").arg(quoted(schemaName))};
+        for (int i = 0; i < PQntuples(r.get()); ++i) {
+            const QString t = quoted(QString::fromUtf8(PQgetvalue(r.get(), i, 0)));
+            statements << QStringLiteral("CREATE TABLE %1.%2 AS TABLE %2").arg(quoted(schemaName), t);
+        }
+        const bool own = !inTransaction();
+        if (own) internal("BEGIN");
+        try {
+            for (const QString& s : statements) run(server::translate(s), {});
+            if (own) internal("COMMIT");
+        } catch (const DaoError&) {
+            if (own && PQstatus(conn_) == CONNECTION_OK) PQclear(PQexec(conn_, "ROLLBACK"));
+            throw;
+        }
+    }
+
+    void close() override {
+        if (conn_) PQfinish(conn_);
+        conn_ = nullptr;
+        forgetTables();
+    }
+
+private:
+    static QString backupSchemaName(const QString& target) {
+        QString base = target.section(QLatin1Char('/'), -1).toLower();
+        if (base.endsWith(QLatin1String(".mdb"))) base.chop(4);
+        base.replace(QRegularExpression(QStringLiteral("[^a-z0-9_]+")), QStringLiteral("_"));
+        if (base.isEmpty() || base[0].isDigit()) base.prepend(QLatin1String("backup_"));
+        return base.left(60);
+    }
+
+    void check() const {
+        if (!conn_) raise(errObjectInvalid);
+    }
+
+    bool pollUntilConnected() {
+        const QDeadlineTimer deadline(kConnectSeconds * 1000);
+        PostgresPollingStatusType status = PGRES_POLLING_WRITING;
+        for (;;) {
+            if (status == PGRES_POLLING_OK) return true;
+            if (status == PGRES_POLLING_FAILED) return false;
+            pollfd p{PQsocket(conn_), short(status == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
+            if (p.fd < 0) return false;
+            const int wait = int(deadline.remainingTime());
+            if (wait <= 0 || ::poll(&p, 1, wait) <= 0) return false;
+            status = PQconnectPoll(conn_);
+        }
+    }
+
+    void prepareSession() {
+        appliedTimeout_ = -1;
+        applyTimeout();
+        internal("SET client_min_messages = warning");
+    }
+
+    void applyTimeout() {
+        const int wanted = DBEngine::busyTimeout();
+        if (wanted == appliedTimeout_) return;
+        internal(QStringLiteral("SET lock_timeout = %1").arg(wanted).toUtf8());
+        appliedTimeout_ = wanted;
+    }
+
+    // The connection dropped under a statement: reconnect once for the
+    // program's retry, and report the statement as lost (3420). A COMMIT
+    // whose outcome is unknown is never sent again.
+    [[noreturn]] void connectionLost() {
+        forgetTables();
+        PQreset(conn_);
+        if (PQstatus(conn_) == CONNECTION_OK) {
+            try {
+                prepareSession();
+            } catch (const DaoError&) {
+            }
+        }
+        raise(errObjectInvalid);
+    }
+
+    [[noreturn]] void fail(const PGresult* r, bool lockRequest) {
+        if (PQstatus(conn_) == CONNECTION_BAD) connectionLost();
+        const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+        const char* primary = r ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+        throw errorFromServer(QString::fromLatin1(state ? state : ""),
+                              QString::fromUtf8(primary ? primary : PQerrorMessage(conn_)), lockRequest);
+    }
+
+    static bool succeeded(const PGresult* r) {
+        const auto s = PQresultStatus(r);
+        return s == PGRES_COMMAND_OK || s == PGRES_TUPLES_OK;
+    }
+
+    // A statement of the layer's own, already in the server's dialect.
+    Result internal(const QByteArray& sql, const QVariantList& params = {}, bool lockRequest = false) {
+        check();
+        const Parameters p(params);
+        Result r(PQexecParams(conn_, sql.constData(), int(p.values.size()), nullptr, p.values.data(),
+                              p.lengths.data(), p.formats.data(), 0));
+        if (!r || !succeeded(r.get())) fail(r.get(), lockRequest);
+        return r;
+    }
+    Result internal(const char* sql, const QVariantList& params = {}, bool lockRequest = false) {
+        return internal(QByteArray(sql), params, lockRequest);
+    }
+
+    // A program statement. Inside a transaction it runs under a savepoint,
+    // so that its failure leaves the transaction going, as on the file.
+    Result run(const server::Translated& t, const QVariantList& params) {
+        check();
+        if (t.parameters != params.size())
+            raise(errTooFewParameters,
+                  QStringLiteral("(%1 parameters expected, %2 given)").arg(t.parameters).arg(params.size()));
+        applyTimeout();
+        const bool step = inTransaction();
+        if (step) internal("SAVEPOINT tallyra_step");
+        const Parameters p(params);
+        const QByteArray text = t.text.toUtf8();
+        Result r(PQexecParams(conn_, text.constData(), int(p.values.size()), nullptr, p.values.data(),
+                              p.lengths.data(), p.formats.data(), 0));
+        if (!r || !succeeded(r.get())) {
+            if (step && PQstatus(conn_) == CONNECTION_OK) {
+                PQclear(PQexec(conn_, "ROLLBACK TO SAVEPOINT tallyra_step"));
+                PQclear(PQexec(conn_, "RELEASE SAVEPOINT tallyra_step"));
+            }
+            fail(r.get(), false);
+        }
+        if (step) internal("RELEASE SAVEPOINT tallyra_step");
+        return r;
+    }
+
+    const TableInfo& table_(const QString& name) {
+        const QString lower = name.toLower();
+        if (auto it = tables_.find(lower); it != tables_.end()) return *it;
+        const Result r = internal(
+            "SELECT a.attname, format_type(a.atttypid, a.atttypmod), coalesce(a.attnum = ANY(i.indkey), false) "
+            "FROM pg_attribute a LEFT JOIN pg_index i ON i.indrelid = a.attrelid AND i.indisprimary "
+            "WHERE a.attrelid = to_regclass($1) AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum",
+            {quoted(lower)});
+        if (PQntuples(r.get()) == 0) raise(errTableNotFound, name);
+        TableInfo info;
+        info.name = lower;
+        info.key = QStringLiteral("rowid");
+        for (int i = 0; i < PQntuples(r.get()); ++i) {
+            const QString column = QString::fromUtf8(PQgetvalue(r.get(), i, 0));
+            info.columns.insert(column, columnInfo(declaredType(QString::fromUtf8(PQgetvalue(r.get(), i, 1)))));
+            if (PQgetvalue(r.get(), i, 2)[0] == 't') info.key = column;
+        }
+        return *tables_.insert(lower, info);
+    }
+
+    struct Origin {
+        QString table, column, declType;
+        bool hiddenKey = false;
+    };
+
+    // Where a result column comes from, by the table's id and the column's
+    // number the server reports.
+    Origin originOf(Oid table, int column) {
+        if (table == 0 || column <= 0) return {};
+        auto it = origins_.find(table);
+        if (it == origins_.end()) {
+            QHash<int, Origin> columns;
+            const Result r = internal(
+                "SELECT c.relname, a.attnum, a.attname, format_type(a.atttypid, a.atttypmod), a.attidentity "
+                "FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
+                "WHERE a.attrelid = CAST($1 AS oid) AND a.attnum > 0 AND NOT a.attisdropped",
+                {QString::number(table)});
+            for (int i = 0; i < PQntuples(r.get()); ++i) {
+                Origin o;
+                o.table = QString::fromUtf8(PQgetvalue(r.get(), i, 0));
+                o.column = QString::fromUtf8(PQgetvalue(r.get(), i, 2));
+                o.declType = declaredType(QString::fromUtf8(PQgetvalue(r.get(), i, 3)));
+                o.hiddenKey = o.column == QLatin1String("rowid") && PQgetvalue(r.get(), i, 4)[0] == 'a';
+                columns.insert(QByteArray(PQgetvalue(r.get(), i, 1)).toInt(), o);
+            }
+            it = origins_.insert(table, columns);
+        }
+        return it->value(column);
+    }
+
+    Rows rowsOf(const PGresult* r, const QHash<QString, QString>& spellings) {
+        Rows rows;
+        std::vector<int> shown;
+        for (int i = 0; i < PQnfields(r); ++i) {
+            const Origin o = originOf(PQftable(r, i), PQftablecol(r, i));
+            const QString name = QString::fromUtf8(PQfname(r, i));
+            // The key the server keeps for a table without one of its own
+            // stays out of sight, as the file's rowid does.
+            if (o.hiddenKey && name == QLatin1String("rowid")) continue;
+            ResultColumn c;
+            c.name = spellings.value(name, schemaSpellings().value(name, name));
+            c.declType = o.declType;
+            c.table = o.table;
+            c.origin = o.column;
+            rows.columns.push_back(c);
+            shown.push_back(i);
+        }
+        const int n = PQntuples(r);
+        rows.values.reserve(size_t(n));
+        for (int row = 0; row < n; ++row) {
+            std::vector<QVariant> values;
+            values.reserve(shown.size());
+            for (int col : shown) values.push_back(valueOf(r, row, col));
+            rows.values.push_back(std::move(values));
+        }
+        return rows;
+    }
+
+    PGconn* conn_ = nullptr;
+    QString name_;
+    QString database_;
+    int appliedTimeout_ = -1;
+    qint64 lastId_ = 0;
+    QHash<QString, TableInfo> tables_;
+    QHash<Oid, QHash<int, Origin>> origins_;
+};
+
+} // namespace
+
+std::unique_ptr<Engine> openServer(const ServerAddress& address) {
+    auto e = std::make_unique<ServerEngine>();
+    e->connect(address);
+    return e;
+}
+
+} // namespace dao::engine

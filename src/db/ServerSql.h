@@ -1,0 +1,27 @@
+#pragma once
+// The program's statements as the database server reads them. One text
+// runs on both engines; on the server, `?` becomes `$1`…`$n`, quoted and
+// bracketed names fold to lower case as unquoted names do, and LIKE
+// becomes ILIKE (the file engine's LIKE ignores case). Literals and
+// comments pass unchanged.
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+namespace dao::server {
+
+struct Translated {
+    QString text;
+    int parameters = 0;
+    // Names as the statement spells them, by their lower-case form, so that
+    // result columns keep the program's spelling.
+    QHash<QString, QString> spellings;
+};
+
+Translated translate(const QString& statement);
+
+// The statements of a script, split at semicolons outside literals,
+// quoted names and comments; blank parts are dropped.
+QStringList splitStatements(const QString& script);
+
+} // namespace dao::server

@@ -1,0 +1,322 @@
+#include "db/SqliteEngine.h"
+
+#include "db/DaoError.h"
+
+#include <QCollator>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <sqlite3.h>
+
+namespace dao::engine {
+
+ColumnInfo columnInfo(const QString& declType) {
+    ColumnInfo info;
+    info.declType = declType.toUpper();
+    if (info.declType.startsWith(QLatin1String("TEXT")) || info.declType.startsWith(QLatin1String("VARCHAR"))) {
+        static const QRegularExpression size(QStringLiteral("\\((\\d+)\\)"));
+        if (const auto m = size.match(info.declType); m.hasMatch()) info.textSize = m.captured(1).toInt();
+    }
+    return info;
+}
+
+namespace {
+
+QString quoteIdentifier(const QString& name) {
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+}
+
+int collateLocale(void*, int n1, const void* s1, int n2, const void* s2) {
+    thread_local QCollator collator = [] {
+        QCollator c;
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        return c;
+    }();
+    return collator.compare(QString::fromUtf8(static_cast<const char*>(s1), n1),
+                            QString::fromUtf8(static_cast<const char*>(s2), n2));
+}
+
+QVariant rawValue(sqlite3_stmt* st, int i) {
+    switch (sqlite3_column_type(st, i)) {
+    case SQLITE_NULL:
+        return QVariant();
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(st, i)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(st, i));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i)));
+    default: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+        return QVariant(QString::fromUtf8(text ? text : "", sqlite3_column_bytes(st, i)));
+    }
+    }
+}
+
+QString utf8(const char* text) { return QString::fromUtf8(text ? text : ""); }
+
+class SqliteEngine;
+
+class Statement {
+public:
+    Statement(const SqliteEngine& e, sqlite3* db, const QByteArray& text, const QVariantList& params,
+              const char** tail = nullptr);
+    ~Statement() { sqlite3_finalize(st_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    bool step();
+    sqlite3_stmt* get() const { return st_; }
+    bool empty() const { return st_ == nullptr; }
+
+private:
+    void bind(const QVariantList& params);
+    const SqliteEngine& e_;
+    sqlite3_stmt* st_ = nullptr;
+};
+
+class SqliteEngine final : public Engine {
+public:
+    SqliteEngine(const QString& path, const QByteArray& key) : path_(path), key_(key) {}
+    ~SqliteEngine() override { close(); }
+
+    void open(bool readOnly, bool create, bool exclusive, int busyTimeoutMs) {
+        const QFileInfo info(path_);
+        if (!create && !info.exists()) raise(info.dir().exists() ? errFileNotFound : errInvalidPath, path_);
+        if (create && info.exists()) raise(errDatabaseExists, path_);
+        int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+        if (create) flags |= SQLITE_OPEN_CREATE;
+        const QByteArray file = path_.toUtf8();
+        if (sqlite3_open_v2(file.constData(), &db_, flags, nullptr) != SQLITE_OK) {
+            const bool exists = QFileInfo::exists(path_);
+            close();
+            raise(exists ? errCannotOpenFile : errFileNotFound, path_);
+        }
+        if (!key_.isEmpty()) sqlite3_key(db_, key_.constData(), int(key_.size()));
+        sqlite3_busy_timeout(db_, busyTimeoutMs);
+        sqlite3_create_collation_v2(db_, "LOCALE", SQLITE_UTF8, nullptr, collateLocale, nullptr);
+        // Reading the schema proves the key and the format.
+        const int rc = sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            DaoError e = errorFromSqlite(rc, utf8(sqlite3_errmsg(db_)), !key_.isEmpty());
+            if (e.number() == errUnrecognizedFormat)
+                e = DaoError(errUnrecognizedFormat, errorDescription(errUnrecognizedFormat, path_));
+            close();
+            throw e;
+        }
+        sqlite3_exec(db_, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+        if (exclusive) sqlite3_exec(db_, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
+    }
+
+    [[noreturn]] void fail(int rc) const {
+        throw errorFromSqlite(rc, db_ ? utf8(sqlite3_errmsg(db_)) : QString(), !key_.isEmpty());
+    }
+
+    bool isServer() const override { return false; }
+    QString name() const override { return path_; }
+
+    Rows query(const QString& sql, const QVariantList& params) override {
+        Statement st(*this, db_, sql.toUtf8(), params);
+        Rows rows;
+        if (st.empty()) return rows;
+        const int n = sqlite3_column_count(st.get());
+        for (int i = 0; i < n; ++i) {
+            ResultColumn c;
+            c.name = utf8(sqlite3_column_name(st.get(), i));
+            c.declType = utf8(sqlite3_column_decltype(st.get(), i)).toUpper();
+            c.table = utf8(sqlite3_column_table_name(st.get(), i));
+            c.origin = utf8(sqlite3_column_origin_name(st.get(), i));
+            rows.columns.push_back(c);
+        }
+        while (st.step()) {
+            std::vector<QVariant> row;
+            row.reserve(size_t(n));
+            for (int i = 0; i < n; ++i) row.push_back(rawValue(st.get(), i));
+            rows.values.push_back(std::move(row));
+        }
+        return rows;
+    }
+
+    int execute(const QString& sql, const QVariantList& params) override {
+        const QByteArray text = sql.toUtf8();
+        const char* start = text.constData();
+        const char* end = start + text.size();
+        int changes = 0;
+        bool first = true;
+        while (start < end) {
+            const QByteArray part(start, int(end - start));
+            const char* tail = nullptr;
+            Statement st(*this, db_, part, first ? params : QVariantList(), &tail);
+            if (st.empty()) break;
+            // Statements after the one that takes the parameters would be
+            // skipped unseen: refuse them before anything runs.
+            if (!params.isEmpty() && hasStatement(tail, part.constData() + part.size()))
+                raise(errReserved, QStringLiteral("parameters are given to one statement only"));
+            while (st.step()) {
+            }
+            changes += sqlite3_changes(db_);
+            start += tail - part.constData();
+            if (!params.isEmpty()) break;
+            first = false;
+        }
+        forgetTables();  // the schema may have changed
+        return changes;
+    }
+
+    const TableInfo& table(const QString& name) override {
+        const QString lower = name.toLower();
+        if (auto it = tables_.find(lower); it != tables_.end()) return *it;
+        TableInfo info;
+        Statement st(*this, db_, QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdentifier(name)).toUtf8(), {});
+        QString primary;
+        int primaryColumns = 0;
+        while (st.step()) {
+            const QString column = utf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 1)));
+            const QString decl = utf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 2)));
+            info.columns.insert(column.toLower(), columnInfo(decl));
+            if (sqlite3_column_int(st.get(), 5) > 0) {
+                ++primaryColumns;
+                if (decl.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0) primary = column;
+            }
+        }
+        if (info.columns.isEmpty()) raise(errTableNotFound, name);
+        info.name = name;
+        // An INTEGER PRIMARY KEY is the rowid itself; any other table is
+        // addressed by its implicit rowid.
+        info.key = primaryColumns == 1 && !primary.isEmpty() ? primary : QStringLiteral("rowid");
+        return *tables_.insert(lower, info);
+    }
+
+    void forgetTables() override { tables_.clear(); }
+
+    bool tableExists(const QString& name) override {
+        Statement st(*this, db_,
+                     "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE", {name});
+        return st.step() && sqlite3_column_int(st.get(), 0) > 0;
+    }
+
+    qint64 lastInsertId() const override { return sqlite3_last_insert_rowid(db_); }
+
+    void begin(Lock lock) override { execute(lock == Lock::Exclusive ? "BEGIN EXCLUSIVE" : "BEGIN IMMEDIATE", {}); }
+    void commit() override { execute(QStringLiteral("COMMIT"), {}); }
+    void rollback() override {
+        if (inTransaction()) execute(QStringLiteral("ROLLBACK"), {});
+    }
+    bool inTransaction() const override { return sqlite3_get_autocommit(db_) == 0; }
+
+    void backupTo(const QString& path) override {
+        if (QFileInfo::exists(path)) raise(errDatabaseExists, path);
+        sqlite3* target = nullptr;
+        const QByteArray file = path.toUtf8();
+        int rc = sqlite3_open_v2(file.constData(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (rc != SQLITE_OK) {
+            sqlite3_close_v2(target);
+            raise(errCannotOpenFile, path);
+        }
+        // The copy keeps the source's key, so it opens with the same password.
+        if (!key_.isEmpty()) sqlite3_key(target, key_.constData(), int(key_.size()));
+        sqlite3_backup* b = sqlite3_backup_init(target, "main", db_, "main");
+        if (!b) {
+            const QString msg = utf8(sqlite3_errmsg(target));
+            sqlite3_close_v2(target);
+            QFile::remove(path);
+            throw errorFromSqlite(SQLITE_ERROR, msg, !key_.isEmpty());
+        }
+        rc = sqlite3_backup_step(b, -1);
+        sqlite3_backup_finish(b);
+        sqlite3_close_v2(target);
+        if (rc != SQLITE_DONE) {
+            QFile::remove(path);
+            fail(rc);
+        }
+    }
+
+    void close() override {
+        if (db_) sqlite3_close_v2(db_);
+        db_ = nullptr;
+        tables_.clear();
+    }
+
+private:
+    // Whether the text holds a statement, not only blanks and comments.
+    bool hasStatement(const char* from, const char* end) const {
+        sqlite3_stmt* st = nullptr;
+        const int rc = sqlite3_prepare_v2(db_, from, int(end - from), &st, nullptr);
+        sqlite3_finalize(st);
+        return rc != SQLITE_OK || st != nullptr;
+    }
+
+    QString path_;
+    QByteArray key_;  // kept in memory only, to key backups alike
+    sqlite3* db_ = nullptr;
+    QHash<QString, TableInfo> tables_;
+};
+
+Statement::Statement(const SqliteEngine& e, sqlite3* db, const QByteArray& text, const QVariantList& params,
+                     const char** tail)
+    : e_(e) {
+    const char* t = nullptr;
+    const int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &st_, &t);
+    if (rc != SQLITE_OK) e.fail(rc);
+    if (tail) *tail = t;
+    bind(params);
+}
+
+bool Statement::step() {
+    const int rc = sqlite3_step(st_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    e_.fail(rc);
+}
+
+void Statement::bind(const QVariantList& params) {
+    if (!st_) return;
+    if (sqlite3_bind_parameter_count(st_) != params.size())
+        raise(errTooFewParameters, QStringLiteral("(%1 parameters expected, %2 given)")
+                                       .arg(sqlite3_bind_parameter_count(st_))
+                                       .arg(params.size()));
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant& v = params[i];
+        const int n = i + 1;
+        int rc = SQLITE_OK;
+        if (v.isNull() && v.typeId() != QMetaType::QString) {
+            rc = sqlite3_bind_null(st_, n);
+        } else {
+            switch (v.typeId()) {
+            case QMetaType::Bool:
+                rc = sqlite3_bind_int(st_, n, v.toBool() ? 1 : 0);
+                break;
+            case QMetaType::Int: case QMetaType::UInt: case QMetaType::Short: case QMetaType::UShort:
+            case QMetaType::Long: case QMetaType::LongLong: case QMetaType::ULong:
+            case QMetaType::ULongLong: case QMetaType::Char: case QMetaType::SChar: case QMetaType::UChar:
+                rc = sqlite3_bind_int64(st_, n, v.toLongLong());
+                break;
+            case QMetaType::Double: case QMetaType::Float:
+                rc = sqlite3_bind_double(st_, n, v.toDouble());
+                break;
+            case QMetaType::QByteArray: {
+                const QByteArray b = v.toByteArray();
+                rc = sqlite3_bind_blob(st_, n, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            default: {
+                const QByteArray s = v.toString().toUtf8();
+                rc = sqlite3_bind_text(st_, n, s.constData() ? s.constData() : "", int(s.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            }
+        }
+        if (rc != SQLITE_OK) e_.fail(rc);
+    }
+}
+
+} // namespace
+
+std::unique_ptr<Engine> openSqlite(const QString& path, bool readOnly, bool create, bool exclusive,
+                                   const QByteArray& key, int busyTimeoutMs) {
+    auto e = std::make_unique<SqliteEngine>(path, key);
+    e->open(readOnly, create, exclusive, busyTimeoutMs);
+    return e;
+}
+
+} // namespace dao::engine

@@ -1,0 +1,15 @@
+#pragma once
+// The database file: SQLite, encrypted by SQLCipher when a key is given.
+#include "db/DaoEngine.h"
+
+#include <memory>
+
+namespace dao::engine {
+
+// Opens (or, with `create`, makes) the file; raises the engine errors of a
+// missing, foreign or wrongly keyed file. `exclusive` keeps other
+// connections out until it closes.
+std::unique_ptr<Engine> openSqlite(const QString& path, bool readOnly, bool create, bool exclusive,
+                                   const QByteArray& key, int busyTimeoutMs);
+
+} // namespace dao::engine

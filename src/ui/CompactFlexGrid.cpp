@@ -1,0 +1,125 @@
+#include "ui/CompactFlexGrid.h"
+
+#include <algorithm>
+
+namespace ui {
+
+namespace {
+constexpr char kSeparator = '\x1f';
+}
+
+QStringList CompactGridModel::split(const Row& row) {
+    QStringList cells;
+    for (const QByteArray& part : row.texts.split(kSeparator)) cells << QString::fromUtf8(part);
+    return cells;
+}
+
+QByteArray CompactGridModel::join(const QStringList& cells) {
+    QByteArray out;
+    for (int c = 0; c < cells.size(); ++c) {
+        if (c) out += kSeparator;
+        QByteArray part = cells[c].toUtf8();
+        part.replace(kSeparator, ' ');
+        out += part;
+    }
+    // Trailing empty cells need no room.
+    while (out.endsWith(kSeparator)) out.chop(1);
+    return out;
+}
+
+QString CompactGridModel::text(int row, int col) const {
+    const QByteArray& texts = m_rows[size_t(row)].texts;
+    int start = 0;
+    for (int c = 0; c < col; ++c) {
+        start = texts.indexOf(kSeparator, start);
+        if (start < 0) return {};
+        ++start;
+    }
+    int end = texts.indexOf(kSeparator, start);
+    if (end < 0) end = int(texts.size());
+    return QString::fromUtf8(texts.constData() + start, end - start);
+}
+
+void CompactGridModel::setText(int row, int col, const QString& text) {
+    Row& r = m_rows[size_t(row)];
+    QStringList cells = split(r);
+    while (cells.size() <= col) cells << QString();
+    cells[col] = text;
+    r.texts = join(cells);
+    const QModelIndex at = index(row, col);
+    emit dataChanged(at, at);
+}
+
+GridCellFormat CompactGridModel::format(int row, int col) const {
+    for (const auto& [c, f] : m_rows[size_t(row)].formats)
+        if (c == col) return f;
+    return {};
+}
+
+void CompactGridModel::setFormat(int row, int col, const GridCellFormat& f) {
+    auto& formats = m_rows[size_t(row)].formats;
+    auto it = std::find_if(formats.begin(), formats.end(), [col](const auto& p) { return p.first == col; });
+    if (f.isDefault()) {
+        if (it != formats.end()) formats.erase(it);
+    } else if (it != formats.end()) {
+        it->second = f;
+    } else {
+        formats.emplace_back(col, f);
+    }
+    const QModelIndex at = index(row, col);
+    emit dataChanged(at, at);
+}
+
+QVariant CompactGridModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid()) return {};
+    if (role == Qt::DisplayRole) return text(index.row(), index.column());
+    return m_grid.displayRole(format(index.row(), index.column()), index.row(), index.column(), role);
+}
+
+void CompactGridModel::resize(int rows, int cols) {
+    beginResetModel();
+    m_rows.resize(size_t(rows));
+    if (cols < m_cols) {
+        for (Row& r : m_rows) {
+            QStringList cells = split(r);
+            while (cells.size() > cols) cells.removeLast();
+            r.texts = join(cells);
+            std::erase_if(r.formats, [cols](const auto& p) { return p.first >= cols; });
+        }
+    }
+    m_cols = cols;
+    endResetModel();
+}
+
+void CompactGridModel::insertRowCells(int at, const QStringList& cells) {
+    beginInsertRows({}, at, at);
+    m_rows.insert(m_rows.begin() + at, Row{join(cells), {}});
+    endInsertRows();
+}
+
+void CompactGridModel::removeRowCells(int at) {
+    beginRemoveRows({}, at, at);
+    m_rows.erase(m_rows.begin() + at);
+    endRemoveRows();
+}
+
+void CompactGridModel::clearCells() {
+    beginResetModel();
+    for (Row& r : m_rows) r = Row{};
+    endResetModel();
+}
+
+void CompactGridModel::refreshAll() {
+    if (!m_rows.empty() && m_cols > 0) emit dataChanged(index(0, 0), index(int(m_rows.size()) - 1, m_cols - 1));
+}
+
+CompactFlexGrid::CompactFlexGrid(QWidget* parent, int rows, int cols)
+    : GridWidget(parent), m_view(new QTableView(this)) {
+    m_model = new CompactGridModel(*this, this);
+    m_view->setModel(m_model);
+    setUpView(m_view);
+    setRows(rows);
+    setCols(cols);
+}
+
+}  // namespace ui

@@ -1,0 +1,162 @@
+#include "ui/CompactFlexGrid.h"
+#include "ui/FlexGrid.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Both grid widgets must behave alike: every case runs on each.
+template <class Grid>
+class FlexGridTest : public ::testing::Test {
+protected:
+    Grid grid{nullptr, 4, 5};
+};
+
+using GridTypes = ::testing::Types<ui::FlexGrid, ui::CompactFlexGrid>;
+TYPED_TEST_SUITE(FlexGridTest, GridTypes);
+
+TYPED_TEST(FlexGridTest, KeepsTextAndRawColourNumbers) {
+    auto& g = this->grid;
+    EXPECT_EQ(g.textMatrix(3, 4), "");
+    EXPECT_EQ(g.cellBackColor(3, 4), 0u);
+    g.setTextMatrix(1, 2, QStringLiteral("Été 31"));
+    g.setCurrentCell(1, 2);
+    g.setCellBackColor(0x80C0FF);
+    g.setCellForeColor(0xFF0000);
+    g.setCellAlignment(ui::AlignCenterTop);
+    EXPECT_EQ(g.text(), QStringLiteral("Été 31"));
+    EXPECT_EQ(g.cellBackColor(1, 2), 0x80C0FFu);
+    EXPECT_EQ(g.cellForeColor(1, 2), 0xFF0000u);
+    EXPECT_EQ(g.cellAlignment(1, 2), ui::AlignCenterTop);
+    // Neighbours keep their own values.
+    EXPECT_EQ(g.textMatrix(1, 1), "");
+    EXPECT_EQ(g.textMatrix(1, 3), "");
+    EXPECT_EQ(g.cellBackColor(1, 3), 0u);
+    // Shown colours are the numbers read red-first.
+    const QModelIndex at = g.view()->model()->index(1, 2);
+    EXPECT_EQ(qvariant_cast<QColor>(at.data(Qt::BackgroundRole)), QColor(0xFF, 0xC0, 0x80));
+    EXPECT_EQ(qvariant_cast<QColor>(at.data(Qt::ForegroundRole)), QColor(0, 0, 0xFF));
+    EXPECT_FALSE(g.view()->model()->index(1, 3).data(Qt::BackgroundRole).isValid());
+}
+
+TYPED_TEST(FlexGridTest, CellsFollowTheGridFontUntilSetThemselves) {
+    auto& g = this->grid;
+    g.setGridFont(QStringLiteral("Small Fonts"), 7, true);
+    EXPECT_TRUE(g.cellFontBold(2, 2));
+    EXPECT_EQ(g.cellFontSize(2, 2), 7.0);
+    g.setCurrentCell(2, 2);
+    g.setCellFontBold(false);
+    g.setCellFontSize(g.cellFontSize() + 4);
+    EXPECT_FALSE(g.cellFontBold(2, 2));
+    EXPECT_EQ(g.cellFontSize(2, 2), 11.0);
+    EXPECT_TRUE(g.cellFontBold(2, 3));
+    const QFont shown = qvariant_cast<QFont>(g.view()->model()->index(2, 2).data(Qt::FontRole));
+    EXPECT_FALSE(shown.bold());
+    EXPECT_EQ(shown.pointSizeF(), 11.0);
+}
+
+TYPED_TEST(FlexGridTest, InsertedAndRemovedRowsCarryTheirCellsAlong) {
+    auto& g = this->grid;
+    g.setTextMatrix(1, 0, QStringLiteral("below"));
+    g.setCellBackColor(1, 0, 0x800000);
+    g.addItem(QStringLiteral("Su\tMo\t\tWe"), 1);
+    ASSERT_EQ(g.rows(), 5);
+    EXPECT_EQ(g.textMatrix(1, 0), "Su");
+    EXPECT_EQ(g.textMatrix(1, 2), "");
+    EXPECT_EQ(g.textMatrix(1, 3), "We");
+    EXPECT_EQ(g.cellBackColor(1, 0), 0u);
+    EXPECT_EQ(g.textMatrix(2, 0), "below");
+    EXPECT_EQ(g.cellBackColor(2, 0), 0x800000u);
+    g.addItem(QStringLiteral("last"));
+    EXPECT_EQ(g.textMatrix(5, 0), "last");
+    g.removeItem(1);
+    EXPECT_EQ(g.textMatrix(1, 0), "below");
+    EXPECT_EQ(g.cellBackColor(1, 0), 0x800000u);
+}
+
+TYPED_TEST(FlexGridTest, ResizingKeepsCellsInsideAndDropsTheRest) {
+    auto& g = this->grid;
+    g.setTextMatrix(0, 1, QStringLiteral("kept"));
+    g.setTextMatrix(0, 4, QStringLiteral("dropped"));
+    g.setCellBackColor(0, 4, 255);
+    g.setCols(2);
+    g.setCols(5);
+    EXPECT_EQ(g.textMatrix(0, 1), "kept");
+    EXPECT_EQ(g.textMatrix(0, 4), "");
+    EXPECT_EQ(g.cellBackColor(0, 4), 0u);
+    // Going down to one cell and up again discards everything.
+    g.setRows(1);
+    g.setCols(1);
+    g.setRows(4);
+    g.setCols(5);
+    EXPECT_EQ(g.textMatrix(0, 0), "");
+    g.clear();
+    EXPECT_EQ(g.rows(), 4);
+}
+
+TYPED_TEST(FlexGridTest, MergesEqualNeighboursOfMergedRowsOnly) {
+    auto& g = this->grid;
+    for (int c = 0; c < 3; ++c) g.setTextMatrix(0, c, QStringLiteral("JANUARY 2004"));
+    g.setTextMatrix(0, 4, QStringLiteral("JANUARY 2004"));  // not a neighbour
+    for (int c = 0; c < 3; ++c) g.setTextMatrix(1, c, QStringLiteral("same"));
+    g.setMergeCells(ui::MergeRestrictRows);
+    g.setMergeRow(0, true);
+    EXPECT_EQ(g.mergedArea(0, 1), QRect(0, 0, 3, 1));
+    EXPECT_EQ(g.mergedArea(0, 4), QRect(4, 0, 1, 1));
+    EXPECT_EQ(g.mergedArea(0, 3), QRect(3, 0, 1, 1));  // empty cells stay apart
+    EXPECT_EQ(g.mergedArea(1, 1), QRect(1, 1, 1, 1));  // row 1 does not merge
+    EXPECT_EQ(g.view()->columnSpan(0, 0), 3);
+    // Changing a text splits the area.
+    g.setTextMatrix(0, 1, QStringLiteral("FEBRUARY 2004"));
+    EXPECT_EQ(g.mergedArea(0, 0), QRect(0, 0, 1, 1));
+    g.setMergeCells(ui::MergeNever);
+    g.setTextMatrix(0, 1, QStringLiteral("JANUARY 2004"));
+    EXPECT_EQ(g.mergedArea(0, 0), QRect(0, 0, 1, 1));
+}
+
+TYPED_TEST(FlexGridTest, SizesAndCellPlacesAreInTwips) {
+    auto& g = this->grid;
+    g.setRowHeight(1, 300);
+    g.setColWidth(2, 450);
+    g.setColWidth(0, 600);
+    g.setColWidth(1, 150);
+    g.setRowHeight(0, 240);
+    EXPECT_EQ(g.rowHeight(1), 300);
+    EXPECT_EQ(g.colWidth(2), 450);
+    g.setCurrentCell(1, 2);
+    const QRect r = g.cellRect();
+    const int frame = g.view()->frameWidth() * 15;
+    EXPECT_EQ(r, QRect(frame + 750, frame + 240, 450, 300));
+}
+
+TYPED_TEST(FlexGridTest, CellsOutsideTheGridAreRefused) {
+    auto& g = this->grid;
+    EXPECT_THROW(g.textMatrix(4, 0), ui::GridRangeError);
+    EXPECT_THROW(g.setTextMatrix(0, 5, QStringLiteral("x")), ui::GridRangeError);
+    EXPECT_THROW(g.setCurrentCell(-1, 0), ui::GridRangeError);
+    EXPECT_THROW(g.setRowHeight(9, 100), ui::GridRangeError);
+    EXPECT_THROW(g.removeItem(4), ui::GridRangeError);
+}
+
+TYPED_TEST(FlexGridTest, AClickMakesTheCellCurrent) {
+    auto& g = this->grid;
+    g.resize(400, 200);
+    g.show();
+    const QRect place = g.view()->visualRect(g.view()->model()->index(2, 3));
+    QTest::mouseClick(g.view()->viewport(), Qt::LeftButton, {}, place.center());
+    EXPECT_EQ(g.row(), 2);
+    EXPECT_EQ(g.col(), 3);
+    EXPECT_EQ(g.cellAt(place.center()), QPoint(3, 2));
+}
+
+TYPED_TEST(FlexGridTest, FixedCellsAreShadedUnlessColoured) {
+    auto& g = this->grid;
+    g.setFixedRows(1);
+    EXPECT_TRUE(g.view()->model()->index(0, 3).data(Qt::BackgroundRole).isValid());
+    EXPECT_FALSE(g.view()->model()->index(1, 3).data(Qt::BackgroundRole).isValid());
+    g.setCellBackColor(0, 3, 0xFFFF);
+    EXPECT_EQ(qvariant_cast<QColor>(g.view()->model()->index(0, 3).data(Qt::BackgroundRole)), QColor(255, 255, 0));
+}
+
+}  // namespace
