@@ -1,12 +1,15 @@
 #include "core/ProgramFolder.h"
 #include "startup/StartupRoad.h"
-
-#include <QApplication>
+#include "ui/ErrorGuard.h"
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tallyra"));
     QApplication::setApplicationVersion(QStringLiteral(TALLYRA_VERSION));
-    setProgramFolderFromArguments(QApplication::arguments());
-    return RunTallyra(app);
+    try {
+        setProgramFolderFromArguments(QApplication::arguments());
+        return RunTallyra(app);
+    } catch (const std::exception& e) {
+        ReportEscapedError(e);
+    }
 }

@@ -10,12 +10,12 @@ bool gThrows = false;
 
 void setEndProgramThrows(bool throws) { gThrows = throws; }
 
-void EndProgram() {
+void EndProgram(int exitStatus) {
     try {
         dao::DBEngine::Workspaces(0).Close();
     } catch (const dao::DaoError&) {
         // Ending anyway.
     }
-    if (gThrows) throw ProgramEnded();
-    std::exit(0);
+    if (gThrows) throw ProgramEnded(exitStatus);
+    std::exit(exitStatus);
 }

@@ -7,6 +7,15 @@
 
 namespace admin {
 
+// What the profile window's boxes take. The set-up wizard takes no more, so
+// nothing it stores is cut when the profile is saved again.
+inline constexpr int kCompanyLength = 50;
+inline constexpr int kNameLength = 35;
+inline constexpr int kPhoneLength = 20;
+inline constexpr int kEMailLength = 50;
+// The input limit of a password wherever one is typed.
+inline constexpr int kPasswordLength = 15;
+
 struct Profile {
     QString company;
     QString familyName;

@@ -95,5 +95,5 @@ void UpgradeTo1_20(DataWindow& login) {
             login.ConnectToDatabase();
             RepairLoginNames(s.db);
         },
-        [&login] { login.DisconnectFromDatabase(); });
+        [&login] { DisconnectPassingOver(login); });
 }

@@ -10,10 +10,10 @@ namespace passwords {
 // Throws DaoError when the row cannot be read.
 bool CurrentPasswordMatches(dao::Database db, qint32 userId, const QString& typed);
 
-// Stores the digest of the new password. A user has one row per fiscal year
-// under his login name, and every one of them takes the new password, so an
-// old one keeps working in no year; the administrator's own row is changed
-// alone. All or nothing; throws DaoError.
+// Stores the digest of the new password in the user's own row and nowhere
+// else: a login name may belong to another person in another fiscal year,
+// and the user's rows of other years keep their passwords. Throws DaoError
+// (3021 when the row is gone).
 void StoreNewPassword(dao::Database db, qint32 userId, const QString& newPassword);
 
 } // namespace passwords

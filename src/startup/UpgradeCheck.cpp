@@ -58,7 +58,7 @@ void CheckDatabaseUpgrades(DataWindow& loginWindow) {
             break;
         }
         // Nothing of this workstation holds the file while it is upgraded.
-        loginWindow.DisconnectFromDatabase();
+        DisconnectPassingOver(loginWindow);
         step.upgrade(loginWindow);
         loginWindow.ConnectToDatabase();
     }

@@ -188,5 +188,5 @@ void RunUpgrade(DataWindow& login, const UpgradeDescription& upgrade,
 
 void UpgradeFailed(const dao::DaoError& error) {
     ShowMessage(Tr("AN ERROR HAS OCCURRED!", "UNE ERREUR EST SURVENUE!"), failureText(error), 0, 4);
-    EndProgram();
+    EndProgramAfterError();
 }

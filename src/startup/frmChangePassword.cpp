@@ -4,6 +4,7 @@
 #include "ui/KeyFilters.h"
 #include "ui/MessageBox.h"
 #include "core/modCommon.h"
+#include "startup/AdministratorProfile.h"
 #include "startup/PasswordChange.h"
 
 #include <QFrame>
@@ -39,7 +40,7 @@ frmChangePassword::frmChangePassword(QWidget* parent)
     auto password = [this, box](const char* name, int top) {
         auto* b = box(name, top);
         b->setEchoMode(QLineEdit::Password);
-        b->setMaxLength(15);
+        b->setMaxLength(admin::kPasswordLength);
         // The filter of the boxes where passwords are set, so that every
         // password that can be set can also be typed here.
         InstallKeyFilter(b, KeyFilter::Login);
@@ -136,12 +137,12 @@ void frmChangePassword::cmdAccept_Click() {
     }
     ShowMessage(Tr("OPERATION SUCCESSFUL:", "OPÉRATION COMPLÉTÉE:"),
                 Tr("Your new password has been accepted!", "Votre nouveau mot-clé a été enregistré!"), 0, 3);
-    DisconnectFromDatabase();
+    DisconnectShowingError(*this);
     accept();
 }
 
 void frmChangePassword::cmdCancel_Click() {
-    DisconnectFromDatabase();
+    DisconnectShowingError(*this);
     QDialog::reject();
 }
 

@@ -116,7 +116,7 @@ void frmLogin::cmdOK_Click() {
     } catch (const dao::DaoError& e) {
         // A look-up that cannot be run is not a wrong password.
         ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"), e.text(), 0, 0);
-        DisconnectFromDatabase();
+        DisconnectPassingOver(*this);
         return;
     }
     if (id == 0) {
@@ -124,7 +124,7 @@ void frmLogin::cmdOK_Click() {
                     Tr("The username and password you specified are invalid!",
                        "Le nom d'usager et le mot-clé que vous avez spécifiés sont invalides!"),
                     0, 0);
-        DisconnectFromDatabase();
+        DisconnectPassingOver(*this);
         return;
     }
     msEmployee = caption;
@@ -134,7 +134,7 @@ void frmLogin::cmdOK_Click() {
         if (!notice.title.isEmpty()) ShowMessage(notice.title, notice.text, 0, 2);
     }
     login::DecideInstructions(db);
-    DisconnectFromDatabase();
+    DisconnectPassingOver(*this);
     accept();
 }
 

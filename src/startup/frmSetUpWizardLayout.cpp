@@ -2,6 +2,7 @@
 // twips as the window was drawn, turned into pixels at 96 dpi.
 #include "startup/frmSetUpWizard.h"
 
+#include "startup/AdministratorProfile.h"
 #include "ui/FormDesign.h"
 #include "ui/KeyFilters.h"
 #include "ui/Twips.h"
@@ -225,6 +226,10 @@ void frmSetUpWizard::buildStep6() {
     }
     lblOptional = label(fraStep6, "lblOptional", 6360, 3660 + 2 * 420 + 45, 1600, 300, 8);
     lblCannotBeChanged = label(fraStep6, "lblCannotBeChanged", 6360, 3660 + 3 * 420 + 45, 1600, 300, 8);
+    txtAdminFamilyName->setMaxLength(admin::kNameLength);
+    txtAdminFirstName->setMaxLength(admin::kNameLength);
+    txtAdminPhoneNumber->setMaxLength(admin::kPhoneLength);
+    txtAdminPassword->setMaxLength(admin::kPasswordLength);
     txtAdminUsername->setText(QStringLiteral("ADMIN"));
     txtAdminUsername->setEnabled(false);
     InstallKeyFilter(txtAdminPhoneNumber, KeyFilter::Phone);

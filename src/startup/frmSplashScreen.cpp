@@ -55,7 +55,7 @@ const QString kTwoBreaks = QStringLiteral("\r\n\r\n");
                                        "l'assistance."),
                     0, 0);
     }
-    EndProgram();
+    EndProgramAfterError();
 }
 
 } // namespace
@@ -98,7 +98,7 @@ void frmSplashScreen::Activate() {
 
 void frmSplashScreen::ConnectionFailed(const dao::DaoError& error) {
     const MessageTexts m = FatalConnectionMessage(error, true);
-    if (ShowMessage(m.title, m.text, gblnEnglish == -1 ? 4 : 9, 4) != 6) EndProgram();
+    if (ShowMessage(m.title, m.text, gblnEnglish == -1 ? 4 : 9, 4) != 6) EndProgramAfterError();
     connectionFailed_ = true;
     mblnSkipActivate = true;
     mblnLocateDatabase = true;
@@ -137,7 +137,7 @@ void frmSplashScreen::RunStartupRoad() {
     }
     ChooseFiscalYear();
     startup::DeleteRestartFile();
-    DisconnectFromDatabase();
+    DisconnectPassingOver(*this);
     ShowLogin();
     LoadMainWindow();
 }
@@ -167,7 +167,7 @@ void frmSplashScreen::ChooseFiscalYear() {
         choice = startup::ChooseFiscalYear(datAbsence.database(), dayNumber(environment().today()));
     } catch (const dao::DaoError& e) {
         ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"), e.text(), 0, 4);
-        EndProgram();
+        EndProgramAfterError();
     }
     if (choice.year.id == 0) {
         ShowMessage(Tr("A FATAL ERROR HAS OCCURRED:", "UNE ERREUR FATALE EST SURVENUE:"),
@@ -177,7 +177,7 @@ void frmSplashScreen::ChooseFiscalYear() {
                        "distributeur du logiciel au courriel suivant: ") +
                         settings().supportAddress,
                     0, 4);
-        EndProgram();
+        EndProgramAfterError();
     }
     startup::ApplyFiscalYear(choice);
 }

@@ -39,17 +39,17 @@ frmUpdateAdminInfo::frmUpdateAdminInfo(QWidget* parent)
     setForeColour(lblInstructions, darkBlue);
     setDesignFont(lblInstructions, 9.75, false, false, QStringLiteral("MS Sans Serif"));
     lblCompany = label("lblCompany", 1020);
-    txtCompany = box("txtCompany", 990, 50);
+    txtCompany = box("txtCompany", 990, admin::kCompanyLength);
     lblFamilyName = label("lblFamilyName", 1380, 120, 2145);
-    txtLastName = box("txtLastName", 1350, 35);
+    txtLastName = box("txtLastName", 1350, admin::kNameLength);
     lblFirstName = label("lblFirstName", 1740);
-    txtFirstName = box("txtFirstName", 1710, 35);
+    txtFirstName = box("txtFirstName", 1710, admin::kNameLength);
     lblPhoneNumber = label("lblPhoneNumber", 2100);
-    txtPhoneNumber = box("txtPhoneNumber", 2070, 20, 1875);
+    txtPhoneNumber = box("txtPhoneNumber", 2070, admin::kPhoneLength, 1875);
     lblPhoneOptional = label("lblPhoneOptional", 2100, 4170, 1335);
     setDesignFont(lblPhoneOptional, 8.25, false, true, QStringLiteral("MS Sans Serif"));
     lblEMail = label("lblEMail", 2460);
-    txtEMail = box("txtEMail", 2430, 50);
+    txtEMail = box("txtEMail", 2430, admin::kEMailLength);
     InstallKeyFilter(txtLastName, KeyFilter::PersonName);
     InstallKeyFilter(txtFirstName, KeyFilter::PersonName);
     InstallKeyFilter(txtPhoneNumber, KeyFilter::Phone);
@@ -147,7 +147,7 @@ void frmUpdateAdminInfo::cmdUpdate_Click() {
 }
 
 void frmUpdateAdminInfo::cmdClose_Click() {
-    DisconnectFromDatabase();
+    DisconnectShowingError(*this);
     storeCompany_ = false;
     QDialog::reject();
 }

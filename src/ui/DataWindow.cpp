@@ -70,10 +70,21 @@ void DataWindow::DisconnectFromDatabase() {
     LogConnection(windowName_, false);
 }
 
+void DisconnectPassingOver(DataWindow& window) {
+    ResumeNext().Step([&] { window.DisconnectFromDatabase(); });
+}
+
+bool DisconnectShowingError(DataWindow& window) {
+    ResumeNext err;
+    if (err.Step([&] { window.DisconnectFromDatabase(); })) return true;
+    ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"), err.Text(), 0, 0);
+    return false;
+}
+
 void DataWindow::ConnectionFailed(const dao::DaoError& error) {
     const MessageTexts m = FatalConnectionMessage(error, false);
     ShowMessage(m.title, m.text, 0, 4);
-    EndProgram();
+    EndProgramAfterError();
 }
 
 bool IsReconnectError(long number) { return number == dao::errObjectInvalid || number == dao::errObjectNotSet; }

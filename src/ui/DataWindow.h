@@ -34,6 +34,13 @@ private:
     QString windowName_;
 };
 
+// The disconnection of a procedure that runs to its end whatever fails: a
+// failure (the log line that cannot be written, 75) is passed over.
+void DisconnectPassingOver(DataWindow& window);
+// The disconnection of a window's own command: a failure is shown with its
+// number and description, and the result is false.
+bool DisconnectShowingError(DataWindow& window);
+
 // gsDatabasePath followed by "/Tallyra.mdb".
 QString MainDatabaseFile();
 // The main database file of a folder: "Tallyra.mdb", or the one file there

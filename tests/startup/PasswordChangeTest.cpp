@@ -1,5 +1,5 @@
-// The password change: checked against the user's row, written to every
-// row of his login.
+// The password change: checked against the user's row, written to that row
+// alone.
 #include "StartupDatabases.h"
 
 #include "core/PasswordDigest.h"
@@ -22,7 +22,8 @@ protected:
         year2 = addYear("2026", 46023, 46387);
         admin = addEmployee("ADMIN", passwords::Digest("boss"), 0);
         user1 = addEmployee("JDOE", passwords::Digest("old"), year1);
-        user2 = addEmployee("JDOE", "OLD", year2);  // still text in that year
+        // Another person who holds the same login name in the next year.
+        user2 = addEmployee("JDOE", passwords::Digest("theirs"), year2);
         other = addEmployee("OTHER", passwords::Digest("old"), year1);
     }
 
@@ -38,7 +39,7 @@ protected:
     int year1 = 0, year2 = 0, admin = 0, user1 = 0, user2 = 0, other = 0;
 };
 
-TEST_F(PasswordChangeTest, TheNewPasswordWorksInEveryYearOfThatLogin) {
+TEST_F(PasswordChangeTest, OnlyTheUsersOwnRowTakesTheNewPassword) {
     gsUserName = "JDOE";
     glUserID = user1;
     frmChangePassword dialog;
@@ -49,10 +50,11 @@ TEST_F(PasswordChangeTest, TheNewPasswordWorksInEveryYearOfThatLogin) {
     ASSERT_EQ(prompter.messages.size(), 1u);
     EXPECT_EQ(prompter.messages[0].picture, 3);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    for (int year : {year1, year2}) {
-        EXPECT_EQ(find("jdoe", "fresh1", year), year == year1 ? user1 : user2) << year;
-        EXPECT_EQ(find("jdoe", "old", year), 0) << year;
-    }
+    EXPECT_EQ(find("jdoe", "fresh1", year1), user1);
+    EXPECT_EQ(find("jdoe", "old", year1), 0);
+    // The namesake of the other year keeps his own password.
+    EXPECT_EQ(find("jdoe", "theirs", year2), user2);
+    EXPECT_EQ(find("jdoe", "fresh1", year2), 0);
     EXPECT_EQ(find("other", "old", year1), other);
     EXPECT_EQ(find("admin", "boss", year1), admin);
 }
@@ -90,17 +92,27 @@ TEST_F(PasswordChangeTest, AFailedWriteSaysSoAndKeepsTheDialogOpen) {
     gblnEnglish = -1;
     frmChangePassword dialog;
     dialog.Load();
-    // Another workstation holds the database locked while the write runs.
+    // Another workstation is writing the same row: the current password can
+    // still be read and checked, but the new one cannot be written.
     auto ws = dao::DBEngine::CreateWorkspace();
     auto db = ws.OpenDatabase(mainFile(), false, false, ";PWD=" + settings().mainPassword);
-    db.BeginTrans(true);
+    db.BeginTrans();
+    db.Execute("UPDATE Employees SET LoginID = LoginID WHERE RecordID = ?", {user1});
     change(dialog, "old", "new", "new");
     db.Rollback();
     ws.Close();
     ASSERT_EQ(prompter.messages.size(), 1u);
     EXPECT_EQ(prompter.messages[0].title, "AN ERROR HAS OCCURRED:");
+    EXPECT_TRUE(prompter.messages[0].text.startsWith(
+        "The following error has occurred as your new password was being written to the database:\r\n\r\n"))
+        << prompter.messages[0].text.toStdString();
+    EXPECT_TRUE(prompter.messages[0].text.endsWith("\r\n\r\nPlease try again."));
     EXPECT_NE(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(find("jdoe", "old", year2), user2);
+    EXPECT_EQ(find("jdoe", "old", year1), user1);
+    // The dialog is still connected: a second try succeeds.
+    dialog.cmdAccept_Click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(find("jdoe", "new", year1), user1);
 }
 
 TEST_F(PasswordChangeTest, EveryPasswordThatCanBeSetCanBeTyped) {

@@ -207,7 +207,9 @@ TEST_F(SetUpNewDatabaseTest, AFailureAtAnyWriteLeavesBothFilesAsTheyWere) {
 
 TEST_F(SetUpNewDatabaseTest, AFailedRunShowsTheErrorAndGivesTheAdministratorStepBack) {
     toAdministrator();
-    wizard->txtAdminFamilyName->setText(QString(300, 'A'));  // longer than its column
+    newdatabase::setWriteHook([](const QString& write) {
+        if (write == "Employees") dao::raise(dao::errFieldTooSmall);
+    });
     finish();
     ASSERT_EQ(prompter.messages.size(), 2u);
     const auto& failure = prompter.messages[1];
@@ -226,7 +228,7 @@ TEST_F(SetUpNewDatabaseTest, AFailedRunShowsTheErrorAndGivesTheAdministratorStep
     EXPECT_EQ(wizard->cmdNext->text(), "FINISH");
     EXPECT_TRUE(prompter.modalForms.empty());
 
-    wizard->txtAdminFamilyName->setText("Tremblay");
+    newdatabase::setWriteHook({});
     finish();
     EXPECT_EQ(configRows().size(), 1);
     EXPECT_EQ(mainRows("Employees").size(), 1);

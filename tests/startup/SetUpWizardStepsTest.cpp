@@ -4,6 +4,7 @@
 #include "core/EndProgram.h"
 #include "core/Environment.h"
 #include "startup/SetUpWizardInputs.h"
+#include "startup/frmChangePassword.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -215,6 +216,30 @@ TEST_F(SetUpWizardStepsTest, EachBoxFiltersWhatIsTyped) {
         QTest::keyClicks(line, c.typed);
         EXPECT_EQ(line->text(), c.kept) << c.typed;
     }
+}
+
+TEST_F(SetUpWizardStepsTest, TheAdministratorsBoxesTakeNoMoreThanThePlacesThatKeepAndCheckThem) {
+    toAdministrator();
+    struct Case {
+        QLineEdit* box;
+        int limit;
+    } cases[] = {{wizard->txtAdminFamilyName, 35}, {wizard->txtAdminFirstName, 35},
+                 {wizard->txtAdminPhoneNumber, 20}, {wizard->txtAdminPassword, 15}};
+    for (const Case& c : cases) {
+        c.box->clear();
+        QTest::keyClicks(c.box, QString(c.limit + 1, QLatin1Char('7')));
+        EXPECT_EQ(c.box->text().size(), c.limit) << c.box->objectName().toStdString();
+    }
+    // Whatever the wizard takes as a password can be typed where it is
+    // changed.
+    wizard->txtAdminPassword->clear();
+    QTest::keyClicks(wizard->txtAdminPassword, "a-b.c,d`e f!ghijklmnopq");
+    wizard->txtAdminPassword_LostFocus();
+    const QString stored = wizard->txtAdminPassword->text();
+    EXPECT_EQ(stored.size(), 15);
+    frmChangePassword change;
+    QTest::keyClicks(change.txtOldPassword, stored);
+    EXPECT_EQ(change.txtOldPassword->text(), stored);
 }
 
 TEST_F(SetUpWizardStepsTest, InformationButtonsAndCancel) {

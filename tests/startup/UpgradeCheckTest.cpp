@@ -1,6 +1,7 @@
 // The check at the login's confirmation: the probes, the three upgrades in
 // order, and what a second run, a lock or a failure leave behind.
 #include "UpgradeFixture.h"
+#include "support/FailingDisconnection.h"
 
 #include "core/EndProgram.h"
 #include "core/modCommon.h"
@@ -112,6 +113,24 @@ TEST_F(UpgradeTest, TheLoginDialogUpgradesAnOldDatabaseBeforeItLooksTheUserUp) {
     EXPECT_TRUE(openOwn().TableExists("Messages"));
     EXPECT_TRUE(passwords::IsDigest(openOwn().Scalar("SELECT Password FROM Employees WHERE RecordID = 2").toString()));
     EXPECT_GT(openOwn().Scalar("SELECT LoggedIn FROM Employees WHERE RecordID = 2").toDouble(), 0.0);
+}
+
+TEST_F(UpgradeTest, DisconnectionsWhoseLogLineFailsArePassedOverThroughEveryUpgrade) {
+    createFixture(Level::Base);
+    exec("UPDATE Employees SET Password = 'PW' WHERE RecordID = 2");
+    FailingDisconnection<frmLogin> dialog;
+    dialog.miFiscalYear = 1;
+    dialog.Load();
+    dialog.txtUserName->setText("jdoe");
+    dialog.txtPassword->setText("pw");
+    EXPECT_NO_THROW(dialog.cmdOK_Click());
+    // Before each of the three upgrades, after the last one's repair, and
+    // at the end of the login.
+    EXPECT_EQ(dialog.failedDisconnections, 5);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(prompter.messages.empty());
+    dao::DBEngine::Workspaces(0).Close();
+    EXPECT_TRUE(openOwn().TableExists("Messages"));
 }
 
 TEST_F(UpgradeTest, ACurrentDatabaseIsLeftAsItIs) {

@@ -1,0 +1,171 @@
+#include "structure/CategoryStore.h"
+
+#include "core/History.h"
+
+#include <algorithm>
+
+namespace categories {
+
+namespace {
+
+EntitlementChange changeFor(qint32 categoryId, const CategoryInput& in, const Author& by) {
+    EntitlementChange c;
+    c.fiscalYear = by.fiscalYear;
+    c.categoryId = categoryId;
+    c.annualEntitlement = in.type == EntitlementType::Standard ? in.standardEntitlement : 0.0f;
+    c.mayBeCarriedOver = in.carryOver;
+    c.hasEntitlement = HasEntitlement(in.type);
+    c.isPublic = in.isPublic == 1;
+    c.user = by.user;
+    c.today = by.today;
+    return c;
+}
+
+float storedStandard(const CategoryInput& in) {
+    return in.type == EntitlementType::Standard ? in.standardEntitlement : 0.0f;
+}
+
+// The condition that the row is still as the window showed it.
+QString unchangedCondition() {
+    return QStringLiteral(" WHERE RecordID = ? AND Active = 1 AND COALESCE(ModifiedBy, '') = ? AND "
+                          "COALESCE(ModifiedDate, 0) = ? AND CategoryEnglishName = ? AND CategoryFrenchName = ?");
+}
+QVariantList unchangedParams(const ShownCategory& shown) {
+    return {shown.recordId, shown.modifiedBy, shown.modifiedDate, shown.englishName, shown.frenchName};
+}
+
+const QStringList& categoryColumns() {
+    static const QStringList columns =
+        QStringLiteral("RecordID FiscalYear CategoryFrenchName CategoryEnglishName SystemName CanBeRemoved "
+                       "ConstitutesAnAbsence StandardEntitlement CarryOverAtYearEnd TimeBankRelated Restricted "
+                       "PreviousID CreatedBy CreatedDate ModifiedBy ModifiedDate RequiresMonitoring Active IsPublic "
+                       "CategoryCode CategoryColorCode")
+            .split(QLatin1Char(' '));
+    return columns;
+}
+
+bool stillAsShown(dao::Database db, const ShownCategory& shown) {
+    return db.Scalar(QStringLiteral("SELECT COUNT(*) FROM Categories") + unchangedCondition(), unchangedParams(shown))
+               .toInt() > 0;
+}
+
+} // namespace
+
+ShownCategory ReadCategory(dao::Database db, qint32 recordId) {
+    dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Categories WHERE RecordID = ?"), {recordId});
+    if (rs.isEOF()) dao::raise(dao::errNoCurrentRecord);
+    ShownCategory s;
+    s.recordId = rs.Fields(QStringLiteral("RecordID")).toInt();
+    s.systemName = rs.Fields(QStringLiteral("SystemName")).toString();
+    s.timeBankRelated = rs.Fields(QStringLiteral("TimeBankRelated")).toInt();
+    s.standardEntitlement = float(rs.Fields(QStringLiteral("StandardEntitlement")).toDouble());
+    s.carryOver = rs.Fields(QStringLiteral("CarryOverAtYearEnd")).toInt();
+    s.hadEntitlement = HasEntitlement(
+        ClassifyEntitlement(s.standardEntitlement, rs.Fields(QStringLiteral("RequiresMonitoring")).toInt()));
+    s.modifiedBy = rs.Fields(QStringLiteral("ModifiedBy")).toString();
+    s.modifiedDate = rs.Fields(QStringLiteral("ModifiedDate")).toInt();
+    s.englishName = rs.Fields(QStringLiteral("CategoryEnglishName")).toString();
+    s.frenchName = rs.Fields(QStringLiteral("CategoryFrenchName")).toString();
+    rs.Close();
+    return s;
+}
+
+void UpdateCategoriesDepartments(dao::Database db, qint32 categoryId, const CategoryInput& in, qint16 fiscalYear) {
+    db.Execute(QStringLiteral("DELETE FROM CategoriesDepartments WHERE CategoryID = ?"), {categoryId});
+    std::vector<qint32> departments;
+    dao::Recordset rs = db.OpenRecordset(
+        QStringLiteral("SELECT RecordID FROM Departments WHERE FiscalYear = ? ORDER BY RecordID"), {fiscalYear});
+    for (; !rs.isEOF(); rs.MoveNext()) departments.push_back(rs.Fields(QStringLiteral("RecordID")).toInt());
+    rs.Close();
+    for (qint32 department : departments) {
+        const bool unticked = std::find(in.untickedDepartments.begin(), in.untickedDepartments.end(), department) !=
+                              in.untickedDepartments.end();
+        const int used = in.isPublic == 1 || !unticked ? 1 : 0;
+        db.Execute(QStringLiteral("INSERT INTO CategoriesDepartments (FiscalYear, CategoryID, DepartmentID, IsUsed) "
+                                  "VALUES (?, ?, ?, ?)"),
+                   {fiscalYear, categoryId, department, used});
+    }
+}
+
+qint32 AddCategory(dao::Database db, const CategoryInput& in, const Author& by, const ProgressNotice& notice) {
+    dao::Transaction tx(db);
+    db.Execute(QStringLiteral("INSERT INTO Categories (FiscalYear, CategoryFrenchName, CategoryEnglishName, "
+                              "CategoryCode, SystemName, CanBeRemoved, ConstitutesAnAbsence, StandardEntitlement, "
+                              "CarryOverAtYearEnd, TimeBankRelated, Restricted, PreviousID, CreatedBy, CreatedDate, "
+                              "ModifiedBy, ModifiedDate, RequiresMonitoring, Active, IsPublic, CategoryColorCode) "
+                              "VALUES (?, ?, ?, ?, '', 1, ?, ?, ?, 0, ?, 0, ?, ?, '', 0, ?, 1, ?, ?)"),
+               {by.fiscalYear, in.frenchName.trimmed(), in.englishName.trimmed(), in.code, in.constitutesAnAbsence,
+                storedStandard(in), in.carryOver, in.restricted, by.user, by.today, RequiresMonitoringFor(in.type),
+                in.isPublic, StoredColourCode(in.colour)});
+    const qint32 id = qint32(db.LastInsertId());
+    UpdateCategoriesDepartments(db, id, in, by.fiscalYear);
+    CreateEntitlements(db, changeFor(id, in, by), notice);
+    tx.Commit();
+    return id;
+}
+
+EntitlementEffects EffectsOfModification(const ShownCategory& shown, const CategoryInput& in) {
+    EntitlementEffects e;
+    const bool now = HasEntitlement(in.type);
+    const bool amountChanged = storedStandard(in) != shown.standardEntitlement;
+    const bool carryChanged = in.carryOver != shown.carryOver;
+    e.update = (now && amountChanged) || (now && !shown.hadEntitlement);
+    e.updateCarryOver = carryChanged && !e.update;
+    e.deactivate = !now && shown.hadEntitlement;
+    e.createWhenNone = now && !shown.hadEntitlement;
+    return e;
+}
+
+WriteResult ModifyCategory(dao::Database db, const ShownCategory& shown, const CategoryInput& in, const Author& by,
+                           const ProgressNotice& notice) {
+    dao::Transaction tx(db);
+    if (!stillAsShown(db, shown)) return WriteResult::ChangedMeanwhile;
+    history::AppendSnapshot(db, QStringLiteral("Categories"), shown.recordId, categoryColumns());
+    QVariantList params{in.frenchName.trimmed(),
+                        in.englishName.trimmed(),
+                        in.constitutesAnAbsence,
+                        storedStandard(in),
+                        in.carryOver,
+                        in.restricted,
+                        by.user,
+                        by.today,
+                        RequiresMonitoringFor(in.type),
+                        in.isPublic,
+                        in.code,
+                        StoredColourCode(in.colour)};
+    params << unchangedParams(shown);
+    db.Execute(QStringLiteral("UPDATE Categories SET CategoryFrenchName = ?, CategoryEnglishName = ?, "
+                              "ConstitutesAnAbsence = ?, StandardEntitlement = ?, CarryOverAtYearEnd = ?, "
+                              "Restricted = ?, ModifiedBy = ?, ModifiedDate = ?, RequiresMonitoring = ?, "
+                              "IsPublic = ?, CategoryCode = ?, CategoryColorCode = ?") +
+                   unchangedCondition(),
+               params);
+    if (db.RecordsAffected() == 0) return WriteResult::ChangedMeanwhile;
+
+    const EntitlementChange change = changeFor(shown.recordId, in, by);
+    const EntitlementEffects effects = EffectsOfModification(shown, in);
+    if (effects.update) UpdateEntitlements(db, change);
+    if (effects.updateCarryOver) UpdateCarryOver(db, change);
+    if (effects.deactivate) DeactivateEntitlements(db, shown.recordId, by.user, by.today);
+    if (effects.createWhenNone && !HasEntitlementRows(db, shown.recordId)) CreateEntitlements(db, change, notice);
+    UpdateCategoriesDepartments(db, shown.recordId, in, by.fiscalYear);
+    DeactivateEntitlements_2(db, change);
+    tx.Commit();
+    return WriteResult::Written;
+}
+
+WriteResult DeactivateCategory(dao::Database db, const ShownCategory& shown, const Author& by) {
+    dao::Transaction tx(db);
+    QVariantList params{kDeactivatedName, kDeactivatedName, by.user, by.today};
+    params << unchangedParams(shown);
+    db.Execute(QStringLiteral("UPDATE Categories SET CategoryEnglishName = ?, CategoryFrenchName = ?, Active = 0, "
+                              "ModifiedBy = ?, ModifiedDate = ?") +
+                   unchangedCondition(),
+               params);
+    if (db.RecordsAffected() == 0) return WriteResult::ChangedMeanwhile;
+    DeactivateEntitlements(db, shown.recordId, by.user, by.today);
+    tx.Commit();
+    return WriteResult::Written;
+}
+
+} // namespace categories

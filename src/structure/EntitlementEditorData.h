@@ -1,0 +1,47 @@
+#pragma once
+// What the entitlement editor reads and writes: the employees the user may
+// modify, an employee's active entitlement rows, and the save of the rows
+// the user changed, as one transaction.
+#include "db/Dao.h"
+
+#include <QString>
+#include <vector>
+
+namespace entitlements {
+
+struct EmployeeEntry {
+    qint32 id = 0;
+    QString text;
+};
+// The active employees of the displayed year whose records the logged-in
+// user may modify, asked of the rights function for each; the user himself
+// only with the right to modify his own record. Users whose rights reach
+// the whole year see the organisation as location, those reaching their
+// organisation the department; the others see names alone.
+std::vector<EmployeeEntry> EditableEmployees(dao::Database db);
+// "Location (20 chars) / Family, First" or "Family, First".
+QString EmployeeEntryText(const QString& location, bool withLocation, const QString& family, const QString& first);
+
+struct EntitlementRow {
+    qint32 recordId = 0;
+    QString category;
+    float carriedOver = 0;
+    float annual = 0;
+    int mayBeCarriedOver = 0;
+};
+// The employee's active rows of the year, by category name.
+std::vector<EntitlementRow> EmployeeEntitlements(dao::Database db, qint32 employeeId, qint16 fiscalYear,
+                                                 bool seesHidden, bool english);
+
+struct RowToSave {
+    qint32 recordId = 0;
+    float carriedOver = 0;
+    float annual = 0;
+    int mayBeCarriedOver = 0;
+};
+// Copies and rewrites each row, in order, in one transaction; a row that
+// is not the employee's row of that year is left alone. The rows written.
+int SaveEntitlements(dao::Database db, qint32 employeeId, qint16 fiscalYear, const std::vector<RowToSave>& rows,
+                     const QString& user, qint32 today);
+
+} // namespace entitlements

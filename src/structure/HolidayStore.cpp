@@ -1,0 +1,95 @@
+#include "structure/HolidayStore.h"
+
+#include "core/Environment.h"
+
+#include <QLocale>
+#include <algorithm>
+
+namespace holidays {
+
+namespace {
+
+QString formatDay(qint32 day, bool english, const QString& pattern) {
+    const QLocale locale = english ? QLocale(QLocale::English, QLocale::UnitedStates) : QLocale(QLocale::French, QLocale::Canada);
+    return locale.toString(dateFromDayNumber(day), pattern);
+}
+
+} // namespace
+
+std::vector<Holiday> LoadHolidays(dao::Database db, qint32 first, qint32 last, modCommon::DayNumbers& dates,
+                                  modCommon::DayTexts& names) {
+    for (int i = 0; i < 366; ++i) {
+        dates[size_t(i)] = 0;
+        names[size_t(i)].clear();
+    }
+    std::vector<Holiday> out;
+    dao::Recordset rs = db.OpenRecordset(
+        QStringLiteral("SELECT HolidayDate, HolidayName FROM Holidays WHERE HolidayDate >= ? AND HolidayDate <= ? "
+                       "AND CancelledDate = 0 ORDER BY HolidayDate, EnteredDate, HolidayName"),
+        {first, last});
+    for (; !rs.isEOF(); rs.MoveNext()) {
+        Holiday h{rs.Fields(QStringLiteral("HolidayDate")).toInt(), rs.Fields(QStringLiteral("HolidayName")).toString()};
+        const qint32 index = h.date - first;
+        if (index >= 0 && index < 366) {
+            dates[size_t(index)] = h.date;
+            names[size_t(index)] = h.name;
+        }
+        out.push_back(h);
+    }
+    rs.Close();
+    return out;
+}
+
+QString DayLineText(qint32 day, bool english) { return formatDay(day, english, QStringLiteral("ddd dd-MMM-yyyy")); }
+
+QString HolidayLineText(qint32 day, const QString& name, bool english) {
+    return DayLineText(day, english) + QStringLiteral("  (") + name + QLatin1Char(')');
+}
+
+QString HolidayEntryText(const Holiday& holiday, bool english) {
+    return holiday.name + QStringLiteral("  (") + DayLineText(holiday.date, english) + QLatin1Char(')');
+}
+
+QString ConfirmationDates(std::vector<qint32> days, bool english) {
+    std::sort(days.begin(), days.end());
+    QStringList parts;
+    for (qint32 d : days) parts << formatDay(d, english, QStringLiteral("ddd dd-MMM"));
+    return parts.join(QStringLiteral(", "));
+}
+
+AddResult AddHolidays(dao::Database db, const QString& name, std::vector<qint32> days, const QString& user,
+                      qint32 today) {
+    std::sort(days.begin(), days.end());
+    std::vector<qint64> list(days.begin(), days.end());
+    // Taken exclusively, so that no other workstation adds a day between
+    // the check and the writes.
+    dao::Transaction tx(db, true);
+    if (db.Scalar(QStringLiteral("SELECT COUNT(*) FROM Holidays WHERE CancelledDate = 0 AND HolidayDate IN ") +
+                  dao::sqlNumberList(list))
+            .toInt() > 0)
+        return AddResult::DayTaken;
+    for (qint32 day : days)
+        db.Execute(QStringLiteral("INSERT INTO Holidays (HolidayDate, HolidayName, EnteredBy, EnteredDate, "
+                                  "CancelledBy, CancelledDate) VALUES (?, ?, ?, ?, '', 0)"),
+                   {day, name.trimmed(), user, today});
+    tx.Commit();
+    return AddResult::Added;
+}
+
+bool RemoveHoliday(dao::Database db, qint32 date, const QString& user, qint32 today) {
+    dao::Transaction tx(db);
+    dao::Recordset rs = db.OpenRecordset(
+        QStringLiteral("SELECT * FROM Holidays WHERE HolidayDate = ? AND CancelledDate = 0 "
+                       "ORDER BY EnteredDate, HolidayName"),
+        {date});
+    if (rs.isEOF()) return false;
+    rs.Edit();
+    rs.Fields(QStringLiteral("CancelledDate")) = today;
+    rs.Fields(QStringLiteral("CancelledBy")) = user;
+    rs.Update();
+    rs.Close();
+    tx.Commit();
+    return true;
+}
+
+} // namespace holidays

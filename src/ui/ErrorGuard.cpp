@@ -1,0 +1,37 @@
+#include "ui/ErrorGuard.h"
+
+#include "core/EndProgram.h"
+#include "core/Logs.h"
+#include "db/DaoError.h"
+#include "db/ResumeNext.h"
+#include "ui/MessageBox.h"
+
+using namespace modCommon;
+
+void ReportEscapedError(const std::exception& error) {
+    long number = dao::errReserved;
+    QString description = QString::fromLocal8Bit(error.what());
+    if (const auto* daoError = dynamic_cast<const dao::DaoError*>(&error)) {
+        number = daoError->number();
+        description = daoError->description();
+    }
+    // The log may be what failed: the message is shown all the same.
+    ResumeNext().Step([&] { LogError(number, description, {}, {}, {}, CurrentMoment()); });
+    const QString breaks = QStringLiteral("\r\n\r\n");
+    ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
+                Tr("The following error has occurred:", "L'erreur suivante est survenue:") + breaks +
+                    QString::number(number) + QStringLiteral(": ") + description + breaks +
+                    Tr("The system will now be shut down!", "Le système sera maintenant interrompu!"),
+                0, 4);
+    EndProgramAfterError();
+}
+
+bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const ProgramEnded&) {
+        throw;
+    } catch (const std::exception& e) {
+        ReportEscapedError(e);
+    }
+}
