@@ -1,0 +1,102 @@
+#include "fiscal/CopyStatements.h"
+
+#include "db/Dao.h"
+#include "db/DatabaseSchema.h"
+
+#include <QMap>
+#include <QStringList>
+
+namespace fiscal {
+
+namespace {
+
+using Overrides = QMap<QString, QString>;
+
+// The RecordID of the new year's copy of the row that `sourceColumn`
+// points to; NULL when it has none.
+QString copyOf(const char* table, const char* sourceColumn, qint16 newYear) {
+    return QStringLiteral("(SELECT x.RecordID FROM %1 x WHERE x.FiscalYear = %2 AND x.PreviousID > 0 AND "
+                          "x.PreviousID = s.%3 ORDER BY x.RecordID LIMIT 1)")
+        .arg(QLatin1String(table), dao::sqlNumber(qint64(newYear)), QLatin1String(sourceColumn));
+}
+
+// The author columns of a copy: written by the program, never modified.
+Overrides copyColumns(qint16 newYear, qint32 today, const char* enteredBy, const char* enteredDate) {
+    return {{QStringLiteral("FiscalYear"), dao::sqlNumber(qint64(newYear))},
+            {QLatin1String(enteredBy), QStringLiteral("'SYSTEM'")},
+            {QLatin1String(enteredDate), dao::sqlNumber(qint64(today))},
+            {QStringLiteral("ModifiedBy"), QStringLiteral("''")},
+            {QStringLiteral("ModifiedDate"), QStringLiteral("0")},
+            {QStringLiteral("PreviousID"), QStringLiteral("s.RecordID")}};
+}
+
+QString copyStatement(const QString& table, const Overrides& overrides, const QStringList& required = {}) {
+    const schema::Table* t = schema::findMainTable(table);
+    QStringList names, values;
+    for (const schema::Column& c : t->columns) {
+        if (c.kind == schema::Kind::Autonumber || c.kind == schema::Kind::Autonumber16) continue;
+        names << c.name;
+        values << overrides.value(c.name, QStringLiteral("s.") + c.name);
+    }
+    QString sql = QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 s WHERE s.RecordID = ?")
+                      .arg(table, names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")));
+    for (const QString& parent : required) sql += QStringLiteral(" AND ") + parent + QStringLiteral(" IS NOT NULL");
+    return sql;
+}
+
+} // namespace
+
+QString CopyOrganizationStatement(qint16 newYear, qint32 today) {
+    Overrides o = copyColumns(newYear, today, "EnteredBy", "EnteredDate");
+    o.insert(QStringLiteral("Active"), QStringLiteral("1"));
+    return copyStatement(QStringLiteral("Organizations"), o);
+}
+
+QString CopyDepartmentStatement(qint16 newYear, qint32 today) {
+    Overrides o = copyColumns(newYear, today, "EnteredBy", "EnteredDate");
+    const QString organization = copyOf("Organizations", "OrganizationID", newYear);
+    o.insert(QStringLiteral("OrganizationID"), organization);
+    o.insert(QStringLiteral("Active"), QStringLiteral("1"));
+    return copyStatement(QStringLiteral("Departments"), o, {organization});
+}
+
+QString CopyGroupStatement(qint16 newYear, qint32 today) {
+    Overrides o = copyColumns(newYear, today, "EnteredBy", "EnteredDate");
+    const QString organization = copyOf("Organizations", "OrganizationID", newYear);
+    const QString department = copyOf("Departments", "DepartmentID", newYear);
+    o.insert(QStringLiteral("OrganizationID"), organization);
+    o.insert(QStringLiteral("DepartmentID"), department);
+    o.insert(QStringLiteral("Active"), QStringLiteral("1"));
+    return copyStatement(QStringLiteral("Groups"), o, {organization, department});
+}
+
+QString CopyEmployeeStatement(qint16 newYear, qint32 today) {
+    Overrides o = copyColumns(newYear, today, "EnteredBy", "DateEntered");
+    // An employee always belongs to an organisation: without its copy the
+    // employee cannot be carried over. A department or group left behind
+    // leaves him without one.
+    const QString organization = copyOf("Organizations", "OrganizationID", newYear);
+    o.insert(QStringLiteral("OrganizationID"), organization);
+    o.insert(QStringLiteral("DepartmentID"),
+             QStringLiteral("COALESCE(%1, 0)").arg(copyOf("Departments", "DepartmentID", newYear)));
+    o.insert(QStringLiteral("GroupID"), QStringLiteral("COALESCE(%1, 0)").arg(copyOf("Groups", "GroupID", newYear)));
+    return copyStatement(QStringLiteral("Employees"), o, {organization});
+}
+
+QString CopyCategoryStatement(qint16 newYear, qint32 today) {
+    return copyStatement(QStringLiteral("Categories"), copyColumns(newYear, today, "CreatedBy", "CreatedDate"));
+}
+
+QString CopyLinksStatement(qint16 newYear) {
+    const QString year = dao::sqlNumber(qint64(newYear));
+    return QStringLiteral("INSERT INTO CategoriesDepartments (FiscalYear, CategoryID, DepartmentID, IsUsed) "
+                          "SELECT %1, c.RecordID, d.RecordID, l.IsUsed FROM CategoriesDepartments l "
+                          "INNER JOIN Categories c ON c.FiscalYear = %1 AND c.PreviousID > 0 AND "
+                          "c.PreviousID = l.CategoryID "
+                          "INNER JOIN Departments d ON d.FiscalYear = %1 AND d.PreviousID > 0 AND "
+                          "d.PreviousID = l.DepartmentID "
+                          "WHERE l.FiscalYear = ? ORDER BY c.RecordID, d.RecordID, l.IsUsed")
+        .arg(year);
+}
+
+} // namespace fiscal

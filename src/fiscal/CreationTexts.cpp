@@ -1,0 +1,239 @@
+#include "fiscal/CreationTexts.h"
+
+#include "core/Environment.h"
+#include "core/InstallationSettings.h"
+#include "core/modCommon.h"
+
+#include <QLocale>
+
+namespace fiscal {
+
+namespace {
+
+const QString kBreak = QStringLiteral("\r\n");
+const QString kTwoBreaks = QStringLiteral("\r\n\r\n");
+
+bool english() { return modCommon::gblnEnglish == -1; }
+
+QString pick(const char* en, const char* fr) { return QString::fromUtf8(english() ? en : fr); }
+
+QString errorPart(long number, const QString& description) {
+    return QString::number(number) + QStringLiteral(": ") + description;
+}
+
+QString tryAgain() {
+    return pick("Please try again and if the problem persists, contact your software distributor at the "
+                "following e-mail address: ",
+                "Veuillez essayer à nouveau et si le problème persiste, contactez votre fournisseur du "
+                "logiciel au courriel suivant: ") +
+           settings().supportAddress + QLatin1Char('.');
+}
+
+QString errorTitle() { return pick("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"); }
+
+// The unit words of the copy steps: English subject, French subject.
+struct Subject {
+    const char* en;
+    const char* fr;
+};
+
+Subject subjectOf(CreationStep step) {
+    switch (step) {
+    case CreationStep::CreateOrganizations: return {"organizations", "organisations"};
+    case CreationStep::CreateDepartments: return {"departments", "départements"};
+    case CreationStep::CreateGroups: return {"groups", "groupes"};
+    case CreationStep::CreateEmployees: return {"employees", "employés"};
+    case CreationStep::CreateCategories: return {"categories", "catégories"};
+    default: return {nullptr, nullptr};
+    }
+}
+
+QString withError(const QString& lead, long number, const QString& description) {
+    return lead + kTwoBreaks + errorPart(number, description) + kTwoBreaks + tryAgain();
+}
+
+} // namespace
+
+QString ProcedureName(CreationStep step) {
+    switch (step) {
+    case CreationStep::CreateFiscalYear: return QStringLiteral("CreateFiscalYear");
+    case CreationStep::CreateOrganizations: return QStringLiteral("CreateOrganizations");
+    case CreationStep::CreateDepartments: return QStringLiteral("CreateDepartments");
+    case CreationStep::CreateGroups: return QStringLiteral("CreateGroups");
+    case CreationStep::CreateEmployees: return QStringLiteral("CreateEmployees");
+    case CreationStep::CreateCategories: return QStringLiteral("CreateCategories");
+    case CreationStep::CreateEntitlements: return QStringLiteral("CreateEntitlements");
+    case CreationStep::CreateCrossReferencing: return QStringLiteral("CreateCrossReferencing");
+    case CreationStep::UpdateApproval: return QStringLiteral("UpdateApproval");
+    case CreationStep::ValidateNewFiscalYear: return QStringLiteral("ValidateNewFiscalYear");
+    }
+    return {};
+}
+
+QString ProgressText(CreationStep step, const QString& typedName) {
+    const QString wait = pick("***  WAIT!...  ***", "***  VEUILLEZ PATIENTER!...  ***") + kBreak;
+    const Subject subject = subjectOf(step);
+    if (subject.en) {
+        if (english()) return wait + QStringLiteral("Reproducing the list of %1 in fiscal year ").arg(QLatin1String(subject.en)) + typedName;
+        return wait + QStringLiteral("Reproduction de la liste des %1 en cours...").arg(QString::fromUtf8(subject.fr));
+    }
+    switch (step) {
+    case CreationStep::CreateFiscalYear:
+        return wait + (english() ? QStringLiteral("Setting up fiscal year ") + typedName
+                                 : QString::fromUtf8("Création de l'année fiscale ") + typedName +
+                                       QStringLiteral(" en cours..."));
+    case CreationStep::CreateEntitlements:
+        return wait + (english() ? QStringLiteral("Reproducing the list of entitlements in fiscal year ") + typedName
+                                 : QString::fromUtf8("Reproduction du temps alloué aux employés en cours..."));
+    case CreationStep::CreateCrossReferencing:
+        return wait + pick("Associating categories to departments...",
+                           "Établissement des liens départements/catégories en cours...");
+    case CreationStep::UpdateApproval:
+        return wait + pick("Updating employee information...", "Mise à jour du profil des employés en cours...");
+    case CreationStep::ValidateNewFiscalYear:
+        return wait + pick("Verifying data integrity...", "Vérification de l'intégrité des données en cours...");
+    default: return wait;
+    }
+}
+
+CreationMessage StepFailedMessage(CreationStep step, const QString& typedName, long number,
+                                  const QString& description) {
+    const Subject subject = subjectOf(step);
+    QString lead;
+    if (subject.en) {
+        lead = english() ? QStringLiteral("The following error has occurred as your list of %1 was being "
+                                          "reproduced in fiscal year ")
+                                   .arg(QLatin1String(subject.en))
+                         : QString::fromUtf8("L'erreur suivante est survenue au moment où la liste de vos %1 "
+                                             "était reproduite dans l'année fiscale ")
+                                   .arg(QString::fromUtf8(subject.fr));
+        lead += typedName + QLatin1Char(':');
+    } else if (step == CreationStep::CreateFiscalYear) {
+        lead = pick("The following error has occurred as the new fiscal year was being added to your database:",
+                    "L'erreur suivante est survenue au moment où la nouvelle année fiscale s'inscrivait dans "
+                    "votre banque de données:");
+    } else {
+        lead = pick("The following error has occurred:", "L'erreur suivante est survenue:");
+    }
+    return {errorTitle(), withError(lead, number, description)};
+}
+
+CreationMessage LockFailedMessage(long number, const QString& description) {
+    return {pick("UNABLE TO PROCEED:", "UNE ERREUR EST SURVENUE:"),
+            withError(pick("The following error has occurred:", "L'erreur suivante est survenue:"), number,
+                      description)};
+}
+
+CreationMessage UnlockFailedMessage(long number, const QString& description) {
+    return {pick("A FATAL ERROR HAS OCCURRED:", "UNE ERREUR FATALE EST SURVENUE:"),
+            pick("The following error has occurred as the system was being unlocked:",
+                 "L'erreur suivante est survenue:") +
+                kTwoBreaks + errorPart(number, description) + kTwoBreaks +
+                pick("Please contact your software distributor at the following e-mail address: ",
+                     "Veuillez contacter votre fournisseur du logiciel au courriel suivant: ") +
+                settings().supportAddress + QLatin1Char('.')};
+}
+
+CreationMessage CommitFailedMessage(long number, const QString& description) {
+    return {errorTitle(),
+            withError(pick("The following error has occurred:", "L'erreur suivante est survenue:"), number,
+                      description)};
+}
+
+CreationMessage CountDiffersMessage(CountedRows rows, qint64 found, qint64 expected, const QString& typedName) {
+    struct Pieces {
+        const char* en1;
+        const char* en2;
+        const char* fr1;
+        const char* fr2;
+        const char* frFeminine;  // the French third piece differs by gender
+    };
+    static const Pieces table[] = {
+        {"organizations", "organizations", "Le nombre d'organisations qui viennent d'être reproduites (",
+         ") n'est pas égal au nombre d'organisations qui auraient dû ", "être créées dans l'année fiscale "},
+        {"departments", "departments", "Le nombre de départements qui viennent d'être reproduits (",
+         ") n'est pas égal au nombre de départements qui auraient dû ", "être créés dans l'année fiscale "},
+        {"groups", "groups", "Le nombre de groupes qui viennent d'être reproduits (",
+         ") n'est pas égal au nombre de groupes qui auraient dû ", "être créés dans l'année fiscale "},
+        {"employees", "employees", "Le nombre de employés qui viennent d'être reproduits (",
+         ") n'est pas égal au nombre des employés qui auraient dû ", "être créés dans l'année fiscale "},
+        {"categories", "categories", "Le nombre de catégories qui viennent d'être reproduites (",
+         ") n'est pas égal au nombre des catégories qui auraient dû ", "être créées dans l'année fiscale "},
+        {"entitlements", "entitlements", "Le nombre des temps alloués qui viennent d'être reproduits (",
+         ") n'est pas égal au nombre des temps alloués qui auraient dû ", "être créées dans l'année fiscale "},
+    };
+    const Pieces& p = table[int(rows)];
+    QString text;
+    if (english()) {
+        text = QStringLiteral("The number of %1 that were just reproduced (").arg(QLatin1String(p.en1)) +
+               QString::number(found) +
+               QStringLiteral(") is not equal to the number of %1 that should ").arg(QLatin1String(p.en2)) +
+               QStringLiteral("have been created in fiscal year ");
+    } else {
+        text = QString::fromUtf8(p.fr1) + QString::number(found) + QString::fromUtf8(p.fr2) +
+               QString::fromUtf8(p.frFeminine);
+    }
+    text += typedName + QStringLiteral(" (") + QString::number(expected) + QStringLiteral(").") + kTwoBreaks +
+            tryAgain();
+    return {errorTitle(), text};
+}
+
+CreationMessage ConfirmationQuestion(const QString& typedName) {
+    return {pick("CREATION OF A NEW FISCAL YEAR", "CRÉATION D'UNE NOUVELLE ANNÉE FISCALE"),
+            pick("Do you wish to proceed with the creation of fiscal year ",
+                 "Souhaitez-vous procéder à la création de l'année fiscale ") +
+                typedName + QLatin1Char('?')};
+}
+
+CreationMessage CompletedMessage(const QString& typedName) {
+    return {pick("OPERATION COMPLETED:", "OPÉRATION COMPLÉTÉE:"),
+            pick("Fiscal year «", "L'année fiscale «") + typedName +
+                pick("» is now active!", "» est maintenant active!")};
+}
+
+CreationMessage AdministratorOnlyMessage(const QString& administratorName) {
+    return {pick("OPERATION DENIED!", "OPÉRATION REFUSÉE!"),
+            pick("The system administrator (", "L'administrateur du système (") + administratorName +
+                pick(") is the only user authorized to perform this operation!",
+                     ") est la seule personne autorisée à effecturer cette opération!")};
+}
+
+CreationMessage ClosedYearMessage(const QString& displayedYearName) {
+    return {pick("OPERATION DENIED!", "OPÉRATION REFUSÉE!"),
+            pick("Fiscal year «", "L'année fiscale «") + displayedYearName +
+                pick("» is closed: a new fiscal year may only be created while the displayed fiscal year is "
+                     "open!",
+                     "» est fermée: une nouvelle année fiscale ne peut être créée que lorsque l'année fiscale "
+                     "affichée est ouverte!")};
+}
+
+CreationMessage TooManyOpenYearsMessage(const QString& oldestOpenYearName) {
+    return {pick("ACTION NOT AUTHORIZED!", "OPÉRATION REFUSÉE!"),
+            pick("There cannot be more than two fiscal years ACTIVE at the same time! Before proceeding with "
+                 "the creation of a new fiscal year, you will first be required to close fiscal year «",
+                 "Il ne peut y avoir plus de deux années fiscales ACTIVES en même temps! Avant de pouvoir "
+                 "procéder à la création d'une nouvelle année fiscale vous devrez d'abord fermer l'année «") +
+                oldestOpenYearName + QStringLiteral("»!")};
+}
+
+CreationMessage NameUsedMessage() {
+    return {pick("ERROR:", "ERREUR:"),
+            pick("This fiscal year name has already been used!", "Ce nom d'année fiscale a déjà été utilisé!")};
+}
+
+CreationMessage YearCreatedMeanwhileMessage(const QString& otherYearName, qint32 startDate) {
+    return {pick("ACTION NOT AUTHORIZED!", "OPÉRATION REFUSÉE!"),
+            pick("Another fiscal year («", "Une autre année fiscale («") + otherYearName +
+                pick("») was created in the meantime and already starts on ",
+                     "») a été créée entre-temps et commence déjà le ") +
+                DisplayDate(startDate) +
+                pick("! Please close this wizard and open it again to prepare the next fiscal year.",
+                     "! Veuillez fermer cet assistant et l'ouvrir à nouveau afin de préparer la prochaine "
+                     "année fiscale.")};
+}
+
+QString DisplayDate(qint32 dayNumber) {
+    return QLocale::system().toString(dateFromDayNumber(dayNumber), QStringLiteral("ddd dd-MMM-yyyy"));
+}
+
+} // namespace fiscal

@@ -1,0 +1,238 @@
+#include "fiscal/FiscalYearCreation.h"
+
+#include "core/Environment.h"
+#include "core/Logs.h"
+#include "core/modCommon.h"
+#include "db/DatabaseSchema.h"
+#include "fiscal/FiscalYearSuccession.h"
+#include "ui/MessageBox.h"
+
+#include <optional>
+
+namespace fiscal {
+
+namespace {
+
+constexpr const char* kLockedStatus = "L-UR-NFYC";
+constexpr const char* kWindowName = "frmFiscalYearWizard";
+
+std::function<void()>& nextYearEnabler() {
+    static std::function<void()> enabler;
+    return enabler;
+}
+
+void show(const CreationMessage& m, int buttonSet, int picture) {
+    modCommon::ShowMessage(m.title, m.text, buttonSet, picture);
+}
+
+void logError(const dao::DaoError& error, const QString& procedure, const QString& statement) {
+    try {
+        modCommon::LogError(error.number(), error.description(), QLatin1String(kWindowName), procedure,
+                            statement.left(7000), modCommon::CurrentMoment());
+    } catch (const dao::DaoError&) {
+        // The log cannot be written: the user has seen the message.
+    }
+}
+
+} // namespace
+
+void setNextYearButtonEnabler(std::function<void()> enabler) { nextYearEnabler() = std::move(enabler); }
+
+FiscalYearCreation::FiscalYearCreation(dao::Database db) : db_(std::move(db)) {}
+
+CreationResult FiscalYearCreation::GenerateNewFiscalYear(const CreationOrder& order) {
+    using namespace modCommon;
+    order_ = &order;
+    if (!IsAllowedToCreate()) return {CreationOutcome::Denied, 0};
+    const CreationMessage question = ConfirmationQuestion(order.typedName);
+    if (ShowMessage(question.title, question.text, gblnEnglish == -1 ? 4 : 9, 2) == 7)
+        return {CreationOutcome::Declined, 0};
+
+    today_ = dayNumber(environment().today());
+    sinceRepaint_.start();
+    LockSystem();
+    if (mblnSuccess == 0) return {CreationOutcome::Refused, 0};
+    const CreationOutcome check = CheckUnderLock();
+    if (check != CreationOutcome::Completed) return {check, 0};
+
+    using Step = std::pair<CreationStep, void (FiscalYearCreation::*)()>;
+    static const Step steps[] = {
+        {CreationStep::CreateFiscalYear, &FiscalYearCreation::CreateFiscalYear},
+        {CreationStep::CreateOrganizations, &FiscalYearCreation::CreateOrganizations},
+        {CreationStep::CreateDepartments, &FiscalYearCreation::CreateDepartments},
+        {CreationStep::CreateGroups, &FiscalYearCreation::CreateGroups},
+        {CreationStep::CreateEmployees, &FiscalYearCreation::CreateEmployees},
+        {CreationStep::CreateCategories, &FiscalYearCreation::CreateCategories},
+        {CreationStep::CreateEntitlements, &FiscalYearCreation::CreateEntitlements},
+        {CreationStep::CreateCrossReferencing, &FiscalYearCreation::CreateCrossReferencing},
+        {CreationStep::UpdateApproval, &FiscalYearCreation::UpdateApproval},
+        {CreationStep::ValidateNewFiscalYear, &FiscalYearCreation::ValidateNewFiscalYear},
+    };
+    for (const auto& [step, work] : steps) {
+        RunStep(step, work);
+        if (mblnSuccess == 0) return {CreationOutcome::Failed, 0};
+    }
+
+    UnlockSystem();
+    if (mblnSuccess == 0) return {CreationOutcome::Failed, 0};
+
+    show(CompletedMessage(order.typedName), 0, 3);
+    giNextFiscalYear = miNewFiscalYear;
+    gsNextFiscalYear = order.typedName.trimmed();
+    if (nextYearEnabler()) nextYearEnabler()();
+    return {CreationOutcome::Completed, miNewFiscalYear};
+}
+
+bool FiscalYearCreation::IsAllowedToCreate() {
+    using namespace modCommon;
+    if (gsUserName != QLatin1String("ADMIN")) {
+        show(AdministratorOnlyMessage(gsAdministratorName), 0, 0);
+        return false;
+    }
+    if (glFiscalYearClosedDate != 0) {
+        show(ClosedYearMessage(gsFiscalYear), 0, 0);
+        return false;
+    }
+    return true;
+}
+
+void FiscalYearCreation::LockSystem() {
+    // The transaction takes the writers' lock: a second workstation waits,
+    // then gets the lock error here and writes nothing.
+    mblnSuccess = 0;
+    try {
+        Probe(QStringLiteral("BEGIN"));
+        db_.BeginTrans(false);
+        if (Count(QStringLiteral("SELECT COUNT(*) FROM SAC"), {}) == 0) dao::raise(dao::errNoCurrentRecord);
+        Execute(QStringLiteral("UPDATE SAC SET Status = ?, StatusDateTime = ?"),
+                {QLatin1String(kLockedStatus), float(dayNumberWithFraction(environment().now()))});
+        mblnSuccess = -1;
+    } catch (const dao::DaoError& e) {
+        AbortFiscalYearCreation();
+        show(LockFailedMessage(e.number(), e.description()), 0, 0);
+    }
+}
+
+// What the wizard admitted when it opened may have changed on another
+// workstation since: checked again now that nobody else can write.
+CreationOutcome FiscalYearCreation::CheckUnderLock() {
+    using namespace modCommon;
+    std::optional<CreationMessage> refusal;
+    CreationOutcome outcome = CreationOutcome::Refused;
+    try {
+        const std::vector<FiscalYearRow> years = ReadFiscalYears(db_);
+        const NextYear next = NextYearAfter(years);
+        const FiscalYearRow* displayed = nullptr;
+        const FiscalYearRow* inTheWay = nullptr;
+        for (const FiscalYearRow& y : years) {
+            if (y.id == giFiscalYear) displayed = &y;
+            if (!inTheWay && y.ending >= order_->startDate) inTheWay = &y;
+        }
+        if (!displayed || displayed->closed != 0) {
+            refusal = ClosedYearMessage(gsFiscalYear);
+            outcome = CreationOutcome::Denied;
+        } else if (inTheWay) {
+            refusal = YearCreatedMeanwhileMessage(inTheWay->name.trimmed(), inTheWay->commencing);
+        } else if (next.openYears >= 2) {
+            refusal = TooManyOpenYearsMessage(next.oldestOpenYear);
+        } else if (FindYearNamed(years, order_->typedName)) {
+            refusal = NameUsedMessage();
+        }
+    } catch (const dao::DaoError& e) {
+        AbortFiscalYearCreation();
+        show(LockFailedMessage(e.number(), e.description()), 0, 0);
+        return CreationOutcome::Refused;
+    }
+    if (!refusal) return CreationOutcome::Completed;
+    AbortFiscalYearCreation();
+    show(*refusal, 0, 0);
+    return outcome;
+}
+
+void FiscalYearCreation::RunStep(CreationStep step, void (FiscalYearCreation::*work)()) {
+    mblnSuccess = 0;
+    lastStatement_.clear();
+    if (onProgress) onProgress(ProgressText(step, order_->typedName));
+    sinceRepaint_.restart();
+    try {
+        (this->*work)();
+    } catch (const dao::DaoError& e) {
+        StepFailed(step, e);
+    }
+}
+
+// The step failure protocol: the creation is rolled back before the message
+// so that no other workstation waits on the lock while it is read.
+void FiscalYearCreation::StepFailed(CreationStep step, const dao::DaoError& error) {
+    mblnSuccess = 0;
+    AbortFiscalYearCreation();
+    show(StepFailedMessage(step, order_->typedName, error.number(), error.description()), 0, 0);
+    logError(error, ProcedureName(step), lastStatement_);
+}
+
+void FiscalYearCreation::UnlockSystem() {
+    mblnSuccess = 0;
+    lastStatement_.clear();
+    try {
+        Execute(QStringLiteral("UPDATE SAC SET Status = ?, StatusDateTime = ?"),
+                {QLatin1String(schema::kSacStatusAtRest), float(dayNumberWithFraction(environment().now()))});
+    } catch (const dao::DaoError& e) {
+        AbortFiscalYearCreation();
+        show(UnlockFailedMessage(e.number(), e.description()), 0, 4);
+        logError(e, QStringLiteral("UnlockSystem"), lastStatement_);
+        return;
+    }
+    try {
+        lastStatement_ = QStringLiteral("COMMIT");
+        Probe(lastStatement_);
+        db_.CommitTrans();
+        mblnSuccess = -1;
+    } catch (const dao::DaoError& e) {
+        AbortFiscalYearCreation();
+        show(CommitFailedMessage(e.number(), e.description()), 0, 0);
+        logError(e, QStringLiteral("GenerateNewFiscalYear"), lastStatement_);
+    }
+}
+
+// Undoing a failed creation is rolling its transaction back: nothing of the
+// new year, and the status row as it was.
+void FiscalYearCreation::AbortFiscalYearCreation() {
+    try {
+        db_.Rollback();
+    } catch (const dao::DaoError&) {
+        // The connection is gone: the engine has dropped the transaction.
+    }
+}
+
+void FiscalYearCreation::Probe(const QString& sql) {
+    if (statementProbe) statementProbe(sql);
+}
+
+void FiscalYearCreation::Execute(const QString& sql, const QVariantList& params) {
+    lastStatement_ = sql;
+    Probe(sql);
+    db_.Execute(sql, params);
+    KeepAlive();
+}
+
+dao::Recordset FiscalYearCreation::Query(const QString& sql, const QVariantList& params) {
+    lastStatement_ = sql;
+    Probe(sql);
+    dao::Recordset rs = db_.OpenRecordset(sql, params);
+    KeepAlive();
+    return rs;
+}
+
+qint64 FiscalYearCreation::Count(const QString& sql, const QVariantList& params) {
+    lastStatement_ = sql;
+    Probe(sql);
+    return db_.Scalar(sql, params).toLongLong();
+}
+
+void FiscalYearCreation::KeepAlive() {
+    if (sinceRepaint_.elapsed() < 100) return;
+    if (onBatch) onBatch();
+    sinceRepaint_.restart();
+}
+
+} // namespace fiscal

@@ -1,0 +1,87 @@
+#pragma once
+// The creation of a new fiscal year from the administrator's choices: the
+// confirmation, the lock, the new FiscalYears row, the copies of the kept
+// units, employees and categories, the new year's entitlements, category
+// links and approvers, the integrity check and the free status.
+//
+// The whole run is one write transaction under the database's writers'
+// lock: another workstation cannot create a year meanwhile, and a failure at
+// any step rolls everything back, so a failed run leaves the database as it
+// was before FINISH. The checks that admitted the wizard are made again
+// under the lock. The class shows its questions and messages through the
+// prompter and hands each step's progress text to its caller; it owns no
+// window.
+#include "db/Dao.h"
+#include "fiscal/CreationOrder.h"
+#include "fiscal/CreationTexts.h"
+
+#include <QElapsedTimer>
+#include <QString>
+#include <functional>
+
+namespace fiscal {
+
+class FiscalYearCreation {
+public:
+    explicit FiscalYearCreation(dao::Database db);
+
+    // The text of txtProgress, given before the step's work starts.
+    std::function<void(const QString&)> onProgress;
+    // Called between batches of rows, at least every tenth of a second of
+    // work, so the window can repaint.
+    std::function<void()> onBatch;
+    // Sees every statement before it runs; may throw a dao::DaoError to fail
+    // it (tests). "COMMIT" stands for the commit.
+    std::function<void(const QString&)> statementProbe;
+
+    // GenerateNewFiscalYear: FINISH on the wizard's last step.
+    CreationResult GenerateNewFiscalYear(const CreationOrder& order);
+
+    // The step contract: -1 when the last step ended well, 0 otherwise.
+    qint16 mblnSuccess = 0;
+    qint16 miNewFiscalYear = 0;
+    qint32 mlEntitlementsToProcess = 0;
+
+private:
+    bool IsAllowedToCreate();
+    void LockSystem();
+    CreationOutcome CheckUnderLock();
+    void CreateFiscalYear();
+    void CreateOrganizations();
+    void CreateDepartments();
+    void CreateGroups();
+    void CreateEmployees();
+    void CreateCategories();
+    void CreateEntitlements();
+    void CreateCrossReferencing();
+    void UpdateApproval();
+    void ValidateNewFiscalYear();
+    void UnlockSystem();
+    void AbortFiscalYearCreation();
+
+    // Runs one step under the step contract; a database error runs the step
+    // failure protocol.
+    void RunStep(CreationStep step, void (FiscalYearCreation::*work)());
+    void StepFailed(CreationStep step, const dao::DaoError& error);
+    void CopyTicked(const std::vector<qint32>& ticked, const QString& statement);
+    std::vector<std::pair<qint32, qint32>> CopiesOf(const QString& table);
+
+    // Every statement of the run goes through these.
+    void Execute(const QString& sql, const QVariantList& params = {});
+    dao::Recordset Query(const QString& sql, const QVariantList& params = {});
+    qint64 Count(const QString& sql, const QVariantList& params);
+    void Probe(const QString& sql);
+    void KeepAlive();
+
+    dao::Database db_;
+    const CreationOrder* order_ = nullptr;
+    qint32 today_ = 0;
+    QString lastStatement_;
+    QElapsedTimer sinceRepaint_;
+};
+
+// The main window registers how its next-year button is enabled; a
+// completed creation calls it.
+void setNextYearButtonEnabler(std::function<void()> enabler);
+
+} // namespace fiscal

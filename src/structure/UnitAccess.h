@@ -1,0 +1,39 @@
+#pragma once
+// Who may keep the units of a year: the unit's module right of the logged-in
+// user, in a fiscal year that is not closed. Asked when a unit window opens
+// and again inside every write, so the menu is never the only check.
+#include "db/Dao.h"
+
+#include <QString>
+#include <exception>
+#include <optional>
+
+namespace structure {
+
+enum class UnitKind { Organization, Department, Group };
+
+// Why the logged-in user may not keep units of this kind in the displayed
+// year (in the current language), or nothing when he may. Reads the year's
+// closing date from the database, so a year closed at another workstation
+// counts.
+std::optional<QString> UnitAccessRefusal(dao::Database db, UnitKind kind);
+
+// Why a reactivation that re-enables employees is refused: the employees
+// module right is missing.
+std::optional<QString> EmployeeReactivationRefusal();
+
+// Raised by a write that the access check refuses; nothing was written.
+class AccessDenied : public std::exception {
+public:
+    explicit AccessDenied(QString text) : text_(std::move(text)) {}
+    const QString& text() const { return text_; }
+    const char* what() const noexcept override { return "access denied"; }
+
+private:
+    QString text_;
+};
+
+// Throws AccessDenied when UnitAccessRefusal gives a reason.
+void RequireUnitAccess(dao::Database db, UnitKind kind);
+
+} // namespace structure

@@ -1,0 +1,438 @@
+#include "structure/UnitWindow.h"
+
+#include "core/Logs.h"
+#include "core/modCommon.h"
+#include "ui/FormDesign.h"
+#include "ui/KeyFilters.h"
+#include "ui/MessageBox.h"
+#include "ui/WaitCursor.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPolygonF>
+#include <QPushButton>
+#include <QtMath>
+
+using namespace modCommon;
+
+namespace structure {
+
+namespace {
+
+const QString kBreak = QStringLiteral("\r\n");
+const QColor kDarkBlue = designColour(0x800000);
+
+// The stop sign of the cancel button: a red octagon bearing STOP, grey
+// while the button is disabled.
+QPixmap stopSign(bool enabled) {
+    QPixmap pixmap(36, 34);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPolygonF octagon;
+    for (int i = 0; i < 8; ++i) {
+        const double angle = qDegreesToRadians(22.5 + 45.0 * i);
+        octagon << QPointF(18 + 16.5 * std::cos(angle), 17 + 16.5 * std::sin(angle));
+    }
+    p.setPen(QPen(Qt::white, 1.5));
+    p.setBrush(enabled ? QColor(200, 0, 0) : QColor(150, 150, 150));
+    p.drawPolygon(octagon);
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(9);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(pixmap.rect(), Qt::AlignCenter, QStringLiteral("STOP"));
+    return pixmap;
+}
+
+} // namespace
+
+QString ErrorMessageText(const QString& intro, long number, const QString& description) {
+    return intro + kBreak + kBreak + QString::number(number) + QStringLiteral(": ") + description + kBreak + kBreak +
+           Tr("Please try again and if the problem persists, contact your system administrator.",
+              "Veuillez essayer à nouveau et si le problème persiste, contactez votre administrateur du système.");
+}
+
+QString AddErrorIntro() {
+    return Tr("The following error has occurred as the new record was being added to your database:",
+              "L'erreur suivante est survenue au moment où le nouvel enregistrement s'inscrivait dans votre banque "
+              "de données:");
+}
+
+QString ModifyErrorIntro() {
+    return Tr("The following error has occurred as the selected record was being modified:",
+              "L'erreur suivante est survenue au moment où les modifications s'enregistrait dans votre banque de "
+              "données:");
+}
+
+QString RetrieveErrorIntro() {
+    return Tr("The following error has occurred as the selected record was being retrieved:",
+              "L'erreur suivante est survenue au moment où l'enregistrement sélectionné était recherché:");
+}
+
+UnitWindow::UnitWindow(UnitKind kind, const char* name, QWidget* parent)
+    : QDialog(parent), DataWindow(QString::fromLatin1(name)), kind_(kind) {
+    setObjectName(QString::fromLatin1(name));
+    // No close box: Close is the only way out.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+}
+
+bool UnitWindow::english() const { return gblnEnglish == -1; }
+
+QLabel* UnitWindow::designLabel(const char* name, int left, int top, int width, int height) {
+    auto* label = placedControl<QLabel>(this, name, left, top, width, height);
+    setForeColour(label, kDarkBlue);
+    label->setWordWrap(true);
+    return label;
+}
+
+QLineEdit* UnitWindow::designBox(const char* name, int left, int top, int width, int maxLength) {
+    auto* box = placedControl<QLineEdit>(this, name, left, top, width, 315);
+    box->setMaxLength(maxLength);
+    return box;
+}
+
+void UnitWindow::designFrame(const char* name, int left, int top, int width, int height) {
+    auto* frame = placedControl<QFrame>(this, name, left, top, width, height);
+    frame->setFrameStyle(QFrame::Box | QFrame::Plain);
+    setForeColour(frame, kDarkBlue);
+    frame->lower();
+}
+
+void UnitWindow::prepareEditBox(QLineEdit* box) {
+    InstallKeyFilter(box, KeyFilter::Apostrophe);
+    box->installEventFilter(this);
+    box->setEnabled(false);
+}
+
+void UnitWindow::buildNameRows(const NamePlaces& p) {
+    lblEnglishName = designLabel("lblEnglishName", p.labelLeft, p.englishTop + 30, p.labelWidth, 255);
+    lblFrenchName = designLabel("lblFrenchName", p.labelLeft, p.frenchTop + 30, p.labelWidth, 255);
+    txtEnglishName = designBox("txtEnglishName", p.boxLeft, p.englishTop, p.boxWidth, 75);
+    txtFrenchName = designBox("txtFrenchName", p.boxLeft, p.frenchTop, p.boxWidth, 75);
+    for (QLineEdit* box : {txtEnglishName, txtFrenchName}) {
+        prepareEditBox(box);
+        connect(box, &QLineEdit::textChanged, this, [this] { msOriginalName.clear(); });
+    }
+    cboRecords = placedControl<QComboBox>(this, "cboRecords", p.boxLeft, p.englishTop, p.boxWidth, 315);
+    cboRecords->setEditable(true);
+    cboRecords->setInsertPolicy(QComboBox::NoInsert);
+    cboRecords->hide();
+    cboRecords->raise();
+    connect(cboRecords, &QComboBox::activated, this, &UnitWindow::cboRecords_Click);
+    connect(cboRecords->lineEdit(), &QLineEdit::textEdited, this, &UnitWindow::cboRecords_Change);
+}
+
+void UnitWindow::buildFiscalYearLine(int labelLeft, int labelWidth, int boxLeft, int boxWidth, int top) {
+    lblFiscalYear = designLabel("lblFiscalYear", labelLeft, top, labelWidth, 375);
+    lblFiscalYear->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    txtFiscalYear = designBox("txtFiscalYear", boxLeft, top + 30, boxWidth, 35);
+    txtFiscalYear->setEnabled(false);
+}
+
+void UnitWindow::buildButtonRow(const std::vector<int>& lefts, int top, int cancelLeft, int cancelTop) {
+    cmdAdd = placedControl<QPushButton>(this, "cmdAdd", lefts[0], top, 1445, 345);
+    cmdModify = placedControl<QPushButton>(this, "cmdModify", lefts[1], top, 1445, 345);
+    cmdDeactivate = placedControl<QPushButton>(this, "cmdDeactivate", lefts[2], top, 1445, 345);
+    cmdQuit = placedControl<QPushButton>(this, "cmdQuit", lefts[3], top, 1445, 345);
+    cmdCancelOperation = placedControl<QPushButton>(this, "cmdCancelOperation", cancelLeft, cancelTop, 525, 525);
+    QIcon stop;
+    stop.addPixmap(stopSign(true), QIcon::Normal);
+    stop.addPixmap(stopSign(false), QIcon::Disabled);
+    cmdCancelOperation->setIcon(stop);
+    cmdCancelOperation->setIconSize(QSize(36, 34));
+    for (QPushButton* b : {cmdAdd, cmdModify, cmdDeactivate, cmdQuit, cmdCancelOperation}) b->setAutoDefault(false);
+    connect(cmdAdd, &QPushButton::clicked, this, &UnitWindow::cmdAdd_Click);
+    connect(cmdModify, &QPushButton::clicked, this, &UnitWindow::cmdModify_Click);
+    connect(cmdDeactivate, &QPushButton::clicked, this, &UnitWindow::cmdDeactivate_Click);
+    connect(cmdQuit, &QPushButton::clicked, this, &UnitWindow::cmdQuit_Click);
+    connect(cmdCancelOperation, &QPushButton::clicked, this, &UnitWindow::cmdCancelOperation_Click);
+}
+
+void UnitWindow::PlaceNameRowsForLanguage() {
+    if (english()) return;
+    const QRect englishLabel = lblEnglishName->geometry();
+    const QRect englishBox = txtEnglishName->geometry();
+    lblEnglishName->setGeometry(lblFrenchName->geometry());
+    txtEnglishName->setGeometry(txtFrenchName->geometry());
+    lblFrenchName->setGeometry(englishLabel);
+    txtFrenchName->setGeometry(englishBox);
+    setTabOrder(txtFrenchName, txtEnglishName);
+}
+
+void UnitWindow::LoadButtonCaptions(const char* listTipEnglish, const char* listTipFrench) {
+    cmdAdd->setText(Tr("Add", "Ajouter"));
+    cmdModify->setText(Tr("Modify", "Modifier"));
+    cmdDeactivate->setText(Tr("Deactivate", "Désactiver"));
+    cmdQuit->setText(Tr("Close", "Fermer"));
+    cboRecords->setToolTip(Tr(listTipEnglish, listTipFrench));
+    cmdCancelOperation->setToolTip(Tr("Interrupts any operation and restores the screen to its initial state",
+                                      "Interruption de l'opération en cours et restauration de l'écran à son état "
+                                      "original"));
+    lblFiscalYear->setText(Tr("All records to be added / modified are associated to fiscal year",
+                              "Les enregistrements à êtres ajoutés/modifiés sont répertoriés sous l'année fiscale"));
+}
+
+bool UnitWindow::Open() {
+    LoadCaptions();
+    PlaceNameRowsForLanguage();
+    txtFiscalYear->setText(gsFiscalYear);
+    std::optional<QString> refusal;
+    ConnectToDatabase();
+    try {
+        refusal = UnitAccessRefusal(datAbsence.database(), kind_);
+    } catch (const dao::DaoError& e) {
+        refusal = ErrorMessageText(RetrieveErrorIntro(), e.number(), e.description());
+    }
+    DisconnectFromDatabase();
+    if (refusal) {
+        ShowMessage(Tr("OPERATION DENIED:", "OPÉRATION REFUSÉE:"), *refusal, 0, 0);
+        return false;
+    }
+    applyButtons();
+    return LoadForOpening();
+}
+
+void UnitWindow::ResetVariables() {
+    mblnRecordValidated = false;
+    miRecordID = 0;
+    msOriginalName.clear();
+    mblnDeactivating = false;
+    asRead_.clear();
+}
+
+void UnitWindow::fillRecords(std::vector<UnitEntry> entries) {
+    const QSignalBlocker block(cboRecords);
+    cboRecords->clear();
+    for (const UnitEntry& e : entries) cboRecords->addItem(e.name(english()), e.id);
+    cboRecords->setCurrentIndex(-1);
+    cboRecords->setEditText(QString());
+    records_ = std::move(entries);
+}
+
+void UnitWindow::setEditBoxesEnabled(bool on) {
+    txtEnglishName->setEnabled(on);
+    txtFrenchName->setEnabled(on);
+}
+
+void UnitWindow::clearEditBoxes() {
+    txtEnglishName->clear();
+    txtFrenchName->clear();
+}
+
+void UnitWindow::applyButtons() {
+    const UnitButtons& b = buttons_;
+    cmdAdd->setEnabled(b.add);
+    cmdModify->setEnabled(b.modify);
+    cmdDeactivate->setEnabled(b.deactivate);
+    cmdQuit->setEnabled(b.quit);
+    cmdCancelOperation->setEnabled(b.cancel);
+    cboRecords->setVisible(b.listShown);
+    setEditBoxesEnabled(b.boxesEnabled);
+    setParentEnabled(b.parentEnabled);
+    cmdAdd->setText(b.addSaves ? Tr("SAVE", "Sauvegarder") : Tr("Add", "Ajouter"));
+    cmdModify->setText(b.modifySaves ? Tr("UPDATE", "ENREGISTRER") : Tr("Modify", "Modifier"));
+}
+
+void UnitWindow::focusBox(UnitBox box) {
+    if (box == UnitBox::EnglishName) txtEnglishName->setFocus();
+    if (box == UnitBox::FrenchName) txtFrenchName->setFocus();
+}
+
+void UnitWindow::refuseValidation(const Validation& v) {
+    mblnRecordValidated = false;
+    // The name boxes take the copy from the other language whatever follows.
+    if (txtEnglishName->text() != v.englishName) txtEnglishName->setText(v.englishName);
+    if (txtFrenchName->text() != v.frenchName) txtFrenchName->setText(v.frenchName);
+    focusBox(v.focus);
+    ShowMessage(Tr("ERROR:", "ERREUR:"), v.message, 0, 0);
+}
+
+bool UnitWindow::confirm(const QString& text) {
+    return ShowMessage(Tr("CONFIRM:", "VEUILLEZ CONFIRMER:"), text, gblnEnglish == -1 ? 4 : 9, 1) != 7;
+}
+
+void UnitWindow::cmdAdd_Click() {
+    if (buttons_.addIsFirstClick()) {
+        buttons_.startAdd();
+        applyButtons();
+        focusBox(english() ? UnitBox::EnglishName : UnitBox::FrenchName);
+        return;
+    }
+    SaveNew();
+}
+
+void UnitWindow::cmdModify_Click() {
+    if (buttons_.modifyIsFirstClick()) {
+        buttons_.startChoosing();
+        applyButtons();
+        reloadOnModifyFirstClick();
+        cboRecords->setFocus();
+        return;
+    }
+    SaveModification();
+}
+
+void UnitWindow::cmdDeactivate_Click() {
+    if (buttons_.deactivateIsFirstClick()) {
+        buttons_.startChoosing();
+        mblnDeactivating = true;
+        applyButtons();
+        {
+            WaitCursor wait;
+            LoadActiveRecords();
+        }
+        cboRecords->setFocus();
+        return;
+    }
+    if (miRecordID == 0) return;
+    const QString name = cboRecords->currentText();
+    const Texts texts = kindTexts();
+    const auto refused = [&] {
+        ShowMessage(Tr("OPERATION NOT ALLOWED:", "OPÉRATION REFUSÉE:"), texts.refusal.arg(name), 0, 0);
+        cmdCancelOperation_Click();
+    };
+    // The count shown before the question; the write counts again.
+    qint32 active = 0;
+    const bool counted = runWrite(
+        [&](dao::Database db) { active = CountActiveEmployees(db, kind_, miRecordID); }, "cmdDeactivate_Click",
+        RetrieveErrorIntro());
+    if (!counted) return;
+    if (active > 0) return refused();
+    if (!ConfirmDeactivation()) return;
+    qint32 refusedBy = 0;
+    const bool done = runWrite(
+        [&](dao::Database db) {
+            WaitCursor wait;
+            refusedBy = DeactivateUnit(db, kind_, miRecordID, WriteContext::current());
+        },
+        "cmdDeactivate_Click", ModifyErrorIntro());
+    if (!done) return;
+    if (refusedBy > 0) return refused();
+    completed(texts.completedDeactivation);
+}
+
+void UnitWindow::completed(const QString& text) {
+    ShowMessage(Tr("OPERATION COMPLETED:", "OPÉRATION COMPLÉTÉE:"), text, 0, 3);
+    {
+        WaitCursor wait;
+        LoadRecords();
+    }
+    cmdCancelOperation_Click();
+}
+
+void UnitWindow::cmdCancelOperation_Click() {
+    ResetVariables();
+    buttons_.cancelOperation();
+    applyButtons();
+    clearEditBoxes();
+    cboRecords->setEditText(QString());
+    cboRecords->setCurrentIndex(-1);
+    LoadRecords();
+}
+
+void UnitWindow::cmdQuit_Click() {
+    ResetVariables();
+    done(QDialog::Accepted);
+}
+
+void UnitWindow::cboRecords_Change() {
+    const QSignalBlocker block(cboRecords);
+    cboRecords->setEditText(QString());
+    miRecordID = 0;
+    // Nothing to deactivate once the choice is gone.
+    if (mblnDeactivating && buttons_.deactivate) {
+        buttons_.deactivate = false;
+        applyButtons();
+    }
+}
+
+bool UnitWindow::runWrite(const std::function<void(dao::Database)>& write, const char* procedure,
+                          const QString& errorIntro) {
+    ConnectToDatabase();
+    bool passed = false;
+    try {
+        write(datAbsence.database());
+        passed = true;
+    } catch (const AccessDenied& denied) {
+        DisconnectFromDatabase();
+        ShowMessage(Tr("OPERATION DENIED:", "OPÉRATION REFUSÉE:"), denied.text(), 0, 0);
+        return false;
+    } catch (const dao::DaoError& e) {
+        ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
+                    ErrorMessageText(errorIntro, e.number(), e.description()), 0, 0);
+        LogError(e.number(), e.description(), windowName(), QString::fromLatin1(procedure), QString(),
+                 CurrentMoment());
+    }
+    DisconnectFromDatabase();
+    return passed;
+}
+
+bool UnitWindow::reactivate(const QString& name) {
+    const Texts texts = kindTexts();
+    const int answer = ShowMessage(texts.unitInactiveTitle, texts.unitInactiveText.arg(name), english() ? 4 : 9, 0);
+    if (answer != 6) return false;
+    WaitCursor wait;
+    ReactivateUnit(datAbsence.database(), kind_, miRecordID, WriteContext::current());
+    asRead_ = ReadUnit(datAbsence.database(), kind_, miRecordID);
+    return true;
+}
+
+void UnitWindow::cboRecords_Click(int index) {
+    if (index < 0 || cboRecords->itemText(index).isEmpty()) return;
+    miRecordID = cboRecords->itemData(index).toInt();
+    const QString name = cboRecords->itemText(index);
+    ConnectToDatabase();
+    try {
+        asRead_ = ReadUnit(datAbsence.database(), kind_, miRecordID);
+        showChosen(asRead_);
+        // After the boxes: filling them empties the name.
+        msOriginalName = english() ? txtEnglishName->text() : txtFrenchName->text();
+        if (asRead_.value(QStringLiteral("Active")).toInt() == 0) {
+            if (reactivate(name)) buttons_.chosenForEditing();
+            else buttons_.chosenButLeftInactive();
+        } else if (mblnDeactivating) {
+            buttons_.chosenForDeactivation();
+        } else {
+            buttons_.chosenForEditing();
+        }
+    } catch (const AccessDenied& denied) {
+        buttons_.chosenButLeftInactive();
+        ShowMessage(Tr("OPERATION DENIED:", "OPÉRATION REFUSÉE:"), denied.text(), 0, 0);
+    } catch (const dao::DaoError& e) {
+        ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
+                    ErrorMessageText(RetrieveErrorIntro(), e.number(), e.description()), 0, 0);
+        LogError(e.number(), e.description(), windowName(), QStringLiteral("cboRecords_Click"), QString(),
+                 CurrentMoment());
+        DisconnectFromDatabase();
+        return;
+    }
+    DisconnectFromDatabase();
+    applyButtons();
+    afterChoice();
+}
+
+void UnitWindow::closeEvent(QCloseEvent* event) {
+    // Like Escape, closing the window is Close, and only when idle.
+    event->ignore();
+    reject();
+}
+
+void UnitWindow::reject() {
+    if (cmdQuit->isEnabled()) cmdQuit_Click();
+}
+
+bool UnitWindow::eventFilter(QObject* watched, QEvent* event) {
+    // Every edit box selects its whole text when it gets the focus.
+    if (event->type() == QEvent::FocusIn)
+        if (auto* box = qobject_cast<QLineEdit*>(watched)) box->selectAll();
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace structure

@@ -1,0 +1,154 @@
+#pragma once
+// The design the organisation, department and group windows share: a list
+// of units to choose from lying over the current language's name box, two
+// name boxes (the current language's on top), two-click Add, Modify and
+// Deactivate, a stop-sign button that cancels, and Close, enabled only
+// when no operation is under way (the windows have no close box). Each
+// window connects at the start of a data operation and disconnects at its
+// end. The kind-specific parts (boxes, checks, questions, writes) are the
+// windows' own.
+#include "structure/UnitButtons.h"
+#include "structure/UnitStore.h"
+#include "structure/UnitValidation.h"
+#include "ui/DataWindow.h"
+
+#include <QDialog>
+#include <functional>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace structure {
+
+class UnitWindow : public QDialog, public DataWindow {
+    Q_OBJECT
+public:
+    QLabel* lblEnglishName;
+    QLineEdit* txtEnglishName;
+    QLabel* lblFrenchName;
+    QLineEdit* txtFrenchName;
+    QComboBox* cboRecords;
+    QLabel* lblFiscalYear;
+    QLineEdit* txtFiscalYear;
+    QPushButton* cmdAdd;
+    QPushButton* cmdModify;
+    QPushButton* cmdDeactivate;
+    QPushButton* cmdQuit;
+    QPushButton* cmdCancelOperation;
+
+    // The unit chosen in cboRecords (0 = none) and its current-language
+    // name as stored; a change of either name box empties the name.
+    qint32 miRecordID = 0;
+    QString msOriginalName;
+    bool mblnDeactivating = false;
+    bool mblnRecordValidated = false;
+
+    // The window's opening: captions, the access check and the lists. False
+    // when the window refused to open (the user was told why) and must not
+    // be shown.
+    bool Open();
+
+    void cmdAdd_Click();
+    void cmdModify_Click();
+    void cmdDeactivate_Click();
+    void cmdCancelOperation_Click();
+    void cmdQuit_Click();
+    // A unit picked in the list (the entry at `index`).
+    void cboRecords_Click(int index);
+    // Text typed into the list's edit part.
+    void cboRecords_Change();
+
+    virtual void LoadCaptions() = 0;
+    virtual void LoadRecords() = 0;
+    virtual void LoadActiveRecords() = 0;
+    virtual void ResetVariables();
+
+    // The units cboRecords lists now, in its order.
+    const std::vector<UnitEntry>& records() const { return records_; }
+    const UnitButtons& buttons() const { return buttons_; }
+
+protected:
+    UnitWindow(UnitKind kind, const char* name, QWidget* parent);
+
+    // The controls every unit window has, at their designed places (twips).
+    struct NamePlaces {
+        int labelLeft, labelWidth, boxLeft, boxWidth, englishTop, frenchTop;
+    };
+    void buildNameRows(const NamePlaces& places);
+    void buildFiscalYearLine(int labelLeft, int labelWidth, int boxLeft, int boxWidth, int top);
+    void buildButtonRow(const std::vector<int>& lefts, int top, int cancelLeft, int cancelTop);
+    QLabel* designLabel(const char* name, int left, int top, int width, int height);
+    QLineEdit* designBox(const char* name, int left, int top, int width, int maxLength);
+    // The frame drawn around a band of controls.
+    void designFrame(const char* name, int left, int top, int width, int height);
+    // In French the French name row takes the upper place and the first tab.
+    void PlaceNameRowsForLanguage();
+    // The common captions (buttons, tooltips of the list and the cancel button).
+    void LoadButtonCaptions(const char* listTipEnglish, const char* listTipFrench);
+    // Binds the selection of all text on focus and the apostrophe filter.
+    void prepareEditBox(QLineEdit* box);
+
+    // Fills cboRecords with these entries' current-language names.
+    void fillRecords(std::vector<UnitEntry> entries);
+    // Shows the state held in buttons_ on the controls.
+    void applyButtons();
+    UnitButtons buttons_;
+    // The chosen unit's row as read, against which a change is written.
+    RowState asRead_;
+    UnitKind kind_;
+
+    // Kind-specific parts of the shared flows.
+    virtual bool LoadForOpening() = 0;          // false: the window closes itself
+    virtual void setEditBoxesEnabled(bool on);  // the name boxes, and any others
+    virtual void clearEditBoxes();
+    virtual void setParentEnabled(bool) {}
+    virtual void showChosen(const RowState& row) = 0;  // fills the boxes
+    virtual void afterChoice() {}                       // marks the parent
+    virtual void reloadOnModifyFirstClick() {}
+    virtual void SaveNew() = 0;
+    virtual void SaveModification() = 0;
+    // The question before a deactivation; true to go on (none by default).
+    virtual bool ConfirmDeactivation() { return true; }
+    struct Texts {
+        QString unitInactiveTitle, unitInactiveText;  // the reactivation question
+        QString refusal, completedDeactivation;       // deactivation messages
+    };
+    virtual Texts kindTexts() const = 0;
+
+    // Runs one write on the window's connection: an access refusal shows
+    // "OPERATION DENIED:", an engine error its message with `errorIntro`
+    // and one line in the error log under `procedure`. True when it passed.
+    bool runWrite(const std::function<void(dao::Database)>& write, const char* procedure, const QString& errorIntro);
+    // "OPERATION COMPLETED:" with the text, then the lists again and the
+    // idle state.
+    void completed(const QString& text);
+    // Shows a refusal of the checks and moves the focus.
+    void refuseValidation(const Validation& v);
+    // Puts the focus into a box named by the checks.
+    virtual void focusBox(UnitBox box);
+    bool english() const;
+
+    // The confirmation question: "CONFIRM:" with Yes / No; true on Yes.
+    static bool confirm(const QString& text);
+
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::vector<UnitEntry> records_;
+    bool reactivate(const QString& name);
+};
+
+// The texts of the error message the windows show: the intro line, the
+// error's number and description, and the advice to try again.
+QString ErrorMessageText(const QString& intro, long number, const QString& description);
+QString AddErrorIntro();
+QString ModifyErrorIntro();
+QString RetrieveErrorIntro();
+
+} // namespace structure

@@ -1,0 +1,93 @@
+// Two workstations pressing FINISH together, and a workstation that dies in
+// the middle of a run.
+#include "CreationFixture.h"
+
+#include "core/modCommon.h"
+
+#include <csignal>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using fiscal::CreationOutcome;
+
+class CreationConcurrencyTest : public CreationTest {
+protected:
+    void SetUp() override {
+        CreationTest::SetUp();
+        busyTimeout = dao::DBEngine::busyTimeout();
+        dao::DBEngine::setBusyTimeout(200);
+    }
+    void TearDown() override {
+        dao::DBEngine::setBusyTimeout(busyTimeout);
+        CreationTest::TearDown();
+    }
+    int busyTimeout = 0;
+};
+
+TEST_P(CreationConcurrencyTest, OfTwoWorkstationsPressingFinishOneCreatesTheYear) {
+    auto secondWs = dao::DBEngine::CreateWorkspace();
+    fiscal::FiscalYearCreation second(openMain(secondWs));
+    CreationOutcome secondOutcome = CreationOutcome::Completed;
+    const auto first = create(keepEverything(), [&](fiscal::FiscalYearCreation& run) {
+        run.onProgress = [&](const QString& text) {
+            // While the first run holds the lock, the second one presses FINISH.
+            if (text.contains("employees")) secondOutcome = second.GenerateNewFiscalYear(keepEverything()).outcome;
+        };
+    });
+    EXPECT_EQ(first.outcome, CreationOutcome::Completed);
+    EXPECT_EQ(secondOutcome, CreationOutcome::Refused);
+    // The first run's confirmation, the second's confirmation and lock
+    // message, the first run's completion.
+    ASSERT_EQ(prompter.messages.size(), 4u);
+    EXPECT_EQ(prompter.messages[2].title, "UNABLE TO PROCEED:");
+    EXPECT_TRUE(prompter.messages[2].text.contains("3260: ") || prompter.messages[2].text.contains("3211: "))
+        << prompter.messages[2].text.toStdString();
+
+    // Pressed again afterwards, it is told that the year exists now.
+    prompter.messages.clear();
+    EXPECT_EQ(second.GenerateNewFiscalYear(keepEverything()).outcome, CreationOutcome::Refused);
+    ASSERT_EQ(prompter.messages.size(), 2u);
+    EXPECT_TRUE(prompter.messages[1].text.contains("was created in the meantime"));
+    EXPECT_EQ(onMain("SELECT COUNT(*) FROM FiscalYears").toInt(), 2);
+    EXPECT_EQ(onMain("SELECT COUNT(*) FROM Employees WHERE FiscalYear = ?", {first.newFiscalYear}).toInt(), 4);
+    secondWs.Close();
+}
+
+// The workstation's process is killed while it copies the employees: the
+// database is as it was before FINISH, and the next run succeeds.
+TEST_P(CreationConcurrencyTest, AWorkstationKilledInTheMiddleOfARunLeavesNothing) {
+    const QString sacBefore = sacStatus();
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(ready[0]);
+        auto ws = dao::DBEngine::CreateWorkspace();
+        fiscal::FiscalYearCreation run(openMain(ws));
+        run.onProgress = [&](const QString& text) {
+            if (!text.contains("employees")) return;
+            (void)!write(ready[1], "x", 1);
+            for (;;) pause();
+        };
+        run.GenerateNewFiscalYear(keepEverything());
+        _exit(1);
+    }
+    close(ready[1]);
+    pollfd wait = {ready[0], POLLIN, 0};
+    ASSERT_EQ(poll(&wait, 1, 20000), 1) << "the child never reached the employees";
+    // The half-made year is there, uncommitted, when the process dies.
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(ready[0]);
+    EXPECT_TRUE(WIFSIGNALED(status));
+
+    EXPECT_EQ(rowsBeyondDisplayedYear(), 0);
+    EXPECT_EQ(sacStatus(), sacBefore);
+    EXPECT_EQ(create(keepEverything()).outcome, CreationOutcome::Completed);
+    EXPECT_EQ(onMain("SELECT COUNT(*) FROM FiscalYears").toInt(), 2);
+}
+
+TALLYRA_ON_BOTH_ENGINES(CreationConcurrencyTest);

@@ -1,0 +1,111 @@
+#pragma once
+// A fiscal year with the rows the unit windows work on, a logged-in user
+// with the unit rights, and helpers to read rows back and to make a
+// statement fail inside the program's writes.
+#include "core/modCommon.h"
+#include "support/EngineTest.h"
+
+#include <QStringList>
+#include <map>
+
+class StructureTest : public MainDatabaseTest {
+protected:
+    void SetUp() override {
+        MainDatabaseTest::SetUp();
+        if (IsSkipped()) return;
+        using namespace modCommon;
+        year = onMain("INSERT INTO FiscalYears (FiscalYearName, CommencingDate, EndingDate) VALUES (?, ?, ?)",
+                      {"2026", 46023, 46387})
+                   .toInt();
+        giFiscalYear = qint16(year);
+        gsFiscalYear = "2026";
+        gsUserName = "CLERK";
+        gblnEnglish = -1;
+        giAccessToOrganizationsModule = 1;
+        giAccessToDepartmentsModule = 1;
+        giAccessToGroupsModule = 1;
+        giAccessToEmployeesModule = 1;
+    }
+
+    // Today as the fixed clock gives it.
+    static constexpr int kToday = 46372;  // 16 December 2026
+
+    int addOrganization(const QString& english, const QString& french, int active = 1) {
+        return onMain("INSERT INTO Organizations (FiscalYear, OrganizationEnglishName, OrganizationFrenchName, "
+                      "AddressLine1, City, StateProvince, Country, Active, EnteredBy) "
+                      "VALUES (?, ?, ?, '1 Main St', 'Ottawa', 'Ontario', 'Canada', ?, 'ADMIN')",
+                      {year, english, french, active})
+            .toInt();
+    }
+    int addDepartment(int organization, const QString& english, const QString& french, int active = 1) {
+        return onMain("INSERT INTO Departments (FiscalYear, OrganizationID, DepartmentEnglishName, "
+                      "DepartmentFrenchName, Active, EnteredBy) VALUES (?, ?, ?, ?, ?, 'ADMIN')",
+                      {year, organization, english, french, active})
+            .toInt();
+    }
+    int addGroup(int organization, int department, const QString& english, const QString& french, int active = 1) {
+        return onMain("INSERT INTO Groups (FiscalYear, OrganizationID, DepartmentID, GroupEnglishName, "
+                      "GroupFrenchName, Active, EnteredBy) VALUES (?, ?, ?, ?, ?, ?, 'ADMIN')",
+                      {year, organization, department, english, french, active})
+            .toInt();
+    }
+    // An employee; a deactivation date other than 0 makes him deactivated,
+    // by "BOSS" for "Left".
+    int addEmployee(int organization, int department, int group, int deactivated = 0) {
+        return onMain("INSERT INTO Employees (FiscalYear, OrganizationID, DepartmentID, GroupID, FamilyName, "
+                      "DeactivatedDate, DeactivatedBy, ReasonForDeactivation, Password) "
+                      "VALUES (?, ?, ?, ?, 'Doe', ?, ?, ?, 'secret')",
+                      {year, organization, department, group, deactivated, deactivated ? "BOSS" : "",
+                       deactivated ? "Left" : ""})
+            .toInt();
+    }
+    int addCategory(const QString& english, int isPublic, int active = 1) {
+        return onMain("INSERT INTO Categories (FiscalYear, CategoryEnglishName, CategoryFrenchName, IsPublic, "
+                      "Active) VALUES (?, ?, ?, ?, ?)",
+                      {year, english, english, isPublic, active})
+            .toInt();
+    }
+
+    QVariant value(const QString& table, int id, const QString& column) const {
+        return onMain(QStringLiteral("SELECT %1 FROM %2 WHERE RecordID = ?").arg(column, table), {id});
+    }
+    int count(const QString& sql, const QVariantList& params = {}) const { return onMain(sql, params).toInt(); }
+    int staleFlag() const { return value("FiscalYears", year, "ReloadEmployeesList").toInt(); }
+    // The columns of a row in order, to compare a row with its history copy.
+    QVariantList rowValues(const QString& table, const QStringList& columns, const QString& where,
+                           const QVariantList& params) const {
+        auto ws = dao::DBEngine::CreateWorkspace();
+        auto db = openMain(ws);
+        QVariantList values;
+        auto rs = db.OpenRecordset(
+            QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(columns.join(", "), table, where), params);
+        if (!rs.isEOF())
+            for (const QString& c : columns) values << rs.Fields(c).Value();
+        ws.Close();
+        return values;
+    }
+
+    // Makes every write of `operation` ("INSERT" or "UPDATE") on `table`
+    // fail while `condition` (on NEW) holds.
+    void failWrites(const QString& table, const QString& operation, const QString& condition = "1 = 1") {
+        if (engine() == Engine::File) {
+            onMain(QStringLiteral("CREATE TRIGGER fail_%1_%2 BEFORE %2 ON %1 FOR EACH ROW WHEN %3 "
+                                  "BEGIN SELECT RAISE(ABORT, 'injected failure'); END")
+                       .arg(table, operation, condition));
+        } else {
+            onMain(QStringLiteral("CREATE FUNCTION fail_%1_%2() RETURNS trigger AS $$ BEGIN IF %3 THEN RAISE "
+                                  "EXCEPTION 'injected failure'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql")
+                       .arg(table, operation, condition));
+            onMain(QStringLiteral("CREATE TRIGGER fail_%1_%2 BEFORE %2 ON %1 FOR EACH ROW EXECUTE FUNCTION "
+                                  "fail_%1_%2()")
+                       .arg(table, operation));
+        }
+    }
+
+    // The lines of Errors.log.
+    QStringList errorLogLines() const {
+        return QString::fromUtf8(fileBytes("Errors.log")).split("\r\n", Qt::SkipEmptyParts);
+    }
+
+    int year = 0;
+};
