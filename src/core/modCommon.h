@@ -90,7 +90,7 @@ using AutomationObject = std::shared_ptr<mail::MailObject>;
     X(Text, gsReportCommand) X(Text, gsReportFileName) X(Flag, gblnSelectOrganization)             \
     X(Flag, gblnSelectDepartment) X(Flag, gblnSelectGroup) X(Flag, gblnSelectEmployee)             \
     X(Flag, gblnSelectCategories) X(Flag, gblnSelectRequestCategories)                             \
-    X(Text, gsSelectedCategories) X(Flag, gblnWeeklyVariance) X(Flag, gblnHourlyRateDate)          \
+    X(Text, gsSelectedCategories) X(Text, gsSelectedCategoryNames) X(Flag, gblnWeeklyVariance) X(Flag, gblnHourlyRateDate)          \
     X(DayNumber, glHourlyRateDate) X(Flag, gblnScheduleChangeDate) X(DayNumber, glEffectiveDate)   \
     X(Text, gsScheduleType) X(Flag, gblnScheduleOrganization) X(Flag, gblnScheduleDepartment)      \
     X(Flag, gblnScheduleGroup) X(Flag, gblnScheduleCategories) X(CategoryIds, glSelectedCategories)\

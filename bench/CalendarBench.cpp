@@ -1,0 +1,86 @@
+// Loading and colouring one employee's calendar year in the generated
+// organisation, beside the single statement that reads the same rows.
+#include "OrganisationGenerator.h"
+
+#include "main/CalendarData.h"
+
+#include <QApplication>
+#include <QDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+struct Fixture {
+    bench::GeneratedDatabase data;
+    dao::Workspace ws;
+    dao::Database db;
+    calendar::Selection selection;
+
+    Fixture() {
+        const QString folder = qEnvironmentVariable("TALLYRA_BENCH_DATA", QDir::temp().filePath(QStringLiteral("tallyra-bench")));
+        data = bench::GeneratedFileDatabase(folder);
+        ws = dao::DBEngine::CreateWorkspace();
+        db = ws.OpenDatabase(data.file, false, true, QStringLiteral(";PWD=") + data.key);
+        const auto& g = data.organisation;
+        const qint32 employee = g.employees[g.employees.size() / 2];
+        dao::Recordset rs = db.OpenRecordset(
+            QStringLiteral("SELECT OrganizationID, DepartmentID, GroupID FROM Employees WHERE RecordID = ?"), {employee});
+        selection.organization = qint16(rs.Fields(QStringLiteral("OrganizationID")).toInt());
+        selection.department = rs.Fields(QStringLiteral("DepartmentID")).toInt();
+        selection.group = rs.Fields(QStringLiteral("GroupID")).toInt();
+        selection.employee = employee;
+        rs.Close();
+    }
+};
+
+Fixture& fixture() {
+    static Fixture f;
+    return f;
+}
+
+// What one calendar build reads and computes for an employee.
+void BM_CalendarYearOfOneEmployee(benchmark::State& state) {
+    Fixture& f = fixture();
+    const auto& g = f.data.organisation;
+    for (auto _ : state) {
+        const double total = calendar::ReadYearTotal(f.db, g.fiscalYear, f.selection);
+        const auto colours = calendar::ReadDayColours(f.db, g.firstDay, g.lastDay, f.selection);
+        const auto holidays = calendar::ReadHolidays(f.db, g.firstDay, g.lastDay);
+        const double balance = calendar::ReadTimeBankBalance(f.db, f.selection);
+        const QString text = calendar::HoursText(total, calendar::ReadDailyHours(f.db, f.selection.employee), true);
+        benchmark::DoNotOptimize(colours.size() + holidays.size());
+        benchmark::DoNotOptimize(balance);
+        benchmark::DoNotOptimize(text);
+    }
+    state.SetLabel("file");
+}
+BENCHMARK(BM_CalendarYearOfOneEmployee)->Unit(benchmark::kMillisecond);
+
+// The floor: one statement reading the employee's rows of the year.
+void BM_FloorOneStatement(benchmark::State& state) {
+    Fixture& f = fixture();
+    const auto& g = f.data.organisation;
+    for (auto _ : state) {
+        long sum = 0;
+        dao::Recordset rs = f.db.OpenRecordset(
+            QStringLiteral("SELECT RecordDate, CategoryID, TotalDuration FROM Attendance WHERE EmployeeID = ? "
+                           "AND RecordDate BETWEEN ? AND ? ORDER BY RecordDate, CategoryID"),
+            {f.selection.employee, g.firstDay, g.lastDay});
+        for (; !rs.isEOF(); rs.MoveNext()) sum += rs.Fields(QStringLiteral("CategoryID")).toInt();
+        rs.Close();
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetLabel("file");
+}
+BENCHMARK(BM_FloorOneStatement)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

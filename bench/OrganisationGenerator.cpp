@@ -1,0 +1,178 @@
+#include "OrganisationGenerator.h"
+
+#include "core/Environment.h"
+#include "core/InstallationSettings.h"
+#include "db/DatabaseSchema.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <random>
+
+namespace bench {
+
+namespace {
+
+qint32 insert(dao::Database db, const QString& table, const QStringList& columns, const QVariantList& values) {
+    QStringList marks;
+    for (int i = 0; i < columns.size(); ++i) marks << QStringLiteral("?");
+    db.Execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(QStringLiteral(", ")),
+                                                                     marks.join(QStringLiteral(", "))),
+               values);
+    return qint32(db.LastInsertId());
+}
+
+// Attendance rows go in batches of several rows per statement.
+class AttendanceWriter {
+public:
+    explicit AttendanceWriter(dao::Database db) : db_(db) {}
+    ~AttendanceWriter() = default;
+    void add(const QVariantList& row) {
+        params_ += row;
+        if (++rows_ == kBatch) flush();
+    }
+    void flush() {
+        if (rows_ == 0) return;
+        QStringList tuples;
+        const QString tuple = QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        for (int i = 0; i < rows_; ++i) tuples << tuple;
+        db_.Execute(QStringLiteral("INSERT INTO Attendance (FiscalYear, EmployeeID, GroupID, DepartmentID, "
+                                   "OrganizationID, CategoryID, RecordDate, Duration, StartTime, EndTime, "
+                                   "TotalDuration, WholeDay, Submitted, SubmittedBy, CancelledDate) VALUES ") +
+                        tuples.join(QStringLiteral(", ")),
+                    params_);
+        params_.clear();
+        rows_ = 0;
+    }
+
+private:
+    static constexpr int kBatch = 60;  // 15 columns: 900 parameters
+    dao::Database db_;
+    QVariantList params_;
+    int rows_ = 0;
+};
+
+}  // namespace
+
+GeneratedOrganisation FillOrganisation(dao::Database db, const GeneratorOptions& o) {
+    GeneratedOrganisation g;
+    std::mt19937 random(o.seed);
+    auto chance = [&random](int percent) { return int(random() % 100) < percent; };
+    g.firstDay = dayNumber(QDate(2004, 1, 1));
+    g.lastDay = dayNumber(QDate(2004, 12, 31));
+
+    dao::Transaction transaction(db);
+    g.fiscalYear = qint16(insert(db, QStringLiteral("FiscalYears"),
+                                 {"FiscalYearName", "CommencingDate", "EndingDate", "ClosedDate"},
+                                 {QStringLiteral("2004"), g.firstDay, g.lastDay, 0}));
+    g.organization = qint16(insert(db, QStringLiteral("Organizations"),
+                                   {"FiscalYear", "OrganizationEnglishName", "OrganizationFrenchName", "Active"},
+                                   {g.fiscalYear, QStringLiteral("Generated"), QStringLiteral("Générée"), 1}));
+    struct Cat { const char* en; const char* system; const char* colour; int timeBank; };
+    const Cat cats[] = {{"Vacation", "Vacation", "12632256", 0},   {"Sick", "Sick", "255", 0},
+                        {"Personal time", "Personal", "65280", 0}, {"Doctor appointments", "Doctor", "16711680", 0},
+                        {"Training", "", "8421504", 0},            {"Time accumulated", "TimeAccumulated", "", 1},
+                        {"Time claimed", "TimeClaimed", "", 1},     {"Time paid", "TimePaid", "", 1},
+                        {"Time borrowed", "TimeBorrowed", "", 1}};
+    for (const Cat& c : cats)
+        g.categories.push_back(insert(db, QStringLiteral("Categories"),
+                                      {"FiscalYear", "CategoryEnglishName", "CategoryFrenchName", "SystemName",
+                                       "CategoryColorCode", "TimeBankRelated", "Active", "IsPublic", "Restricted"},
+                                      {g.fiscalYear, QString::fromLatin1(c.en), QString::fromLatin1(c.en),
+                                       QString::fromLatin1(c.system), QString::fromLatin1(c.colour), c.timeBank, 1, 1, 0}));
+    for (int d = 0; d < o.departments; ++d) {
+        const qint32 dept = insert(db, QStringLiteral("Departments"),
+                                   {"FiscalYear", "OrganizationID", "DepartmentEnglishName", "DepartmentFrenchName", "Active"},
+                                   {g.fiscalYear, g.organization, QStringLiteral("Department %1").arg(d + 1),
+                                    QStringLiteral("Département %1").arg(d + 1), 1});
+        g.departments.push_back(dept);
+        for (qint32 cat : g.categories)
+            insert(db, QStringLiteral("CategoriesDepartments"), {"FiscalYear", "CategoryID", "DepartmentID", "IsUsed"},
+                   {g.fiscalYear, cat, dept, 1});
+        for (int k = 0; k < o.groupsPerDepartment; ++k)
+            g.groups.push_back(insert(db, QStringLiteral("Groups"),
+                                      {"FiscalYear", "OrganizationID", "DepartmentID", "GroupEnglishName",
+                                       "GroupFrenchName", "Active"},
+                                      {g.fiscalYear, g.organization, dept, QStringLiteral("Group %1-%2").arg(d + 1).arg(k + 1),
+                                       QStringLiteral("Groupe %1-%2").arg(d + 1).arg(k + 1), 1}));
+    }
+    for (const QDate& h : {QDate(2004, 1, 1), QDate(2004, 4, 9), QDate(2004, 5, 24), QDate(2004, 7, 1),
+                           QDate(2004, 9, 6), QDate(2004, 10, 11), QDate(2004, 12, 25)})
+        insert(db, QStringLiteral("Holidays"), {"HolidayDate", "HolidayName", "CancelledDate"},
+               {dayNumber(h), QStringLiteral("Holiday"), 0});
+
+    AttendanceWriter writer(db);
+    const int days = g.lastDay - g.firstDay + 1;
+    for (int e = 0; e < o.employees; ++e) {
+        const size_t groupIndex = size_t(e) % g.groups.size();
+        const qint32 grp = g.groups[groupIndex];
+        const qint32 dept = g.departments[groupIndex / size_t(o.groupsPerDepartment)];
+        const qint32 emp = insert(db, QStringLiteral("Employees"),
+                                  {"FiscalYear", "OrganizationID", "DepartmentID", "GroupID", "FamilyName", "FirstName",
+                                   "HoursWorkedDaily", "DeactivatedDate", "LoginID"},
+                                  {g.fiscalYear, g.organization, dept, grp, QStringLiteral("Family%1").arg(e, 4, 10, QLatin1Char('0')),
+                                   QStringLiteral("First%1").arg(e), 7.5, 0, QStringLiteral("USER%1").arg(e)});
+        g.employees.push_back(emp);
+        for (int r = 0; r < o.rowsPerEmployee; ++r) {
+            const qint32 date = g.firstDay + int(random() % unsigned(days));
+            const bool timeBank = chance(6);
+            qint32 category;
+            double hours;
+            if (timeBank) {
+                const size_t which = 5 + random() % 4;
+                category = g.categories[which];
+                hours = (which == 5 ? 1.0 : -1.0) * double(1 + random() % 8) / 2.0;
+            } else {
+                category = g.categories[random() % 5];
+                hours = chance(70) ? 7.5 : double(1 + random() % 14) / 2.0;
+            }
+            const int submitted = chance(8) ? 1 : 0;
+            const qint32 cancelled = chance(6) ? date + 1 : 0;
+            writer.add({g.fiscalYear, emp, grp, dept, g.organization, category, date, hours, 0.0, 0.0, hours,
+                        hours == 7.5 ? 1 : 0, submitted, submitted ? emp : 0, cancelled});
+            ++g.attendanceRows;
+        }
+    }
+    writer.flush();
+    transaction.Commit();
+    return g;
+}
+
+GeneratedDatabase GeneratedFileDatabase(const QString& folder, const GeneratorOptions& o) {
+    GeneratedDatabase out;
+    out.key = settings().mainPassword;
+    QDir().mkpath(folder);
+    out.file = QDir(folder).filePath(QStringLiteral("Generated-%1x%2-%3.mdb").arg(o.employees).arg(o.rowsPerEmployee).arg(o.seed));
+    const bool exists = QFileInfo::exists(out.file);
+    if (!exists) schema::createMainDatabase(out.file + QStringLiteral(".part"), out.key);
+    dao::Workspace ws = dao::DBEngine::CreateWorkspace();
+    const QString connect = QStringLiteral(";PWD=") + out.key;
+    if (!exists) {
+        dao::Database db = ws.OpenDatabase(out.file + QStringLiteral(".part"), false, false, connect);
+        out.organisation = FillOrganisation(db, o);
+        ws.Close();
+        QFile::rename(out.file + QStringLiteral(".part"), out.file);
+        return out;
+    }
+    // Reused: read back what the fill made.
+    dao::Database db = ws.OpenDatabase(out.file, false, false, connect);
+    GeneratedOrganisation& g = out.organisation;
+    g.fiscalYear = qint16(db.Scalar(QStringLiteral("SELECT MIN(RecordID) FROM FiscalYears")).toInt());
+    g.firstDay = db.Scalar(QStringLiteral("SELECT CommencingDate FROM FiscalYears WHERE RecordID = ?"), {g.fiscalYear}).toInt();
+    g.lastDay = db.Scalar(QStringLiteral("SELECT EndingDate FROM FiscalYears WHERE RecordID = ?"), {g.fiscalYear}).toInt();
+    g.organization = qint16(db.Scalar(QStringLiteral("SELECT MIN(RecordID) FROM Organizations")).toInt());
+    auto ids = [&db](const QString& sql) {
+        std::vector<qint32> v;
+        for (dao::Recordset rs = db.OpenRecordset(sql); !rs.isEOF(); rs.MoveNext()) v.push_back(rs.Fields(QStringLiteral("RecordID")).toInt());
+        return v;
+    };
+    g.departments = ids(QStringLiteral("SELECT RecordID FROM Departments ORDER BY RecordID"));
+    g.groups = ids(QStringLiteral("SELECT RecordID FROM Groups ORDER BY RecordID"));
+    g.employees = ids(QStringLiteral("SELECT RecordID FROM Employees ORDER BY RecordID"));
+    g.categories = ids(QStringLiteral("SELECT RecordID FROM Categories ORDER BY RecordID"));
+    g.attendanceRows = db.Scalar(QStringLiteral("SELECT COUNT(*) FROM Attendance")).toLongLong();
+    ws.Close();
+    return out;
+}
+
+}  // namespace bench

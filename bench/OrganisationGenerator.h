@@ -1,0 +1,45 @@
+#pragma once
+// A generated organisation for benchmarks: one fiscal year, 2,000 employees
+// in departments and groups, about 250 attendance rows each (records,
+// pending requests, cancelled rows and time-bank rows), holidays and the
+// usual categories. The same seed gives the same rows.
+#include "db/Dao.h"
+
+#include <QString>
+#include <vector>
+
+namespace bench {
+
+struct GeneratorOptions {
+    int employees = 2000;
+    int rowsPerEmployee = 250;
+    int departments = 20;
+    int groupsPerDepartment = 5;
+    unsigned seed = 2004;
+};
+
+struct GeneratedOrganisation {
+    qint16 fiscalYear = 0;
+    qint32 firstDay = 0;
+    qint32 lastDay = 0;
+    qint16 organization = 0;
+    std::vector<qint32> departments;
+    std::vector<qint32> groups;
+    std::vector<qint32> employees;
+    std::vector<qint32> categories;  // vacation, sick, personal, doctor, training, accumulated, claimed, paid, borrowed
+    long attendanceRows = 0;
+};
+
+// Fills an empty main database (current schema) in one transaction.
+GeneratedOrganisation FillOrganisation(dao::Database db, const GeneratorOptions& options = {});
+
+// A main database file in `folder`, created and filled once and reused by
+// later runs with the same options (the fill takes a while).
+struct GeneratedDatabase {
+    QString file;
+    QString key;
+    GeneratedOrganisation organisation;
+};
+GeneratedDatabase GeneratedFileDatabase(const QString& folder, const GeneratorOptions& options = {});
+
+}  // namespace bench

@@ -1,0 +1,302 @@
+#include "main/CalendarData.h"
+
+#include "core/TimeConversion.h"
+#include "core/modCommon.h"
+
+#include <cmath>
+
+namespace calendar {
+
+using namespace modCommon;
+
+Selection Selection::FromState() {
+    Selection s;
+    s.organization = giOrganization;
+    s.department = glDepartment;
+    s.group = glGroup;
+    s.employee = glEmployee;
+    s.category = glCategory;
+    s.hiddenAllowed = giAccessToRestrictedCategory != 0;
+    s.showApproved = gblnShowApproved == -1;
+    return s;
+}
+
+namespace {
+
+// The narrowest unit of the selection as a condition on Attendance.
+void appendUnit(QString& sql, QVariantList& params, const Selection& s) {
+    if (s.employee != 0) {
+        sql += QStringLiteral(" AND Attendance.EmployeeID = ?");
+        params << s.employee;
+    } else if (s.group != 0) {
+        sql += QStringLiteral(" AND Attendance.GroupID = ?");
+        params << s.group;
+    } else if (s.department != 0) {
+        sql += QStringLiteral(" AND Attendance.DepartmentID = ?");
+        params << s.department;
+    } else if (s.organization != 0) {
+        sql += QStringLiteral(" AND Attendance.OrganizationID = ?");
+        params << s.organization;
+    }
+}
+
+// The conditions the calendar, its total and the day panel share.
+void appendShown(QString& sql, QVariantList& params, const Selection& s) {
+    appendUnit(sql, params, s);
+    if (s.category > 0) {
+        sql += QStringLiteral(" AND Attendance.CategoryID = ?");
+        params << s.category;
+    }
+    if (!s.hiddenAllowed) sql += QStringLiteral(" AND Categories.Restricted = 0");
+    sql += QStringLiteral(" AND Attendance.CancelledDate = 0 AND Attendance.Submitted = ?");
+    params << (s.showApproved ? 0 : 1);
+}
+
+QString dayQuery(QVariantList& params, qint32 first, qint32 last, const Selection& s) {
+    QString sql = QStringLiteral(
+        "SELECT DISTINCT Attendance.RecordDate, Attendance.CategoryID, Categories.SystemName, "
+        "Categories.CategoryColorCode FROM Attendance, Categories "
+        "WHERE Attendance.CategoryID = Categories.RecordID AND Attendance.RecordDate BETWEEN ? AND ?");
+    params << first << last;
+    appendShown(sql, params, s);
+    return sql + QStringLiteral(" ORDER BY Attendance.RecordDate, Attendance.CategoryID");
+}
+
+// A number as the colour code column may hold it: decimal or &H hex.
+bool codeNumber(const QString& text, double& value) {
+    const QString t = text.trimmed();
+    bool ok = false;
+    if (t.startsWith(QStringLiteral("&H"), Qt::CaseInsensitive)) {
+        QString digits = t.mid(2);
+        if (digits.endsWith(QLatin1Char('&'))) digits.chop(1);
+        value = double(digits.toLongLong(&ok, 16));
+    } else {
+        value = t.toDouble(&ok);
+    }
+    return ok && std::isfinite(value);
+}
+
+QVariant scalar(dao::Database db, const QString& sql, const QVariantList& params) { return db.Scalar(sql, params); }
+
+QString trimmedName(const dao::Recordset& rs, bool english, const char* englishColumn, const char* frenchColumn) {
+    return rs.Fields(QLatin1String(english ? englishColumn : frenchColumn)).toString().trimmed();
+}
+
+}  // namespace
+
+quint32 CategoryColour(const QVariant& code) {
+    double value = 0;
+    if (code.isNull() || !codeNumber(code.toString(), value)) return kNoColour;
+    const double whole = std::nearbyint(value);
+    if (whole <= 0 || whole > 0xFFFFFF) return kNoColour;
+    return quint32(whole);
+}
+
+quint32 DayColour(const std::vector<DayCategory>& rows) {
+    quint32 colour = 0;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].colourCode.isNull()) {
+            colour = kNoColour;
+            continue;
+        }
+        colour = CategoryColour(rows[i].colourCode);
+        if (i + 1 < rows.size()) colour = kSeveralColours;
+        return colour;
+    }
+    return colour;
+}
+
+std::vector<DayCategory> ReadDayCategories(dao::Database db, qint32 first, qint32 last, const Selection& s) {
+    QVariantList params;
+    const QString sql = dayQuery(params, first, last, s);
+    dao::Recordset rs = db.OpenRecordset(sql, params);
+    std::vector<DayCategory> rows;
+    for (; !rs.isEOF(); rs.MoveNext())
+        rows.push_back({rs.Fields(QStringLiteral("RecordDate")).toInt(), rs.Fields(QStringLiteral("CategoryID")).toInt(),
+                        rs.Fields(QStringLiteral("CategoryColorCode")).Value()});
+    rs.Close();
+    return rows;
+}
+
+std::map<qint32, quint32> ReadDayColours(dao::Database db, qint32 first, qint32 last, const Selection& s) {
+    const std::vector<DayCategory> rows = ReadDayCategories(db, first, last, s);
+    std::map<qint32, quint32> colours;
+    for (size_t i = 0; i < rows.size();) {
+        size_t end = i;
+        while (end < rows.size() && rows[end].date == rows[i].date) ++end;
+        const quint32 colour = DayColour(std::vector<DayCategory>(rows.begin() + long(i), rows.begin() + long(end)));
+        if (colour != 0) colours[rows[i].date] = colour;
+        i = end;
+    }
+    return colours;
+}
+
+double ReadYearTotal(dao::Database db, qint16 fiscalYear, const Selection& s) {
+    // The unary plus keeps the engine from walking the whole year by its
+    // fiscal-year index when the employee's index narrows far better.
+    QString sql = QStringLiteral(
+        "SELECT SUM(Attendance.TotalDuration) AS TotalTime FROM Attendance, Categories "
+        "WHERE Attendance.CategoryID = Categories.RecordID AND +Attendance.FiscalYear = ?");
+    QVariantList params{fiscalYear};
+    appendShown(sql, params, s);
+    return scalar(db, sql, params).toDouble();
+}
+
+double ReadTimeBankBalance(dao::Database db, const Selection& s) {
+    if (s.organization == 0) return 0;
+    QString sql = QStringLiteral(
+        "SELECT SUM(Attendance.TotalDuration) AS Banked FROM Attendance, Categories "
+        "WHERE Attendance.CategoryID = Categories.RecordID AND Categories.TimeBankRelated = 1 "
+        "AND Attendance.CancelledDate = 0");
+    QVariantList params;
+    appendUnit(sql, params, s);
+    if (!s.hiddenAllowed) sql += QStringLiteral(" AND Categories.Restricted = 0");
+    return double(float(scalar(db, sql, params).toDouble()));
+}
+
+float ReadDailyHours(dao::Database db, qint32 employee) {
+    if (employee <= 0) return 0;
+    return float(scalar(db, QStringLiteral("SELECT HoursWorkedDaily FROM Employees WHERE RecordID = ?"), {employee})
+                     .toDouble());
+}
+
+QString HoursText(double hours, float dailyHours, bool showDays) {
+    if (hours == 0) return QStringLiteral("00:00");
+    // The conversion works on the shared registers; the day length is the
+    // given one, whatever employee another window loaded meanwhile.
+    const float savedDaily = gsngHoursWorkedDaily;
+    gsngHours = 0;
+    gsngMinutes = 0;
+    gsngDecimalHours = 0;
+    gblnShowDays = showDays && dailyHours != 0 ? -1 : 0;
+    gsngHoursWorkedDaily = dailyHours;
+    gsTimeText = QString::number(hours, 'g', 15);
+    try {
+        ConvertTime();
+    } catch (...) {
+        gsngHoursWorkedDaily = savedDaily;
+        gblnShowDays = 0;
+        throw;
+    }
+    const QString text = gsTimeText;
+    gsngHoursWorkedDaily = savedDaily;
+    gsngHours = 0;
+    gsngMinutes = 0;
+    gsngDecimalHours = 0;
+    gsTimeText.clear();
+    gblnShowDays = 0;
+    return text;
+}
+
+std::vector<Holiday> ReadHolidays(dao::Database db, qint32 first, qint32 last) {
+    dao::Recordset rs = db.OpenRecordset(
+        QStringLiteral("SELECT HolidayDate, HolidayName FROM Holidays WHERE HolidayDate BETWEEN ? AND ? "
+                       "AND CancelledDate = 0 ORDER BY HolidayDate, HolidayName"),
+        {first, last});
+    std::vector<Holiday> out;
+    for (; !rs.isEOF(); rs.MoveNext())
+        out.push_back({rs.Fields(QStringLiteral("HolidayDate")).toInt(), rs.Fields(QStringLiteral("HolidayName")).toString()});
+    rs.Close();
+    return out;
+}
+
+namespace {
+
+std::vector<CategoryEntry> readCategories(dao::Database db, const QString& sql, const QVariantList& params, bool english) {
+    dao::Recordset rs = db.OpenRecordset(sql, params);
+    std::vector<CategoryEntry> out;
+    for (; !rs.isEOF(); rs.MoveNext()) {
+        CategoryEntry e;
+        e.id = rs.Fields(QStringLiteral("RecordID")).toInt();
+        e.name = trimmedName(rs, english, "CategoryEnglishName", "CategoryFrenchName");
+        const QString code = rs.Fields(QStringLiteral("CategoryCode")).toString();
+        e.caption = code.isEmpty() ? e.name : code;
+        e.colour = CategoryColour(rs.Fields(QStringLiteral("CategoryColorCode")).Value());
+        e.timeBank = rs.Fields(QStringLiteral("TimeBankRelated")).toInt() != 0;
+        out.push_back(e);
+    }
+    rs.Close();
+    return out;
+}
+
+const char* const kCategoryColumns =
+    "Categories.RecordID, Categories.CategoryEnglishName, Categories.CategoryFrenchName, Categories.CategoryCode, "
+    "Categories.CategoryColorCode, Categories.TimeBankRelated, Categories.SystemName";
+
+}  // namespace
+
+std::vector<CategoryEntry> ReadFilterCategories(dao::Database db, qint16 fiscalYear, qint32 department,
+                                                bool hiddenAllowed, bool english) {
+    QString sql = QStringLiteral("SELECT ") + QLatin1String(kCategoryColumns);
+    QVariantList params;
+    if (department != 0) {
+        sql += QStringLiteral(
+            " FROM Categories, CategoriesDepartments WHERE CategoriesDepartments.CategoryID = Categories.RecordID "
+            "AND CategoriesDepartments.DepartmentID = ? AND CategoriesDepartments.IsUsed = 1 AND ");
+        params << department;
+    } else {
+        sql += QStringLiteral(" FROM Categories WHERE Categories.IsPublic = 1 AND ");
+    }
+    sql += QStringLiteral("Categories.FiscalYear = ? AND Categories.Active = 1");
+    params << fiscalYear;
+    if (!hiddenAllowed) sql += QStringLiteral(" AND Categories.Restricted = 0");
+    sql += english ? QStringLiteral(" ORDER BY Categories.CategoryEnglishName, Categories.RecordID")
+                   : QStringLiteral(" ORDER BY Categories.CategoryFrenchName, Categories.RecordID");
+    // A department linked twice to one category lists it once.
+    std::vector<CategoryEntry> rows = readCategories(db, sql, params, english);
+    std::vector<CategoryEntry> out;
+    for (const CategoryEntry& e : rows) {
+        bool seen = false;
+        for (const CategoryEntry& o : out) seen = seen || o.id == e.id;
+        if (!seen) out.push_back(e);
+    }
+    return out;
+}
+
+std::vector<CategoryEntry> ReadLegendCategories(dao::Database db, qint16 fiscalYear, bool hiddenAllowed, bool english) {
+    QString sql = QStringLiteral("SELECT ") + QLatin1String(kCategoryColumns) +
+                  QStringLiteral(" FROM Categories WHERE Categories.FiscalYear = ? AND Categories.Active = 1 "
+                                 "AND Categories.TimeBankRelated = 0");
+    if (!hiddenAllowed) sql += QStringLiteral(" AND Categories.Restricted = 0");
+    sql += english ? QStringLiteral(" ORDER BY Categories.SystemName DESC, Categories.CategoryEnglishName, Categories.RecordID")
+                   : QStringLiteral(" ORDER BY Categories.SystemName DESC, Categories.CategoryFrenchName, Categories.RecordID");
+    std::vector<CategoryEntry> out = readCategories(db, sql, {fiscalYear}, english);
+    if (out.size() > size_t(kLegendLabels)) out.resize(size_t(kLegendLabels));
+    return out;
+}
+
+bool IsTimeBankCategory(dao::Database db, qint32 category) {
+    return scalar(db, QStringLiteral("SELECT TimeBankRelated FROM Categories WHERE RecordID = ?"), {category}).toInt() != 0;
+}
+
+QString DayRecordsText(dao::Database db, qint32 date, const Selection& s, bool english) {
+    QString sql = QStringLiteral(
+        "SELECT Employees.FamilyName, Employees.FirstName, Categories.CategoryEnglishName, "
+        "Categories.CategoryFrenchName, Attendance.StartTime, Attendance.EndTime, Attendance.Duration, "
+        "Attendance.RecordID FROM Attendance, Categories, Employees "
+        "WHERE Attendance.CategoryID = Categories.RecordID AND Attendance.EmployeeID = Employees.RecordID "
+        "AND Attendance.RecordDate = ?");
+    QVariantList params{date};
+    appendShown(sql, params, s);
+    sql += QStringLiteral(" ORDER BY Employees.FamilyName, Employees.FirstName, Attendance.RecordID");
+    dao::Recordset rs = db.OpenRecordset(sql, params);
+    const QString crlf = QStringLiteral("\r\n");
+    QString text;
+    for (; !rs.isEOF(); rs.MoveNext()) {
+        text += rs.Fields(QStringLiteral("FamilyName")).toString().trimmed() + QStringLiteral(", ") +
+                rs.Fields(QStringLiteral("FirstName")).toString().trimmed() + crlf;
+        text += trimmedName(rs, english, "CategoryEnglishName", "CategoryFrenchName") + crlf;
+        const double start = rs.Fields(QStringLiteral("StartTime")).toDouble();
+        if (start != 0) {
+            text += (english ? QStringLiteral("From: ") : QStringLiteral("De: ")) + HoursText(start, 0, false) +
+                    QLatin1Char('\t') + (english ? QStringLiteral(" To: ") : QStringLiteral(" À: ")) +
+                    HoursText(rs.Fields(QStringLiteral("EndTime")).toDouble(), 0, false) + crlf;
+        }
+        text += (english ? QStringLiteral("Duration: ") : QStringLiteral("Durée: ")) +
+                HoursText(rs.Fields(QStringLiteral("Duration")).toDouble(), 0, false) + crlf + crlf;
+    }
+    rs.Close();
+    return text;
+}
+
+}  // namespace calendar
