@@ -1,0 +1,192 @@
+#include "fiscal/WizardEntitlements.h"
+
+#include "core/TimeConversion.h"
+#include "core/modCommon.h"
+
+#include <QCollator>
+#include <QHash>
+#include <array>
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+namespace fiscal {
+
+namespace {
+
+bool english() { return modCommon::gblnEnglish == -1; }
+
+std::unordered_set<qint32> setOf(const std::vector<qint32>& ids) { return {ids.begin(), ids.end()}; }
+
+} // namespace
+
+qint64 CountEntitlementsToProcess(dao::Database db, qint16 year, const Exclusions& excluded) {
+    const auto employees = setOf(excluded.employees), categories = setOf(excluded.categories);
+    auto rs = db.OpenRecordset(
+        QStringLiteral("SELECT EmployeeID, CategoryID FROM Entitlements WHERE FiscalYear = ? ORDER BY RecordID"), {year});
+    qint64 count = 0;
+    for (; !rs.isEOF(); rs.MoveNext())
+        if (!employees.count(rs.Fields(QStringLiteral("EmployeeID")).toInt()) &&
+            !categories.count(rs.Fields(QStringLiteral("CategoryID")).toInt()))
+            ++count;
+    return count;
+}
+
+QString WorkRowsStatement() {
+    const QString language = english() ? QStringLiteral("EnglishName") : QStringLiteral("FrenchName");
+    return QStringLiteral("SELECT n.RecordID AS EntitlementID, n.AnnualEntitlement, n.MayBeCarriedOver, n.Active, "
+                          "n.CategoryID, e.RecordID AS EmployeeID, e.FamilyName, e.FirstName, e.OrganizationID, "
+                          "e.DepartmentID, e.GroupID, c.Category%1 AS CategoryName, d.Department%1 AS DepartmentName, "
+                          "o.Organization%1 AS OrganizationName FROM Entitlements n "
+                          "INNER JOIN Employees e ON e.RecordID = n.EmployeeID "
+                          "INNER JOIN Categories c ON c.RecordID = n.CategoryID "
+                          "LEFT JOIN Departments d ON d.RecordID = e.DepartmentID "
+                          "LEFT JOIN Organizations o ON o.RecordID = e.OrganizationID "
+                          "WHERE e.FiscalYear = ? AND e.DeactivatedDate = 0 ORDER BY n.RecordID")
+        .arg(language);
+}
+
+std::vector<GridRow> LoadWorkRows(dao::Database db, qint16 year, const Exclusions& excluded) {
+    auto rs = db.OpenRecordset(WorkRowsStatement(), {year});
+    const auto organizations = setOf(excluded.organizations), departments = setOf(excluded.departments),
+               groups = setOf(excluded.groups), employees = setOf(excluded.employees),
+               categories = setOf(excluded.categories);
+    std::vector<GridRow> rows;
+    for (; !rs.isEOF(); rs.MoveNext()) {
+        const auto number = [&rs](const char* name) { return rs.Fields(QLatin1String(name)).toInt(); };
+        const qint32 department = number("DepartmentID");
+        if (organizations.count(number("OrganizationID")) || departments.count(department) ||
+            groups.count(number("GroupID")) || employees.count(number("EmployeeID")) ||
+            categories.count(number("CategoryID")))
+            continue;
+        GridRow row;
+        row.deptOrg = rs.Fields(department != 0 ? QStringLiteral("DepartmentName") : QStringLiteral("OrganizationName"))
+                          .toString()
+                          .trimmed();
+        row.employee = (rs.Fields(QStringLiteral("FamilyName")).toString() + QStringLiteral(", ") +
+                        rs.Fields(QStringLiteral("FirstName")).toString())
+                           .trimmed();
+        row.category = rs.Fields(QStringLiteral("CategoryName")).toString().trimmed();
+        row.work.employeeId = number("EmployeeID");
+        row.work.categoryId = number("CategoryID");
+        row.work.entitlement = float(rs.Fields(QStringLiteral("AnnualEntitlement")).toDouble());
+        row.work.carryOver = qint16(number("MayBeCarriedOver"));
+        row.work.active = qint16(number("Active"));
+        rows.push_back(row);
+    }
+    // Sort keys are made once per distinct name: units and categories
+    // repeat on many rows.
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    QHash<QString, int> rank;
+    {
+        QStringList names;
+        for (const GridRow& r : rows)
+            for (const QString* name : {&r.deptOrg, &r.employee, &r.category})
+                if (!rank.contains(*name)) {
+                    rank.insert(*name, 0);
+                    names << *name;
+                }
+        std::sort(names.begin(), names.end(), [&collator](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+        // Names that collate alike share their rank, so the rows keep the
+        // order in which they were read.
+        for (int i = 0, r = 0; i < names.size(); ++i) {
+            if (i > 0 && collator.compare(names[i - 1], names[i]) != 0) ++r;
+            rank[names[i]] = r;
+        }
+    }
+    std::vector<std::array<int, 3>> keys(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) keys[i] = {rank[rows[i].deptOrg], rank[rows[i].employee], rank[rows[i].category]};
+    std::vector<size_t> order(rows.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&keys](size_t a, size_t b) { return keys[a] < keys[b]; });
+    std::vector<GridRow> sorted;
+    sorted.reserve(rows.size());
+    for (size_t i : order) sorted.push_back(std::move(rows[i]));
+    return sorted;
+}
+
+HoursMinutes SplitHours(double decimalHours) {
+    using namespace modCommon;
+    gsngHours = 0;
+    gsngMinutes = 0;
+    gsngDecimalHours = 0;
+    gblnShowDays = 0;
+    gsTimeText = DecimalText(decimalHours);
+    ConvertTime();
+    return {qint64(gsngHours), qint64(gsngMinutes)};
+}
+
+QString DecimalText(double hours) { return QString::number(hours, 'g', 9); }
+
+qint64 EditorNumber(const QString& text) {
+    qint64 n = 0;
+    for (const QChar c : text)
+        if (c.isDigit()) n = n * 10 + c.digitValue();
+    return n;
+}
+
+QString MinutesEditorText(const QString& text) { return EditorNumber(text) > 59 ? QStringLiteral("0") : text; }
+
+double RecalculateEntitlement(const QString& hoursText, const QString& minutesText) {
+    using namespace modCommon;
+    gsngDecimalHours = 0;
+    gsTimeText.clear();
+    gblnShowDays = 0;
+    gsngHours = float(EditorNumber(hoursText));
+    gsngMinutes = float(EditorNumber(minutesText));
+    double hours = 0;
+    if (gsngHours != 0 || gsngMinutes != 0) {
+        ConvertTime();
+        hours = std::round(double(gsngDecimalHours) * 100000.0) / 100000.0;
+    }
+    gsngDecimalHours = 0;
+    gsTimeText.clear();
+    gblnShowDays = 0;
+    return hours;
+}
+
+YearCounts ReadYearCounts(dao::Database db, qint16 year) {
+    const auto count = [&db, year](const char* table, const char* filter) {
+        return db.Scalar(QStringLiteral("SELECT COUNT(RecordID) AS InDB FROM %1 WHERE FiscalYear = ? AND %2")
+                             .arg(QLatin1String(table), QLatin1String(filter)),
+                         {year})
+            .toLongLong();
+    };
+    return {count("Organizations", "Active = 1"), count("Departments", "Active = 1"), count("Groups", "Active = 1"),
+            count("Employees", "DeactivatedDate = 0"), count("Categories", "Active = 1 AND CanBeRemoved = 1")};
+}
+
+QString SummaryText(const YearCounts& found, const CreationOrder& expected, qint64 modified,
+                    const QString& displayedYear, const QString& typedName) {
+    struct Kind {
+        qint64 found, kept;
+        const char *enFound, *enKept, *frFound, *frKept;
+    };
+    const Kind kinds[] = {
+        {found.organizations, expected.expectedOrganizations, " organization(s) found in fiscal year ",
+         " organization(s) reproduced ", " organisations présentes dans l'année fiscale ",
+         " organisations seront reproduites "},
+        {found.departments, expected.expectedDepartments, " department(s) found in fiscal year ",
+         " department(s) reproduced ", " départements présents dans l'année fiscale ", " départements seront reproduits "},
+        {found.groups, expected.expectedGroups, " group(s) found in fiscal year ", " group(s) will be reproduced ",
+         " groupes présents dans l'année fiscale ", " groupes seront reproduits "},
+        {found.employees, expected.expectedEmployees, " employee(s) found in fiscal year ",
+         " employee(s) will be reproduced ", " employés présents dans l'année fiscale ", " employés seront reproduits "},
+        {found.categories, expected.expectedCategories, " categories found in fiscal year ",
+         " categories will be reproduced ", " catégories présentes dans l'année fiscale ",
+         " catégories seront reproduites "},
+    };
+    const bool en = english();
+    const QString inYear = en ? QStringLiteral("in fiscal year ") : QString::fromUtf8("dans l'année fiscale ");
+    QString text;
+    for (const Kind& k : kinds)
+        text += QStringLiteral(" - ") + QString::number(k.found) + QString::fromUtf8(en ? k.enFound : k.frFound) +
+                displayedYear + QStringLiteral("\r\n - ") + QString::number(k.kept) +
+                QString::fromUtf8(en ? k.enKept : k.frKept) + inYear + typedName + QStringLiteral("\r\n\r\n");
+    return text + QStringLiteral(" - ") + QString::number(modified) +
+           (en ? QStringLiteral(" annual entitlements were modified")
+               : QString::fromUtf8(" temps alloués annuellement ont été modifiés"));
+}
+
+} // namespace fiscal
