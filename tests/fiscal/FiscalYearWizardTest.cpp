@@ -71,7 +71,9 @@ TEST_P(FiscalYearWizardTest, NextFollowsTheNameAndAUsedNameKeepsStepOne) {
         if (!w->isVisible() || !(w->focusPolicy() & Qt::TabFocus)) continue;
         ++reachable;
         for (int s = 0; s < 8; ++s)
-            if (s != 1) EXPECT_FALSE(wizard->fraStep[size_t(s)]->isAncestorOf(w)) << w->objectName().toStdString();
+            if (s != 1) {
+                EXPECT_FALSE(wizard->fraStep[size_t(s)]->isAncestorOf(w)) << w->objectName().toStdString();
+            }
     }
     EXPECT_GT(reachable, 2);
     // A second activation repeats nothing.
