@@ -43,6 +43,8 @@ using AutomationObject = std::shared_ptr<mail::MailObject>;
     X(Text, gsUserName) X(Int32, glUserID) X(Text, gsUserFullName) X(Int32, glUserApprover)        \
     X(Int16, giUserOrganization) X(Int32, glUserDepartment) X(Int32, glUserGroup)                  \
     X(Int16, giTimeOutSeconds) X(Flag, gblnShowInstructions) X(Text, gsAdministratorName)          \
+    /* the Employees row whose LoggedIn the last login stamped */                                  \
+    X(Int32, glLoggedInRecordID)                                                                   \
     X(Int16, giAccessToRestrictedCategory) X(Int16, giIsAuthorizedToApprove)                       \
     X(Int16, giGroupLevelRead) X(Int16, giGroupLevelCreate) X(Int16, giGroupLevelModify)           \
     X(Int16, giDepartmentLevelRead) X(Int16, giDepartmentLevelCreate)                              \
@@ -90,7 +92,7 @@ using AutomationObject = std::shared_ptr<mail::MailObject>;
     X(Text, gsReportCommand) X(Text, gsReportFileName) X(Flag, gblnSelectOrganization)             \
     X(Flag, gblnSelectDepartment) X(Flag, gblnSelectGroup) X(Flag, gblnSelectEmployee)             \
     X(Flag, gblnSelectCategories) X(Flag, gblnSelectRequestCategories)                             \
-    X(Text, gsSelectedCategories) X(Flag, gblnWeeklyVariance) X(Flag, gblnHourlyRateDate)          \
+    X(Text, gsSelectedCategories) X(Text, gsSelectedCategoryNames) X(Flag, gblnWeeklyVariance) X(Flag, gblnHourlyRateDate)          \
     X(DayNumber, glHourlyRateDate) X(Flag, gblnScheduleChangeDate) X(DayNumber, glEffectiveDate)   \
     X(Text, gsScheduleType) X(Flag, gblnScheduleOrganization) X(Flag, gblnScheduleDepartment)      \
     X(Flag, gblnScheduleGroup) X(Flag, gblnScheduleCategories) X(CategoryIds, glSelectedCategories)\

@@ -1,21 +1,26 @@
 #include "main/frmMain.h"
 
+#include "core/EndProgram.h"
 #include "core/MainWindowLink.h"
-#include "mail/SystemMailer.h"
-#include "ui/frmAbout.h"
-#include "ui/MessageBox.h"
-#include "ui/Prompter.h"
-#include "db/ResumeNext.h"
 #include "core/modCommon.h"
+#include "db/ResumeNext.h"
+#include "main/HelpPages.h"
+#include "main/MainWindowHooks.h"
+#include "main/MenuCommands.h"
+#include "mail/SystemMailer.h"
 #include "startup/AdministratorProfile.h"
-#include "startup/frmChangePassword.h"
 #include "startup/frmLogin.h"
-#include "startup/frmUpdateAdminInfo.h"
+#include "ui/Prompter.h"
+#include "ui/Twips.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QLabel>
-#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
 
 using namespace modCommon;
 
@@ -27,28 +32,10 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent), DataWindow(QStringLiter
     setObjectName(QStringLiteral("frmMain"));
     gMainWindow = this;
     setMainWindowSuspendedSource([] { return gMainWindow && gMainWindow->mblnSuspendTimer; });
-
-    QMenu* special = menuBar()->addMenu(Tr("&Special", "&Spécial"));
-    special->setObjectName(QStringLiteral("mnuSpecial"));
-    mnuSpecialChangePassword = special->addAction(Tr("Change password", "Changement de mot-clé"));
-    mnuSpecialChangePassword->setObjectName(QStringLiteral("mnuSpecialChangePassword"));
-    mnuSpecialUpdateAdminInfo = special->addAction(
-        Tr("Update administrator information", "Mise à jour du profil de l'administrateur"));
-    mnuSpecialUpdateAdminInfo->setObjectName(QStringLiteral("mnuSpecialUpdateAdminInfo"));
-    mnuSpecialUpdateAdminInfo->setEnabled(false);
-    connect(mnuSpecialChangePassword, &QAction::triggered, this, &frmMain::mnuSpecialChangePassword_Click);
-    connect(mnuSpecialUpdateAdminInfo, &QAction::triggered, this, &frmMain::mnuSpecialUpdateAdminInfo_Click);
-
-    QMenu* help = menuBar()->addMenu(Tr("&Help", "&Aide"));
-    help->setObjectName(QStringLiteral("mnuHelp"));
-    mnuHelpAbout = help->addAction(Tr("About TALLYRA", "À propos de TALLYRA"));
-    mnuHelpAbout->setObjectName(QStringLiteral("mnuHelpAbout"));
-    connect(mnuHelpAbout, &QAction::triggered, this, &frmMain::mnuHelpAbout_Click);
-
-    lblEmployee = new QLabel(this);
-    lblEmployee->setObjectName(QStringLiteral("lblEmployee"));
-    lblEmployee->setAlignment(Qt::AlignCenter);
-    setCentralWidget(lblEmployee);
+    setMouseTracking(true);
+    CreateControls();
+    CreateMenus();
+    ConnectHandlers();
 }
 
 frmMain::~frmMain() {
@@ -60,15 +47,35 @@ frmMain::~frmMain() {
 
 frmMain* frmMain::instance() { return gMainWindow; }
 
+void frmMain::ConnectHandlers() {
+    connect(timAbsence, &QTimer::timeout, this, &frmMain::timAbsence_Timer);
+    connect(timTimeOut, &QTimer::timeout, this, &frmMain::timTimeOut_Timer);
+    connect(cmdQuit, &QPushButton::clicked, this, &frmMain::cmdQuit_Click);
+    connect(cmdNextYear, &QPushButton::clicked, this, &frmMain::cmdNextYear_Click);
+    connect(cmdPreviousYear, &QPushButton::clicked, this, &frmMain::cmdPreviousYear_Click);
+    lblTotalForTheYear->installEventFilter(this);
+    InstallKeyPreview();
+}
+
 void frmMain::Load() {
-    setWindowTitle(QStringLiteral("TALLYRA - ") + gsFiscalYear);
+    if (gblnSQLServer == -1) menuItem(QStringLiteral("mnuSpecialDisplayPending"))->setEnabled(false);
+    gblnShowApproved = -1;
+    mblnSuspendTimer = true;
+    LoadCaptions();
     LoadAdministratorInfo();
-    lblEmployee->setText(msEmployee);
-    mnuSpecialUpdateAdminInfo->setEnabled(gsUserName == QLatin1String("ADMIN"));
+    LoadCategories();
+    LoadEmployeeInfo_ACCESS();
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == QLatin1String("frmSplashScreen")) w->close();
     show();
-    QApplication::restoreOverrideCursor();
+    ActivateAllowedControls();
+    lblCurrentSelection_DISPLAY->setText(msEmployee);
+    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    cmdNextYear->setEnabled(giNextFiscalYear != 0);
+    cmdPreviousYear->setEnabled(giPreviousFiscalYear != 0);
+    mblnSuspendTimer = false;
+    timAbsence->start();
+    timTimeOut->start();
 }
 
 void frmMain::LoadAdministratorInfo() {
@@ -82,49 +89,70 @@ void frmMain::LoadAdministratorInfo() {
 }
 
 bool frmMain::LogIn(qint16 fiscalYear, const QString& fiscalYearName) {
-    frmLogin login;
+    frmLogin login(this);
     login.miFiscalYear = fiscalYear;
     login.msFiscalYear = fiscalYearName;
     login.mblnLogingIntoDifferentFiscalYear = true;
     login.Load();
     if (ui::prompter().showModal(login) != QDialog::Accepted) return false;
     msEmployee = login.msEmployee;
-    lblEmployee->setText(msEmployee);
     return true;
 }
 
-namespace {
-// Shows a dialog over the main window with its timer work suspended, so the
-// main window neither polls nor closes the workspace under the dialog.
-template <class Dialog>
-void showSuspended(frmMain& main) {
-    main.mblnSuspendTimer = true;
-    struct Resume {
-        frmMain& main;
-        ~Resume() { main.mblnSuspendTimer = false; }
-    } resume{main};
-    Dialog dialog(&main);
-    dialog.Load();
-    ui::prompter().showModal(dialog);
-}
-} // namespace
-
-void frmMain::mnuSpecialChangePassword_Click() { showSuspended<frmChangePassword>(*this); }
-
-void frmMain::mnuSpecialUpdateAdminInfo_Click() {
-    // Asked again here: only the administrator keeps this profile.
-    if (gsUserName != QLatin1String("ADMIN")) return;
-    showSuspended<frmUpdateAdminInfo>(*this);
+void frmMain::cmdQuit_Click() {
+    QuitSteps();
+    EndProgram();
 }
 
-void frmMain::mnuHelpAbout_Click() {
-    frmAbout about(this);
-    ui::prompter().showModal(about);
+// The quit steps: every failure passed over, the program ends in any case.
+void frmMain::QuitSteps() {
+    quitting_ = true;
+    mblnSuspendTimer = true;
+    timAbsence->stop();
+    timTimeOut->stop();
+    ResumeNext err;
+    if (glMAPISession != 0) err.Step([] { mail::SignOffSystemMailer(); });
+    // The row the login stamped (the second login's, after a change of
+    // user), not the row of whichever year is displayed now.
+    const qint32 stamped = glLoggedInRecordID != 0 ? glLoggedInRecordID : glUserID;
+    if (gblnSQLServer != -1 && err.Step([&] { ConnectToDatabase(); }))
+        err.Step([&] {
+            datAbsence.database().Execute(QStringLiteral("UPDATE Employees SET LoggedIn = 0 WHERE RecordID = ?"),
+                                          {stamped});
+        });
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {
-    if (glMAPISession != 0) mail::SignOffSystemMailer();
-    QMainWindow::closeEvent(event);
+    // The close is never refused; the program ends with its last window.
+    event->accept();
+    if (!quitting_) QuitSteps();
+}
+
+void frmMain::ShowHelpPage(const QString& page) {
+    mainwin::Suspension suspended(*this);
+    gsWebAddress = mainwin::HelpAddress(page);
+    if (mainwin::hooks().webAccess) mainwin::hooks().webAccess(*this);
+}
+
+void frmMain::CoveredRebuild(const std::function<void()>& rebuild) {
+    fraHideCalendar->setGeometry(flxCalendar->geometry());
+    const int barHeight = pgrLoadingCalendar->height();
+    pgrLoadingCalendar->setGeometry(twipsToPixels(200), fraHideCalendar->height() - barHeight * 7 / 2,
+                                    fraHideCalendar->width() - twipsToPixels(400), barHeight);
+    pgrLoadingCalendar->setValue(0);
+    fraHideCalendar->show();
+    flxCalendar->hide();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QCoreApplication::processEvents();
+    struct Uncover {
+        frmMain& m;
+        ~Uncover() {
+            m.fraHideCalendar->hide();
+            m.flxCalendar->show();
+            QApplication::restoreOverrideCursor();
+        }
+    } uncover{*this};
+    rebuild();
 }
 
 void frmMain::DisconnectFromDatabase() {

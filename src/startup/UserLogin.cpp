@@ -93,6 +93,8 @@ void StampLoggedIn(dao::Database db, qint32 recordId) {
         db.Execute(QStringLiteral("UPDATE Employees SET LoggedIn = ? WHERE RecordID = ?"),
                    {dayNumberWithFraction(environment().now()), recordId});
     });
+    // The quit clears this row, whatever year is displayed by then.
+    if (err.Number() == 0) modCommon::glLoggedInRecordID = recordId;
 }
 
 int CountEnteredPairs(dao::Database db, const QString& userName) {

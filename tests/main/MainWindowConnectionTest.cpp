@@ -31,8 +31,10 @@ TEST_F(MainWindowConnectionTest, ASuspendedMainWindowNeitherClosesNorLogs) {
 }
 
 TEST_F(MainWindowConnectionTest, AboutOpensModallyAndClosingSignsTheMailSessionOff) {
+    gsDatabasePath = dir.path();
+    createDatabase(path("Tallyra.mdb"), "CREATE TABLE Employees (RecordID INTEGER, LoggedIn REAL)");
     frmMain main;
-    main.mnuHelpAbout->trigger();
+    main.menuItem("mnuHelpAbout")->trigger();
     ASSERT_EQ(prompter.modalForms.size(), 1u);
     EXPECT_EQ(prompter.modalForms[0], "frmAbout");
     glMAPISession = 1;

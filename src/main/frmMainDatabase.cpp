@@ -1,0 +1,5 @@
+// "Use another database".
+#include "main/frmMain.h"
+
+void frmMain::mnuFileNewDatabase_Click() {}
+void frmMain::ConnectToNewAccessDatabase() {}

@@ -1,0 +1,241 @@
+// The polling tick, the idle tick and the activity that restarts the idle
+// count; the pointer handlers that close the window's overlays.
+#include "main/frmMain.h"
+
+#include "core/EndProgram.h"
+#include "core/modCommon.h"
+#include "main/MainWindowHooks.h"
+#include "main/MenuCommands.h"
+#include "ui/MessageBox.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTimer>
+
+using namespace modCommon;
+
+namespace {
+
+// Sets a flag for the lifetime of the guard.
+struct Raised {
+    bool& flag;
+    explicit Raised(bool& f) : flag(f) { flag = true; }
+    ~Raised() { flag = false; }
+};
+
+void run(const mainwin::Hooks::Step& step, frmMain& main) {
+    if (step) step(main);
+}
+
+} // namespace
+
+void frmMain::timAbsence_Timer() {
+    if (mblnSuspendTimer || mblnTickRunning) return;
+    if (!mblnCalendarLoaded) {
+        Raised running(mblnTickRunning);
+        mblnCalendarLoaded = true;
+        RecalculateTimeBank();
+        LoadDates();
+        ResizeScreen();
+        timAbsence->setInterval(60000);
+    }
+    const mainwin::Hooks& h = mainwin::hooks();
+    if (giMailerSetupState == 0 && !mblnSuspendTimer) {
+        Raised running(mblnTickRunning);
+        run(h.downloadRedemption, *this);
+    }
+    if (!mblnGuidanceRun) {
+        mblnGuidanceRun = true;
+        Raised running(mblnTickRunning);
+        DoesUserNeedTraining();
+        run(h.upgradeMailerDLL, *this);
+    }
+    if (giMailerSetupState == 333 && !mblnSuspendTimer) {
+        Raised running(mblnTickRunning);
+        run(h.specifyMailerComponent, *this);
+    }
+
+    DeactivateAllControls();
+    mblnExitSub = true;
+    mblnTickRunning = true;
+    struct EndOfTick {
+        frmMain& m;
+        bool& running;
+        ~EndOfTick() {
+            m.mblnExitSub = false;
+            running = false;
+        }
+    } endOfTick{*this, mblnTickRunning};
+
+    if (giSelfLevelCreate == 0 && !mblnStatusReported && !mblnSuspendTimer) {
+        run(h.wereRequestsApproved, *this);
+        mblnStatusReported = true;
+    }
+    if (!mblnClosingReminderDone && (giGroupLevelCreate == 1 || giSelfLevelCreate == 1) && !mblnSuspendTimer) {
+        run(h.isFYClosingScheduled, *this);
+        mblnClosingReminderDone = true;
+    }
+    if (giIsAuthorizedToApprove == 1 && !mblnSuspendTimer) run(h.areThereRequestsToApprove, *this);
+    if (!msRequestsToApprove.isEmpty()) {
+        const QString list = msRequestsToApprove;
+        msRequestsToApprove.clear();
+        const int answer = ShowMessage(
+            Tr("REQUEST(S) FOR LEAVE RECEIVED:", "DEMANDE(S) DE CONGÉ REÇUE(S):"),
+            Tr("The following requests for leave have been submitted for your approval. Do you want to process those "
+               "requests now?",
+               "Les demandes de congé suivantes ont été soumises pour votre approbation. Souhaitez-vous traiter ces "
+               "demandes maintenant?") +
+                QStringLiteral("\r\n\r\n") + list,
+            gblnEnglish == -1 ? 4 : 9, 1);
+        if (answer == 6) {
+            mainwin::Suspension suspended(*this);
+            run(h.approval, *this);
+        }
+    }
+    ActivateAllowedControls();
+}
+
+void frmMain::timTimeOut_Timer() {
+    if (mblnSuspendTimer) {
+        miIdleSeconds = 0;
+        return;
+    }
+    ++miIdleSeconds;
+    if (miIdleSeconds < giTimeOutSeconds) {
+        txtTimeOut->hide();
+        return;
+    }
+    const int left = giTimeOutSeconds + 60 - miIdleSeconds;
+    txtTimeOut->setText(Tr("TALLYRA will be shut down in ", "TALLYRA sera interrompu dans ") + QString::number(left) +
+                        Tr(" seconds...", " secondes..."));
+    txtTimeOut->show();
+    QCoreApplication::processEvents();
+    // The idle end stops the program where it stands: no sign-off, no
+    // clearing of LoggedIn.
+    if (miIdleSeconds >= giTimeOutSeconds + 60) EndProgram();
+}
+
+namespace {
+void closeZoom(frmMain& m) {
+    if (m.msHoveredTool.isEmpty()) return;
+    m.msHoveredTool.clear();
+    m.imgZoom->hide();
+}
+} // namespace
+
+void frmMain::Form_MouseMove() {
+    miIdleSeconds = 0;
+    if (!msHoveredTool.isEmpty()) {
+        msHoveredTool.clear();
+        imgZoom->hide();
+        fraShowRecords->hide();
+    }
+    txtSelect->hide();
+    unsetCursor();
+}
+
+void frmMain::fraFooter_MouseMove() {
+    fraShowRecords->hide();
+    closeZoom(*this);
+    txtSelect->hide();
+    unsetCursor();
+}
+
+void frmMain::fraToolBox_MouseMove() { fraFooter_MouseMove(); }
+
+void frmMain::fraSelection_MouseMove() {
+    fraShowRecords->hide();
+    closeZoom(*this);
+}
+
+void frmMain::flxCalendar_MouseMove(int x, int y) {
+    closeZoom(*this);
+    if (!mblnInstructionsActive) return;
+    const QPoint at = flxCalendar->mapTo(centralWidget(), QPoint(x, y));
+    txtSelect->move(at.x() + 13, at.y() + txtSelect->height() + 3);
+    setCursor(Qt::WhatsThisCursor);
+    if (gblnShowInstructions == -1) {
+        txtSelect->show();
+        txtSelect->raise();
+    }
+}
+
+void frmMain::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) miIdleSeconds = 0;
+    QMainWindow::changeEvent(event);
+}
+
+void frmMain::keyPressEvent(QKeyEvent* event) {
+    miIdleSeconds = 0;
+    QMainWindow::keyPressEvent(event);
+}
+
+void frmMain::mouseMoveEvent(QMouseEvent* event) {
+    Form_MouseMove();
+    QMainWindow::mouseMoveEvent(event);
+}
+
+void frmMain::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (mblnCalendarLoaded) ResizeScreen();
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseMove: {
+        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+        if (watched == centralWidget()) {
+            Form_MouseMove();
+            break;
+        }
+        if (watched == fraFooter) fraFooter_MouseMove();
+        else if (watched == fraToolBox) fraToolBox_MouseMove();
+        else if (watched == fraSelection) fraSelection_MouseMove();
+        else if (watched == flxCalendar) flxCalendar_MouseMove(at.x(), at.y());
+        // A move over a control is that control's own: it never reaches the
+        // window's background.
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        if (mblnExitSub) break;
+        const mainwin::Hooks& h = mainwin::hooks();
+        const std::pair<QObject*, const mainwin::Hooks::Step*> tools[] = {
+            {imgCreateSingle, &h.createSingle}, {imgCreateMultiple, &h.createMultiple},
+            {imgCreateConsecutive, &h.createConsecutive}, {imgModify, &h.modify}, {imgRemove, &h.remove},
+            {imgSubmit, &h.submit}, {imgApprove, &h.approve}, {imgUpdateSelection, &h.updateSelection}};
+        for (const auto& [tool, step] : tools)
+            if (watched == tool && *step) (*step)(*this);
+        if (watched == lblTotalForTheYear) lblTotalForTheYear_Click();
+        break;
+    }
+    default: break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+namespace {
+// The window previews the keyboard: a key in any of its controls counts as
+// activity, wherever the focus is parked.
+class KeyPreview : public QObject {
+public:
+    explicit KeyPreview(frmMain* main) : QObject(main), main_(main) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress)
+            if (auto* w = qobject_cast<QWidget*>(watched); w && w->window() == main_) main_->ResetIdleCount();
+        return false;
+    }
+
+private:
+    frmMain* main_;
+};
+} // namespace
+
+void frmMain::InstallKeyPreview() {
+    qApp->installEventFilter(new KeyPreview(this));
+    centralWidget()->installEventFilter(this);
+}

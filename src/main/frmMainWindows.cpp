@@ -1,0 +1,60 @@
+// The windows of other areas wired to the main window. An area whose window
+// lands adds its line here.
+#include "main/MainWindowHooks.h"
+#include "main/frmMain.h"
+
+#include "schedules/frmConnect.h"
+#include "startup/frmChangePassword.h"
+#include "startup/frmUpdateAdminInfo.h"
+#include "ui/Prompter.h"
+#include "ui/frmAbout.h"
+#include "ui/frmWebAccess.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+
+namespace mainwin {
+
+namespace {
+
+// Shows a dialog of the kind that has a Load procedure.
+template <class Dialog>
+void showLoaded(frmMain& main) {
+    Dialog dialog(&main);
+    dialog.Load();
+    ui::prompter().showModal(dialog);
+}
+
+template <class Dialog>
+void showPlain(frmMain& main) {
+    Dialog dialog(&main);
+    ui::prompter().showModal(dialog);
+}
+
+void RestartDetached() {
+    QProcess::startDetached(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1));
+}
+
+Hooks builtWindows() {
+    Hooks h;
+    h.changePassword = showLoaded<frmChangePassword>;
+    h.updateAdminInfo = showLoaded<frmUpdateAdminInfo>;
+    h.connectServer = showPlain<frmConnect>;
+    h.webAccess = showPlain<frmWebAccess>;
+    h.about = showPlain<frmAbout>;
+    h.restart = RestartDetached;
+    return h;
+}
+
+Hooks& current() {
+    static Hooks h = builtWindows();
+    return h;
+}
+
+} // namespace
+
+Hooks& hooks() { return current(); }
+
+void resetHooks() { current() = builtWindows(); }
+
+} // namespace mainwin

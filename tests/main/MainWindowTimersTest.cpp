@@ -1,0 +1,167 @@
+// The idle count with its banner and end, the polling tick's order and its
+// once-per-run steps, and the quit that clears LoggedIn.
+#include "main/MainWindowFixture.h"
+
+#include "core/EndProgram.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QCoreApplication>
+#include <QLabel>
+
+using namespace modCommon;
+
+namespace {
+
+class MainWindowTimersTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        year = addYear("2026", 46022, 46386);
+        giFiscalYear = year;
+        gsFiscalYear = "2026";
+        glFiscalYearStartDate = 46022;
+        glFiscalYearEndDate = 46386;
+    }
+    // Runs idle ticks until `seconds` are counted; false if the program ended.
+    bool idleUntil(int seconds) {
+        try {
+            while (window().idleSeconds() < seconds) window().timTimeOut_Timer();
+        } catch (const ProgramEnded&) {
+            return false;
+        }
+        return true;
+    }
+    void moveOver(QWidget* widget) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), widget->mapToGlobal(QPointF(5, 5)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(widget, &move);
+    }
+    qint16 year = 0;
+};
+
+TEST_P(MainWindowTimersTest, IdleBannerCountsDownAndTheProgramEndsAtTheLimit) {
+    struct Case {
+        const char* login;
+        int banner;
+    };
+    for (const Case c : {Case{"JDOE", 840}, Case{"ADMIN", 3540}}) {
+        main_.reset();
+        logIn(addEmployee(year, c.login), c.login);
+        frmMain& m = window();
+        ASSERT_TRUE(idleUntil(c.banner - 1));
+        EXPECT_TRUE(m.txtTimeOut->isHidden());
+        ASSERT_TRUE(idleUntil(c.banner));
+        EXPECT_FALSE(m.txtTimeOut->isHidden());
+        EXPECT_EQ(m.txtTimeOut->text(), "TALLYRA will be shut down in 60 seconds...");
+        ASSERT_TRUE(idleUntil(c.banner + 59));
+        EXPECT_EQ(m.txtTimeOut->text(), "TALLYRA will be shut down in 1 seconds...");
+        EXPECT_FALSE(idleUntil(c.banner + 60)) << c.login << ": the program ends at " << c.banner + 60;
+        EXPECT_EQ(m.idleSeconds(), c.banner + 60) << "nothing of the tick runs after the end";
+    }
+}
+
+TEST_P(MainWindowTimersTest, ActivityResetsTheIdleCountButMovesOverTheGridDoNot) {
+    logIn(addEmployee(year, "JDOE"), "JDOE");
+    frmMain& m = window();
+    gblnEnglish = 0;
+    ASSERT_TRUE(idleUntil(845));
+    EXPECT_EQ(m.txtTimeOut->text(), "TALLYRA sera interrompu dans 55 secondes...");
+
+    moveOver(m.flxCalendar);
+    moveOver(m.fraToolBox);
+    moveOver(m.imgModify);
+    EXPECT_EQ(m.idleSeconds(), 845) << "the grid, frames and tools are not the background";
+
+    moveOver(m.centralWidget());
+    EXPECT_EQ(m.idleSeconds(), 0);
+    m.timTimeOut_Timer();
+    EXPECT_TRUE(m.txtTimeOut->isHidden());
+
+    ASSERT_TRUE(idleUntil(500));
+    m.cboCategories->setFocus();
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+    QCoreApplication::sendEvent(m.cboCategories, &key);
+    EXPECT_EQ(m.idleSeconds(), 0) << "a key in a control of the window";
+    m.timTimeOut_Timer();
+    EXPECT_EQ(m.idleSeconds(), 1) << "focus parked in the category list does not stop the count";
+
+    ASSERT_TRUE(idleUntil(300));
+    m.mblnSuspendTimer = true;
+    m.timTimeOut_Timer();
+    EXPECT_EQ(m.idleSeconds(), 0) << "suspended: the count is held at 0";
+}
+
+TEST_P(MainWindowTimersTest, PollingTickRunsItsStepsInOrderAndTheOncePerRunStepsOnce) {
+    logIn(addEmployee(year, "JDOE", {"IsAuthorizedToApprove", "GroupLevelCreate"}), "JDOE");
+    giMailerSetupState = 0;
+    mainwin::hooks().downloadRedemption = [this](frmMain&) {
+        ran << "downloadRedemption";
+        giMailerSetupState = 333;
+    };
+    mainwin::hooks().specifyMailerComponent = [this](frmMain&) {
+        ran << "specifyMailerComponent";
+        giMailerSetupState = 666;
+    };
+    int polls = 0;
+    mainwin::hooks().areThereRequestsToApprove = [&](frmMain& m) {
+        ran << "areThereRequestsToApprove";
+        if (++polls == 1) m.requestsToApprove() = "01-Jan-2026\tDoe\tJohn\tVacation";
+    };
+    prompter.answerButton(1);  // Yes to the approval question
+    frmMain& m = window();
+    m.timAbsence_Timer();
+    EXPECT_TRUE(m.calendarLoaded());
+    EXPECT_EQ(m.timAbsence->interval(), 60000);
+    EXPECT_EQ(ran, QStringList({"downloadRedemption", "upgradeMailerDLL", "specifyMailerComponent",
+                                "wereRequestsApproved", "isFYClosingScheduled", "areThereRequestsToApprove",
+                                "approval"}));
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].title, "REQUEST(S) FOR LEAVE RECEIVED:");
+    EXPECT_TRUE(prompter.messages[0].text.endsWith("\r\n\r\n01-Jan-2026\tDoe\tJohn\tVacation"));
+    EXPECT_FALSE(m.mblnSuspendTimer);
+    EXPECT_FALSE(m.mblnExitSub);
+
+    ran.clear();
+    m.timAbsence_Timer();
+    EXPECT_EQ(ran, QStringList({"areThereRequestsToApprove"})) << "the once-per-run steps ran once";
+    EXPECT_EQ(prompter.messages.size(), 1u) << "the same requests are not offered again";
+
+    ran.clear();
+    m.mblnSuspendTimer = true;
+    m.timAbsence_Timer();
+    EXPECT_TRUE(ran.isEmpty()) << "a suspended tick does nothing";
+}
+
+TEST_P(MainWindowTimersTest, AQuestionOfTheTickKeepsAnotherTickOut) {
+    logIn(addEmployee(year, "JDOE", {"IsAuthorizedToApprove"}), "JDOE");
+    frmMain& m = window();
+    m.timAbsence_Timer();
+    int nested = 0;
+    mainwin::hooks().areThereRequestsToApprove = [&](frmMain& w) {
+        ++nested;
+        w.timAbsence_Timer();  // a tick delivered while this one waits
+    };
+    m.timAbsence_Timer();
+    EXPECT_EQ(nested, 1);
+}
+
+TEST_P(MainWindowTimersTest, QuitClearsLoggedInOnTheRowTheLoginStamped) {
+    const qint32 stamped = addEmployee(year, "JDOE");
+    const qint32 nextYearRow = addEmployee(addYear("2027", 46387, 46751), "JDOE");
+    logIn(stamped, "JDOE");
+    ASSERT_GT(onMain("SELECT LoggedIn FROM Employees WHERE RecordID = ?", {stamped}).toDouble(), 0);
+    onMain("UPDATE Employees SET LoggedIn = 5 WHERE RecordID = ?", {nextYearRow});
+    frmMain& m = window();
+    glUserID = nextYearRow;  // a move to the next year changed the user's row
+    EXPECT_THROW(m.cmdQuit_Click(), ProgramEnded);
+    EXPECT_EQ(onMain("SELECT LoggedIn FROM Employees WHERE RecordID = ?", {stamped}).toDouble(), 0);
+    EXPECT_EQ(onMain("SELECT LoggedIn FROM Employees WHERE RecordID = ?", {nextYearRow}).toDouble(), 5);
+}
+
+TALLYRA_ON_BOTH_ENGINES(MainWindowTimersTest);
+
+} // namespace
