@@ -221,6 +221,15 @@ CreationMessage NameUsedMessage() {
             pick("This fiscal year name has already been used!", "Ce nom d'année fiscale a déjà été utilisé!")};
 }
 
+CreationMessage NoEmployeeMessage() {
+    return {pick("ERROR:", "ERREUR:"),
+            pick("Before you may proceed with the creation of a new fiscal year, you must first create your list "
+                 "of organizations, departments and employees in the current fiscal year!",
+                 "Avant que vous ne puissiez procéder à la création d'une nouvelle année fiscale, vous devrez "
+                 "d'abord procéder à la création de vos organisations, départements et employés dans l'année "
+                 "fiscale courante!")};
+}
+
 CreationMessage YearCreatedMeanwhileMessage(const QString& otherYearName, qint32 startDate) {
     return {pick("ACTION NOT AUTHORIZED!", "OPÉRATION REFUSÉE!"),
             pick("Another fiscal year («", "Une autre année fiscale («") + otherYearName +

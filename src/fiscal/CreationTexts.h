@@ -54,6 +54,8 @@ CreationMessage ClosedYearMessage(const QString& displayedYearName);
 // Two years are open: the one that starts first must be closed.
 CreationMessage TooManyOpenYearsMessage(const QString& oldestOpenYearName);
 CreationMessage NameUsedMessage();
+// The displayed year has no active employee to carry over.
+CreationMessage NoEmployeeMessage();
 // A year starting on the new first day was created elsewhere meanwhile.
 CreationMessage YearCreatedMeanwhileMessage(const QString& otherYearName, qint32 startDate);
 

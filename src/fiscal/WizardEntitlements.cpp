@@ -1,0 +1,168 @@
+#include "fiscal/WizardEntitlements.h"
+
+#include "core/TimeConversion.h"
+#include "core/modCommon.h"
+
+#include <QCollator>
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+namespace fiscal {
+
+namespace {
+
+bool english() { return modCommon::gblnEnglish == -1; }
+
+std::unordered_set<qint32> setOf(const std::vector<qint32>& ids) { return {ids.begin(), ids.end()}; }
+
+} // namespace
+
+qint64 CountEntitlementsToProcess(dao::Database db, qint16 year, const Exclusions& excluded) {
+    const auto employees = setOf(excluded.employees), categories = setOf(excluded.categories);
+    auto rs = db.OpenRecordset(
+        QStringLiteral("SELECT EmployeeID, CategoryID FROM Entitlements WHERE FiscalYear = ? ORDER BY RecordID"), {year});
+    qint64 count = 0;
+    for (; !rs.isEOF(); rs.MoveNext())
+        if (!employees.count(rs.Fields(QStringLiteral("EmployeeID")).toInt()) &&
+            !categories.count(rs.Fields(QStringLiteral("CategoryID")).toInt()))
+            ++count;
+    return count;
+}
+
+std::vector<GridRow> LoadWorkRows(dao::Database db, qint16 year, const Exclusions& excluded) {
+    const QString language = english() ? QStringLiteral("EnglishName") : QStringLiteral("FrenchName");
+    // One statement reads the rows with their unit names.
+    auto rs = db.OpenRecordset(
+        QStringLiteral("SELECT n.RecordID AS EntitlementID, n.AnnualEntitlement, n.MayBeCarriedOver, n.Active, "
+                       "n.CategoryID, e.RecordID AS EmployeeID, e.FamilyName, e.FirstName, e.OrganizationID, "
+                       "e.DepartmentID, e.GroupID, c.Category%1 AS CategoryName, d.Department%1 AS DepartmentName, "
+                       "o.Organization%1 AS OrganizationName FROM Entitlements n "
+                       "INNER JOIN Employees e ON e.RecordID = n.EmployeeID "
+                       "INNER JOIN Categories c ON c.RecordID = n.CategoryID "
+                       "LEFT JOIN Departments d ON d.RecordID = e.DepartmentID "
+                       "LEFT JOIN Organizations o ON o.RecordID = e.OrganizationID "
+                       "WHERE e.FiscalYear = ? AND e.DeactivatedDate = 0 ORDER BY n.RecordID")
+            .arg(language),
+        {year});
+    const auto organizations = setOf(excluded.organizations), departments = setOf(excluded.departments),
+               groups = setOf(excluded.groups), employees = setOf(excluded.employees),
+               categories = setOf(excluded.categories);
+    std::vector<GridRow> rows;
+    for (; !rs.isEOF(); rs.MoveNext()) {
+        const auto number = [&rs](const char* name) { return rs.Fields(QLatin1String(name)).toInt(); };
+        const qint32 department = number("DepartmentID");
+        if (organizations.count(number("OrganizationID")) || departments.count(department) ||
+            groups.count(number("GroupID")) || employees.count(number("EmployeeID")) ||
+            categories.count(number("CategoryID")))
+            continue;
+        GridRow row;
+        row.deptOrg = rs.Fields(department != 0 ? QStringLiteral("DepartmentName") : QStringLiteral("OrganizationName"))
+                          .toString()
+                          .trimmed();
+        row.employee = (rs.Fields(QStringLiteral("FamilyName")).toString() + QStringLiteral(", ") +
+                        rs.Fields(QStringLiteral("FirstName")).toString())
+                           .trimmed();
+        row.category = rs.Fields(QStringLiteral("CategoryName")).toString().trimmed();
+        row.work.employeeId = number("EmployeeID");
+        row.work.categoryId = number("CategoryID");
+        row.work.entitlement = float(rs.Fields(QStringLiteral("AnnualEntitlement")).toDouble());
+        row.work.carryOver = qint16(number("MayBeCarriedOver"));
+        row.work.active = qint16(number("Active"));
+        rows.push_back(row);
+    }
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(rows.begin(), rows.end(), [&collator](const GridRow& a, const GridRow& b) {
+        for (const auto& [x, y] : {std::pair{&a.deptOrg, &b.deptOrg}, std::pair{&a.employee, &b.employee},
+                                   std::pair{&a.category, &b.category}})
+            if (const int c = collator.compare(*x, *y)) return c < 0;
+        return false;
+    });
+    return rows;
+}
+
+HoursMinutes SplitHours(double decimalHours) {
+    using namespace modCommon;
+    gsngHours = 0;
+    gsngMinutes = 0;
+    gsngDecimalHours = 0;
+    gblnShowDays = 0;
+    gsTimeText = DecimalText(decimalHours);
+    ConvertTime();
+    return {qint64(gsngHours), qint64(gsngMinutes)};
+}
+
+QString DecimalText(double hours) { return QString::number(hours, 'g', 9); }
+
+qint64 EditorNumber(const QString& text) {
+    qint64 n = 0;
+    for (const QChar c : text)
+        if (c.isDigit()) n = n * 10 + c.digitValue();
+    return n;
+}
+
+QString MinutesEditorText(const QString& text) { return EditorNumber(text) > 59 ? QStringLiteral("0") : text; }
+
+double RecalculateEntitlement(const QString& hoursText, const QString& minutesText) {
+    using namespace modCommon;
+    gsngDecimalHours = 0;
+    gsTimeText.clear();
+    gblnShowDays = 0;
+    gsngHours = float(EditorNumber(hoursText));
+    gsngMinutes = float(EditorNumber(minutesText));
+    double hours = 0;
+    if (gsngHours != 0 || gsngMinutes != 0) {
+        ConvertTime();
+        hours = std::round(double(gsngDecimalHours) * 100000.0) / 100000.0;
+    }
+    gsngDecimalHours = 0;
+    gsTimeText.clear();
+    gblnShowDays = 0;
+    return hours;
+}
+
+YearCounts ReadYearCounts(dao::Database db, qint16 year) {
+    const auto count = [&db, year](const char* table, const char* filter) {
+        return db.Scalar(QStringLiteral("SELECT COUNT(RecordID) AS InDB FROM %1 WHERE FiscalYear = ? AND %2")
+                             .arg(QLatin1String(table), QLatin1String(filter)),
+                         {year})
+            .toLongLong();
+    };
+    return {count("Organizations", "Active = 1"), count("Departments", "Active = 1"), count("Groups", "Active = 1"),
+            count("Employees", "DeactivatedDate = 0"), count("Categories", "Active = 1 AND CanBeRemoved = 1")};
+}
+
+QString SummaryText(const YearCounts& found, const CreationOrder& expected, qint64 modified,
+                    const QString& displayedYear, const QString& typedName) {
+    struct Kind {
+        qint64 found, kept;
+        const char *enFound, *enKept, *frFound, *frKept;
+    };
+    const Kind kinds[] = {
+        {found.organizations, expected.expectedOrganizations, " organization(s) found in fiscal year ",
+         " organization(s) reproduced ", " organisations présentes dans l'année fiscale ",
+         " organisations seront reproduites "},
+        {found.departments, expected.expectedDepartments, " department(s) found in fiscal year ",
+         " department(s) reproduced ", " départements présents dans l'année fiscale ", " départements seront reproduits "},
+        {found.groups, expected.expectedGroups, " group(s) found in fiscal year ", " group(s) will be reproduced ",
+         " groupes présents dans l'année fiscale ", " groupes seront reproduits "},
+        {found.employees, expected.expectedEmployees, " employee(s) found in fiscal year ",
+         " employee(s) will be reproduced ", " employés présents dans l'année fiscale ", " employés seront reproduits "},
+        {found.categories, expected.expectedCategories, " categories found in fiscal year ",
+         " categories will be reproduced ", " catégories présentes dans l'année fiscale ",
+         " catégories seront reproduites "},
+    };
+    const bool en = english();
+    const QString inYear = en ? QStringLiteral("in fiscal year ") : QString::fromUtf8("dans l'année fiscale ");
+    QString text;
+    for (const Kind& k : kinds)
+        text += QStringLiteral(" - ") + QString::number(k.found) + QString::fromUtf8(en ? k.enFound : k.frFound) +
+                displayedYear + QStringLiteral("\r\n - ") + QString::number(k.kept) +
+                QString::fromUtf8(en ? k.enKept : k.frKept) + inYear + typedName + QStringLiteral("\r\n\r\n");
+    return text + QStringLiteral(" - ") + QString::number(modified) +
+           (en ? QStringLiteral(" annual entitlements were modified")
+               : QString::fromUtf8(" temps alloués annuellement ont été modifiés"));
+}
+
+} // namespace fiscal

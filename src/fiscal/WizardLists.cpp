@@ -1,0 +1,153 @@
+#include "fiscal/WizardLists.h"
+
+#include "core/modCommon.h"
+#include "fiscal/FiscalYearSuccession.h"
+
+#include <QCollator>
+#include <algorithm>
+#include <unordered_set>
+
+namespace fiscal {
+
+namespace {
+
+bool english() { return modCommon::gblnEnglish == -1; }
+
+// The name column of the current language.
+QString nameColumn(const char* stem) {
+    return QLatin1String(stem) + (english() ? QStringLiteral("EnglishName") : QStringLiteral("FrenchName"));
+}
+
+TickList itemsOf(dao::Recordset rs, const QString& textColumn, bool trimmed) {
+    TickList items;
+    for (; !rs.isEOF(); rs.MoveNext()) {
+        const QString text = rs.Fields(textColumn).toString();
+        items.push_back({rs.Fields(QStringLiteral("RecordID")).toInt(), trimmed ? text.trimmed() : text});
+    }
+    return items;
+}
+
+// The children of every ticked parent, in the parents' order, then sorted.
+TickList childrenOf(dao::Database db, const TickList& parents, const char* table, const char* parentColumn,
+                    const char* stem) {
+    const QString column = nameColumn(stem);
+    const QString sql = QStringLiteral("SELECT RecordID, %1 FROM %2 WHERE %3 = ? ORDER BY %1, RecordID")
+                            .arg(column, QLatin1String(table), QLatin1String(parentColumn));
+    TickList items;
+    for (const ListItem& parent : parents) {
+        if (!parent.ticked) continue;
+        const TickList some = itemsOf(db.OpenRecordset(sql, {parent.id}), column, true);
+        items.insert(items.end(), some.begin(), some.end());
+    }
+    SortByText(items);
+    return items;
+}
+
+} // namespace
+
+Admission AdmitNewFiscalYear(dao::Database db, qint16 displayedYear) {
+    Admission admission;
+    const NextYear next = NextYearAfter(ReadFiscalYears(db));
+    admission.startDate = next.startDate;
+    admission.endDate = next.endDate;
+    if (next.openYears >= 2)
+        admission.refusal = TooManyOpenYearsMessage(next.oldestOpenYear);
+    else if (CountActiveEmployees(db, displayedYear) == 0)
+        admission.refusal = NoEmployeeMessage();
+    return admission;
+}
+
+bool IsFiscalYearNameUnique(dao::Database db, const QString& typedName) {
+    return FindYearNamed(ReadFiscalYears(db), typedName) == nullptr;
+}
+
+qint64 CountActiveEmployees(dao::Database db, qint16 year) {
+    return db.Scalar(QStringLiteral("SELECT COUNT(*) FROM Employees WHERE FiscalYear = ? AND DeactivatedDate = 0"),
+                     {year})
+        .toLongLong();
+}
+
+std::vector<qint32> TickedIds(const TickList& list) {
+    std::vector<qint32> ids;
+    for (const ListItem& i : list)
+        if (i.ticked) ids.push_back(i.id);
+    return ids;
+}
+
+std::vector<qint32> UntickedIds(const TickList& list) {
+    std::vector<qint32> ids;
+    for (const ListItem& i : list)
+        if (!i.ticked) ids.push_back(i.id);
+    return ids;
+}
+
+void SortByText(TickList& list) {
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(list.begin(), list.end(),
+                     [&collator](const ListItem& a, const ListItem& b) { return collator.compare(a.text, b.text) < 0; });
+}
+
+TickList LoadOrganizations(dao::Database db, qint16 year) {
+    const QString column = nameColumn("Organization");
+    TickList items = itemsOf(
+        db.OpenRecordset(QStringLiteral("SELECT RecordID, %1 FROM Organizations WHERE FiscalYear = ? ORDER BY %1, RecordID")
+                             .arg(column),
+                         {year}),
+        column, false);
+    SortByText(items);
+    return items;
+}
+
+TickList LoadDepartments(dao::Database db, const TickList& organizations) {
+    return childrenOf(db, organizations, "Departments", "OrganizationID", "Department");
+}
+
+TickList LoadGroups(dao::Database db, const TickList& departments) {
+    return childrenOf(db, departments, "Groups", "DepartmentID", "Group");
+}
+
+TickList LoadEmployees(dao::Database db, qint16 year, const std::vector<qint32>& excludedOrganizations,
+                       const std::vector<qint32>& excludedDepartments, const std::vector<qint32>& excludedGroups) {
+    // The unit names are read with the employees, not one query per row;
+    // the exclusions are applied here, however many they are.
+    auto rs = db.OpenRecordset(
+        QStringLiteral("SELECT e.RecordID, e.FamilyName, e.FirstName, e.OrganizationID, e.DepartmentID, e.GroupID, "
+                       "d.%1 AS DepartmentName, o.%2 AS OrganizationName FROM Employees e "
+                       "LEFT JOIN Departments d ON d.RecordID = e.DepartmentID "
+                       "LEFT JOIN Organizations o ON o.RecordID = e.OrganizationID "
+                       "WHERE e.FiscalYear = ? AND e.DeactivatedDate = 0 ORDER BY e.RecordID")
+            .arg(nameColumn("Department"), nameColumn("Organization")),
+        {year});
+    const std::unordered_set<qint32> organizations(excludedOrganizations.begin(), excludedOrganizations.end());
+    const std::unordered_set<qint32> departments(excludedDepartments.begin(), excludedDepartments.end());
+    const std::unordered_set<qint32> groups(excludedGroups.begin(), excludedGroups.end());
+    TickList items;
+    for (; !rs.isEOF(); rs.MoveNext()) {
+        const qint32 department = rs.Fields(QStringLiteral("DepartmentID")).toInt();
+        const qint32 group = rs.Fields(QStringLiteral("GroupID")).toInt();
+        if (organizations.count(rs.Fields(QStringLiteral("OrganizationID")).toInt())) continue;
+        if (department != 0 && departments.count(department)) continue;
+        if (group != 0 && groups.count(group)) continue;
+        QString text = rs.Fields(QStringLiteral("FamilyName")).toString() + QStringLiteral(", ") +
+                       rs.Fields(QStringLiteral("FirstName")).toString();
+        const dao::Field unit = rs.Fields(department != 0 ? QStringLiteral("DepartmentName") : QStringLiteral("OrganizationName"));
+        if (!unit.isNull()) text += QStringLiteral("  /  ") + unit.toString();
+        items.push_back({rs.Fields(QStringLiteral("RecordID")).toInt(), text});
+    }
+    SortByText(items);
+    return items;
+}
+
+TickList LoadCategories(dao::Database db, qint16 year) {
+    const QString column = nameColumn("Category");
+    TickList items = itemsOf(db.OpenRecordset(QStringLiteral("SELECT RecordID, %1 FROM Categories WHERE FiscalYear = ? AND "
+                                                             "CanBeRemoved = 1 ORDER BY %1, RecordID")
+                                                  .arg(column),
+                                              {year}),
+                             column, false);
+    SortByText(items);
+    return items;
+}
+
+} // namespace fiscal

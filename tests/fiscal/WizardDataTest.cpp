@@ -1,0 +1,192 @@
+// What the creation wizard reads and computes before FINISH: admission,
+// name check, the lists of what is carried over, the entitlement rows, the
+// editors' arithmetic and the summary.
+#include "CreationFixture.h"
+
+#include "core/modCommon.h"
+#include "fiscal/WizardEntitlements.h"
+#include "fiscal/WizardLists.h"
+
+#include <QDate>
+
+using namespace fiscal;
+
+namespace {
+
+qint32 day(int y, int m, int d) { return dayNumber(QDate(y, m, d)); }
+
+QStringList textsOf(const TickList& list) {
+    QStringList texts;
+    for (const ListItem& i : list) texts << i.text;
+    return texts;
+}
+
+} // namespace
+
+class WizardDataTest : public CreationTest {
+protected:
+    dao::Database db() { return modCommon::gdbDatabase; }
+};
+
+TEST_P(WizardDataTest, AdmissionGivesTheNewYearsDaysOrTheRefusal) {
+    struct Case {
+        const char* name;
+        qint32 lastEnd;     // EndingDate of the displayed year
+        bool secondOpen;    // an older year still open
+        qint32 wantStart, wantEnd;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"ends 30 June", day(2026, 6, 30), false, day(2026, 7, 1), day(2027, 6, 30), nullptr},
+        {"ends 31 December", day(2026, 12, 31), false, day(2027, 1, 1), day(2027, 12, 31), nullptr},
+        {"ends 14 March before a leap year", day(2027, 3, 14), false, day(2027, 3, 15), day(2028, 2, 29), nullptr},
+        {"two years open", day(2026, 12, 31), true, day(2027, 1, 1), day(2027, 12, 31),
+         "you will first be required to close fiscal year «2025»!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        onMain("UPDATE FiscalYears SET EndingDate = ? WHERE RecordID = ?", {c.lastEnd, id["year"]});
+        const qint64 older = insert("FiscalYears", {{"FiscalYearName", "2025"}, {"CommencingDate", day(2025, 1, 1)},
+                                                    {"EndingDate", day(2025, 12, 31)},
+                                                    {"ClosedDate", c.secondOpen ? 0 : day(2026, 2, 1)}});
+        const Admission a = AdmitNewFiscalYear(db(), qint16(id["year"]));
+        EXPECT_EQ(a.startDate, c.wantStart);
+        EXPECT_EQ(a.endDate, c.wantEnd);
+        if (c.refusal) {
+            ASSERT_TRUE(a.refusal);
+            EXPECT_EQ(a.refusal->title, "ACTION NOT AUTHORIZED!");
+            EXPECT_TRUE(a.refusal->text.endsWith(QString::fromUtf8(c.refusal)));
+        } else {
+            EXPECT_FALSE(a.refusal);
+        }
+        onMain("DELETE FROM FiscalYears WHERE RecordID = ?", {older});
+    }
+    EXPECT_EQ(DisplayDate(day(2028, 2, 29)), QLocale::system().toString(QDate(2028, 2, 29), "ddd dd-MMM-yyyy"));
+}
+
+TEST_P(WizardDataTest, AYearOfDeactivatedEmployeesOnlyIsRefusedAfterTheOpenYearCheck) {
+    onMain("UPDATE Employees SET DeactivatedDate = 46000 WHERE FiscalYear = ?", {id["year"]});
+    Admission a = AdmitNewFiscalYear(db(), qint16(id["year"]));
+    ASSERT_TRUE(a.refusal);
+    EXPECT_EQ(a.refusal->title, "ERROR:");
+    EXPECT_TRUE(a.refusal->text.startsWith("Before you may proceed with the creation of a new fiscal year"));
+
+    insert("FiscalYears", {{"FiscalYearName", "2025"}, {"CommencingDate", day(2025, 1, 1)}, {"EndingDate", day(2025, 12, 31)}});
+    a = AdmitNewFiscalYear(db(), qint16(id["year"]));
+    ASSERT_TRUE(a.refusal);
+    EXPECT_EQ(a.refusal->title, "ACTION NOT AUTHORIZED!");
+}
+
+TEST_P(WizardDataTest, ANameIsTakenWhateverItsBlanksAndLetterCase) {
+    insert("FiscalYears", {{"FiscalYearName", QString::fromUtf8("Année 2005")}, {"CommencingDate", day(2005, 1, 1)},
+                           {"EndingDate", day(2005, 12, 31)}, {"ClosedDate", day(2006, 2, 1)}});
+    const struct {
+        const char* typed;
+        bool unique;
+    } cases[] = {{" 2026  ", false}, {"ANNÉE 2005", false}, {"année 2005", false}, {"Annee 2005", true}, {"2027", true}};
+    for (const auto& c : cases)
+        EXPECT_EQ(IsFiscalYearNameUnique(db(), QString::fromUtf8(c.typed)), c.unique) << c.typed;
+}
+
+TEST_P(WizardDataTest, ListsFollowTheTicksOfTheListsBefore) {
+    TickList organizations = LoadOrganizations(db(), qint16(id["year"]));
+    EXPECT_EQ(textsOf(organizations), (QStringList{"North", "South"}));  // South is inactive, listed and ticked
+    EXPECT_TRUE(organizations[1].ticked);
+
+    TickList departments = LoadDepartments(db(), organizations);
+    EXPECT_EQ(textsOf(departments), (QStringList{"Audit", "Depot", "Sales"}));
+    EXPECT_EQ(textsOf(LoadGroups(db(), departments)), (QStringList{"East", "West"}));
+
+    // No department kept: employees without one still show, under their
+    // organisation's name; the others are left out with their departments.
+    for (ListItem& d : departments) d.ticked = false;
+    EXPECT_TRUE(LoadGroups(db(), departments).empty());
+    const TickList employees = LoadEmployees(db(), qint16(id["year"]), {}, UntickedIds(departments), {});
+    EXPECT_EQ(textsOf(employees), (QStringList{"Deputy, Ann  /  North"}));
+
+    organizations[0].ticked = false;
+    EXPECT_EQ(textsOf(LoadDepartments(db(), organizations)), (QStringList{"Depot"}));
+    EXPECT_EQ(textsOf(LoadEmployees(db(), qint16(id["year"]), UntickedIds(organizations), {}, {})),
+              (QStringList{QString::fromUtf8("Porter, Ann  /  Depot")}));
+
+    modCommon::gblnEnglish = 0;
+    EXPECT_EQ(textsOf(LoadEmployees(db(), qint16(id["year"]), {}, {}, {})),
+              (QStringList{"Boss, Ann  /  Ventes", "Clerk, Ann  /  Ventes", "Deputy, Ann  /  Nord",
+                           QString::fromUtf8("Porter, Ann  /  Dépôt")}));
+    EXPECT_EQ(textsOf(LoadCategories(db(), qint16(id["year"]))), (QStringList{"Formation", "Syndicat"}));
+}
+
+TEST_P(WizardDataTest, EveryUntickedEmployeeIsLeftOutOfTheWorkRows) {
+    std::vector<qint32> many;
+    setupDb.BeginTrans();
+    for (int i = 0; i < 1200; ++i) {
+        const qint32 e = qint32(insert("Employees", {{"FiscalYear", id["year"]}, {"OrganizationID", id["north"]},
+                                                     {"FamilyName", "Temp"}}));
+        insert("Entitlements", {{"FiscalYear", id["year"]}, {"EmployeeID", e}, {"CategoryID", systemCategories[0]},
+                                {"AnnualEntitlement", 10.0}});
+        many.push_back(e);
+    }
+    setupDb.CommitTrans();
+    TickList employees = LoadEmployees(db(), qint16(id["year"]), {}, {}, {});
+    for (ListItem& e : employees)
+        if (e.text.startsWith("Temp")) e.ticked = false;
+    Exclusions excluded;
+    excluded.employees = UntickedIds(employees);
+    EXPECT_EQ(excluded.employees.size(), 1200u);
+    EXPECT_EQ(LoadWorkRows(db(), qint16(id["year"]), excluded).size(), 5u);
+    EXPECT_EQ(CountEntitlementsToProcess(db(), qint16(id["year"]), excluded), 6);  // the deactivated one counts here
+}
+
+TEST_P(WizardDataTest, WorkRowsAreSortedByUnitEmployeeAndCategory) {
+    Exclusions excluded;
+    excluded.categories = {id["union"]};
+    const auto rows = LoadWorkRows(db(), qint16(id["year"]), excluded);
+    QStringList seen;
+    for (const GridRow& r : rows)
+        seen << QStringLiteral("%1|%2|%3|%4|%5").arg(r.deptOrg, r.employee, r.category).arg(r.work.hours()).arg(r.work.active);
+    EXPECT_EQ(seen, (QStringList{"Sales|Boss, Ann|Training|14|0", "Sales|Boss, Ann|Vacation|140|1",
+                                 "Sales|Clerk, Ann|Sick|37.5|1", "Sales|Clerk, Ann|Vacation|105|1"}));
+    excluded.categories.push_back(systemCategories[0]);
+    excluded.categories.push_back(systemCategories[1]);
+    excluded.categories.push_back(id["training"]);
+    EXPECT_EQ(CountEntitlementsToProcess(db(), qint16(id["year"]), excluded), 0);
+}
+
+TEST(WizardArithmeticTest, GridCellsAndEditorsKeepHoursAndMinutes) {
+    EXPECT_EQ(SplitHours(7.5).hours, 7);
+    EXPECT_EQ(SplitHours(7.5).minutes, 30);
+    EXPECT_EQ(SplitHours(8).minutes, 0);
+    EXPECT_EQ(SplitHours(0).hours, 0);
+    const struct {
+        const char* hours;
+        const char* minutes;
+        double want;
+    } cases[] = {{"8", "30", 8.5}, {"7", "45", 7.75}, {"007", "0", 7}, {"", "", 0}, {"7", "20", 7.33333}, {"1000", "30", 1000.5}};
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(RecalculateEntitlement(c.hours, c.minutes), c.want) << c.hours << ":" << c.minutes;
+    EXPECT_EQ(MinutesEditorText("75"), "0");
+    EXPECT_EQ(MinutesEditorText("59"), "59");
+    EXPECT_EQ(QString::number(EditorNumber("007")), "7");
+    // Column 9 reads back the same whatever the decimal separator.
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::Canada));
+    EXPECT_EQ(DecimalText(7.33333), "7.33333");
+    QLocale::setDefault(QLocale::c());
+}
+
+TEST_P(WizardDataTest, TheSummaryCountsTheYearAndWhatIsKept) {
+    const YearCounts found = ReadYearCounts(db(), qint16(id["year"]));
+    auto order = keepEverything();
+    order.expectedOrganizations = 1;
+    EXPECT_EQ(SummaryText(found, order, 2, "2026", "2027 "),
+              " - 1 organization(s) found in fiscal year 2026\r\n - 1 organization(s) reproduced in fiscal year 2027 \r\n\r\n"
+              " - 2 department(s) found in fiscal year 2026\r\n - 3 department(s) reproduced in fiscal year 2027 \r\n\r\n"
+              " - 1 group(s) found in fiscal year 2026\r\n - 2 group(s) will be reproduced in fiscal year 2027 \r\n\r\n"
+              " - 4 employee(s) found in fiscal year 2026\r\n - 4 employee(s) will be reproduced in fiscal year 2027 \r\n\r\n"
+              " - 1 categories found in fiscal year 2026\r\n - 2 categories will be reproduced in fiscal year 2027 \r\n\r\n"
+              " - 2 annual entitlements were modified");
+    modCommon::gblnEnglish = 0;
+    EXPECT_TRUE(SummaryText(found, order, 0, "2026", "2027").startsWith(QString::fromUtf8(
+        " - 1 organisations présentes dans l'année fiscale 2026\r\n - 1 organisations seront reproduites dans l'année fiscale 2027\r\n\r\n")));
+    EXPECT_TRUE(SummaryText(found, order, 0, "2026", "2027").endsWith(QString::fromUtf8(" - 0 temps alloués annuellement ont été modifiés")));
+}
+
+TALLYRA_ON_BOTH_ENGINES(WizardDataTest);
