@@ -144,8 +144,7 @@ TEST_P(CategoryStoreTest, ModificationFollowsTheRuleTable) {
         EXPECT_EQ(activeOf(id, seller), c.active) << c.what;
         EXPECT_EQ(value("SELECT MayBeCarriedOver FROM Entitlements WHERE CategoryID = ? AND EmployeeID = ?",
                         {id, seller}).toInt(), c.mayCarry) << c.what;
-        if (c.hasRows) EXPECT_EQ(activeOf(id, retired), 0) << c.what;
-        else EXPECT_EQ(activeOf(id, retired), -9) << c.what;
+        EXPECT_EQ(activeOf(id, retired), c.hasRows ? 0 : -9) << c.what;
         EXPECT_EQ(count("Categories_Modifications WHERE RecordID = ?", {id}), 1) << c.what;
     }
 }

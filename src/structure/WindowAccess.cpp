@@ -1,0 +1,34 @@
+#include "structure/WindowAccess.h"
+
+#include "core/modCommon.h"
+#include "ui/MessageBox.h"
+
+using namespace modCommon;
+
+namespace structure {
+
+bool AllowedOrRefused(bool allowed, const char* englishWhat, const char* frenchWhat) {
+    if (allowed) return true;
+    ShowMessage(Tr("OPERATION DENIED:", "OPÉRATION REFUSÉE:"),
+                gblnEnglish == -1
+                    ? QStringLiteral("You are not authorized to ") + QString::fromUtf8(englishWhat) +
+                          QStringLiteral(" in fiscal year ") + gsFiscalYear +
+                          QStringLiteral(", or that fiscal year is closed!")
+                    : QStringLiteral("Vous n'êtes pas autorisé(e) à ") + QString::fromUtf8(frenchWhat) +
+                          QStringLiteral(" dans l'année fiscale ") + gsFiscalYear +
+                          QStringLiteral(", ou cette année fiscale est fermée!"),
+                0, 0);
+    return false;
+}
+
+void ShowWriteError(const QString& leadIn, long number, const QString& description) {
+    const QString br = QStringLiteral("\r\n\r\n");
+    ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
+                leadIn + br + QString::number(number) + QStringLiteral(": ") + description + br +
+                    Tr("Please try again and if the problem persists, contact your system administrator.",
+                       "Veuillez essayer à nouveau et si le problème persiste, contactez votre administrateur du "
+                       "système."),
+                0, 0);
+}
+
+} // namespace structure

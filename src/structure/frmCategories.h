@@ -1,0 +1,134 @@
+#pragma once
+// The categories of attendance of the displayed year: names, code, colour,
+// entitlement type, flags and the departments that use each one. Add,
+// Modify and Deactivate are two-click buttons; each data operation
+// connects at its start and disconnects at its end.
+#include "structure/CategoryStore.h"
+#include "ui/DataWindow.h"
+
+#include <QDialog>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+
+class frmCategories : public QDialog, public DataWindow {
+    Q_OBJECT
+public:
+    explicit frmCategories(QWidget* parent = nullptr);
+
+    quint32 mlColorCode = 0;
+
+    QLabel* lblEnglishName;
+    QLineEdit* txtEnglishName;
+    QLabel* lblFrenchName;
+    QLineEdit* txtFrenchName;
+    QComboBox* cboRecords;
+    QLabel* lblCategoryCode;
+    QLineEdit* txtCategoryCode;
+    QPushButton* cmdColorAssigned;
+    QLabel* lblColorAssigned;
+    QLabel* lblFiscalYear;
+    QLineEdit* txtFiscalYear;
+    QTabWidget* sstCategories;
+    QLabel* lblAnnualEntitlement;
+    QRadioButton* optStandardEntitlement;
+    QLabel* lblStandardEntitlement;
+    QRadioButton* optEntitlementVaries;
+    QLabel* lblEntitlementVaries;
+    QRadioButton* optNoAnnualEntitlement;
+    QLabel* lblNoAnnualEntitlement;
+    QLabel* lblAnnualEntitlement_Hours;
+    QLineEdit* txtAnnualEntitlement_Hours;
+    QLabel* lblAnnualEntitlement_Minutes;
+    QLineEdit* txtAnnualEntitlement_Minutes;
+    QCheckBox* chkConstitutesAnAbsence;
+    QCheckBox* chkHiddenCategory;
+    QCheckBox* chkCarryOver;
+    QCheckBox* chkCategoryIsPublic;
+    QPlainTextEdit* txtProgress;
+    QLabel* lblUserDepartments;
+    QListWidget* lstUserDepartments;
+    QRadioButton* optSelectAll;
+    QRadioButton* optDeselectAll;
+    QPushButton* cmdAdd;
+    QPushButton* cmdModify;
+    QPushButton* cmdDeactivate;
+    QPushButton* cmdQuit;
+    QPushButton* cmdCancelOperation;
+    QPushButton* cmdListRecords;
+
+    // False (after the refusal) when the user may not keep categories of
+    // the displayed year; the window is then not shown.
+    bool Form_Load();
+    void Form_Activate();
+    void LoadCaptions();
+    void LoadRecords();
+    void LoadActiveRecords() { LoadRecords(); }
+    void LoadDepartments();
+    void ResetVariables();
+    void ValidateRecord();
+
+    void cmdAdd_Click();
+    void cmdModify_Click();
+    void cmdDeactivate_Click();
+    void cboRecords_Click(int index);
+    void cmdCancelOperation_Click();
+    void cmdQuit_Click();
+    void cmdColorAssigned_Click();
+    void cmdListRecords_Click();
+    void chkConstitutesAnAbsence_Click();
+    void chkCarryOver_Click();
+    void chkCategoryIsPublic_Click();
+    void optStandardEntitlement_Click();
+    void optEntitlementVaries_Click();
+    void optNoAnnualEntitlement_Click();
+    void optSelectAll_Click();
+    void optDeselectAll_Click();
+    void txtAnnualEntitlement_Minutes_LostFocus();
+
+    // A category was added, modified or deactivated: the main window
+    // reloads its category filter and legend when this window has closed.
+    bool mblnReloadCategories = false;
+
+    bool mblnRecordValidated = false;
+    qint32 mlRecordID = 0;
+    bool mblnExitSub = false;
+    QString msOriginalName;
+    bool mblnDeactivating = false;
+    categories::ShownCategory mShown;  // the category as it was shown
+
+protected:
+    void reject() override {}  // Close is the only way out
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void SetColourBox(quint32 colour);
+    quint32 ColourBox() const;
+    void ChooseOption(QRadioButton* option);  // nullptr: none
+    void TickAllDepartments(bool ticked);
+    void SelectUserDepartments(dao::Database db);
+    void EnableForKind();
+    categories::CategoryInput CollectInput() const;
+    QString ConfirmationText(bool adding) const;
+    categories::Author Author() const;
+    bool StillAllowed();
+    void ShowProgress(bool on);
+    void ChangedElsewhere();
+    void SaveAdd();
+    void SaveModify();
+    void SaveDeactivate();
+    QButtonGroup* entitlementOptions;
+};
+
+// Opens the category window over `parent` modally; true when a category
+// was added, modified or deactivated (the main window then reloads its
+// filter and legend).
+bool ShowCategoriesWindow(QWidget* parent);

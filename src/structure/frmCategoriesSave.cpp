@@ -1,0 +1,321 @@
+// The second clicks of the category window: validation, confirmation and
+// the add, modify and deactivate writes.
+#include "structure/frmCategories.h"
+
+#include "core/Environment.h"
+#include "core/Logs.h"
+#include "core/Rights.h"
+#include "core/modCommon.h"
+#include "structure/EntitlementRecord.h"
+#include "structure/WindowAccess.h"
+#include "ui/MessageBox.h"
+#include "ui/WaitCursor.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace modCommon;
+using namespace categories;
+
+namespace {
+const QString kLine = QStringLiteral("\r\n");
+} // namespace
+
+void frmCategories::ValidateRecord() {
+    mblnRecordValidated = false;
+    const QString error = Tr("ERROR:", "ERREUR:");
+    const bool english = gblnEnglish == -1;
+    if (txtEnglishName->text().isEmpty() && !txtFrenchName->text().isEmpty())
+        txtEnglishName->setText(txtFrenchName->text());
+    if (txtFrenchName->text().isEmpty() && !txtEnglishName->text().isEmpty())
+        txtFrenchName->setText(txtEnglishName->text());
+    if (txtEnglishName->text().trimmed().isEmpty() && txtFrenchName->text().trimmed().isEmpty()) {
+        ShowMessage(error, Tr("You must specify a name for the category!", "Vous devez spécifier le nom de la catégorie!"),
+                    0, 0);
+        (english ? txtEnglishName : txtFrenchName)->setFocus();
+        return;
+    }
+    // The list holds the active categories' names in the current language.
+    bool englishTaken = false, frenchTaken = false;
+    for (int i = 0; i < cboRecords->count(); ++i) {
+        if (cboRecords->itemData(i).toInt() == mlRecordID) continue;
+        const QString entry = cboRecords->itemText(i).trimmed();
+        englishTaken = englishTaken || entry == txtEnglishName->text().trimmed();
+        frenchTaken = frenchTaken || entry == txtFrenchName->text().trimmed();
+    }
+    if (msOriginalName == txtEnglishName->text()) englishTaken = false;
+    if (msOriginalName == txtFrenchName->text()) frenchTaken = false;
+    if (englishTaken || frenchTaken) {
+        ShowMessage(error,
+                    (englishTaken ? Tr("The English name you specified for the category has already been used in "
+                                       "fiscal year ",
+                                       "Le nom anglais de la catégorie a déjà été utilisé au cours de l'année fiscale ")
+                                  : Tr("The French name you specified for the category has already been used in "
+                                       "fiscal year ",
+                                       "Le nom français de la catégorie a déjà été utilisé au cours de l'année fiscale ")) +
+                        gsFiscalYear + QLatin1Char('!'),
+                    0, 0);
+        (englishTaken ? txtEnglishName : txtFrenchName)->setFocus();
+        return;
+    }
+    if (!optStandardEntitlement->isChecked() && !optEntitlementVaries->isChecked() &&
+        !optNoAnnualEntitlement->isChecked()) {
+        ShowMessage(error,
+                    Tr("You must specify whether or not an annual entitlement applies for this category!",
+                       "Vous devez spécifier si oui ou non un temps alloué annuellement s'applique à cette catégorie!"),
+                    0, 0);
+        return;
+    }
+    for (QLineEdit* box : {txtAnnualEntitlement_Hours, txtAnnualEntitlement_Minutes})
+        if (box->isEnabled() && box->text().isEmpty()) box->setText(QStringLiteral("0"));
+    if (optStandardEntitlement->isChecked() && txtAnnualEntitlement_Hours->text().toDouble() == 0 &&
+        txtAnnualEntitlement_Minutes->text().toDouble() == 0) {
+        ShowMessage(error,
+                    english ? QStringLiteral("You must specify an annual entitlement for the category «") +
+                                  txtEnglishName->text().trimmed() + QStringLiteral("»!")
+                            : QStringLiteral("Vous devez spécifier le temps alloué annuellement pour la catégorie «") +
+                                  txtFrenchName->text().trimmed() + QStringLiteral("»!"),
+                    0, 0);
+        txtAnnualEntitlement_Hours->setFocus();
+        return;
+    }
+    mblnRecordValidated = true;
+}
+
+CategoryInput frmCategories::CollectInput() const {
+    CategoryInput in;
+    in.englishName = txtEnglishName->text();
+    in.frenchName = txtFrenchName->text();
+    in.code = txtCategoryCode->text();
+    in.colour = ColourBox();
+    in.type = optStandardEntitlement->isChecked() ? EntitlementType::Standard
+              : optEntitlementVaries->isChecked() ? EntitlementType::Varies
+                                                  : EntitlementType::None;
+    in.standardEntitlement = in.type == EntitlementType::Standard
+                                 ? entitlements::DecimalHours(txtAnnualEntitlement_Hours->text().toDouble(),
+                                                              txtAnnualEntitlement_Minutes->text().toDouble())
+                                 : 0.0f;
+    in.constitutesAnAbsence = chkConstitutesAnAbsence->isChecked() ? 1 : 0;
+    in.restricted = chkHiddenCategory->isChecked() ? 1 : 0;
+    in.carryOver = chkCarryOver->isChecked() ? 1 : 0;
+    in.isPublic = chkCategoryIsPublic->isChecked() ? 1 : 0;
+    for (int i = 0; i < lstUserDepartments->count(); ++i)
+        if (lstUserDepartments->item(i)->checkState() != Qt::Checked)
+            in.untickedDepartments.push_back(lstUserDepartments->item(i)->data(Qt::UserRole).toInt());
+    return in;
+}
+
+QString frmCategories::ConfirmationText(bool adding) const {
+    const bool english = gblnEnglish == -1;
+    const QString blank = kLine + kLine;
+    QString t;
+    if (english) {
+        t = (adding ? QStringLiteral("Add the following category to your database?")
+                    : QStringLiteral("Record the following modifications?")) +
+            blank + QStringLiteral("Category name: \t") + txtEnglishName->text().trimmed() + blank;
+        if (optEntitlementVaries->isChecked())
+            t += QStringLiteral(" - The annual entitlement for this category varies between employees");
+        else if (optNoAnnualEntitlement->isChecked())
+            t += QStringLiteral(" - There is no annual entitlement for this category");
+        else
+            t += QStringLiteral(" - Every employee is entitled to ") + txtAnnualEntitlement_Hours->text() +
+                 QStringLiteral(" hours and ") + txtAnnualEntitlement_Minutes->text() +
+                 QStringLiteral(" for this category");
+        t += kLine + (chkCarryOver->isChecked()
+                          ? QStringLiteral(" - Balance of annual entitlement can be carried over into the new fiscal year")
+                          : QStringLiteral(" - Balance of annual entitlement cannot be carried over into the new fiscal year"));
+        t += kLine + QStringLiteral(" - Attendance records under this ") +
+             (chkConstitutesAnAbsence->isChecked() ? QStringLiteral("category are absences")
+                                                   : QStringLiteral("category are NOT absences"));
+        t += (adding ? blank : kLine) + QStringLiteral("Records under this category of ");
+        if (adding)
+            t += chkHiddenCategory->isChecked() ? QStringLiteral("attendance are only visible to authorized users")
+                                                : QStringLiteral("attendance can be seen by all users");
+        else
+            t += chkHiddenCategory->isChecked() ? QStringLiteral("attendance are «hidden»")
+                                                : QStringLiteral("attendance are «public»");
+        return t;
+    }
+    t = (adding ? QStringLiteral("Souhaitez-vous ajoûter la catégorie suivante?")
+                : QStringLiteral("Souhaitez-vous enregistrer les suivantes?")) +
+        blank + QStringLiteral("Nom de la catégorie: \t") + txtFrenchName->text().trimmed() + blank;
+    if (optEntitlementVaries->isChecked())
+        t += QStringLiteral(" - Le temps alloué annuellement pour cette catégorie varie selon les employés");
+    else if (optNoAnnualEntitlement->isChecked())
+        t += QStringLiteral(" - Aucun temps n'est alloué annuellement pour cette catégorie");
+    else
+        t += QStringLiteral(" - Chaque employé a droit à ") + txtAnnualEntitlement_Hours->text() +
+             QStringLiteral(" heures et ") + txtAnnualEntitlement_Minutes->text() +
+             QStringLiteral(" pour cette catégorie");
+    t += kLine + (chkCarryOver->isChecked()
+                      ? QStringLiteral(" - Le solde du temps alloué annuellement est transférable à la fin de l'année fiscale")
+                      : QStringLiteral(" - Le solde du temps alloué N'EST PAS  transférable à la fin de l'année fiscale"));
+    t += kLine + QStringLiteral(" - Les enregistrements sous cette ") +
+         (chkConstitutesAnAbsence->isChecked() ? QStringLiteral("catégorie sont des absences")
+                                               : QStringLiteral("catégorie ne sont pas des absences"));
+    t += (adding ? blank : kLine) + QStringLiteral(" - Les enregistrements sous cette ");
+    if (adding)
+        t += chkHiddenCategory->isChecked() ? QStringLiteral("catégorie ne sont visibles qu'aux personnes autorisées")
+                                            : QStringLiteral("catégorie ne sont pas dissimulés");
+    else
+        t += chkHiddenCategory->isChecked() ? QStringLiteral("catégorie sont «dissimulés»")
+                                            : QStringLiteral("catégorie sont «publics»");
+    return t;
+}
+
+Author frmCategories::Author() const { return {giFiscalYear, gsUserName, dayNumber(environment().today())}; }
+
+bool frmCategories::StillAllowed() {
+    return structure::AllowedOrRefused(rights::MayMaintain(rights::Module::Categories), "update the list of categories",
+                                       "mettre à jour la liste des catégories");
+}
+
+void frmCategories::ShowProgress(bool on) {
+    if (on)
+        txtProgress->setPlainText(
+            gblnEnglish == -1
+                ? QStringLiteral("***  WAIT!  ***\r\n\r\nSetting up an annual entitlement for each employee in your "
+                                 "database...")
+                : QStringLiteral("***  VEUILLEZ PATIENTER!  ***\r\n\r\nLe temps alloué annuellement pour cette "
+                                 "catégorie est présentement attibué à chacun de vos employés..."));
+    txtProgress->setVisible(on);
+    if (on) txtProgress->raise();
+    QApplication::processEvents();
+}
+
+void frmCategories::ChangedElsewhere() {
+    ShowMessage(Tr("OPERATION DENIED:", "OPÉRATION REFUSÉE:"),
+                Tr("The selected category has been modified or deactivated on another workstation since it was "
+                   "shown. Nothing has been recorded; please select the category again.",
+                   "La catégorie sélectionnée a été modifiée ou désactivée sur un autre poste depuis son affichage. "
+                   "Rien n'a été enregistré; veuillez sélectionner la catégorie à nouveau."),
+                0, 0);
+}
+
+void frmCategories::SaveAdd() {
+    if (!StillAllowed()) return;
+    ValidateRecord();
+    if (!mblnRecordValidated) return;
+    mblnRecordValidated = false;
+    const bool english = gblnEnglish == -1;
+    if (ShowMessage(Tr("CONFIRM:", "VEUILLEZ CONFIRMER:"), ConfirmationText(true), english ? 4 : 9, 1) == 7) return;
+    const CategoryInput in = CollectInput();
+    ConnectToDatabase();
+    try {
+        WaitCursor wait;
+        cmdAdd->setEnabled(false);
+        cmdCancelOperation->setEnabled(false);
+        mlRecordID = AddCategory(datAbsence.database(), in, Author(), [this](bool on) { ShowProgress(on); });
+    } catch (const dao::DaoError& e) {
+        cmdAdd->setEnabled(true);
+        cmdCancelOperation->setEnabled(true);
+        structure::ShowWriteError(Tr("The following error has occurred as the new record was being added to your "
+                                     "database:",
+                                     "L'erreur suivante est survenue au moment où le nouvel enregistrement "
+                                     "s'inscrivait dans votre banque de données:"),
+                                  e.number(), e.description());
+        LogError(e.number(), e.description(), windowName(), QStringLiteral("cmdAdd_Click"), QString(), CurrentMoment());
+        DisconnectFromDatabase();
+        return;
+    }
+    DisconnectFromDatabase();
+    mblnReloadCategories = true;
+    if (giNextFiscalYear > 0)
+        ShowMessage(Tr("REMINDER:", "RAPPEL:"),
+                    english ? QStringLiteral("TALLYRA automatically reproduces your list of categories from one fiscal "
+                                             "year to the next upon creation of a new fiscal year. The next fiscal "
+                                             "year (") +
+                                  gsNextFiscalYear +
+                                  QStringLiteral(") having already been created, you will now be required to create "
+                                                 "the category «") +
+                                  txtEnglishName->text() + QStringLiteral("» in the new year yourself.")
+                            : QStringLiteral("TALLYRA reproduit automatiquement la liste de vos catégories d'une année "
+                                             "fiscale à l'autre au moment de la création d'une nouvelle année "
+                                             "fiscale. La prochaine année fiscale (") +
+                                  gsNextFiscalYear +
+                                  QStringLiteral(") ayant déjà été créée, vous allez devoir y ajouter la catégorie «") +
+                                  txtFrenchName->text() + QStringLiteral("» vous-même."),
+                    0, 2);
+    ShowMessage(Tr("OPERATION COMPLETED:", "OPÉRATION COMPLÉTÉE:"),
+                Tr("The new category of attendance has been added to your database.",
+                   "La nouvelle catégorie a été ajoutée dans votre banque de données."),
+                0, 3);
+    cmdCancelOperation_Click();
+}
+
+void frmCategories::SaveModify() {
+    if (!StillAllowed()) return;
+    ValidateRecord();
+    if (!mblnRecordValidated) return;
+    mblnRecordValidated = false;
+    if (ShowMessage(Tr("CONFIRM:", "VEUILLEZ CONFIRMER:"), ConfirmationText(false), gblnEnglish == -1 ? 4 : 9, 1) == 7)
+        return;
+    const CategoryInput in = CollectInput();
+    ConnectToDatabase();
+    WriteResult result = WriteResult::Written;
+    try {
+        WaitCursor wait;
+        result = ModifyCategory(datAbsence.database(), mShown, in, Author(), [this](bool on) { ShowProgress(on); });
+    } catch (const dao::DaoError& e) {
+        structure::ShowWriteError(Tr("The following error has occurred as the selected record was being modified:",
+                                     "L'erreur suivante est survenue au moment où les modifications s'enregistrait "
+                                     "dans votre banque de données:"),
+                                  e.number(), e.description());
+        LogError(e.number(), e.description(), windowName(), QStringLiteral("cmdModify_Click"),
+                 QStringLiteral("SELECT * FROM Categories WHERE RecordID = ") + QString::number(mlRecordID),
+                 CurrentMoment());
+        DisconnectFromDatabase();
+        return;
+    }
+    DisconnectFromDatabase();
+    if (result == WriteResult::ChangedMeanwhile) return ChangedElsewhere();
+    mblnReloadCategories = true;
+    ShowMessage(Tr("OPERATION COMPLETED:", "OPÉRATION COMPLÉTÉE:"),
+                Tr("All modifications have been recorded.", "Toutes les modifications ont été enregistrées."), 0, 3);
+    cmdCancelOperation_Click();
+}
+
+void frmCategories::SaveDeactivate() {
+    if (mlRecordID == 0) return;  // the pick was undone: nothing to deactivate
+    if (IsSystemCategory(mShown.systemName)) {
+        ShowMessage(Tr("OPERATION DENIED:", "OPÉRATION REFUSÉE:"),
+                    Tr("This category is «reserved» by the system and cannot be deactivated!",
+                       "Cette catégorie est «réservée» par le système et ne peut être désactivée!"),
+                    0, 2);
+        cmdCancelOperation_Click();
+        return;
+    }
+    if (!StillAllowed()) return;
+    const bool english = gblnEnglish == -1;
+    if (ShowMessage(Tr("WARNING:", "MISE EN GARDE:"),
+                    (english ? QStringLiteral("Do you really want to deactivate the category «")
+                             : QStringLiteral("Souhaitez-vous vraiment désactiver la catégorie «")) +
+                        cboRecords->currentText() + QStringLiteral("»?"),
+                    english ? 4 : 9, 0) == 7)
+        return;
+    ConnectToDatabase();
+    WriteResult result = WriteResult::Written;
+    try {
+        WaitCursor wait;
+        result = DeactivateCategory(datAbsence.database(), mShown, Author());
+    } catch (const dao::DaoError& e) {
+        structure::ShowWriteError(Tr("The following error has occurred as the selected record was being deactivated:",
+                                     "L'erreur suivante est survenue au moment où l'enregistrement sélectionné était "
+                                     "désactivé:"),
+                                  e.number(), e.description());
+        DisconnectFromDatabase();
+        return;
+    }
+    DisconnectFromDatabase();
+    if (result == WriteResult::ChangedMeanwhile) return ChangedElsewhere();
+    mblnReloadCategories = true;
+    ShowMessage(Tr("OPERATION COMPLETED:", "OPÉRATION COMPLÉTÉE:"),
+                Tr("The selected category has been deactivated.", "La catégorie sélectionnée a été désactivée."), 0, 3);
+    cmdCancelOperation_Click();
+}

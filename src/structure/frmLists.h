@@ -1,0 +1,33 @@
+#pragma once
+// The read-only list of the year's categories or of the employees the user
+// may read; gsListToShow chooses which.
+#include "ui/DataWindow.h"
+
+#include <QDialog>
+
+class QPushButton;
+namespace ui {
+class FlexGrid;
+}
+
+class frmLists : public QDialog, public DataWindow {
+    Q_OBJECT
+public:
+    explicit frmLists(QWidget* parent = nullptr);
+
+    ui::FlexGrid* flxRecords;
+    QPushButton* cmdOK;
+
+    // Connects, fills the grid for gsListToShow and disconnects; a failed
+    // read is shown, never taken for an empty list.
+    void Form_Activate();
+    void LoadCategories();
+    void LoadEmployees();
+    void cmdOK_Click() { accept(); }
+
+protected:
+    void reject() override {}  // OK is the only way out
+
+private:
+    void SetHeadings(const QStringList& headings, const std::vector<double>& widthsInX);
+};

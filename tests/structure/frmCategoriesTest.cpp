@@ -1,0 +1,167 @@
+// The category window: who may open it, what it enables for each kind of
+// category, an add that survives a failure, and the refusal of the system
+// categories.
+#include "CategoryFixture.h"
+
+#include "structure/frmCategories.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace modCommon;
+
+namespace {
+
+class frmCategoriesTest : public CategoryFixture {
+protected:
+    void SetUp() override {
+        CategoryFixture::SetUp();
+        if (IsSkipped()) return;
+        giAccessToCategoriesModule = 1;
+        sales = addDepartment("Sales");
+        addEmployee("Seller", sales);
+    }
+    void pick(frmCategories& w, const QString& name) {
+        const int index = w.cboRecords->findText(name);
+        ASSERT_GE(index, 0) << name.toStdString();
+        w.cboRecords->setCurrentIndex(index);
+        w.cboRecords_Click(index);
+    }
+    qint32 sales = 0;
+};
+
+TEST_P(frmCategoriesTest, RefusedWithoutTheModuleRightOrInAClosedYear) {
+    struct Case {
+        int right;
+        int closed;
+        bool opens;
+    };
+    for (const Case& c : {Case{0, 0, false}, Case{1, 45900, false}, Case{1, 0, true}}) {
+        giAccessToCategoriesModule = qint16(c.right);
+        glFiscalYearClosedDate = c.closed;
+        prompter.messages.clear();
+        frmCategories w;
+        EXPECT_EQ(w.Form_Load(), c.opens) << c.right << " " << c.closed;
+        if (!c.opens) {
+            ASSERT_EQ(prompter.messages.size(), 1u);
+            EXPECT_EQ(prompter.messages[0].title, "OPERATION DENIED:");
+        }
+    }
+}
+
+TEST_P(frmCategoriesTest, ShowingEnablesWhatEachKindMayChange) {
+    addCategory("Training", {{"StandardEntitlement", 37.5}, {"RequiresMonitoring", 1}});
+    addCategory("Vacation", {{"SystemName", "Vacation"}, {"CanBeRemoved", 0}});
+    addCategory("Banked", {{"SystemName", "Time accumulated"}, {"TimeBankRelated", 1}, {"CanBeRemoved", 0}});
+    struct Case {
+        const char* name;
+        bool options, absenceAndPublic;
+    };
+    for (const Case& c : {Case{"Training", true, true}, Case{"Vacation", true, false}, Case{"Banked", false, false}}) {
+        frmCategories w;
+        ASSERT_TRUE(w.Form_Load());
+        w.Form_Activate();
+        w.cmdModify_Click();
+        pick(w, c.name);
+        EXPECT_TRUE(w.txtEnglishName->isEnabled()) << c.name;
+        EXPECT_TRUE(w.txtCategoryCode->isEnabled()) << c.name;
+        EXPECT_EQ(w.cmdModify->text(), "UPDATE");
+        for (QWidget* x : std::initializer_list<QWidget*>{w.cmdColorAssigned, w.optStandardEntitlement,
+                                                          w.chkCarryOver, w.chkHiddenCategory})
+            EXPECT_EQ(x->isEnabled(), c.options) << c.name << " " << x->objectName().toStdString();
+        EXPECT_EQ(w.chkConstitutesAnAbsence->isEnabled(), c.absenceAndPublic) << c.name;
+        EXPECT_EQ(w.chkCategoryIsPublic->isEnabled(), c.absenceAndPublic) << c.name;
+    }
+    frmCategories w;
+    ASSERT_TRUE(w.Form_Load());
+    w.Form_Activate();
+    w.cmdModify_Click();
+    pick(w, "Training");
+    EXPECT_TRUE(w.optStandardEntitlement->isChecked());
+    EXPECT_EQ(w.txtAnnualEntitlement_Hours->text(), "37");
+    EXPECT_EQ(w.txtAnnualEntitlement_Minutes->text(), "30");
+}
+
+TEST_P(frmCategoriesTest, AnAddThatFailsWritesNothingAndASecondSaveAddsOneCategory) {
+    frmCategories w;
+    ASSERT_TRUE(w.Form_Load());
+    w.Form_Activate();
+    w.cmdAdd_Click();
+    w.txtEnglishName->setText("Courses");
+    w.optStandardEntitlement->setChecked(true);
+    w.optStandardEntitlement_Click();
+    w.txtAnnualEntitlement_Hours->setText("7");
+    w.txtAnnualEntitlement_Minutes->setText("75");
+    w.txtAnnualEntitlement_Minutes_LostFocus();
+    EXPECT_EQ(w.txtAnnualEntitlement_Minutes->text(), "");
+
+    db.Execute("ALTER TABLE CategoriesDepartments RENAME TO Links");
+    prompter.messages.clear();
+    w.cmdAdd_Click();  // Yes to the confirmation, then the error
+    ASSERT_EQ(prompter.messages.size(), 2u);
+    EXPECT_EQ(prompter.messages[0].title, "CONFIRM:");
+    EXPECT_NE(prompter.messages[0].text.indexOf("Every employee is entitled to 7 hours and 0 for this category"), -1);
+    EXPECT_EQ(prompter.messages[1].title, "AN ERROR HAS OCCURRED:");
+    EXPECT_EQ(count("Categories"), 0);
+    EXPECT_EQ(w.cmdAdd->text(), "SAVE");
+    EXPECT_FALSE(w.mblnReloadCategories);
+
+    db.Execute("ALTER TABLE Links RENAME TO CategoriesDepartments");
+    w.cmdAdd_Click();
+    EXPECT_EQ(prompter.messages.back().title, "OPERATION COMPLETED:");
+    EXPECT_EQ(count("Categories WHERE CategoryEnglishName = 'Courses' AND CategoryFrenchName = 'Courses'"), 1);
+    EXPECT_EQ(value("SELECT CategoryColorCode FROM Categories").toString(), "65535");
+    EXPECT_FLOAT_EQ(value("SELECT StandardEntitlement FROM Categories").toFloat(), 7.0f);
+    EXPECT_EQ(count("Entitlements WHERE Active = 1"), 1);
+    EXPECT_TRUE(w.mblnReloadCategories);
+    EXPECT_EQ(w.cmdAdd->text(), "Add");
+}
+
+TEST_P(frmCategoriesTest, TheSystemCategoriesCannotBeDeactivated) {
+    const char* names[] = {"Vacation",         "Sick",         "Personal time", "Doctor appointments",
+                           "Time accumulated", "Time claimed", "Time paid",     "Time borrowed"};
+    for (const char* name : names) addCategory(name, {{"SystemName", name}, {"CanBeRemoved", 0}});
+    for (int english : {-1, 0}) {
+        gblnEnglish = qint16(english);
+        for (const char* name : names) {
+            frmCategories w;
+            ASSERT_TRUE(w.Form_Load());
+            w.Form_Activate();
+            w.cmdDeactivate_Click();
+            pick(w, english ? QString::fromUtf8(name) : QString::fromUtf8(name) + " fr");
+            ASSERT_TRUE(w.cmdDeactivate->isEnabled()) << name;
+            prompter.messages.clear();
+            w.cmdDeactivate_Click();
+            ASSERT_EQ(prompter.messages.size(), 1u) << name;
+            EXPECT_EQ(prompter.messages[0].title, english ? "OPERATION DENIED:" : "OPÉRATION REFUSÉE:");
+            EXPECT_EQ(prompter.messages[0].text,
+                      english ? "This category is «reserved» by the system and cannot be deactivated!"
+                              : "Cette catégorie est «réservée» par le système et ne peut être désactivée!");
+            EXPECT_TRUE(w.cmdAdd->isEnabled()) << "back in the idle state";
+        }
+    }
+    EXPECT_EQ(count("Categories WHERE Active = 1"), 8);
+}
+
+TEST_P(frmCategoriesTest, DeactivatingAUserCategoryAsksThenWrites) {
+    const qint32 id = addCategory("Courses");
+    frmCategories w;
+    ASSERT_TRUE(w.Form_Load());
+    w.Form_Activate();
+    w.cmdDeactivate_Click();
+    pick(w, "Courses");
+    prompter.answerButton(2);  // No
+    w.cmdDeactivate_Click();
+    EXPECT_EQ(value("SELECT Active FROM Categories WHERE RecordID = ?", {id}).toInt(), 1);
+    w.cmdDeactivate_Click();  // Yes
+    EXPECT_EQ(prompter.messages.back().text, "The selected category has been deactivated.");
+    EXPECT_EQ(value("SELECT CategoryEnglishName FROM Categories WHERE RecordID = ?", {id}).toString(), "«DEACTIVATED»");
+    EXPECT_EQ(w.cboRecords->findText("Courses"), -1);
+}
+
+TALLYRA_ON_BOTH_ENGINES(frmCategoriesTest);
+
+} // namespace
