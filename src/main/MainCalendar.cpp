@@ -115,6 +115,7 @@ MainCalendar::MainCalendar(QWidget* window, QWidget* surface, DataWindow& data, 
     if (lblMultiple->text().isEmpty()) lblMultiple->setText(QStringLiteral("Multiple"));
 
     fraShowRecords = control<QFrame>(window, surface, "fraShowRecords");
+    fraShowRecords->resize(twipsSize(4455, 3375));
     setBackColour(fraShowRecords, designColour(0xC0FFFF));
     fraShowRecords->setFrameShape(QFrame::Box);
     lblRecordsDate = control<QLabel>(window, fraShowRecords, "lblRecordsDate", QRect(90, 90, 4275, 435));
@@ -299,7 +300,8 @@ void MainCalendar::CoveredRebuild(const std::function<void()>& rebuild) {
     } else {
         RecalculateTimeBank();
         LoadDates();
-        ResizeScreen();
+        if (onResize) onResize();
+        else ResizeScreen();
     }
 }
 

@@ -59,6 +59,8 @@ public:
 
     // Run on a choice of a time-bank category (the first-use hint).
     std::function<void()> onTimeBankCategoryChosen;
+    // The window's layout after a rebuild (ResizeScreen by default).
+    std::function<void()> onResize;
 
     void LoadDates();
     void LoadHolidays();

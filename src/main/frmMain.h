@@ -27,6 +27,7 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QTimer;
+class MainCalendar;
 
 class frmMain : public QMainWindow, public DataWindow {
     Q_OBJECT
@@ -92,6 +93,8 @@ public:
     QFrame* fraHideCalendar;
     QProgressBar* pgrLoadingCalendar;
     QWidget* flxCalendar;
+    // The year calendar and what surrounds it (MainCalendar.h).
+    MainCalendar* calendar = nullptr;
 
     // A menu item (or top menu, or submenu's own item) by its name;
     // nullptr for an unknown name.

@@ -1,5 +1,6 @@
 // The windows of other areas wired to the main window. An area whose window
 // lands adds its line here.
+#include "main/CalendarCommands.h"
 #include "main/MainWindowHooks.h"
 #include "main/frmMain.h"
 
@@ -43,6 +44,9 @@ Hooks builtWindows() {
     h.webAccess = showPlain<frmWebAccess>;
     h.about = showPlain<frmAbout>;
     h.restart = RestartDetached;
+    h.updateSelection = ChangeCalendarSelection;
+    h.displayApproved = DisplayApprovedRecords;
+    h.displayPending = DisplayPendingRequests;
     return h;
 }
 
