@@ -4,6 +4,8 @@
 #include "core/modCommon.h"
 
 #include <QCollator>
+#include <QHash>
+#include <array>
 #include <algorithm>
 #include <cmath>
 #include <unordered_set>
@@ -30,21 +32,22 @@ qint64 CountEntitlementsToProcess(dao::Database db, qint16 year, const Exclusion
     return count;
 }
 
-std::vector<GridRow> LoadWorkRows(dao::Database db, qint16 year, const Exclusions& excluded) {
+QString WorkRowsStatement() {
     const QString language = english() ? QStringLiteral("EnglishName") : QStringLiteral("FrenchName");
-    // One statement reads the rows with their unit names.
-    auto rs = db.OpenRecordset(
-        QStringLiteral("SELECT n.RecordID AS EntitlementID, n.AnnualEntitlement, n.MayBeCarriedOver, n.Active, "
-                       "n.CategoryID, e.RecordID AS EmployeeID, e.FamilyName, e.FirstName, e.OrganizationID, "
-                       "e.DepartmentID, e.GroupID, c.Category%1 AS CategoryName, d.Department%1 AS DepartmentName, "
-                       "o.Organization%1 AS OrganizationName FROM Entitlements n "
-                       "INNER JOIN Employees e ON e.RecordID = n.EmployeeID "
-                       "INNER JOIN Categories c ON c.RecordID = n.CategoryID "
-                       "LEFT JOIN Departments d ON d.RecordID = e.DepartmentID "
-                       "LEFT JOIN Organizations o ON o.RecordID = e.OrganizationID "
-                       "WHERE e.FiscalYear = ? AND e.DeactivatedDate = 0 ORDER BY n.RecordID")
-            .arg(language),
-        {year});
+    return QStringLiteral("SELECT n.RecordID AS EntitlementID, n.AnnualEntitlement, n.MayBeCarriedOver, n.Active, "
+                          "n.CategoryID, e.RecordID AS EmployeeID, e.FamilyName, e.FirstName, e.OrganizationID, "
+                          "e.DepartmentID, e.GroupID, c.Category%1 AS CategoryName, d.Department%1 AS DepartmentName, "
+                          "o.Organization%1 AS OrganizationName FROM Entitlements n "
+                          "INNER JOIN Employees e ON e.RecordID = n.EmployeeID "
+                          "INNER JOIN Categories c ON c.RecordID = n.CategoryID "
+                          "LEFT JOIN Departments d ON d.RecordID = e.DepartmentID "
+                          "LEFT JOIN Organizations o ON o.RecordID = e.OrganizationID "
+                          "WHERE e.FiscalYear = ? AND e.DeactivatedDate = 0 ORDER BY n.RecordID")
+        .arg(language);
+}
+
+std::vector<GridRow> LoadWorkRows(dao::Database db, qint16 year, const Exclusions& excluded) {
+    auto rs = db.OpenRecordset(WorkRowsStatement(), {year});
     const auto organizations = setOf(excluded.organizations), departments = setOf(excluded.departments),
                groups = setOf(excluded.groups), employees = setOf(excluded.employees),
                categories = setOf(excluded.categories);
@@ -71,15 +74,36 @@ std::vector<GridRow> LoadWorkRows(dao::Database db, qint16 year, const Exclusion
         row.work.active = qint16(number("Active"));
         rows.push_back(row);
     }
+    // Sort keys are made once per distinct name: units and categories
+    // repeat on many rows.
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(rows.begin(), rows.end(), [&collator](const GridRow& a, const GridRow& b) {
-        for (const auto& [x, y] : {std::pair{&a.deptOrg, &b.deptOrg}, std::pair{&a.employee, &b.employee},
-                                   std::pair{&a.category, &b.category}})
-            if (const int c = collator.compare(*x, *y)) return c < 0;
-        return false;
-    });
-    return rows;
+    QHash<QString, int> rank;
+    {
+        QStringList names;
+        for (const GridRow& r : rows)
+            for (const QString* name : {&r.deptOrg, &r.employee, &r.category})
+                if (!rank.contains(*name)) {
+                    rank.insert(*name, 0);
+                    names << *name;
+                }
+        std::sort(names.begin(), names.end(), [&collator](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+        // Names that collate alike share their rank, so the rows keep the
+        // order in which they were read.
+        for (int i = 0, r = 0; i < names.size(); ++i) {
+            if (i > 0 && collator.compare(names[i - 1], names[i]) != 0) ++r;
+            rank[names[i]] = r;
+        }
+    }
+    std::vector<std::array<int, 3>> keys(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) keys[i] = {rank[rows[i].deptOrg], rank[rows[i].employee], rank[rows[i].category]};
+    std::vector<size_t> order(rows.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&keys](size_t a, size_t b) { return keys[a] < keys[b]; });
+    std::vector<GridRow> sorted;
+    sorted.reserve(rows.size());
+    for (size_t i : order) sorted.push_back(std::move(rows[i]));
+    return sorted;
 }
 
 HoursMinutes SplitHours(double decimalHours) {

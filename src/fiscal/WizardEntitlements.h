@@ -30,6 +30,8 @@ qint64 CountEntitlementsToProcess(dao::Database db, qint16 year, const Exclusion
 // The rows of the active employees of the year outside every exclusion,
 // inactive ones included, by unit, employee and category.
 std::vector<GridRow> LoadWorkRows(dao::Database db, qint16 year, const Exclusions& excluded);
+// The one statement they are read with (parameter: the year).
+QString WorkRowsStatement();
 
 // Whole hours and minutes of decimal hours, as the grid shows them.
 struct HoursMinutes {

@@ -107,18 +107,20 @@ TickList LoadGroups(dao::Database db, const TickList& departments) {
     return childrenOf(db, departments, "Groups", "DepartmentID", "Group");
 }
 
+QString EmployeeListStatement() {
+    return QStringLiteral("SELECT e.RecordID, e.FamilyName, e.FirstName, e.OrganizationID, e.DepartmentID, e.GroupID, "
+                          "d.%1 AS DepartmentName, o.%2 AS OrganizationName FROM Employees e "
+                          "LEFT JOIN Departments d ON d.RecordID = e.DepartmentID "
+                          "LEFT JOIN Organizations o ON o.RecordID = e.OrganizationID "
+                          "WHERE e.FiscalYear = ? AND e.DeactivatedDate = 0 ORDER BY e.RecordID")
+        .arg(nameColumn("Department"), nameColumn("Organization"));
+}
+
 TickList LoadEmployees(dao::Database db, qint16 year, const std::vector<qint32>& excludedOrganizations,
                        const std::vector<qint32>& excludedDepartments, const std::vector<qint32>& excludedGroups) {
     // The unit names are read with the employees, not one query per row;
     // the exclusions are applied here, however many they are.
-    auto rs = db.OpenRecordset(
-        QStringLiteral("SELECT e.RecordID, e.FamilyName, e.FirstName, e.OrganizationID, e.DepartmentID, e.GroupID, "
-                       "d.%1 AS DepartmentName, o.%2 AS OrganizationName FROM Employees e "
-                       "LEFT JOIN Departments d ON d.RecordID = e.DepartmentID "
-                       "LEFT JOIN Organizations o ON o.RecordID = e.OrganizationID "
-                       "WHERE e.FiscalYear = ? AND e.DeactivatedDate = 0 ORDER BY e.RecordID")
-            .arg(nameColumn("Department"), nameColumn("Organization")),
-        {year});
+    auto rs = db.OpenRecordset(EmployeeListStatement(), {year});
     const std::unordered_set<qint32> organizations(excludedOrganizations.begin(), excludedOrganizations.end());
     const std::unordered_set<qint32> departments(excludedDepartments.begin(), excludedDepartments.end());
     const std::unordered_set<qint32> groups(excludedGroups.begin(), excludedGroups.end());

@@ -44,6 +44,8 @@ TickList LoadGroups(dao::Database db, const TickList& departments);
 // /  unit" with the department's name, else the organisation's.
 TickList LoadEmployees(dao::Database db, qint16 year, const std::vector<qint32>& excludedOrganizations,
                        const std::vector<qint32>& excludedDepartments, const std::vector<qint32>& excludedGroups);
+// The one statement they are read with (parameter: the year).
+QString EmployeeListStatement();
 // Categories the user may leave out (the system categories always go).
 TickList LoadCategories(dao::Database db, qint16 year);
 // Employees of the year not deactivated.

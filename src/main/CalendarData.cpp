@@ -2,6 +2,8 @@
 
 #include "core/TimeConversion.h"
 #include "core/modCommon.h"
+#include "structure/CategoryAvailability.h"
+#include "structure/HolidayStore.h"
 
 #include <cmath>
 
@@ -189,14 +191,8 @@ QString HoursText(double hours, float dailyHours, bool showDays) {
 }
 
 std::vector<Holiday> ReadHolidays(dao::Database db, qint32 first, qint32 last) {
-    dao::Recordset rs = db.OpenRecordset(
-        QStringLiteral("SELECT HolidayDate, HolidayName FROM Holidays WHERE HolidayDate BETWEEN ? AND ? "
-                       "AND CancelledDate = 0 ORDER BY HolidayDate, HolidayName"),
-        {first, last});
     std::vector<Holiday> out;
-    for (; !rs.isEOF(); rs.MoveNext())
-        out.push_back({rs.Fields(QStringLiteral("HolidayDate")).toInt(), rs.Fields(QStringLiteral("HolidayName")).toString()});
-    rs.Close();
+    for (const holidays::Holiday& h : holidays::ReadLiveHolidays(db, first, last)) out.push_back({h.date, h.name});
     return out;
 }
 
@@ -227,28 +223,16 @@ const char* const kCategoryColumns =
 
 std::vector<CategoryEntry> ReadFilterCategories(dao::Database db, qint16 fiscalYear, qint32 department,
                                                 bool hiddenAllowed, bool english) {
-    QString sql = QStringLiteral("SELECT ") + QLatin1String(kCategoryColumns);
-    QVariantList params;
-    if (department != 0) {
-        sql += QStringLiteral(
-            " FROM Categories, CategoriesDepartments WHERE CategoriesDepartments.CategoryID = Categories.RecordID "
-            "AND CategoriesDepartments.DepartmentID = ? AND CategoriesDepartments.IsUsed = 1 AND ");
-        params << department;
-    } else {
-        sql += QStringLiteral(" FROM Categories WHERE Categories.IsPublic = 1 AND ");
-    }
-    sql += QStringLiteral("Categories.FiscalYear = ? AND Categories.Active = 1");
-    params << fiscalYear;
-    if (!hiddenAllowed) sql += QStringLiteral(" AND Categories.Restricted = 0");
-    sql += english ? QStringLiteral(" ORDER BY Categories.CategoryEnglishName, Categories.RecordID")
-                   : QStringLiteral(" ORDER BY Categories.CategoryFrenchName, Categories.RecordID");
-    // A department linked twice to one category lists it once.
-    std::vector<CategoryEntry> rows = readCategories(db, sql, params, english);
     std::vector<CategoryEntry> out;
-    for (const CategoryEntry& e : rows) {
-        bool seen = false;
-        for (const CategoryEntry& o : out) seen = seen || o.id == e.id;
-        if (!seen) out.push_back(e);
+    for (const categories::AvailableCategory& c :
+         categories::AvailableCategories(db, {fiscalYear, department, hiddenAllowed, english})) {
+        CategoryEntry e;
+        e.id = c.id;
+        e.name = c.name;
+        e.caption = c.code.isEmpty() ? c.name : c.code;
+        e.colour = CategoryColour(c.colourCode);
+        e.timeBank = c.timeBank;
+        out.push_back(e);
     }
     return out;
 }

@@ -6,6 +6,8 @@
 
 #include "schedules/frmConnect.h"
 #include "startup/frmChangePassword.h"
+#include "structure/frmCategories.h"
+#include "structure/frmHolidays.h"
 #include "startup/frmUpdateAdminInfo.h"
 #include "ui/Prompter.h"
 #include "ui/frmAbout.h"
@@ -39,6 +41,12 @@ void RestartDetached() {
 Hooks builtWindows() {
     Hooks h;
     h.changePassword = showLoaded<frmChangePassword>;
+    h.categories = [](frmMain& main) {
+        if (ShowCategoriesWindow(&main)) main.mblnReloadCategories = true;
+    };
+    h.holidays = [](frmMain& main) {
+        if (ShowHolidaysWindow(&main)) main.mblnReloadHolidays = true;
+    };
     h.updateAdminInfo = showLoaded<frmUpdateAdminInfo>;
     h.connectServer = showPlain<frmConnect>;
     h.webAccess = showPlain<frmWebAccess>;

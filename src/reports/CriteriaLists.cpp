@@ -2,6 +2,7 @@
 
 #include "core/Rights.h"
 #include "core/modCommon.h"
+#include "structure/CategoryAvailability.h"
 
 #include <QCollator>
 #include <QLocale>
@@ -132,32 +133,12 @@ bool ListOffers(dao::DataControl& control, UnitList list, qint32 id) {
 }
 
 std::vector<ListItem> ReadCategoryList(dao::DataControl& control, bool english) {
-    const QString name = english ? QStringLiteral("CategoryEnglishName") : QStringLiteral("CategoryFrenchName");
-    QString sql = QStringLiteral(
-        "SELECT RecordID, CategoryEnglishName, CategoryFrenchName, Restricted FROM Categories "
-        "WHERE FiscalYear = ? AND Active = 1 AND TimeBankRelated = 0");
-    QVariantList params{giFiscalYear};
-    if (giGlobalLevelRead == 1) {
-    } else if (giOrganizationLevelRead == 1) {
-        sql += QStringLiteral(" AND IsPublic = 1");
-    } else {
-        sql += QStringLiteral(
-            " AND EXISTS (SELECT CategoryID FROM CategoriesDepartments WHERE CategoriesDepartments.CategoryID = "
-            "Categories.RecordID AND CategoriesDepartments.DepartmentID = ? AND CategoriesDepartments.IsUsed = 1)");
-        params << glDepartment;
-    }
-    if (giAccessToRestrictedCategory != 1) sql += QStringLiteral(" AND Restricted = 0");
-    sql += QStringLiteral(" ORDER BY %1, RecordID").arg(name);
-    Open(control, sql, params);
-
+    categories::AvailabilityInput in = categories::CurrentAvailability();
+    in.english = english;
     std::vector<Keyed> rows;
-    dao::Recordset& rs = control.recordset();
-    for (; !rs.isEOF(); rs.MoveNext()) {
-        const QString text = rs.Fields(name).toString().trimmed();
-        rows.push_back({{text, rs.Fields(QStringLiteral("RecordID")).toInt(),
-                         rs.Fields(QStringLiteral("Restricted")).toInt() != 0},
-                        text, {}});
-    }
+    for (const categories::AvailableCategory& c : categories::PickerCategories(
+             control.database(), in, giGlobalLevelRead == 1, giOrganizationLevelRead == 1))
+        rows.push_back({{c.name, c.id, c.restricted}, c.name, {}});
     return SortedByName(std::move(rows), english);
 }
 

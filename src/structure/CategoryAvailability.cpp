@@ -14,7 +14,8 @@ std::vector<AvailableCategory> readCategories(dao::Database db, const Availabili
     const QString nameColumn =
         in.english ? QStringLiteral("c.CategoryEnglishName") : QStringLiteral("c.CategoryFrenchName");
     QString sql = QStringLiteral("SELECT c.RecordID, ") + nameColumn +
-                  QStringLiteral(" AS ShownName, c.SystemName, c.Restricted, c.TimeBankRelated FROM Categories c "
+                  QStringLiteral(" AS ShownName, c.SystemName, c.Restricted, c.TimeBankRelated, c.CategoryCode, "
+                                 "c.CategoryColorCode FROM Categories c "
                                  "WHERE c.FiscalYear = ? AND c.Active = 1");
     QVariantList params{in.fiscalYear};
     if (scope == Scope::Department) {
@@ -37,6 +38,8 @@ std::vector<AvailableCategory> readCategories(dao::Database db, const Availabili
         c.systemName = rs.Fields(QStringLiteral("SystemName")).toString();
         c.restricted = rs.Fields(QStringLiteral("Restricted")).toInt() != 0;
         c.timeBank = rs.Fields(QStringLiteral("TimeBankRelated")).toInt() != 0;
+        c.code = rs.Fields(QStringLiteral("CategoryCode")).toString();
+        c.colourCode = rs.Fields(QStringLiteral("CategoryColorCode")).Value();
         out.push_back(c);
     }
     rs.Close();
@@ -59,7 +62,7 @@ std::vector<AvailableCategory> AvailableCategories(dao::Database db, const Avail
 QString AllCategoriesText() { return modCommon::Tr("(All categories)", "(Toutes les catégories)"); }
 
 std::vector<AvailableCategory> CategoryFilterEntries(dao::Database db, const AvailabilityInput& in) {
-    std::vector<AvailableCategory> out{AvailableCategory{0, AllCategoriesText(), {}, false, false}};
+    std::vector<AvailableCategory> out{AvailableCategory{0, AllCategoriesText(), {}, false, false, {}, {}}};
     for (AvailableCategory& c : AvailableCategories(db, in)) out.push_back(std::move(c));
     return out;
 }

@@ -17,6 +17,8 @@ struct AvailableCategory {
     QString systemName;  // as stored
     bool restricted = false;
     bool timeBank = false;
+    QString code;         // as stored; empty when Null
+    QVariant colourCode;  // CategoryColorCode as stored
 };
 
 struct AvailabilityInput {

@@ -16,27 +16,31 @@ QString formatDay(qint32 day, bool english, const QString& pattern) {
 
 } // namespace
 
+std::vector<Holiday> ReadLiveHolidays(dao::Database db, qint32 first, qint32 last) {
+    std::vector<Holiday> out;
+    dao::Recordset rs = db.OpenRecordset(
+        QStringLiteral("SELECT HolidayDate, HolidayName FROM Holidays WHERE HolidayDate >= ? AND HolidayDate <= ? "
+                       "AND CancelledDate = 0 ORDER BY HolidayDate, EnteredDate, HolidayName"),
+        {first, last});
+    for (; !rs.isEOF(); rs.MoveNext())
+        out.push_back({rs.Fields(QStringLiteral("HolidayDate")).toInt(), rs.Fields(QStringLiteral("HolidayName")).toString()});
+    rs.Close();
+    return out;
+}
+
 std::vector<Holiday> LoadHolidays(dao::Database db, qint32 first, qint32 last, modCommon::DayNumbers& dates,
                                   modCommon::DayTexts& names) {
     for (int i = 0; i < 366; ++i) {
         dates[size_t(i)] = 0;
         names[size_t(i)].clear();
     }
-    std::vector<Holiday> out;
-    dao::Recordset rs = db.OpenRecordset(
-        QStringLiteral("SELECT HolidayDate, HolidayName FROM Holidays WHERE HolidayDate >= ? AND HolidayDate <= ? "
-                       "AND CancelledDate = 0 ORDER BY HolidayDate, EnteredDate, HolidayName"),
-        {first, last});
-    for (; !rs.isEOF(); rs.MoveNext()) {
-        Holiday h{rs.Fields(QStringLiteral("HolidayDate")).toInt(), rs.Fields(QStringLiteral("HolidayName")).toString()};
+    std::vector<Holiday> out = ReadLiveHolidays(db, first, last);
+    for (const Holiday& h : out) {
         const qint32 index = h.date - first;
-        if (index >= 0 && index < 366) {
-            dates[size_t(index)] = h.date;
-            names[size_t(index)] = h.name;
-        }
-        out.push_back(h);
+        if (index < 0 || index >= 366) continue;
+        dates[size_t(index)] = h.date;
+        names[size_t(index)] = h.name;
     }
-    rs.Close();
     return out;
 }
 

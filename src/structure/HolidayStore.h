@@ -17,7 +17,9 @@ struct Holiday {
     QString name;
 };
 
-// The live holidays from `first` to `last`, by date; fills slots 0 to 365
+// The live holidays from `first` to `last`, by date. A failed read throws.
+std::vector<Holiday> ReadLiveHolidays(dao::Database db, qint32 first, qint32 last);
+// The same, and fills slots 0 to 365
 // of the arrays (cleared first). A failed read throws.
 std::vector<Holiday> LoadHolidays(dao::Database db, qint32 first, qint32 last, modCommon::DayNumbers& dates,
                                   modCommon::DayTexts& names);

@@ -1,5 +1,7 @@
 #include "structure/StructureWindows.h"
 
+#include "structure/frmDepartments.h"
+#include "structure/frmGroups.h"
 #include "structure/frmOrganizations.h"
 #include "ui/Prompter.h"
 
@@ -15,5 +17,7 @@ int showWindow(QWidget* parent) {
 } // namespace
 
 int ShowOrganizationsWindow(QWidget* parent) { return showWindow<frmOrganizations>(parent); }
+int ShowDepartmentsWindow(QWidget* parent) { return showWindow<frmDepartments>(parent); }
+int ShowGroupsWindow(QWidget* parent) { return showWindow<frmGroups>(parent); }
 
 } // namespace structure

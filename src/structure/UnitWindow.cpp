@@ -76,6 +76,10 @@ QString RetrieveErrorIntro() {
               "L'erreur suivante est survenue au moment où l'enregistrement sélectionné était recherché:");
 }
 
+QString AllModificationsRecorded() {
+    return Tr("All modifications have been recorded.", "Toutes les modifications ont été enregistrées.");
+}
+
 UnitWindow::UnitWindow(UnitKind kind, const char* name, QWidget* parent)
     : QDialog(parent), DataWindow(QString::fromLatin1(name)), kind_(kind) {
     setObjectName(QString::fromLatin1(name));
@@ -245,13 +249,20 @@ void UnitWindow::focusBox(UnitBox box) {
     if (box == UnitBox::FrenchName) txtFrenchName->setFocus();
 }
 
-void UnitWindow::refuseValidation(const Validation& v) {
-    mblnRecordValidated = false;
-    // The name boxes take the copy from the other language whatever follows.
+bool UnitWindow::takeValidation(const Validation& v) {
     if (txtEnglishName->text() != v.englishName) txtEnglishName->setText(v.englishName);
     if (txtFrenchName->text() != v.frenchName) txtFrenchName->setText(v.frenchName);
-    focusBox(v.focus);
-    ShowMessage(Tr("ERROR:", "ERREUR:"), v.message, 0, 0);
+    mblnRecordValidated = v.valid;
+    if (!v.valid) {
+        focusBox(v.focus);
+        ShowMessage(Tr("ERROR:", "ERREUR:"), v.message, 0, 0);
+    }
+    return v.valid;
+}
+
+void UnitWindow::saveAndComplete(const std::function<void(dao::Database)>& write, const char* procedure,
+                                 const QString& errorIntro, const QString& completedText) {
+    if (runWrite(write, procedure, errorIntro)) completed(completedText);
 }
 
 bool UnitWindow::confirm(const QString& text) {

@@ -126,8 +126,14 @@ protected:
     // "OPERATION COMPLETED:" with the text, then the lists again and the
     // idle state.
     void completed(const QString& text);
-    // Shows a refusal of the checks and moves the focus.
-    void refuseValidation(const Validation& v);
+    // The outcome of the checks: a refusal shows its message and moves the
+    // focus; either way the name boxes keep the copy from the other
+    // language. Sets and returns mblnRecordValidated.
+    bool takeValidation(const Validation& v);
+    // The second click's end: the write, then "OPERATION COMPLETED:" with
+    // `completedText`; a failure leaves the window as it is.
+    void saveAndComplete(const std::function<void(dao::Database)>& write, const char* procedure,
+                         const QString& errorIntro, const QString& completedText);
     // Puts the focus into a box named by the checks.
     virtual void focusBox(UnitBox box);
     bool english() const;
@@ -150,5 +156,7 @@ QString ErrorMessageText(const QString& intro, long number, const QString& descr
 QString AddErrorIntro();
 QString ModifyErrorIntro();
 QString RetrieveErrorIntro();
+// "All modifications have been recorded."
+QString AllModificationsRecorded();
 
 } // namespace structure

@@ -128,11 +128,7 @@ void frmOrganizations::focusBox(UnitBox box) {
 }
 
 void frmOrganizations::ValidateRecord() {
-    const Validation v = ValidateOrganization(typedFields(), records(), miRecordID);
-    if (!v.valid) return refuseValidation(v);
-    if (txtEnglishName->text() != v.englishName) txtEnglishName->setText(v.englishName);
-    if (txtFrenchName->text() != v.frenchName) txtFrenchName->setText(v.frenchName);
-    mblnRecordValidated = true;
+    takeValidation(ValidateOrganization(typedFields(), records(), miRecordID));
 }
 
 QString frmOrganizations::confirmationLines(const OrganizationFields& f) const {
@@ -155,11 +151,10 @@ void frmOrganizations::SaveNew() {
                     "Souhaitez-vous ajouter l'organisation suivante dans votre  banque de données?") +
                  kBreak + kBreak + confirmationLines(f)))
         return;
-    if (!runWrite([&](dao::Database db) { AddOrganization(db, f, WriteContext::current()); }, "cmdAdd_Click",
-                  AddErrorIntro()))
-        return;
-    completed(Tr("The new organization has been added to your database.",
-                 "La nouvelle organisation a été ajoutée dans votre banque de données."));
+    saveAndComplete([&](dao::Database db) { AddOrganization(db, f, WriteContext::current()); }, "cmdAdd_Click",
+                    AddErrorIntro(),
+                    Tr("The new organization has been added to your database.",
+                       "La nouvelle organisation a été ajoutée dans votre banque de données."));
 }
 
 void frmOrganizations::SaveModification() {
@@ -170,10 +165,9 @@ void frmOrganizations::SaveModification() {
     if (!confirm(Tr("Record the following modifications?", "Souhaitez-vous sauvegarder les modifications suivantes:") +
                  kBreak + kBreak + confirmationLines(f)))
         return;
-    if (!runWrite([&](dao::Database db) { ModifyOrganization(db, miRecordID, f, asRead_, WriteContext::current()); },
-                  "cmdModify_Click", ModifyErrorIntro()))
-        return;
-    completed(Tr("All modifications have been recorded.", "Toutes les modifications ont été enregistrées."));
+    saveAndComplete(
+        [&](dao::Database db) { ModifyOrganization(db, miRecordID, f, asRead_, WriteContext::current()); },
+        "cmdModify_Click", ModifyErrorIntro(), AllModificationsRecorded());
 }
 
 bool frmOrganizations::ConfirmDeactivation() {

@@ -1,0 +1,145 @@
+#include "structure/frmDepartments.h"
+
+#include "core/modCommon.h"
+#include "ui/MessageBox.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+
+using namespace modCommon;
+using namespace structure;
+
+namespace {
+const QString kBreak = QStringLiteral("\r\n");
+const QString kTab = QStringLiteral("\t");
+} // namespace
+
+frmDepartments::frmDepartments(QWidget* parent)
+    : ChildUnitWindow(UnitKind::Department, "frmDepartments", "lstOrganizations", parent),
+      lstOrganizations(parentList_) {}
+
+void frmDepartments::LoadCaptions() {
+    setWindowTitle(Tr("Departments", "Départements"));
+    lblOrganization->setText(Tr("List of organizations under which departments are grouped ",
+                                "Liste des organisations sous lesquelles les départements sont répertoriés "));
+    lblEnglishName->setText(Tr("Department's English name", "Nom anglais du département (facultatif)"));
+    lblFrenchName->setText(Tr("Department's French name (optional)", "Nom français du département"));
+    LoadButtonCaptions("Select the department to be modified / deactivated in this list",
+                       "Sélectionnez le département à être modifié / désactivé dans ce menu déroulant");
+    lstOrganizations->setToolTip(Tr("Select the organization under which a department belongs from this list",
+                                    "Sélectionnez l'organisation sous laquelle le département est répertorié à "
+                                    "l'intérieur de cette liste"));
+}
+
+std::vector<UnitEntry> frmDepartments::readParents(dao::Database db) {
+    return ListOrganizations(db, giFiscalYear, english(), true);
+}
+
+std::vector<UnitEntry> frmDepartments::readUnits(dao::Database db, bool activeOnly) {
+    return ListDepartments(db, giFiscalYear, english(),
+                           activeOnly ? DepartmentList::Active : DepartmentList::UnderActiveOrganizations);
+}
+
+QString frmDepartments::noParentText() const {
+    return Tr("Before you can update your list of departments you must first set up at least one organization in "
+              "fiscal year ",
+              "Avant de pouvoir mettre à jour votre liste de départements vous devez d'abord créer au moins une "
+              "organisation dans l'année fiscale ") +
+           gsFiscalYear + QStringLiteral("!");
+}
+
+qint32 frmDepartments::parentOf(const RowState& row) const {
+    return row.value(QStringLiteral("OrganizationID")).toInt();
+}
+
+void frmDepartments::ValidateRecord() {
+    takeValidation(ValidateDepartment(txtEnglishName->text(), txtFrenchName->text(), miOrganizationID, records(),
+                                      miRecordID));
+}
+
+void frmDepartments::SaveNew() {
+    ValidateRecord();
+    if (!mblnRecordValidated) return;
+    mblnRecordValidated = false;
+    const QString en = txtEnglishName->text().trimmed();
+    const QString fr = txtFrenchName->text().trimmed();
+    const QString text =
+        english() ? QStringLiteral("Add the following department to your database?") + kBreak + kBreak +
+                        QStringLiteral("Organization:") + kTab + kTab + msOrganization + kBreak +
+                        QStringLiteral("Department English name: ") + kTab + en + kBreak +
+                        QStringLiteral("Department French name:  ") + kTab + fr
+                  : QStringLiteral("Souhaitez-vous ajouter le département suivant dans votre  banque de données?") +
+                        kBreak + kBreak + QStringLiteral("Organisation:") + kTab.repeated(3) + msOrganization +
+                        kBreak + QStringLiteral("Nom français du département: ") + kTab + fr + kBreak +
+                        QStringLiteral("Nom anglais du département:  ") + kTab + en;
+    if (!confirm(text)) return;
+    const qint32 organization = miOrganizationID;
+    saveAndComplete([&](dao::Database db) { AddDepartment(db, organization, en, fr, WriteContext::current()); },
+                    "cmdAdd_Click", AddErrorIntro(),
+                    Tr("The new department has been added to your database.",
+                       "Le nouveau département a été ajouté dans votre banque de données."));
+}
+
+void frmDepartments::SaveModification() {
+    ValidateRecord();
+    if (!mblnRecordValidated) return;
+    mblnRecordValidated = false;
+    const QString en = txtEnglishName->text().trimmed();
+    const QString fr = txtFrenchName->text().trimmed();
+    bool proceed = false;
+    if (!moves()) {
+        proceed = confirm(
+            english() ? QStringLiteral("Record the following modifications?") + kBreak + kBreak +
+                            QStringLiteral("Organization (Division): ") + kTab + msOrganization + kBreak +
+                            QStringLiteral("Department English name: ") + kTab + en + kBreak +
+                            QStringLiteral("Department French name:  ") + kTab + fr
+                      : QStringLiteral("Souhaitez-vous sauvegarder les modifications suivantes:") + kBreak + kBreak +
+                            QStringLiteral("Organisation (division):") + kTab + kTab + msOrganization + kBreak +
+                            QStringLiteral("Nom français du département: ") + kTab + fr + kBreak +
+                            QStringLiteral("Nom anglais du département:  ") + kTab + en);
+    } else {
+        const QString text =
+            english()
+                ? QStringLiteral("You are moving «") + chosenUnitName() +
+                      QStringLiteral("» under a new organization! If you proceed with this modification, all the "
+                                     "groups and employees currently associated to this department will be assigned "
+                                     "to «") +
+                      selectedParentName() + QStringLiteral("» as well.") + kBreak + kBreak +
+                      QStringLiteral("Do you wish to proceed with this modification?")
+                : QStringLiteral("Vous êtes sur le point d'assigner «") + chosenUnitName() +
+                      QStringLiteral("» à une nouvelle organisation! Si vous effectuez cette modification tous les "
+                                     "groupes et employé(e)s présentement liés à ce département seront également "
+                                     "regroupés sous «") +
+                      selectedParentName() + QStringLiteral("».") + kBreak + kBreak +
+                      QStringLiteral("Souhaitez-vous effectuer cette modification?");
+        proceed = ShowMessage(Tr("WARNING:", "AVERTISSEMENT:"), text, english() ? 4 : 9, 0) != 7;
+    }
+    if (!proceed) return;
+    const qint32 organization = miOrganizationID;
+    saveAndComplete(
+        [&](dao::Database db) {
+            ModifyDepartment(db, miRecordID, organization, en, fr, asRead_, WriteContext::current());
+        },
+        "cmdModify_Click", ModifyErrorIntro(), AllModificationsRecorded());
+}
+
+UnitWindow::Texts frmDepartments::kindTexts() const {
+    return {Tr("DEPARTMENT INACTIVE:", "DÉPARTEMENT INACTIF:"),
+            Tr("The selected department is currently inactive. In order to modify it, you must first re-activate it.",
+               "Le département sélectionné est inactif. Avant de pouvoir le modifier vous devrez d'abord le "
+               "réactiver.") +
+                kBreak + kBreak + Tr("Do you wish to reactivate «", "Souhaitez-vous réactiver «") +
+                QStringLiteral("%1»?") + kBreak + kBreak +
+                Tr("NOTE: Reactivating a department will cause all the groups and employees within it to be "
+                   "reactivated as well!",
+                   "N.B.: En réactivant un département vous réactivez en même temps tous les groupes et les employés "
+                   "à l'intérieur de ce département."),
+            Tr("A department cannot be deactivated as long as there are employees associated to it!",
+               "Vous ne pouvez désactiver un département s'il contient des employés actifs!") +
+                kBreak + kBreak + Tr("To deactivate ", "Avant de désactiver ") + QStringLiteral("%1") +
+                Tr(", you must first deactivate or transfer all its employees to another department.",
+                   ", vous devrez d'abord désactiver ou transférer tous les employés contenus dans ce département."),
+            Tr("The selected department and all associated records have been deactivated.",
+               "Le département sélectionné et tous les enregistrements qui en découlent ont été désactivés.")};
+}

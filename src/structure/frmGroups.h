@@ -1,0 +1,32 @@
+#pragma once
+// The groups of the displayed fiscal year, each under one active
+// department: adds them, renames them or moves them under another
+// department with every employee of the group, deactivates and reactivates
+// them with their employees. Group names may repeat.
+#include "structure/ChildUnitWindow.h"
+
+class frmGroups : public structure::ChildUnitWindow {
+    Q_OBJECT
+public:
+    explicit frmGroups(QWidget* parent = nullptr);
+
+    QListWidget* lstDepartments;
+    // The chosen department, its text and its organisation; the group's
+    // department as it was chosen, against which a move is told.
+    qint32& miDepartmentID = parentId_;
+    QString& msDepartment = parentText_;
+    qint32& miOrganizationID = parentsParentId_;
+    qint32& miLoadedDepartmentID = loadedParentId_;
+
+    void LoadCaptions() override;
+    void ValidateRecord();
+
+protected:
+    std::vector<structure::UnitEntry> readParents(dao::Database db) override;
+    std::vector<structure::UnitEntry> readUnits(dao::Database db, bool activeOnly) override;
+    QString noParentText() const override;
+    qint32 parentOf(const structure::RowState& row) const override;
+    void SaveNew() override;
+    void SaveModification() override;
+    Texts kindTexts() const override;
+};

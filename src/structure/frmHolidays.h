@@ -1,0 +1,66 @@
+#pragma once
+// The statutory holidays of the displayed year: one line per day, holidays
+// named beside their days; a name given to ticked days, or a holiday
+// chosen by name and date and cancelled. Holds its connection while open.
+#include "ui/DataWindow.h"
+#include "core/modCommon.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+class frmHolidays : public QDialog, public DataWindow {
+    Q_OBJECT
+public:
+    explicit frmHolidays(QWidget* parent = nullptr);
+
+    QLabel* lblInstructions;
+    QLabel* lblHolidayName;
+    QLineEdit* txtHolidayName;
+    QComboBox* cboHolidayName;
+    QLabel* lblHolidayDates;
+    QListWidget* lstHolidayDates;
+    QPushButton* cmdAdd;
+    QPushButton* cmdRemove;
+    QPushButton* cmdQuit;
+    QPushButton* cmdCancelOperation;
+
+    // False (after the refusal) for anyone but the administrator, or in a
+    // closed year; the window is then not shown.
+    bool Form_Load();
+    void Form_Activate();
+    void LoadHolidays();
+    void ResetVariables();
+    void ValidateRecord();
+    void lstHolidayDates_Click(int line);
+    void cboHolidayName_Click(int index);
+    void cmdAdd_Click();
+    void cmdRemove_Click();
+    void cmdCancelOperation_Click();
+    void cmdQuit_Click();
+
+    // Set after an addition or a removal: the main window rebuilds its
+    // calendar when this window has closed.
+    bool mblnReloadHolidays = false;
+
+    bool mblnExitSub = false;
+    modCommon::DayNumbers mlSelectedDates{};
+    bool mblnRecordValidated = false;
+    qint32 mlHolidayToRemove = 0;
+    bool mblnHolidaysLoaded = false;
+    int miTopIndex = 0;
+
+protected:
+    void reject() override {}  // Exit is the only way out
+
+private:
+    std::vector<qint32> TickedDays() const;
+    void ShowLine(int index);
+};
+
+// Opens the holidays window over `parent`; true when holidays changed.
+bool ShowHolidaysWindow(QWidget* parent);

@@ -1,0 +1,397 @@
+// The department and group windows against a real main database: their
+// lists, what each operation writes and carries along, and what a refusal
+// or a failure leaves behind.
+#include "StructureFixture.h"
+
+#include "structure/frmDepartments.h"
+#include "structure/frmGroups.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+using namespace modCommon;
+using namespace structure;
+
+namespace {
+
+const QStringList kDepartmentColumns = {"RecordID", "FiscalYear", "OrganizationID", "DepartmentFrenchName",
+                                        "DepartmentEnglishName", "EnteredBy", "EnteredDate", "ModifiedBy",
+                                        "ModifiedDate", "Active", "PreviousID", "DepartmentHead"};
+const QStringList kGroupColumns = {"RecordID", "FiscalYear", "OrganizationID", "DepartmentID", "GroupFrenchName",
+                                   "GroupEnglishName", "EnteredBy", "EnteredDate", "ModifiedBy", "ModifiedDate",
+                                   "Active", "PreviousID"};
+
+QStringList listed(const QComboBox* box) {
+    QStringList names;
+    for (int i = 0; i < box->count(); ++i) names << box->itemText(i);
+    return names;
+}
+
+QStringList listed(const QListWidget* list) {
+    QStringList names;
+    for (int i = 0; i < list->count(); ++i) names << list->item(i)->text();
+    return names;
+}
+
+class DepartmentGroupWindowTest : public StructureTest {
+protected:
+    // Two organisations with a department each, and a group in the first.
+    void SetUp() override {
+        StructureTest::SetUp();
+        if (IsSkipped()) return;
+        sales = addOrganization("Sales", "Ventes");
+        works = addOrganization("Works", "Travaux");
+        payroll = addDepartment(sales, "Payroll", "Paie");
+        audit = addDepartment(works, "Audit", "Vérification");
+        team = addGroup(sales, payroll, "Team", "Équipe");
+    }
+
+    void choose(structure::UnitWindow& w, const QString& name) {
+        const int index = w.cboRecords->findText(name);
+        ASSERT_GE(index, 0) << name.toStdString();
+        w.cboRecords->setCurrentIndex(index);
+        w.cboRecords_Click(index);
+    }
+    void pickParent(QListWidget* list, const QString& name) {
+        const auto found = list->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << name.toStdString();
+        list->setCurrentItem(found[0]);
+    }
+    std::vector<QString> titles() const {
+        std::vector<QString> t;
+        for (const auto& m : prompter.messages) t.push_back(m.title);
+        return t;
+    }
+    int active(const QString& table, int id) const { return value(table, id, "Active").toInt(); }
+    // Where an employee stands: organisation, department, group.
+    QVariantList place(int employee) const {
+        return rowValues("Employees", {"OrganizationID", "DepartmentID", "GroupID"}, "RecordID = ?", {employee});
+    }
+
+    int sales = 0, works = 0, payroll = 0, audit = 0, team = 0;
+};
+
+TEST_P(DepartmentGroupWindowTest, ListsFollowTheOperation) {
+    onMain("UPDATE Organizations SET Active = 0 WHERE RecordID = ?", {works});  // Audit stays active
+    addDepartment(sales, "Legal", "Juridique", 0);
+    addGroup(works, audit, "Crew", "Brigade");
+    addGroup(sales, payroll, "Night", "Nuit", 0);
+    frmDepartments departments;
+    ASSERT_TRUE(departments.Open());
+    EXPECT_EQ(listed(departments.cboRecords), (QStringList{"Legal", "Payroll"})) << "under active organisations";
+    EXPECT_EQ(listed(departments.lstOrganizations), QStringList{"Sales"});
+    EXPECT_EQ(departments.miOrganizationID, sales) << "the only organisation is chosen";
+    EXPECT_EQ(departments.msOrganization, "Sales");
+    departments.cmdDeactivate_Click();
+    EXPECT_EQ(listed(departments.cboRecords), (QStringList{"Audit", "Payroll"})) << "active departments";
+    EXPECT_FALSE(departments.cmdDeactivate->isEnabled()) << "nothing chosen yet";
+
+    frmGroups groups;
+    ASSERT_TRUE(groups.Open());
+    EXPECT_EQ(listed(groups.lstDepartments), (QStringList{"Audit", "Payroll"}));
+    EXPECT_EQ(listed(groups.cboRecords), (QStringList{"Crew", "Night", "Team"}));
+    groups.cmdDeactivate_Click();
+    EXPECT_EQ(listed(groups.cboRecords), (QStringList{"Crew", "Team"}));
+}
+
+TEST_P(DepartmentGroupWindowTest, TheOnlyActiveDepartmentIsChosenForANewGroup) {
+    onMain("UPDATE Departments SET Active = 0 WHERE RecordID = ?", {audit});
+    frmGroups w;
+    ASSERT_TRUE(w.Open());
+    EXPECT_EQ(w.miDepartmentID, payroll);
+    EXPECT_EQ(w.miOrganizationID, sales);
+    w.cmdAdd_Click();
+    w.txtEnglishName->setText(" Team ");  // names may repeat
+    prompter.answerButton(1).answerButton(1);
+    w.cmdAdd_Click();
+    ASSERT_EQ(titles().back(), "OPERATION COMPLETED:");
+    EXPECT_TRUE(prompter.messages[0].text.contains("Department:\t\tPayroll\r\nGroup English name: \tTeam\r\n"));
+    const int id = count("SELECT MAX(RecordID) FROM Groups");
+    EXPECT_EQ(rowValues("Groups", kGroupColumns, "RecordID = ?", {id}),
+              (QVariantList{id, year, sales, payroll, "Team", "Team", "CLERK", kToday, "", 0, 1, 0}));
+    EXPECT_EQ(staleFlag(), 1);
+}
+
+TEST_P(DepartmentGroupWindowTest, AYearWithoutParentsRefusesTheWindow) {
+    onMain("UPDATE Departments SET Active = 0");
+    frmGroups groups;
+    EXPECT_FALSE(groups.Open());
+    ASSERT_EQ(titles(), std::vector<QString>{"OPERATION DENIED:"});
+    EXPECT_EQ(prompter.messages[0].text,
+              "Before you can update your list of groups you must first set up at least one department in fiscal "
+              "year 2026!");
+    onMain("UPDATE Organizations SET Active = 0");
+    frmDepartments departments;
+    EXPECT_FALSE(departments.Open());
+    EXPECT_TRUE(prompter.messages.back().text.startsWith("Before you can update your list of departments"));
+}
+
+TEST_P(DepartmentGroupWindowTest, ANewDepartmentIsLinkedToEveryCategoryOfTheYear) {
+    const int vacation = addCategory("Vacation", 1);
+    const int hidden = addCategory("Hidden", 0);
+    const int old = addCategory("Old", 1, 0);
+    frmDepartments w;
+    ASSERT_TRUE(w.Open());
+    w.cmdAdd_Click();
+    pickParent(w.lstOrganizations, "Works");
+    w.txtFrenchName->setText("Achats");
+    prompter.answerButton(1).answerButton(1);
+    w.cmdAdd_Click();
+    ASSERT_EQ(titles().back(), "OPERATION COMPLETED:");
+    EXPECT_TRUE(prompter.messages[0].text.contains("Organization:\t\tWorks\r\n"));
+    const int id = count("SELECT RecordID FROM Departments WHERE DepartmentEnglishName = 'Achats'");
+    EXPECT_EQ(rowValues("Departments", kDepartmentColumns, "RecordID = ?", {id}),
+              (QVariantList{id, year, works, "Achats", "Achats", "CLERK", kToday, "", 0, 1, 0, 0}));
+    for (const auto& [category, used] : std::vector<std::pair<int, int>>{{vacation, 1}, {hidden, 0}, {old, 1}})
+        EXPECT_EQ(count("SELECT IsUsed FROM CategoriesDepartments WHERE DepartmentID = ? AND CategoryID = ? AND "
+                        "FiscalYear = ?",
+                        {id, category, year}),
+                  used);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM CategoriesDepartments"), 3);
+    EXPECT_EQ(staleFlag(), 1);
+}
+
+TEST_P(DepartmentGroupWindowTest, AFailedLinkLeavesNoDepartmentAndSavingAgainMakesOne) {
+    for (const char* name : {"A", "B", "C", "D"}) addCategory(name, 1);
+    failWrites("CategoriesDepartments", "INSERT",
+               "(SELECT COUNT(*) FROM CategoriesDepartments WHERE DepartmentID = NEW.DepartmentID) >= 2");
+    frmDepartments w;
+    ASSERT_TRUE(w.Open());
+    w.cmdAdd_Click();
+    pickParent(w.lstOrganizations, "Sales");
+    w.txtEnglishName->setText("Legal");
+    w.cmdAdd_Click();
+    ASSERT_EQ(titles().back(), "AN ERROR HAS OCCURRED:");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Departments WHERE DepartmentEnglishName = 'Legal'"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM CategoriesDepartments"), 0);
+    EXPECT_EQ(staleFlag(), 0);
+    EXPECT_EQ(w.cmdAdd->text(), "SAVE");
+    EXPECT_TRUE(errorLogLines().last().contains("\tfrmDepartments\tcmdAdd_Click\t"));
+
+    onMain(engine() == Engine::File ? "DROP TRIGGER fail_CategoriesDepartments_INSERT"
+                                    : "DROP TRIGGER fail_CategoriesDepartments_INSERT ON CategoriesDepartments");
+    w.cmdAdd_Click();
+    EXPECT_EQ(titles().back(), "OPERATION COMPLETED:");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Departments WHERE DepartmentEnglishName = 'Legal'"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM CategoriesDepartments"), 4);
+}
+
+TEST_P(DepartmentGroupWindowTest, ADepartmentMovesWithItsGroupsAndEmployees) {
+    const int inactiveGroup = addGroup(sales, payroll, "Night", "Nuit", 0);
+    const int inGroup = addEmployee(sales, payroll, team);
+    const int left = addEmployee(sales, payroll, 0, 46000);
+    const int elsewhere = addEmployee(sales, 0, 0);
+    const QVariantList before = rowValues("Departments", kDepartmentColumns, "RecordID = ?", {payroll});
+    frmDepartments w;
+    ASSERT_TRUE(w.Open());
+    w.cmdModify_Click();
+    choose(w, "Payroll");
+    EXPECT_EQ(w.miLoadedOrganizationID, sales);
+    pickParent(w.lstOrganizations, "Works");
+    prompter.answerButton(2);  // No to the warning
+    w.cmdModify_Click();
+    ASSERT_EQ(titles(), std::vector<QString>{"WARNING:"});
+    EXPECT_TRUE(prompter.messages[0].text.startsWith("You are moving «Payroll» under a new organization!"));
+    EXPECT_TRUE(prompter.messages[0].text.contains("will be assigned to «Works» as well."));
+    EXPECT_EQ(value("Departments", payroll, "OrganizationID"), sales);
+    EXPECT_EQ(w.cmdModify->text(), "UPDATE");
+
+    w.cmdModify_Click();  // Yes
+    ASSERT_EQ(titles().back(), "OPERATION COMPLETED:");
+    EXPECT_EQ(rowValues("Departments_Modifications", kDepartmentColumns, "RecordID = ?", {payroll}), before);
+    EXPECT_EQ(value("Departments", payroll, "OrganizationID"), works);
+    EXPECT_EQ(value("Groups", team, "OrganizationID"), works);
+    EXPECT_EQ(value("Groups", inactiveGroup, "OrganizationID"), works);
+    EXPECT_EQ(place(inGroup), (QVariantList{works, payroll, team}));
+    EXPECT_EQ(place(left), (QVariantList{works, payroll, 0}));
+    EXPECT_EQ(place(elsewhere), (QVariantList{sales, 0, 0}));
+    EXPECT_EQ(staleFlag(), 1);
+}
+
+TEST_P(DepartmentGroupWindowTest, RenamingAsksTheConfirmationAndMovesNothing) {
+    const int employee = addEmployee(sales, payroll, team);
+    frmDepartments w;
+    ASSERT_TRUE(w.Open());
+    w.cmdModify_Click();
+    choose(w, "Payroll");
+    pickParent(w.lstOrganizations, "Works");
+    pickParent(w.lstOrganizations, "Sales");  // back to its own: no move
+    w.txtFrenchName->setText("Salaires");     // the other language only
+    w.cmdModify_Click();
+    ASSERT_EQ(titles(), (std::vector<QString>{"CONFIRM:", "OPERATION COMPLETED:"}));
+    EXPECT_TRUE(prompter.messages[0].text.contains("Organization (Division): \tSales\r\n"));
+    EXPECT_EQ(value("Departments", payroll, "DepartmentFrenchName"), "Salaires");
+    EXPECT_EQ(place(employee), (QVariantList{sales, payroll, team}));
+}
+
+TEST_P(DepartmentGroupWindowTest, AFailureInTheMiddleOfAMoveLeavesEveryRowWhereItWas) {
+    const int employee = addEmployee(sales, payroll, team);
+    failWrites("Employees", "UPDATE");
+    frmDepartments w;
+    ASSERT_TRUE(w.Open());
+    w.cmdModify_Click();
+    choose(w, "Payroll");
+    pickParent(w.lstOrganizations, "Works");
+    w.cmdModify_Click();
+    ASSERT_EQ(titles().back(), "AN ERROR HAS OCCURRED:");
+    EXPECT_EQ(value("Departments", payroll, "OrganizationID"), sales);
+    EXPECT_EQ(value("Groups", team, "OrganizationID"), sales);
+    EXPECT_EQ(place(employee), (QVariantList{sales, payroll, team}));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Departments_Modifications"), 0);
+    EXPECT_EQ(w.cmdModify->text(), "UPDATE");
+}
+
+TEST_P(DepartmentGroupWindowTest, AGroupMovesWithEveryOneOfItsEmployees) {
+    const int working = addEmployee(sales, payroll, team);
+    const int left = addEmployee(sales, payroll, team, 46000);
+    const int other = addEmployee(sales, payroll, 0);
+    const QVariantList before = rowValues("Groups", kGroupColumns, "RecordID = ?", {team});
+    frmGroups w;
+    ASSERT_TRUE(w.Open());
+    w.cmdModify_Click();
+    choose(w, "Team");
+    EXPECT_EQ(w.msDepartment, "Payroll");
+    pickParent(w.lstDepartments, "Audit");
+    w.cmdModify_Click();
+    ASSERT_EQ(titles(), (std::vector<QString>{"WARNING:", "OPERATION COMPLETED:"}));
+    EXPECT_TRUE(prompter.messages[0].text.startsWith("You are moving «Team» under a new department!"));
+    EXPECT_EQ(rowValues("Groups_Modifications", kGroupColumns, "RecordID = ?", {team}), before);
+    EXPECT_EQ(rowValues("Groups", {"OrganizationID", "DepartmentID", "ModifiedBy"}, "RecordID = ?", {team}),
+              (QVariantList{works, audit, "CLERK"}));
+    EXPECT_EQ(place(working), (QVariantList{works, audit, team}));
+    EXPECT_EQ(place(left), (QVariantList{works, audit, team}));
+    EXPECT_EQ(place(other), (QVariantList{sales, payroll, 0}));
+}
+
+TEST_P(DepartmentGroupWindowTest, DeactivationCountsTheUnitsActiveEmployees) {
+    const int night = addGroup(sales, payroll, "Night", "Nuit");
+    addEmployee(sales, payroll, team);  // active, in a group of the department
+    frmDepartments departments;
+    ASSERT_TRUE(departments.Open());
+    departments.cmdDeactivate_Click();
+    choose(departments, "Payroll");
+    departments.cmdDeactivate_Click();
+    ASSERT_EQ(titles(), std::vector<QString>{"OPERATION NOT ALLOWED:"});
+    EXPECT_TRUE(prompter.messages[0].text.contains("To deactivate Payroll, you must first"));
+    EXPECT_EQ(active("Departments", payroll), 1);
+    EXPECT_TRUE(departments.buttons().idle());
+
+    frmGroups groups;
+    ASSERT_TRUE(groups.Open());
+    groups.cmdDeactivate_Click();
+    choose(groups, "Night");
+    groups.cmdDeactivate_Click();
+    EXPECT_EQ(titles().back(), "OPERATION COMPLETED:");
+    EXPECT_EQ(active("Groups", night), 0);
+    EXPECT_EQ(active("Groups", team), 1) << "a group takes only itself";
+    EXPECT_EQ(active("Departments", payroll), 1);
+
+    onMain("UPDATE Employees SET DeactivatedDate = 46000");
+    departments.cmdDeactivate_Click();
+    choose(departments, "Payroll");
+    departments.cmdDeactivate_Click();
+    EXPECT_EQ(titles().back(), "OPERATION COMPLETED:");
+    EXPECT_EQ(active("Departments", payroll), 0);
+    EXPECT_EQ(active("Groups", team), 0);
+    EXPECT_EQ(active("Departments", audit), 1);
+    EXPECT_EQ(staleFlag(), 1);
+}
+
+TEST_P(DepartmentGroupWindowTest, AFailingCountRefusesTheDeactivation) {
+    onMain("ALTER TABLE Employees RENAME TO EmployeesElsewhere");
+    frmGroups w;
+    ASSERT_TRUE(w.Open());
+    w.cmdDeactivate_Click();
+    choose(w, "Team");
+    w.cmdDeactivate_Click();
+    EXPECT_EQ(titles().back(), "AN ERROR HAS OCCURRED:");
+    EXPECT_EQ(active("Groups", team), 1);
+}
+
+TEST_P(DepartmentGroupWindowTest, ReactivationNeedsTheEmployeesRightAndKeepsEachEmployeesHistory) {
+    onMain("UPDATE Departments SET Active = 0 WHERE RecordID = ?", {payroll});
+    onMain("UPDATE Groups SET Active = 0 WHERE RecordID = ?", {team});
+    const int inGroup = addEmployee(sales, payroll, team, 46000);
+    const int noGroup = addEmployee(sales, payroll, 0, 46100);
+    giAccessToEmployeesModule = 0;
+    {
+        frmDepartments w;
+        ASSERT_TRUE(w.Open());
+        w.cmdModify_Click();
+        prompter.answerButton(1);
+        choose(w, "Payroll");
+        EXPECT_EQ(titles(), (std::vector<QString>{"DEPARTMENT INACTIVE:", "OPERATION DENIED:"}));
+        EXPECT_EQ(active("Departments", payroll), 0);
+        EXPECT_EQ(value("Employees", inGroup, "DeactivatedDate"), 46000);
+        EXPECT_FALSE(w.cmdModify->isEnabled());
+    }
+    giAccessToEmployeesModule = 1;
+    frmDepartments w;
+    ASSERT_TRUE(w.Open());
+    w.cmdModify_Click();
+    prompter.answerButton(1);
+    choose(w, "Payroll");
+    EXPECT_EQ(active("Departments", payroll), 1);
+    EXPECT_EQ(active("Groups", team), 1);
+    for (const auto& [employee, deactivated] : std::vector<std::pair<int, int>>{{inGroup, 46000}, {noGroup, 46100}}) {
+        EXPECT_EQ(value("Employees", employee, "DeactivatedDate"), 0);
+        EXPECT_EQ(rowValues("Employees_Modifications", {"DeactivatedDate", "DeactivatedBy", "ReasonForDeactivation"},
+                            "RecordID = ?", {employee}),
+                  (QVariantList{deactivated, "BOSS", "Left"}));
+    }
+    EXPECT_EQ(staleFlag(), 1);
+    EXPECT_EQ(w.cmdModify->text(), "UPDATE");
+    EXPECT_TRUE(w.lstOrganizations->isEnabled());
+}
+
+TEST_P(DepartmentGroupWindowTest, AReactivatedGroupBringsBackItsEmployeesOnly) {
+    onMain("UPDATE Groups SET Active = 0 WHERE RecordID = ?", {team});
+    const int inGroup = addEmployee(sales, payroll, team, 46000);
+    const int noGroup = addEmployee(sales, payroll, 0, 46100);
+    frmGroups w;
+    ASSERT_TRUE(w.Open());
+    w.cmdModify_Click();
+    prompter.answerButton(1);
+    choose(w, "Team");
+    EXPECT_EQ(titles().front(), "GROUP INACTIVE:");
+    EXPECT_EQ(active("Groups", team), 1);
+    EXPECT_EQ(value("Employees", inGroup, "DeactivatedDate"), 0);
+    EXPECT_EQ(value("Employees", noGroup, "DeactivatedDate"), 46100);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Employees_Modifications"), 1);
+}
+
+TEST_P(DepartmentGroupWindowTest, BothWindowsAreRefusedWithoutTheirRightOrInAClosedYear) {
+    giAccessToGroupsModule = 0;
+    frmGroups groups;
+    EXPECT_FALSE(groups.Open());
+    frmDepartments departments;
+    EXPECT_TRUE(departments.Open());
+    onMain("UPDATE FiscalYears SET ClosedDate = 46380 WHERE RecordID = ?", {year});
+    frmDepartments closed;
+    EXPECT_FALSE(closed.Open());
+    EXPECT_EQ(titles(), (std::vector<QString>{"OPERATION DENIED:", "OPERATION DENIED:"}));
+    EXPECT_TRUE(prompter.messages.back().text.contains("is closed"));
+}
+
+TEST_P(DepartmentGroupWindowTest, InFrenchBothWindowsPutTheFrenchNameFirst) {
+    gblnEnglish = 0;
+    frmDepartments departments;
+    ASSERT_TRUE(departments.Open());
+    frmGroups groups;
+    ASSERT_TRUE(groups.Open());
+    for (structure::UnitWindow* w : std::initializer_list<structure::UnitWindow*>{&departments, &groups}) {
+        EXPECT_EQ(w->txtFrenchName->geometry(), w->cboRecords->geometry());
+        EXPECT_LT(w->lblFrenchName->y(), w->lblEnglishName->y());
+        EXPECT_EQ(w->txtFrenchName->nextInFocusChain(), w->txtEnglishName);
+        EXPECT_TRUE(w->lblEnglishName->text().endsWith("(facultatif)"));
+        EXPECT_EQ(w->cmdQuit->text(), "Fermer");
+    }
+    EXPECT_EQ(listed(groups.lstDepartments), (QStringList{"Paie", "Vérification"}));
+}
+
+TALLYRA_ON_BOTH_ENGINES(DepartmentGroupWindowTest);
+
+} // namespace

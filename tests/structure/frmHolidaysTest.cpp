@@ -1,0 +1,146 @@
+// The statutory holidays window: who may open it, its lines, an addition
+// with its checks and confirmation, and a removal.
+#include "CategoryFixture.h"
+
+#include "structure/frmHolidays.h"
+
+#include "core/Environment.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+using namespace modCommon;
+
+namespace {
+
+class frmHolidaysTest : public CategoryFixture {
+protected:
+    void SetUp() override {
+        CategoryFixture::SetUp();
+        if (IsSkipped()) return;
+        gsUserName = "ADMIN";
+        glFiscalYearStartDate = dayNumber(QDate(2004, 1, 1));
+        glFiscalYearEndDate = dayNumber(QDate(2004, 12, 31));
+    }
+    int line(int month, int day) { return dayNumber(QDate(2004, month, day)) - glFiscalYearStartDate; }
+    void tick(frmHolidays& w, int index) { w.lstHolidayDates->item(index)->setCheckState(Qt::Checked); }
+};
+
+TEST_P(frmHolidaysTest, OnlyTheAdministratorInAnOpenYear) {
+    struct Case {
+        const char* user;
+        int closed;
+        bool opens;
+    };
+    for (const Case& c : {Case{"CLERK", 0, false}, Case{"ADMIN", 46000, false}, Case{"ADMIN", 0, true}}) {
+        gsUserName = c.user;
+        glFiscalYearClosedDate = c.closed;
+        prompter.messages.clear();
+        frmHolidays w;
+        EXPECT_EQ(w.Form_Load(), c.opens) << c.user;
+        if (!c.opens) EXPECT_EQ(prompter.messages.at(0).title, "OPERATION DENIED:");
+        if (c.opens) w.cmdQuit_Click();
+    }
+}
+
+TEST_P(frmHolidaysTest, AddingChecksConfirmsInDayOrderAndWritesOneRowPerDay) {
+    frmHolidays w;
+    ASSERT_TRUE(w.Form_Load());
+    w.Form_Activate();
+    ASSERT_EQ(w.lstHolidayDates->count(), 366);
+    w.cmdAdd_Click();
+    EXPECT_EQ(w.cmdAdd->text(), "SAVE");
+
+    struct Refusal {
+        const char* name;
+        bool withTick;
+        const char* message;
+    };
+    for (const Refusal& r : {Refusal{"", true, "You must specify a name for the statutory holiday!"},
+                             Refusal{"   ", true, "You must specify a name for the statutory holiday!"},
+                             Refusal{"Christmas", false, "You must specify a date for the statutory holiday!"}}) {
+        w.txtHolidayName->setText(r.name);
+        w.lstHolidayDates->item(line(12, 20))->setCheckState(r.withTick ? Qt::Checked : Qt::Unchecked);
+        prompter.messages.clear();
+        w.cmdAdd_Click();
+        ASSERT_EQ(prompter.messages.size(), 1u) << r.name;
+        EXPECT_EQ(prompter.messages[0].text, r.message);
+    }
+    w.txtHolidayName->setText(" Christmas ");
+    tick(w, line(12, 26));
+    tick(w, line(12, 24));
+    tick(w, line(12, 25));
+    prompter.messages.clear();
+    w.cmdAdd_Click();
+    ASSERT_GE(prompter.messages.size(), 2u);
+    EXPECT_EQ(prompter.messages[0].text, "Add the following statutory holiday to your database?\r\n\r\n"
+                                         "Holiday name:    \t Christmas \r\nHoliday date(s): \t"
+                                         "Fri 24-Dec, Sat 25-Dec, Sun 26-Dec");
+    EXPECT_EQ(prompter.messages[1].title, "OPERATION COMPLETED:");
+    EXPECT_EQ(count("Holidays WHERE HolidayName = 'Christmas' AND CancelledDate = 0"), 3);
+    EXPECT_TRUE(w.mblnReloadHolidays);
+    EXPECT_EQ(glHolidayDates[size_t(line(12, 25))], dayNumber(QDate(2004, 12, 25)));
+    EXPECT_EQ(w.lstHolidayDates->item(line(12, 25))->text(), "Sat 25-Dec-2004  (Christmas)");
+    // A holiday line is never taken into an addition.
+    w.cmdAdd_Click();
+    tick(w, line(12, 25));
+    EXPECT_EQ(w.mlSelectedDates[size_t(line(12, 25))], 0);
+}
+
+TEST_P(frmHolidaysTest, ADayTakenMeanwhileElsewhereIsRefusedAndNothingIsWritten) {
+    gblnEnglish = 0;
+    frmHolidays w;
+    ASSERT_TRUE(w.Form_Load());
+    w.Form_Activate();
+    w.cmdAdd_Click();
+    w.txtHolidayName->setText("Fête");
+    tick(w, line(6, 24));
+    tick(w, line(7, 1));
+    auto other = dao::DBEngine::CreateWorkspace();
+    openMain(other).Execute("INSERT INTO Holidays (HolidayDate, HolidayName, EnteredBy, EnteredDate, CancelledBy, "
+                            "CancelledDate) VALUES (?, 'Canada', 'X', 1, '', 0)",
+                            {dayNumber(QDate(2004, 7, 1))});
+    other.Close();
+    prompter.messages.clear();
+    w.cmdAdd_Click();
+    ASSERT_EQ(prompter.messages.size(), 2u);
+    EXPECT_EQ(prompter.messages[0].title, "VEUILLEZ CONFIRMER:");
+    EXPECT_EQ(prompter.messages[1].text, "Il existe déjà un congé férié sous l'une des dates sélectionnées!");
+    EXPECT_EQ(count("Holidays WHERE HolidayName = 'Fête'"), 0);
+    EXPECT_FALSE(w.mblnReloadHolidays);
+    EXPECT_EQ(w.cmdAdd->text(), "Sauvegarder");
+}
+
+TEST_P(frmHolidaysTest, RemovingCancelsTheChosenHoliday) {
+    db.Execute("INSERT INTO Holidays (HolidayDate, HolidayName, EnteredBy, EnteredDate, CancelledBy, CancelledDate) "
+               "VALUES (?, 'Boxing Day', 'ADMIN', 1, '', 0)", {dayNumber(QDate(2004, 12, 26))});
+    frmHolidays w;
+    ASSERT_TRUE(w.Form_Load());
+    w.Form_Activate();
+    w.cmdRemove_Click();
+    ASSERT_EQ(w.cboHolidayName->count(), 1);
+    EXPECT_EQ(w.cboHolidayName->itemText(0), "Boxing Day  (Sun 26-Dec-2004)");
+    w.cboHolidayName->setCurrentIndex(0);
+    w.cboHolidayName_Click(0);
+    ASSERT_TRUE(w.cmdRemove->isEnabled());
+    w.cmdRemove_Click();
+    EXPECT_EQ(prompter.messages.back().title, "OPERATION COMPLETED:");
+    EXPECT_EQ(value("SELECT CancelledBy FROM Holidays").toString(), "ADMIN");
+    EXPECT_EQ(w.lstHolidayDates->item(line(12, 26))->text(), "Sun 26-Dec-2004");
+    EXPECT_TRUE(w.mblnReloadHolidays);
+    w.cmdQuit_Click();
+
+    frmHolidays untouched;
+    ASSERT_TRUE(untouched.Form_Load());
+    untouched.Form_Activate();
+    untouched.cmdAdd_Click();
+    untouched.cmdCancelOperation_Click();
+    untouched.cmdQuit_Click();
+    EXPECT_FALSE(untouched.mblnReloadHolidays);
+}
+
+TALLYRA_ON_BOTH_ENGINES(frmHolidaysTest);
+
+} // namespace
