@@ -7,6 +7,7 @@
 #include "schedules/frmConnect.h"
 #include "startup/frmChangePassword.h"
 #include "structure/frmCategories.h"
+#include "structure/frmEntitlements.h"
 #include "structure/frmHolidays.h"
 #include "startup/frmUpdateAdminInfo.h"
 #include "ui/Prompter.h"
@@ -44,6 +45,7 @@ Hooks builtWindows() {
     h.categories = [](frmMain& main) {
         if (ShowCategoriesWindow(&main)) main.mblnReloadCategories = true;
     };
+    h.entitlements = [](frmMain& main) { ShowEntitlementsWindow(&main); };
     h.holidays = [](frmMain& main) {
         if (ShowHolidaysWindow(&main)) main.mblnReloadHolidays = true;
     };

@@ -1,0 +1,101 @@
+#pragma once
+// The entitlement editor: one employee's active entitlement rows of the
+// displayed year in a grid, edited in place by a row editor laid over a
+// row; changed rows turn red and the save stores exactly the red rows.
+#include "ui/DataWindow.h"
+
+#include <QDialog>
+#include <map>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+namespace ui {
+class FlexGrid;
+}
+
+class frmEntitlements : public QDialog, public DataWindow {
+    Q_OBJECT
+public:
+    explicit frmEntitlements(QWidget* parent = nullptr);
+
+    QLabel* lblSelectEmployee;
+    QComboBox* cboRecords;
+    QLabel* lblInstructions;
+    ui::FlexGrid* flxEntitlements;
+    QLabel* lblFiscalYear;
+    QLineEdit* txtFiscalYear;
+    QPushButton* cmdUpdateEntitlements;
+    QPushButton* cmdQuit;
+    QPushButton* cmdCancelOperation;
+    // The row editor.
+    QLineEdit* txtCategory;
+    QLineEdit* txtCarriedOver_Hours;
+    QLineEdit* txtCarriedOver_Minutes;
+    QPushButton* cmdPositiveNegative;
+    QLineEdit* txtEntitlement_Hours;
+    QLineEdit* txtEntitlement_Minutes;
+    QLineEdit* txtTotalEntitlement;
+    QLineEdit* txtCarryOver;
+    QCheckBox* chkCarryOver;
+
+    qint32 mlRecordID = 0;
+    bool mblnLoading = false;
+    bool mblnNoEmployees = false;
+    QString msFocusText;
+    int miEditorRow = 0;
+    int miEditorColumn = 0;
+    bool mblnRowChanged = false;
+
+    // False (after the refusal) without the entitlements right or in a
+    // closed year; the window is then not shown.
+    bool Form_Load();
+    // Fills the list; false when it came out empty (the window closes).
+    bool Form_Activate();
+    void LoadCaptions();
+    void LoadEmployees();
+    void LoadEntitlements();
+    void ResetVariables();
+    void RecalculateEntitlement();
+    void cboRecords_Click(int index);
+    void cmdCancelOperation_Click();
+    void cmdQuit_Click();
+
+    // The row editor.
+    void flxEntitlements_Click(int row, int col);
+    void EditorKeyDown(int key);
+    void Box_GotFocus(QLineEdit* box);
+    void Box_LostFocus(QLineEdit* box);
+    void Box_Change(QLineEdit* box);
+    void cmdPositiveNegative_Click();
+    void chkCarryOver_Click();
+    void EscapeEditor();
+    bool EditorOpen() const;
+    void WriteBackRow();
+
+    // The save.
+    void cmdUpdateEntitlements_GotFocus();
+    void cmdUpdateEntitlements_Click();
+
+protected:
+    void reject() override {}  // the window's own buttons are the only way out
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void ClearGrid();
+    void PlaceEditor(int row);
+    void HideEditor();
+    void FocusByColumn();
+    void MoveEditor(int row);
+    // The values a row was loaded with, put back when an edit is abandoned.
+    struct Loaded {
+        QString carried, annual;
+    };
+    std::map<int, Loaded> mLoaded;
+    bool mblnPlacing = false;
+};
+
+// Opens the entitlement editor over `parent`.
+void ShowEntitlementsWindow(QWidget* parent);
