@@ -1,0 +1,94 @@
+#include "attendance/AttendanceWriter.h"
+
+#include "core/History.h"
+
+#include <cmath>
+#include <limits>
+
+namespace attendance {
+
+namespace {
+
+qint32 WholeHundredths(float value) {
+    if (!std::isfinite(value) || std::fabs(double(value)) > double(std::numeric_limits<qint32>::max()))
+        throw dao::DaoError(6, QStringLiteral("Overflow"));
+    return qint32(std::nearbyint(double(value)));
+}
+
+// The columns a history copy of an attendance row holds: RecordID to
+// CancelledDate, without the cost columns.
+const QStringList& SnapshotColumns() {
+    static const QStringList columns = {
+        "RecordID",     "FiscalYear",         "EmployeeID",        "GroupID",           "DepartmentID",
+        "OrganizationID", "CategoryID",       "RecordDate",        "Duration",          "StartTime",
+        "EndTime",      "TimeMultiplicator",  "TotalDuration",     "WholeDay",          "Comment",
+        "Justified",    "Submitted",          "SubmittedDateTime", "SubmittedBy",       "SubmittedTo_First",
+        "SubmittedTo_Second", "RequestStatus", "ApprovedDateTime", "ApprovedBy",        "DeniedDateTime",
+        "DeniedBy",     "ApprovalRefusalMessage", "EnteredBy",     "EnteredDate",       "ModifiedBy",
+        "ModifiedDate", "CancelledBy",        "CancelledDate"};
+    return columns;
+}
+
+std::function<void(int)>& rowWriteHook() {
+    static std::function<void(int)> hook;
+    return hook;
+}
+
+} // namespace
+
+void setRowWriteHook(std::function<void(int row)> hook) { rowWriteHook() = std::move(hook); }
+
+Costs ComputeCosts(float rate, float total) {
+    Costs c;
+    c.hourlyRate = QString::number(double(rate), 'g', 7);
+    const float unit = rate * 100.0f;
+    const float extended = (rate * total) * 100.0f;
+    c.unitCost = WholeHundredths(unit);
+    c.extendedCost = WholeHundredths(extended);
+    return c;
+}
+
+void WriteNewRecords(dao::Database db, const RecordValues& v, const std::vector<qint32>& dates) {
+    const Costs costs = ComputeCosts(v.hourlyRate, v.total);
+    dao::Transaction transaction(db);
+    int row = 0;
+    for (qint32 date : dates) {
+        if (rowWriteHook()) rowWriteHook()(row++);
+        db.Execute(QStringLiteral(
+                       "INSERT INTO Attendance (FiscalYear, EmployeeID, GroupID, DepartmentID, OrganizationID, "
+                       "CategoryID, RecordDate, Duration, StartTime, EndTime, TimeMultiplicator, TotalDuration, "
+                       "WholeDay, Comment, Justified, Submitted, SubmittedDateTime, SubmittedBy, SubmittedTo_First, "
+                       "SubmittedTo_Second, RequestStatus, ApprovedDateTime, ApprovedBy, DeniedDateTime, DeniedBy, "
+                       "ApprovalRefusalMessage, EnteredBy, EnteredDate, ModifiedBy, ModifiedDate, CancelledBy, "
+                       "CancelledDate, HourlyRate, UnitCost, ExtendedCost) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                       "?, ?, ?, ?, ?, ?, ?, ?, 0, 0, '', 0, '', '', ?, ?, '', 0, '', 0, ?, ?, ?)"),
+                   {v.fiscalYear, v.employee, v.group, v.department, v.organization, v.category, date,
+                    double(v.duration), double(v.start), double(v.end), double(v.multiplicator), double(v.total),
+                    v.wholeDay ? 1 : 0, v.comment, v.justified ? 1 : 0, v.request ? 1 : 0,
+                    v.request ? v.today : 0, v.request ? v.submittedBy : 0, v.request ? v.submittedToFirst : 0,
+                    v.request ? v.submittedToSecond : 0, v.userName.left(15).toUpper(), v.today, costs.hourlyRate,
+                    costs.unitCost, costs.extendedCost});
+    }
+    transaction.Commit();
+}
+
+void ModifyRecord(dao::Database db, qint32 recordId, const RecordValues& v) {
+    const Costs costs = ComputeCosts(v.hourlyRate, v.total);
+    dao::Transaction transaction(db);
+    history::AppendSnapshot(db, QStringLiteral("Attendance"), recordId, SnapshotColumns());
+    // The record must still be what the dialog read: live and effective.
+    db.Execute(QStringLiteral(
+                   "UPDATE Attendance SET CategoryID = ?, Duration = ?, StartTime = ?, EndTime = ?, "
+                   "TimeMultiplicator = ?, TotalDuration = ?, WholeDay = ?, Comment = ?, Justified = ?, ModifiedBy = ?, "
+                   "ModifiedDate = ?, HourlyRate = ?, UnitCost = ?, ExtendedCost = ? "
+                   "WHERE RecordID = ? AND CancelledDate = 0 AND Submitted = 0"),
+               {v.category, double(v.duration), double(v.start), double(v.end), double(v.multiplicator),
+                double(v.total), v.wholeDay ? 1 : 0, v.comment, v.justified ? 1 : 0, v.userName.toUpper(), v.today,
+                costs.hourlyRate, costs.unitCost, costs.extendedCost, recordId});
+    if (db.RecordsAffected() != 1)
+        throw dao::DaoError(errRecordChanged,
+                            QStringLiteral("The record was cancelled or changed on another workstation"));
+    transaction.Commit();
+}
+
+} // namespace attendance

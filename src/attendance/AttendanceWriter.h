@@ -1,0 +1,59 @@
+#pragma once
+// Writing attendance rows: the records of a save for every chosen date,
+// requests for leave, and the modification of one record with its history
+// copy. Each save is one transaction, so a failure leaves no row of it
+// behind and saving again never writes a date twice.
+#include "db/Dao.h"
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+namespace attendance {
+
+// What one save writes into every row (all but the date).
+struct RecordValues {
+    qint16 fiscalYear = 0;
+    qint32 employee = 0;
+    qint16 organization = 0;
+    qint32 department = 0;
+    qint32 group = 0;
+    qint32 category = 0;
+    float duration = 0, start = 0, end = 0, multiplicator = 1.0f, total = 0;
+    bool wholeDay = false;
+    QString comment;  // trimmed, on one line
+    bool justified = true;
+    float hourlyRate = 0;
+    // A request for leave: its approvers and who submits it.
+    bool request = false;
+    qint32 submittedBy = 0, submittedToFirst = 0, submittedToSecond = 0;
+    QString userName;  // login name of the writer
+    qint32 today = 0;
+};
+
+struct Costs {
+    QString hourlyRate;  // the rate as decimal text
+    qint32 unitCost = 0;
+    qint32 extendedCost = 0;
+};
+// Rate x 100 and rate x total x 100 in single precision, in whole
+// hundredths; a value past the column's range raises the overflow error.
+Costs ComputeCosts(float rate, float total);
+
+// Appends one row per date, in order, in one transaction.
+void WriteNewRecords(dao::Database db, const RecordValues& values, const std::vector<qint32>& dates);
+
+// Copies the record into its history table and rewrites its category,
+// span, durations, flags, comment, cost and modification columns, in one
+// transaction. A record cancelled or turned into something else on another
+// workstation since it was read is not written: errRecordChanged.
+void ModifyRecord(dao::Database db, qint32 recordId, const RecordValues& values);
+
+// Tests make the n-th row of a save fail: the hook runs before each row is
+// written and may throw dao::DaoError.
+void setRowWriteHook(std::function<void(int row)> hook);
+
+// Raised when the record to modify is no longer a live, effective record.
+constexpr long errRecordChanged = 3197;
+
+} // namespace attendance

@@ -1,0 +1,106 @@
+#include "attendance/RequestMail.h"
+
+#include "core/Environment.h"
+#include "core/Logs.h"
+#include "core/modCommon.h"
+#include "db/ResumeNext.h"
+#include "mail/Mail.h"
+
+#include <QCoreApplication>
+
+namespace attendance {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kWindow = QStringLiteral("frmAttendance");
+
+void ReadApprover(dao::Database db, qint32 id, QString& name, QString& address) {
+    ResumeNext().Step([&] {
+        dao::Recordset rs = db.OpenRecordset(
+            QStringLiteral("SELECT FirstName, FamilyName, EMailAddress FROM Employees WHERE RecordID = ?"), {id});
+        if (rs.isEOF()) return;
+        name = rs.Fields(QStringLiteral("FirstName")).toString().trimmed() + QLatin1Char(' ') +
+               rs.Fields(QStringLiteral("FamilyName")).toString().trimmed();
+        address = rs.Fields(QStringLiteral("EMailAddress")).toString();
+    });
+}
+
+// An approver without an address gets no mail; the log says who was missed.
+bool SendTo(mail::Sending& sending, const QString& name, const QString& address, const QString& subject,
+            const QString& body) {
+    if (address.trimmed().isEmpty()) {
+        ResumeNext().Step([&] {
+            modCommon::LogEMailError(kWindow, modCommon::gblnUseMailComponent,
+                                     QStringLiteral("0: no e-mail address for %1").arg(name));
+        });
+        return false;
+    }
+    return sending.Send({address, subject, body, {}});
+}
+
+} // namespace
+
+Approvers GetApprovalNames(dao::Database db, qint32 mainApprover, qint32 backupApprover) {
+    Approvers a;
+    ReadApprover(db, mainApprover, a.first, a.firstEMail);
+    if (backupApprover != 0) ReadApprover(db, backupApprover, a.second, a.secondEMail);
+    return a;
+}
+
+QString RequestSubject(bool english) {
+    return english ? QStringLiteral("TALLYRA  -  Request for leave") : QStringLiteral("TALLYRA  -  Demande de congé");
+}
+
+QString RequestBody(const RequestContent& c, bool english) {
+    QString body = c.employee +
+                   (english ? QStringLiteral(" is submitting the following request for leave for your approval:")
+                            : QStringLiteral(" viens de soumettre la demande de congé suivante à votre approbation:")) +
+                   kCrLf + kCrLf + (english ? QStringLiteral("Category: ") : QStringLiteral("Catégorie: ")) +
+                   c.category + kCrLf +
+                   (english ? QStringLiteral("Date(s) requested:") : QStringLiteral("Date(s) demandé(e)s:")) + kCrLf +
+                   kCrLf + c.requestedDates + kCrLf + kCrLf;
+    if (!c.comment.isEmpty())
+        body += (english ? QStringLiteral("COMMENT: ") : QStringLiteral("COMMENTAIRE: ")) + kCrLf + c.comment.trimmed() +
+                kCrLf + kCrLf;
+    body += english ? QStringLiteral("To process this request for leave, all you need to do is open «TALLYRA» and "
+                                     "click on the «Approve requests for leave» icon from the toolbar.")
+                    : QStringLiteral("Pour traiter cette demande, il vous suffit de démarrer «TALLYRA» et de cliquer "
+                                     "sur l'icône «Approuver demandes de congé».");
+    return body;
+}
+
+QString RequestCopyBody(const RequestContent& c, const QString& mainApprover, bool english) {
+    if (english)
+        return QStringLiteral("The following request for leave has been submitted to ") + mainApprover +
+               QStringLiteral(" for approval.") + kCrLf + kCrLf + QStringLiteral("Employee: ") + c.employee + kCrLf +
+               QStringLiteral("Category: ") + c.category + kCrLf + QStringLiteral("Date(s) requested:") + kCrLf +
+               kCrLf + c.requestedDates + kCrLf + kCrLf + QStringLiteral("If you happen to know that ") +
+               mainApprover +
+               QStringLiteral(" is not available to process this request, please take care of it on his/her behalf "
+                              "as soon as possible.");
+    return QStringLiteral("La demande de congé suivante a été soumise à ") + mainApprover +
+           QStringLiteral(" pour fin d'approbation.") + kCrLf + kCrLf + QStringLiteral("Employé(e): ") + c.employee +
+           kCrLf + QStringLiteral("Catégorie: ") + c.category + kCrLf + QStringLiteral("Date(s) demandées:") + kCrLf +
+           kCrLf + c.requestedDates + kCrLf + kCrLf + QStringLiteral("Si vous savez que ") + mainApprover +
+           QStringLiteral(" n'est présentement pas en mesure de traiter cette demande de congé, veuillez vous en "
+                          "charger en son nom le plus tôt possible.");
+}
+
+MailOutcome EMailRequest(const Approvers& approvers, const RequestContent& content, bool english) {
+    MailOutcome outcome;
+    mail::Sending sending(kWindow);
+    const QString subject = RequestSubject(english);
+    outcome.mainSent = SendTo(sending, approvers.first, approvers.firstEMail, subject, RequestBody(content, english));
+    // The copy follows a little over two seconds later.
+    const QDateTime noted = environment().now();
+    QCoreApplication::processEvents();
+    for (int waited = 0; environment().now() <= noted.addSecs(2) && waited <= 2000; waited += 100)
+        environment().sleep(100);
+    if (approvers.second.isEmpty() || sending.Ended()) return outcome;
+    outcome.copySent = SendTo(sending, approvers.second, approvers.secondEMail, subject,
+                              RequestCopyBody(content, approvers.first, english));
+    return outcome;
+}
+
+} // namespace attendance

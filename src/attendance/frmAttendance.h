@@ -1,0 +1,133 @@
+#pragma once
+// The attendance dialog: the records of the chosen days for one employee
+// (create), a request for leave for them (submit), or one record changed
+// (modify). The calendar tool that opens it writes the hand-over and the
+// mode flags in the shared state and its public members, shows it with
+// Open and reads what it left: the employee, the category, and whether the
+// calendar must be drawn again.
+#include "attendance/AttendanceChecks.h"
+#include "attendance/AttendanceWriter.h"
+#include "attendance/EmployeeContext.h"
+#include "attendance/TimeSpan.h"
+#include "ui/DataWindow.h"
+
+#include <QDialog>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+
+// What the dialog tells the window that opened it.
+struct AttendanceOpener {
+    // The employee shown on the calendar changes (display name).
+    std::function<void(const QString&)> showSelection;
+    // The calendar must be drawn again when the dialog returns.
+    std::function<void()> reloadCalendar;
+    // The calendar's category filter shows this text.
+    std::function<void(const QString&)> showCategory;
+};
+
+class frmAttendance : public QDialog, public DataWindow {
+    Q_OBJECT
+public:
+    // The public members, kept between showings until the dialog closes.
+    struct Members {
+        QString msEmployee;
+        qint32 mlRecordID = 0;
+        qint32 mlApprovedBy_Level1 = 0;
+        QString msApprovedBy_First, msApprovedBy_Second;
+        QString msApprovedBy_FirstEMail, msApprovedBy_SecondEMail;
+        qint16 mblnIgnoreConflictingRecords = 0;
+    };
+    static Members& members();
+
+    // Shows the dialog modally for the mode the shared state sets.
+    static void Open(const AttendanceOpener& opener, QWidget* parent = nullptr);
+
+    explicit frmAttendance(const AttendanceOpener& opener, QWidget* parent = nullptr);
+
+    QTabWidget* sstAttendance;
+    QLabel *lblWho, *lblWhen, *lblWhy, *lblStartTime, *lblEndTime, *lblDurationInHours, *lblDurationInMinutes;
+    QLabel *lblTimeMultiplicator, *lblTotalTime, *lblComment, *lblHourlyRate;
+    QListWidget* lstWho;
+    QPlainTextEdit* txtWhen;
+    QCheckBox *chkWholeDay, *chkFirstHalf, *chkSecondHalf, *chkJustified;
+    QComboBox *cboStartTime, *cboEndTime, *cboCategories;
+    QLineEdit *txtDurationInHours, *txtDurationInMinutes, *txtTotalTime, *txtHourlyRate;
+    QListWidget* lstMultiplicator;
+    QPlainTextEdit* txtComment;
+    QPushButton *cmdAddOrUpdate, *cmdQuit;
+
+    void Form_Load();
+    void Form_Activate();
+    void LoadCaptions();
+    void LoadComboBoxes();
+    void LoadRecords();
+    void LoadCategories();
+    void LoadEmployeeInfo();
+    void ReloadRecord();
+    void lstWho_Click();
+    void cboCategories_Click();
+    void cboStartTime_Click();
+    void cboEndTime_Click();
+    void chkHalf_Click(bool second);
+    void chkWholeDay_Click();
+    void txtDuration_Change();
+    void txtDuration_LostFocus(QLineEdit* box);
+    void lstMultiplicator_Click();
+    void txtHourlyRate_LostFocus();
+    void RecalculateTotalTime();
+    void cmdAddOrUpdate_Click();
+    void cmdQuit_Click();
+    void ResetVariables();
+
+    bool recordsSaved() const { return mblnRecordsSaved; }
+    // Asks for a main approver when the requester has none (the approver
+    // picker registers itself here); empty: the request cannot be sent.
+    static std::function<void()>& approverPicker();
+    const attendance::TimeSpan& span() const { return span_; }
+
+protected:
+    void reject() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    attendance::DialogMode Mode() const;
+    dao::Database Db();
+    std::vector<qint32> Dates() const;
+    void ShowSpan(bool times);
+    void ClearSpanControls();
+    void ClearCategoryValues();
+    bool MissingEntitlementRefused();
+    bool RunChecks();
+    bool WriteRecords();
+    void ShowError(const QString& procedure, const QString& statement, const dao::DaoError& e, bool modifying);
+    float HourlyRate() const;
+    QString RequestedDates() const;
+    attendance::RecordValues Values() const;
+
+    AttendanceOpener opener_;
+    attendance::TimeSpan span_;
+    attendance::EmployeeContext context_;
+    attendance::CategoryValues category_;
+    std::vector<attendance::CategoryEntry> categories_;
+    bool closed_ = false;
+    bool mblnIgnoreEvents = false;
+    bool mblnActivated = false;
+    bool mblnRecordsSaved = false;
+    bool mblnDurationTyped = false;
+    bool categoryLoaded_ = false;
+    float msngEntitlement = 0;
+    float msngTimeBank = 0;
+    qint32 mlApprovedBy_Backup = 0;
+    qint32 mlTimeClaimedCategory = 0;
+    QString msComboText;
+    QString msRequestedDates;
+    QString rateTag_;
+};

@@ -1,0 +1,391 @@
+// The attendance dialog's modify-mode load, its checks before a save, the
+// writers of the three modes and the close.
+#include "attendance/AttendanceWriter.h"
+#include "attendance/HoursText.h"
+#include "attendance/RequestMail.h"
+#include "attendance/WhoList.h"
+#include "attendance/frmAttendance.h"
+#include "core/Environment.h"
+#include "core/Logs.h"
+#include "core/modCommon.h"
+#include "db/ResumeNext.h"
+#include "ui/MessageBox.h"
+#include "ui/Prompter.h"
+#include "ui/WaitCursor.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+using namespace modCommon;
+using namespace attendance;
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+bool English() { return gblnEnglish == -1; }
+
+int Ask(const CheckMessage& m) {
+    gblnOutlineMessage = m.outline ? -1 : 0;
+    const int answer = ShowMessage(m.title, m.text, m.buttonSet, m.picture);
+    gblnOutlineMessage = 0;
+    return answer;
+}
+
+QString ErrorIntro(const QString& procedure) {
+    if (procedure == QLatin1String("NewAttendance_ACCESS") || procedure == QLatin1String("SubmitAttendance_ACCESS"))
+        return Tr("The following error has occurred as the new record was being added to your database:",
+                  "L'erreur suivante est survenue au moment où le nouvel enregistrement s'inscrivait dans votre "
+                  "banque de données:");
+    if (procedure == QLatin1String("ModifyAttendance_ACCESS"))
+        return Tr("The following error has occurred as the selected record was being modified:",
+                  "L'erreur suivante est survenue au moment où les modifications s'enregistrait dans votre banque de "
+                  "données:");
+    return Tr("The following error has occurred as the selected record was being retrieved:",
+              "L'erreur suivante est survenue au moment où l'enregistrement sélectionné était recherché:");
+}
+
+} // namespace
+
+void frmAttendance::ShowError(const QString& procedure, const QString& statement, const dao::DaoError& e,
+                              bool modifying) {
+    Q_UNUSED(modifying);
+    QString description = e.description();
+    if (e.number() == errRecordChanged)
+        description = Tr("The record was cancelled or changed on another workstation since it was read.",
+                         "L'enregistrement a été supprimé ou modifié à un autre poste depuis qu'il a été lu.");
+    ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
+                ErrorIntro(procedure) + kCrLf + kCrLf + QString::number(e.number()) + QStringLiteral(": ") +
+                    description + kCrLf + kCrLf +
+                    Tr("Please try again and if the problem persists, contact your system administrator.",
+                       "Veuillez essayer à nouveau et si le problème persiste, contactez votre administrateur du "
+                       "système."),
+                0, 0);
+    ResumeNext().Step([&] {
+        LogError(e.number(), e.description(), QStringLiteral("frmAttendance"), procedure, statement.left(7000),
+                 CurrentMoment());
+    });
+}
+
+void frmAttendance::ReloadRecord() {
+    const QString sql = QStringLiteral("SELECT * FROM Attendance WHERE RecordID = ?");
+    mblnIgnoreEvents = true;
+    try {
+        dao::Recordset rs = Db().OpenRecordset(sql, {members().mlRecordID});
+        if (rs.isEOF()) throw dao::DaoError(dao::errNoCurrentRecord, QStringLiteral("No current record."));
+        txtComment->setPlainText(rs.Fields(QStringLiteral("Comment")).toString().trimmed());
+        chkJustified->setChecked(rs.Fields(QStringLiteral("Justified")).toInt() != 0);
+        chkWholeDay->setChecked(rs.Fields(QStringLiteral("WholeDay")).toInt() != 0);
+        span_.multiplicator = float(rs.Fields(QStringLiteral("TimeMultiplicator")).toDouble());
+        span_.start = float(rs.Fields(QStringLiteral("StartTime")).toDouble());
+        span_.end = float(rs.Fields(QStringLiteral("EndTime")).toDouble());
+        span_.duration = float(rs.Fields(QStringLiteral("Duration")).toDouble());
+        span_.total = float(rs.Fields(QStringLiteral("TotalDuration")).toDouble());
+        txtHourlyRate->setText(
+            QString::number(LeadingNumber(rs.Fields(QStringLiteral("HourlyRate")).toString()), 'f', 2));
+    } catch (const dao::DaoError& e) {
+        ShowError(QStringLiteral("ReloadRecord"), sql, e, false);
+        mblnIgnoreEvents = false;
+        return;
+    }
+    if (span_.multiplicator != 1.0f) {
+        const auto& values = Multiplicators();
+        for (size_t i = 0; i < values.size(); ++i)
+            if (values[i] == span_.multiplicator) lstMultiplicator->setCurrentRow(int(i));
+    }
+    if (span_.start != 0) {
+        cboStartTime->setEditText(HoursText(span_.start));
+        cboEndTime->setEditText(HoursText(span_.end));
+    }
+    const QString text = HoursText(std::fabs(span_.duration));
+    txtDurationInHours->setText(text.left(text.size() - 3));
+    txtDurationInMinutes->setText(text.right(2));
+    mblnIgnoreEvents = false;
+    RecalculateTotalTime();
+}
+
+float frmAttendance::HourlyRate() const {
+    const QString text = txtHourlyRate->text().isEmpty() ? rateTag_ : txtHourlyRate->text();
+    return float(LeadingNumber(text));
+}
+
+QString frmAttendance::RequestedDates() const {
+    const QString duration = HoursText(span_.duration);
+    QString list;
+    for (qint32 day : Dates()) {
+        list += DayText(day, English(), false);
+        if (span_.start != 0)
+            list += QLatin1Char('\t') + Tr("Start: ", "Début: ") + cboStartTime->currentText() + QLatin1Char('\t') +
+                    Tr("End: ", "Fin: ") + cboEndTime->currentText() + QStringLiteral("   ");
+        list += QLatin1Char('\t') + Tr("Duration: ", "Durée: ") + duration + kCrLf;
+    }
+    return list;
+}
+
+RecordValues frmAttendance::Values() const {
+    RecordValues v;
+    v.fiscalYear = giFiscalYear;
+    v.employee = glEmployee;
+    v.organization = giOrganization;
+    v.department = glDepartment;
+    v.group = glGroup;
+    v.category = glCategory;
+    v.duration = span_.duration;
+    v.start = span_.start;
+    v.end = span_.end;
+    v.multiplicator = span_.multiplicator;
+    v.total = span_.total;
+    v.wholeDay = chkWholeDay->isChecked();
+    v.comment = txtComment->toPlainText().trimmed();
+    v.justified = chkJustified->isChecked();
+    v.hourlyRate = HourlyRate();
+    v.request = Mode() == DialogMode::Submit;
+    v.submittedBy = glUserID;
+    v.submittedToFirst = members().mlApprovedBy_Level1;
+    v.submittedToSecond = mlApprovedBy_Backup;
+    v.userName = gsUserName;
+    v.today = dayNumber(environment().today());
+    return v;
+}
+
+bool frmAttendance::RunChecks() {
+    const bool en = English();
+    if (auto m = ValidateRecords(glEmployee, glCategory, span_.duration, span_.start, span_.end, en)) {
+        ShowMessage(m->title, m->text, 0, 0);
+        if (QWidget* w = findChild<QWidget*>(m->focus)) w->setFocus();
+        return false;
+    }
+    // A category whose values could not be read would store a claim with
+    // the wrong sign: it is not saved.
+    if (!categoryLoaded_) {
+        ShowMessage(Tr("ERROR:", "ERREUR:"),
+                    Tr("You must select a category of attendance from the list!",
+                       "Vous devez sélectionner une catégorie dans la liste!"),
+                    0, 0);
+        return false;
+    }
+    QString comment = txtComment->toPlainText();
+    comment.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
+    txtComment->setPlainText(comment);
+    const DialogMode mode = Mode();
+    const qint32 leaveOut = mode == DialogMode::Modify ? members().mlRecordID : 0;
+    const auto dates = Dates();
+    try {
+        if (category_.requiresMonitoring == 1) {
+            const EntitlementUse use = EntitlementUseOf(Db(), glEmployee, glCategory, leaveOut);
+            if (auto m = EntitlementMessage(mode, msngEntitlement, use, span_.grandTotal, cboCategories->currentText(),
+                                            en)) {
+                const int answer = Ask(*m);
+                if (mode == DialogMode::Submit || answer == 7) return false;
+            }
+        }
+        const QString& system = category_.systemName;
+        if (giTimeBankRelated == 1 && (system == QLatin1String("Time claimed") ||
+                                       system == QLatin1String("Time borrowed") || system == QLatin1String("Time paid"))) {
+            msngTimeBank = TimeBankOf(Db(), glEmployee, leaveOut);
+            const int claimed = cboCategories->findData(mlTimeClaimedCategory);
+            const TimeBankAnswer a =
+                TimeBankCheck(system, span_.grandTotal, msngTimeBank, int(dates.size()), members().msEmployee,
+                              claimed > 0 ? cboCategories->itemText(claimed) : QString(), cboCategories->currentText(), en);
+            if (a.question == TimeBankQuestion::Refused) {
+                Ask(a.message);
+                return false;
+            }
+            if (a.question == TimeBankQuestion::OfferClaim && claimed > 0 && Ask(a.message) != 7) {
+                glCategory = mlTimeClaimedCategory;
+                {
+                    mblnIgnoreEvents = true;
+                    cboCategories->setCurrentIndex(claimed);
+                    mblnIgnoreEvents = false;
+                }
+                if (opener_.showCategory) opener_.showCategory(cboCategories->currentText());
+            }
+        }
+        if (members().mblnIgnoreConflictingRecords != -1) {
+            cmdAddOrUpdate->setEnabled(false);
+            cmdQuit->setEnabled(false);
+            OtherRecords found;
+            {
+                WaitCursor hourglass;
+                found = OtherRecordsOn(Db(), glEmployee, dates, leaveOut, en);
+            }
+            cmdAddOrUpdate->setEnabled(true);
+            cmdQuit->setEnabled(true);
+            if (found.dates > 0 && Ask(OtherRecordsMessage(found, en)) == 7) return false;
+        }
+    } catch (const dao::DaoError& e) {
+        // A check that could not read its figures refuses the save.
+        cmdAddOrUpdate->setEnabled(true);
+        cmdQuit->setEnabled(true);
+        ShowError(QStringLiteral("cmdAddOrUpdate_Click"), QString(), e, false);
+        return false;
+    }
+    return true;
+}
+
+void frmAttendance::cmdAddOrUpdate_Click() {
+    RecalculateTotalTime();
+    if (!RunChecks()) return;
+    const DialogMode mode = Mode();
+    if (mode == DialogMode::Submit && members().mlApprovedBy_Level1 == 0) {
+        if (auto pick = approverPicker()) pick();
+        if (members().mlApprovedBy_Level1 == 0) return;
+    }
+    if (!WriteRecords()) {
+        cmdAddOrUpdate->setEnabled(true);
+        cmdQuit->setEnabled(true);
+        return;
+    }
+    if (opener_.showSelection) opener_.showSelection(members().msEmployee);
+    if (opener_.reloadCalendar) opener_.reloadCalendar();
+    cmdQuit_Click();
+}
+
+std::function<void()>& frmAttendance::approverPicker() {
+    static std::function<void()> picker;
+    return picker;
+}
+
+bool frmAttendance::WriteRecords() {
+    const DialogMode mode = Mode();
+    const bool en = English();
+    const auto dates = Dates();
+    try {
+        // The right is asked again as the records are written.
+        if (!MayWriteFor(Db(), glEmployee, mode)) {
+            ShowMessage(Tr("OPERATION DENIED!", "OPÉRATION REFUSÉE!"),
+                        Tr("Your security profile does not allow you to write attendance records for this employee.",
+                           "Votre profil de sécurité ne vous permet pas d'inscrire des absences pour cet(te) "
+                           "employé(e)."),
+                        0, 0);
+            return false;
+        }
+    } catch (const dao::DaoError& e) {
+        ShowError(QStringLiteral("cmdAddOrUpdate_Click"), QString(), e, false);
+        return false;
+    }
+    const RecordValues values = Values();
+    if (mode == DialogMode::Modify) {
+        const QString line = Tr("Category:", "Catégorie:") + QLatin1Char('\t') + cboCategories->currentText() + kCrLf +
+                             RequestedDates().section(kCrLf, 0, 0) + kCrLf;
+        const int answer = ShowMessage(Tr("CONFIRM:", "VEUILLEZ CONFIRMER:"),
+                                       Tr("Modify the selected attendance record as follows?",
+                                          "Souhaitez-vous enregistrer les modifications suivantes?") +
+                                           kCrLf + kCrLf + line,
+                                       en ? 4 : 9, 1);
+        if (answer == 7) return false;
+        for (QWidget* w : std::initializer_list<QWidget*>{cmdAddOrUpdate, cmdQuit, cboCategories, sstAttendance})
+            w->setEnabled(false);
+        try {
+            WaitCursor hourglass;
+            ModifyRecord(Db(), members().mlRecordID, values);
+        } catch (const dao::DaoError& e) {
+            ShowError(QStringLiteral("ModifyAttendance_ACCESS"), QStringLiteral("SELECT * FROM Attendance WHERE RecordID = ?"),
+                      e, true);
+            cmdQuit_Click();
+            return false;
+        }
+        ShowMessage(Tr("OPERATION COMPLETED:", "OPÉRATION COMPLÉTÉE:"),
+                    Tr("The selected attendance record has been modified.", "L'enregistrement sélectionné a été modifié."),
+                    0, 3);
+        mblnRecordsSaved = true;
+        return true;
+    }
+
+    const bool submit = mode == DialogMode::Submit;
+    Approvers approvers;
+    if (submit) {
+        approvers = GetApprovalNames(Db(), members().mlApprovedBy_Level1, mlApprovedBy_Backup);
+        members().msApprovedBy_First = approvers.first;
+        members().msApprovedBy_FirstEMail = approvers.firstEMail;
+        members().msApprovedBy_Second = approvers.second;
+        members().msApprovedBy_SecondEMail = approvers.secondEMail;
+    }
+    msRequestedDates = RequestedDates();
+    gblnOutlineMessage = dates.size() > 9 ? -1 : 0;
+    const int answer =
+        submit ? ShowMessage(Tr("REQUEST FOR APPROVAL:", "DEMANDE DE CONGÉ:"),
+                             Tr("Submit the following attendance record(s) for approval?",
+                                "Souhaitez-vous soumettre les enregistrements suivants pour approbation par votre "
+                                "supérieur?") +
+                                 kCrLf + kCrLf + msRequestedDates,
+                             en ? 4 : 9, 1)
+               : ShowMessage(Tr("CONFIRM:", "VEUILLEZ CONFIRMER:"),
+                             Tr("Add the following attendance record(s) to your database?",
+                                "Souhaitez-vous ajouter les enregistrements suivants à votre banque de données?") +
+                                 kCrLf + kCrLf + msRequestedDates,
+                             en ? 4 : 9, 1);
+    gblnOutlineMessage = 0;
+    if (answer == 7) return false;
+    cmdAddOrUpdate->setEnabled(false);
+    cmdQuit->setEnabled(false);
+    try {
+        WaitCursor hourglass;
+        WriteNewRecords(Db(), values, dates);
+    } catch (const dao::DaoError& e) {
+        ShowError(submit ? QStringLiteral("SubmitAttendance_ACCESS") : QStringLiteral("NewAttendance_ACCESS"),
+                  QStringLiteral("Attendance"), e, false);
+        return false;
+    }
+    if (submit) {
+        const MailOutcome mailed = EMailRequest(
+            approvers, {members().msEmployee, cboCategories->currentText(), msRequestedDates, txtComment->toPlainText()},
+            en);
+        QString text;
+        if (mailed.mainSent) {
+            text = Tr("Your request for leave has been recorded and a notification has been sent to ",
+                      "Votre demande de congé a été reçue et acheminée à ") +
+                   approvers.first;
+            if (mailed.copySent) text += Tr(" and copied to ", " copie conforme à ") + approvers.second;
+            text += Tr(". If you do not receive an acknowledgment that your request has been processed or if you don't "
+                       "see your attendance records displayed on the calendar in the next few days, make sure to "
+                       "follow up with your superior(s).",
+                       ". Si vous ne recevez pas confirmation que votre demande a été traitée ou si vous ne voyez pas "
+                       "vos absences apparaître sur le calendrier d'ici quelque jours, assurez-vous de faire un suivi "
+                       "auprès de votre supérieur.");
+        } else {
+            // No notice went out: the user is told to tell his superior.
+            text = Tr("Your request for leave has been recorded, but no notification could be sent to ",
+                      "Votre demande de congé a été reçue, mais aucun avis n'a pu être acheminé à ") +
+                   approvers.first +
+                   Tr(". Make sure to let your superior(s) know about it.",
+                      ". Assurez-vous d'en informer votre supérieur.");
+        }
+        ShowMessage(Tr("REQUEST SUBMITTED SUCCESSFULLY:", "DEMANDE DE CONGÉ ENREGISTRÉE:"), text, 0, 3);
+    }
+    mblnRecordsSaved = true;
+    return true;
+}
+
+void frmAttendance::ResetVariables() {
+    span_ = {};
+    mblnIgnoreEvents = mblnActivated = mblnDurationTyped = false;
+    msngEntitlement = msngTimeBank = 0;
+    mlApprovedBy_Backup = 0;
+    mlTimeClaimedCategory = 0;
+    msComboText.clear();
+    msRequestedDates.clear();
+    category_ = {};
+    categoryLoaded_ = false;
+    giTimeBankRelated = 0;
+    members() = {};
+}
+
+void frmAttendance::cmdQuit_Click() {
+    const bool saved = mblnRecordsSaved;
+    ResetVariables();
+    mblnRecordsSaved = saved;
+    if (glEmployee == 0) glEmployee = glUserID;
+    ResumeNext().Step([&] { DisconnectFromDatabase(); });
+    closed_ = true;
+    done(saved ? QDialog::Accepted : QDialog::Rejected);
+}
+
+void frmAttendance::reject() {
+    // Escape and the window's close are the Close button.
+    if (cmdQuit->isEnabled()) cmdQuit_Click();
+}

@@ -1,0 +1,186 @@
+// The attendance dialog on both engines: the rows it writes in each mode,
+// the checks before a save in their order, the all-or-nothing save, and a
+// record changed on another workstation.
+#include "AttendanceFixture.h"
+
+#include "attendance/AttendanceWriter.h"
+
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+using namespace modCommon;
+
+namespace {
+
+const QStringList kColumns = {"FiscalYear",        "EmployeeID",      "GroupID",          "DepartmentID",
+                              "OrganizationID",    "CategoryID",      "RecordDate",       "Duration",
+                              "StartTime",         "EndTime",         "TimeMultiplicator", "TotalDuration",
+                              "WholeDay",          "Comment",         "Justified",        "Submitted",
+                              "SubmittedDateTime", "SubmittedBy",     "SubmittedTo_First", "SubmittedTo_Second",
+                              "RequestStatus",     "EnteredBy",       "EnteredDate",      "ModifiedBy",
+                              "ModifiedDate",      "CancelledDate",   "HourlyRate",       "UnitCost",
+                              "ExtendedCost"};
+
+class AttendanceDialogTest : public AttendanceTest {};
+
+TEST_P(AttendanceDialogTest, ANewRecordIsWrittenColumnByColumn) {
+    auto dialog = open("create", {day(2004, 3, 1)});
+    ASSERT_EQ(dialog->lstWho->currentItem()->data(Qt::UserRole).toLongLong(), ann);
+    EXPECT_EQ(shownSelection, "Ann Roy");
+    EXPECT_TRUE(dialog->chkWholeDay->isEnabled());
+    choose(dialog->cboCategories, "Sick");
+    choose(dialog->cboStartTime, "22:00");
+    choose(dialog->cboEndTime, "02:00");
+    dialog->lstMultiplicator->setCurrentRow(3);
+    QTest::keyClicks(dialog->txtComment, QStringLiteral("  It's fine #"));
+    QTest::keyClick(dialog->txtComment, Qt::Key_Return);
+    dialog->cmdAddOrUpdate_Click();
+    ASSERT_TRUE(dialog->recordsSaved());
+
+    const auto written = rows("Attendance", kColumns);
+    ASSERT_EQ(written.size(), 1);
+    const QVariantMap& r = written[0];
+    const QVariantMap want{{"FiscalYear", 1}, {"EmployeeID", ann}, {"GroupID", group}, {"DepartmentID", dept},
+                           {"OrganizationID", org}, {"CategoryID", sick}, {"RecordDate", day(2004, 3, 1)},
+                           {"Submitted", 0}, {"SubmittedBy", 0}, {"SubmittedTo_First", 0}, {"RequestStatus", 0},
+                           {"EnteredBy", "ULA"}, {"EnteredDate", day(2004, 3, 1)}, {"ModifiedBy", ""},
+                           {"ModifiedDate", 0}, {"CancelledDate", 0}, {"WholeDay", 0}, {"Justified", 1},
+                           {"HourlyRate", "12.5"}, {"UnitCost", 1250}, {"ExtendedCost", 7500}};
+    for (auto it = want.begin(); it != want.end(); ++it)
+        EXPECT_EQ(r[it.key()].toString(), it.value().toString()) << it.key().toStdString();
+    EXPECT_FLOAT_EQ(r["StartTime"].toFloat(), 22.0f);
+    EXPECT_FLOAT_EQ(r["EndTime"].toFloat(), 26.0f);
+    EXPECT_FLOAT_EQ(r["Duration"].toFloat(), 4.0f);
+    EXPECT_FLOAT_EQ(r["TimeMultiplicator"].toFloat(), 1.5f);
+    EXPECT_FLOAT_EQ(r["TotalDuration"].toFloat(), 6.0f);
+    EXPECT_EQ(r["Comment"].toString(), "It`s fine");
+    EXPECT_TRUE(reload);
+}
+
+TEST_P(AttendanceDialogTest, ChecksComeInTheirOrderWithTheirFigures) {
+    auto dialog = open("create", {day(2004, 3, 1)});
+    dialog->cmdAddOrUpdate_Click();
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages.back().text, "You must select a category of attendance from the list!");
+
+    typeDuration(*dialog, "3", "00");
+    choose(dialog->cboCategories, "Vacation");
+    insert("Attendance", {{"FiscalYear", 1}, {"EmployeeID", ann}, {"CategoryID", vacation}, {"RecordDate", day(2004, 2, 2)},
+                          {"TotalDuration", 6.0}, {"Duration", 6.0}});
+    insert("Attendance", {{"FiscalYear", 1}, {"EmployeeID", ann}, {"CategoryID", vacation}, {"RecordDate", day(2004, 2, 3)},
+                          {"TotalDuration", 2.0}, {"Duration", 2.0}, {"Submitted", 1}});
+    prompter.messages.clear();
+    prompter.answerButton(2);  // No to the entitlement warning
+    dialog->cmdAddOrUpdate_Click();
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].title, "WARNING:");
+    for (const char* figure : {"10:00", "06:00", "02:00", "03:00", "-(01:00)"})
+        EXPECT_TRUE(prompter.messages[0].text.contains(QLatin1String(figure))) << figure;
+    EXPECT_FALSE(dialog->recordsSaved());
+    EXPECT_EQ(rows("Attendance", {"RecordID"}).size(), 2);
+
+    // Borrowing that the bank could cover offers a claim instead.
+    insert("Attendance", {{"FiscalYear", 1}, {"EmployeeID", ann}, {"CategoryID", accumulated}, {"RecordDate", day(2004, 2, 4)},
+                          {"TotalDuration", 12.0}, {"Duration", 12.0}});
+    choose(dialog->cboCategories, "Time borrowed");
+    typeDuration(*dialog, "8", "00");
+    prompter.messages.clear();
+    dialog->cmdAddOrUpdate_Click();
+    ASSERT_GE(prompter.messages.size(), 2u);
+    EXPECT_EQ(prompter.messages[0].title, "CONFIRM:");
+    EXPECT_TRUE(prompter.messages[0].text.startsWith("Ann Roy has accumulated enough time (12:00) to cover this attendance record (08:00)!"));
+    ASSERT_TRUE(dialog->recordsSaved());
+    const auto claim = rows("Attendance", {"CategoryID", "TotalDuration"}, "WHERE RecordDate = " + QString::number(day(2004, 3, 1)));
+    ASSERT_EQ(claim.size(), 1);
+    EXPECT_EQ(claim[0]["CategoryID"].toLongLong(), claimed);
+    EXPECT_FLOAT_EQ(claim[0]["TotalDuration"].toFloat(), -8.0f);
+}
+
+TEST_P(AttendanceDialogTest, AFailureAtTheThirdOfFiveDaysLeavesNoRowAndSavingAgainWritesEachOnce) {
+    std::vector<qint32> dates;
+    for (int d = 1; d <= 5; ++d) dates.push_back(day(2004, 3, d));
+    auto dialog = open("create", dates);
+    choose(dialog->cboCategories, "Sick");
+    typeDuration(*dialog, "7", "30");
+    attendance::setRowWriteHook([](int row) {
+        if (row == 2) throw dao::DaoError(3022, QStringLiteral("Injected failure"));
+    });
+    dialog->cmdAddOrUpdate_Click();
+    EXPECT_FALSE(dialog->recordsSaved());
+    EXPECT_EQ(prompter.messages.back().title, "AN ERROR HAS OCCURRED:");
+    EXPECT_TRUE(rows("Attendance", {"RecordID"}).isEmpty());
+    EXPECT_TRUE(dialog->cmdAddOrUpdate->isEnabled());
+
+    attendance::setRowWriteHook(nullptr);
+    dialog->cmdAddOrUpdate_Click();
+    EXPECT_TRUE(dialog->recordsSaved());
+    EXPECT_EQ(rows("Attendance", {"RecordID"}).size(), 5);
+}
+
+TEST_P(AttendanceDialogTest, AModificationKeepsItsColumnsAndLeavesAHistoryCopy) {
+    const qint64 record = insert("Attendance", {{"FiscalYear", 1}, {"EmployeeID", ann}, {"GroupID", group}, {"DepartmentID", dept},
+                                                {"OrganizationID", org}, {"CategoryID", sick}, {"RecordDate", day(2004, 3, 2)},
+                                                {"Duration", 4.0}, {"TotalDuration", 4.0}, {"TimeMultiplicator", 1.0},
+                                                {"SubmittedDateTime", day(2004, 2, 20)}, {"SubmittedTo_First", approver},
+                                                {"RequestStatus", 4}, {"EnteredBy", "OTHER"}, {"EnteredDate", day(2004, 2, 20)},
+                                                {"HourlyRate", "10"}});
+    frmAttendance::members().mlRecordID = qint32(record);
+    glCategory = qint32(sick);
+    auto dialog = open("modify", {day(2004, 3, 2)});
+    EXPECT_EQ(dialog->txtDurationInHours->text(), "04");
+    EXPECT_FALSE(dialog->lstWho->isEnabled());
+    typeDuration(*dialog, "5", "00");
+    dialog->cmdAddOrUpdate_Click();
+    ASSERT_TRUE(dialog->recordsSaved());
+    const auto r = rows("Attendance", kColumns)[0];
+    EXPECT_FLOAT_EQ(r["Duration"].toFloat(), 5.0f);
+    EXPECT_EQ(r["SubmittedTo_First"].toLongLong(), approver);
+    EXPECT_EQ(r["RequestStatus"].toInt(), 4);
+    EXPECT_EQ(r["EnteredBy"].toString(), "OTHER");
+    EXPECT_EQ(r["ModifiedBy"].toString(), "ULA");
+    EXPECT_EQ(r["HourlyRate"].toString(), "10");
+    const auto copy = rows("Attendance_Modifications", {"RecordID", "Duration", "ModifiedBy"});
+    ASSERT_EQ(copy.size(), 1);
+    EXPECT_EQ(copy[0]["RecordID"].toLongLong(), record);
+    EXPECT_FLOAT_EQ(copy[0]["Duration"].toFloat(), 4.0f);
+}
+
+TEST_P(AttendanceDialogTest, ARecordCancelledOnAnotherWorkstationIsNotWrittenInto) {
+    const qint64 record = insert("Attendance", {{"FiscalYear", 1}, {"EmployeeID", ann}, {"CategoryID", sick},
+                                                {"RecordDate", day(2004, 3, 2)}, {"Duration", 4.0}, {"TotalDuration", 4.0},
+                                                {"TimeMultiplicator", 1.0}});
+    frmAttendance::members().mlRecordID = qint32(record);
+    glCategory = qint32(sick);
+    auto dialog = open("modify", {day(2004, 3, 2)});
+    onMain("UPDATE Attendance SET CancelledDate = 38000, CancelledBy = 'BO' WHERE RecordID = ?", {record});
+    typeDuration(*dialog, "6", "00");
+    dialog->cmdAddOrUpdate_Click();
+    EXPECT_FALSE(dialog->recordsSaved());
+    EXPECT_TRUE(prompter.messages.back().text.contains("changed on another workstation"));
+    EXPECT_FLOAT_EQ(rows("Attendance", {"Duration"})[0]["Duration"].toFloat(), 4.0f);
+    EXPECT_TRUE(rows("Attendance_Modifications", {"RecordID"}).isEmpty());
+}
+
+TEST_P(AttendanceDialogTest, TheWhoListFollowsTheCreateRightsOfTheUsersOwnUnit) {
+    grant("Group");
+    const qint64 other = insert("Employees", {{"FiscalYear", 1}, {"OrganizationID", org}, {"DepartmentID", dept},
+                                              {"GroupID", 0}, {"FirstName", "Zed"}, {"FamilyName", "Out"}});
+    Q_UNUSED(other);
+    auto dialog = open("create", {day(2004, 3, 1)});
+    QStringList names;
+    for (int i = 0; i < dialog->lstWho->count(); ++i) names << dialog->lstWho->item(i)->text();
+    EXPECT_EQ(names, (QStringList{"Dan, Cy", "Lee, Bo", "Roy, Ann"}));
+
+    grant("Self");
+    gblnSubmitMode = 0;
+    auto submit = open("submit", {day(2004, 3, 1)});
+    ASSERT_EQ(submit->lstWho->count(), 1);
+    EXPECT_EQ(submit->lstWho->item(0)->data(Qt::UserRole).toLongLong(), user);
+}
+
+TALLYRA_ON_BOTH_ENGINES(AttendanceDialogTest);
+
+} // namespace

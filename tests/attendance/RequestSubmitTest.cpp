@@ -1,0 +1,92 @@
+// A request for leave on both engines: the pending rows with both
+// approvers, the notice to the main approver and the copy to the backup
+// approver at a real SMTP server, in the requester's language.
+#include "AttendanceFixture.h"
+
+#include "support/MailFixture.h"
+
+#include <QListWidget>
+
+using namespace modCommon;
+
+namespace {
+
+class RequestSubmitTest : public AttendanceTest {
+protected:
+    void SetUp() override {
+        AttendanceTest::SetUp();
+        if (IsSkipped()) return;
+        sink = std::make_unique<SmtpSink>(path(QStringLiteral("sink")));
+        ASSERT_TRUE(sink->start());
+        writeSettings({{"Smtp/Host", "127.0.0.1"}, {"Smtp/Port", QString::number(sink->port())},
+                       {"Smtp/Security", "none"}, {"Smtp/From", "tallyra@tallyra.test"}});
+        gblnUseMailComponent = -1;
+        grant("Self");
+        glEmployee = qint32(ann);
+        glUserID = qint32(ann);
+        gsUserName = QStringLiteral("ANNROY");
+    }
+    void TearDown() override {
+        sink.reset();
+        AttendanceTest::TearDown();
+    }
+    std::unique_ptr<SmtpSink> sink;
+};
+
+TEST_P(RequestSubmitTest, PendingRowsAndTheNoticeWithItsCopyInEachLanguage) {
+    for (const bool english : {true, false}) {
+        SCOPED_TRACE(english ? "English" : "French");
+        gblnEnglish = english ? -1 : 0;
+        const int before = sink->received().size();
+        frmAttendance::members().msEmployee = QStringLiteral("Ann Roy");
+        const qint32 first = english ? day(2004, 3, 1) : day(2004, 4, 5);
+        auto dialog = open("submit", {first, first + 1});
+        choose(dialog->cboCategories, english ? "Sick" : "Maladie");
+        typeDuration(*dialog, "7", "30");
+        dialog->cmdAddOrUpdate_Click();
+        ASSERT_TRUE(dialog->recordsSaved());
+
+        const auto written = rows("Attendance", {"Submitted", "RequestStatus", "SubmittedTo_First", "SubmittedTo_Second",
+                                                 "SubmittedBy", "SubmittedDateTime", "EnteredDate"},
+                                  "WHERE RecordDate >= " + QString::number(first));
+        ASSERT_EQ(written.size(), 2);
+        for (const auto& r : written) {
+            EXPECT_EQ(r["Submitted"].toInt(), 1);
+            EXPECT_EQ(r["RequestStatus"].toInt(), 0);
+            EXPECT_EQ(r["SubmittedTo_First"].toLongLong(), approver);
+            EXPECT_EQ(r["SubmittedTo_Second"].toLongLong(), backup);
+            EXPECT_EQ(r["SubmittedBy"].toLongLong(), ann);
+            EXPECT_EQ(r["SubmittedDateTime"], r["EnteredDate"]);
+        }
+        const QList<ReceivedMail> mails = sink->received().mid(before);
+        ASSERT_EQ(mails.size(), 2);
+        EXPECT_EQ(mails[0].to, "bo@tallyra.test");
+        EXPECT_EQ(mails[1].to, "cy@tallyra.test");
+        EXPECT_EQ(mails[0].subject, english ? "TALLYRA  -  Request for leave" : "TALLYRA  -  Demande de congé");
+        EXPECT_TRUE(mails[0].body.startsWith(english ? "Ann Roy is submitting the following request for leave"
+                                                     : "Ann Roy viens de soumettre la demande de congé"));
+        EXPECT_TRUE(mails[0].body.contains("07:30"));
+        EXPECT_TRUE(mails[1].body.startsWith(english ? "The following request for leave has been submitted to Bo Lee"
+                                                     : "La demande de congé suivante a été soumise à Bo Lee"));
+        EXPECT_GE(clock.sleptMs, 2000);
+        EXPECT_TRUE(prompter.messages.back().text.contains(english ? "a notification has been sent to Bo Lee and copied to Cy Dan"
+                                                                   : "acheminée à Bo Lee copie conforme à Cy Dan"));
+    }
+}
+
+TEST_P(RequestSubmitTest, AnApproverWithoutAnAddressIsNotMailedAndTheUserIsToldSo) {
+    onMain("UPDATE Employees SET EMailAddress = '' WHERE RecordID = ?", {approver});
+    auto dialog = open("submit", {day(2004, 3, 1)});
+    choose(dialog->cboCategories, "Sick");
+    typeDuration(*dialog, "4", "00");
+    dialog->cmdAddOrUpdate_Click();
+    ASSERT_TRUE(dialog->recordsSaved());
+    ASSERT_EQ(sink->received().size(), 1);
+    EXPECT_EQ(sink->received()[0].to, "cy@tallyra.test");
+    EXPECT_TRUE(prompter.messages.back().text.contains("no notification could be sent to Bo Lee"));
+    EXPECT_TRUE(QString::fromUtf8(fileBytes("EMailErrors.log")).contains("no e-mail address for Bo Lee"));
+}
+
+TALLYRA_ON_BOTH_ENGINES(RequestSubmitTest);
+
+} // namespace
