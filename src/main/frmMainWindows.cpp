@@ -10,6 +10,7 @@
 #include "structure/frmEntitlements.h"
 #include "structure/frmHolidays.h"
 #include "startup/frmUpdateAdminInfo.h"
+#include "structure/StructureWindows.h"
 #include "ui/Prompter.h"
 #include "ui/frmAbout.h"
 #include "ui/frmWebAccess.h"
@@ -42,6 +43,9 @@ void RestartDetached() {
 Hooks builtWindows() {
     Hooks h;
     h.changePassword = showLoaded<frmChangePassword>;
+    h.organizations = [](frmMain& main) { structure::ShowOrganizationsWindow(&main); };
+    h.departments = [](frmMain& main) { structure::ShowDepartmentsWindow(&main); };
+    h.groups = [](frmMain& main) { structure::ShowGroupsWindow(&main); };
     h.categories = [](frmMain& main) {
         if (ShowCategoriesWindow(&main)) main.mblnReloadCategories = true;
     };

@@ -27,7 +27,7 @@ ChildUnitWindow::ChildUnitWindow(UnitKind kind, const char* name, const char* pa
     parentList_->setEnabled(false);
     connect(parentList_, &QListWidget::currentRowChanged, this, &ChildUnitWindow::ParentList_Click);
     buildNameRows({120, 3900, 4080, 3495, 1290, 1650});
-    buildFiscalYearLine(120, 6060, 6240, 1335, 1965);
+    buildFiscalYearLine(120, 6060, 6240, 1335, 1920);
     buildButtonRow({360, 2040, 3750, 5460}, 2520, 7080, 2430);
     QWidget* previous = txtEnglishName;
     for (QWidget* next : std::initializer_list<QWidget*>{txtFrenchName, cboRecords, parentList_, cmdCancelOperation,
@@ -100,6 +100,35 @@ void ChildUnitWindow::ParentList_Click(int row) {
     parentId_ = parents_[size_t(row)].id;
     parentText_ = parentList_->item(row)->text();
     parentsParentId_ = parents_[size_t(row)].parentId;
+}
+
+void ChildUnitWindow::ValidateRecord() { takeValidation(check()); }
+
+void ChildUnitWindow::SaveNew() {
+    ValidateRecord();
+    if (!mblnRecordValidated) return;
+    mblnRecordValidated = false;
+    const QString en = txtEnglishName->text().trimmed();
+    const QString fr = txtFrenchName->text().trimmed();
+    if (!confirm(addConfirmation(en, fr))) return;
+    const qint32 parentId = parentId_;
+    saveAndComplete([&](dao::Database db) { addUnit(db, parentId, en, fr); }, "cmdAdd_Click", AddErrorIntro(),
+                    addedText());
+}
+
+void ChildUnitWindow::SaveModification() {
+    ValidateRecord();
+    if (!mblnRecordValidated) return;
+    mblnRecordValidated = false;
+    const QString en = txtEnglishName->text().trimmed();
+    const QString fr = txtFrenchName->text().trimmed();
+    // Whether the unit moves is fixed by the question asked.
+    const bool proceed = moves() ? ShowMessage(Tr("WARNING:", "AVERTISSEMENT:"), moveWarning(), english() ? 4 : 9, 0) != 7
+                                 : confirm(renameConfirmation(en, fr));
+    if (!proceed) return;
+    const qint32 parentId = parentId_;
+    saveAndComplete([&](dao::Database db) { modifyUnit(db, parentId, en, fr); }, "cmdModify_Click",
+                    ModifyErrorIntro(), AllModificationsRecorded());
 }
 
 void ChildUnitWindow::setParentEnabled(bool on) { parentList_->setEnabled(on); }

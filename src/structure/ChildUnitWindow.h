@@ -17,6 +17,7 @@ public:
     void LoadRecords() override;
     void LoadActiveRecords() override;
     void ResetVariables() override;
+    void ValidateRecord();
     // A parent clicked (or selected by the window) while its list is enabled.
     void ParentList_Click(int row);
 
@@ -41,6 +42,18 @@ protected:
     virtual std::vector<UnitEntry> readUnits(dao::Database db, bool activeOnly) = 0;
     virtual QString noParentText() const = 0;  // the refusal of a year without parents
     virtual qint32 parentOf(const RowState& row) const = 0;
+    virtual Validation check() const = 0;
+    // The questions before a write, with the names as they will be stored.
+    virtual QString addConfirmation(const QString& englishName, const QString& frenchName) const = 0;
+    virtual QString renameConfirmation(const QString& englishName, const QString& frenchName) const = 0;
+    virtual QString moveWarning() const = 0;
+    virtual QString addedText() const = 0;
+    virtual void addUnit(dao::Database db, qint32 parentId, const QString& englishName,
+                         const QString& frenchName) = 0;
+    virtual void modifyUnit(dao::Database db, qint32 parentId, const QString& englishName,
+                            const QString& frenchName) = 0;
+    void SaveNew() override;
+    void SaveModification() override;
 
     bool LoadForOpening() override;
     void setParentEnabled(bool on) override;

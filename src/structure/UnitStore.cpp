@@ -153,39 +153,36 @@ std::vector<UnitEntry> ListOrganizations(dao::Database db, qint16 year, bool eng
                        {year}, k, {});
 }
 
+namespace {
+
+// The units of a kind below a parent table: every one of the year whose
+// parent is active, or the active ones whatever their parent.
+std::vector<UnitEntry> listChildren(dao::Database db, UnitKind kind, const QString& parentTable,
+                                    const QString& parentColumn, qint16 year, bool english, bool activeOnly) {
+    const KindInfo& k = info(kind);
+    const QString t = k.table + QLatin1Char('.');
+    const QString columns = QStringList{t + QStringLiteral("RecordID"), t + k.englishColumn, t + k.frenchColumn,
+                                        t + parentColumn, t + QStringLiteral("Active")}
+                                .join(QStringLiteral(", "));
+    const QString from =
+        activeOnly ? QStringLiteral(" FROM %1 WHERE %1.FiscalYear = ? AND %1.Active = 1").arg(k.table)
+                   : QStringLiteral(" FROM %1 INNER JOIN %2 ON %1.%3 = %2.RecordID WHERE %1.FiscalYear = ? AND "
+                                    "%2.Active = 1")
+                         .arg(k.table, parentTable, parentColumn);
+    return readEntries(db, QStringLiteral("SELECT ") + columns + from + orderBy(t, k, english), {year}, k,
+                       parentColumn);
+}
+
+} // namespace
+
 std::vector<UnitEntry> ListDepartments(dao::Database db, qint16 year, bool english, DepartmentList which) {
-    const KindInfo& k = info(UnitKind::Department);
-    if (which == DepartmentList::Active)
-        return readEntries(db,
-                           QStringLiteral("SELECT RecordID, DepartmentEnglishName, DepartmentFrenchName, "
-                                          "OrganizationID, Active FROM Departments WHERE FiscalYear = ? AND Active = 1") +
-                               orderBy({}, k, english),
-                           {year}, k, QStringLiteral("OrganizationID"));
-    return readEntries(db,
-                       QStringLiteral("SELECT Departments.RecordID, Departments.DepartmentEnglishName, "
-                                      "Departments.DepartmentFrenchName, Departments.OrganizationID, Departments.Active "
-                                      "FROM Departments INNER JOIN Organizations ON Departments.OrganizationID = "
-                                      "Organizations.RecordID WHERE Departments.FiscalYear = ? AND "
-                                      "Organizations.Active = 1") +
-                           orderBy(QStringLiteral("Departments."), k, english),
-                       {year}, k, QStringLiteral("OrganizationID"));
+    return listChildren(db, UnitKind::Department, QStringLiteral("Organizations"), QStringLiteral("OrganizationID"),
+                        year, english, which == DepartmentList::Active);
 }
 
 std::vector<UnitEntry> ListGroups(dao::Database db, qint16 year, bool english, GroupList which) {
-    const KindInfo& k = info(UnitKind::Group);
-    if (which == GroupList::Active)
-        return readEntries(db,
-                           QStringLiteral("SELECT RecordID, GroupEnglishName, GroupFrenchName, DepartmentID, Active "
-                                          "FROM Groups WHERE FiscalYear = ? AND Active = 1") +
-                               orderBy({}, k, english),
-                           {year}, k, QStringLiteral("DepartmentID"));
-    return readEntries(db,
-                       QStringLiteral("SELECT Groups.RecordID, Groups.GroupEnglishName, Groups.GroupFrenchName, "
-                                      "Groups.DepartmentID, Groups.Active FROM Groups INNER JOIN Departments ON "
-                                      "Groups.DepartmentID = Departments.RecordID WHERE Groups.FiscalYear = ? AND "
-                                      "Departments.Active = 1") +
-                           orderBy(QStringLiteral("Groups."), k, english),
-                       {year}, k, QStringLiteral("DepartmentID"));
+    return listChildren(db, UnitKind::Group, QStringLiteral("Departments"), QStringLiteral("DepartmentID"), year,
+                        english, which == GroupList::Active);
 }
 
 QStringList WatchedColumns(UnitKind kind) {

@@ -24,7 +24,6 @@ namespace structure {
 
 namespace {
 
-const QString kBreak = QStringLiteral("\r\n");
 const QColor kDarkBlue = designColour(0x800000);
 
 // The stop sign of the cancel button: a red octagon bearing STOP, grey
@@ -134,9 +133,10 @@ void UnitWindow::buildNameRows(const NamePlaces& p) {
 }
 
 void UnitWindow::buildFiscalYearLine(int labelLeft, int labelWidth, int boxLeft, int boxWidth, int top) {
-    lblFiscalYear = designLabel("lblFiscalYear", labelLeft, top, labelWidth, 375);
+    // Two lines: the French caption is longer than the line.
+    lblFiscalYear = designLabel("lblFiscalYear", labelLeft, top, labelWidth, 540);
     lblFiscalYear->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    txtFiscalYear = designBox("txtFiscalYear", boxLeft, top + 30, boxWidth, 35);
+    txtFiscalYear = designBox("txtFiscalYear", boxLeft, top + 112, boxWidth, 35);
     txtFiscalYear->setEnabled(false);
 }
 

@@ -150,6 +150,10 @@ private:
     bool reactivate(const QString& name);
 };
 
+// The line break and the tab of the windows' messages.
+inline const QString kBreak = QStringLiteral("\r\n");
+inline const QString kTab = QStringLiteral("\t");
+
 // The texts of the error message the windows show: the intro line, the
 // error's number and description, and the advice to try again.
 QString ErrorMessageText(const QString& intro, long number, const QString& description);

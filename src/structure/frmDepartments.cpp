@@ -10,11 +10,6 @@
 using namespace modCommon;
 using namespace structure;
 
-namespace {
-const QString kBreak = QStringLiteral("\r\n");
-const QString kTab = QStringLiteral("\t");
-} // namespace
-
 frmDepartments::frmDepartments(QWidget* parent)
     : ChildUnitWindow(UnitKind::Department, "frmDepartments", "lstOrganizations", parent),
       lstOrganizations(parentList_) {}
@@ -53,75 +48,59 @@ qint32 frmDepartments::parentOf(const RowState& row) const {
     return row.value(QStringLiteral("OrganizationID")).toInt();
 }
 
-void frmDepartments::ValidateRecord() {
-    takeValidation(ValidateDepartment(txtEnglishName->text(), txtFrenchName->text(), miOrganizationID, records(),
-                                      miRecordID));
+Validation frmDepartments::check() const {
+    return ValidateDepartment(txtEnglishName->text(), txtFrenchName->text(), miOrganizationID, records(), miRecordID);
 }
 
-void frmDepartments::SaveNew() {
-    ValidateRecord();
-    if (!mblnRecordValidated) return;
-    mblnRecordValidated = false;
-    const QString en = txtEnglishName->text().trimmed();
-    const QString fr = txtFrenchName->text().trimmed();
-    const QString text =
-        english() ? QStringLiteral("Add the following department to your database?") + kBreak + kBreak +
-                        QStringLiteral("Organization:") + kTab + kTab + msOrganization + kBreak +
-                        QStringLiteral("Department English name: ") + kTab + en + kBreak +
-                        QStringLiteral("Department French name:  ") + kTab + fr
-                  : QStringLiteral("Souhaitez-vous ajouter le département suivant dans votre  banque de données?") +
-                        kBreak + kBreak + QStringLiteral("Organisation:") + kTab.repeated(3) + msOrganization +
-                        kBreak + QStringLiteral("Nom français du département: ") + kTab + fr + kBreak +
-                        QStringLiteral("Nom anglais du département:  ") + kTab + en;
-    if (!confirm(text)) return;
-    const qint32 organization = miOrganizationID;
-    saveAndComplete([&](dao::Database db) { AddDepartment(db, organization, en, fr, WriteContext::current()); },
-                    "cmdAdd_Click", AddErrorIntro(),
-                    Tr("The new department has been added to your database.",
-                       "Le nouveau département a été ajouté dans votre banque de données."));
+QString frmDepartments::addConfirmation(const QString& en, const QString& fr) const {
+    return english() ? QStringLiteral("Add the following department to your database?") + kBreak + kBreak +
+                           QStringLiteral("Organization:") + kTab + kTab + msOrganization + kBreak +
+                           QStringLiteral("Department English name: ") + kTab + en + kBreak +
+                           QStringLiteral("Department French name:  ") + kTab + fr
+                     : QStringLiteral("Souhaitez-vous ajouter le département suivant dans votre  banque de données?") +
+                           kBreak + kBreak + QStringLiteral("Organisation:") + kTab.repeated(3) + msOrganization +
+                           kBreak + QStringLiteral("Nom français du département: ") + kTab + fr + kBreak +
+                           QStringLiteral("Nom anglais du département:  ") + kTab + en;
 }
 
-void frmDepartments::SaveModification() {
-    ValidateRecord();
-    if (!mblnRecordValidated) return;
-    mblnRecordValidated = false;
-    const QString en = txtEnglishName->text().trimmed();
-    const QString fr = txtFrenchName->text().trimmed();
-    bool proceed = false;
-    if (!moves()) {
-        proceed = confirm(
-            english() ? QStringLiteral("Record the following modifications?") + kBreak + kBreak +
-                            QStringLiteral("Organization (Division): ") + kTab + msOrganization + kBreak +
-                            QStringLiteral("Department English name: ") + kTab + en + kBreak +
-                            QStringLiteral("Department French name:  ") + kTab + fr
-                      : QStringLiteral("Souhaitez-vous sauvegarder les modifications suivantes:") + kBreak + kBreak +
-                            QStringLiteral("Organisation (division):") + kTab + kTab + msOrganization + kBreak +
-                            QStringLiteral("Nom français du département: ") + kTab + fr + kBreak +
-                            QStringLiteral("Nom anglais du département:  ") + kTab + en);
-    } else {
-        const QString text =
-            english()
-                ? QStringLiteral("You are moving «") + chosenUnitName() +
-                      QStringLiteral("» under a new organization! If you proceed with this modification, all the "
-                                     "groups and employees currently associated to this department will be assigned "
-                                     "to «") +
-                      selectedParentName() + QStringLiteral("» as well.") + kBreak + kBreak +
-                      QStringLiteral("Do you wish to proceed with this modification?")
-                : QStringLiteral("Vous êtes sur le point d'assigner «") + chosenUnitName() +
-                      QStringLiteral("» à une nouvelle organisation! Si vous effectuez cette modification tous les "
-                                     "groupes et employé(e)s présentement liés à ce département seront également "
-                                     "regroupés sous «") +
-                      selectedParentName() + QStringLiteral("».") + kBreak + kBreak +
-                      QStringLiteral("Souhaitez-vous effectuer cette modification?");
-        proceed = ShowMessage(Tr("WARNING:", "AVERTISSEMENT:"), text, english() ? 4 : 9, 0) != 7;
-    }
-    if (!proceed) return;
-    const qint32 organization = miOrganizationID;
-    saveAndComplete(
-        [&](dao::Database db) {
-            ModifyDepartment(db, miRecordID, organization, en, fr, asRead_, WriteContext::current());
-        },
-        "cmdModify_Click", ModifyErrorIntro(), AllModificationsRecorded());
+QString frmDepartments::renameConfirmation(const QString& en, const QString& fr) const {
+    return english() ? QStringLiteral("Record the following modifications?") + kBreak + kBreak +
+                           QStringLiteral("Organization (Division): ") + kTab + msOrganization + kBreak +
+                           QStringLiteral("Department English name: ") + kTab + en + kBreak +
+                           QStringLiteral("Department French name:  ") + kTab + fr
+                     : QStringLiteral("Souhaitez-vous sauvegarder les modifications suivantes:") + kBreak + kBreak +
+                           QStringLiteral("Organisation (division):") + kTab + kTab + msOrganization + kBreak +
+                           QStringLiteral("Nom français du département: ") + kTab + fr + kBreak +
+                           QStringLiteral("Nom anglais du département:  ") + kTab + en;
+}
+
+QString frmDepartments::moveWarning() const {
+    return english()
+               ? QStringLiteral("You are moving «") + chosenUnitName() +
+                     QStringLiteral("» under a new organization! If you proceed with this modification, all the "
+                                    "groups and employees currently associated to this department will be assigned "
+                                    "to «") +
+                     selectedParentName() + QStringLiteral("» as well.") + kBreak + kBreak +
+                     QStringLiteral("Do you wish to proceed with this modification?")
+               : QStringLiteral("Vous êtes sur le point d'assigner «") + chosenUnitName() +
+                     QStringLiteral("» à une nouvelle organisation! Si vous effectuez cette modification tous les "
+                                    "groupes et employé(e)s présentement liés à ce département seront également "
+                                    "regroupés sous «") +
+                     selectedParentName() + QStringLiteral("».") + kBreak + kBreak +
+                     QStringLiteral("Souhaitez-vous effectuer cette modification?");
+}
+
+QString frmDepartments::addedText() const {
+    return Tr("The new department has been added to your database.",
+              "Le nouveau département a été ajouté dans votre banque de données.");
+}
+
+void frmDepartments::addUnit(dao::Database db, qint32 parentId, const QString& en, const QString& fr) {
+    AddDepartment(db, parentId, en, fr, WriteContext::current());
+}
+
+void frmDepartments::modifyUnit(dao::Database db, qint32 parentId, const QString& en, const QString& fr) {
+    ModifyDepartment(db, miRecordID, parentId, en, fr, asRead_, WriteContext::current());
 }
 
 UnitWindow::Texts frmDepartments::kindTexts() const {

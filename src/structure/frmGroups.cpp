@@ -10,11 +10,6 @@
 using namespace modCommon;
 using namespace structure;
 
-namespace {
-const QString kBreak = QStringLiteral("\r\n");
-const QString kTab = QStringLiteral("\t");
-} // namespace
-
 frmGroups::frmGroups(QWidget* parent)
     : ChildUnitWindow(UnitKind::Group, "frmGroups", "lstDepartments", parent), lstDepartments(parentList_) {}
 
@@ -49,69 +44,57 @@ QString frmGroups::noParentText() const {
 
 qint32 frmGroups::parentOf(const RowState& row) const { return row.value(QStringLiteral("DepartmentID")).toInt(); }
 
-void frmGroups::ValidateRecord() {
-    takeValidation(ValidateGroup(txtEnglishName->text(), txtFrenchName->text(), miDepartmentID));
+Validation frmGroups::check() const {
+    return ValidateGroup(txtEnglishName->text(), txtFrenchName->text(), miDepartmentID);
 }
 
-void frmGroups::SaveNew() {
-    ValidateRecord();
-    if (!mblnRecordValidated) return;
-    mblnRecordValidated = false;
-    const QString en = txtEnglishName->text().trimmed();
-    const QString fr = txtFrenchName->text().trimmed();
-    const QString text =
-        english() ? QStringLiteral("Add the following group to your database?") + kBreak + kBreak +
-                        QStringLiteral("Department:") + kTab + kTab + msDepartment + kBreak +
-                        QStringLiteral("Group English name: ") + kTab + en + kBreak +
-                        QStringLiteral("Group French name:  ") + kTab + fr
-                  : QStringLiteral("Souhaitez-vous ajouter le groupe suivante dans votre  banque de données?") +
-                        kBreak + kBreak + QStringLiteral("Département:") + kTab + kTab + msDepartment + kBreak +
-                        QStringLiteral("Nom français du groupe: ") + kTab + fr + kBreak +
-                        QStringLiteral("Nom anglais du groupe:  ") + kTab + en;
-    if (!confirm(text)) return;
-    const qint32 department = miDepartmentID;
-    saveAndComplete([&](dao::Database db) { AddGroup(db, department, en, fr, WriteContext::current()); },
-                    "cmdAdd_Click", AddErrorIntro(),
-                    Tr("The new group has been added to your database.",
-                       "Le nouveau groupe a été ajouté dans votre banque de données."));
+QString frmGroups::addConfirmation(const QString& en, const QString& fr) const {
+    return english() ? QStringLiteral("Add the following group to your database?") + kBreak + kBreak +
+                           QStringLiteral("Department:") + kTab + kTab + msDepartment + kBreak +
+                           QStringLiteral("Group English name: ") + kTab + en + kBreak +
+                           QStringLiteral("Group French name:  ") + kTab + fr
+                     : QStringLiteral("Souhaitez-vous ajouter le groupe suivante dans votre  banque de données?") +
+                           kBreak + kBreak + QStringLiteral("Département:") + kTab + kTab + msDepartment + kBreak +
+                           QStringLiteral("Nom français du groupe: ") + kTab + fr + kBreak +
+                           QStringLiteral("Nom anglais du groupe:  ") + kTab + en;
 }
 
-void frmGroups::SaveModification() {
-    ValidateRecord();
-    if (!mblnRecordValidated) return;
-    mblnRecordValidated = false;
-    const QString en = txtEnglishName->text().trimmed();
-    const QString fr = txtFrenchName->text().trimmed();
-    bool proceed = false;
-    if (!moves()) {
-        proceed = confirm(english() ? QStringLiteral("Record the following modifications?") + kBreak + kBreak +
-                                          QStringLiteral("Department:") + kTab + kTab + msDepartment + kBreak +
-                                          QStringLiteral("Group English name:") + kTab + en + kBreak +
-                                          QStringLiteral("Group French name:  ") + kTab + fr
-                                    : QStringLiteral("Souhaitez-vous sauvegarder les modifications suivantes:") +
-                                          kBreak + kBreak + QStringLiteral("Département:") + kTab + kTab +
-                                          msDepartment + kBreak + QStringLiteral("Nom français du groupe:") + kTab +
-                                          fr + kBreak + QStringLiteral("Nom anglais du groupe:  ") + kTab + en);
-    } else {
-        const QString text =
-            english()
-                ? QStringLiteral("You are moving «") + chosenUnitName() +
-                      QStringLiteral("» under a new department! If you proceed with this modification, all the "
-                                     "employees currently associated to this group will be assigned to «") +
-                      selectedParentName() + QStringLiteral("» as well.") + kBreak + kBreak +
-                      QStringLiteral("Do you wish to proceed with this modification?")
-                : QStringLiteral("Vous êtes sur le point d'assigner «") + chosenUnitName() +
-                      QStringLiteral("» à un nouveau département! Si vous effectuez cette modification tous les "
-                                     "employés présentement liés à ce groupe seront également regroupés sous «") +
-                      selectedParentName() + QStringLiteral("».") + kBreak + kBreak +
-                      QStringLiteral("Souhaitez-vous effectuer cette modification?");
-        proceed = ShowMessage(Tr("WARNING:", "AVERTISSEMENT:"), text, english() ? 4 : 9, 0) != 7;
-    }
-    if (!proceed) return;
-    const qint32 department = miDepartmentID;
-    saveAndComplete(
-        [&](dao::Database db) { ModifyGroup(db, miRecordID, department, en, fr, asRead_, WriteContext::current()); },
-        "cmdModify_Click", ModifyErrorIntro(), AllModificationsRecorded());
+QString frmGroups::renameConfirmation(const QString& en, const QString& fr) const {
+    return english() ? QStringLiteral("Record the following modifications?") + kBreak + kBreak +
+                           QStringLiteral("Department:") + kTab + kTab + msDepartment + kBreak +
+                           QStringLiteral("Group English name:") + kTab + en + kBreak +
+                           QStringLiteral("Group French name:  ") + kTab + fr
+                     : QStringLiteral("Souhaitez-vous sauvegarder les modifications suivantes:") + kBreak + kBreak +
+                           QStringLiteral("Département:") + kTab + kTab + msDepartment + kBreak +
+                           QStringLiteral("Nom français du groupe:") + kTab + fr + kBreak +
+                           QStringLiteral("Nom anglais du groupe:  ") + kTab + en;
+}
+
+QString frmGroups::moveWarning() const {
+    return english()
+               ? QStringLiteral("You are moving «") + chosenUnitName() +
+                     QStringLiteral("» under a new department! If you proceed with this modification, all the "
+                                    "employees currently associated to this group will be assigned to «") +
+                     selectedParentName() + QStringLiteral("» as well.") + kBreak + kBreak +
+                     QStringLiteral("Do you wish to proceed with this modification?")
+               : QStringLiteral("Vous êtes sur le point d'assigner «") + chosenUnitName() +
+                     QStringLiteral("» à un nouveau département! Si vous effectuez cette modification tous les "
+                                    "employés présentement liés à ce groupe seront également regroupés sous «") +
+                     selectedParentName() + QStringLiteral("».") + kBreak + kBreak +
+                     QStringLiteral("Souhaitez-vous effectuer cette modification?");
+}
+
+QString frmGroups::addedText() const {
+    return Tr("The new group has been added to your database.",
+              "Le nouveau groupe a été ajouté dans votre banque de données.");
+}
+
+void frmGroups::addUnit(dao::Database db, qint32 parentId, const QString& en, const QString& fr) {
+    AddGroup(db, parentId, en, fr, WriteContext::current());
+}
+
+void frmGroups::modifyUnit(dao::Database db, qint32 parentId, const QString& en, const QString& fr) {
+    ModifyGroup(db, miRecordID, parentId, en, fr, asRead_, WriteContext::current());
 }
 
 UnitWindow::Texts frmGroups::kindTexts() const {

@@ -19,14 +19,19 @@ public:
     qint32& miLoadedDepartmentID = loadedParentId_;
 
     void LoadCaptions() override;
-    void ValidateRecord();
 
 protected:
     std::vector<structure::UnitEntry> readParents(dao::Database db) override;
     std::vector<structure::UnitEntry> readUnits(dao::Database db, bool activeOnly) override;
     QString noParentText() const override;
     qint32 parentOf(const structure::RowState& row) const override;
-    void SaveNew() override;
-    void SaveModification() override;
+    structure::Validation check() const override;
+    QString addConfirmation(const QString& englishName, const QString& frenchName) const override;
+    QString renameConfirmation(const QString& englishName, const QString& frenchName) const override;
+    QString moveWarning() const override;
+    QString addedText() const override;
+    void addUnit(dao::Database db, qint32 parentId, const QString& englishName, const QString& frenchName) override;
+    void modifyUnit(dao::Database db, qint32 parentId, const QString& englishName,
+                    const QString& frenchName) override;
     Texts kindTexts() const override;
 };

@@ -12,36 +12,31 @@
 using namespace modCommon;
 using namespace structure;
 
-namespace {
-const QString kBreak = QStringLiteral("\r\n");
-const QString kTab = QStringLiteral("\t");
-} // namespace
-
 frmOrganizations::frmOrganizations(QWidget* parent)
     : UnitWindow(UnitKind::Organization, "frmOrganizations", parent) {
-    setFixedSize(twipsSize(9000, 3480));
-    designFrame("Shape1", 60, 30, 8880, 1215);
-    designFrame("Shape2", 60, 1305, 8880, 1545);
+    setFixedSize(twipsSize(9000, 3570));
+    designFrame("Shape1", 60, 30, 8880, 1290);
+    designFrame("Shape2", 60, 1380, 8880, 1560);
     buildNameRows({120, 3900, 4080, 4770, 120, 480});
-    buildFiscalYearLine(120, 6960, 7200, 1650, 810);
-    lblAddress = designLabel("lblAddress", 120, 1410, 1335, 255);
-    txtAddressLine1 = designBox("txtAddressLine1", 1500, 1380, 7350, 100);
-    txtAddressLine2 = designBox("txtAddressLine2", 1500, 1740, 4200, 100);
-    lblRoomNumber = designLabel("lblRoomNumber", 5760, 1770, 1380, 255);
-    txtRoomNumber = designBox("txtRoomNumber", 7200, 1740, 1650, 15);
-    lblCity = designLabel("lblCity", 120, 2130, 1335, 255);
-    txtCity = designBox("txtCity", 1500, 2100, 7350, 75);
-    lblState = designLabel("lblState", 120, 2490, 1335, 255);
-    txtState = designBox("txtState", 1500, 2460, 1800, 75);
-    lblCountry = designLabel("lblCountry", 3360, 2490, 795, 255);
-    txtCountry = designBox("txtCountry", 4200, 2460, 1800, 75);
-    lblZipCode = designLabel("lblZipCode", 6060, 2490, 1500, 255);
-    txtZipCode = designBox("txtZipCode", 7620, 2460, 1230, 20);
+    buildFiscalYearLine(120, 6960, 7200, 1650, 780);
+    lblAddress = designLabel("lblAddress", 120, 1500, 1470, 255);
+    txtAddressLine1 = designBox("txtAddressLine1", 1620, 1470, 7230, 100);
+    txtAddressLine2 = designBox("txtAddressLine2", 1620, 1830, 3960, 100);
+    lblRoomNumber = designLabel("lblRoomNumber", 5640, 1860, 1500, 255);
+    txtRoomNumber = designBox("txtRoomNumber", 7200, 1830, 1650, 15);
+    lblCity = designLabel("lblCity", 120, 2220, 1470, 255);
+    txtCity = designBox("txtCity", 1620, 2190, 7230, 75);
+    lblState = designLabel("lblState", 120, 2580, 1470, 255);
+    txtState = designBox("txtState", 1620, 2550, 1620, 75);
+    lblCountry = designLabel("lblCountry", 3300, 2580, 795, 255);
+    txtCountry = designBox("txtCountry", 4140, 2550, 1560, 75);
+    lblZipCode = designLabel("lblZipCode", 5760, 2580, 1620, 255);
+    txtZipCode = designBox("txtZipCode", 7440, 2550, 1410, 20);
     for (QLineEdit* box : addressBoxes()) prepareEditBox(box);
     // The postal code is kept in upper case.
     connect(txtZipCode, &QLineEdit::editingFinished, this,
             [this] { txtZipCode->setText(txtZipCode->text().toUpper()); });
-    buildButtonRow({360, 2280, 4200, 6120}, 2970, 8340, 2880);
+    buildButtonRow({360, 2280, 4200, 6120}, 3060, 8340, 2970);
     setTabOrder(txtEnglishName, txtFrenchName);
     QWidget* previous = txtFrenchName;
     for (QWidget* next : std::initializer_list<QWidget*>{txtAddressLine1, txtAddressLine2, txtRoomNumber, txtCity,

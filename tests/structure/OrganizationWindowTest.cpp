@@ -256,6 +256,20 @@ TEST_P(OrganizationWindowTest, NoToTheReactivationWritesNothing) {
     EXPECT_EQ(w.txtEnglishName->text(), "Sales");
 }
 
+TEST_P(OrganizationWindowTest, ARecordGoneMeanwhileIsAFailedReadNotAnEmptyOne) {
+    const int id = addOrganization("Sales", "Ventes");
+    frmOrganizations w;
+    ASSERT_TRUE(w.Open());
+    w.cmdModify_Click();
+    onMain("DELETE FROM Organizations WHERE RecordID = ?", {id});
+    choose(w, "Sales");
+    ASSERT_EQ(titles(), std::vector<QString>{"AN ERROR HAS OCCURRED:"});
+    EXPECT_TRUE(prompter.messages[0].text.startsWith(
+        "The following error has occurred as the selected record was being retrieved:\r\n\r\n3021: "));
+    EXPECT_TRUE(errorLogLines().last().contains("\tfrmOrganizations\tcboRecords_Click\t"));
+    EXPECT_FALSE(w.cmdModify->isEnabled());
+}
+
 struct AccessCase {
     const char* what;
     int right;
