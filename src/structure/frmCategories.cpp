@@ -609,13 +609,7 @@ void frmCategories::cmdColorAssigned_Click() {
     SetColourBox(mlColorCode);
 }
 
-void frmCategories::cmdListRecords_Click() {
-    gsListToShow = QStringLiteral("Categories");
-    frmLists list(this);
-    list.Form_Activate();
-    ui::prompter().showModal(list);
-    gsListToShow.clear();
-}
+void frmCategories::cmdListRecords_Click() { ShowList(this, QStringLiteral("Categories")); }
 
 bool ShowCategoriesWindow(QWidget* parent) {
     frmCategories window(parent);

@@ -111,61 +111,53 @@ CategoryInput frmCategories::CollectInput() const {
     return in;
 }
 
+namespace {
+
+// The literal pieces of the add and modify confirmations in one language.
+struct ConfirmationPieces {
+    const char *addIntro, *modifyIntro, *name, *varies, *none, *every, *hoursAnd, *forCategory, *carryYes, *carryNo,
+        *absence, *absYes, *absNo, *visibility, *addHidden, *addPublic, *modifyHidden, *modifyPublic;
+};
+
+const ConfirmationPieces kEnglishPieces = {
+    "Add the following category to your database?", "Record the following modifications?", "Category name: \t",
+    " - The annual entitlement for this category varies between employees",
+    " - There is no annual entitlement for this category", " - Every employee is entitled to ", " hours and ",
+    " for this category", " - Balance of annual entitlement can be carried over into the new fiscal year",
+    " - Balance of annual entitlement cannot be carried over into the new fiscal year",
+    " - Attendance records under this ", "category are absences", "category are NOT absences",
+    "Records under this category of ", "attendance are only visible to authorized users",
+    "attendance can be seen by all users", "attendance are «hidden»", "attendance are «public»"};
+
+const ConfirmationPieces kFrenchPieces = {
+    "Souhaitez-vous ajoûter la catégorie suivante?", "Souhaitez-vous enregistrer les suivantes?",
+    "Nom de la catégorie: \t", " - Le temps alloué annuellement pour cette catégorie varie selon les employés",
+    " - Aucun temps n'est alloué annuellement pour cette catégorie", " - Chaque employé a droit à ", " heures et ",
+    " pour cette catégorie", " - Le solde du temps alloué annuellement est transférable à la fin de l'année fiscale",
+    " - Le solde du temps alloué N'EST PAS  transférable à la fin de l'année fiscale",
+    " - Les enregistrements sous cette ", "catégorie sont des absences", "catégorie ne sont pas des absences",
+    " - Les enregistrements sous cette ", "catégorie ne sont visibles qu'aux personnes autorisées",
+    "catégorie ne sont pas dissimulés", "catégorie sont «dissimulés»", "catégorie sont «publics»"};
+
+} // namespace
+
 QString frmCategories::ConfirmationText(bool adding) const {
     const bool english = gblnEnglish == -1;
+    const ConfirmationPieces& p = english ? kEnglishPieces : kFrenchPieces;
+    auto u = [](const char* text) { return QString::fromUtf8(text); };
     const QString blank = kLine + kLine;
-    QString t;
-    if (english) {
-        t = (adding ? QStringLiteral("Add the following category to your database?")
-                    : QStringLiteral("Record the following modifications?")) +
-            blank + QStringLiteral("Category name: \t") + txtEnglishName->text().trimmed() + blank;
-        if (optEntitlementVaries->isChecked())
-            t += QStringLiteral(" - The annual entitlement for this category varies between employees");
-        else if (optNoAnnualEntitlement->isChecked())
-            t += QStringLiteral(" - There is no annual entitlement for this category");
-        else
-            t += QStringLiteral(" - Every employee is entitled to ") + txtAnnualEntitlement_Hours->text() +
-                 QStringLiteral(" hours and ") + txtAnnualEntitlement_Minutes->text() +
-                 QStringLiteral(" for this category");
-        t += kLine + (chkCarryOver->isChecked()
-                          ? QStringLiteral(" - Balance of annual entitlement can be carried over into the new fiscal year")
-                          : QStringLiteral(" - Balance of annual entitlement cannot be carried over into the new fiscal year"));
-        t += kLine + QStringLiteral(" - Attendance records under this ") +
-             (chkConstitutesAnAbsence->isChecked() ? QStringLiteral("category are absences")
-                                                   : QStringLiteral("category are NOT absences"));
-        t += (adding ? blank : kLine) + QStringLiteral("Records under this category of ");
-        if (adding)
-            t += chkHiddenCategory->isChecked() ? QStringLiteral("attendance are only visible to authorized users")
-                                                : QStringLiteral("attendance can be seen by all users");
-        else
-            t += chkHiddenCategory->isChecked() ? QStringLiteral("attendance are «hidden»")
-                                                : QStringLiteral("attendance are «public»");
-        return t;
-    }
-    t = (adding ? QStringLiteral("Souhaitez-vous ajoûter la catégorie suivante?")
-                : QStringLiteral("Souhaitez-vous enregistrer les suivantes?")) +
-        blank + QStringLiteral("Nom de la catégorie: \t") + txtFrenchName->text().trimmed() + blank;
-    if (optEntitlementVaries->isChecked())
-        t += QStringLiteral(" - Le temps alloué annuellement pour cette catégorie varie selon les employés");
-    else if (optNoAnnualEntitlement->isChecked())
-        t += QStringLiteral(" - Aucun temps n'est alloué annuellement pour cette catégorie");
+    QString t = u(adding ? p.addIntro : p.modifyIntro) + blank + u(p.name) +
+                (english ? txtEnglishName : txtFrenchName)->text().trimmed() + blank;
+    if (optEntitlementVaries->isChecked()) t += u(p.varies);
+    else if (optNoAnnualEntitlement->isChecked()) t += u(p.none);
     else
-        t += QStringLiteral(" - Chaque employé a droit à ") + txtAnnualEntitlement_Hours->text() +
-             QStringLiteral(" heures et ") + txtAnnualEntitlement_Minutes->text() +
-             QStringLiteral(" pour cette catégorie");
-    t += kLine + (chkCarryOver->isChecked()
-                      ? QStringLiteral(" - Le solde du temps alloué annuellement est transférable à la fin de l'année fiscale")
-                      : QStringLiteral(" - Le solde du temps alloué N'EST PAS  transférable à la fin de l'année fiscale"));
-    t += kLine + QStringLiteral(" - Les enregistrements sous cette ") +
-         (chkConstitutesAnAbsence->isChecked() ? QStringLiteral("catégorie sont des absences")
-                                               : QStringLiteral("catégorie ne sont pas des absences"));
-    t += (adding ? blank : kLine) + QStringLiteral(" - Les enregistrements sous cette ");
-    if (adding)
-        t += chkHiddenCategory->isChecked() ? QStringLiteral("catégorie ne sont visibles qu'aux personnes autorisées")
-                                            : QStringLiteral("catégorie ne sont pas dissimulés");
-    else
-        t += chkHiddenCategory->isChecked() ? QStringLiteral("catégorie sont «dissimulés»")
-                                            : QStringLiteral("catégorie sont «publics»");
+        t += u(p.every) + txtAnnualEntitlement_Hours->text() + u(p.hoursAnd) + txtAnnualEntitlement_Minutes->text() +
+             u(p.forCategory);
+    t += kLine + u(chkCarryOver->isChecked() ? p.carryYes : p.carryNo);
+    t += kLine + u(p.absence) + u(chkConstitutesAnAbsence->isChecked() ? p.absYes : p.absNo);
+    const bool hidden = chkHiddenCategory->isChecked();
+    t += (adding ? blank : kLine) + u(p.visibility) +
+         u(adding ? (hidden ? p.addHidden : p.addPublic) : (hidden ? p.modifyHidden : p.modifyPublic));
     return t;
 }
 

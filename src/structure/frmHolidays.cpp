@@ -220,18 +220,8 @@ void frmHolidays::cmdAdd_Click() {
                     0, 0);
         return;
     }
-    mblnReloadHolidays = true;
-    ShowMessage(Tr("OPERATION COMPLETED:", "OPÉRATION COMPLÉTÉE:"),
-                Tr("The new statutory holiday has been added to your database.",
-                   "Le nouveau congé férié a été ajouté dans votre banque de données."),
-                0, 3);
-    const int top = miTopIndex;
-    {
-        WaitCursor wait;
-        LoadHolidays();
-    }
-    ShowLine(top);
-    cmdCancelOperation_Click();
+    Completed(Tr("The new statutory holiday has been added to your database.",
+                 "Le nouveau congé férié a été ajouté dans votre banque de données."));
 }
 
 void frmHolidays::cmdRemove_Click() {
@@ -267,11 +257,13 @@ void frmHolidays::cmdRemove_Click() {
         structure::ShowWriteError(leadIn, e.number(), e.description());
         return;
     }
+    Completed(Tr("The selected statutory holiday has been removed from your database.",
+                 "Le congé férié sélectionné a été retiré de votre banque de données."));
+}
+
+void frmHolidays::Completed(const QString& text) {
     mblnReloadHolidays = true;
-    ShowMessage(Tr("OPERATION COMPLETED:", "OPÉRATION COMPLÉTÉE:"),
-                Tr("The selected statutory holiday has been removed from your database.",
-                   "Le congé férié sélectionné a été retiré de votre banque de données."),
-                0, 3);
+    ShowMessage(Tr("OPERATION COMPLETED:", "OPÉRATION COMPLÉTÉE:"), text, 0, 3);
     const int top = miTopIndex;
     {
         WaitCursor wait;

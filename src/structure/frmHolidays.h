@@ -60,6 +60,8 @@ protected:
 private:
     std::vector<qint32> TickedDays() const;
     void ShowLine(int index);
+    // After a change: reports it, reloads the lines and returns to idle.
+    void Completed(const QString& text);
 };
 
 // Opens the holidays window over `parent`; true when holidays changed.

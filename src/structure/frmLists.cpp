@@ -5,6 +5,7 @@
 #include "ui/FlexGrid.h"
 #include "ui/FormDesign.h"
 #include "ui/MessageBox.h"
+#include "ui/Prompter.h"
 #include "ui/WaitCursor.h"
 
 #include <QFontMetrics>
@@ -83,4 +84,12 @@ void frmLists::LoadEmployees() {
         for (const QString& cell : row) cells << QString(cell).replace(QLatin1Char('\t'), QLatin1Char(' '));
         flxRecords->addItem(cells.join(QLatin1Char('\t')));
     }
+}
+
+void ShowList(QWidget* parent, const QString& which) {
+    gsListToShow = which;
+    frmLists list(parent);
+    list.Form_Activate();
+    ui::prompter().showModal(list);
+    gsListToShow.clear();
 }

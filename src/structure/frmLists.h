@@ -31,3 +31,8 @@ protected:
 private:
     void SetHeadings(const QStringList& headings, const std::vector<double>& widthsInX);
 };
+
+// Shows the list window on "Categories" or "Employees" (gsListToShow set
+// around it), as the category window's and the employee window's list
+// buttons do; the employee window rebuilds a stale employee list first.
+void ShowList(QWidget* parent, const QString& which);
