@@ -10,6 +10,7 @@
 #include "ui/Prompter.h"
 #include "core/modCommon.h"
 #include "main/frmMain.h"
+#include "startup/DatabaseCheckMessages.h"
 #include "schedules/frmConnect.h"
 #include "startup/FiscalYearChoice.h"
 #include "startup/LeftoverFiles.h"
@@ -225,41 +226,13 @@ void frmSplashScreen::ConnectToNewAccessDatabase() {
     const QString path = ui::prompter().fileDialog(request);
     if (path.isEmpty()) return;
     if (!setupdb::IsMainFileName(path)) {
-        ShowMessage(Tr("OPERATION DENIED:", "OPÉRATION REFUSÉE:"),
-                    Tr("Invalid database name!", "Nom de banque de données invalide!") + kTwoBreaks +
-                        Tr("The database used by TALLYRA is called «Tallyra.mdb».",
-                           "La banque de données exploitée par TALLYRA porte le nom «Tallyra.mdb»."),
-                    0, 0);
+        setupdb::ShowInvalidDatabaseName();
         return;
     }
     const setupdb::CheckResult check = setupdb::CheckExistingDatabase(path);
-    switch (check.outcome) {
-    case setupdb::Outcome::NotOpened:
-        ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
-                    Tr("The following error has occurred as TALLYRA tried to open the specified database:",
-                       "L'erreur suivante est survenue au moment où TALLYRA tentait d'accéder à la banque de données "
-                       "spécifiée:") +
-                        kTwoBreaks +
-                        Tr("Unable to connect to the selected database!",
-                           "La connexion à la banque de données spécifiée a échoué!") +
-                        QStringLiteral("\r\n") + check.description + kTwoBreaks +
-                        Tr("Please try again and if the problem persists, contact the software distributor at the "
-                           "following e-mail address: ",
-                           "Veuillez essayer à nouveau et si le problème persiste, contactez alors le distributeur du "
-                           "logiciel au courriel suivant: ") +
-                        settings().supportAddress,
-                    0, 4);
+    if (check.outcome != setupdb::Outcome::Passed) {
+        setupdb::ShowCheckFailure(check);
         return;
-    case setupdb::Outcome::Empty:
-        ShowMessage(Tr("DATABASE EMPTY:", "BANQUE DE DONNÉES VIDE:"),
-                    Tr("The database you are trying to use is empty! Please ask your network administrator for the "
-                       "current location of your live database.",
-                       "La banque de données que vous venez de sélectionner est vide! Informez-vous auprès de votre "
-                       "administrateur de réseau de l'endroit exact où se trouve votre banque de données partagée."),
-                    0, 4);
-        return;
-    case setupdb::Outcome::Passed:
-        break;
     }
     const QString folder = setupdb::FolderOf(path);
     const bool store =
@@ -276,17 +249,7 @@ void frmSplashScreen::ConnectToNewAccessDatabase() {
             config::StoreAccessLocation(folder);
         } catch (const dao::DaoError& e) {
             // Not stored: the location is not taken, and the locating asks again.
-            ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
-                        Tr("The following error has occurred as your database parameters were being saved:",
-                           "L'erreur suivante est survenue au moment où la configuration de votre banque de données "
-                           "était sauvegardée:") +
-                            kTwoBreaks + e.text() + kTwoBreaks +
-                            Tr("Please try again and if the problem persists, contact the software distributor at "
-                               "the following e-mail address:",
-                               "Veuillez essayer à nouveau et si le problème persiste, contactez le distributeur du "
-                               "logiciel au courriel suivant: ") +
-                            kTwoBreaks + settings().supportAddress,
-                        0, 0);
+            setupdb::ShowStoreFailure(e.text());
             return;
         }
     }

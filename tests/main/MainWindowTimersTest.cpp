@@ -97,6 +97,10 @@ TEST_P(MainWindowTimersTest, ActivityResetsTheIdleCountButMovesOverTheGridDoNot)
 
 TEST_P(MainWindowTimersTest, PollingTickRunsItsStepsInOrderAndTheOncePerRunStepsOnce) {
     logIn(addEmployee(year, "JDOE", {"IsAuthorizedToApprove", "GroupLevelCreate"}), "JDOE");
+    // Nothing for the first-use guidance to say.
+    onMain("INSERT INTO Organizations (FiscalYear) VALUES (?)", {year});
+    onMain("INSERT INTO Departments (FiscalYear) VALUES (?)", {year});
+    onMain("INSERT INTO Attendance (EnteredBy) VALUES ('JDOE')");
     giMailerSetupState = 0;
     mainwin::hooks().downloadRedemption = [this](frmMain&) {
         ran << "downloadRedemption";

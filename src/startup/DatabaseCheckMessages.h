@@ -1,0 +1,16 @@
+#pragma once
+// The messages of locating another main database, shared by the start-up
+// and the main window's "Use another database".
+#include "startup/SetUpDatabaseLocation.h"
+
+namespace setupdb {
+
+// "Invalid database name!" for a file not named Tallyra.mdb.
+void ShowInvalidDatabaseName();
+// The message of a check that did not pass (stage 1: not opened; stage 2:
+// no fiscal year); nothing for a check that passed.
+void ShowCheckFailure(const CheckResult& check);
+// The failure to store the location, with the error's number and text.
+void ShowStoreFailure(const QString& errorText);
+
+} // namespace setupdb
