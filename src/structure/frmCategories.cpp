@@ -47,17 +47,17 @@ QLabel* wrappedLabel(QWidget* parent, const char* name, int left, int top, int w
 frmCategories::frmCategories(QWidget* parent) : QDialog(parent), DataWindow(QStringLiteral("frmCategories")) {
     setObjectName(QStringLiteral("frmCategories"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(twipsSize(9600, 7860));
+    setFixedSize(twipsSize(10560, 7860));
 
     lblEnglishName = wrappedLabel(this, "lblEnglishName", 120, 120, 4260, 255);
     txtEnglishName = placedControl<QLineEdit>(this, "txtEnglishName", 120, 390, 4260, 315);
     lblFrenchName = wrappedLabel(this, "lblFrenchName", 120, 780, 4260, 255);
     txtFrenchName = placedControl<QLineEdit>(this, "txtFrenchName", 120, 1050, 4260, 315);
     cboRecords = placedControl<QComboBox>(this, "cboRecords", 120, 390, 4260, 315);
-    lblCategoryCode = wrappedLabel(this, "lblCategoryCode", 4560, 120, 4920, 255);
+    lblCategoryCode = wrappedLabel(this, "lblCategoryCode", 4560, 120, 5880, 255);
     txtCategoryCode = placedControl<QLineEdit>(this, "txtCategoryCode", 4560, 390, 900, 315);
-    cmdColorAssigned = placedControl<QPushButton>(this, "cmdColorAssigned", 4560, 1050, 4080, 315);
-    lblColorAssigned = placedControl<QLabel>(this, "lblColorAssigned", 8760, 1050, 720, 315);
+    cmdColorAssigned = placedControl<QPushButton>(this, "cmdColorAssigned", 4560, 1050, 5040, 315);
+    lblColorAssigned = placedControl<QLabel>(this, "lblColorAssigned", 9720, 1050, 720, 315);
     lblColorAssigned->setFrameStyle(QFrame::Box | QFrame::Plain);
     lblColorAssigned->setAutoFillBackground(true);
     for (QLineEdit* box : {txtEnglishName, txtFrenchName}) {
@@ -68,7 +68,7 @@ frmCategories::frmCategories(QWidget* parent) : QDialog(parent), DataWindow(QStr
     txtCategoryCode->setMaxLength(3);
     InstallKeyFilter(txtCategoryCode, KeyFilter::Code);
 
-    sstCategories = placedControl<QTabWidget>(this, "sstCategories", 120, 1500, 9360, 4680);
+    sstCategories = placedControl<QTabWidget>(this, "sstCategories", 120, 1500, 10320, 4680);
     auto* configuration = new QWidget;
     configuration->setObjectName(QStringLiteral("tabConfiguration"));
     auto* departments = new QWidget;
@@ -76,10 +76,10 @@ frmCategories::frmCategories(QWidget* parent) : QDialog(parent), DataWindow(QStr
     sstCategories->addTab(configuration, QString());
     sstCategories->addTab(departments, QString());
 
-    lblAnnualEntitlement = wrappedLabel(configuration, "lblAnnualEntitlement", 120, 90, 9000, 255);
+    lblAnnualEntitlement = wrappedLabel(configuration, "lblAnnualEntitlement", 120, 90, 10080, 255);
     auto option = [&](const char* optName, const char* lblName, int top, QRadioButton*& opt, QLabel*& lbl) {
         opt = placedControl<QRadioButton>(configuration, optName, 120, top, 255, 255);
-        lbl = wrappedLabel(configuration, lblName, 420, top, 8700, 450);
+        lbl = wrappedLabel(configuration, lblName, 420, top, 9780, 450);
     };
     option("optStandardEntitlement", "lblStandardEntitlement", 420, optStandardEntitlement, lblStandardEntitlement);
     option("optEntitlementVaries", "lblEntitlementVaries", 930, optEntitlementVaries, lblEntitlementVaries);
@@ -96,7 +96,7 @@ frmCategories::frmCategories(QWidget* parent) : QDialog(parent), DataWindow(QStr
     for (QLineEdit* box : {txtAnnualEntitlement_Hours, txtAnnualEntitlement_Minutes})
         InstallKeyFilter(box, KeyFilter::Digits);
     auto check = [&](const char* name, int top) {
-        auto* c = placedControl<QCheckBox>(configuration, name, 120, top, 9000, 450);
+        auto* c = placedControl<QCheckBox>(configuration, name, 120, top, 10080, 450);
         setForeColour(c, kDarkBlue);
         return c;
     };
@@ -110,24 +110,24 @@ frmCategories::frmCategories(QWidget* parent) : QDialog(parent), DataWindow(QStr
     setDesignFont(txtProgress, 9.75, true);
     txtProgress->hide();
 
-    lblUserDepartments = wrappedLabel(departments, "lblUserDepartments", 120, 90, 9000, 255);
+    lblUserDepartments = wrappedLabel(departments, "lblUserDepartments", 120, 90, 10080, 255);
     lblUserDepartments->setAlignment(Qt::AlignCenter);
-    lstUserDepartments = placedControl<QListWidget>(departments, "lstUserDepartments", 120, 420, 9000, 3000);
-    auto* frame = placedControl<QFrame>(departments, "fraSelection", 120, 3480, 9000, 690);
+    lstUserDepartments = placedControl<QListWidget>(departments, "lstUserDepartments", 120, 420, 10080, 3000);
+    auto* frame = placedControl<QFrame>(departments, "fraSelection", 120, 3480, 10080, 690);
     frame->setFrameStyle(QFrame::Box | QFrame::Plain);
     optSelectAll = placedControl<QRadioButton>(frame, "optSelectAll", 120, 180, 4200, 315);
     optDeselectAll = placedControl<QRadioButton>(frame, "optDeselectAll", 4560, 180, 4320, 315);
 
-    lblFiscalYear = wrappedLabel(this, "lblFiscalYear", 120, 6300, 6600, 450);
-    txtFiscalYear = placedControl<QLineEdit>(this, "txtFiscalYear", 6840, 6270, 2640, 315);
+    lblFiscalYear = wrappedLabel(this, "lblFiscalYear", 120, 6300, 7560, 450);
+    txtFiscalYear = placedControl<QLineEdit>(this, "txtFiscalYear", 7800, 6270, 2640, 315);
     txtFiscalYear->setEnabled(false);
     cmdAdd = placedControl<QPushButton>(this, "cmdAdd", 120, 6960, 1740, 375);
     cmdModify = placedControl<QPushButton>(this, "cmdModify", 1980, 6960, 1740, 375);
     cmdDeactivate = placedControl<QPushButton>(this, "cmdDeactivate", 3840, 6960, 1740, 375);
     cmdQuit = placedControl<QPushButton>(this, "cmdQuit", 5700, 6960, 1740, 375);
-    cmdListRecords = placedControl<QPushButton>(this, "cmdListRecords", 8160, 6900, 525, 525);
+    cmdListRecords = placedControl<QPushButton>(this, "cmdListRecords", 9120, 6900, 525, 525);
     cmdListRecords->setText(QStringLiteral("≡"));
-    cmdCancelOperation = placedControl<QPushButton>(this, "cmdCancelOperation", 8880, 6900, 525, 525);
+    cmdCancelOperation = placedControl<QPushButton>(this, "cmdCancelOperation", 9840, 6900, 525, 525);
     cmdCancelOperation->setText(QStringLiteral("✖"));
 
     connect(cmdAdd, &QPushButton::clicked, this, &frmCategories::cmdAdd_Click);

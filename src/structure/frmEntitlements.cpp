@@ -49,6 +49,8 @@ frmEntitlements::frmEntitlements(QWidget* parent) : QDialog(parent), DataWindow(
     txtFiscalYear = placedControl<QLineEdit>(this, "txtFiscalYear", 7020, 5460, 2355, 315);
     txtFiscalYear->setEnabled(false);
     for (QLabel* l : {lblSelectEmployee, lblInstructions, lblFiscalYear}) setForeColour(l, kDarkBlue);
+    // The French caption needs a smaller face to stand whole in its place.
+    setDesignFont(lblFiscalYear, 7.5);
     cmdUpdateEntitlements = placedControl<QPushButton>(this, "cmdUpdateEntitlements", 1110, 5940, 4530, 345);
     cmdUpdateEntitlements->setEnabled(false);
     cmdQuit = placedControl<QPushButton>(this, "cmdQuit", 6360, 5940, 1445, 345);

@@ -5,6 +5,7 @@
 #include "structure/frmDepartments.h"
 #include "structure/frmGroups.h"
 #include "structure/frmOrganizations.h"
+#include "support/TextsFit.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -13,26 +14,6 @@
 using namespace modCommon;
 
 namespace {
-
-void expectTextsFit(QWidget& window) {
-    for (QLabel* label : window.findChildren<QLabel*>()) {
-        if (label->text().isEmpty()) continue;
-        const QSize room = label->contentsRect().size();
-        const bool fits = label->wordWrap()
-                              ? label->heightForWidth(room.width()) <= room.height() &&
-                                    label->fontMetrics().horizontalAdvance(label->text().section(' ', 0, 0)) <=
-                                        room.width()
-                              : label->sizeHint().width() <= room.width();
-        EXPECT_TRUE(fits) << window.objectName().toStdString() << "." << label->objectName().toStdString() << ": "
-                          << label->text().toStdString() << " needs " << label->fontMetrics().horizontalAdvance(label->text())
-                          << " px in " << room.width() << " x " << room.height();
-    }
-    for (QPushButton* button : window.findChildren<QPushButton*>()) {
-        if (button->text().isEmpty()) continue;
-        EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()) + 8, button->width())
-            << window.objectName().toStdString() << "." << button->objectName().toStdString();
-    }
-}
 
 class UnitWindowTextsFitTest : public StructureTest {};
 
@@ -47,13 +28,13 @@ TEST_P(UnitWindowTextsFitTest, EveryCaptionFitsInBothLanguages) {
         windows.push_back(std::make_unique<frmGroups>());
         for (auto& w : windows) {
             ASSERT_TRUE(w->Open());
-            expectTextsFit(*w);
+            ExpectTextsFit(*w);
             w->cmdAdd_Click();  // "SAVE"
-            expectTextsFit(*w);
+            ExpectTextsFit(*w);
             w->cmdCancelOperation_Click();
             w->cmdModify_Click();
             w->cboRecords_Click(0);  // "UPDATE"
-            expectTextsFit(*w);
+            ExpectTextsFit(*w);
         }
     }
 }
