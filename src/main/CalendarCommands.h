@@ -13,4 +13,11 @@ void ChangeCalendarSelection(frmMain& main);
 void DisplayApprovedRecords(frmMain& main);
 void DisplayPendingRequests(frmMain& main);
 
+// Makes the calendar tools of the window and sends calendar clicks to them
+// (or, with no tool armed, to the current-day move).
+void InstallCalendarTools(frmMain& main);
+// A click on a tool's picture: its first click when no tool is armed, else
+// the armed tool's second click.
+void ToolClicked(frmMain& main, int tool);
+
 }  // namespace mainwin

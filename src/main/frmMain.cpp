@@ -5,6 +5,8 @@
 #include "core/modCommon.h"
 #include "db/ResumeNext.h"
 #include "main/HelpPages.h"
+#include "attendance/CalendarTools.h"
+#include "main/CalendarCommands.h"
 #include "main/MainCalendar.h"
 #include "main/MainWindowHooks.h"
 #include "main/MenuCommands.h"
@@ -38,15 +40,13 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent), DataWindow(QStringLiter
     calendar = new MainCalendar(this, centralWidget(), *this, mblnExitSub, mblnSuspendTimer);
     calendar->onTimeBankCategoryChosen = [this] { DoesUserKnowAboutTimeBank(); };
     calendar->onResize = [this] { ResizeScreen(); };
-    // A click on the calendar outside any tool moves the current day.
-    connect(calendar->flxCalendar, &ui::GridWidget::cellClicked, this, [this](int row, int col) {
-        if (!mblnSingleDateMode && !mblnMultipleDatesMode) calendar->flxCalendar_ClickOutsideTools(row, col);
-    });
+    mainwin::InstallCalendarTools(*this);
     CreateMenus();
     ConnectHandlers();
 }
 
 frmMain::~frmMain() {
+    delete tools;
     if (gMainWindow == this) {
         gMainWindow = nullptr;
         setMainWindowSuspendedSource({});
