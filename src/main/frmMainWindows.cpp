@@ -5,6 +5,7 @@
 #include "main/MainWindowHooks.h"
 #include "main/frmMain.h"
 
+#include "attendance/RequestHooks.h"
 #include "schedules/frmConnect.h"
 #include "startup/frmChangePassword.h"
 #include "structure/frmCategories.h"
@@ -70,6 +71,10 @@ Hooks builtWindows() {
     h.remove = [](frmMain& m) { ToolClicked(m, int(Tool::Remove)); };
     h.submit = [](frmMain& m) { ToolClicked(m, int(Tool::Submit)); };
     h.approve = [](frmMain& m) { ToolClicked(m, int(Tool::Approve)); };
+    h.areThereRequestsToApprove = [](frmMain& main) { main.requestsToApprove() = attendance::AreThereRequestsToApprove(main); };
+    h.requestsAnnounced = [](frmMain& main) { attendance::RequestsAnnounced(main); };
+    h.approval = [](frmMain& main) { attendance::ShowApproval(&main); };
+    h.wereRequestsApproved = [](frmMain& main) { attendance::WereRequestsApproved(main); };
     return h;
 }
 
