@@ -20,17 +20,17 @@ TEST(ReportCommandsTest, DispatchRunsOnlyTheMethodRegisteredForTheExactText) {
         EXPECT_EQ(registry.run(command), !command.startsWith("SUBMITTED")) << command.toStdString();
         EXPECT_EQ(ran, command.startsWith("SUBMITTED") ? QString() : command);
     }
-    for (const QString& other : {"ytd stats global", "YTD STATS GLOBAL ", " YTD STATS GLOBAL", "UNKNOWN", ""}) {
+    for (const char* other : {"ytd stats global", "YTD STATS GLOBAL ", " YTD STATS GLOBAL", "UNKNOWN", ""}) {
         ran.clear();
-        EXPECT_FALSE(registry.run(other)) << other.toStdString();
+        EXPECT_FALSE(registry.run(other)) << other;
         EXPECT_TRUE(ran.isEmpty());
     }
 }
 
 TEST(ReportCommandsTest, SlotsAreAQuarterMoreRoundedHalfToEven) {
     const std::pair<int, int> cases[] = {{0, 0}, {1, 1}, {2, 2}, {3, 4}, {5, 6}, {6, 8}, {10, 12}, {12, 15}};
-    for (const auto& [count, slots] : cases)
-        EXPECT_EQ(reportSlots(count), slots) << count;
+    for (const auto& [count, expected] : cases)
+        EXPECT_EQ(reportSlots(count), expected) << count;
 }
 
 TEST(ReportCommandsTest, ButtonRules) {
