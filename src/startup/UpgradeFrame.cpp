@@ -7,6 +7,7 @@
 #include "ui/WaitCursor.h"
 #include "core/modCommon.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QWidget>
@@ -50,6 +51,10 @@ void showProgress(DataWindow& login, const QString& text) {
     const bool plain = box->metaObject()->indexOfProperty("plainText") >= 0;
     box->setProperty(plain ? "plainText" : "text", text);
     box->setVisible(true);
+    // The upgrade holds the thread until it ends: the text is painted now,
+    // or the user would never see it.
+    box->repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void hideProgress(DataWindow& login) {
