@@ -4,6 +4,7 @@
 // An installed folder (one with a Config.mdb) is left as it is.
 #include "core/InstallationSettings.h"
 #include "core/ProgramFolder.h"
+#include "core/SecretText.h"
 #include "db/DatabaseSchema.h"
 
 #include <QCoreApplication>
@@ -20,6 +21,10 @@ int main(int argc, char* argv[]) {
     try {
         if (!QFile::exists(mainDatabase)) schema::createMainDatabase(mainDatabase, settings().mainPassword);
         schema::createConfigDatabase(config, settings().configPassword);
+        // The program folder's files are its owner's alone.
+        for (const QString& file : {config, mainDatabase})
+            QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+        secrets::CreateInstallationKey();
     } catch (const dao::DaoError& e) {
         std::fprintf(stderr, "The program folder could not be installed: %s\n", e.what());
         return 1;
