@@ -3,6 +3,8 @@
 #include "main/MainWindowHooks.h"
 #include "main/frmMain.h"
 
+#include "attendance/RequestHooks.h"
+#include "employees/frmEmployees.h"
 #include "schedules/frmConnect.h"
 #include "startup/frmChangePassword.h"
 #include "structure/frmCategories.h"
@@ -45,6 +47,7 @@ Hooks builtWindows() {
     h.organizations = [](frmMain& main) { structure::ShowOrganizationsWindow(&main); };
     h.departments = [](frmMain& main) { structure::ShowDepartmentsWindow(&main); };
     h.groups = [](frmMain& main) { structure::ShowGroupsWindow(&main); };
+    h.employees = [](frmMain& main) { employees::ShowEmployeesWindow(&main); };
     h.categories = [](frmMain& main) {
         if (ShowCategoriesWindow(&main)) main.mblnReloadCategories = true;
     };
@@ -57,6 +60,10 @@ Hooks builtWindows() {
     h.webAccess = showPlain<frmWebAccess>;
     h.about = showPlain<frmAbout>;
     h.restart = RestartDetached;
+    h.areThereRequestsToApprove = [](frmMain& main) { main.requestsToApprove() = attendance::AreThereRequestsToApprove(main); };
+    h.requestsAnnounced = [](frmMain& main) { attendance::RequestsAnnounced(main); };
+    h.approval = [](frmMain& main) { attendance::ShowApproval(&main); };
+    h.wereRequestsApproved = [](frmMain& main) { attendance::WereRequestsApproved(main); };
     return h;
 }
 
