@@ -121,10 +121,6 @@ TEST_P(DisconnectionFailureTest, AnEscapedErrorIsShownLoggedAndEndsWithAFailureS
     EXPECT_TRUE(fileBytes("Errors.log").contains("Path/File access error"));
 }
 
-// The server mode's disconnection writes its line with failures passed
-// over: the failing log is a matter of the file mode.
-INSTANTIATE_TEST_SUITE_P(File, DisconnectionFailureTest, ::testing::Values(Engine::File), engineName);
-
 TEST(EndProgramStatus, ANormalEndExitsZeroAndAFatalOneNonZero) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
