@@ -1,5 +1,6 @@
 #include "startup/StartupRoad.h"
 
+#include "ui/CaptionFit.h"
 #include "ui/Fonts.h"
 #include "ui/frmMessageBox.h"
 #include "startup/frmSplashScreen.h"
@@ -9,6 +10,7 @@
 int RunTallyra(QApplication& app) {
     InstallProgramFonts();
     InstallMessageBoxWindow();
+    ui::InstallCaptionFitting();
     auto* splash = new frmSplashScreen;
     splash->setAttribute(Qt::WA_DeleteOnClose);
     splash->show();

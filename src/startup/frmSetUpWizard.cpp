@@ -38,11 +38,17 @@ frmSetUpWizard::frmSetUpWizard(QWidget* parent) : QDialog(parent) {
     connectHandlers();
 }
 
-bool frmSetUpWizard::IsInView(const QFrame* frame) { return frame->y() == kInViewTop; }
+bool frmSetUpWizard::IsInView(const QFrame* frame) { return frame->y() == kInViewTop && !frame->isHidden(); }
 
 void frmSetUpWizard::bringIn(QFrame* shown, std::initializer_list<QFrame*> hidden) {
+    // Hidden, not only moved away: a step out of view must be out of the
+    // Tab order too.
+    for (QFrame* f : hidden) {
+        f->hide();
+        f->move(0, kOutOfViewTop);
+    }
     shown->move(0, kInViewTop);
-    for (QFrame* f : hidden) f->move(0, kOutOfViewTop);
+    shown->show();
 }
 
 void frmSetUpWizard::connectHandlers() {
@@ -61,7 +67,9 @@ void frmSetUpWizard::connectHandlers() {
     connect(optRefuse, &QRadioButton::clicked, cmdNext, [this] { cmdNext->setEnabled(false); });
     connect(cmdRelocateDatabase, &QPushButton::clicked, this, &frmSetUpWizard::cmdRelocateDatabase_Click);
 
+    // A pick from either list counts at once, as leaving the box would.
     connect(cboStartMonth, qOverload<int>(&QComboBox::activated), this, [this] { startDateComputed(cboStartMonth); });
+    connect(cboStartYear, qOverload<int>(&QComboBox::activated), this, [this] { startDateComputed(cboStartYear); });
     connect(cboStartYear, &QComboBox::editTextChanged, this, [this] { startDateTyped(cboStartYear); });
     connect(cboStartMonth, &QComboBox::editTextChanged, this, [this] { startDateTyped(cboStartMonth); });
     connect(txtFiscalYearName, &QLineEdit::textChanged, this, [this] { fiscalYearRule(false); });

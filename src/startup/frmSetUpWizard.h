@@ -112,7 +112,8 @@ signals:
     void unloaded();
 
 protected:
-    void reject() override {}  // no control box: left only by Cancel or finishing
+    // Escape and closing the window take the Cancel road, on every step.
+    void reject() override { cmdCancel_Click(); }
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

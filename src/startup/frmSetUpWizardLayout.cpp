@@ -6,6 +6,7 @@
 #include "ui/FormDesign.h"
 #include "ui/KeyFilters.h"
 #include "ui/Twips.h"
+#include "ui/WrappingOption.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -41,6 +42,8 @@ QFrame* plainFrame(QWidget* parent, const char* name, int left, int top, int wid
 
 QFrame* frmSetUpWizard::stepFrame(const char* name) {
     QFrame* f = plainFrame(this, name, 0, 10000, 8145, 5955);
+    // A step out of view takes no focus and no input.
+    f->setVisible(false);
     return f;
 }
 
@@ -103,7 +106,7 @@ void frmSetUpWizard::buildStep2() {
                                     &optExistingSQLDatabase};
     QPushButton** infoSlots[] = {&cmdInfo_NewAccess, &cmdInfo_NewSQL, &cmdInfo_ExistingAccess, &cmdInfo_ExistingSQL};
     for (int i = 0; i < 4; ++i) {
-        *optionSlots[i] = placedControl<QRadioButton>(fraDatabase, options[i], 0, i * 585, 6345, 555);
+        *optionSlots[i] = placedControl<ui::WrappingOption>(fraDatabase, options[i], 0, i * 585, 6345, 555);
         *infoSlots[i] = placedControl<QPushButton>(fraDatabase, infos[i], 6420, i * 585 + 90, 1440, 375);
         (*infoSlots[i])->setAutoDefault(false);
     }

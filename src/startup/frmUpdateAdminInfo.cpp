@@ -97,7 +97,9 @@ void frmUpdateAdminInfo::Load() {
         txtEMail->setText(profile.email);
     }
     storeCompany_ = txtCompany->text().isEmpty();
-    txtCompany->setFocus();
+    // A recorded name is never changed here: the box does not pretend it can be.
+    txtCompany->setReadOnly(!storeCompany_);
+    (storeCompany_ ? txtCompany : txtLastName)->setFocus();
 }
 
 bool frmUpdateAdminInfo::ValidateRecord() {

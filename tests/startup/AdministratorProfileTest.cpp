@@ -48,6 +48,8 @@ TEST_F(AdministratorProfileTest, SavesHisRowAndTheOrganisationOnce) {
 
     frmUpdateAdminInfo again;
     again.Load();
+    EXPECT_TRUE(again.txtCompany->isReadOnly());
+    EXPECT_FALSE(dialog.txtCompany->isReadOnly());
     again.txtCompany->setText("Other");
     prompter.answerButton(1);
     again.cmdUpdate_Click();

@@ -242,6 +242,58 @@ TEST_F(SetUpWizardStepsTest, TheAdministratorsBoxesTakeNoMoreThanThePlacesThatKe
     EXPECT_EQ(change.txtOldPassword->text(), stored);
 }
 
+TEST_F(SetUpWizardStepsTest, StepsOutOfViewTakeNoFocus) {
+    load();
+    auto expectOnly = [&](QFrame* shown) {
+        for (QFrame* step : {wizard->fraStep1, wizard->fraStep2, wizard->fraStep3, wizard->fraTermsAndConditions,
+                             wizard->fraStep4, wizard->fraStep5, wizard->fraStep6}) {
+            EXPECT_EQ(step->isVisibleTo(wizard.get()), step == shown) << step->objectName().toStdString();
+            // What Tab walks through: no control of a hidden step.
+            if (step != shown)
+                for (QWidget* control : step->findChildren<QWidget*>())
+                    EXPECT_FALSE(control->isVisibleTo(wizard.get()) && control->focusPolicy() & Qt::TabFocus)
+                        << control->objectName().toStdString();
+        }
+    };
+    expectOnly(wizard->fraStep1);
+    toAdministrator();
+    expectOnly(wizard->fraStep6);
+    wizard->cmdPrevious->click();
+    expectOnly(wizard->fraStep5);
+}
+
+TEST_F(SetUpWizardStepsTest, APickFromEitherDateListCountsAtOnce) {
+    toAdministrator();
+    wizard->cmdPrevious->click();
+    wizard->cmdPrevious->click();
+    wizard->cboStartYear->setEditText(QString());
+    EXPECT_FALSE(wizard->cmdNext->isEnabled());
+    EXPECT_TRUE(wizard->lblEndDate_Display->text().isEmpty());
+    // The user picks the year in the list: the end date follows without
+    // leaving the box.
+    wizard->cboStartYear->setCurrentIndex(1);
+    emit wizard->cboStartYear->activated(1);
+    EXPECT_FALSE(wizard->lblEndDate_Display->text().isEmpty());
+    EXPECT_TRUE(wizard->cmdNext->isEnabled());
+}
+
+TEST_F(SetUpWizardStepsTest, EscapeOrClosingTakesTheCancelRoadOnEveryStep) {
+    load();
+    // Before a language is chosen, Cancel is disabled but Escape still asks.
+    prompter.answerButton(2);
+    QTest::keyClick(wizard.get(), Qt::Key_Escape);
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_TRUE(prompter.messages[0].buttonSet == 4 || prompter.messages[0].buttonSet == 9);
+    EXPECT_TRUE(wizard->isVisible());
+    toAdministrator();
+    prompter.answerButton(2);
+    wizard->close();
+    EXPECT_EQ(prompter.messages.size(), 2u);
+    EXPECT_TRUE(wizard->isVisible());
+    prompter.answerButton(1);
+    EXPECT_THROW(wizard->close(), ProgramEnded);
+}
+
 TEST_F(SetUpWizardStepsTest, InformationButtonsAndCancel) {
     toLocation(false, false);
     wizard->cmdPrevious->click();
