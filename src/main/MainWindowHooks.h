@@ -50,6 +50,8 @@ struct Hooks {
     Step wereRequestsApproved, isFYClosingScheduled;
     // Fills frmMain::requestsToApprove() (empty when none).
     Step areThereRequestsToApprove;
+    // After the new requests were announced: they are marked notified.
+    Step requestsAnnounced;
     Step approval;
     // The page viewer and the About box.
     Step webAccess, about;

@@ -92,6 +92,7 @@ void frmMain::timAbsence_Timer() {
                "demandes maintenant?") +
                 QStringLiteral("\r\n\r\n") + list,
             gblnEnglish == -1 ? 4 : 9, 1);
+        run(h.requestsAnnounced, *this);
         if (answer == 6) {
             mainwin::Suspension suspended(*this);
             run(h.approval, *this);

@@ -3,6 +3,7 @@
 #include "main/MainWindowHooks.h"
 #include "main/frmMain.h"
 
+#include "attendance/RequestHooks.h"
 #include "schedules/frmConnect.h"
 #include "startup/frmChangePassword.h"
 #include "structure/frmCategories.h"
@@ -57,6 +58,10 @@ Hooks builtWindows() {
     h.webAccess = showPlain<frmWebAccess>;
     h.about = showPlain<frmAbout>;
     h.restart = RestartDetached;
+    h.areThereRequestsToApprove = [](frmMain& main) { main.requestsToApprove() = attendance::AreThereRequestsToApprove(main); };
+    h.requestsAnnounced = [](frmMain& main) { attendance::RequestsAnnounced(main); };
+    h.approval = [](frmMain& main) { attendance::ShowApproval(&main); };
+    h.wereRequestsApproved = [](frmMain& main) { attendance::WereRequestsApproved(main); };
     return h;
 }
 

@@ -1,0 +1,267 @@
+#include "attendance/LeaveRequests.h"
+
+#include "attendance/AttendanceChecks.h"
+#include "attendance/HoursText.h"
+#include "core/Environment.h"
+#include "core/Logs.h"
+#include "core/modCommon.h"
+#include "db/ResumeNext.h"
+#include "mail/Mail.h"
+#include "ui/Twips.h"
+
+#include <QLocale>
+
+namespace attendance {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString CategoryColumn(bool english) {
+    return english ? QStringLiteral("Categories.CategoryEnglishName") : QStringLiteral("Categories.CategoryFrenchName");
+}
+
+QString DateText(qint32 day, const QString& pattern, bool english) {
+    const QLocale locale(english ? QLocale::English : QLocale::French, QLocale::Canada);
+    QString text = locale.toString(dateFromDayNumber(day), pattern);
+    return text.remove(QLatin1Char('.'));
+}
+
+const QString kEntryColumns = QStringLiteral(
+    "Attendance.EnteredDate, Attendance.EmployeeID, Employees.FamilyName, Employees.FirstName, %1 AS Catg, "
+    "Attendance.CategoryID, Attendance.DepartmentID");
+const QString kEntryJoins = QStringLiteral(
+    "FROM (Attendance INNER JOIN Employees ON Attendance.EmployeeID = Employees.RecordID) INNER JOIN Categories ON "
+    "Attendance.CategoryID = Categories.RecordID");
+
+} // namespace
+
+NewRequests PollNewRequests(dao::Database db, qint32 approver, bool english) {
+    NewRequests found;
+    const QString condition = QStringLiteral(
+        " WHERE Attendance.Submitted = 1 AND Attendance.SubmittedTo_First = ? AND Attendance.RequestStatus = 0 AND "
+        "Attendance.CancelledDate = 0 AND Attendance.EmployeeID <> ?");
+    dao::Recordset rs = db.OpenRecordset(
+        QStringLiteral("SELECT DISTINCT ") + kEntryColumns.arg(CategoryColumn(english)) + QLatin1Char(' ') + kEntryJoins +
+            condition +
+            QStringLiteral(" ORDER BY Attendance.EnteredDate, Employees.FamilyName, Employees.FirstName, "
+                           "Attendance.EmployeeID, Attendance.CategoryID, Attendance.DepartmentID"),
+        {approver, approver});
+    if (rs.isEOF()) return found;
+    found.text = (english ? QStringLiteral("Submitted:\tEmployee\tCategory") : QStringLiteral("Soumis le:\tEmployé(e)\tCatégorie")) + kCrLf;
+    for (; !rs.isEOF(); rs.MoveNext())
+        found.text += DateText(rs.Fields(QStringLiteral("EnteredDate")).toInt(), QStringLiteral("dd-MMM-yyyy"), english) +
+                      QLatin1Char('\t') + rs.Fields(QStringLiteral("FamilyName")).toString().trimmed().left(15) +
+                      QStringLiteral(", ") + rs.Fields(QStringLiteral("FirstName")).toString().trimmed().left(15) +
+                      QLatin1Char('\t') + rs.Fields(QStringLiteral("Catg")).toString().trimmed().left(15) + kCrLf;
+    for (dao::Recordset ids = db.OpenRecordset(QStringLiteral("SELECT Attendance.RecordID FROM Attendance") + condition +
+                                                   QStringLiteral(" ORDER BY Attendance.RecordID"),
+                                               {approver, approver});
+         !ids.isEOF(); ids.MoveNext())
+        found.recordIds.push_back(ids.Fields(QStringLiteral("RecordID")).toInt());
+    return found;
+}
+
+void MarkNotified(dao::Database db, const std::vector<qint32>& recordIds) {
+    if (recordIds.empty()) return;
+    std::vector<qint64> ids(recordIds.begin(), recordIds.end());
+    dao::Transaction transaction(db);
+    db.Execute(QStringLiteral("UPDATE Attendance SET RequestStatus = 1 WHERE RequestStatus = 0 AND Submitted = 1 AND "
+                              "CancelledDate = 0 AND RecordID IN ") +
+               dao::sqlNumberList(ids));
+    transaction.Commit();
+}
+
+std::vector<RequestEntry> ApprovalList(dao::Database db, qint32 approver, bool english) {
+    std::vector<RequestEntry> entries;
+    dao::Recordset rs = db.OpenRecordset(
+        QStringLiteral("SELECT DISTINCT ") + kEntryColumns.arg(CategoryColumn(english)) + QLatin1Char(' ') + kEntryJoins +
+            QStringLiteral(" WHERE Attendance.Submitted = 1 AND (Attendance.SubmittedTo_First = ? OR "
+                           "Attendance.SubmittedTo_Second = ?) AND Attendance.EmployeeID <> ? ORDER BY "
+                           "Attendance.EnteredDate, Employees.FamilyName, Employees.FirstName, Attendance.EmployeeID, "
+                           "Attendance.CategoryID, Attendance.DepartmentID"),
+        {approver, approver, approver});
+    for (; !rs.isEOF() && entries.size() < 1000; rs.MoveNext()) {
+        const QDate entered = dateFromDayNumber(rs.Fields(QStringLiteral("EnteredDate")).toInt());
+        QString line = entered.toString(QStringLiteral("yy-MM-dd")) + QStringLiteral("  ") +
+                       rs.Fields(QStringLiteral("FamilyName")).toString().trimmed().left(22) + QStringLiteral(", ") +
+                       rs.Fields(QStringLiteral("FirstName")).toString();
+        line = line.left(50).leftJustified(52, QLatin1Char(' '));
+        line += rs.Fields(QStringLiteral("Catg")).toString().left(22);
+        entries.push_back({line.leftJustified(74, QLatin1Char(' ')), rs.Fields(QStringLiteral("EmployeeID")).toInt(),
+                           rs.Fields(QStringLiteral("DepartmentID")).toInt(),
+                           rs.Fields(QStringLiteral("CategoryID")).toInt()});
+    }
+    return entries;
+}
+
+EntryDays DaysOf(dao::Database db, const RequestEntry& entry, qint32 approver, bool english) {
+    EntryDays result;
+    dao::Recordset rs = db.OpenRecordset(
+        QStringLiteral("SELECT Attendance.RecordDate, Attendance.StartTime, Attendance.EndTime, Attendance.TotalDuration, "
+                       "%1 AS Catg, Attendance.RecordID, Employees.EMailAddress ")
+                .arg(CategoryColumn(english)) +
+            kEntryJoins +
+            QStringLiteral(" WHERE Attendance.Submitted = 1 AND Attendance.CancelledDate = 0 AND Attendance.EmployeeID = ? "
+                           "AND Attendance.CategoryID = ? AND Attendance.EmployeeID <> ? AND "
+                           "(Attendance.SubmittedTo_First = ? OR Attendance.SubmittedTo_Second = ?) "
+                           "ORDER BY Attendance.RecordDate, Attendance.RecordID"),
+        {entry.employee, entry.category, approver, approver, approver});
+    for (; !rs.isEOF() && result.days.size() < 367; rs.MoveNext()) {
+        RequestDay d;
+        d.recordId = rs.Fields(QStringLiteral("RecordID")).toInt();
+        d.date = rs.Fields(QStringLiteral("RecordDate")).toInt();
+        d.start = float(rs.Fields(QStringLiteral("StartTime")).toDouble());
+        d.end = float(rs.Fields(QStringLiteral("EndTime")).toDouble());
+        d.total = float(rs.Fields(QStringLiteral("TotalDuration")).toDouble());
+        d.category = rs.Fields(QStringLiteral("Catg")).toString();
+        const QString address = rs.Fields(QStringLiteral("EMailAddress")).toString().trimmed();
+        if (!address.isEmpty()) result.eMailAddress = address;
+        result.days.push_back(d);
+    }
+    for (RequestDay& d : result.days) {
+        QStringList names;
+        dao::Recordset c = db.OpenRecordset(
+            QStringLiteral("SELECT DISTINCT Employees.FirstName, Employees.FamilyName FROM (Employees INNER JOIN "
+                           "Attendance ON Employees.RecordID = Attendance.EmployeeID) INNER JOIN Categories ON "
+                           "Attendance.CategoryID = Categories.RecordID WHERE Attendance.RecordDate = ? AND "
+                           "Attendance.DepartmentID = ? AND Attendance.EmployeeID <> ? AND Attendance.CancelledDate = 0 "
+                           "AND Categories.ConstitutesAnAbsence = 1 ORDER BY Employees.FirstName, Employees.FamilyName"),
+            {d.date, entry.department, entry.employee});
+        for (; !c.isEOF(); c.MoveNext())
+            names << c.Fields(QStringLiteral("FirstName")).toString().trimmed() + QLatin1Char(' ') +
+                         c.Fields(QStringLiteral("FamilyName")).toString().trimmed();
+        d.colleagues = names.join(QStringLiteral(", "));
+        d.lineCount = int(roundHalfEven(double(names.size()) / 2.0));
+    }
+    return result;
+}
+
+QString StatusList(const std::vector<Decision>& decisions, bool english) {
+    QString list = english ? QStringLiteral("STATUS      \tDATE:\tCATEGORY") : QStringLiteral("STATU         \tDATE:\tCATÉGORIE");
+    list += kCrLf;
+    for (const Decision& d : decisions)
+        list += (d.approve ? (english ? QStringLiteral("Approved     ") : QStringLiteral("Approuvée     "))
+                           : (english ? QStringLiteral("Denied        ") : QStringLiteral("Refusée        "))) +
+                QLatin1Char('\t') + d.date + QLatin1Char('\t') + d.category + kCrLf;
+    return list;
+}
+
+DecisionOutcome ApplyDecisions(dao::Database db, const std::vector<Decision>& decisions, qint32 approver,
+                               const QString& userName, const QString& reason, double now) {
+    DecisionOutcome outcome;
+    const QString by = userName.left(15);
+    const double moment = double(float(now));
+    const qint32 today = qint32(now);
+    // Only a day still awaiting a decision, addressed to this approver and
+    // not his own, is decided.
+    const QString still = QStringLiteral(
+        " WHERE RecordID = ? AND Submitted = 1 AND CancelledDate = 0 AND EmployeeID <> ? AND "
+        "(SubmittedTo_First = ? OR SubmittedTo_Second = ?)");
+    dao::Transaction transaction(db);
+    for (const Decision& d : decisions) {
+        if (d.approve)
+            db.Execute(QStringLiteral("UPDATE Attendance SET Submitted = 0, RequestStatus = 2, ApprovedDateTime = ?, "
+                                      "ApprovedBy = ?") + still,
+                       {moment, by, d.recordId, approver, approver, approver});
+        else
+            db.Execute(QStringLiteral("UPDATE Attendance SET Submitted = 0, RequestStatus = 3, DeniedDateTime = ?, "
+                                      "DeniedBy = ?, CancelledDate = ?, ApprovalRefusalMessage = ?") + still,
+                       {moment, by, today, reason.trimmed(), d.recordId, approver, approver, approver});
+        (db.RecordsAffected() == 1 ? outcome.decided : outcome.skipped).push_back(d);
+    }
+    transaction.Commit();
+    return outcome;
+}
+
+QString StatusMailSubject(bool english) {
+    return english ? QStringLiteral("TALLYRA  -  Your request for leave") : QStringLiteral("TALLYRA  -  Votre demande de congé");
+}
+
+QString StatusMailBody(const QString& approverName, const QDateTime& now, const QString& statusList,
+                       const QString& reason, bool english) {
+    const QLocale locale(english ? QLocale::English : QLocale::French, QLocale::Canada);
+    const QString date = locale.toString(now.date(), QStringLiteral("ddd dd-MMMM")).remove(QLatin1Char('.'));
+    const QString time = locale.toString(now.time(), QLocale::ShortFormat);
+    QString body = (english ? QStringLiteral("The following requests for leave you recently submitted have been processed by ")
+                            : QStringLiteral("Les demandes de congé suivantes que vous avez récemment soumises ont été "
+                                             "traitées par ")) +
+                   approverName + (english ? QStringLiteral(" on ") : QStringLiteral(" le ")) + date +
+                   (english ? QStringLiteral(" at ") : QStringLiteral(" à ")) + time + QStringLiteral(":") + kCrLf + kCrLf +
+                   statusList;
+    if (!reason.isEmpty())
+        body += kCrLf + kCrLf + (english ? QStringLiteral("REASON FOR REFUSAL:") : QStringLiteral("RAISON DU REFUS:")) +
+                kCrLf + reason.trimmed();
+    return body;
+}
+
+StatusReport RequestStatusReport(dao::Database db, qint32 requester, bool english) {
+    StatusReport report;
+    dao::Recordset rs = db.OpenRecordset(
+        QStringLiteral("SELECT Attendance.RecordID, Attendance.RecordDate, Attendance.RequestStatus, %1 AS Catg FROM "
+                       "Attendance INNER JOIN Categories ON Attendance.CategoryID = Categories.RecordID WHERE "
+                       "Attendance.SubmittedBy = ? AND Attendance.RequestStatus < 4 AND Attendance.CancelledDate = 0 "
+                       "ORDER BY Attendance.RecordDate, Attendance.RecordID")
+            .arg(CategoryColumn(english)),
+        {requester});
+    if (rs.isEOF()) return report;
+    report.text = (english ? QStringLiteral("DATE: \tSTATUS\t\t\tCATEGORY") : QStringLiteral("DATE: \tSTATU\t\t\tCATÉGORIE")) + kCrLf;
+    for (; !rs.isEOF(); rs.MoveNext()) {
+        const int status = rs.Fields(QStringLiteral("RequestStatus")).toInt();
+        QString state;
+        if (status == 0) state = english ? QStringLiteral("Request is on hold  ") : QStringLiteral("Requête en suspens");
+        else if (status == 1) state = english ? QStringLiteral("Responsible notified") : QStringLiteral("Responsable avisé  ");
+        else state = english ? QStringLiteral("Request approved    ") : QStringLiteral("Requête approuvée ");
+        if (status == 2) report.approvedShown.push_back(rs.Fields(QStringLiteral("RecordID")).toInt());
+        report.text += DateText(rs.Fields(QStringLiteral("RecordDate")).toInt(), QStringLiteral("dd-MMM"), english) +
+                       QLatin1Char('\t') + state + QLatin1Char('\t') +
+                       rs.Fields(QStringLiteral("Catg")).toString().trimmed() + kCrLf;
+        ++report.rows;
+    }
+    return report;
+}
+
+void MarkReported(dao::Database db, qint32 requester, const std::vector<qint32>& approvedShown) {
+    dao::Transaction transaction(db);
+    // A denial reached the requester by mail; an approval once he saw it.
+    db.Execute(QStringLiteral("UPDATE Attendance SET RequestStatus = 4 WHERE SubmittedBy = ? AND RequestStatus = 3"),
+               {requester});
+    if (!approvedShown.empty()) {
+        std::vector<qint64> ids(approvedShown.begin(), approvedShown.end());
+        db.Execute(QStringLiteral("UPDATE Attendance SET RequestStatus = 4 WHERE SubmittedBy = ? AND RequestStatus = 2 "
+                                  "AND RecordID IN ") +
+                       dao::sqlNumberList(ids),
+                   {requester});
+    }
+    transaction.Commit();
+}
+
+QString CancellationSubject(bool english) {
+    return english ? QStringLiteral("TALLYRA  -  Cancellation of a request for leave")
+                   : QStringLiteral("TALLYRA  -  Annulation d'une demande de congé");
+}
+
+QString CancellationBody(const QString& name, const QString& category, const QString& dates, bool english) {
+    return name +
+           (english ? QStringLiteral(" has just cancelled the following request for leave which you were required to approve:")
+                    : QStringLiteral(" vient de supprimer les demandes de congé suivantes que vous deviez approuver:")) +
+           kCrLf + kCrLf + (english ? QStringLiteral("Category: ") : QStringLiteral("Catégorie: ")) + category + kCrLf +
+           (english ? QStringLiteral("Record date(s):") : QStringLiteral("Date(s) demandé(e)s:")) + kCrLf + kCrLf + dates;
+}
+
+int EMailRequestCancellation(dao::Database db, const std::map<qint32, QString>& datesByApprover,
+                             const QString& name, const QString& category, bool english) {
+    int sent = 0;
+    mail::Sending sending(QStringLiteral("frmMain"));
+    for (const auto& [approver, dates] : datesByApprover) {
+        QString address;
+        ResumeNext().Step([&] {
+            address = db.Scalar(QStringLiteral("SELECT EMailAddress FROM Employees WHERE RecordID = ?"), {approver}).toString();
+        });
+        if (address.trimmed().isEmpty() || sending.Ended()) continue;
+        if (sending.Send({address, CancellationSubject(english), CancellationBody(name, category, dates, english), {}})) ++sent;
+    }
+    return sent;
+}
+
+} // namespace attendance

@@ -1,0 +1,91 @@
+#pragma once
+// The road of a request for leave after it was submitted, without windows:
+// the approver's poll for new requests, the approval list and an entry's
+// days, the decisions written in one transaction, the requester's status
+// report, and the texts of the e-mails that go with them. An approver only
+// ever sees and decides requests addressed to him, never his own.
+#include "db/Dao.h"
+
+#include <QString>
+#include <map>
+#include <vector>
+
+namespace attendance {
+
+// New requests addressed to the user as main approver and not yet
+// announced: the announcement text and the rows it stands for.
+struct NewRequests {
+    QString text;                  // header and one line per request; "" when none
+    std::vector<qint32> recordIds;
+};
+NewRequests PollNewRequests(dao::Database db, qint32 approver, bool english);
+// Marks the announced rows notified, once the approver has been told; a
+// row decided or withdrawn meanwhile is left alone.
+void MarkNotified(dao::Database db, const std::vector<qint32>& recordIds);
+
+// One line of the approval list: the days awaiting a decision of one
+// employee in one category entered on one day in one department.
+struct RequestEntry {
+    QString line;  // 74 characters in a fixed-width font
+    qint32 employee = 0, department = 0, category = 0;
+};
+std::vector<RequestEntry> ApprovalList(dao::Database db, qint32 approver, bool english);
+
+struct RequestDay {
+    qint32 recordId = 0;
+    qint32 date = 0;
+    float start = 0, end = 0, total = 0;
+    QString category;
+    QString colleagues;  // "First Family, First Family"
+    int lineCount = 0;   // the colleagues' lines: half the names, halves to even
+};
+struct EntryDays {
+    std::vector<RequestDay> days;
+    QString eMailAddress;
+};
+// The entry's days addressed to the approver, with the colleagues of the
+// department absent each day.
+EntryDays DaysOf(dao::Database db, const RequestEntry& entry, qint32 approver, bool english);
+
+struct Decision {
+    qint32 recordId = 0;
+    bool approve = false;
+    QString date, category;  // as the grid shows them
+};
+QString StatusList(const std::vector<Decision>& decisions, bool english);
+
+struct DecisionOutcome {
+    std::vector<Decision> decided;
+    std::vector<Decision> skipped;  // withdrawn, decided elsewhere or not his to decide
+};
+// Writes every decision in one transaction. A day that is no longer an
+// awaiting request addressed to the approver, or that is his own, is not
+// written and comes back in `skipped`.
+DecisionOutcome ApplyDecisions(dao::Database db, const std::vector<Decision>& decisions, qint32 approver,
+                               const QString& userName, const QString& reason, double now);
+
+QString StatusMailSubject(bool english);
+QString StatusMailBody(const QString& approverName, const QDateTime& now, const QString& statusList,
+                       const QString& reason, bool english);
+
+// The requester's status report: his live requests with their states.
+struct StatusReport {
+    QString text;  // "" when nothing is listed
+    int rows = 0;
+    std::vector<qint32> approvedShown;
+};
+StatusReport RequestStatusReport(dao::Database db, qint32 requester, bool english);
+// After the report was shown: the approved days it listed and every denied
+// request of the requester get status 4.
+void MarkReported(dao::Database db, qint32 requester, const std::vector<qint32>& approvedShown);
+
+// The withdrawal notice: one mail per main approver of the withdrawn days.
+QString CancellationSubject(bool english);
+QString CancellationBody(const QString& name, const QString& category, const QString& dates, bool english);
+// Approver id -> his withdrawn days ("ddd dd-mm-yyyy" lines, in date
+// order). Sends one mail per approver with an address; returns how many
+// went out.
+int EMailRequestCancellation(dao::Database db, const std::map<qint32, QString>& datesByApprover,
+                             const QString& name, const QString& category, bool english);
+
+} // namespace attendance

@@ -1,0 +1,66 @@
+#include "attendance/RequestHooks.h"
+
+#include "attendance/LeaveRequests.h"
+#include "attendance/frmApproval.h"
+#include "core/modCommon.h"
+#include "db/ResumeNext.h"
+#include "ui/DataWindow.h"
+#include "ui/MessageBox.h"
+#include "ui/Prompter.h"
+
+using namespace modCommon;
+
+namespace attendance {
+
+namespace {
+std::vector<qint32>& announced() {
+    static std::vector<qint32> ids;
+    return ids;
+}
+
+dao::Database Connected(DataWindow& window) {
+    window.ConnectToDatabase();
+    return gdbDatabase;
+}
+} // namespace
+
+QString AreThereRequestsToApprove(DataWindow& main) {
+    NewRequests found;
+    ResumeNext err;
+    err.Step([&] { found = PollNewRequests(Connected(main), glUserID, gblnEnglish == -1); });
+    if (IsReconnectError(err.Number()))
+        ResumeNext().Step([&] { found = PollNewRequests(Connected(main), glUserID, gblnEnglish == -1); });
+    announced() = found.recordIds;
+    return found.text;
+}
+
+void RequestsAnnounced(DataWindow& main) {
+    const std::vector<qint32> ids = std::move(announced());
+    announced().clear();
+    ResumeNext().Step([&] { MarkNotified(Connected(main), ids); });
+}
+
+void ShowApproval(QWidget* parent) {
+    frmApproval window(parent);
+    window.Form_Load();
+    ui::prompter().showModal(window);
+}
+
+void WereRequestsApproved(DataWindow& main) {
+    StatusReport report;
+    ResumeNext err;
+    err.Step([&] { report = RequestStatusReport(Connected(main), glUserID, gblnEnglish == -1); });
+    if (IsReconnectError(err.Number()))
+        ResumeNext().Step([&] { report = RequestStatusReport(Connected(main), glUserID, gblnEnglish == -1); });
+    if (report.rows == 0) return;
+    gblnOutlineMessage = report.rows > 9 ? -1 : 0;
+    ShowMessage(Tr("REQUEST(S) FOR LEAVE STATUS REPORT:", "STATU DE VOS DEMANDES DE CONGÉ:"),
+                Tr("Here is the status of your request(s) for leave:", "Voici le statu de vos demandes de congé:") +
+                    QStringLiteral("\r\n\r\n") + report.text,
+                0, 1);
+    gblnOutlineMessage = 0;
+    // Outcomes are marked reported only once the report was shown.
+    ResumeNext().Step([&] { MarkReported(Connected(main), glUserID, report.approvedShown); });
+}
+
+} // namespace attendance

@@ -1,0 +1,21 @@
+#pragma once
+// The main window's steps of the request road, run by its timer and its
+// approve tool: the poll for new requests and their marking once announced,
+// the approval window, and the requester's status report.
+#include <QString>
+
+class DataWindow;
+class QWidget;
+
+namespace attendance {
+
+// The announcement text of the requests newly addressed to the user ("" when
+// none); they stay unmarked until RequestsAnnounced.
+QString AreThereRequestsToApprove(DataWindow& main);
+void RequestsAnnounced(DataWindow& main);
+void ShowApproval(QWidget* parent);
+// Once per run: the user's live requests with their states, then the
+// outcomes he has been told of marked reported.
+void WereRequestsApproved(DataWindow& main);
+
+} // namespace attendance

@@ -1,0 +1,60 @@
+#pragma once
+// The approval window: the requests for leave addressed to the user, one
+// line per request; the days of the chosen one with an approve and a deny
+// mark; the decisions written, and the requester told by e-mail.
+#include "attendance/LeaveRequests.h"
+#include "ui/DataWindow.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+namespace ui {
+class FlexGrid;
+}
+
+class frmApproval : public QDialog, public DataWindow {
+    Q_OBJECT
+public:
+    explicit frmApproval(QWidget* parent = nullptr);
+
+    QLabel* lblSelectRequest;
+    QLabel* lblColumnTitles;
+    QComboBox* cboRecords;
+    QFrame* Shape1;
+    QLabel* lblInstructions;
+    ui::FlexGrid* flxRecordsToApprove;
+    QRadioButton* optApproveAll;
+    QRadioButton* optDenyAll;
+    QLabel* lblReasonForRefusal;
+    QPlainTextEdit* txtReasonForRefusal;
+    QPushButton* cmdProcess;
+    QPushButton* cmdQuit;
+    QPushButton* cmdCancelOperation;
+
+    void Form_Load();
+    void LoadCaptions();
+    void SetGrid();
+    void ReloadRequests();
+    void cboRecords_Click();
+    void flxRecordsToApprove_Click(int row, int col);
+    void optAll_Click(bool approve);
+    void cmdProcess_Click();
+    void cmdCancelOperation_Click();
+    void cmdQuit_Click();
+    void ResetVariables();
+
+    const std::vector<attendance::RequestEntry>& entries() const { return entries_; }
+
+protected:
+    void reject() override;
+
+private:
+    std::vector<attendance::RequestEntry> entries_;
+    QString msEMailAddress;
+    QString msStatusList;
+};

@@ -1,0 +1,166 @@
+// The road of a request after it was submitted, with two workstations as
+// two program states on one database: the approver's poll, the approval
+// window's decisions, the requester's mail and status report, the backup
+// approver, a stranger, and the withdrawal notice.
+#include "AttendanceFixture.h"
+
+#include "attendance/LeaveRequests.h"
+#include "attendance/frmApproval.h"
+#include "support/MailFixture.h"
+#include "ui/FlexGrid.h"
+
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+using namespace modCommon;
+using namespace attendance;
+
+namespace {
+
+class LeaveRequestTest : public AttendanceTest {
+protected:
+    void SetUp() override {
+        AttendanceTest::SetUp();
+        if (IsSkipped()) return;
+        sink = std::make_unique<SmtpSink>(path(QStringLiteral("sink")));
+        ASSERT_TRUE(sink->start());
+        writeSettings({{"Smtp/Host", "127.0.0.1"}, {"Smtp/Port", QString::number(sink->port())},
+                       {"Smtp/Security", "none"}, {"Smtp/From", "tallyra@tallyra.test"}});
+        gblnUseMailComponent = -1;
+        for (int d = 1; d <= 2; ++d)
+            days.push_back(insert("Attendance", {{"FiscalYear", 1}, {"EmployeeID", ann}, {"DepartmentID", dept},
+                                                 {"CategoryID", sick}, {"RecordDate", day(2004, 3, d)}, {"Duration", 4.0},
+                                                 {"TotalDuration", 4.0}, {"Submitted", 1}, {"SubmittedBy", ann},
+                                                 {"SubmittedDateTime", day(2004, 2, 20)}, {"EnteredDate", day(2004, 2, 20)},
+                                                 {"SubmittedTo_First", approver}, {"SubmittedTo_Second", backup}}));
+    }
+    void TearDown() override {
+        sink.reset();
+        AttendanceTest::TearDown();
+    }
+    // The program state of another workstation's user.
+    void logInAs(qint64 id, const char* login) {
+        glUserID = qint32(id);
+        gsUserName = QString::fromLatin1(login);
+        giIsAuthorizedToApprove = 1;
+        glFiscalYearClosedDate = 0;
+    }
+    QVariantMap row(qint64 id) {
+        return rows("Attendance", {"Submitted", "RequestStatus", "ApprovedBy", "DeniedBy", "CancelledDate",
+                                   "ApprovalRefusalMessage"},
+                    "WHERE RecordID = " + QString::number(id))
+            .value(0);
+    }
+    std::unique_ptr<frmApproval> openEntry() {
+        auto window = std::make_unique<frmApproval>();
+        window->Form_Load();
+        if (window->cboRecords->count() > 0) {
+            window->cboRecords->setCurrentIndex(0);
+            window->cboRecords_Click();
+        }
+        return window;
+    }
+    std::unique_ptr<SmtpSink> sink;
+    std::vector<qint64> days;
+};
+
+TEST_P(LeaveRequestTest, TheApproverIsToldDecidesAndTheRequesterLearnsTheOutcomeOnce) {
+    logInAs(approver, "BO");
+    auto db = openMain(dao::DBEngine::CreateWorkspace());
+    const NewRequests found = PollNewRequests(db, glUserID, true);
+    EXPECT_TRUE(found.text.contains("20-Feb-2004\tRoy, Ann\tSick")) << found.text.toStdString();
+    EXPECT_EQ(found.recordIds.size(), 2u);
+    EXPECT_EQ(row(days[0])["RequestStatus"].toInt(), 0);  // not marked before the announcement
+    MarkNotified(db, found.recordIds);
+    EXPECT_EQ(row(days[0])["RequestStatus"].toInt(), 1);
+    EXPECT_TRUE(PollNewRequests(db, glUserID, true).text.isEmpty());
+
+    auto window = openEntry();
+    ASSERT_EQ(window->flxRecordsToApprove->rows(), 3);
+    window->flxRecordsToApprove_Click(1, 0);
+    window->flxRecordsToApprove_Click(2, 1);
+    window->txtReasonForRefusal->setPlainText("Short-staffed");
+    window->cmdProcess_Click();
+    EXPECT_EQ(row(days[0])["RequestStatus"].toInt(), 2);
+    EXPECT_EQ(row(days[0])["Submitted"].toInt(), 0);
+    EXPECT_EQ(row(days[0])["ApprovedBy"].toString(), "BO");
+    EXPECT_EQ(row(days[1])["RequestStatus"].toInt(), 3);
+    EXPECT_EQ(row(days[1])["DeniedBy"].toString(), "BO");
+    EXPECT_EQ(row(days[1])["CancelledDate"].toInt(), day(2004, 3, 1));
+    EXPECT_EQ(row(days[1])["ApprovalRefusalMessage"].toString(), "Short-staffed");
+    const auto mails = sink->received();
+    ASSERT_EQ(mails.size(), 1);
+    EXPECT_EQ(mails[0].to, "ann@tallyra.test");
+    EXPECT_EQ(mails[0].subject, "TALLYRA  -  Your request for leave");
+    EXPECT_TRUE(mails[0].body.contains("Approved     \t01-Mar\tSick"));
+    EXPECT_TRUE(mails[0].body.contains("REASON FOR REFUSAL:\nShort-staffed"));
+    EXPECT_EQ(window->cboRecords->count(), 0);
+
+    // The requester's next login: the approved day once, then both marked.
+    logInAs(ann, "ANN");
+    StatusReport report = RequestStatusReport(db, glUserID, true);
+    EXPECT_EQ(report.rows, 1);
+    EXPECT_TRUE(report.text.contains("01-Mar\tRequest approved    \tSick"));
+    MarkReported(db, glUserID, report.approvedShown);
+    EXPECT_EQ(row(days[0])["RequestStatus"].toInt(), 4);
+    EXPECT_EQ(row(days[1])["RequestStatus"].toInt(), 4);
+    EXPECT_EQ(RequestStatusReport(db, glUserID, true).rows, 0);
+}
+
+TEST_P(LeaveRequestTest, TheBackupDecidesAStrangerSeesNothingAndAClosedBoxCarriesNothingOut) {
+    logInAs(user, "ULA");
+    auto db = openMain(dao::DBEngine::CreateWorkspace());
+    EXPECT_TRUE(ApprovalList(db, glUserID, true).empty());
+    EXPECT_TRUE(PollNewRequests(db, glUserID, true).text.isEmpty());
+
+    logInAs(backup, "CY");
+    auto window = openEntry();
+    ASSERT_EQ(window->flxRecordsToApprove->rows(), 3);
+    window->optAll_Click(true);
+    prompter.answerClose();
+    window->cmdProcess_Click();
+    EXPECT_EQ(row(days[0])["Submitted"].toInt(), 1);
+
+    // One day withdrawn on the requester's workstation meanwhile.
+    onMain("UPDATE Attendance SET Submitted = 0, CancelledDate = 38000, CancelledBy = 'ANN' WHERE RecordID = ?", {days[1]});
+    window->cmdProcess_Click();
+    EXPECT_EQ(row(days[0])["RequestStatus"].toInt(), 2);
+    EXPECT_EQ(row(days[1])["RequestStatus"].toInt(), 0);
+    EXPECT_TRUE(prompter.messages.back().text.contains("withdrawn or decided on another workstation"));
+}
+
+TEST_P(LeaveRequestTest, NobodyDecidesHisOwnRequestOrInAClosedYear) {
+    logInAs(ann, "ANN");
+    onMain("UPDATE Attendance SET SubmittedTo_Second = ? WHERE RecordID = ?", {ann, days[0]});
+    auto db = openMain(dao::DBEngine::CreateWorkspace());
+    EXPECT_TRUE(ApprovalList(db, glUserID, true).empty());
+    const DecisionOutcome own = ApplyDecisions(db, {{qint32(days[0]), true, "01-Mar", "Sick"}}, glUserID, "ANN", {}, 38000.5);
+    EXPECT_TRUE(own.decided.empty());
+
+    logInAs(approver, "BO");
+    glFiscalYearClosedDate = day(2004, 12, 31);
+    auto window = openEntry();
+    window->optAll_Click(true);
+    window->cmdProcess_Click();
+    EXPECT_EQ(prompter.messages.back().title, "OPERATION DENIED!");
+    EXPECT_EQ(row(days[0])["Submitted"].toInt(), 1);
+}
+
+TEST_P(LeaveRequestTest, AWithdrawalMailsEachMainApproverOnce) {
+    const QString dates = QStringLiteral("Mon 01-03-2004\r\nTue 02-03-2004\r\n");
+    const int sent = EMailRequestCancellation(openMain(dao::DBEngine::CreateWorkspace()),
+                                              {{qint32(approver), dates}, {qint32(backup), QStringLiteral("Wed 03-03-2004\r\n")}},
+                                              QStringLiteral("Ann Roy"), QStringLiteral("Sick"), true);
+    EXPECT_EQ(sent, 2);
+    const auto mails = sink->received();
+    ASSERT_EQ(mails.size(), 2);
+    EXPECT_EQ(mails[0].to, "bo@tallyra.test");
+    EXPECT_EQ(mails[0].subject, "TALLYRA  -  Cancellation of a request for leave");
+    EXPECT_TRUE(mails[0].body.startsWith("Ann Roy has just cancelled the following request for leave"));
+    EXPECT_TRUE(mails[0].body.contains("Category: Sick\nRecord date(s):\n\nMon 01-03-2004\nTue 02-03-2004"));
+}
+
+TALLYRA_ON_BOTH_ENGINES(LeaveRequestTest);
+
+} // namespace
