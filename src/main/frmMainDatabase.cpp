@@ -50,23 +50,8 @@ void frmMain::mnuFileNewDatabase_Click() {
 }
 
 void frmMain::ConnectToNewAccessDatabase() {
-    ui::FileDialogRequest request;
-    request.caption = Tr("Locate database:", "Localisation de la banque de données:");
-    request.folder = programFile(QStringLiteral("Tallyra.mdb"));
-    request.filter = QStringLiteral("Access(*.mdb)");
-    const QString path = ui::prompter().fileDialog(request);
-    if (path.isEmpty()) return;
-    // Only the file name is compared without case; the folder keeps its own.
-    if (!setupdb::IsMainFileName(path)) {
-        setupdb::ShowInvalidDatabaseName();
-        return;
-    }
-    const setupdb::CheckResult check = setupdb::CheckExistingDatabase(path);
-    if (check.outcome != setupdb::Outcome::Passed) {
-        setupdb::ShowCheckFailure(check);
-        return;
-    }
-    const QString folder = setupdb::FolderOf(path);
+    const QString folder = setupdb::LocateCheckedDatabase();
+    if (folder.isEmpty()) return;
     try {
         config::StoreAccessLocation(folder);
     } catch (const dao::DaoError& e) {

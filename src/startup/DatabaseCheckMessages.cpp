@@ -1,7 +1,11 @@
 #include "startup/DatabaseCheckMessages.h"
 
 #include "core/InstallationSettings.h"
+#include "core/ProgramFolder.h"
 #include "ui/MessageBox.h"
+#include "ui/Prompter.h"
+
+#include <QDir>
 
 using namespace modCommon;
 
@@ -9,6 +13,26 @@ namespace setupdb {
 
 namespace {
 const QString kTwoBreaks = QStringLiteral("\r\n\r\n");
+}
+
+QString LocateCheckedDatabase() {
+    QDir::setCurrent(programFolder());
+    ui::FileDialogRequest request;
+    request.caption = Tr("Locate database:", "Localisation de la banque de données:");
+    request.folder = programFile(QStringLiteral("Tallyra.mdb"));
+    request.filter = QStringLiteral("Access(*.mdb)");
+    const QString path = ui::prompter().fileDialog(request);
+    if (path.isEmpty()) return {};
+    if (!IsMainFileName(path)) {
+        ShowInvalidDatabaseName();
+        return {};
+    }
+    const CheckResult check = CheckExistingDatabase(path);
+    if (check.outcome != Outcome::Passed) {
+        ShowCheckFailure(check);
+        return {};
+    }
+    return FolderOf(path);
 }
 
 void ShowInvalidDatabaseName() {

@@ -5,6 +5,11 @@
 
 namespace setupdb {
 
+// Asks for a Tallyra.mdb with the file dialog (opened in the program
+// folder), checks its name (without case) and content, and shows what
+// refused it. The folder of a file that passed, as chosen (its case kept);
+// empty when cancelled or refused.
+QString LocateCheckedDatabase();
 // "Invalid database name!" for a file not named Tallyra.mdb.
 void ShowInvalidDatabaseName();
 // The message of a check that did not pass (stage 1: not opened; stage 2:

@@ -218,23 +218,8 @@ void frmSplashScreen::LocateDatabase() {
 }
 
 void frmSplashScreen::ConnectToNewAccessDatabase() {
-    QDir::setCurrent(programFolder());
-    ui::FileDialogRequest request;
-    request.caption = Tr("Locate database:", "Localisation de la banque de données:");
-    request.folder = programFile(QStringLiteral("Tallyra.mdb"));
-    request.filter = QStringLiteral("Access(*.mdb)");
-    const QString path = ui::prompter().fileDialog(request);
-    if (path.isEmpty()) return;
-    if (!setupdb::IsMainFileName(path)) {
-        setupdb::ShowInvalidDatabaseName();
-        return;
-    }
-    const setupdb::CheckResult check = setupdb::CheckExistingDatabase(path);
-    if (check.outcome != setupdb::Outcome::Passed) {
-        setupdb::ShowCheckFailure(check);
-        return;
-    }
-    const QString folder = setupdb::FolderOf(path);
+    const QString folder = setupdb::LocateCheckedDatabase();
+    if (folder.isEmpty()) return;
     const bool store =
         ShowMessage(Tr("CONNECTION TO DATABASE SUCCESSFUL:", "CONNEXION À LA BANQUE DE DONNÉES ÉTABLIE:"),
                     Tr("TALLYRA was able to access the specified database.", 
