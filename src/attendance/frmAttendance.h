@@ -88,8 +88,8 @@ public:
     void ResetVariables();
 
     bool recordsSaved() const { return mblnRecordsSaved; }
-    // Asks for a main approver when the requester has none (the approver
-    // picker registers itself here); empty: the request cannot be sent.
+    // Asks for a main approver when the requester has none (the request
+    // picker); tests replace it.
     static std::function<void()>& approverPicker();
     const attendance::TimeSpan& span() const { return span_; }
 

@@ -5,6 +5,7 @@
 #include "attendance/RequestMail.h"
 #include "attendance/WhoList.h"
 #include "attendance/frmAttendance.h"
+#include "attendance/frmGetApprovedBy.h"
 #include "core/Environment.h"
 #include "core/Logs.h"
 #include "core/modCommon.h"
@@ -246,7 +247,7 @@ void frmAttendance::cmdAddOrUpdate_Click() {
 }
 
 std::function<void()>& frmAttendance::approverPicker() {
-    static std::function<void()> picker;
+    static std::function<void()> picker = [] { frmGetApprovedBy::Ask(); };
     return picker;
 }
 
