@@ -4,6 +4,7 @@
 #include "main/frmMain.h"
 
 #include "attendance/RequestHooks.h"
+#include "employees/frmEmployees.h"
 #include "schedules/frmConnect.h"
 #include "startup/frmChangePassword.h"
 #include "structure/frmCategories.h"
@@ -46,6 +47,7 @@ Hooks builtWindows() {
     h.organizations = [](frmMain& main) { structure::ShowOrganizationsWindow(&main); };
     h.departments = [](frmMain& main) { structure::ShowDepartmentsWindow(&main); };
     h.groups = [](frmMain& main) { structure::ShowGroupsWindow(&main); };
+    h.employees = [](frmMain& main) { employees::ShowEmployeesWindow(&main); };
     h.categories = [](frmMain& main) {
         if (ShowCategoriesWindow(&main)) main.mblnReloadCategories = true;
     };

@@ -1,0 +1,133 @@
+#pragma once
+// The employee register window: four tabs (general information, working
+// schedule, security profile, accessible modules) over the command row.
+// Its operation state lives in EmployeeWindowState; the window mirrors it
+// onto the controls. It connects around each of its data steps.
+#include "employees/EmployeeWindowState.h"
+#include "ui/DataWindow.h"
+
+#include <QDialog>
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+
+class frmEmployees : public QDialog, public DataWindow, public employees::EmployeeWindowState {
+    Q_OBJECT
+public:
+    explicit frmEmployees(QWidget* parent = nullptr);
+
+    using Week = std::array<QComboBox*, 7>;
+    using WeekBoxes = std::array<QLineEdit*, 7>;
+
+    QTabWidget* sstEmployees;
+    QLabel* lblFiscalYear;
+    QLineEdit* txtFiscalYear;
+    QPushButton *cmdListRecords, *cmdAdd, *cmdTransfer, *cmdModify, *cmdDeactivate, *cmdQuit, *cmdCancelOperation;
+
+    // General information
+    QLabel *lblOrganizations, *lblDepartments, *lblGroups;
+    QListWidget *lstOrganizations, *lstDepartments, *lstGroups;
+    QLabel *lblName, *lblFirstName, *lblEmployeeID;
+    QLineEdit *txtName, *txtFirstName, *txtEmployeeID;
+    QLabel *lblDateOfBirth, *lblBirthYear, *lblBirthMonth, *lblBirthDay;
+    QComboBox *cboBirthYear, *cboBirthMonth, *cboBirthDay;
+    QLabel *lblDateOfHire, *lblYearOfHire, *lblMonthOfHire, *lblDayOfHire;
+    QComboBox *cboHireYear, *cboHireMonth, *cboHireDay;
+    QLabel *lblDeactivatedDate, *lblDeactivatedYear, *lblDeactivatedMonth, *lblDeactivatedDay;
+    QComboBox *cboDeactivatedYear, *cboDeactivatedMonth, *cboDeactivatedDay;
+    QLabel *lblAddress, *lblCity, *lblStateProvince, *lblCountry, *lblPostalCode, *lblPhoneHome, *lblPhoneWork,
+        *lblEMail, *lblHourlyRate, *lblComment;
+    QLineEdit *txtAddressLine1, *txtCity, *txtStateProvince, *txtCountry, *txtPostalCode, *txtPhoneHome,
+        *txtPhoneWork, *txtEMail, *txtHourlyRate;
+    QPlainTextEdit* txtComment;
+
+    // Working schedule
+    QLabel *lblInstructionsSchedule, *lblFirstHalf, *lblSecondHalf, *lblDailyTotals;
+    std::array<QLabel*, 7> lblWeekday{};
+    std::array<QLabel*, 14> lblStartTime{}, lblEndTime{};
+    Week cboFirstHalfStartTime{}, cboFirstHalfEndTime{}, cboSecondHalfStartTime{}, cboSecondHalfEndTime{};
+    WeekBoxes txtTotalHours{}, txtTotalMinutes{};
+    std::array<QLabel*, 7> lblTimeSeparator{};
+    QCheckBox* chkIrregularHours;
+
+    // Security profile
+    QLabel *lblInstructionsSecurity, *lblUserName, *lblPassword, *lblApprovedBy_FirstLevel,
+        *lblApprovedBy_SecondLevel;
+    QLineEdit *txtUserName, *txtPassword;
+    QCheckBox* chkApprovalAuthority;
+    QComboBox *cboApprovedBy_FirstLevel, *cboApprovedBy_SecondLevel;
+    QPushButton *cmdGetApprover1FromList, *cmdGetApprover2FromList;
+    QLabel *lblReadOnly, *lblCreateOnly, *lblCreateModify, *lblLevelGlobal, *lblLevelOrganization,
+        *lblLevelDepartment, *lblLevelGroup, *lblLevelEmployee;
+    QCheckBox *chkGlobal_ReadOnly, *chkGlobal_CreateOnly, *chkGlobal_Absolute;
+    QCheckBox *chkOrganization_ReadOnly, *chkOrganization_CreateOnly, *chkOrganization_Absolute;
+    QCheckBox *chkDepartment_ReadOnly, *chkDepartment_CreateOnly, *chkDepartment_Absolute;
+    QCheckBox *chkGroup_ReadOnly, *chkGroup_CreateOnly, *chkGroup_Absolute;
+    QCheckBox *chkIndividual_ReadOnly, *chkIndividual_CreateOnly, *chkIndividual_Absolute;
+    QCheckBox *chkViewHiddenCategories, *chkViewComments, *chkGenerateReports;
+
+    // Accessible modules
+    QCheckBox *chkModuleDepartments, *chkModuleGroups, *chkModuleEmployees, *chkModuleCategories,
+        *chkModuleEntitlements;
+    QLabel *lblModuleDepartments, *lblModuleDepartments_Info, *lblModuleGroups, *lblModuleGroups_Info,
+        *lblModuleEmployees, *lblModuleEmployees_Info, *lblModuleCategories, *lblModuleCategories_Info,
+        *lblModuleEntitlements, *lblModuleEntitlements_Info;
+
+    // The window asks the rights function itself, whatever path opened it:
+    // the employees module and an open year. False: refused, not shown.
+    bool Open();
+    void Form_Load();
+    // Reads the unit lists once per opening; a refused year closes the
+    // window with its working values cleared (false).
+    bool Form_Activate();
+    void LoadCaptions();
+    void LoadComboBoxes();
+    void LoadRecords();
+
+    void cmdQuit_Click();
+    void cmdTransfer_Click();
+    void cmdListRecords_Click();
+    void cmdAdd_Click();
+    void cmdCancelOperation_Click();
+    void sstEmployees_Click(int tab);
+    void lstOrganizations_Click(int row);
+    void lstDepartments_Click(int row);
+    void lstGroups_Click(int row);
+
+    // Every box of the three profile tabs and the schedule's irregular box.
+    std::vector<QCheckBox*> ProfileCheckBoxes() const;
+    // The fifteen text boxes (the comment included).
+    std::vector<QWidget*> TextBoxes() const;
+    // Puts the state onto the controls: enabled commands and inputs,
+    // captions, unit list highlights, approver combos.
+    void ShowState();
+
+protected:
+    bool ReadDepartmentOrganization(qint32 department, qint16& organization) override;
+    bool ReadGroupUnits(qint32 group, qint16& organization, qint32& department) override;
+    void LoadApprovedBy() override;
+    void reject() override;
+
+private:
+    void BuildGeneralTab(QWidget* tab);
+    void BuildScheduleTab(QWidget* tab);
+    void BuildSecurityTab(QWidget* tab);
+    void BuildModulesTab(QWidget* tab);
+    void ConnectHandlers();
+    void ClearInputs();
+    void ShowReadError(const dao::DaoError& error);
+    bool loaded_ = false;
+};
+
+namespace employees {
+// Opens the window modally when it agrees to open (the main window's menu
+// and first-use guidance); the caller suspends its timer work around it.
+int ShowEmployeesWindow(QWidget* parent);
+} // namespace employees
