@@ -42,8 +42,9 @@ struct UnitButtons {
         modify = modifySaves = boxesEnabled = parentEnabled = true;
         listShown = false;
     }
-    // An inactive unit left inactive: still choosing, the record shown.
-    void chosenButLeftInactive() { modify = modifySaves = boxesEnabled = parentEnabled = false; }
+    // An inactive unit left inactive: still choosing, the record shown;
+    // nothing chosen can be deactivated.
+    void chosenButLeftInactive() { modify = modifySaves = deactivate = boxesEnabled = parentEnabled = false; }
     // An active unit chosen for deactivation.
     void chosenForDeactivation() {
         deactivate = true;
