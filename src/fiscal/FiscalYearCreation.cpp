@@ -48,6 +48,7 @@ CreationResult FiscalYearCreation::GenerateNewFiscalYear(const CreationOrder& or
     if (ShowMessage(question.title, question.text, gblnEnglish == -1 ? 4 : 9, 2) == 7)
         return {CreationOutcome::Declined, 0};
 
+    if (onStarted) onStarted();
     today_ = dayNumber(environment().today());
     sinceRepaint_.start();
     LockSystem();

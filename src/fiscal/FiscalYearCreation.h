@@ -25,6 +25,8 @@ class FiscalYearCreation {
 public:
     explicit FiscalYearCreation(dao::Database db);
 
+    // The confirmation was answered: the window shows itself busy.
+    std::function<void()> onStarted;
     // The text of txtProgress, given before the step's work starts.
     std::function<void(const QString&)> onProgress;
     // Called between batches of rows, at least every tenth of a second of

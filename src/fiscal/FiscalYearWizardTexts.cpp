@@ -1,0 +1,186 @@
+#include "fiscal/FiscalYearWizardTexts.h"
+
+#include "core/modCommon.h"
+
+namespace fiscal {
+
+namespace {
+
+bool english() { return modCommon::gblnEnglish == -1; }
+QString u(const char* text) { return QString::fromUtf8(text); }
+
+const QString kTwo = QStringLiteral("\r\n\r\n");
+
+QString step1Details() {
+    if (english())
+        return u("This wizard was designed to simplify and automate the process of creating a new fiscal year. In "
+                 "TALLYRA, the creation of a new fiscal year includes the following tasks:") +
+               kTwo +
+               u(" » Reproducing the list of active ORGANIZATIONS into the new year\r\n"
+                 " » Reproducing the list of active DEPARTMENTS into the new year\r\n"
+                 " » Reproducing the list of active GROUPS into the new year\r\n"
+                 " » Reproducing the list of active EMPLOYEES into the new year\r\n"
+                 " » Reproducing the list of active CATEGORIES into the new year") +
+               kTwo +
+               u("This wizard will let you review all the records which are about to be reproduced in the new fiscal "
+                 "year and exclude those records which may no longer be needed.") +
+               kTwo + u("First, you must assign a name to the new fiscal year.");
+    return u("Cet assistant a été conçu dans le but de simplifier et de faciliter le démarrage d'une nouvelle année "
+             "fiscale. Dans TALLYRA, la création d'une nouvelle année fiscale est un processus qui englobe les tâches "
+             "suivantes:") +
+           kTwo +
+           u(" » Reproduction des ORGANISATIONS dans la nouvelle année\r\n"
+             " » Reproduction des DÉPARTEMENTS dans la nouvelle année\r\n"
+             " » Reproduction des GROUPES dans la nouvelle année\r\n"
+             " » Reproduction des EMPLOYÉS dans la nouvelle année\r\n"
+             " » Reproduction des CATÉGORIES dans la nouvelle année") +
+           kTwo +
+           u("Cet assistant vous permettra de réviser toutes les données qui sont sur le point d'être reproduites "
+             "dans la nouvelle année fiscale et, au besoin, d'exclure les enregistrements qui ne seraient plus "
+             "nécessaires.") +
+           kTwo + u("Tout d'abord, vous devez assigner un nom à la nouvelle année fiscale.");
+}
+
+// Steps 2 to 4: introduction, how to exclude, and a note.
+QString unitDetails(int step, const QString& year, const QString& name) {
+    struct Words {
+        const char *enIntro, *enExclude, *enNote, *frIntro, *frExclude, *frNote;
+    };
+    static const Words words[] = {
+        {"Below is a list of the organizations (divisions) which were defined in fiscal year ",
+         "To prevent an organization from being recreated in fiscal year ",
+         "NOTE: If you remove an organization from the list, none of the departments, groups and employees within "
+         "that organization will be reproduced in fiscal year ",
+         "La liste ci-dessous contient toutes les organisations (divisions) constituées durant l'année fiscale ",
+         "Si vous voulez empêcher que l'une ou l'autre de ces organisations ne soit reproduite dans l'année fiscale ",
+         "N.B.: Si vous excluez une organisation de la liste, aucun des départements, groupes et employés se "
+         "rapportant à cette organisation ne sera reproduit dans l'année fiscale "},
+        {"Below is a list of the departments which were defined in fiscal year ",
+         "To prevent a department from being recreated in fiscal year ",
+         "NOTE: If you remove a department from the list, none of the groups and employees within that department "
+         "will be reproduced in fiscal year ",
+         "La liste ci-dessous contient tous les départements constitués durant l'année fiscale ",
+         "Si vous voulez empêcher que l'un ou l'autre de ces départements ne soit reproduit dans l'année fiscale ",
+         "N.B.: Si vous excluez un département de la liste, aucun des groupes et employés se rapportant à ce "
+         "département ne sera reproduit dans l'année fiscale "},
+        {"Below is a list of the groups which were defined in fiscal year ",
+         "To prevent a group from being recreated in fiscal year ",
+         "NOTE: If you remove a group from the list, none of the employees within that group will be reproduced in "
+         "fiscal year ",
+         "La liste ci-dessous contient tous les groupes constitués durant l'année fiscale ",
+         "Si vous voulez empêcher que l'un ou l'autre de ces groupes ne soit reproduit dans l'année fiscale ",
+         "N.B.: Si vous excluez un groupe de la liste, aucun des employés se rapportant à ce groupe ne sera "
+         "reproduit dans l'année fiscale "},
+    };
+    static const char* frEnd[] = {", il vous suffit de retirer le crochet à la gauche de l'organisation à exclure.",
+                                  ", il vous suffit de retirer le crochet à la gauche du département à exclure.",
+                                  ", il vous suffit de retirer le crochet à la gauche du groupe à exclure."};
+    const Words& w = words[step - 2];
+    if (english())
+        return u(w.enIntro) + year + QStringLiteral(".") + kTwo + u(w.enExclude) + name +
+               u(", all you need to do is remove the check mark next to it. ") + kTwo + u(w.enNote) + name +
+               QStringLiteral("!");
+    return u(w.frIntro) + year + QStringLiteral(".") + kTwo + u(w.frExclude) + name + u(frEnd[step - 2]) + kTwo +
+           u(w.frNote) + name + QStringLiteral("!");
+}
+
+} // namespace
+
+StepTexts WizardStepTexts(int step, const QString& year, const QString& name) {
+    const bool en = english();
+    StepTexts t;
+    t.title = en ? u("CREATION OF A NEW FISCAL YEAR") : u("CRÉATION D'UNE NOUVELLE ANNÉE FISCALE");
+    switch (step) {
+    case 1:
+        t.description = en ? u("NAMING THE NEW FISCAL YEAR") : u("ASSIGNER UN NOM À L'ANNÉE FISCALE");
+        t.details = step1Details();
+        break;
+    case 2:
+        t.description = en ? u("REPRODUCING LIST OF ORGANIZATIONS") : u("REPRODUCTION DE LA LISTE DES ORGANISATIONS");
+        t.details = unitDetails(2, year, name);
+        break;
+    case 3:
+        t.description = en ? u("REPRODUCING LIST OF DEPARTMENTS") : u("REPRODUCTION DE LA LISTE DES DÉPARTEMENTS");
+        t.details = unitDetails(3, year, name);
+        break;
+    case 4:
+        t.description = en ? u("REPRODUCING LIST OF GROUPS") : u("REPRODUCTION DE LA LISTE DES GROUPES");
+        t.details = unitDetails(4, year, name);
+        break;
+    case 5:
+        t.description = en ? u("REPRODUCING LIST OF EMPLOYEES") : u("REPRODUCTION DE LA LISTE DES EMPLOYÉS");
+        t.details = en ? u("Below is a list of the employee records which were created in fiscal year ") + year +
+                             QStringLiteral(".") + kTwo + u("To prevent an employee record from being recreated in fiscal year ") +
+                             name + u(", all you need to do is remove the check mark next to the employee's name. ")
+                       : u("La liste ci-dessous contient tous les employés créés durant l'année fiscale ") + year +
+                             QStringLiteral(".") + kTwo +
+                             u("Si vous voulez empêcher que l'un(e) ou l'autre de ces employé(e)s ne soit reproduit(e) "
+                               "dans l'année fiscale ") +
+                             name + u(", il vous suffit de retirer le crochet à la gauche de l'employé(e) à exclure.");
+        break;
+    case 6:
+        t.description = en ? u("REPRODUCING LIST OF CATEGORIES") : u("REPRODUCTION DE LA LISTE DES CATÉGORIES");
+        t.details = en ? u("Below is a list of the categories which were defined in fiscal year ") + year +
+                             QStringLiteral(".") + kTwo + u("To prevent a category from being recreated in fiscal year ") +
+                             name + u(", all you need to do is remove the check mark next to the category name. ")
+                       : u("La liste ci-dessous contient toutes les catégories créées durant l'année fiscale ") + year +
+                             QStringLiteral(".") + kTwo +
+                             u("Si vous voulez empêcher que l'une ou l'autre de ces catégories ne soit reproduite dans "
+                               "l'année fiscale ") +
+                             name + u(", il vous suffit de retirer le crochet à la gauche de catégorie à exclure.");
+        break;
+    case 7:
+        t.description = en ? u("REPRODUCING LIST OF ANNUAL ENTITLEMENTS") : u("REPRODUCTION DU TEMPS ALLOUÉ ANNUELLEMENT");
+        t.details = en ? u("Below is a list of your employees' annual entitlements for each of the categories of "
+                           "attendance which you are about to reproduce in fiscal year ") +
+                             name + QStringLiteral(".") + kTwo +
+                             u("You can modify any of those entitlements simply by clicking in the «Hours» or «Minutes» column. ")
+                       : u("La grille ci-dessous contient le temps alloué annuellement à vos employés pour chacune des "
+                           "catégories d'absentéisme que vous vous apprêtez à recréer dans l'année fiscale ") +
+                             name + QStringLiteral(".") + kTwo +
+                             u("Si vous souhaitez apporter des modifications à l'un ou l'autre des enregistrements "
+                               "affichés dans la grille, il vous suffit de cliquer dans la colonne «Heures» ou «Minutes».");
+        break;
+    default:
+        t.description = en ? u("FINAL REVISION") : u("RÉVISION FINALE");
+        t.details = en ? u("You have completed all the required steps for the creation of fiscal year ") + name +
+                             QStringLiteral(".") + kTwo +
+                             u("Please review the summary below and click on «FINISH» to proceed with the creation of "
+                               "the new fiscal year.") +
+                             kTwo +
+                             u("You may also print the detailed «New fiscal year preparation report» if you wish to "
+                               "review the records which are about to be created in fiscal year ") +
+                             name + QStringLiteral(".")
+                       : u("Vous avez complété toutes les étapes requises pour la création de l'année fiscale ") + name +
+                             QStringLiteral(".") + kTwo +
+                             u("Veuillez réviser le sommaire ci-après et cliquer sur «TERMINER» afin de procéder à la "
+                               "création de la nouvelle année fiscale.") +
+                             kTwo +
+                             u("Vous pouvez également imprimer le «Rapport de préparation d'année fiscale» si vous "
+                               "souhaitez réviser les données qui sont sur le point d'être reproduites dans l'année "
+                               "fiscale ") +
+                             name + QStringLiteral(".");
+        break;
+    }
+    return t;
+}
+
+WizardCaptions WizardCaptionTexts() {
+    const bool en = english();
+    WizardCaptions c;
+    c.window = en ? u("FISCAL YEAR CREATION WIZARD") : u("ASSISTANT À LA CRÉATION D'ANNÉE FISCALE");
+    c.cancel = en ? u("Cancel") : u("Annuler");
+    c.next = en ? u("Next") : u("Suivant");
+    c.finish = en ? u("FINISH") : u("TERMINER");
+    c.previous = en ? u("Previous") : u("Précédent");
+    c.printReport = en ? u("Print report") : u("Imprimer rapport");
+    c.fiscalYearName = en ? u("Fiscal year name:") : u("Nom de l'année fiscale:");
+    c.startDate = en ? u("Fiscal year start date") : u("Début de l'année fiscale");
+    c.endDate = en ? u("Fiscal year end date") : u("Fin de l'année fiscale");
+    const char* en5[] = {"Organization/Department", "Employee", "Category", "Hours", "Minutes"};
+    const char* fr5[] = {"Organisation/Département", "Employé(e)", "Catégorie", "Heures", "Minutes"};
+    for (int i = 0; i < 5; ++i) c.gridColumns[i] = u(en ? en5[i] : fr5[i]);
+    return c;
+}
+
+} // namespace fiscal

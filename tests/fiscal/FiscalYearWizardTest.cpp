@@ -1,0 +1,225 @@
+// The creation wizard as the administrator drives it: the steps, the lists,
+// the grid's editors, the summary and FINISH.
+#include "CreationFixture.h"
+
+#include "core/modCommon.h"
+#include "fiscal/frmFiscalYearWizard.h"
+#include "ui/FlexGrid.h"
+
+#include <QFrame>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+using fiscal::CreationOutcome;
+
+class FiscalYearWizardTest : public CreationTest {
+protected:
+    void SetUp() override {
+        CreationTest::SetUp();
+        if (IsSkipped()) return;
+        wizard = std::make_unique<frmFiscalYearWizard>();
+        wizard->Form_Load();
+        wizard->show();
+        ASSERT_TRUE(wizard->Form_Activate());
+    }
+    void TearDown() override {
+        wizard.reset();
+        CreationTest::TearDown();
+    }
+    void next(int times = 1) {
+        for (int i = 0; i < times; ++i) wizard->cmdNext->click();
+    }
+    static void setTicks(QListWidget* list, const QStringList& unticked) {
+        for (int i = 0; i < list->count(); ++i)
+            list->item(i)->setCheckState(unticked.contains(list->item(i)->text()) ? Qt::Unchecked : Qt::Checked);
+    }
+    static QStringList ticked(QListWidget* list) {
+        QStringList out;
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->checkState() == Qt::Checked) out << list->item(i)->text();
+        return out;
+    }
+    // The grid row showing this employee and category.
+    int gridRow(const QString& employee, const QString& category) {
+        for (int r = 1; r < wizard->flxEntitlements->rows() - 1; ++r)
+            if (wizard->flxEntitlements->textMatrix(r, 1) == employee && wizard->flxEntitlements->textMatrix(r, 2) == category)
+                return r;
+        return -1;
+    }
+    std::unique_ptr<frmFiscalYearWizard> wizard;
+};
+
+TEST_P(FiscalYearWizardTest, NextFollowsTheNameAndAUsedNameKeepsStepOne) {
+    EXPECT_FALSE(wizard->cmdNext->isEnabled());
+    wizard->txtFiscalYearName->setText("   ");
+    EXPECT_FALSE(wizard->cmdNext->isEnabled());
+    wizard->txtFiscalYearName->setText(" 2026 ");
+    ASSERT_TRUE(wizard->cmdNext->isEnabled());
+    next();
+    EXPECT_EQ(wizard->miStep, 1);
+    EXPECT_EQ(prompter.messages.back().text, "This fiscal year name has already been used!");
+    wizard->txtFiscalYearName->setText("2027");
+    next();
+    EXPECT_EQ(wizard->miStep, 2);
+    // The step shown is the only one that can take the focus.
+    for (int s = 0; s < 8; ++s) EXPECT_EQ(wizard->fraStep[size_t(s)]->isVisible(), s == 1) << s;
+    int reachable = 0;
+    for (QWidget* w : wizard->findChildren<QWidget*>()) {
+        if (!w->isVisible() || !(w->focusPolicy() & Qt::TabFocus)) continue;
+        ++reachable;
+        for (int s = 0; s < 8; ++s)
+            if (s != 1) {
+                EXPECT_FALSE(wizard->fraStep[size_t(s)]->isAncestorOf(w)) << w->objectName().toStdString();
+            }
+    }
+    EXPECT_GT(reachable, 2);
+    // A second activation repeats nothing.
+    const size_t shown = prompter.messages.size();
+    EXPECT_TRUE(wizard->Form_Activate());
+    EXPECT_EQ(prompter.messages.size(), shown);
+}
+
+TEST_P(FiscalYearWizardTest, ListsAreRebuiltOnlyAfterAClickBeforeThem) {
+    wizard->txtFiscalYearName->setText("2027");
+    next(2);
+    ASSERT_EQ(wizard->miStep, 3);
+    setTicks(wizard->lstDepartments, {"Audit"});
+    next(3);  // groups, employees, categories
+    ASSERT_EQ(wizard->miStep, 6);
+    for (int i = 0; i < 4; ++i) wizard->cmdPrevious->click();
+    next(4);
+    EXPECT_EQ(ticked(wizard->lstDepartments), (QStringList{"Depot", "Sales"}));  // back and forth keeps ticks
+
+    for (int i = 0; i < 4; ++i) wizard->cmdPrevious->click();
+    ASSERT_EQ(wizard->miStep, 2);
+    setTicks(wizard->lstOrganizations, {"North", "South"});
+    EXPECT_FALSE(wizard->cmdNext->isEnabled());
+    setTicks(wizard->lstOrganizations, {});
+    EXPECT_TRUE(wizard->cmdNext->isEnabled());
+    next();
+    EXPECT_EQ(ticked(wizard->lstDepartments), (QStringList{"Audit", "Depot", "Sales"}));
+}
+
+TEST_P(FiscalYearWizardTest, EditorsWriteBackTheirRowInRed) {
+    wizard->txtFiscalYearName->setText("2027");
+    next(6);
+    ASSERT_EQ(wizard->miStep, 7);
+    ui::FlexGrid& g = *wizard->flxEntitlements;
+    const int sick = gridRow("Clerk, Ann", "Sick");
+    const int vacation = gridRow("Clerk, Ann", "Vacation");
+    ASSERT_GT(sick, 0);
+    EXPECT_EQ(g.textMatrix(sick, 3), "37");
+    EXPECT_EQ(g.textMatrix(sick, 4), "30");
+    EXPECT_EQ(g.rowHeight(gridRow("Boss, Ann", "Training")), 0);  // inactive: present, hidden
+
+    struct Case {
+        const char* name;
+        int col;
+        const char* keys;
+        bool escape;
+        const char *wantHours, *wantMinutes, *wantDecimal;
+        bool red;
+    };
+    const Case cases[] = {
+        {"8 typed over 37 hours 30", 3, "8", false, "8", "30", "8.5", true},
+        {"75 minutes", 4, "75", false, "8", "0", "8", true},
+        {"007 hours", 3, "007", false, "7", "0", "7", true},
+        {"nothing typed", 3, "", false, "7", "0", "7", true},
+        {"escape", 3, "12", true, "7", "0", "7", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        wizard->flxEntitlements_Click(sick, c.col);
+        QLineEdit* editor = c.col == 3 ? wizard->txtEntitlement_Hours : wizard->txtEntitlement_Minutes;
+        ASSERT_TRUE(editor->isVisible());
+        editor->selectAll();
+        if (*c.keys) QTest::keyClicks(editor, c.keys);
+        if (c.escape) QTest::keyClick(editor, Qt::Key_Escape);
+        wizard->flxEntitlements_Click(vacation, 3);  // another row
+        EXPECT_EQ(g.textMatrix(sick, 3), c.wantHours);
+        EXPECT_EQ(g.textMatrix(sick, 4), c.wantMinutes);
+        EXPECT_EQ(g.textMatrix(sick, 9), c.wantDecimal);
+        EXPECT_EQ(g.cellForeColor(sick, 0) == 255, c.red);
+        QTest::keyClick(wizard->txtEntitlement_Hours, Qt::Key_Escape);
+    }
+    EXPECT_EQ(g.cellForeColor(vacation, 0), 0u);
+    // Down on the last row and Up on row 2 leave the editors open.
+    wizard->flxEntitlements_Click(g.rows() - 2, 3);
+    QTest::keyClick(wizard->txtEntitlement_Hours, Qt::Key_Down);
+    EXPECT_TRUE(wizard->txtEntitlement_Hours->isVisible());
+    wizard->flxEntitlements_Click(2, 3);
+    QTest::keyClick(wizard->txtEntitlement_Hours, Qt::Key_Up);
+    EXPECT_TRUE(wizard->txtEntitlement_Hours->isVisible());
+    QTest::keyClick(wizard->txtEntitlement_Hours, Qt::Key_Down);
+    EXPECT_FALSE(wizard->txtEntitlement_Hours->isVisible());
+}
+
+TEST_P(FiscalYearWizardTest, FinishCreatesTheYearWithAChangeStillInTheEditors) {
+    bool enabled = false;
+    fiscal::setNextYearButtonEnabler([&enabled] { enabled = true; });
+    wizard->txtFiscalYearName->setText("2027");
+    next(6);
+    const int sick = gridRow("Clerk, Ann", "Sick");
+    wizard->flxEntitlements_Click(sick, 3);
+    wizard->txtEntitlement_Hours->selectAll();
+    QTest::keyClicks(wizard->txtEntitlement_Hours, "9");
+    next();  // still pending when Next is pressed
+    ASSERT_EQ(wizard->miStep, 8);
+    EXPECT_TRUE(wizard->txtSummary->toPlainText().endsWith(" - 1 annual entitlements were modified"));
+    EXPECT_TRUE(wizard->txtSummary->toPlainText().contains(" - 4 employee(s) will be reproduced in fiscal year 2027"));
+    EXPECT_EQ(wizard->cmdNext->text(), "FINISH");
+    EXPECT_TRUE(wizard->cmdPrintReport->isVisible());
+
+    // A failing creation gives step 8 back with every choice.
+    onMain("DELETE FROM SAC");
+    next();
+    EXPECT_EQ(wizard->miStep, 8);
+    EXPECT_TRUE(wizard->isVisible());
+    EXPECT_TRUE(wizard->cmdNext->isEnabled());
+    EXPECT_FALSE(wizard->txtProgress->isVisible());
+    EXPECT_EQ(wizard->flxEntitlements->textMatrix(sick, 3), "9");
+    onMain("INSERT INTO SAC (Status) VALUES ('U-NR-NOCP')");
+
+    next();
+    EXPECT_EQ(wizard->result(), QDialog::Accepted);
+    EXPECT_TRUE(enabled);
+    fiscal::setNextYearButtonEnabler({});
+    const qint16 y = modCommon::giNextFiscalYear;
+    ASSERT_GT(y, 0);
+    EXPECT_EQ(onMain("SELECT n.AnnualEntitlement FROM Entitlements n INNER JOIN Employees e ON e.RecordID = n.EmployeeID "
+                     "INNER JOIN Categories c ON c.RecordID = n.CategoryID WHERE n.FiscalYear = ? AND e.FamilyName = 'Clerk' "
+                     "AND c.SystemName = 'Sick'",
+                     {y})
+                  .toDouble(),
+              9.5);
+}
+
+TEST_P(FiscalYearWizardTest, CancelAtAnyStepWritesNothing) {
+    wizard->txtFiscalYearName->setText("2027");
+    next(4);
+    wizard->cmdCancel->click();
+    EXPECT_EQ(wizard->result(), QDialog::Rejected);
+    EXPECT_EQ(wizard->miStep, 0);
+    EXPECT_EQ(rowsBeyondDisplayedYear(), 0);
+    EXPECT_EQ(sacStatus(), "U-NR-NOCP");
+}
+
+TEST_P(FiscalYearWizardTest, TheWindowRefusesAnotherUserAndAClosedYear) {
+    for (auto arrange : {std::function<void()>([] { modCommon::gsUserName = "MARY"; }),
+                         std::function<void()>([] { modCommon::glFiscalYearClosedDate = 46000; })}) {
+        modCommon::gsUserName = "ADMIN";
+        modCommon::glFiscalYearClosedDate = 0;
+        arrange();
+        prompter.messages.clear();
+        frmFiscalYearWizard other;
+        other.Form_Load();
+        EXPECT_FALSE(other.Form_Activate());
+        ASSERT_EQ(prompter.messages.size(), 1u);
+        EXPECT_EQ(prompter.messages[0].title, "OPERATION DENIED!");
+    }
+}
+
+TALLYRA_ON_BOTH_ENGINES(FiscalYearWizardTest);
