@@ -52,8 +52,4 @@ void SnapshotEmployee(dao::Database db, qint32 employeeId) {
     if (!outcome.ok()) throw dao::DaoError(outcome.errorNumber, outcome.errorDescription);
 }
 
-void MarkEmployeesListStale(dao::Database db, qint16 fiscalYear) {
-    db.Execute(QStringLiteral("UPDATE FiscalYears SET ReloadEmployeesList = 1 WHERE RecordID = ?"), {fiscalYear});
-}
-
 } // namespace structure

@@ -1,7 +1,7 @@
 #pragma once
-// What the unit windows hand to the change history and to the employee
-// list cache. Every call runs inside the caller's transaction, so a change
-// that fails takes its history copy and its stale mark with it.
+// What the unit windows hand to the change history. Every call runs inside
+// the caller's transaction, so a change that fails takes its history copy
+// with it.
 #include "db/Dao.h"
 #include "structure/UnitAccess.h"
 
@@ -12,7 +12,5 @@ void SnapshotUnit(dao::Database db, UnitKind kind, qint32 id);
 // Appends the employee's row, as stored now, to the employee history (his
 // password is never copied).
 void SnapshotEmployee(dao::Database db, qint32 employeeId);
-// Marks the year's employee list stale, so its next reader rebuilds it.
-void MarkEmployeesListStale(dao::Database db, qint16 fiscalYear);
 
 } // namespace structure

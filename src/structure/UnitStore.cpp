@@ -1,5 +1,6 @@
 #include "structure/UnitStore.h"
 
+#include "core/EmployeesListCache.h"
 #include "core/Environment.h"
 #include "core/modCommon.h"
 #include "structure/UnitHistory.h"
@@ -232,7 +233,7 @@ qint32 AddOrganization(dao::Database db, const OrganizationFields& fields, const
                QVariantList{ctx.fiscalYear} + organizationValues(fields.trimmed()) +
                    QVariantList{ctx.today, ctx.userName});
     const qint32 id = qint32(db.LastInsertId());
-    MarkEmployeesListStale(db, ctx.fiscalYear);
+    employeeslist::EmployeesListToBeReloaded(db, ctx.fiscalYear);
     t.Commit();
     return id;
 }
@@ -248,7 +249,7 @@ void ModifyOrganization(dao::Database db, qint32 id, const OrganizationFields& f
     for (int i = 0; i < columns.size(); ++i) set.add(columns[i], values[i]);
     addModifiedBy(set, ctx);
     updateUnchangedRow(db, UnitKind::Organization, id, set, asRead);
-    MarkEmployeesListStale(db, ctx.fiscalYear);
+    employeeslist::EmployeesListToBeReloaded(db, ctx.fiscalYear);
     t.Commit();
 }
 
@@ -278,7 +279,7 @@ qint32 AddDepartment(dao::Database db, qint32 organizationId, const QString& eng
         db.Execute(QStringLiteral("INSERT INTO CategoriesDepartments (FiscalYear, CategoryID, DepartmentID, IsUsed) "
                                   "VALUES (?, ?, ?, ?)"),
                    {ctx.fiscalYear, category, id, isPublic});
-    MarkEmployeesListStale(db, ctx.fiscalYear);
+    employeeslist::EmployeesListToBeReloaded(db, ctx.fiscalYear);
     t.Commit();
     return id;
 }
@@ -303,7 +304,7 @@ void ModifyDepartment(dao::Database db, qint32 id, qint32 organizationId, const 
                            .arg(QLatin1String(table)),
                        {organizationId, id});
     }
-    MarkEmployeesListStale(db, ctx.fiscalYear);
+    employeeslist::EmployeesListToBeReloaded(db, ctx.fiscalYear);
     t.Commit();
 }
 
@@ -318,7 +319,7 @@ qint32 AddGroup(dao::Database db, qint32 departmentId, const QString& englishNam
                {ctx.fiscalYear, organizationId, departmentId, frenchName.trimmed(), englishName.trimmed(), ctx.today,
                 ctx.userName});
     const qint32 id = qint32(db.LastInsertId());
-    MarkEmployeesListStale(db, ctx.fiscalYear);
+    employeeslist::EmployeesListToBeReloaded(db, ctx.fiscalYear);
     t.Commit();
     return id;
 }
@@ -344,7 +345,7 @@ void ModifyGroup(dao::Database db, qint32 id, qint32 departmentId, const QString
     if (moves)  // every employee of the group, deactivated ones included
         db.Execute(QStringLiteral("UPDATE Employees SET OrganizationID = ?, DepartmentID = ? WHERE GroupID = ?"),
                    {organizationId, departmentId, id});
-    MarkEmployeesListStale(db, ctx.fiscalYear);
+    employeeslist::EmployeesListToBeReloaded(db, ctx.fiscalYear);
     t.Commit();
 }
 
@@ -365,7 +366,7 @@ qint32 DeactivateUnit(dao::Database db, UnitKind kind, qint32 id, const WriteCon
     if (db.RecordsAffected() == 0) changedMeanwhile();
     for (const auto& [table, column] : unitsBelow(kind))
         db.Execute(QStringLiteral("UPDATE %1 SET Active = 0 WHERE %2 = ?").arg(table, column), {id});
-    MarkEmployeesListStale(db, ctx.fiscalYear);
+    employeeslist::EmployeesListToBeReloaded(db, ctx.fiscalYear);
     t.Commit();
     return 0;
 }
@@ -397,7 +398,7 @@ void ReactivateUnit(dao::Database db, UnitKind kind, qint32 id, const WriteConte
                                   "ReasonForDeactivation = '', ModifiedBy = ?, ModifiedDate = ? WHERE RecordID = ?"),
                    {ctx.userName, ctx.today, employee});
     }
-    MarkEmployeesListStale(db, ctx.fiscalYear);
+    employeeslist::EmployeesListToBeReloaded(db, ctx.fiscalYear);
     t.Commit();
 }
 

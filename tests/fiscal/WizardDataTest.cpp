@@ -33,19 +33,22 @@ TEST_P(WizardDataTest, AdmissionGivesTheNewYearsDaysOrTheRefusal) {
         const char* name;
         qint32 lastEnd;     // EndingDate of the displayed year
         bool secondOpen;    // an older year still open
+        bool displayedOpen;
         qint32 wantStart, wantEnd;
         const char* refusal;
     };
     const Case cases[] = {
-        {"ends 30 June", day(2026, 6, 30), false, day(2026, 7, 1), day(2027, 6, 30), nullptr},
-        {"ends 31 December", day(2026, 12, 31), false, day(2027, 1, 1), day(2027, 12, 31), nullptr},
-        {"ends 14 March before a leap year", day(2027, 3, 14), false, day(2027, 3, 15), day(2028, 2, 29), nullptr},
-        {"two years open", day(2026, 12, 31), true, day(2027, 1, 1), day(2027, 12, 31),
+        {"ends 30 June", day(2026, 6, 30), false, true, day(2026, 7, 1), day(2027, 6, 30), nullptr},
+        {"ends 31 December", day(2026, 12, 31), false, true, day(2027, 1, 1), day(2027, 12, 31), nullptr},
+        {"ends 14 March before a leap year", day(2027, 3, 14), false, true, day(2027, 3, 15), day(2028, 2, 29), nullptr},
+        {"no year open", day(2026, 12, 31), false, false, day(2027, 1, 1), day(2027, 12, 31), nullptr},
+        {"two years open", day(2026, 12, 31), true, true, day(2027, 1, 1), day(2027, 12, 31),
          "you will first be required to close fiscal year «2025»!"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        onMain("UPDATE FiscalYears SET EndingDate = ? WHERE RecordID = ?", {c.lastEnd, id["year"]});
+        onMain("UPDATE FiscalYears SET EndingDate = ?, ClosedDate = ? WHERE RecordID = ?",
+               {c.lastEnd, c.displayedOpen ? 0 : day(2027, 1, 5), id["year"]});
         const qint64 older = insert("FiscalYears", {{"FiscalYearName", "2025"}, {"CommencingDate", day(2025, 1, 1)},
                                                     {"EndingDate", day(2025, 12, 31)},
                                                     {"ClosedDate", c.secondOpen ? 0 : day(2026, 2, 1)}});
