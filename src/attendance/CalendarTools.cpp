@@ -1,8 +1,9 @@
 #include "attendance/CalendarTools.h"
 
+#include "attendance/HoursText.h"
+
 #include "core/Environment.h"
 #include "core/Rights.h"
-#include "core/TimeConversion.h"
 #include "core/modCommon.h"
 #include "mail/Mail.h"
 #include "ui/MessageBox.h"
@@ -37,17 +38,6 @@ private:
 const char* const kWeekdaysEn[] = {"Sundays!", "Mondays!", "Tuesdays!", "Wednesdays!", "Thursdays!", "Fridays!", "Saturdays!"};
 const char* const kWeekdaysFr[] = {"dimanche!", "lundi!", "mardi!", "mercredi!", "jeudi!", "vendredi!", "samedi!"};
 
-QString hoursText(double hours) {
-    gsngHours = 0;
-    gsngMinutes = 0;
-    gsngDecimalHours = 0;
-    gblnShowDays = 0;
-    gsTimeText = QString::number(hours, 'g', 15);
-    ConvertTime();
-    const QString text = gsTimeText;
-    gsTimeText.clear();
-    return text;
-}
 
 }  // namespace
 
@@ -273,11 +263,11 @@ bool CalendarTools::ConflictsAccepted(qint32 day, qint32 employee) {
                      QLatin1Char('\t');
             const double start = rs.Fields(QStringLiteral("StartTime")).toDouble();
             if (start != 0)
-                lines += (english ? QStringLiteral("From:") : QStringLiteral("De:")) + hoursText(start) + QLatin1Char('\t') +
+                lines += (english ? QStringLiteral("From:") : QStringLiteral("De:")) + HoursText(float(start)) + QLatin1Char('\t') +
                          (english ? QStringLiteral("To:") : QStringLiteral("À:")) +
-                         hoursText(rs.Fields(QStringLiteral("EndTime")).toDouble()) + QLatin1Char('\t');
+                         HoursText(float(rs.Fields(QStringLiteral("EndTime")).toDouble())) + QLatin1Char('\t');
             lines += (english ? QStringLiteral("Duration: ") : QStringLiteral("Durée: ")) +
-                     hoursText(rs.Fields(QStringLiteral("Duration")).toDouble());
+                     HoursText(float(rs.Fields(QStringLiteral("Duration")).toDouble()));
             if (rs.Fields(QStringLiteral("Submitted")).toInt() == 1)
                 lines += english ? QStringLiteral("  (TO BE APPROVED)") : QStringLiteral("  (NON APPROUVÉE)");
             lines += QStringLiteral("\r\n");

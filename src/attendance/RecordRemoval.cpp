@@ -1,31 +1,13 @@
 #include "attendance/RecordRemoval.h"
 
 #include "core/Environment.h"
-#include "core/TimeConversion.h"
-#include "core/modCommon.h"
+#include "attendance/HoursText.h"
 
 #include <QLocale>
 #include <algorithm>
 
 namespace attendance {
 
-namespace {
-
-// Hours and minutes without days, on the conversion registers.
-QString hoursText(double hours) {
-    using namespace modCommon;
-    gsngHours = 0;
-    gsngMinutes = 0;
-    gsngDecimalHours = 0;
-    gblnShowDays = 0;
-    gsTimeText = QString::number(hours, 'g', 15);
-    ConvertTime();
-    const QString text = gsTimeText;
-    gsTimeText.clear();
-    return text;
-}
-
-}  // namespace
 
 std::vector<DayRecord> RecordsOfDay(dao::Database db, qint32 date, qint32 employee, qint32 category, bool requests,
                                     bool english) {
@@ -40,11 +22,11 @@ std::vector<DayRecord> RecordsOfDay(dao::Database db, qint32 date, qint32 employ
         r.id = rs.Fields(QStringLiteral("RecordID")).toInt();
         const double start = rs.Fields(QStringLiteral("StartTime")).toDouble();
         if (start != 0)
-            r.line = (english ? QStringLiteral("From: ") : QStringLiteral("De: ")) + hoursText(start) +
+            r.line = (english ? QStringLiteral("From: ") : QStringLiteral("De: ")) + HoursText(float(start)) +
                      QStringLiteral("  ") + (english ? QStringLiteral("To: ") : QStringLiteral("À: ")) +
-                     hoursText(rs.Fields(QStringLiteral("EndTime")).toDouble()) + QStringLiteral("  ");
+                     HoursText(float(rs.Fields(QStringLiteral("EndTime")).toDouble())) + QStringLiteral("  ");
         r.line += (english ? QStringLiteral("Duration: ") : QStringLiteral("Durée: ")) +
-                  hoursText(rs.Fields(QStringLiteral("Duration")).toDouble());
+                  HoursText(float(rs.Fields(QStringLiteral("Duration")).toDouble()));
         out.push_back(r);
     }
     rs.Close();

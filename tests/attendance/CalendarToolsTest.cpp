@@ -20,11 +20,7 @@ using namespace modCommon;
 
 namespace {
 
-class Host : public QWidget, public DataWindow {
-public:
-    Host() : DataWindow(QStringLiteral("frmMain")) {}
-    bool exitSub = false, suspendTimer = false, reload = false, single = false, multiple = false, prompt = false;
-};
+using Host = CalendarHost;
 
 class CalendarToolsTest : public CalendarFixture {
 protected:

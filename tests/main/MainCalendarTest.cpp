@@ -19,12 +19,7 @@ using namespace modCommon;
 
 namespace {
 
-class Host : public QWidget, public DataWindow {
-public:
-    Host() : DataWindow(QStringLiteral("frmMain")) { setObjectName(QStringLiteral("frmMain")); }
-    bool exitSub = false;
-    bool suspendTimer = false;
-};
+using Host = CalendarHost;
 
 class MainCalendarTest : public CalendarFixture {
 protected:
