@@ -1,11 +1,11 @@
 #include "employees/frmEmployees.h"
 
-#include "core/EmployeesListCache.h"
 #include "core/Environment.h"
 #include "core/Rights.h"
 #include "core/modCommon.h"
 #include "structure/WindowAccess.h"
 #include "structure/frmLists.h"
+#include "ui/EmployeesListRefresh.h"
 #include "ui/MessageBox.h"
 #include "ui/Prompter.h"
 #include "ui/WaitCursor.h"
@@ -271,16 +271,11 @@ void frmEmployees::cmdTransfer_Click() {
 
 void frmEmployees::cmdListRecords_Click() {
     ConnectToDatabase();
-    try {
-        dao::Database db = datAbsence.database();
-        if (employeeslist::IsStale(db, giFiscalYear)) {
-            WaitCursor wait;
-            employeeslist::ReloadEmployeesList(db, giFiscalYear);
-        }
-    } catch (const dao::DaoError& e) {
-        // The list still opens, on the cache as it stands.
-        ShowReadError(e);
-    }
+    // The hourglass stands for the notice here; a failure is shown and the
+    // list still opens on the cache as it stands.
+    EmployeesListHost host{*this};
+    host.hourglass = true;
+    RefreshEmployeesList(host, giFiscalYear);
     DisconnectFromDatabase();
     ShowList(this, QStringLiteral("Employees"));
 }

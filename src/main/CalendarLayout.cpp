@@ -166,7 +166,10 @@ WindowLayout LayOut(int width, int height, int screenWidth, int screenHeight, bo
     for (int r : {1, 10, 19}) out.rowHeights[size_t(r)] = 200;
     for (int r : {8, 17}) out.rowHeights[size_t(r)] = 25;
 
-    p[QStringLiteral("fraFooter")] = place(0, gridTop + gridHeight, footerWidth, footerHeight);
+    // The footer reaches the grid's right edge, where its year total is
+    // aligned, so the total is never cut off by the footer's own edge.
+    p[QStringLiteral("fraFooter")] =
+        place(0, gridTop + gridHeight, std::max(footerWidth, d("flxCalendar").left() + gridWidth), footerHeight);
 
     // Controls aligned on the grid's right edge.
     const double edge = d("flxCalendar").left() + gridWidth;
@@ -197,6 +200,15 @@ WindowLayout LayOut(int width, int height, int screenWidth, int screenHeight, bo
     const QRect zoom = d("imgZoom");
     p[QStringLiteral("imgZoom")] = place(zoom.left(), zoom.top(), 1.5 * remove.width(), 1.5 * remove.height());
     return out;
+}
+
+QPoint DayPanelPlace(const QPoint& gridTopLeft, const QRect& cell, int panelWidth, int panelHeight, int windowWidth,
+                     int windowHeight) {
+    int left = gridTopLeft.x() + cell.left();
+    int top = gridTopLeft.y() + cell.top();
+    left = panelWidth + cell.width() + left > windowWidth ? left - panelWidth : left + cell.width();
+    top = panelHeight + cell.height() + top > windowHeight ? top - panelHeight : top + cell.height();
+    return {left, top};
 }
 
 // ---- Legend ----

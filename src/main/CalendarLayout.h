@@ -80,6 +80,12 @@ LegendLayout PlaceLegend(int frameWidth, int frameHeight, int count);
 void PageLegendForward(LegendLayout& legend, int frameWidth);
 void PageLegendBack(LegendLayout& legend);
 
+// Where the day panel opens beside the clicked cell: below and to the right,
+// flipped to the left or above where it would pass the window's edge.
+// `gridTopLeft` and `cell` (inside the grid) are in twips, as are the sizes.
+QPoint DayPanelPlace(const QPoint& gridTopLeft, const QRect& cell, int panelWidth, int panelHeight, int windowWidth,
+                     int windowHeight);
+
 // The width of a fixed legend label.
 constexpr int kFixedLabelWidth = 1455;
 constexpr int kFixedLabelHeight = 165;

@@ -5,6 +5,9 @@
 #include "core/modCommon.h"
 #include "db/ResumeNext.h"
 #include "main/HelpPages.h"
+#include "attendance/CalendarTools.h"
+#include "main/CalendarCommands.h"
+#include "main/MainCalendar.h"
 #include "main/MainWindowHooks.h"
 #include "main/MenuCommands.h"
 #include "mail/SystemMailer.h"
@@ -34,11 +37,16 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent), DataWindow(QStringLiter
     setMainWindowSuspendedSource([] { return gMainWindow && gMainWindow->mblnSuspendTimer; });
     setMouseTracking(true);
     CreateControls();
+    calendar = new MainCalendar(this, centralWidget(), *this, mblnExitSub, mblnSuspendTimer);
+    calendar->onTimeBankCategoryChosen = [this] { DoesUserKnowAboutTimeBank(); };
+    calendar->onResize = [this] { ResizeScreen(); };
+    mainwin::InstallCalendarTools(*this);
     CreateMenus();
     ConnectHandlers();
 }
 
 frmMain::~frmMain() {
+    delete tools;
     if (gMainWindow == this) {
         gMainWindow = nullptr;
         setMainWindowSuspendedSource({});
@@ -79,7 +87,6 @@ void frmMain::Load() {
 }
 
 void frmMain::LoadAdministratorInfo() {
-    if (gblnSQLServer == -1) return;
     ResumeNext err;
     if (!err.Step([&] { ConnectToDatabase(); })) return;
     QString name;
@@ -115,7 +122,7 @@ void frmMain::QuitSteps() {
     // The row the login stamped (the second login's, after a change of
     // user), not the row of whichever year is displayed now.
     const qint32 stamped = glLoggedInRecordID != 0 ? glLoggedInRecordID : glUserID;
-    if (gblnSQLServer != -1 && err.Step([&] { ConnectToDatabase(); }))
+    if (err.Step([&] { ConnectToDatabase(); }))
         err.Step([&] {
             datAbsence.database().Execute(QStringLiteral("UPDATE Employees SET LoggedIn = 0 WHERE RecordID = ?"),
                                           {stamped});
@@ -134,26 +141,7 @@ void frmMain::ShowHelpPage(const QString& page) {
     if (mainwin::hooks().webAccess) mainwin::hooks().webAccess(*this);
 }
 
-void frmMain::CoveredRebuild(const std::function<void()>& rebuild) {
-    fraHideCalendar->setGeometry(flxCalendar->geometry());
-    const int barHeight = pgrLoadingCalendar->height();
-    pgrLoadingCalendar->setGeometry(twipsToPixels(200), fraHideCalendar->height() - barHeight * 7 / 2,
-                                    fraHideCalendar->width() - twipsToPixels(400), barHeight);
-    pgrLoadingCalendar->setValue(0);
-    fraHideCalendar->show();
-    flxCalendar->hide();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QCoreApplication::processEvents();
-    struct Uncover {
-        frmMain& m;
-        ~Uncover() {
-            m.fraHideCalendar->hide();
-            m.flxCalendar->show();
-            QApplication::restoreOverrideCursor();
-        }
-    } uncover{*this};
-    rebuild();
-}
+void frmMain::CoveredRebuild(const std::function<void()>& rebuild) { calendar->CoveredRebuild(rebuild); }
 
 void frmMain::DisconnectFromDatabase() {
     if (mblnSuspendTimer) return;  // a dialog over the main window still uses the workspace

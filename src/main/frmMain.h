@@ -27,6 +27,10 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QTimer;
+class MainCalendar;
+namespace attendance {
+class CalendarTools;
+}
 
 class frmMain : public QMainWindow, public DataWindow {
     Q_OBJECT
@@ -92,6 +96,10 @@ public:
     QFrame* fraHideCalendar;
     QProgressBar* pgrLoadingCalendar;
     QWidget* flxCalendar;
+    // The year calendar and what surrounds it (MainCalendar.h).
+    MainCalendar* calendar = nullptr;
+    // The calendar tools (CalendarTools.h), made by InstallCalendarTools.
+    attendance::CalendarTools* tools = nullptr;
 
     // A menu item (or top menu, or submenu's own item) by its name;
     // nullptr for an unknown name.

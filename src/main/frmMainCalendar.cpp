@@ -1,12 +1,12 @@
-// The calendar's procedures as the main window calls them. The calendar
-// view fills these in; until then the window shows its frames without a
-// year grid.
+// The calendar's procedures as the main window calls them; the calendar
+// (MainCalendar) carries them out.
 #include "main/frmMain.h"
 
 #include "core/Logs.h"
 #include "core/modCommon.h"
 #include "db/DaoError.h"
 #include "main/EmployeeProfile.h"
+#include "main/MainCalendar.h"
 #include "ui/MessageBox.h"
 
 #include <QComboBox>
@@ -14,19 +14,13 @@
 
 using namespace modCommon;
 
-void frmMain::LoadCategories() {}
-void frmMain::LoadLegend() {}
-void frmMain::RecalculateTimeBank() {}
-void frmMain::LoadDates() {}
-
-void frmMain::ResizeScreen() {
-    for (QWidget* w : {static_cast<QWidget*>(fraSelection), flxCalendar, static_cast<QWidget*>(fraFooter),
-                       static_cast<QWidget*>(fraToolBox)})
-        w->show();
-}
+void frmMain::LoadCategories() { calendar->LoadCategories(); }
+void frmMain::LoadLegend() { calendar->LoadLegend(); }
+void frmMain::RecalculateTimeBank() { calendar->RecalculateTimeBank(); }
+void frmMain::LoadDates() { calendar->LoadDates(); }
+void frmMain::ResizeScreen() { calendar->ResizeScreen(); }
 
 void frmMain::LoadEmployeeInfo_ACCESS() {
-    if (gblnSQLServer == -1) return;
     try {
         ConnectToDatabase();
         mainwin::LoadShownEmployee(datAbsence.database(), glEmployee);

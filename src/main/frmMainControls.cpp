@@ -1,6 +1,8 @@
 // The main window's controls at their designed places (twips).
 #include "main/frmMain.h"
 
+#include "ui/FlexGrid.h"
+
 #include "ui/FormDesign.h"
 
 #include <QComboBox>
@@ -78,7 +80,7 @@ void frmMain::CreateControls() {
     lblCategories = label(fraSelection, "lblCategories", 5790, 60, 1395, 285, false, Qt::AlignCenter);
     cboCategories = placedControl<QComboBox>(fraSelection, "cboCategories", 7170, 30, 2055, 315);
 
-    flxCalendar = placedControl<QWidget>(central, "flxCalendar", 60, 600, 9555, 5355);
+    flxCalendar = placedControl<ui::FlexGrid>(central, "flxCalendar", 60, 600, 9555, 5355);
     fraHideCalendar = frame(central, "fraHideCalendar", 60, 600, 9555, 5355, false);
     pgrLoadingCalendar = placedControl<QProgressBar>(fraHideCalendar, "pgrLoadingCalendar", 200, 4000, 9155, 255);
     fraHideCalendar->hide();

@@ -2,6 +2,8 @@
 // count; the pointer handlers that close the window's overlays.
 #include "main/frmMain.h"
 
+#include "attendance/CalendarTools.h"
+
 #include "core/EndProgram.h"
 #include "core/modCommon.h"
 #include "main/MainWindowHooks.h"
@@ -173,6 +175,7 @@ void frmMain::changeEvent(QEvent* event) {
 
 void frmMain::keyPressEvent(QKeyEvent* event) {
     miIdleSeconds = 0;
+    if (event->key() == Qt::Key_Escape && tools) tools->Escape();
     QMainWindow::keyPressEvent(event);
 }
 

@@ -1,5 +1,7 @@
 // The windows of other areas wired to the main window. An area whose window
 // lands adds its line here.
+#include "attendance/CalendarTools.h"
+#include "main/CalendarCommands.h"
 #include "main/MainWindowHooks.h"
 #include "main/frmMain.h"
 
@@ -60,6 +62,17 @@ Hooks builtWindows() {
     h.webAccess = showPlain<frmWebAccess>;
     h.about = showPlain<frmAbout>;
     h.restart = RestartDetached;
+    h.updateSelection = ChangeCalendarSelection;
+    h.displayApproved = DisplayApprovedRecords;
+    h.displayPending = DisplayPendingRequests;
+    using attendance::Tool;
+    h.createSingle = [](frmMain& m) { ToolClicked(m, int(Tool::CreateSingle)); };
+    h.createMultiple = [](frmMain& m) { ToolClicked(m, int(Tool::CreateMultiple)); };
+    h.createConsecutive = [](frmMain& m) { ToolClicked(m, int(Tool::CreateConsecutive)); };
+    h.modify = [](frmMain& m) { ToolClicked(m, int(Tool::Modify)); };
+    h.remove = [](frmMain& m) { ToolClicked(m, int(Tool::Remove)); };
+    h.submit = [](frmMain& m) { ToolClicked(m, int(Tool::Submit)); };
+    h.approve = [](frmMain& m) { ToolClicked(m, int(Tool::Approve)); };
     h.areThereRequestsToApprove = [](frmMain& main) { main.requestsToApprove() = attendance::AreThereRequestsToApprove(main); };
     h.requestsAnnounced = [](frmMain& main) { attendance::RequestsAnnounced(main); };
     h.approval = [](frmMain& main) { attendance::ShowApproval(&main); };

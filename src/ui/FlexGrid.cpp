@@ -62,6 +62,8 @@ void GridWidget::setUpView(QTableView* v) {
 }
 
 bool GridWidget::eventFilter(QObject* watched, QEvent* event) {
+    // Spans must stand before the cells are painted.
+    if (event->type() == QEvent::Paint && watched == view()->viewport()) applyMerges();
     if (event->type() == QEvent::MouseMove && watched == view()->viewport()) {
         const QPoint cell = cellAt(static_cast<QMouseEvent*>(event)->position().toPoint());
         emit cellHovered(cell.y(), cell.x());

@@ -12,13 +12,11 @@ using namespace employeeslist;
 
 namespace {
 
-class EmployeesListCacheTest : public MainDatabaseTest {
+class EmployeesListCacheTest : public MainSessionTest {
 protected:
     void SetUp() override {
-        MainDatabaseTest::SetUp();
+        MainSessionTest::SetUp();
         if (IsSkipped()) return;
-        ws = dao::DBEngine::CreateWorkspace();
-        db = openMain(ws);
         year = qint16(insertRow(db, "FiscalYears", {{"FiscalYearName", "2026"}}));
         other = qint16(insertRow(db, "FiscalYears", {{"FiscalYearName", "2027"}, {"ReloadEmployeesList", 1}}));
         organization = insertRow(db, "Organizations", {{"FiscalYear", year}, {"OrganizationEnglishName", "Acme"},
@@ -26,8 +24,7 @@ protected:
     }
     void TearDown() override {
         setStepHook({});
-        if (ws.isSet()) ws.Close();
-        MainDatabaseTest::TearDown();
+        MainSessionTest::TearDown();
     }
 
     qint64 employee(const QString& family, std::map<QString, QVariant> more = {}) {
@@ -44,8 +41,6 @@ protected:
         return db.Scalar("SELECT " + column + " FROM Employees_List WHERE EmplID = ?", {id});
     }
 
-    dao::Workspace ws;
-    dao::Database db;
     qint16 year = 0, other = 0;
     qint64 organization = 0;
 };

@@ -12,18 +12,11 @@ using namespace history;
 
 namespace {
 
-class HistorySnapshotTest : public MainDatabaseTest {
+class HistorySnapshotTest : public MainSessionTest {
 protected:
-    void SetUp() override {
-        MainDatabaseTest::SetUp();
-        if (IsSkipped()) return;
-        ws = dao::DBEngine::CreateWorkspace();
-        db = openMain(ws);
-    }
     void TearDown() override {
         setColumnWriteHook({});
-        if (ws.isSet()) ws.Close();
-        MainDatabaseTest::TearDown();
+        MainSessionTest::TearDown();
     }
 
     qint64 addEmployee(const QString& family, std::map<QString, QVariant> more = {}) {
@@ -49,8 +42,6 @@ protected:
         return o;
     }
 
-    dao::Workspace ws;
-    dao::Database db;
 };
 
 // A value of every kind for each column of Employees, as a first save
@@ -153,7 +144,7 @@ TEST_P(HistorySnapshotTest, AFailedSnapshotOrChangeLeavesNeitherBehind) {
         {"no row has the key", [] {}, true, false, 3021},
         {"the change fails after the snapshot", [] {}, false, true, 3078},
         // Last: the history table is gone for good.
-        {"the history table is missing", [this] { db.Execute("DROP TABLE Employees_Modifications"); }, false, false,
+        {"the history table is missing", [this] { structureOnMain("DROP TABLE Employees_Modifications"); }, false, false,
          3078},
     };
     for (const Case& c : cases) {

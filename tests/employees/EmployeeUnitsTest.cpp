@@ -9,13 +9,11 @@ using namespace employees;
 
 namespace {
 
-class EmployeeUnitsTest : public MainDatabaseTest {
+class EmployeeUnitsTest : public MainSessionTest {
 protected:
     void SetUp() override {
-        MainDatabaseTest::SetUp();
+        MainSessionTest::SetUp();
         if (IsSkipped()) return;
-        ws = dao::DBEngine::CreateWorkspace();
-        db = openMain(ws);
         year = qint16(insertRow(db, "FiscalYears", {{"FiscalYearName", "2026"}}));
         const qint64 otherYear = insertRow(db, "FiscalYears", {{"FiscalYearName", "2027"}});
         zeta = organization("Zeta", "Abeille");
@@ -31,10 +29,6 @@ protected:
         group("Day", payroll, zeta);
         group("East", sales, alpha);
         group("Old", payroll, zeta, 0);
-    }
-    void TearDown() override {
-        if (ws.isSet()) ws.Close();
-        MainDatabaseTest::TearDown();
     }
 
     qint64 organization(const QString& english, const QString& french, int active = 1) {
@@ -64,8 +58,6 @@ protected:
         return t;
     }
 
-    dao::Workspace ws;
-    dao::Database db;
     qint16 year = 0;
     qint64 zeta = 0, alpha = 0, payroll = 0, sales = 0, closed = 0, night = 0;
 };

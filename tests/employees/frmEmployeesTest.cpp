@@ -18,22 +18,16 @@ using namespace modCommon;
 
 namespace {
 
-class frmEmployeesTest : public MainDatabaseTest {
+class frmEmployeesTest : public MainSessionTest {
 public:
     void SetUp() override {
-        MainDatabaseTest::SetUp();
+        MainSessionTest::SetUp();
         if (IsSkipped()) return;
-        ws = dao::DBEngine::CreateWorkspace();
-        db = openMain(ws);
         giFiscalYear = qint16(insertRow(db, "FiscalYears", {{"FiscalYearName", "2026-2027"}}));
         gsFiscalYear = "2026-2027";
         gblnEnglish = -1;
         gsUserName = "ADMIN";
         giAccessToEmployeesModule = 1;
-    }
-    void TearDown() override {
-        if (ws.isSet()) ws.Close();
-        MainDatabaseTest::TearDown();
     }
     qint64 organization(const QString& name) {
         return insertRow(db, "Organizations", {{"FiscalYear", giFiscalYear}, {"OrganizationEnglishName", name},
@@ -51,8 +45,6 @@ public:
         return w.Form_Activate();
     }
 
-    dao::Workspace ws;
-    dao::Database db;
 };
 
 TEST_P(frmEmployeesTest, TheWindowRefusesToOpenWithTheReason) {

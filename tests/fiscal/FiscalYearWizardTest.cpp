@@ -197,6 +197,47 @@ TEST_P(FiscalYearWizardTest, FinishCreatesTheYearWithAChangeStillInTheEditors) {
               9.5);
 }
 
+TEST_P(FiscalYearWizardTest, NothingToReproduceLeavesTheGridEmptyAndToBeRebuilt) {
+    onMain("DELETE FROM Entitlements WHERE EmployeeID = ?", {id["gone"]});
+    wizard->txtFiscalYearName->setText("2027");
+    next(4);
+    ASSERT_EQ(wizard->miStep, 5);
+    setTicks(wizard->lstEmployees, ticked(wizard->lstEmployees));
+    next(2);
+    ASSERT_EQ(wizard->miStep, 7);
+    EXPECT_EQ(wizard->flxEntitlements->rows(), 2);
+    EXPECT_EQ(wizard->mblnReloadEntitlements, -1);
+}
+
+// Another wizard rebuilding its rows meanwhile leaves this one's grid and
+// its edits alone.
+TEST_P(FiscalYearWizardTest, AnotherWizardsRowsAreItsOwn) {
+    wizard->txtFiscalYearName->setText("2027");
+    next(6);
+    const int sick = gridRow("Clerk, Ann", "Sick");
+    wizard->flxEntitlements_Click(sick, 3);
+    wizard->txtEntitlement_Hours->selectAll();
+    QTest::keyClicks(wizard->txtEntitlement_Hours, "9");
+    wizard->flxEntitlements_Click(gridRow("Clerk, Ann", "Vacation"), 3);
+    const int rows = wizard->flxEntitlements->rows();
+
+    frmFiscalYearWizard other;
+    other.Form_Load();
+    ASSERT_TRUE(other.Form_Activate());
+    other.txtFiscalYearName->setText("2027");
+    for (int i = 0; i < 4; ++i) other.cmdNext->click();
+    for (int i = 0; i < other.lstEmployees->count(); ++i) other.lstEmployees->item(i)->setCheckState(Qt::Unchecked);
+    other.lstEmployees->item(0)->setCheckState(Qt::Checked);
+    for (int i = 0; i < 2; ++i) other.cmdNext->click();
+    ASSERT_EQ(other.miStep, 7);
+    EXPECT_LT(other.flxEntitlements->rows(), rows);
+
+    EXPECT_EQ(wizard->flxEntitlements->rows(), rows);
+    EXPECT_EQ(wizard->flxEntitlements->textMatrix(sick, 3), "9");
+    EXPECT_EQ(wizard->flxEntitlements->cellForeColor(sick, 0), 255u);
+    EXPECT_EQ(wizard->CreationOrderOfChoices().entitlements.size(), size_t(rows - 2));
+}
+
 TEST_P(FiscalYearWizardTest, CancelAtAnyStepWritesNothing) {
     wizard->txtFiscalYearName->setText("2027");
     next(4);

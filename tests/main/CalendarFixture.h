@@ -7,8 +7,17 @@
 
 #include "core/Environment.h"
 #include "core/modCommon.h"
+#include "ui/DataWindow.h"
 
 #include <QDate>
+#include <QWidget>
+
+// A window standing for the main window: its data control and its flags.
+class CalendarHost : public QWidget, public DataWindow {
+public:
+    CalendarHost() : DataWindow(QStringLiteral("frmMain")) { setObjectName(QStringLiteral("frmMain")); }
+    bool exitSub = false, suspendTimer = false, reload = false, single = false, multiple = false, prompt = false;
+};
 
 class CalendarFixture : public MainDatabaseTest {
 protected:

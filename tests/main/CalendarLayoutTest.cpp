@@ -85,7 +85,7 @@ TEST(WindowLayoutTest, AreasFollowTheWindowAndGapsKeepTheirSize) {
     ASSERT_TRUE(l.applied);
     EXPECT_EQ(l.places["fraSelection"], QRect(0, 0, 27700, 750));
     EXPECT_EQ(l.places["flxCalendar"], QRect(60, 800, 27710, 13450));
-    EXPECT_EQ(l.places["fraFooter"], QRect(0, 14250, 27700, 750));
+    EXPECT_EQ(l.places["fraFooter"], QRect(0, 14250, 27770, 750));  // to the grid's right edge
     EXPECT_EQ(l.places["fraToolBox"], QRect(27900, -30, 870, 15000));
     // Day columns (27710 - 185) / 28 = 983.04; rows (13450 - 950) / 21 = 595.2.
     EXPECT_EQ(l.colWidths[0], 983);

@@ -149,14 +149,15 @@ TEST_F(StartupRoadTest, SqlServerSettingsNeverLockTheProgramOutOfItsDatabase) {
     {
         auto ws = dao::DBEngine::CreateWorkspace();
         auto db = ws.OpenDatabase(path("Config.mdb"), false, false, ";PWD=" + settings().configPassword);
-        db.Execute("UPDATE Configuration SET SQL_Server = -1, DatabaseName = 'Payroll'");
+        db.Execute("UPDATE Configuration SET SQL_Server = -1, IP_Address = '127.0.0.1', DatabaseName = 'Payroll'");
         ws.Close();
     }
+    writeSettings({{"Server/Port", "1"}, {"Server/SslMode", "disable"}});  // nothing listens there
     prompter.answerButton(1)  // Yes: locate the database
         .answerButton(2)      // SQL Server
         .answerModal([](QDialog& d) {
             auto& connect = dynamic_cast<frmConnect&>(d);
-            connect.txtIPAddress->setText("10.0.0.1");
+            connect.txtIPAddress->setText("127.0.0.1");
             connect.txtUsername->setText("sa");
             connect.txtPassword->setText("pw");
             connect.txtFolderName->setText("Payroll");
@@ -171,10 +172,10 @@ TEST_F(StartupRoadTest, SqlServerSettingsNeverLockTheProgramOutOfItsDatabase) {
     RecordingSplash splash;
     splash.RunStartupRoad();
     ASSERT_EQ(prompter.messages.size(), 5u);
-    EXPECT_TRUE(prompter.messages[0].text.contains("3151: "));
+    EXPECT_TRUE(prompter.messages[0].text.contains("-2147467259: "));
     EXPECT_EQ(prompter.messages[2].title, "FATAL ERROR:");
     EXPECT_TRUE(prompter.messages[2].text.startsWith(
-        "A connection to the specified database could not be established due to the following error:\r\n\r\n3151: "));
+        "A connection to the specified database could not be established due to the following error:\r\n\r\n-2147467259: "));
     EXPECT_FALSE(prompter.messages[2].text.contains("pw"));
     EXPECT_EQ(gblnSQLServer, 0);
     EXPECT_EQ(gsSQLPassword, "");

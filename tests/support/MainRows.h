@@ -20,3 +20,24 @@ inline qint64 insertRow(dao::Database db, const QString& table, const std::map<Q
                params);
     return db.LastInsertId();
 }
+
+#include "support/EngineTest.h"
+
+// A data test holding a session of its own on the main database for the
+// whole test (db), beside the program's default workspace.
+class MainSessionTest : public MainDatabaseTest {
+protected:
+    void SetUp() override {
+        MainDatabaseTest::SetUp();
+        if (IsSkipped()) return;
+        ws = dao::DBEngine::CreateWorkspace();
+        db = openMain(ws);
+    }
+    void TearDown() override {
+        if (ws.isSet()) ws.Close();
+        MainDatabaseTest::TearDown();
+    }
+
+    dao::Workspace ws;
+    dao::Database db;
+};

@@ -1,0 +1,97 @@
+#include "attendance/RecordRemoval.h"
+
+#include "core/Environment.h"
+#include "attendance/HoursText.h"
+
+#include <QLocale>
+#include <algorithm>
+
+namespace attendance {
+
+
+std::vector<DayRecord> RecordsOfDay(dao::Database db, qint32 date, qint32 employee, qint32 category, bool requests,
+                                    bool english) {
+    dao::Recordset rs = db.OpenRecordset(
+        QStringLiteral("SELECT RecordID, StartTime, EndTime, Duration FROM Attendance WHERE RecordDate = ? "
+                       "AND EmployeeID = ? AND CategoryID = ? AND CancelledDate = 0 AND Submitted = ? "
+                       "ORDER BY RecordID"),
+        {date, employee, category, requests ? 1 : 0});
+    std::vector<DayRecord> out;
+    for (; !rs.isEOF(); rs.MoveNext()) {
+        DayRecord r;
+        r.id = rs.Fields(QStringLiteral("RecordID")).toInt();
+        const double start = rs.Fields(QStringLiteral("StartTime")).toDouble();
+        if (start != 0)
+            r.line = (english ? QStringLiteral("From: ") : QStringLiteral("De: ")) + HoursText(float(start)) +
+                     QStringLiteral("  ") + (english ? QStringLiteral("To: ") : QStringLiteral("À: ")) +
+                     HoursText(float(rs.Fields(QStringLiteral("EndTime")).toDouble())) + QStringLiteral("  ");
+        r.line += (english ? QStringLiteral("Duration: ") : QStringLiteral("Durée: ")) +
+                  HoursText(float(rs.Fields(QStringLiteral("Duration")).toDouble()));
+        out.push_back(r);
+    }
+    rs.Close();
+    return out;
+}
+
+RemovalResult CancelRecords(dao::Database db, const std::vector<qint32>& recordIds, qint32 employee, bool requests,
+                            qint32 requester, const QString& userName, qint32 today) {
+    RemovalResult result;
+    dao::Transaction transaction(db);
+    for (qint32 id : recordIds) {
+        if (id <= 0) continue;
+        // The state the row was marked in travels with the update.
+        QString condition = QStringLiteral(" WHERE RecordID = ? AND EmployeeID = ? AND CancelledDate = 0 AND Submitted = ?");
+        QVariantList params{userName, today, id, employee, requests ? 1 : 0};
+        if (requests) {
+            condition += QStringLiteral(" AND SubmittedBy = ?");
+            params << requester;
+        }
+        dao::Recordset before = db.OpenRecordset(
+            QStringLiteral("SELECT RecordDate, SubmittedTo_First FROM Attendance") + condition, params.mid(2));
+        if (before.isEOF()) {
+            before.Close();
+            result.changed.push_back(id);
+            continue;
+        }
+        const qint32 date = before.Fields(QStringLiteral("RecordDate")).toInt();
+        const qint32 approver = before.Fields(QStringLiteral("SubmittedTo_First")).toInt();
+        before.Close();
+        db.Execute(QStringLiteral("UPDATE Attendance SET Submitted = 0, CancelledBy = ?, CancelledDate = ?") + condition,
+                   params);
+        if (db.RecordsAffected() != 1) {
+            result.changed.push_back(id);
+            continue;
+        }
+        result.cancelled.push_back(id);
+        if (requests) result.datesByApprover[approver].push_back(date);
+    }
+    transaction.Commit();
+    for (auto& [approver, dates] : result.datesByApprover) std::sort(dates.begin(), dates.end());
+    return result;
+}
+
+QString CancelledDateText(qint32 date) {
+    return QLocale::system().toString(dateFromDayNumber(date), QStringLiteral("ddd dd-MM-yyyy"));
+}
+
+CancellationMail CancellationMailText(const QString& userFullName, const QString& shownEmployee,
+                                      const QString& categoryText, const std::vector<qint32>& dates, bool english) {
+    const QString crlf = QStringLiteral("\r\n");
+    QString lines;
+    for (qint32 d : dates) lines += CancelledDateText(d) + crlf;
+    CancellationMail m;
+    if (english) {
+        m.subject = QStringLiteral("TALLYRA  -  Cancellation of a request for leave");
+        m.body = userFullName + QStringLiteral(" has just cancelled the following request for leave which you were required to approve:") +
+                 crlf + crlf + QStringLiteral("Category: ") + categoryText + crlf + QStringLiteral("Record date(s):") + crlf +
+                 crlf + lines;
+    } else {
+        m.subject = QStringLiteral("TALLYRA  -  Annulation d'une demande de congé");
+        m.body = shownEmployee + QStringLiteral(" vient de supprimer les demandes de congé suivantes que vous deviez approuver:") +
+                 crlf + crlf + QStringLiteral("Catégorie: ") + categoryText + crlf + QStringLiteral("Date(s) demandé(e)s:") +
+                 crlf + crlf + lines;
+    }
+    return m;
+}
+
+}  // namespace attendance

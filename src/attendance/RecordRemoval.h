@@ -1,0 +1,49 @@
+#pragma once
+// Choosing an employee's records of one day and category, and cancelling
+// marked records: all in one transaction, each row only if it is still in
+// the state it was read in, and withdrawn requests mailed to each of their
+// main approvers.
+#include "db/Dao.h"
+
+#include <QString>
+#include <map>
+#include <vector>
+
+namespace attendance {
+
+struct DayRecord {
+    qint32 id = 0;
+    QString line;  // "From: 08:00  To: 12:00  Duration: 04:00", or the duration alone
+};
+
+// The live records of an employee in a category on a day, with Submitted 0
+// (records) or 1 (pending requests), in id order.
+std::vector<DayRecord> RecordsOfDay(dao::Database db, qint32 date, qint32 employee, qint32 category, bool requests,
+                                    bool english);
+
+struct RemovalResult {
+    std::vector<qint32> cancelled;   // ids written
+    std::vector<qint32> changed;     // ids left alone: changed elsewhere since they were marked
+    // Withdrawn requests by main approver: his id and the dates of his
+    // requests in ascending order.
+    std::map<qint32, std::vector<qint32>> datesByApprover;
+};
+
+// Cancels the marked records (ascending by date) in one transaction. A row
+// is written only while it is still live, of the employee and in the view's
+// state (Submitted 0 or 1); for a withdrawal it must also be the user's own
+// request (SubmittedBy). Throws dao::DaoError and writes nothing on failure.
+RemovalResult CancelRecords(dao::Database db, const std::vector<qint32>& recordIds, qint32 employee, bool requests,
+                            qint32 requester, const QString& userName, qint32 today);
+
+// The cancellation e-mail of one approver: subject and body.
+struct CancellationMail {
+    QString subject;
+    QString body;
+};
+CancellationMail CancellationMailText(const QString& userFullName, const QString& shownEmployee,
+                                      const QString& categoryText, const std::vector<qint32>& dates, bool english);
+// "ddd dd-mm-yyyy" in the system's language.
+QString CancelledDateText(qint32 date);
+
+}  // namespace attendance

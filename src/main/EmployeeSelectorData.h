@@ -1,0 +1,65 @@
+#pragma once
+// What the employee selector lists: the organisations, departments, groups
+// and employees of the displayed year, within the user's read rights and
+// his own units. Plain reads on an open database; failures throw.
+#include "db/Dao.h"
+
+#include <QString>
+#include <vector>
+
+namespace selector {
+
+struct Entry {
+    qint32 id = 0;
+    QString text;
+};
+
+// The reach of the logged-in user: his four read levels and his units.
+struct Reach {
+    bool global = false;
+    bool organization = false;
+    bool department = false;
+    bool group = false;
+    qint16 userOrganization = 0;
+    qint32 userDepartment = 0;
+    qint32 userGroup = 0;
+    qint32 userId = 0;
+    static Reach FromState();
+};
+
+// The dialog's working selection.
+struct Working {
+    qint16 organization = 0;
+    qint32 department = 0;
+    qint32 group = 0;
+    qint32 employee = 0;
+};
+
+// Bounds a working selection by the user's reach; `calendarHasDepartment`
+// and `calendarHasGroup` describe the calendar's selection.
+Working Bound(Working w, const Reach& reach, bool calendarHasDepartment, bool calendarHasGroup);
+
+struct UnitList {
+    std::vector<Entry> entries;
+    qint32 highlight = 0;  // 0: none
+    bool enabled = false;
+};
+
+UnitList Organizations(dao::Database db, qint16 fiscalYear, bool english, const Reach& reach, const Working& w);
+UnitList Departments(dao::Database db, qint16 fiscalYear, bool english, const Reach& reach, const Working& w);
+UnitList Groups(dao::Database db, qint16 fiscalYear, bool english, const Reach& reach, const Working& w);
+// The employees within reach (also those the user approves).
+std::vector<Entry> EmployeesInReach(dao::Database db, qint16 fiscalYear, const Reach& reach, const Working& w);
+// The active employees of the first unit set in `w` (organisation, then
+// department, then group); none when no unit is set.
+std::vector<Entry> EmployeesOfUnit(dao::Database db, qint16 fiscalYear, const Working& w);
+
+// Parents of a unit and the units of an employee.
+qint16 OrganizationOfDepartment(dao::Database db, qint32 department);
+Working ParentsOfGroup(dao::Database db, qint32 group);
+Working UnitsOfEmployee(dao::Database db, qint32 employee);
+
+// "Family, First" as "First Family".
+QString FirstThenFamily(const QString& entryText);
+
+}  // namespace selector

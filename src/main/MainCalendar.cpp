@@ -1,0 +1,494 @@
+#include "main/MainCalendar.h"
+
+#include "core/Environment.h"
+#include "core/Logs.h"
+#include "core/modCommon.h"
+#include "main/CalendarData.h"
+#include "ui/DataWindow.h"
+#include "ui/FormDesign.h"
+#include "ui/MessageBox.h"
+#include "ui/WaitCursor.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QWindow>
+
+using namespace modCommon;
+using namespace calendar;
+
+namespace {
+
+// A control of the window by name, or a new one at its designed place.
+template <class T>
+T* control(QWidget* window, QWidget* parent, const char* name, QRect design = {}) {
+    if (T* found = window->findChild<T*>(QString::fromLatin1(name))) return found;
+    if (design.isNull()) design = DesignedPlace(QString::fromLatin1(name));
+    return placedControl<T>(parent, name, design.left(), design.top(), design.width(), design.height());
+}
+
+// Runs a step with the main window's flag set, and clears it on every way out.
+class FlagScope {
+public:
+    explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
+    ~FlagScope() { flag_ = false; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& flag_;
+};
+
+// The connection of a data step: connected for its scope.
+class Connected {
+public:
+    explicit Connected(DataWindow& w) : w_(w) { w_.ConnectToDatabase(); }
+    ~Connected() {
+        try {
+            w_.DisconnectFromDatabase();
+        } catch (const dao::DaoError&) {
+            // The step's own result stands; a failed close leaves nothing half done.
+        }
+    }
+    dao::Database db() const { return w_.datAbsence.database(); }
+    Connected(const Connected&) = delete;
+    Connected& operator=(const Connected&) = delete;
+
+private:
+    DataWindow& w_;
+};
+
+}  // namespace
+
+MainCalendar::MainCalendar(QWidget* window, QWidget* surface, DataWindow& data, bool& exitSub, bool& suspendTimer)
+    : QObject(window), window_(window), surface_(surface), data_(data), exitSub_(exitSub), suspendTimer_(suspendTimer) {
+    fraSelection = control<QFrame>(window, surface, "fraSelection");
+    lblCurrentSelection_DISPLAY = control<QLabel>(window, fraSelection, "lblCurrentSelection_DISPLAY");
+    cboCategories = control<QComboBox>(window, fraSelection, "cboCategories");
+    flxCalendar = control<ui::FlexGrid>(window, surface, "flxCalendar");
+    flxStoreDates = control<ui::FlexGrid>(window, fraSelection, "flxStoreDates", QRect(0, 2000, 600, 300));
+    flxStoreDates->setRows(kRows);
+    flxStoreDates->setCols(kCols);
+    flxStoreDates->hide();
+    fraFooter = control<QFrame>(window, surface, "fraFooter");
+    fraLegend = control<QFrame>(window, fraFooter, "fraLegend");
+    cmdPreviousCategories = control<QPushButton>(window, fraFooter, "cmdPreviousCategories");
+    cmdNextCategories = control<QPushButton>(window, fraFooter, "cmdNextCategories");
+    cmdPreviousCategories->setText(QStringLiteral("«"));
+    cmdNextCategories->setText(QStringLiteral("»"));
+    lblTotalForTheYear_DISPLAY = control<QLabel>(window, fraFooter, "lblTotalForTheYear_DISPLAY");
+    lblTotalForTheYear_DISPLAY->setAlignment(Qt::AlignCenter);
+    lblTotalForTheYear_DISPLAY->setFrameShape(QFrame::Box);
+    setDesignFont(lblTotalForTheYear_DISPLAY, 8.25, false, false, QStringLiteral("MS Sans Serif"));
+    fraToolBox = control<QFrame>(window, surface, "fraToolBox");
+    txtTimeBanked = control<QLineEdit>(window, fraToolBox, "txtTimeBanked");
+    txtTimeBanked->setReadOnly(true);
+    txtTimeBanked->setAlignment(Qt::AlignCenter);
+
+    fraLegend->setFrameShape(QFrame::NoFrame);
+    fraLegend->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    for (int i = 0; i < kLegendLabels; ++i) {
+        auto* label = new QLabel(fraLegend);
+        label->setObjectName(QStringLiteral("lblLegend_%1").arg(i));
+        label->setAlignment(Qt::AlignCenter);
+        label->hide();
+        label->installEventFilter(this);
+        lblLegend.push_back(label);
+    }
+    lblTimeBank = control<QLabel>(window, fraLegend, "lblTimeBank", QRect(0, 15, kFixedLabelWidth, kFixedLabelHeight));
+    lblMultiple = control<QLabel>(window, fraLegend, "lblMultiple", QRect(0, 195, kFixedLabelWidth, kFixedLabelHeight));
+    for (QLabel* fixed : {lblTimeBank, lblMultiple}) {
+        fixed->setParent(fraLegend);
+        fixed->resize(twipsSize(kFixedLabelWidth, kFixedLabelHeight));
+        fixed->setAlignment(Qt::AlignCenter);
+        setDesignFont(fixed, 6.75, true, false, QStringLiteral("Small Fonts"));
+        fixed->show();
+    }
+    setBackColour(lblMultiple, designColour(kSeveralColours));
+    if (lblTimeBank->text().isEmpty()) lblTimeBank->setText(Tr("Time bank", "Banque de temps"));
+    if (lblMultiple->text().isEmpty()) lblMultiple->setText(QStringLiteral("Multiple"));
+
+    fraShowRecords = control<QFrame>(window, surface, "fraShowRecords");
+    fraShowRecords->resize(twipsSize(4455, 3375));
+    setBackColour(fraShowRecords, designColour(0xC0FFFF));
+    fraShowRecords->setFrameShape(QFrame::Box);
+    lblRecordsDate = control<QLabel>(window, fraShowRecords, "lblRecordsDate", QRect(90, 90, 4275, 435));
+    setForeColour(lblRecordsDate, designColour(0x800000));
+    setDesignFont(lblRecordsDate, 12, true, false, QStringLiteral("MS Sans Serif"));
+    txtAttendanceRecords = control<QPlainTextEdit>(window, fraShowRecords, "txtAttendanceRecords", QRect(90, 540, 4275, 2445));
+    txtAttendanceRecords->setReadOnly(true);
+    cmdOK = control<QPushButton>(window, fraShowRecords, "cmdOK", QRect(1860, 3030, 945, 255));
+    cmdOK->setText(QStringLiteral("OK"));
+    fraShowRecords->hide();
+    fraHideCalendar = control<QFrame>(window, surface, "fraHideCalendar", QRect(60, 600, 9555, 5355));
+    pgrLoadingCalendar = control<QProgressBar>(window, fraHideCalendar, "pgrLoadingCalendar", QRect(200, 4000, 9000, 255));
+    fraHideCalendar->hide();
+
+    connect(cboCategories, qOverload<int>(&QComboBox::activated), this, &MainCalendar::cboCategories_Click);
+    connect(cmdNextCategories, &QPushButton::clicked, this, &MainCalendar::cmdNextCategories_Click);
+    connect(cmdPreviousCategories, &QPushButton::clicked, this, &MainCalendar::cmdPreviousCategories_Click);
+    connect(cmdOK, &QPushButton::clicked, fraShowRecords, &QWidget::hide);
+}
+
+void MainCalendar::ShowError(const QString& procedure, const dao::DaoError& e) {
+    ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"), e.text(), 0, 0);
+    LogError(e.number(), e.description(), QStringLiteral("frmMain"), procedure, QString(), CurrentMoment());
+}
+
+// ---- The year grid ----
+
+void MainCalendar::LoadHolidays() {
+    glHolidayDates.fill(0);
+    for (QString& name : gsHolidayNames) name.clear();
+    try {
+        Connected c(data_);
+        for (const Holiday& h : ReadHolidays(c.db(), glFiscalYearStartDate, glFiscalYearEndDate)) {
+            const int offset = h.date - glFiscalYearStartDate;
+            if (offset < 0 || offset >= int(glHolidayDates.size())) continue;
+            glHolidayDates[size_t(offset)] = h.date;
+            gsHolidayNames[size_t(offset)] = h.name;
+        }
+    } catch (const dao::DaoError& e) {
+        ShowError(QStringLiteral("LoadHolidays"), e);
+    }
+}
+
+void MainCalendar::LoadDates() {
+    ui::FlexGrid& g = *flxCalendar;
+    g.setRows(1);
+    g.setCols(1);
+    g.clear();
+    g.setCols(kCols);
+    g.setRows(23);
+    glCurrentDate = dayNumber(environment().today());
+    const bool english = gblnEnglish == -1;
+    const QStringList titles = MonthTitles(glFiscalYearStartDate, english);
+    g.setMergeCells(ui::MergeRestrictRows);
+    for (int band = 0; band < 3; ++band) {
+        const int titleRow = 9 * band;
+        for (int col = 0; col < kCols; ++col) {
+            if (col % 8 == 7) continue;
+            g.setCurrentCell(titleRow, col);
+            g.setCellBackColor(kTitleBack);
+            g.setCellForeColor(kTitleFore);
+            g.setCellFontBold(true);
+            g.setCellAlignment(ui::AlignCenterTop);
+            g.setText(titles[4 * band + col / 8]);
+        }
+        g.setMergeRow(titleRow, true);
+        g.addItem(WeekdayLine(english), titleRow + 1);
+    }
+    g.setGridFont(QStringLiteral("Small Fonts"), 7, true);
+    for (int row : {1, 10, 19})
+        for (int col = 0; col < kCols; ++col) {
+            if (col % 8 == 7) continue;
+            g.setCellBackColor(row, col, kTitleBack);
+            g.setCellForeColor(row, col, kTitleFore);
+            g.setCellFontBold(row, col, true);
+            g.setCellAlignment(row, col, ui::AlignCenterTop);
+        }
+    for (int row : {1, 9, 17}) g.setRowHeight(row, 100);
+
+    LoadHolidays();
+    miCurrentDayRow = 0;
+    miCurrentDayCol = 0;
+
+    // The year's colours and total come from one read each.
+    std::map<qint32, quint32> colours;
+    mdblYearTotal = 0;
+    QString totalText = QStringLiteral("00:00");
+    try {
+        Connected c(data_);
+        const Selection s = Selection::FromState();
+        mdblYearTotal = ReadYearTotal(c.db(), giFiscalYear, s);
+        // The day length of the employee on the calendar, never another one.
+        const float daily = ReadDailyHours(c.db(), glEmployee);
+        totalText = HoursText(mdblYearTotal, daily, true);
+        colours = ReadDayColours(c.db(), glFiscalYearStartDate, glFiscalYearEndDate, s);
+    } catch (const dao::DaoError& e) {
+        totalText.clear();  // a failed read is not a total of 0
+        ShowError(QStringLiteral("LoadAttendance"), e);
+    }
+    lblTotalForTheYear_DISPLAY->setText(totalText);
+    pgrLoadingCalendar->setMaximum(std::max<int>(1, int(colours.size())));
+
+    int coloured = 0;
+    for (const DayCell& cell : DayCells(glFiscalYearStartDate)) {
+        g.setCurrentCell(cell.row, cell.col);
+        g.setText(QString::number(dateFromDayNumber(cell.date).day()));
+        const auto it = colours.find(cell.date);
+        if (it != colours.end()) {
+            g.setCellBackColor(it->second);
+            ++coloured;
+        }
+        g.setCellFontBold(false);
+        if (cell.date == glCurrentDate) {
+            miCurrentDayRow = cell.row;
+            miCurrentDayCol = cell.col;
+        }
+        flxStoreDates->setTextMatrix(cell.row, cell.col, QString::number(cell.date));
+        const int offset = cell.date - glFiscalYearStartDate;
+        if (offset >= 0 && offset < int(glHolidayDates.size()) && glHolidayDates[size_t(offset)] == cell.date) {
+            g.setCellForeColor(kHolidayFore);
+            g.setCellFontBold(true);
+        }
+    }
+    pgrLoadingCalendar->setValue(std::min(coloured, pgrLoadingCalendar->maximum()));
+    if (miCurrentDayRow >= 1) {
+        g.setCurrentCell(miCurrentDayRow, miCurrentDayCol);
+        g.setCellForeColor(kTodayFore);
+        g.setCellFontSize(g.cellFontSize() + 4);
+    }
+}
+
+qint32 MainCalendar::CellDate(int row, int col) const {
+    if (!CellShowsDay(flxCalendar->textMatrix(row, col))) return 0;
+    return flxStoreDates->textMatrix(row, col).toInt();
+}
+
+void MainCalendar::MoveCurrentDayMark(int row, int col) {
+    ui::FlexGrid& g = *flxCalendar;
+    if (miCurrentDayRow > 0) {
+        g.setCellForeColor(miCurrentDayRow, miCurrentDayCol, g.cellFontBold(miCurrentDayRow, miCurrentDayCol) ? kHolidayFore : 0);
+        g.setCellFontSize(miCurrentDayRow, miCurrentDayCol, g.cellFontSize(miCurrentDayRow, miCurrentDayCol) - 4);
+    }
+    miCurrentDayRow = row;
+    miCurrentDayCol = col;
+    g.setCurrentCell(row, col);
+    g.setCellForeColor(kTodayFore);
+    g.setCellFontSize(g.cellFontSize() + 4);
+}
+
+void MainCalendar::flxCalendar_ClickOutsideTools(int row, int col) {
+    if (exitSub_) return;
+    const qint32 date = CellDate(row, col);
+    if (date == 0) return;
+    glCurrentDate = date;
+    fraShowRecords->hide();
+    MoveCurrentDayMark(row, col);
+    if (flxCalendar->cellBackColor(row, col) != 0) DisplayDailyAttendance();
+}
+
+// ---- Covered rebuild and layout ----
+
+void MainCalendar::CoveredRebuild(const std::function<void()>& rebuild) {
+    fraHideCalendar->setGeometry(flxCalendar->geometry());
+    const int barHeight = pgrLoadingCalendar->height();
+    pgrLoadingCalendar->setGeometry(twipsToPixels(200), int(fraHideCalendar->height() - 3.5 * barHeight),
+                                    std::max(0, fraHideCalendar->width() - twipsToPixels(400)), barHeight);
+    pgrLoadingCalendar->setValue(0);
+    fraHideCalendar->show();
+    fraHideCalendar->raise();
+    flxCalendar->hide();
+    struct Uncover {
+        MainCalendar& m;
+        ~Uncover() {
+            m.fraHideCalendar->hide();
+            m.flxCalendar->show();
+        }
+    } uncover{*this};
+    WaitCursor wait;
+    QCoreApplication::processEvents();
+    if (rebuild) {
+        rebuild();
+    } else {
+        RecalculateTimeBank();
+        LoadDates();
+        if (onResize) onResize();
+        else ResizeScreen();
+    }
+}
+
+void MainCalendar::ResizeScreen() {
+    const QSize screen = window_->screen() ? window_->screen()->size() : QSize(1024, 768);
+    const WindowLayout l = LayOut(pixelsToTwips(surface_->width()), pixelsToTwips(surface_->height()),
+                                  pixelsToTwips(screen.width()), pixelsToTwips(screen.height()),
+                                  window_->isMinimized(), timeBankHeight_);
+    if (!l.applied) return;
+    timeBankHeight_ = l.timeBankHeight;
+    for (auto it = l.places.constBegin(); it != l.places.constEnd(); ++it)
+        if (QWidget* w = window_->findChild<QWidget*>(it.key())) {
+            if (w == flxStoreDates) continue;
+            w->setGeometry(twipsRect(it->left(), it->top(), it->width(), it->height()));
+        }
+    for (int c = 0; c < kCols && c < flxCalendar->cols(); ++c) flxCalendar->setColWidth(c, l.colWidths[size_t(c)]);
+    for (int r = 0; r < kRows && r < flxCalendar->rows(); ++r) flxCalendar->setRowHeight(r, l.rowHeights[size_t(r)]);
+    LoadLegend();
+    for (QWidget* w : {static_cast<QWidget*>(fraFooter), static_cast<QWidget*>(fraSelection),
+                       static_cast<QWidget*>(fraToolBox), static_cast<QWidget*>(flxCalendar)})
+        w->show();
+}
+
+// ---- Category filter and legend ----
+
+void MainCalendar::LoadCategories() {
+    cboCategories->clear();
+    glCategory = 0;
+    {
+        FlagScope quiet(exitSub_);
+        cboCategories->addItem(Tr("(All categories)", "(Toutes les catégories)"), 0);
+        cboCategories->setCurrentIndex(0);
+    }
+    try {
+        Connected c(data_);
+        for (const CategoryEntry& e : ReadFilterCategories(c.db(), giFiscalYear, glDepartment,
+                                                            giAccessToRestrictedCategory != 0, gblnEnglish == -1))
+            cboCategories->addItem(e.name, e.id);
+    } catch (const dao::DaoError& e) {
+        ShowError(QStringLiteral("LoadCategories"), e);
+    }
+    FlagScope quiet(exitSub_);
+    cboCategories->setCurrentIndex(0);
+}
+
+void MainCalendar::cboCategories_Click(int index) {
+    if (index < 0) return;
+    glCategory = cboCategories->itemData(index).toInt();
+    FlagScope suspended(suspendTimer_);
+    bool timeBank = false;
+    if (glCategory != 0) {
+        try {
+            Connected c(data_);
+            timeBank = IsTimeBankCategory(c.db(), glCategory);
+        } catch (const dao::DaoError& e) {
+            ShowError(QStringLiteral("cboCategories_Click"), e);
+        }
+    }
+    giTimeBankRelated = timeBank ? 1 : 0;
+    if (timeBank && onTimeBankCategoryChosen) onTimeBankCategoryChosen();
+    CoveredRebuild();
+}
+
+void MainCalendar::LoadLegend() {
+    if (mblnKeepLegend) return;
+    for (QLabel* label : lblLegend) {
+        label->clear();
+        label->setProperty("Tag", QVariant());
+        label->hide();
+    }
+    std::vector<CategoryEntry> entries;
+    try {
+        Connected c(data_);
+        entries = ReadLegendCategories(c.db(), giFiscalYear, giAccessToRestrictedCategory != 0, gblnEnglish == -1);
+    } catch (const dao::DaoError& e) {
+        ShowError(QStringLiteral("LoadLegend"), e);
+    }
+    legendCount_ = int(entries.size());
+    legend_ = PlaceLegend(pixelsToTwips(fraLegend->width()), pixelsToTwips(fraLegend->height()), legendCount_);
+    for (int i = 0; i < legendCount_; ++i) {
+        QLabel* label = lblLegend[size_t(i)];
+        label->setText(entries[size_t(i)].caption);
+        label->setToolTip(entries[size_t(i)].name);
+        label->setProperty("Tag", QString::number(entries[size_t(i)].id));
+        setBackColour(label, designColour(entries[size_t(i)].colour));
+        setDesignFont(label, 6.75, true, false, QStringLiteral("Small Fonts"));
+        label->show();
+    }
+    PlaceLegendLabels();
+}
+
+void MainCalendar::PlaceLegendLabels() {
+    for (int i = 0; i < legendCount_; ++i)
+        lblLegend[size_t(i)]->setGeometry(twipsRect(legend_.labels[size_t(i)].x(), legend_.labels[size_t(i)].y(),
+                                                    legend_.labelWidth, legend_.labelHeight));
+    lblTimeBank->move(twipsToPixels(legend_.fixedLeft), twipsToPixels(legend_.timeBankTop));
+    lblMultiple->move(twipsToPixels(legend_.fixedLeft), twipsToPixels(legend_.multipleTop));
+    cmdNextCategories->setEnabled(legend_.nextEnabled);
+    cmdPreviousCategories->setEnabled(legend_.previousEnabled);
+}
+
+void MainCalendar::cmdNextCategories_Click() {
+    PageLegendForward(legend_, pixelsToTwips(fraLegend->width()));
+    PlaceLegendLabels();
+}
+
+void MainCalendar::cmdPreviousCategories_Click() {
+    PageLegendBack(legend_);
+    PlaceLegendLabels();
+}
+
+void MainCalendar::lblLegend_Click(int index) {
+    if (index < 0 || index >= legendCount_) return;
+    glCategory = lblLegend[size_t(index)]->property("Tag").toString().toInt();
+    {
+        FlagScope quiet(exitSub_);
+        const int entry = cboCategories->findData(glCategory);
+        if (entry >= 0) cboCategories->setCurrentIndex(entry);
+    }
+    FlagScope suspended(suspendTimer_);
+    mblnKeepLegend = true;
+    struct Release {
+        bool& keep;
+        ~Release() { keep = false; }
+    } release{mblnKeepLegend};
+    CoveredRebuild();
+}
+
+bool MainCalendar::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease)
+        for (size_t i = 0; i < lblLegend.size(); ++i)
+            if (watched == lblLegend[i]) {
+                lblLegend_Click(int(i));
+                return true;
+            }
+    return QObject::eventFilter(watched, event);
+}
+
+// ---- Balance, display modes, day panel ----
+
+void MainCalendar::RecalculateTimeBank() {
+    if (giOrganization == 0) {
+        txtTimeBanked->setText(QStringLiteral("00:00"));
+        return;
+    }
+    try {
+        Connected c(data_);
+        txtTimeBanked->setText(HoursText(ReadTimeBankBalance(c.db(), Selection::FromState()), 0, false));
+    } catch (const dao::DaoError& e) {
+        txtTimeBanked->clear();  // not a balance of 0
+        ShowError(QStringLiteral("RecalculateTimeBank"), e);
+    }
+}
+
+void MainCalendar::ShowRecordsOrRequests(bool records) {
+    FlagScope suspended(suspendTimer_);
+    gblnShowApproved = records ? -1 : 0;
+    if (QWidget* banner = window_->findChild<QWidget*>(QStringLiteral("lblRequests"))) banner->setVisible(!records);
+    CoveredRebuild();
+    const QColor tint = designColour(records ? kRecordsWindow : kRequestsWindow);
+    for (QWidget* w : {window_, static_cast<QWidget*>(fraFooter), static_cast<QWidget*>(fraSelection),
+                       static_cast<QWidget*>(fraToolBox)})
+        setBackColour(w, tint);
+}
+
+void MainCalendar::DisplayDailyAttendance() {
+    WaitCursor wait;
+    FlagScope suspended(suspendTimer_);
+    txtAttendanceRecords->clear();
+    try {
+        Connected c(data_);
+        txtAttendanceRecords->setPlainText(
+            DayRecordsText(c.db(), glCurrentDate, Selection::FromState(), gblnEnglish == -1).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    } catch (const dao::DaoError& e) {
+        ShowError(QStringLiteral("DisplayDailyAttendance"), e);
+        return;  // a failed read shows the error, not an empty day
+    }
+    const QRect cell = flxCalendar->cellRect();
+    const QRect grid(pixelsToTwips(flxCalendar->x()), pixelsToTwips(flxCalendar->y()), pixelsToTwips(flxCalendar->width()),
+                     pixelsToTwips(flxCalendar->height()));
+    const QPoint place = DayPanelPlace(grid.topLeft(), cell, pixelsToTwips(fraShowRecords->width()),
+                                       pixelsToTwips(fraShowRecords->height()), pixelsToTwips(surface_->width()),
+                                       pixelsToTwips(surface_->height()));
+    const QLocale locale = QLocale::system();
+    const QDate date = dateFromDayNumber(glCurrentDate);
+    lblRecordsDate->setText(locale.toString(date, QStringLiteral("ddd dd-MMM-yyyy")));
+    fraShowRecords->move(twipsToPixels(place.x()), twipsToPixels(place.y()));
+    fraShowRecords->show();
+    fraShowRecords->raise();
+}

@@ -1,0 +1,108 @@
+#pragma once
+// The year calendar of the main window and what surrounds it: the grid and
+// its hidden twin of dates, the category filter, the legend, the year total,
+// the time-bank balance, the day panel and the window's layout. It works on
+// the main window's controls by name, creating those the window has not
+// made itself, so the window stays a thin shell.
+#include "main/CalendarLayout.h"
+#include "db/DaoError.h"
+#include "ui/FlexGrid.h"
+
+#include <QObject>
+#include <functional>
+#include <vector>
+
+class DataWindow;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+
+class MainCalendar : public QObject {
+    Q_OBJECT
+public:
+    // `window` holds the controls; `surface` is the widget whose coordinates
+    // the layout gives (the window's central area). `exitSub` and
+    // `suspendTimer` are the main window's shared flags.
+    MainCalendar(QWidget* window, QWidget* surface, DataWindow& data, bool& exitSub, bool& suspendTimer);
+
+    ui::FlexGrid* flxCalendar;
+    ui::FlexGrid* flxStoreDates;
+    QFrame* fraSelection;
+    QLabel* lblCurrentSelection_DISPLAY;
+    QComboBox* cboCategories;
+    QFrame* fraFooter;
+    QFrame* fraLegend;
+    std::vector<QLabel*> lblLegend;
+    QLabel* lblTimeBank;
+    QLabel* lblMultiple;
+    QPushButton* cmdPreviousCategories;
+    QPushButton* cmdNextCategories;
+    QLabel* lblTotalForTheYear_DISPLAY;
+    QFrame* fraToolBox;
+    QLineEdit* txtTimeBanked;
+    QFrame* fraShowRecords;
+    QLabel* lblRecordsDate;
+    QPlainTextEdit* txtAttendanceRecords;
+    QPushButton* cmdOK;
+    QFrame* fraHideCalendar;
+    QProgressBar* pgrLoadingCalendar;
+
+    // State other parts of the window read.
+    double mdblYearTotal = 0;
+    int miCurrentDayRow = 0;
+    int miCurrentDayCol = 0;
+    bool mblnKeepLegend = false;
+
+    // Run on a choice of a time-bank category (the first-use hint).
+    std::function<void()> onTimeBankCategoryChosen;
+    // The window's layout after a rebuild (ResizeScreen by default).
+    std::function<void()> onResize;
+
+    void LoadDates();
+    void LoadHolidays();
+    void LoadCategories();
+    void LoadLegend();
+    void RecalculateTimeBank();
+    // Lays the window out for its size (does nothing for a small window).
+    void ResizeScreen();
+    // The covered rebuild: the grid hidden behind the cover while
+    // `rebuild` runs (time-bank balance, dates and layout by default).
+    void CoveredRebuild(const std::function<void()>& rebuild = {});
+    void DisplayDailyAttendance();
+
+    // Events.
+    void cboCategories_Click(int index);
+    void lblLegend_Click(int index);
+    void cmdNextCategories_Click();
+    void cmdPreviousCategories_Click();
+    // A click on a calendar cell while no tool waits: moves the current-day
+    // mark and, on a coloured day, opens the day panel.
+    void flxCalendar_ClickOutsideTools(int row, int col);
+    // The display of records (true) or of pending requests.
+    void ShowRecordsOrRequests(bool records);
+
+    // The date of a day cell (0 for a cell that shows no day).
+    qint32 CellDate(int row, int col) const;
+    // Gives the current-day mark to another cell.
+    void MoveCurrentDayMark(int row, int col);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void ShowError(const QString& procedure, const dao::DaoError& error);
+    void PlaceLegendLabels();
+
+    QWidget* window_;
+    QWidget* surface_;
+    DataWindow& data_;
+    bool& exitSub_;
+    bool& suspendTimer_;
+    calendar::LegendLayout legend_;
+    int timeBankHeight_ = 930;
+    int legendCount_ = 0;
+};
