@@ -66,7 +66,7 @@ TEST_P(TargetedRecipientsTest, TheAddressBookHoldsOnlyTheOwnersEntriesAndStoresT
     attendance::StoreInAddressBook(db, 8, {"Someone else"}, {"else@x.org"});
     EXPECT_EQ(attendance::AddressBookLines(db, 7), (QStringList{"Abe ...... abe@x.org", "Zoe ...... zoe@x.org"}));
 
-    db.Execute(QStringLiteral("DROP TABLE AddressBook"));
+    db.Close();
     EXPECT_THROW(attendance::StoreInAddressBook(db, 7, {"Kim"}, {"kim@x.org"}), dao::DaoError);
     EXPECT_THROW(attendance::AddressBookLines(db, 7), dao::DaoError);
 }

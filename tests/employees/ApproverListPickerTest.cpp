@@ -117,8 +117,7 @@ TEST_P(ApproverListPickerTest, TheChosenNameColumnIsHandedBackCut) {
 }
 
 TEST_P(ApproverListPickerTest, AFailedReadIsShownAndLeavesOnlyClose) {
-    connectProgram();
-    db.Execute(QStringLiteral("DROP TABLE Employees_List"));
+    gdbDatabase = dao::Database();  // no connection: every read fails
     prompter.answerModal([](QDialog& d) {
         auto& picker = static_cast<frmGetApproverFromList&>(d);
         EXPECT_EQ(picker.lstApproversList->count(), 0);
