@@ -14,6 +14,7 @@ class AdministratorProfileTest : public StartupTest {
 protected:
     void SetUp() override {
         StartupTest::SetUp();
+        if (IsSkipped()) return;
         year = addYear("2025", 45658, 46022);
         // A namesake in a fiscal year comes first and must be left alone.
         namesake = addEmployee("ADMIN", "", year, {{"FirstName", "Not"}, {"FamilyName", "Him"}});
@@ -28,7 +29,7 @@ protected:
     int year = 0, namesake = 0, admin = 0;
 };
 
-TEST_F(AdministratorProfileTest, SavesHisRowAndTheOrganisationOnce) {
+TEST_P(AdministratorProfileTest, SavesHisRowAndTheOrganisationOnce) {
     frmUpdateAdminInfo dialog;
     dialog.Load();
     EXPECT_EQ(dialog.txtFirstName->text(), "Ada");
@@ -56,7 +57,7 @@ TEST_F(AdministratorProfileTest, SavesHisRowAndTheOrganisationOnce) {
     EXPECT_EQ(onMain("SELECT Company FROM Identification").toString(), "Acme");
 }
 
-TEST_F(AdministratorProfileTest, AFailedSaveIsReportedAndKeepsTheDialogOpen) {
+TEST_P(AdministratorProfileTest, AFailedSaveIsReportedAndKeepsTheDialogOpen) {
     frmUpdateAdminInfo dialog;
     dialog.Load();
     dialog.txtCompany->setText("Acme");
@@ -72,7 +73,7 @@ TEST_F(AdministratorProfileTest, AFailedSaveIsReportedAndKeepsTheDialogOpen) {
     EXPECT_EQ(onMain("SELECT Company FROM Identification").toString(), "");
 }
 
-TEST_F(AdministratorProfileTest, NoAtTheQuestionWritesNothing) {
+TEST_P(AdministratorProfileTest, NoAtTheQuestionWritesNothing) {
     frmUpdateAdminInfo dialog;
     dialog.Load();
     dialog.txtCompany->setText("Acme");
@@ -81,5 +82,7 @@ TEST_F(AdministratorProfileTest, NoAtTheQuestionWritesNothing) {
     EXPECT_EQ(prompter.messages.size(), 1u);
     EXPECT_EQ(onMain("SELECT Company FROM Identification").toString(), "");
 }
+
+TALLYRA_ON_BOTH_ENGINES(AdministratorProfileTest);
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "startup/frmLogin.h"
 #include "startup/frmSplashScreen.h"
 
+#include <QEvent>
 #include <QFile>
 #include <QLineEdit>
 
@@ -47,7 +48,7 @@ protected:
     }
 };
 
-TEST_F(StartupRoadTest, AMissingConfigurationIsReportedInBothLanguagesAndEnds) {
+TEST_P(StartupRoadTest, AMissingConfigurationIsReportedInBothLanguagesAndEnds) {
     for (const char* name : {"Initiate.bat", "Connections.log", "EMailErrors.log", "Errors.log"}) touch(name);
     RecordingSplash splash;
     EXPECT_THROW(splash.RunStartupRoad(), ProgramEnded);
@@ -63,7 +64,7 @@ TEST_F(StartupRoadTest, AMissingConfigurationIsReportedInBothLanguagesAndEnds) {
     EXPECT_TRUE(QFile::exists(path("Errors.log")));
 }
 
-TEST_F(StartupRoadTest, AnEmptyConfigurationHandsOverToTheSetUpWizard) {
+TEST_P(StartupRoadTest, AnEmptyConfigurationHandsOverToTheSetUpWizard) {
     schema::createConfigDatabase(path("Config.mdb"), settings().configPassword);
     RecordingSplash splash;
     splash.RunStartupRoad();
@@ -71,7 +72,33 @@ TEST_F(StartupRoadTest, AnEmptyConfigurationHandsOverToTheSetUpWizard) {
     EXPECT_TRUE(prompter.messages.empty());
 }
 
-TEST_F(StartupRoadTest, AnUnreadableConfigurationShowsTheErrorAndNeverTheWizard) {
+TEST_P(StartupRoadTest, TheWindowIsPaintedBeforeItsWait) {
+    // Counts the paintings of the start-up window up to the wait.
+    struct Watcher : QObject, FixedEnvironment {
+        int paints = 0;
+        int paintsBeforeWait = -1;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint) ++paints;
+            return false;
+        }
+        void sleep(int milliseconds) override {
+            paintsBeforeWait = paints;
+            FixedEnvironment::sleep(milliseconds);
+        }
+    } watcher;
+    setEnvironment(&watcher);
+    schema::createConfigDatabase(path("Config.mdb"), settings().configPassword);
+    RecordingSplash splash;
+    splash.mblnSkipActivate = true;
+    splash.installEventFilter(&watcher);
+    splash.show();
+    splash.RunStartupRoad();
+    setEnvironment(&clock);
+    EXPECT_GE(watcher.paintsBeforeWait, 1);
+    EXPECT_EQ(watcher.sleptMs, 2000);
+}
+
+TEST_P(StartupRoadTest, AnUnreadableConfigurationShowsTheErrorAndNeverTheWizard) {
     createDatabase(path("Config.mdb"), "CREATE TABLE Other (x INTEGER)", settings().configPassword);
     RecordingSplash splash;
     EXPECT_THROW(splash.RunStartupRoad(), ProgramEnded);
@@ -81,7 +108,7 @@ TEST_F(StartupRoadTest, AnUnreadableConfigurationShowsTheErrorAndNeverTheWizard)
     EXPECT_TRUE(prompter.messages[0].text.startsWith("The following error has occurred:\r\n\r\n3078: "));
 }
 
-TEST_F(StartupRoadTest, TheRoadReachesTheMainWindowAndDeletesRestartBat) {
+TEST_P(StartupRoadTest, TheRoadReachesTheMainWindowAndDeletesRestartBat) {
     writeConfiguration();
     addYear("2026", 46023, 46387);
     addEmployee("ADMIN", passwords::Digest("boss"), 0, {{"FirstName", "Ada"}, {"FamilyName", "Root"}});
@@ -98,7 +125,7 @@ TEST_F(StartupRoadTest, TheRoadReachesTheMainWindowAndDeletesRestartBat) {
     EXPECT_EQ(gsAdministratorName, "Ada Root");
 }
 
-TEST_F(StartupRoadTest, NoFiscalYearEndsWithItsMessage) {
+TEST_P(StartupRoadTest, NoFiscalYearEndsWithItsMessage) {
     writeConfiguration(false);
     RecordingSplash splash;
     EXPECT_THROW(splash.RunStartupRoad(), ProgramEnded);
@@ -106,7 +133,7 @@ TEST_F(StartupRoadTest, NoFiscalYearEndsWithItsMessage) {
     EXPECT_EQ(prompter.messages[0].title, "UNE ERREUR FATALE EST SURVENUE:");
 }
 
-TEST_F(StartupRoadTest, ALocatedDatabaseIsStoredWithItsCase) {
+TEST_P(StartupRoadTest, ALocatedDatabaseIsStoredWithItsCase) {
     writeConfiguration();
     // The configured folder holds no database; the real one lies elsewhere.
     QDir().mkpath(path("Shared/MixedCase"));
@@ -142,7 +169,7 @@ TEST_F(StartupRoadTest, ALocatedDatabaseIsStoredWithItsCase) {
     ws.Close();
 }
 
-TEST_F(StartupRoadTest, SqlServerSettingsNeverLockTheProgramOutOfItsDatabase) {
+TEST_P(StartupRoadTest, SqlServerSettingsNeverLockTheProgramOutOfItsDatabase) {
     writeConfiguration();
     addYear("2026", 46023, 46387);
     addEmployee("ADMIN", passwords::Digest("boss"), 0);
@@ -184,7 +211,7 @@ TEST_F(StartupRoadTest, SqlServerSettingsNeverLockTheProgramOutOfItsDatabase) {
     ASSERT_NE(frmMain::instance(), nullptr);
 }
 
-TEST_F(StartupRoadTest, AFailedStoreLeavesTheLocationUntakenSoTheLocatingAsksAgain) {
+TEST_P(StartupRoadTest, AFailedStoreLeavesTheLocationUntakenSoTheLocatingAsksAgain) {
     // Config.mdb without its row: the location cannot be stored.
     schema::createConfigDatabase(path("Config.mdb"), settings().configPassword);
     addYear("Y", 46023, 46387);
@@ -200,5 +227,7 @@ TEST_F(StartupRoadTest, AFailedStoreLeavesTheLocationUntakenSoTheLocatingAsksAga
     EXPECT_EQ(gsDatabaseName, "");
     EXPECT_TRUE(fileBytes("Connections.log").isEmpty());
 }
+
+TALLYRA_ON_THE_FILE_ONLY(StartupRoadTest);
 
 } // namespace
