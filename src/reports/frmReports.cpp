@@ -4,12 +4,16 @@
 #include "core/modCommon.h"
 #include "reports/CriteriaLists.h"
 #include "reports/ReportGridView.h"
+#include "reports/ReportPrinting.h"
 #include "ui/Captions.h"
 #include "ui/EmployeesListRefresh.h"
 #include "ui/FormDesign.h"
 #include "ui/MessageBox.h"
+#include "ui/PrintSurface.h"
 #include "ui/Prompter.h"
+#include "ui/WaitCursor.h"
 
+#include <QCoreApplication>
 #include <QFrame>
 #include <QFontMetricsF>
 #include <QLabel>
@@ -19,6 +23,7 @@
 
 using namespace modCommon;
 using reports::RowKind;
+using reports::ShowUnableToProceed;
 
 namespace {
 
@@ -86,6 +91,7 @@ frmReports::frmReports(QWidget* parent)
     cmdExport = placedControl<QPushButton>(this, "cmdExport", 1980, 6000, 1755, 345);
     cmdEMail = placedControl<QPushButton>(this, "cmdEMail", 3870, 6000, 3645, 345);
     cmdQuit = placedControl<QPushButton>(this, "cmdQuit", 7650, 6000, 1755, 345);
+    connect(cmdPrint, &QPushButton::clicked, this, &frmReports::cmdPrint_Click);
     connect(cmdQuit, &QPushButton::clicked, this, &frmReports::cmdQuit_Click);
 }
 
@@ -242,14 +248,67 @@ void frmReports::ResetVariables() {
     miCommentColumn = 0;
     mlRateCount = 0;
     mlLastSectionRow = 0;
-    mlPrintRow = 0;
-    miPageNumber = 1;
-    msContinuedLabel.clear();
-    msContinuedName.clear();
     mblnPrintComments = true;
     msEMailEmployee.clear();
     msMessage.clear();
     gsReportFileName.clear();
+}
+
+reports::ReportHeadings frmReports::Headings() const {
+    return {lblReportTitle->text(),    txtReportTitle->text(),    lblReportScope->text(),
+            txtReportScope->text(),    lblReportSubtitle->text(), txtReportSubtitle->text()};
+}
+
+void frmReports::ShowProgress(int section, int sections) {
+    txtProgress->setText(Tr("Section ", "Section ") + QString::number(section) + Tr(" of ", " sur ") +
+                         QString::number(sections));
+    txtProgress->setVisible(true);
+    QCoreApplication::processEvents();
+}
+
+void frmReports::cmdPrint_Click() {
+    const QString crlf2 = QStringLiteral("\r\n\r\n");
+    mblnPrintComments = true;
+    if (mblnCommentColumn && mblnSomeCannotViewComments && giCanViewComments == 1) {
+        const bool english = gblnEnglish == -1;
+        ShowMessage(Tr("WARNING:", "MISE EN GARDE:"),
+                    Tr("This report may include comments which some of your employees are not allowed to see.",
+                       "Ce rapport peut contenir des commentaires que certains de vos employés ne sont pas autorisés "
+                       "à voir.") +
+                        crlf2 +
+                        Tr("When printing the report do you wish to LEAVE OUT the contents of the «Comment» column?",
+                           "Au moment de l'impression des rapports, souhaitez-vous EXCLURE le contenu de la colonne "
+                           "«Commentaire»?"),
+                    english ? 4 : 9, english ? 0 : 2);
+        // Only No prints them: a box closed without an answer keeps them out.
+        mblnPrintComments = giMessageResult == 7;
+    }
+    DisableButtons();
+    flxReports->setEnabled(false);
+    std::unique_ptr<ui::PrintSurface> printer;
+    ResumeNext dialog;
+    dialog.Step([&] { printer = ui::PrintSurface::Open(); });
+    reports::PrintOutcome outcome;
+    if (printer) {
+        WaitCursor wait;
+        reports::ReportPrintInputs in{gsReportCommand,   Headings(), mlLastSectionRow, mblnCommentColumn,
+                                      mblnPrintComments, gblnEnglish == -1, {}};
+        in.progress = [this](int section, int sections) { ShowProgress(section, sections); };
+        outcome = reports::PrintReport(grid_, in, std::move(printer));
+        txtProgress->setVisible(false);
+    }
+    flxReports->setEnabled(true);
+    RestoreButtons();
+    if (!outcome.ok) ShowUnableToProceed(outcome.error);
+    if (outcome.jobs > 0 && mblnHiddenCatgFound && mblnSomeCannotViewHidden && mlEmployee == 0)
+        ShowMessage(Tr("WARNING:", "ATTENTION:"),
+                    Tr("The reports you just printed include categories of attendance which some of your employees "
+                       "are not allowed to see. Please make sure you don't hand out copies of these reports to the "
+                       "wrong people.",
+                       "Ce rapport contient des catégories d'absentéisme que certains de vos employés ne sont pas "
+                       "autorisés à voir. Nous vous incitons donc à la prudence si vous comptez distribuer des copies "
+                       "de ce rapport"),
+                    0, 2);
 }
 
 void frmReports::cmdQuit_Click() {
@@ -269,6 +328,13 @@ void frmReports::Unload() {
 }
 
 namespace reports {
+
+void ShowUnableToProceed(const QString& errorText) {
+    ShowMessage(Tr("UNABLE TO PROCEED:", "CETTE OPÉRATION NE PEUT ÊTRE COMPLÉTÉE:"),
+                Tr("The following error has occurred:", "L'erreur suivante est survenue:") +
+                    QStringLiteral("\r\n\r\n") + errorText,
+                0, 0);
+}
 
 ReportRegistry& reportMethods() {
     static ReportRegistry registry;

@@ -7,6 +7,7 @@
 #include "reports/PickerCallers.h"
 #include "reports/ReportCommands.h"
 #include "reports/ReportGrid.h"
+#include "reports/ReportTextExport.h"
 #include "ui/DataWindow.h"
 
 #include <QDialog>
@@ -63,11 +64,7 @@ public:
     qint32 mlLastSectionRow = 0;
     qint32 mlRateCount = 0;  // employees of an absenteeism cost scope with an hourly rate
 
-    // Printing state.
-    qint32 mlPrintRow = 0;
-    int miPageNumber = 0;
-    QString msContinuedLabel;
-    QString msContinuedName;
+    // The comment choice of the last print (the walk keeps its own state).
     bool mblnPrintComments = true;
 
     // State of one mailing.
@@ -92,6 +89,7 @@ public:
     // must lie in the user's read reach, or the report is refused and
     // cancelled. False when refused.
     bool ScopeInReach();
+    void cmdPrint_Click();
     void cmdQuit_Click();
 
     // The window was unloaded (a cancelled report, or Close).
@@ -100,6 +98,8 @@ public:
     // them back when they end.
     void RestoreButtons();
     void DisableButtons();
+    // The buttons by the rules, once the report method has returned.
+    void SetButtonsAfterReport();
 
 protected:
     void reject() override;
@@ -107,8 +107,10 @@ protected:
 
 private:
     void Unload();
-    void SetButtonsAfterReport();
     void ShowHiddenCategoryWarning();
+    void ShowProgress(int section, int sections);
+    // The three heading lines as the report method wrote them.
+    reports::ReportHeadings Headings() const;
 
     reports::ReportGrid grid_;
     reports::ReportButtons buttons_;
@@ -132,5 +134,8 @@ struct RefusalText {
     QString text;
 };
 RefusalText ReportDenied();
+
+// "UNABLE TO PROCEED:" with the error's number and description.
+void ShowUnableToProceed(const QString& errorText);
 
 }  // namespace reports
