@@ -1,6 +1,7 @@
 #include "reports/ReportPrinting.h"
 
 #include "db/ResumeNext.h"
+#include "reports/ReportMailing.h"
 #include "ui/PrintSurface.h"
 
 #include <QCoreApplication>
@@ -57,7 +58,6 @@ private:
     void ContinuationPage();
     void Box(bool dividers);
     void LabelLine(const QString& label, const QString& value);
-    int SectionCount() const;
 
     // Drawing steps, failures passed over.
     void Font(double points, bool italic = false) {
@@ -114,20 +114,12 @@ PrintOutcome PrintReport(const ReportGrid& grid, const ReportPrintInputs& inputs
 
 namespace {
 
-int ReportPrinter::SectionCount() const {
-    if (byDate_) return 1;
-    int n = 0;
-    for (int r = 2; r <= in_.lastSectionRow && r < grid_.rowCount(); ++r)
-        if (grid_.kind(r) == RowKind::Heading && StartsWithLabel(grid_.text(r, 0), organizationLabel)) ++n;
-    return n;
-}
-
 PrintOutcome ReportPrinter::Run(std::unique_ptr<ui::PrintSurface> first) {
     PrintOutcome outcome;
     first_ = std::move(first);
     mlPrintRow = byDate_ ? 1 : 2;
     miPageNumber = 0;
-    const int sections = SectionCount();
+    const int sections = byDate_ ? 1 : SectionCount(grid_);
     for (int section = 1; mlPrintRow <= in_.lastSectionRow && mlPrintRow < grid_.rowCount(); ++section) {
         if (in_.progress) in_.progress(section, sections);
         ResumeNext job;
