@@ -1,6 +1,5 @@
 // Who a targeted e-mail goes to: the scope's cached employees with an
 // address, the user's own address book, and the "+" address test.
-#include "support/EngineTest.h"
 #include "support/MainRows.h"
 
 #include "mail/TargetedRecipients.h"
@@ -22,13 +21,11 @@ TEST(TargetedRecipientTextTest, AddressTestAndLineParsing) {
     EXPECT_EQ(mail::RecipientLine("Dan, Cy", "cy@x.org"), QStringLiteral("Dan, Cy ...... cy@x.org"));
 }
 
-class TargetedRecipientsTest : public MainDatabaseTest {
+class TargetedRecipientsTest : public MainSessionTest {
 protected:
     void SetUp() override {
-        MainDatabaseTest::SetUp();
+        MainSessionTest::SetUp();
         if (IsSkipped()) return;
-        ws = dao::DBEngine::CreateWorkspace();
-        db = openMain(ws);
         cached(1, 10, 100, 1000, "Zed", "z@x.org");
         cached(1, 10, 100, 0, "Yan", "y@x.org");
         cached(1, 10, 0, 0, "Xu", "x@x.org");
@@ -36,16 +33,10 @@ protected:
         cached(1, 10, 100, 1000, "Nomail", "");
         cached(2, 20, 200, 2000, "Other", "o@x.org");
     }
-    void TearDown() override {
-        if (ws.isSet()) ws.Close();
-        MainDatabaseTest::TearDown();
-    }
     void cached(qint16 year, qint16 org, qint32 dept, qint32 grp, const QString& family, const QString& mail) {
         insertRow(db, "Employees_List", {{"FiscalYear", year}, {"OrgID", org}, {"DeptID", dept}, {"GroupID", grp},
                                          {"FamilyName", family}, {"FirstName", "A"}, {"EMail", mail}});
     }
-    dao::Workspace ws;
-    dao::Database db;
 };
 
 TEST_P(TargetedRecipientsTest, TheNarrowestScopeSetDecidesAndOnlyAddressesAreListed) {
