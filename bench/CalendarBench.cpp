@@ -2,10 +2,15 @@
 // organisation, beside the single statement that reads the same rows.
 #include "OrganisationGenerator.h"
 
+#include "core/modCommon.h"
 #include "main/CalendarData.h"
+#include "main/MainCalendar.h"
+#include "ui/DataWindow.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -73,6 +78,39 @@ void BM_FloorOneStatement(benchmark::State& state) {
     state.SetLabel("file");
 }
 BENCHMARK(BM_FloorOneStatement)->Unit(benchmark::kMillisecond);
+
+// The whole build of the calendar grid: reads, colours, holidays, cells.
+class BenchHost : public QWidget, public DataWindow {
+public:
+    BenchHost() : DataWindow(QStringLiteral("frmMain")) {}
+    bool exitSub = false, suspendTimer = false;
+};
+
+void BM_CalendarGridBuild(benchmark::State& state) {
+    Fixture& f = fixture();
+    const auto& g = f.data.organisation;
+    // The program finds its main database as Tallyra.mdb in gsDatabasePath.
+    const QString folder = QFileInfo(f.data.file).dir().filePath(QStringLiteral("program"));
+    QDir().mkpath(folder);
+    QFile::remove(QDir(folder).filePath(QStringLiteral("Tallyra.mdb")));
+    QFile::link(f.data.file, QDir(folder).filePath(QStringLiteral("Tallyra.mdb")));
+    using namespace modCommon;
+    gsDatabasePath = folder;
+    giFiscalYear = g.fiscalYear;
+    glFiscalYearStartDate = g.firstDay;
+    glFiscalYearEndDate = g.lastDay;
+    giOrganization = f.selection.organization;
+    glDepartment = f.selection.department;
+    glGroup = f.selection.group;
+    glEmployee = f.selection.employee;
+    gblnShowApproved = -1;
+    gblnEnglish = -1;
+    BenchHost host;
+    MainCalendar calendar(&host, &host, host, host.exitSub, host.suspendTimer);
+    for (auto _ : state) calendar.LoadDates();
+    state.SetLabel("file");
+}
+BENCHMARK(BM_CalendarGridBuild)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -2,18 +2,28 @@
 // whose empty Configuration table makes the first start run the set-up
 // wizard, and an empty main database beside it for the wizard to fill.
 // An installed folder (one with a Config.mdb) is left as it is.
+//
+// The administrator's server options, run with the database owner's role:
+//   --create-server-database --host H --port P --database D --owner O
+//       [--app-role R] [--from-file PATH] [--sslmode M] [--sslrootcert F]
+// creates database D (the owner needs CREATEDB), its tables, and the
+// workstations' role R with data rights only; --from-file fills it from an
+// existing database file. Passwords are read from the environment
+// (TALLYRA_OWNER_PASSWORD, TALLYRA_APP_PASSWORD) or, when absent, the
+// owner's from libpq's password file; never from the command line.
 #include "core/InstallationSettings.h"
 #include "core/ProgramFolder.h"
 #include "db/DatabaseSchema.h"
+#include "db/ServerDatabase.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
 #include <cstdio>
 
-int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Tallyra"));
-    setProgramFolderFromArguments(QCoreApplication::arguments());
+namespace {
+
+int installFolder() {
     const QString config = programFile(QStringLiteral("Config.mdb"));
     if (QFile::exists(config)) return 0;
     const QString mainDatabase = programFile(QStringLiteral("Tallyra.mdb"));
@@ -26,4 +36,88 @@ int main(int argc, char* argv[]) {
     }
     std::printf("Installed %s\n", qPrintable(programFolder()));
     return 0;
+}
+
+int createServerDatabase(const QCommandLineParser& args) {
+    dao::ServerAddress owner;
+    owner.host = args.value(QStringLiteral("host"));
+    owner.port = args.value(QStringLiteral("port")).toInt();
+    owner.user = args.value(QStringLiteral("owner"));
+    owner.password = qEnvironmentVariable("TALLYRA_OWNER_PASSWORD");
+    owner.sslMode = args.value(QStringLiteral("sslmode"));
+    owner.sslRootCert = args.value(QStringLiteral("sslrootcert"));
+    const QString database = args.value(QStringLiteral("database"));
+    if (owner.host.isEmpty() || owner.user.isEmpty() || database.isEmpty()) {
+        std::fprintf(stderr, "--host, --owner and --database are needed\n");
+        return 2;
+    }
+    try {
+        {
+            // Any database of the owner serves to create the new one.
+            auto ws = dao::DBEngine::CreateWorkspace();
+            owner.database = args.value(QStringLiteral("maintenance-database"));
+            auto db = ws.OpenServerDatabase(owner);
+            const QString name = database.toLower();
+            if (db.Scalar(QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = ?"), {name}).toInt() > 0)
+                dao::raise(dao::errDatabaseExists, name);
+            for (const QChar c : name)
+                if (!(c.isLetterOrNumber() || c == QLatin1Char('_')) || c.unicode() > 127)
+                    dao::raise(dao::errReserved, QStringLiteral("not a valid database name: ") + name);
+            db.Execute(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' "
+                                      "LC_COLLATE 'C.UTF-8' LC_CTYPE 'C.UTF-8'").arg(name));
+            ws.Close();
+        }
+        auto ws = dao::DBEngine::CreateWorkspace();
+        owner.database = database;
+        auto db = ws.OpenServerDatabase(owner);
+        serverdb::createServerSchema(db);
+        if (args.isSet(QStringLiteral("app-role")))
+            serverdb::grantApplicationRole(db, database, args.value(QStringLiteral("app-role")),
+                                           qEnvironmentVariable("TALLYRA_APP_PASSWORD"));
+        if (args.isSet(QStringLiteral("from-file"))) {
+            auto fileWs = dao::DBEngine::CreateWorkspace();
+            auto file = fileWs.OpenDatabase(args.value(QStringLiteral("from-file")), false, true,
+                                            QStringLiteral(";PWD=") + settings().mainPassword);
+            const QStringList refused = serverdb::copyFromFile(file, db);
+            fileWs.Close();
+            if (!refused.isEmpty()) {
+                std::fprintf(stderr, "Nothing was copied; the server refuses these values:\n");
+                for (const QString& line : refused) std::fprintf(stderr, "  %s\n", qPrintable(line));
+                return 1;
+            }
+        }
+        ws.Close();
+    } catch (const dao::DaoError& e) {
+        std::fprintf(stderr, "The server database could not be created: %s\n", e.what());
+        return 1;
+    }
+    std::printf("Created the server database %s\n", qPrintable(database));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Tallyra"));
+    QCommandLineParser args;
+    args.addHelpOption();
+    args.addOptions({
+        {QStringLiteral("home"), QStringLiteral("The program folder."), QStringLiteral("folder")},
+        {QStringLiteral("create-server-database"), QStringLiteral("Create a server database.")},
+        {QStringLiteral("host"), QStringLiteral("Database server."), QStringLiteral("host")},
+        {QStringLiteral("port"), QStringLiteral("Its port."), QStringLiteral("port"), QStringLiteral("5432")},
+        {QStringLiteral("database"), QStringLiteral("The database."), QStringLiteral("name")},
+        {QStringLiteral("maintenance-database"), QStringLiteral("A database to connect to while creating."),
+         QStringLiteral("name"), QStringLiteral("postgres")},
+        {QStringLiteral("owner"), QStringLiteral("The owner's role."), QStringLiteral("role")},
+        {QStringLiteral("app-role"), QStringLiteral("The workstations' role."), QStringLiteral("role")},
+        {QStringLiteral("from-file"), QStringLiteral("A database file to copy."), QStringLiteral("file")},
+        {QStringLiteral("sslmode"), QStringLiteral("TLS mode."), QStringLiteral("mode"), QStringLiteral("verify-full")},
+        {QStringLiteral("sslrootcert"), QStringLiteral("CA certificate."), QStringLiteral("file")},
+    });
+    args.process(app);
+    setProgramFolderFromArguments(QCoreApplication::arguments());
+    if (args.isSet(QStringLiteral("create-server-database"))) return createServerDatabase(args);
+    return installFolder();
 }

@@ -35,6 +35,10 @@ InstallationSettings load() {
     s.smtpPassword = text("Smtp/Password");
     s.smtpFrom = text("Smtp/From", "tallyra@localhost");
     s.sendmail = QProcess::splitCommand(text("Mail/Sendmail", "/usr/sbin/sendmail -t -oi"));
+    s.serverPort = ini.value(QStringLiteral("Server/Port"), 5432).toInt();
+    s.serverSslMode = text("Server/SslMode", "verify-full");
+    s.serverSslRootCert = text("Server/SslRootCert");
+    s.serverService = text("Server/Service");
     return s;
 }
 

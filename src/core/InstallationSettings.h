@@ -18,6 +18,10 @@ struct InstallationSettings {
     QString smtpPassword;     // Smtp/Password
     QString smtpFrom;         // Smtp/From
     QStringList sendmail;     // Mail/Sendmail, split without a shell
+    int serverPort = 5432;    // Server/Port of the database server
+    QString serverSslMode;    // Server/SslMode: verify-full unless set
+    QString serverSslRootCert;// Server/SslRootCert: the CA that signed the server
+    QString serverService;    // Server/Service: a libpq connection service, optional
 };
 
 // The settings of this run (read on first use).

@@ -1,3 +1,4 @@
+#include "core/ServerConnection.h"
 #include "core/Logs.h"
 
 #include "db/DaoError.h"
@@ -56,7 +57,18 @@ float CurrentMoment() { return float(dayNumberWithFraction(environment().now()))
 
 void LogError(long number, const QString& description, const QString& window, const QString& procedure,
               const QString& statement, float moment) {
-    if (gblnSQLServer == -1) return;  // the server keeps its own error table
+    if (gblnSQLServer == -1) {
+        // The server keeps its own error table. The row goes through a
+        // session of its own, so that a transaction the failure rolls back
+        // does not take the row with it.
+        static dao::Workspace logging = dao::DBEngine::CreateWorkspace();
+        logging.OpenServerDatabase(MainServerAddress())
+            .Execute(QStringLiteral("INSERT INTO ErrorLog (ErrorCode, ErrorDescription, Form, ProcedureName, Occurred, "
+                                    "SQL) VALUES (?, ?, ?, ?, ?, ?)"),
+                     {qint64(number), description, window.left(255), procedure.left(255), double(moment),
+                      statement.left(7000)});
+        return;
+    }
     appendLine(QStringLiteral("Errors.log"), {QString::number(number), description, window, procedure,
                                               singleText(moment), statement.left(7000)});
 }

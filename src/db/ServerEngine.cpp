@@ -237,8 +237,11 @@ public:
             internal(kWritersLock, {}, true);
             if (lock == Lock::Exclusive) {
                 QStringList names;
-                const Result r = internal("SELECT tablename FROM pg_tables WHERE schemaname = current_schema() "
-                                          "ORDER BY tablename");
+                // Every table this role writes to (not the insert-only error log).
+                const Result r = internal(
+                    "SELECT tablename FROM pg_tables WHERE schemaname = current_schema() AND "
+                    "has_table_privilege(quote_ident(schemaname) || '.' || quote_ident(tablename), 'UPDATE') "
+                    "ORDER BY tablename");
                 for (int i = 0; i < PQntuples(r.get()); ++i) names << quoted(QString::fromUtf8(PQgetvalue(r.get(), i, 0)));
                 if (!names.isEmpty())
                     internal(QStringLiteral("LOCK TABLE %1 IN EXCLUSIVE MODE").arg(names.join(QLatin1String(", "))).toUtf8(),
@@ -493,3 +496,20 @@ std::unique_ptr<Engine> openServer(const ServerAddress& address) {
 }
 
 } // namespace dao::engine
+
+namespace dao {
+QString scramVerifier(const QString& role, const QString& password) {
+    // libpq computes the verifier on the client; the connection object only
+    // carries its error text, so one that never connects serves.
+    const char* keywords[] = {"host", nullptr};
+    const char* values[] = {"/nonexistent", nullptr};
+    PGconn* conn = PQconnectStartParams(keywords, values, 0);
+    char* verifier = PQencryptPasswordConn(conn, password.toUtf8().constData(), role.toUtf8().constData(),
+                                           "scram-sha-256");
+    const QString out = QString::fromLatin1(verifier ? verifier : "");
+    PQfreemem(verifier);
+    PQfinish(conn);
+    if (out.isEmpty()) raise(errReserved, QStringLiteral("the password could not be prepared"));
+    return out;
+}
+} // namespace dao

@@ -13,3 +13,9 @@ namespace dao::engine {
 std::unique_ptr<Engine> openServer(const ServerAddress& address);
 
 } // namespace dao::engine
+
+namespace dao {
+// The SCRAM verifier of a role's password, as the server stores it: a
+// role's password never travels or lands in a log in clear.
+QString scramVerifier(const QString& role, const QString& password);
+} // namespace dao

@@ -25,6 +25,16 @@ qsizetype skipLength(const QString& s, qsizetype i) {
         }
         return n - i;
     }
+    // A dollar-quoted body ($$ … $$ or $tag$ … $tag$), as functions have.
+    if (c == QLatin1Char('$') && i + 1 < n && (s[i + 1] == QLatin1Char('$') || s[i + 1].isLetter() || s[i + 1] == QLatin1Char('_'))) {
+        qsizetype j = i + 1;
+        while (j < n && (s[j].isLetterOrNumber() || s[j] == QLatin1Char('_'))) ++j;
+        if (j < n && s[j] == QLatin1Char('$')) {
+            const QString tag = s.mid(i, j + 1 - i);
+            const qsizetype end = s.indexOf(tag, j + 1);
+            return end < 0 ? n - i : end + tag.size() - i;
+        }
+    }
     if (c == QLatin1Char('[')) {
         const qsizetype end = s.indexOf(QLatin1Char(']'), i);
         return end < 0 ? n - i : end + 1 - i;

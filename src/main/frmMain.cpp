@@ -87,7 +87,6 @@ void frmMain::Load() {
 }
 
 void frmMain::LoadAdministratorInfo() {
-    if (gblnSQLServer == -1) return;
     ResumeNext err;
     if (!err.Step([&] { ConnectToDatabase(); })) return;
     QString name;
@@ -123,7 +122,7 @@ void frmMain::QuitSteps() {
     // The row the login stamped (the second login's, after a change of
     // user), not the row of whichever year is displayed now.
     const qint32 stamped = glLoggedInRecordID != 0 ? glLoggedInRecordID : glUserID;
-    if (gblnSQLServer != -1 && err.Step([&] { ConnectToDatabase(); }))
+    if (err.Step([&] { ConnectToDatabase(); }))
         err.Step([&] {
             datAbsence.database().Execute(QStringLiteral("UPDATE Employees SET LoggedIn = 0 WHERE RecordID = ?"),
                                           {stamped});

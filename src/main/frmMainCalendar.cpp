@@ -21,7 +21,6 @@ void frmMain::LoadDates() { calendar->LoadDates(); }
 void frmMain::ResizeScreen() { calendar->ResizeScreen(); }
 
 void frmMain::LoadEmployeeInfo_ACCESS() {
-    if (gblnSQLServer == -1) return;
     try {
         ConnectToDatabase();
         mainwin::LoadShownEmployee(datAbsence.database(), glEmployee);

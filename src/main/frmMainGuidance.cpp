@@ -298,7 +298,6 @@ bool ShowSetUpHint(frmMain& main, const SetUpHint& h) {
 } // namespace mainwin
 
 void frmMain::DoesUserNeedTraining() {
-    if (gblnSQLServer == -1) return;
     for (const SetUpHint& hint : kSetUpHints) {
         const auto count = mainwin::GuidanceCount(*this, hint.check, true);
         if (count && *count == 0 && !mainwin::ShowSetUpHint(*this, hint)) return;
@@ -321,7 +320,6 @@ void frmMain::DoesUserNeedTraining() {
 }
 
 void frmMain::DoesUserKnowAboutTimeBank() {
-    if (gblnSQLServer == -1) return;
     if (imgCreateSingle->isHidden() && imgSubmit->isHidden()) return;
     // Runs inside the category list's connection.
     const auto count = mainwin::GuidanceCount(*this, FirstUseCheck::TimeBank, false);

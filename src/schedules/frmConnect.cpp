@@ -7,7 +7,9 @@
 #include "ui/MessageBox.h"
 #include "core/modCommon.h"
 #include "core/ConfigurationFile.h"
+#include "core/ServerConnection.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -111,18 +113,29 @@ bool frmConnect::ValidateConnectInfo() {
     return true;
 }
 
-void frmConnect::TestServerEntries() const {
-    // The entries are tested by opening the server's database and reading
-    // its fiscal years. This program has no data access to a SQL Server, so
-    // no connection can be opened and settings are never taken untested.
-    throw dao::DaoError(dao::errOdbcConnectionFailed,
-                        dao::errorDescription(dao::errOdbcConnectionFailed, txtFolderName->text().trimmed()));
+bool frmConnect::TestServerEntries() const {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct Restore {
+        ~Restore() { QApplication::restoreOverrideCursor(); }
+    } restore;
+    return IsReadableServerDatabase(ServerAddressOf(txtIPAddress->text().trimmed(), txtUsername->text().trimmed(),
+                                                    txtPassword->text().trimmed(), txtFolderName->text().trimmed()));
 }
 
 void frmConnect::cmdConnect_Click() {
     if (!ValidateConnectInfo()) return;
     try {
-        TestServerEntries();
+        if (!TestServerEntries()) {
+            ShowMessage(Tr("INVALID DATABASE STRUCTURE:", "BANQUE DE DONNÉES INVALIDE:"),
+                        Tr("The Microsoft SQL Server database found at this location does not appear to be the one "
+                           "for TALLYRA.\r\n\r\nPlease confirm with your network administrator that the IP address "
+                           "and database name you were given are really for TALLYRA.",
+                           "La banque de données qui se trouve à l'adresse spécifiée n'est pas conforme à TALLYRA."
+                           "\r\n\r\nVeuillez vérifier auprès de administrateur de réseau que l'adresse IP et le nom "
+                           "de banque de données que l'on vous a remis sont bien pour TALLYRA."),
+                        0, 0);
+            return;
+        }
     } catch (const dao::DaoError& e) {
         ShowMessage(Tr("FATAL ERROR:", "UNE ERREUR EST SURVENUE:"),
                     Tr("A connection to the specified database could not be established due to the following error:",

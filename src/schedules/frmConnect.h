@@ -35,5 +35,7 @@ private:
     bool ValidateConnectInfo();
     // Opens the server's database with the entries; raises the engine error
     // when it cannot.
-    void TestServerEntries() const;
+    // Connects with the entries (raising the connection's error) and
+    // reads the fiscal years; false when that read fails.
+    bool TestServerEntries() const;
 };

@@ -1,7 +1,9 @@
 #include "startup/UpgradeCheck.h"
 
 #include "ui/DataWindow.h"
+#include "core/EndProgram.h"
 #include "core/modCommon.h"
+#include "ui/MessageBox.h"
 #include "startup/DatabaseUpgrades.h"
 #include "startup/UpgradeFrame.h"
 
@@ -42,10 +44,25 @@ constexpr UpgradeStep kUpgrades[] = {
     {"SELECT SentTo FROM Messages", UpgradeTo1_20},
 };
 
+// Workstations never change a server database's structure: its owner
+// brings it up to date with the installation tool.
+[[noreturn]] void ServerDatabaseTooOld() {
+    const bool english = modCommon::gblnEnglish == -1;
+    modCommon::ShowMessage(
+        english ? QStringLiteral("DATABASE UPGRADE REQUIRED:") : QStringLiteral("MISE À JOUR REQUISE:"),
+        english ? QStringLiteral("The database on the server is of an older version than this TALLYRA.\r\n\r\n"
+                                 "Please ask your database administrator to bring it up to date.\r\n\r\n"
+                                 "The system will now be shut down!")
+                : QStringLiteral("La banque de données du serveur est d'une version antérieure à celle de TALLYRA."
+                                 "\r\n\r\nDemandez à votre administrateur de banque de données de la mettre à jour."
+                                 "\r\n\r\nLe système sera maintenant interrompu!"),
+        0, 4);
+    EndProgram();
+}
+
 } // namespace
 
 void CheckDatabaseUpgrades(DataWindow& loginWindow) {
-    if (modCommon::gblnSQLServer == -1) return;
     for (const UpgradeStep& step : kUpgrades) {
         ResumeNext err;
         switch (probe(loginWindow, QString::fromLatin1(step.probe), err)) {
@@ -57,6 +74,7 @@ void CheckDatabaseUpgrades(DataWindow& loginWindow) {
         case Mark::Missing:
             break;
         }
+        if (modCommon::gblnSQLServer == -1) ServerDatabaseTooOld();
         // Nothing of this workstation holds the file while it is upgraded.
         DisconnectPassingOver(loginWindow);
         step.upgrade(loginWindow);

@@ -102,7 +102,7 @@ int CountEnteredPairs(dao::Database db, const QString& userName) {
     ResumeNext err;
     err.Step([&] {
         const QVariant v = db.Scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT EnteredDate, CategoryID "
-                                                    "FROM Attendance WHERE EnteredBy = ?)"),
+                                                    "FROM Attendance WHERE EnteredBy = ?) AS pairs"),
                                      {userName.left(15)});
         count = v.toInt();
     });

@@ -106,14 +106,7 @@ void frmSplashScreen::ConnectionFailed(const dao::DaoError& error) {
     QCoreApplication::processEvents();
 }
 
-void frmSplashScreen::ConnectToDatabase() {
-    if (gblnSQLServer == -1) {
-        ConnectionFailed(dao::DaoError(dao::errOdbcConnectionFailed,
-                                       dao::errorDescription(dao::errOdbcConnectionFailed, gsDatabaseName)));
-        return;
-    }
-    DataWindow::ConnectToDatabase();
-}
+void frmSplashScreen::ConnectToDatabase() { DataWindow::ConnectToDatabase(); }
 
 bool frmSplashScreen::ConnectForRoad() {
     connectionFailed_ = false;

@@ -83,7 +83,7 @@ void frmUpdateAdminInfo::Load() {
     cmdUpdate->setText(Tr("Record changes", "Enregistrer"));
     cmdClose->setText(Tr("Close", "Fermer"));
     ConnectToDatabase();
-    if (gblnSQLServer != -1) {
+    {
         admin::Profile profile;
         try {
             profile = admin::LoadProfile(datAbsence.database());
@@ -130,7 +130,7 @@ void frmUpdateAdminInfo::cmdUpdate_Click() {
                        "Souhaitez-vous enregistrer les modifications au profil de l'administrateur?"),
                     gblnEnglish == -1 ? 4 : 9, 1) == 7)
         return;
-    if (gblnSQLServer != -1) {
+    {
         const admin::Profile profile{txtCompany->text(), txtLastName->text(), txtFirstName->text(),
                                      txtPhoneNumber->text(), txtEMail->text()};
         try {

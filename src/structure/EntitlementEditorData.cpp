@@ -27,7 +27,8 @@ std::vector<EmployeeEntry> EditableEmployees(dao::Database db) {
         QStringLiteral(" AS Location FROM Employees e LEFT JOIN Organizations o ON o.RecordID = e.OrganizationID "
                        "LEFT JOIN Departments d ON d.RecordID = e.DepartmentID "
                        "WHERE e.FiscalYear = ? AND e.DeactivatedDate = 0 ORDER BY ") +
-        (withLocation ? location + QStringLiteral(", ") : QString()) +
+        // An employee without a place sorts first on both engines.
+        (withLocation ? QStringLiteral("COALESCE(") + location + QStringLiteral(", ''), ") : QString()) +
         QStringLiteral("e.FamilyName, e.FirstName, e.RecordID");
 
     std::vector<EmployeeEntry> out;

@@ -3,6 +3,7 @@
 #include "core/EndProgram.h"
 #include "core/InstallationSettings.h"
 #include "core/Logs.h"
+#include "core/ServerConnection.h"
 #include "ui/MessageBox.h"
 #include "core/modCommon.h"
 
@@ -40,7 +41,12 @@ MessageTexts FatalConnectionMessage(const dao::DaoError& error, bool askToLocate
 
 void DataWindow::ConnectToDatabase() {
     if (gblnSQLServer == -1) {
+        // The workspace keeps one connection to the server for every window.
         try {
+            gwsWorkspace = dao::DBEngine::Workspaces(0);
+            gdbDatabase = gwsWorkspace.OpenServerDatabase(MainServerAddress());
+            datAbsence.DatabaseName = gdbDatabase.Name();
+            datAbsence.Refresh();
             LogConnection(windowName_, true);
         } catch (const dao::DaoError& e) {
             ConnectionFailed(e);
@@ -61,7 +67,8 @@ void DataWindow::ConnectToDatabase() {
 
 void DataWindow::DisconnectFromDatabase() {
     if (gblnSQLServer == -1) {
-        // The server mode passes over its failures.
+        // The server connection stays open for the next window; the server
+        // mode passes over its failures.
         ResumeNext().Step([&] { LogConnection(windowName_, false); });
         return;
     }
@@ -81,8 +88,22 @@ bool DisconnectShowingError(DataWindow& window) {
     return false;
 }
 
+MessageTexts ServerUnavailableMessage() {
+    const bool english = gblnEnglish == -1;
+    MessageTexts m;
+    m.title = english ? QStringLiteral("UNABLE TO CONNECT TO SERVER:") : QStringLiteral("SERVEUR NON DISPONIBLE:");
+    m.text = english ? QStringLiteral("The server hosting your database is not allowing any connections at this time! "
+                                      "Please ask your network administrator to verify that the SQL server is presently "
+                                      "running.")
+                     : QStringLiteral("Le serveur sur lequel réside votre banque de données n'autorise aucune connexion! "
+                                      "Demandez à votre administrateur de réseau de vérifier que le serveur SQL est "
+                                      "présentement en fonction.");
+    return m;
+}
+
 void DataWindow::ConnectionFailed(const dao::DaoError& error) {
-    const MessageTexts m = FatalConnectionMessage(error, false);
+    const bool unreachable = gblnSQLServer == -1 && error.number() == dao::errServerUnavailable;
+    const MessageTexts m = unreachable ? ServerUnavailableMessage() : FatalConnectionMessage(error, false);
     ShowMessage(m.title, m.text, 0, 4);
     EndProgramAfterError();
 }

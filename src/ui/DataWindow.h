@@ -53,6 +53,8 @@ struct MessageTexts {
     QString title;
     QString text;
 };
+// The server mode's message when no server could be reached at all.
+MessageTexts ServerUnavailableMessage();
 MessageTexts FatalConnectionMessage(const dao::DaoError& error, bool askToLocate);
 
 // 3420 (object no longer valid) and 91 (object not set): the errors after

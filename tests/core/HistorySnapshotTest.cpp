@@ -144,7 +144,7 @@ TEST_P(HistorySnapshotTest, AFailedSnapshotOrChangeLeavesNeitherBehind) {
         {"no row has the key", [] {}, true, false, 3021},
         {"the change fails after the snapshot", [] {}, false, true, 3078},
         // Last: the history table is gone for good.
-        {"the history table is missing", [this] { db.Execute("DROP TABLE Employees_Modifications"); }, false, false,
+        {"the history table is missing", [this] { structureOnMain("DROP TABLE Employees_Modifications"); }, false, false,
          3078},
     };
     for (const Case& c : cases) {

@@ -40,8 +40,12 @@ TEST_F(LogsTest, MailErrorLineIsUtf8WithTheErrorText) {
 }
 
 TEST_F(LogsTest, ErrorsGoToTheServerInsteadOfTheFileInServerMode) {
+    // A server that cannot take the row: the failure goes to the caller,
+    // and nothing lands in the file either.
+    writeSettings({{"Server/Port", "1"}, {"Server/SslMode", "disable"}});
     gblnSQLServer = -1;
-    LogError(1, "x", "frmMain", "p", "", 0);
+    gsSQLServerAddress = "127.0.0.1";
+    EXPECT_THROW(LogError(1, "x", "frmMain", "p", "", 0), dao::DaoError);
     EXPECT_TRUE(fileBytes("Errors.log").isEmpty());
 }
 

@@ -207,10 +207,6 @@ qint64 CreationTest::rowsBeyondDisplayedYear() const {
     return rows;
 }
 
-QStringList CreationTest::errorLogLines() const {
-    return QString::fromUtf8(fileBytes(QStringLiteral("Errors.log"))).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-}
-
 QStringList CreationTest::messageTitles() const {
     QStringList titles;
     for (const auto& m : prompter.messages) titles << m.title;

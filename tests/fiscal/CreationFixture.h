@@ -34,8 +34,6 @@ protected:
     // writes to, and the status row.
     qint64 rowsBeyondDisplayedYear() const;
     QString sacStatus() const { return onMain(QStringLiteral("SELECT Status FROM SAC")).toString(); }
-    // Lines of Errors.log.
-    QStringList errorLogLines() const;
     // Titles of the message boxes shown so far.
     QStringList messageTitles() const;
 

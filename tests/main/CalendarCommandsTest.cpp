@@ -7,6 +7,7 @@
 #include "main/frmSelectEmployee.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QListWidget>
 
@@ -93,6 +94,27 @@ TEST_P(CalendarCommandsTest, PendingRequestsModeTintsTheWindowAndShowsTheBanner)
     EXPECT_FALSE(main.mblnSuspendTimer);
 }
 
-TALLYRA_ON_BOTH_ENGINES(CalendarCommandsTest);
 
+}  // namespace
+
+namespace {
+
+// The real main window after its first tick, drawn for a reviewer.
+TEST_P(CalendarCommandsTest, TheFirstTickDrawsTheCalendarOfTheMainWindow) {
+    frmMain& main = window();
+    main.resize(1400, 900);
+    main.show();
+    main.timAbsence_Timer();
+    EXPECT_EQ(main.calendar->flxCalendar->rows(), 26);
+    EXPECT_TRUE(main.calendar->flxCalendar->isVisible());
+    EXPECT_EQ(main.calendar->flxCalendar->textMatrix(0, 0), main.calendar->flxCalendar->textMatrix(0, 6));
+    const QString folder = QDir::current().filePath(QStringLiteral("test-output"));
+    QDir().mkpath(folder);
+    EXPECT_TRUE(main.grab().save(QDir(folder).filePath(QStringLiteral("frmMain.png"))));
+}
+
+}  // namespace
+
+namespace {
+TALLYRA_ON_BOTH_ENGINES(CalendarCommandsTest);
 }  // namespace

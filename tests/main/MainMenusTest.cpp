@@ -144,6 +144,7 @@ TEST_P(MainMenusTest, AdministratorItemsAndMaintenanceWindowsAskTheirRightAgain)
 }
 
 TEST_P(MainMenusTest, DatabaseSwitchStoresTheFolderBeforeTellingAndRestarts) {
+    if (engine() == Engine::Server) GTEST_SKIP() << "the switch locates a database file";
     QStringList every;
     for (const auto& r : Rights()) every << QLatin1String(r.column);
     logIn(addEmployee(0, "ADMIN", every, 0), "ADMIN");

@@ -102,9 +102,8 @@ TEST_P(MainWindowRightsTest, EachProfileGetsExactlyItsItemsAndTools) {
     for (const auto& r : Rights()) every << QLatin1String(r.column);
     for (const Case& c : cases) {
         main_.reset();
-        const QString folder = gsDatabasePath;
         ResetState();
-        gsDatabasePath = folder;
+        pointProgramAtMain();
         gblnEnglish = -1;
         const Profile admin{"administrator", "ADMIN", every, 0, 0, 0};
         const Profile& p = c.profile ? *c.profile : admin;

@@ -181,7 +181,7 @@ TEST_P(CriteriaPickerTest, FrenchNamesInFrenchOrderAndOkWritesOnlyItsModesMember
 
 TEST_P(CriteriaPickerTest, AFailingListReadShowsItsErrorAndLeavesOnlyCancel) {
     setReadLevel(3);
-    onMain("DROP TABLE Groups");
+    structureOnMain("DROP TABLE Groups");
     gblnSelectGroup = -1;
     frmSelectReportCriteria picker;
     picker.Form_Load();

@@ -28,7 +28,7 @@ protected:
     int year = 0, namesake = 0, admin = 0;
 };
 
-TEST_F(AdministratorProfileTest, SavesHisRowAndTheOrganisationOnce) {
+TEST_P(AdministratorProfileTest, SavesHisRowAndTheOrganisationOnce) {
     frmUpdateAdminInfo dialog;
     dialog.Load();
     EXPECT_EQ(dialog.txtFirstName->text(), "Ada");
@@ -56,7 +56,7 @@ TEST_F(AdministratorProfileTest, SavesHisRowAndTheOrganisationOnce) {
     EXPECT_EQ(onMain("SELECT Company FROM Identification").toString(), "Acme");
 }
 
-TEST_F(AdministratorProfileTest, AFailedSaveIsReportedAndKeepsTheDialogOpen) {
+TEST_P(AdministratorProfileTest, AFailedSaveIsReportedAndKeepsTheDialogOpen) {
     frmUpdateAdminInfo dialog;
     dialog.Load();
     dialog.txtCompany->setText("Acme");
@@ -72,7 +72,7 @@ TEST_F(AdministratorProfileTest, AFailedSaveIsReportedAndKeepsTheDialogOpen) {
     EXPECT_EQ(onMain("SELECT Company FROM Identification").toString(), "");
 }
 
-TEST_F(AdministratorProfileTest, NoAtTheQuestionWritesNothing) {
+TEST_P(AdministratorProfileTest, NoAtTheQuestionWritesNothing) {
     frmUpdateAdminInfo dialog;
     dialog.Load();
     dialog.txtCompany->setText("Acme");
@@ -81,5 +81,7 @@ TEST_F(AdministratorProfileTest, NoAtTheQuestionWritesNothing) {
     EXPECT_EQ(prompter.messages.size(), 1u);
     EXPECT_EQ(onMain("SELECT Company FROM Identification").toString(), "");
 }
+
+TALLYRA_ON_BOTH_ENGINES(AdministratorProfileTest);
 
 } // namespace

@@ -42,7 +42,7 @@ protected:
     int year = 0, admin = 0, user = 0;
 };
 
-TEST_F(DisconnectionFailureTest, TheLoginPassesItOverInBothOutcomes) {
+TEST_P(DisconnectionFailureTest, TheLoginPassesItOverInBothOutcomes) {
     for (const char* password : {"wrong", "old"}) {
         SCOPED_TRACE(password);
         prompter.messages.clear();
@@ -61,7 +61,7 @@ TEST_F(DisconnectionFailureTest, TheLoginPassesItOverInBothOutcomes) {
     EXPECT_EQ(glUserID, user);
 }
 
-TEST_F(DisconnectionFailureTest, ThePasswordChangeShowsTheErrorAndStillCloses) {
+TEST_P(DisconnectionFailureTest, ThePasswordChangeShowsTheErrorAndStillCloses) {
     gsUserName = "JDOE";
     glUserID = user;
     {
@@ -84,7 +84,7 @@ TEST_F(DisconnectionFailureTest, ThePasswordChangeShowsTheErrorAndStillCloses) {
     EXPECT_EQ(cancelled.result(), QDialog::Rejected);
 }
 
-TEST_F(DisconnectionFailureTest, TheAdministratorProfileShowsTheErrorAndCloses) {
+TEST_P(DisconnectionFailureTest, TheAdministratorProfileShowsTheErrorAndCloses) {
     glUserID = admin;
     FailingDisconnection<frmUpdateAdminInfo> dialog;
     dialog.Load();
@@ -93,7 +93,7 @@ TEST_F(DisconnectionFailureTest, TheAdministratorProfileShowsTheErrorAndCloses) 
     expectFailureShown(0);
 }
 
-TEST_F(DisconnectionFailureTest, TheStartupRoadPassesItOverAndReachesTheMainWindow) {
+TEST_P(DisconnectionFailureTest, TheStartupRoadPassesItOverAndReachesTheMainWindow) {
     writeConfiguration();
     prompter.answerModal([](QDialog& d) {
         auto& login = dynamic_cast<frmLogin&>(d);
@@ -109,7 +109,7 @@ TEST_F(DisconnectionFailureTest, TheStartupRoadPassesItOverAndReachesTheMainWind
     EXPECT_NE(frmMain::instance(), nullptr);
 }
 
-TEST_F(DisconnectionFailureTest, AnEscapedErrorIsShownLoggedAndEndsWithAFailureStatus) {
+TEST_P(DisconnectionFailureTest, AnEscapedErrorIsShownLoggedAndEndsWithAFailureStatus) {
     try {
         ReportEscapedError(dao::DaoError(75, "Path/File access error"));
         FAIL() << "the program went on";
@@ -136,5 +136,7 @@ TEST(EndProgramStatus, ANormalEndExitsZeroAndAFatalOneNonZero) {
         },
         ::testing::ExitedWithCode(kFatalEnd), "");
 }
+
+TALLYRA_ON_THE_FILE_ONLY(DisconnectionFailureTest);
 
 } // namespace

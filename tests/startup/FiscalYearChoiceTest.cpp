@@ -16,7 +16,7 @@ struct YearSet {
 
 class FiscalYearChoiceTest : public StartupTest {};
 
-TEST_F(FiscalYearChoiceTest, ChoosesOverYearSetsAndTodays) {
+TEST_P(FiscalYearChoiceTest, ChoosesOverYearSetsAndTodays) {
     const YearSet cases[] = {
         // Three consecutive years 100-199, 200-299, 300-399.
         {"today at a start", {{100, 199}, {200, 299}, {300, 399}}, 200, 2, 1, 3},
@@ -36,7 +36,7 @@ TEST_F(FiscalYearChoiceTest, ChoosesOverYearSetsAndTodays) {
             ids.push_back(addYear(QString("Y%1").arg(y[0]), y[0], y[1], y[0] == 100 ? 123 : 0));
         auto id = [&](int position) { return position ? ids[position - 1] : 0; };
         auto ws = dao::DBEngine::CreateWorkspace();
-        auto db = ws.OpenDatabase(mainFile(), false, false, ";PWD=" + settings().mainPassword);
+        auto db = openMain(ws);
         const auto choice = startup::ChooseFiscalYear(db, c.today);
         ws.Close();
         EXPECT_EQ(choice.year.id, id(c.chosen));
@@ -53,12 +53,14 @@ TEST_F(FiscalYearChoiceTest, ChoosesOverYearSetsAndTodays) {
     }
 }
 
-TEST_F(FiscalYearChoiceTest, AFailedReadIsNotADatabaseWithoutYears) {
+TEST_P(FiscalYearChoiceTest, AFailedReadIsNotADatabaseWithoutYears) {
     onMain("DROP TABLE FiscalYears");
     auto ws = dao::DBEngine::CreateWorkspace();
-    auto db = ws.OpenDatabase(mainFile(), false, false, ";PWD=" + settings().mainPassword);
+    auto db = openMain(ws);
     EXPECT_THROW(startup::ChooseFiscalYear(db, 150), dao::DaoError);
     ws.Close();
 }
+
+TALLYRA_ON_BOTH_ENGINES(FiscalYearChoiceTest);
 
 } // namespace

@@ -25,7 +25,7 @@ protected:
     int year1 = 0, year2 = 0, admin = 0;
 };
 
-TEST_F(LoginTest, TheAdministratorInAnyCaseAndAnyYear) {
+TEST_P(LoginTest, TheAdministratorInAnyCaseAndAnyYear) {
     // Another row carrying the name ADMIN is never the administrator.
     addEmployee("ADMIN", passwords::Digest("other"), year1);
     for (const char* name : {"admin", "Admin", "ADMIN"}) {
@@ -35,7 +35,7 @@ TEST_F(LoginTest, TheAdministratorInAnyCaseAndAnyYear) {
     EXPECT_EQ(find("admin", "other", year1), 0);
 }
 
-TEST_F(LoginTest, AUserIsFoundOnlyActiveInHisYearWithHisPassword) {
+TEST_P(LoginTest, AUserIsFoundOnlyActiveInHisYearWithHisPassword) {
     const int user = addEmployee("JDOE", passwords::Digest("secret"), year1);
     addEmployee("GONE", passwords::Digest("secret"), year1, {{"DeactivatedDate", 46000}});
     EXPECT_EQ(find("jdoe", "Secret", year1), user);
@@ -45,7 +45,7 @@ TEST_F(LoginTest, AUserIsFoundOnlyActiveInHisYearWithHisPassword) {
     EXPECT_EQ(find("nobody", "secret", year1), 0);
 }
 
-TEST_F(LoginTest, ALegacyTextPasswordIsAcceptedOnceThenStoredAsADigest) {
+TEST_P(LoginTest, ALegacyTextPasswordIsAcceptedOnceThenStoredAsADigest) {
     const int user = addEmployee("OLD", "PLAIN", year1);
     EXPECT_EQ(find("old", "plain", year1), user);
     const QString stored = onMain("SELECT Password FROM Employees WHERE RecordID = ?", {user}).toString();
@@ -54,25 +54,25 @@ TEST_F(LoginTest, ALegacyTextPasswordIsAcceptedOnceThenStoredAsADigest) {
     EXPECT_EQ(find("old", "plain", year1), user);
 }
 
-TEST_F(LoginTest, EachRightIsLoadedFromItsOwnColumn) {
+TEST_P(LoginTest, EachRightIsLoadedFromItsOwnColumn) {
     for (const RightValue& right : Rights()) {
         SCOPED_TRACE(right.column);
         const int user = addEmployee(QString("U") + right.column, passwords::Digest("pw"), year1, {{right.column, 1}});
         ResetState();
         auto ws = dao::DBEngine::CreateWorkspace();
-        auto db = ws.OpenDatabase(mainFile(), false, false, ";PWD=" + settings().mainPassword);
+        auto db = openMain(ws);
         login::LoadUser(db, user, QString("u") + right.column);
         ws.Close();
         for (const RightValue& other : Rights()) EXPECT_EQ(*other.value, other.value == right.value ? 1 : 0) << other.column;
     }
 }
 
-TEST_F(LoginTest, UserValuesLanguageAndIdleLimit) {
+TEST_P(LoginTest, UserValuesLanguageAndIdleLimit) {
     const int user = addEmployee("JDOE", passwords::Digest("pw"), year1,
                                  {{"FirstName", " John "}, {"FamilyName", " Doe"}, {"AttendanceApprovedBy_Main", 7},
                                   {"OrganizationID", 2}, {"DepartmentID", 3}, {"GroupID", 4}, {"Language", 1}});
     auto ws = dao::DBEngine::CreateWorkspace();
-    auto db = ws.OpenDatabase(mainFile(), false, false, ";PWD=" + settings().mainPassword);
+    auto db = openMain(ws);
     gblnEnglish = -1;
     EXPECT_EQ(login::LoadUser(db, user, "jdoe"), "John Doe");
     EXPECT_EQ(gsUserName, "JDOE");
@@ -95,9 +95,9 @@ TEST_F(LoginTest, UserValuesLanguageAndIdleLimit) {
     ws.Close();
 }
 
-TEST_F(LoginTest, InstructionsGoAfterMoreThan25EnteredPairs) {
+TEST_P(LoginTest, InstructionsGoAfterMoreThan25EnteredPairs) {
     auto ws = dao::DBEngine::CreateWorkspace();
-    auto db = ws.OpenDatabase(mainFile(), false, false, ";PWD=" + settings().mainPassword);
+    auto db = openMain(ws);
     gsUserName = "JDOE";
     giSelfLevelCreate = 1;
     for (int i = 0; i < 25; ++i)
@@ -114,7 +114,7 @@ TEST_F(LoginTest, InstructionsGoAfterMoreThan25EnteredPairs) {
     ws.Close();
 }
 
-TEST_F(LoginTest, TheDialogRefusesThenLogsInAndStampsTheRow) {
+TEST_P(LoginTest, TheDialogRefusesThenLogsInAndStampsTheRow) {
     const int user = addEmployee("JDOE", passwords::Digest("pw"), year1,
                                  {{"FirstName", "John"}, {"FamilyName", "Doe"}, {"Language", 1}});
     glFiscalYearClosedDate = 46000;
@@ -143,7 +143,7 @@ TEST_F(LoginTest, TheDialogRefusesThenLogsInAndStampsTheRow) {
     EXPECT_GT(onMain("SELECT LoggedIn FROM Employees WHERE RecordID = ?", {user}).toDouble(), 0.0);
 }
 
-TEST_F(LoginTest, CancelEndsTheProgramAtStartUpAndOnlyClosesInTheSecondMode) {
+TEST_P(LoginTest, CancelEndsTheProgramAtStartUpAndOnlyClosesInTheSecondMode) {
     frmLogin first;
     first.Load();
     EXPECT_THROW(first.cmdCancel_Click(), ProgramEnded);
@@ -153,5 +153,7 @@ TEST_F(LoginTest, CancelEndsTheProgramAtStartUpAndOnlyClosesInTheSecondMode) {
     second.cmdCancel_Click();
     EXPECT_EQ(second.result(), QDialog::Rejected);
 }
+
+TALLYRA_ON_BOTH_ENGINES(LoginTest);
 
 } // namespace

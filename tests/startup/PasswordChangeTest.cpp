@@ -39,7 +39,7 @@ protected:
     int year1 = 0, year2 = 0, admin = 0, user1 = 0, user2 = 0, other = 0;
 };
 
-TEST_F(PasswordChangeTest, OnlyTheUsersOwnRowTakesTheNewPassword) {
+TEST_P(PasswordChangeTest, OnlyTheUsersOwnRowTakesTheNewPassword) {
     gsUserName = "JDOE";
     glUserID = user1;
     frmChangePassword dialog;
@@ -59,7 +59,7 @@ TEST_F(PasswordChangeTest, OnlyTheUsersOwnRowTakesTheNewPassword) {
     EXPECT_EQ(find("admin", "boss", year1), admin);
 }
 
-TEST_F(PasswordChangeTest, TheAdministratorChangesOnlyHisOwnRow) {
+TEST_P(PasswordChangeTest, TheAdministratorChangesOnlyHisOwnRow) {
     const int namesake = addEmployee("ADMIN", passwords::Digest("boss"), year1);
     gsUserName = "ADMIN";
     glUserID = admin;
@@ -71,7 +71,7 @@ TEST_F(PasswordChangeTest, TheAdministratorChangesOnlyHisOwnRow) {
     EXPECT_TRUE(passwords::Matches(namesakePassword, "boss"));
 }
 
-TEST_F(PasswordChangeTest, WrongCurrentOrDifferentRepetitionChangesNothing) {
+TEST_P(PasswordChangeTest, WrongCurrentOrDifferentRepetitionChangesNothing) {
     gsUserName = "JDOE";
     glUserID = user1;
     gblnEnglish = -1;
@@ -86,7 +86,7 @@ TEST_F(PasswordChangeTest, WrongCurrentOrDifferentRepetitionChangesNothing) {
     EXPECT_EQ(find("jdoe", "old", year1), user1);
 }
 
-TEST_F(PasswordChangeTest, AFailedWriteSaysSoAndKeepsTheDialogOpen) {
+TEST_P(PasswordChangeTest, AFailedWriteSaysSoAndKeepsTheDialogOpen) {
     gsUserName = "JDOE";
     glUserID = user1;
     gblnEnglish = -1;
@@ -95,7 +95,7 @@ TEST_F(PasswordChangeTest, AFailedWriteSaysSoAndKeepsTheDialogOpen) {
     // Another workstation is writing the same row: the current password can
     // still be read and checked, but the new one cannot be written.
     auto ws = dao::DBEngine::CreateWorkspace();
-    auto db = ws.OpenDatabase(mainFile(), false, false, ";PWD=" + settings().mainPassword);
+    auto db = openMain(ws);
     db.BeginTrans();
     db.Execute("UPDATE Employees SET LoginID = LoginID WHERE RecordID = ?", {user1});
     change(dialog, "old", "new", "new");
@@ -115,7 +115,7 @@ TEST_F(PasswordChangeTest, AFailedWriteSaysSoAndKeepsTheDialogOpen) {
     EXPECT_EQ(find("jdoe", "new", year1), user1);
 }
 
-TEST_F(PasswordChangeTest, EveryPasswordThatCanBeSetCanBeTyped) {
+TEST_P(PasswordChangeTest, EveryPasswordThatCanBeSetCanBeTyped) {
     // Hyphens, full stops, commas and back-quotes pass where passwords are
     // set, so they pass here too; spaces and other signs do not.
     frmChangePassword dialog;
@@ -124,5 +124,7 @@ TEST_F(PasswordChangeTest, EveryPasswordThatCanBeSetCanBeTyped) {
         EXPECT_EQ(box->text(), "a-b.c,d`efg") << box->objectName().toStdString();
     }
 }
+
+TALLYRA_ON_BOTH_ENGINES(PasswordChangeTest);
 
 } // namespace

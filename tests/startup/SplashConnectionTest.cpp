@@ -46,12 +46,14 @@ TEST_F(SplashConnectionTest, NoOrACloseEndsTheProgram) {
 TEST_F(SplashConnectionTest, ASqlServerDatabaseCannotBeReachedSoTheUserMayLocateAnother) {
     gblnEnglish = -1;
     gblnSQLServer = -1;
+    writeSettings({{"Server/Port", "1"}, {"Server/SslMode", "disable"}});  // nothing listens there
+    gsSQLServerAddress = "127.0.0.1";
     gsDatabaseName = "Payroll";
     prompter.answerButton(1);
     frmSplashScreen splash;
     splash.ConnectToDatabase();
     ASSERT_EQ(prompter.messages.size(), 1u);
-    EXPECT_TRUE(prompter.messages[0].text.contains("\r\n\r\n3151: ODBC--connection to 'Payroll' failed.\r\n\r\n"));
+    EXPECT_TRUE(prompter.messages[0].text.contains("\r\n\r\n-2147467259: Unable to connect to the database server"));
     EXPECT_TRUE(splash.mblnLocateDatabase);
 }
 

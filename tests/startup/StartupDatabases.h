@@ -5,40 +5,20 @@
 #include "core/modCommon.h"
 #include "startup/UserLogin.h"
 #include "db/DatabaseSchema.h"
-#include "support/TallyraTest.h"
+#include "core/SecretText.h"
+#include "support/EngineTest.h"
 
 #include <QDir>
 #include <map>
 
-class StartupTest : public TallyraTest {
+// Suites run on both engines (TALLYRA_ON_BOTH_ENGINES) unless they walk
+// the database file's own road (TALLYRA_ON_THE_FILE_ONLY).
+class StartupTest : public MainDatabaseTest {
 protected:
-    void SetUp() override {
-        TallyraTest::SetUp();
-        QDir().mkpath(path("Data"));
-        schema::createMainDatabase(mainFile(), settings().mainPassword);
-        modCommon::gsDatabasePath = path("Data");
-    }
-
-    QString mainFile() const { return path("Data/Tallyra.mdb"); }
-
-    // Runs one statement on the main database in a session of its own.
-    QVariant onMain(const QString& sql, const QVariantList& params = {}) {
-        auto ws = dao::DBEngine::CreateWorkspace();
-        auto db = ws.OpenDatabase(mainFile(), false, false, QStringLiteral(";PWD=") + settings().mainPassword);
-        QVariant result;
-        if (sql.startsWith(QLatin1String("SELECT"))) result = db.Scalar(sql, params);
-        else {
-            db.Execute(sql, params);
-            result = db.LastInsertId();
-        }
-        ws.Close();
-        return result;
-    }
-
     // The login's look-up of a user on the main database.
     qint32 find(const QString& name, const QString& password, int fiscalYear) {
         auto ws = dao::DBEngine::CreateWorkspace();
-        auto db = ws.OpenDatabase(mainFile(), false, false, ";PWD=" + settings().mainPassword);
+        auto db = openMain(ws);
         const qint32 id = login::FindUser(db, name, password, qint16(fiscalYear));
         ws.Close();
         return id;
@@ -72,9 +52,18 @@ protected:
         auto ws = dao::DBEngine::CreateWorkspace();
         auto db = ws.OpenDatabase(path("Config.mdb"), false, false,
                                   QStringLiteral(";PWD=") + settings().configPassword);
-        db.Execute("INSERT INTO Configuration (English, SQL_Server, DatabasePath, DatabaseName, LastUpgradeDate) "
-                   "VALUES (?, 0, ?, '', 666)",
-                   {english ? -1 : 0, path("Data")});
+        if (engine() == Engine::Server)
+            db.Execute("INSERT INTO Configuration (English, SQL_Server, IP_Address, Username, Password, DatabasePath, "
+                       "DatabaseName, LastUpgradeDate) VALUES (?, -1, ?, ?, ?, '', ?, 666)",
+                       {english ? -1 : 0, TestServer::host(), TestServer::appRole(),
+                        secrets::Seal(TestServer::appPassword(), settings().configPassword), serverDatabase()});
+        else
+            db.Execute("INSERT INTO Configuration (English, SQL_Server, DatabasePath, DatabaseName, LastUpgradeDate) "
+                       "VALUES (?, 0, ?, '', 666)",
+                       {english ? -1 : 0, path("Data")});
         ws.Close();
     }
 };
+
+#define TALLYRA_ON_THE_FILE_ONLY(Suite) \
+    INSTANTIATE_TEST_SUITE_P(File, Suite, ::testing::Values(Engine::File), engineName)

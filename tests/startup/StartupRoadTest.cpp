@@ -47,7 +47,7 @@ protected:
     }
 };
 
-TEST_F(StartupRoadTest, AMissingConfigurationIsReportedInBothLanguagesAndEnds) {
+TEST_P(StartupRoadTest, AMissingConfigurationIsReportedInBothLanguagesAndEnds) {
     for (const char* name : {"Initiate.bat", "Connections.log", "EMailErrors.log", "Errors.log"}) touch(name);
     RecordingSplash splash;
     EXPECT_THROW(splash.RunStartupRoad(), ProgramEnded);
@@ -63,7 +63,7 @@ TEST_F(StartupRoadTest, AMissingConfigurationIsReportedInBothLanguagesAndEnds) {
     EXPECT_TRUE(QFile::exists(path("Errors.log")));
 }
 
-TEST_F(StartupRoadTest, AnEmptyConfigurationHandsOverToTheSetUpWizard) {
+TEST_P(StartupRoadTest, AnEmptyConfigurationHandsOverToTheSetUpWizard) {
     schema::createConfigDatabase(path("Config.mdb"), settings().configPassword);
     RecordingSplash splash;
     splash.RunStartupRoad();
@@ -71,7 +71,7 @@ TEST_F(StartupRoadTest, AnEmptyConfigurationHandsOverToTheSetUpWizard) {
     EXPECT_TRUE(prompter.messages.empty());
 }
 
-TEST_F(StartupRoadTest, AnUnreadableConfigurationShowsTheErrorAndNeverTheWizard) {
+TEST_P(StartupRoadTest, AnUnreadableConfigurationShowsTheErrorAndNeverTheWizard) {
     createDatabase(path("Config.mdb"), "CREATE TABLE Other (x INTEGER)", settings().configPassword);
     RecordingSplash splash;
     EXPECT_THROW(splash.RunStartupRoad(), ProgramEnded);
@@ -81,7 +81,7 @@ TEST_F(StartupRoadTest, AnUnreadableConfigurationShowsTheErrorAndNeverTheWizard)
     EXPECT_TRUE(prompter.messages[0].text.startsWith("The following error has occurred:\r\n\r\n3078: "));
 }
 
-TEST_F(StartupRoadTest, TheRoadReachesTheMainWindowAndDeletesRestartBat) {
+TEST_P(StartupRoadTest, TheRoadReachesTheMainWindowAndDeletesRestartBat) {
     writeConfiguration();
     addYear("2026", 46023, 46387);
     addEmployee("ADMIN", passwords::Digest("boss"), 0, {{"FirstName", "Ada"}, {"FamilyName", "Root"}});
@@ -98,7 +98,7 @@ TEST_F(StartupRoadTest, TheRoadReachesTheMainWindowAndDeletesRestartBat) {
     EXPECT_EQ(gsAdministratorName, "Ada Root");
 }
 
-TEST_F(StartupRoadTest, NoFiscalYearEndsWithItsMessage) {
+TEST_P(StartupRoadTest, NoFiscalYearEndsWithItsMessage) {
     writeConfiguration(false);
     RecordingSplash splash;
     EXPECT_THROW(splash.RunStartupRoad(), ProgramEnded);
@@ -106,7 +106,7 @@ TEST_F(StartupRoadTest, NoFiscalYearEndsWithItsMessage) {
     EXPECT_EQ(prompter.messages[0].title, "UNE ERREUR FATALE EST SURVENUE:");
 }
 
-TEST_F(StartupRoadTest, ALocatedDatabaseIsStoredWithItsCase) {
+TEST_P(StartupRoadTest, ALocatedDatabaseIsStoredWithItsCase) {
     writeConfiguration();
     // The configured folder holds no database; the real one lies elsewhere.
     QDir().mkpath(path("Shared/MixedCase"));
@@ -142,21 +142,22 @@ TEST_F(StartupRoadTest, ALocatedDatabaseIsStoredWithItsCase) {
     ws.Close();
 }
 
-TEST_F(StartupRoadTest, SqlServerSettingsNeverLockTheProgramOutOfItsDatabase) {
+TEST_P(StartupRoadTest, SqlServerSettingsNeverLockTheProgramOutOfItsDatabase) {
     writeConfiguration();
     addYear("2026", 46023, 46387);
     addEmployee("ADMIN", passwords::Digest("boss"), 0);
     {
         auto ws = dao::DBEngine::CreateWorkspace();
         auto db = ws.OpenDatabase(path("Config.mdb"), false, false, ";PWD=" + settings().configPassword);
-        db.Execute("UPDATE Configuration SET SQL_Server = -1, DatabaseName = 'Payroll'");
+        db.Execute("UPDATE Configuration SET SQL_Server = -1, IP_Address = '127.0.0.1', DatabaseName = 'Payroll'");
         ws.Close();
     }
+    writeSettings({{"Server/Port", "1"}, {"Server/SslMode", "disable"}});  // nothing listens there
     prompter.answerButton(1)  // Yes: locate the database
         .answerButton(2)      // SQL Server
         .answerModal([](QDialog& d) {
             auto& connect = dynamic_cast<frmConnect&>(d);
-            connect.txtIPAddress->setText("10.0.0.1");
+            connect.txtIPAddress->setText("127.0.0.1");
             connect.txtUsername->setText("sa");
             connect.txtPassword->setText("pw");
             connect.txtFolderName->setText("Payroll");
@@ -171,10 +172,10 @@ TEST_F(StartupRoadTest, SqlServerSettingsNeverLockTheProgramOutOfItsDatabase) {
     RecordingSplash splash;
     splash.RunStartupRoad();
     ASSERT_EQ(prompter.messages.size(), 5u);
-    EXPECT_TRUE(prompter.messages[0].text.contains("3151: "));
+    EXPECT_TRUE(prompter.messages[0].text.contains("-2147467259: "));
     EXPECT_EQ(prompter.messages[2].title, "FATAL ERROR:");
     EXPECT_TRUE(prompter.messages[2].text.startsWith(
-        "A connection to the specified database could not be established due to the following error:\r\n\r\n3151: "));
+        "A connection to the specified database could not be established due to the following error:\r\n\r\n-2147467259: "));
     EXPECT_FALSE(prompter.messages[2].text.contains("pw"));
     EXPECT_EQ(gblnSQLServer, 0);
     EXPECT_EQ(gsSQLPassword, "");
@@ -183,7 +184,7 @@ TEST_F(StartupRoadTest, SqlServerSettingsNeverLockTheProgramOutOfItsDatabase) {
     ASSERT_NE(frmMain::instance(), nullptr);
 }
 
-TEST_F(StartupRoadTest, AFailedStoreLeavesTheLocationUntakenSoTheLocatingAsksAgain) {
+TEST_P(StartupRoadTest, AFailedStoreLeavesTheLocationUntakenSoTheLocatingAsksAgain) {
     // Config.mdb without its row: the location cannot be stored.
     schema::createConfigDatabase(path("Config.mdb"), settings().configPassword);
     addYear("Y", 46023, 46387);
@@ -199,5 +200,7 @@ TEST_F(StartupRoadTest, AFailedStoreLeavesTheLocationUntakenSoTheLocatingAsksAga
     EXPECT_EQ(gsDatabaseName, "");
     EXPECT_TRUE(fileBytes("Connections.log").isEmpty());
 }
+
+TALLYRA_ON_THE_FILE_ONLY(StartupRoadTest);
 
 } // namespace

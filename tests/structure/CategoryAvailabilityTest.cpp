@@ -90,7 +90,7 @@ TEST_P(CategoryAvailabilityTest, ImportWizardKeepsTimeBankApart) {
 }
 
 TEST_P(CategoryAvailabilityTest, AFailedReadIsAnErrorNotAnEmptyList) {
-    db.Execute("ALTER TABLE CategoriesDepartments RENAME TO Links");
+    structureOnMain("ALTER TABLE CategoriesDepartments RENAME TO Links");
     EXPECT_THROW(AvailableCategories(db, {year, sales, false, true}), dao::DaoError);
 }
 

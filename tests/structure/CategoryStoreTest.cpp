@@ -85,9 +85,9 @@ TEST_P(CategoryStoreTest, TheWaitNoticeShowsAboveOneHundredEmployees) {
 }
 
 TEST_P(CategoryStoreTest, AFailureAtTheLinksLeavesNothing) {
-    db.Execute("ALTER TABLE CategoriesDepartments RENAME TO Links");
+    structureOnMain("ALTER TABLE CategoriesDepartments RENAME TO Links");
     EXPECT_THROW(AddCategory(db, standard(8), by()), dao::DaoError);
-    db.Execute("ALTER TABLE Links RENAME TO CategoriesDepartments");
+    structureOnMain("ALTER TABLE Links RENAME TO CategoriesDepartments");
     EXPECT_EQ(count("Categories"), 0);
     EXPECT_EQ(count("Entitlements"), 0);
 }

@@ -93,18 +93,13 @@ protected:
                                   "BEGIN SELECT RAISE(ABORT, 'injected failure'); END")
                        .arg(table, operation, condition));
         } else {
-            onMain(QStringLiteral("CREATE FUNCTION fail_%1_%2() RETURNS trigger AS $$ BEGIN IF %3 THEN RAISE "
+            structureOnMain(QStringLiteral("CREATE FUNCTION fail_%1_%2() RETURNS trigger AS $$ BEGIN IF %3 THEN RAISE "
                                   "EXCEPTION 'injected failure'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql")
                        .arg(table, operation, condition));
-            onMain(QStringLiteral("CREATE TRIGGER fail_%1_%2 BEFORE %2 ON %1 FOR EACH ROW EXECUTE FUNCTION "
+            structureOnMain(QStringLiteral("CREATE TRIGGER fail_%1_%2 BEFORE %2 ON %1 FOR EACH ROW EXECUTE FUNCTION "
                                   "fail_%1_%2()")
                        .arg(table, operation));
         }
-    }
-
-    // The lines of Errors.log.
-    QStringList errorLogLines() const {
-        return QString::fromUtf8(fileBytes("Errors.log")).split("\r\n", Qt::SkipEmptyParts);
     }
 
     int year = 0;

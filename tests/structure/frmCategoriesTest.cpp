@@ -98,7 +98,7 @@ TEST_P(frmCategoriesTest, AnAddThatFailsWritesNothingAndASecondSaveAddsOneCatego
     w.txtAnnualEntitlement_Minutes_LostFocus();
     EXPECT_EQ(w.txtAnnualEntitlement_Minutes->text(), "");
 
-    db.Execute("ALTER TABLE CategoriesDepartments RENAME TO Links");
+    structureOnMain("ALTER TABLE CategoriesDepartments RENAME TO Links");
     prompter.messages.clear();
     w.cmdAdd_Click();  // Yes to the confirmation, then the error
     ASSERT_EQ(prompter.messages.size(), 2u);
@@ -109,7 +109,7 @@ TEST_P(frmCategoriesTest, AnAddThatFailsWritesNothingAndASecondSaveAddsOneCatego
     EXPECT_EQ(w.cmdAdd->text(), "SAVE");
     EXPECT_FALSE(w.mblnReloadCategories);
 
-    db.Execute("ALTER TABLE Links RENAME TO CategoriesDepartments");
+    structureOnMain("ALTER TABLE Links RENAME TO CategoriesDepartments");
     w.cmdAdd_Click();
     EXPECT_EQ(prompter.messages.back().title, "OPERATION COMPLETED:");
     EXPECT_EQ(count("Categories WHERE CategoryEnglishName = 'Courses' AND CategoryFrenchName = 'Courses'"), 1);

@@ -11,6 +11,26 @@
 
 enum class Engine { File, Server };
 
+// The throwaway database server of the run (scripts/pg-test-server), as
+// its environment describes it.
+struct TestServer {
+    static bool available();
+    // CI=true: a run without the server is a failure, not a skip.
+    static bool required();
+    static void skipOrFail();
+    static QString host();
+    static int port();
+    static QString appRole();
+    static QString appPassword();
+    static QString logFile();
+    // The owner's and the workstations' address of a database, without TLS.
+    static dao::ServerAddress owner(const QString& database);
+    static dao::ServerAddress app(const QString& database);
+    // A fresh database copied from the template at the current level.
+    static QString createDatabase();
+    static void dropDatabase(const QString& name);
+};
+
 // The engines this run covers.
 std::vector<Engine> testEngines();
 std::string engineName(const ::testing::TestParamInfo<Engine>& info);
@@ -23,6 +43,9 @@ protected:
     void TearDown() override;
 
     Engine engine() const { return GetParam(); }
+    // The shared state pointing at this test's main database, as the
+    // configuration would (again after a ResetState).
+    void pointProgramAtMain() const;
     // The main database opened in a workspace of its own: another
     // workstation, or a look at what was committed.
     dao::Database openMain(dao::Workspace ws) const;
@@ -32,8 +55,24 @@ protected:
     // Runs one statement on the main database in a session of its own: a
     // SELECT gives its single value, anything else the new row's id.
     QVariant onMain(const QString& sql, const QVariantList& params = {}) const;
+    // Changes the main database's structure as its owner would: on the
+    // server, workstations have no right to.
+    void structureOnMain(const QString& sql) const;
+    // The lines of Errors.log; on the server, the rows of its error table
+    // in the same form (fields joined by TABs).
+    QStringList errorLogLines() const;
+    // The main database as its owner opens it (the administrator's tool on
+    // the server; the same file otherwise).
+    dao::Database openMainAsOwner(dao::Workspace ws) const;
     QString mainFile() const { return path(QStringLiteral("Data/Tallyra.mdb")); }
+    // The server database of this test (empty on the file engine).
+    QString serverDatabase() const { return serverDatabase_; }
+
+private:
+    QString serverDatabase_;
 };
 
 #define TALLYRA_ON_BOTH_ENGINES(Suite) \
     INSTANTIATE_TEST_SUITE_P(Engines, Suite, ::testing::ValuesIn(testEngines()), engineName)
+
+inline void PrintTo(Engine engine, std::ostream* os) { *os << (engine == Engine::File ? "File" : "Server"); }

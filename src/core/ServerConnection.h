@@ -1,0 +1,17 @@
+#pragma once
+// The configured server database's address: the four entries of the
+// configuration (server, user, password, database) with the
+// installation's port and TLS settings.
+#include "db/Dao.h"
+
+dao::ServerAddress ServerAddressOf(const QString& host, const QString& user, const QString& password,
+                                   const QString& database);
+// The main database's address from the run-time state (gsSQLServerAddress,
+// gsSQLUsername, gsSQLPassword, gsDatabaseName).
+dao::ServerAddress MainServerAddress();
+
+// Tests a server database's entries as the server settings dialog does:
+// connects in a session of its own (raising the connection's error) and
+// reads the fiscal years; false when the database has no such table to
+// read. Nothing is kept open.
+bool IsReadableServerDatabase(const dao::ServerAddress& address);

@@ -1,0 +1,28 @@
+#pragma once
+// What the administrator's tool does to a server database: create its
+// structure, give the workstations' role its data rights, and fill it
+// from an existing database file. Workstations never change a server
+// database's structure.
+#include "db/Dao.h"
+#include "db/DatabaseSchema.h"
+
+#include <QStringList>
+
+namespace serverdb {
+
+// Creates the prologue, every main table at the level, the error table and
+// the one SAC row, in one transaction, on a database the caller owns.
+void createServerSchema(dao::Database owner, schema::Level level = schema::Level::Final);
+
+// Creates the workstations' role (or sets its password), with rights to
+// read and write rows and to add rows to the error table, nothing more;
+// the database is closed to every other role.
+void grantApplicationRole(dao::Database owner, const QString& database, const QString& role, const QString& password);
+
+// Copies every row of every main table of a database file into the server
+// database, keeping ids, in one transaction. Values the server would
+// refuse are found first and reported ("table, column, row: value"), and
+// then nothing is copied. Empty when the copy was made.
+QStringList copyFromFile(dao::Database file, dao::Database server);
+
+} // namespace serverdb

@@ -1,0 +1,36 @@
+// The statement text the database server reads: one program text, the
+// server's placeholders, names and case-blind LIKE.
+#include "db/ServerSql.h"
+#include "support/TallyraTest.h"
+
+#include <gtest/gtest.h>
+
+using namespace dao::server;
+
+TEST(ServerSql, TranslatesPlaceholdersNamesAndLikeButNeverLiteralsOrComments) {
+    struct Case {
+        const char* in;
+        const char* want;
+    };
+    const Case cases[] = {
+        {"SELECT * FROM T WHERE A = ? AND B = ?", "SELECT * FROM T WHERE A = $1 AND B = $2"},
+        {"SELECT \"RecordID\" FROM [Fiscal Years]", "SELECT \"recordid\" FROM \"fiscal years\""},
+        {"SELECT 1 FROM T WHERE N LIKE ? ESCAPE '!' AND M NOT LIKE 'a%'",
+         "SELECT 1 FROM T WHERE N ILIKE $1 ESCAPE '!' AND M NOT ILIKE 'a%'"},
+        {"SELECT Likes, Unlike FROM T", "SELECT Likes, Unlike FROM T"},
+        {"SELECT 'it''s ? \"X\" LIKE' FROM T", "SELECT 'it''s ? \"X\" LIKE' FROM T"},
+        {"SELECT 1 -- why? \"Q\"\nFROM T /* ? [x] */", "SELECT 1 -- why? \"Q\"\nFROM T /* ? [x] */"},
+        {"SELECT \"a\"\"b\" FROM T", "SELECT \"a\"\"b\" FROM T"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(translate(QString::fromUtf8(c.in)).text, QString::fromUtf8(c.want)) << c.in;
+    EXPECT_EQ(translate("SELECT ? , '?', ?").parameters, 2);
+    EXPECT_EQ(translate("SELECT FamilyName AS \"Family Name\" FROM T").spellings.value("family name"),
+              QStringLiteral("Family Name"));
+}
+
+TEST(ServerSql, SplitsAScriptOnlyAtSemicolonsThatEndAStatement) {
+    EXPECT_EQ(splitStatements("CREATE TABLE A (X INTEGER); INSERT INTO A VALUES (';'); -- done;\n"),
+              (QStringList{"CREATE TABLE A (X INTEGER)", "INSERT INTO A VALUES (';')"}));
+    EXPECT_EQ(splitStatements("UPDATE A SET \"x;y\" = 1 /* ; */"), (QStringList{"UPDATE A SET \"x;y\" = 1 /* ; */"}));
+    EXPECT_TRUE(splitStatements(" ; -- nothing\n").isEmpty());
+}

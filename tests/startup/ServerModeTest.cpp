@@ -1,0 +1,162 @@
+// The server mode from a workstation: a database below the current level,
+// a database file moved to the server, the server settings dialog, and
+// where the server password may never land.
+#include "StartupDatabases.h"
+#include "UpgradeFixture.h"
+
+#include "core/EndProgram.h"
+#include "core/Logs.h"
+#include "core/PasswordDigest.h"
+#include "core/ServerConnection.h"
+#include "db/ServerDatabase.h"
+#include "schedules/frmConnect.h"
+#include "startup/UpgradeCheck.h"
+
+#include <QDirIterator>
+#include <QLineEdit>
+
+#include "core/ConfigurationFile.h"
+
+using namespace modCommon;
+
+namespace {
+
+class ServerModeTest : public StartupTest {
+protected:
+    void SetUp() override {
+        StartupTest::SetUp();
+        if (!IsSkipped() && !HasFatalFailure() && engine() == Engine::File) GTEST_SKIP() << "the server mode only";
+    }
+
+    // A database file at the current level with one year and one user.
+    QString oldFile(qint64& year, qint64& user, const QVariant& enteredDate = 46000) {
+        QDir().mkpath(path("Old"));
+        const QString file = path("Old/Tallyra.mdb");
+        schema::createMainDatabase(file, settings().mainPassword);
+        auto ws = dao::DBEngine::CreateWorkspace();
+        auto db = ws.OpenDatabase(file, false, false, ";PWD=" + settings().mainPassword);
+        db.Execute("INSERT INTO FiscalYears (FiscalYearName, CommencingDate, EndingDate) VALUES ('2026', 46023, 46387)");
+        db.Execute("INSERT INTO FiscalYears (FiscalYearName, CommencingDate, EndingDate) VALUES ('2027', 46388, 46752)");
+        year = db.LastInsertId();
+        db.Execute("INSERT INTO Employees (LoginID, Password, FiscalYear, DateOfHire) VALUES ('JDOE', ?, ?, ?)",
+                   {passwords::Digest("s3cret"), year, enteredDate});
+        user = db.LastInsertId();
+        ws.Close();
+        return file;
+    }
+
+    QStringList copy(const QString& file) {
+        auto fileWs = dao::DBEngine::CreateWorkspace();
+        auto ownerWs = dao::DBEngine::CreateWorkspace();
+        const QStringList refused = serverdb::copyFromFile(
+            fileWs.OpenDatabase(file, false, true, ";PWD=" + settings().mainPassword), openMainAsOwner(ownerWs));
+        fileWs.Close();
+        ownerWs.Close();
+        return refused;
+    }
+};
+
+TEST_P(ServerModeTest, ADatabaseBelowTheCurrentLevelAsksForItsAdministratorAndEnds) {
+    gblnEnglish = -1;
+    structureOnMain("ALTER TABLE Messages DROP COLUMN SentTo");
+    UpgradeLoginWindow login;
+    login.ConnectToDatabase();
+    EXPECT_THROW(CheckDatabaseUpgrades(login), ProgramEnded);
+    ASSERT_FALSE(prompter.messages.empty());
+    EXPECT_EQ(prompter.messages.back().title, "DATABASE UPGRADE REQUIRED:");
+    auto ws = dao::DBEngine::CreateWorkspace();
+    EXPECT_FALSE(openMainAsOwner(ws).ColumnExists("Messages", "SentTo")) << "a workstation changes no structure";
+    ws.Close();
+}
+
+TEST_P(ServerModeTest, AFileCopiedToTheServerLogsInWithTheSameAccountsAndKeepsItsIds) {
+    qint64 year = 0, user = 0;
+    ASSERT_TRUE(copy(oldFile(year, user)).isEmpty());
+    EXPECT_EQ(find("jdoe", "s3cret", int(year)), user);
+    EXPECT_EQ(find("jdoe", "wrong", int(year)), 0);
+    EXPECT_EQ(onMain("SELECT COUNT(*) FROM SAC").toInt(), 1) << "the file's own status row, not a second";
+    EXPECT_EQ(onMain("INSERT INTO FiscalYears (FiscalYearName) VALUES ('2028')").toLongLong(), year + 1)
+        << "new ids follow the copied ones";
+}
+
+TEST_P(ServerModeTest, ValuesTheServerRefusesAreReportedAndNothingIsCopied) {
+    qint64 year = 0, user = 0;
+    const QStringList refused = copy(oldFile(year, user, QStringLiteral("next")));
+    ASSERT_EQ(refused.size(), 1);
+    EXPECT_EQ(refused[0], "Employees, DateOfHire, row 1: next (not a whole number)");
+    EXPECT_EQ(onMain("SELECT COUNT(*) FROM FiscalYears").toInt(), 0);
+}
+
+TEST_P(ServerModeTest, TheSettingsDialogRefusesBadEntriesWithTheirMessageAndStoresNothing) {
+    writeConfiguration();
+    gblnEnglish = -1;
+    gblnSQLServer = 0;
+    gsDatabaseName.clear();
+    struct Case {
+        const char* what;
+        QString user, password, database;
+        int port;
+        const char* expected;  // title, then what the text holds
+        const char* holds;
+    };
+    const QString good = TestServer::appPassword();
+    const QString db = serverDatabase();
+    const Case cases[] = {
+        {"wrong password", TestServer::appRole(), good + "x", db, TestServer::port(), "FATAL ERROR:", "\r\n\r\n3031: "},
+        {"unknown database", TestServer::appRole(), good, "no_such_db", TestServer::port(), "FATAL ERROR:",
+         "\r\n\r\n3151: "},
+        {"closed port", TestServer::appRole(), good, db, 1, "FATAL ERROR:", "\r\n\r\n-2147467259: "},
+        {"a name holding other settings", TestServer::appRole(), good, "dbname=" + db + " host=127.0.0.2",
+         TestServer::port(), "FATAL ERROR:", "\r\n\r\n3151: "},
+        {"a database of something else", TestServer::appRole(), good, "postgres", TestServer::port(),
+         "INVALID DATABASE STRUCTURE:", "does not appear to be the one for TALLYRA"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeSettings({{"Server/Port", QString::number(c.port)}, {"Server/SslMode", "disable"}});
+        prompter.messages.clear();
+        frmConnect dialog;
+        dialog.txtIPAddress->setText(TestServer::host());
+        dialog.txtUsername->setText(c.user);
+        dialog.txtPassword->setText(c.password);
+        dialog.txtFolderName->setText(c.database);
+        dialog.cmdConnect_Click();
+        ASSERT_EQ(prompter.messages.size(), 1u);
+        EXPECT_EQ(prompter.messages[0].title, c.expected);
+        EXPECT_TRUE(prompter.messages[0].text.contains(c.holds)) << prompter.messages[0].text.toStdString();
+        EXPECT_FALSE(prompter.messages[0].text.contains(c.password));
+        EXPECT_EQ(gblnSQLServer, 0);
+        EXPECT_TRUE(gsDatabaseName.isEmpty());
+    }
+    config::ReadConfiguration();
+    EXPECT_EQ(gsDatabaseName, db) << "the stored settings are the ones from before";
+}
+
+TEST_P(ServerModeTest, TheServerPasswordLandsInNoLogMessageOrFile) {
+    writeConfiguration();
+    config::ReadConfiguration();
+    UpgradeLoginWindow window;
+    window.ConnectToDatabase();
+    LogError(3022, "a failure", "frmLogin", "cmdOK_Click", "SELECT 1", CurrentMoment());
+    window.DisconnectFromDatabase();
+    EXPECT_THROW(IsReadableServerDatabase(ServerAddressOf(TestServer::host(), TestServer::appRole(),
+                                                           TestServer::appPassword() + "typo", serverDatabase())),
+                 dao::DaoError);
+    EXPECT_EQ(errorLogLines().size(), 1);
+
+    const QByteArray secret = TestServer::appPassword().toUtf8();
+    for (QDirIterator it(dir.path(), QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        QFile f(it.next());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(f.readAll().contains(secret)) << f.fileName().toStdString();
+    }
+    for (const auto& m : prompter.messages) EXPECT_FALSE(m.text.contains(TestServer::appPassword()));
+    QFile serverLog(TestServer::logFile());
+    if (serverLog.open(QIODevice::ReadOnly)) {
+        EXPECT_FALSE(serverLog.readAll().contains(secret));
+    }
+}
+
+TALLYRA_ON_BOTH_ENGINES(ServerModeTest);
+
+} // namespace
