@@ -51,6 +51,8 @@ public:
 private:
     void PrintReportHeader();
     void PrintColumnHeaders();
+    // Two empty lines, then the boxed column header band.
+    void ColumnBand();
     void OutlineReportDetails();
     void PrintSectionRows();
     void PrintTotalRow();
@@ -132,12 +134,7 @@ PrintOutcome ReportPrinter::Run(std::unique_ptr<ui::PrintSurface> first) {
             return outcome;
         }
         PrintReportHeader();
-        Font(8);
-        EndLine();
-        EndLine();
-        mlBoxTop = page_->CurrentY;
-        page_->CurrentY += kGap;
-        PrintColumnHeaders();
+        ColumnBand();
         if (grid_.kind(mlPrintRow) == RowKind::NoRecords) {
             At(1050);
             Font(12, true);
@@ -329,6 +326,10 @@ void ReportPrinter::ContinuationPage() {
     At(kLeft);
     Font(10, true);
     Text(Tr(in_.english, "Continued...", "Suite..."), true);
+    ColumnBand();
+}
+
+void ReportPrinter::ColumnBand() {
     Font(8);
     EndLine();
     EndLine();
