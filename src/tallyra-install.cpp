@@ -13,6 +13,7 @@
 // owner's from libpq's password file; never from the command line.
 #include "core/InstallationSettings.h"
 #include "core/ProgramFolder.h"
+#include "core/SecretText.h"
 #include "db/DatabaseSchema.h"
 #include "db/ServerDatabase.h"
 
@@ -30,6 +31,10 @@ int installFolder() {
     try {
         if (!QFile::exists(mainDatabase)) schema::createMainDatabase(mainDatabase, settings().mainPassword);
         schema::createConfigDatabase(config, settings().configPassword);
+        // The program folder's files are its owner's alone.
+        for (const QString& file : {config, mainDatabase})
+            QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+        secrets::CreateInstallationKey();
     } catch (const dao::DaoError& e) {
         std::fprintf(stderr, "The program folder could not be installed: %s\n", e.what());
         return 1;

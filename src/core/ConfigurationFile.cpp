@@ -3,6 +3,7 @@
 #include "core/InstallationSettings.h"
 #include "core/ProgramFolder.h"
 #include "core/SecretText.h"
+#include "db/ResumeNext.h"
 #include "core/modCommon.h"
 
 #include <functional>
@@ -50,7 +51,16 @@ ConfigurationRead ReadConfiguration() {
     copyText(rs, "IP_Address", gsSQLServerAddress);
     copyText(rs, "Username", gsSQLUsername);
     copyText(rs, "Password", gsSQLPassword);
-    gsSQLPassword = secrets::Open(gsSQLPassword, settings().configPassword);
+    const QString stored = gsSQLPassword;
+    gsSQLPassword = secrets::Open(stored, settings().configPassword);
+    // A value sealed the old way, or kept as text, is sealed again with the
+    // installation's key; a failure leaves it to the next start.
+    if (secrets::NeedsResealing(stored) && !gsSQLPassword.isEmpty())
+        ResumeNext().Step([&] {
+            rs.Edit();
+            rs.Fields(QStringLiteral("Password")) = secrets::Seal(gsSQLPassword);
+            rs.Update();
+        });
     copyText(rs, "DatabasePath", gsDatabasePath);
     copyText(rs, "DatabaseName", gsDatabaseName);
     copyFlag(rs, "Configured", gblnUseMailComponent);
@@ -77,7 +87,7 @@ void StoreSqlServerLocation() {
         rs.Fields(QStringLiteral("SQL_Server")) = -1;
         rs.Fields(QStringLiteral("IP_Address")) = gsSQLServerAddress;
         rs.Fields(QStringLiteral("Username")) = gsSQLUsername;
-        rs.Fields(QStringLiteral("Password")) = secrets::Seal(gsSQLPassword, settings().configPassword);
+        rs.Fields(QStringLiteral("Password")) = secrets::Seal(gsSQLPassword);
         rs.Fields(QStringLiteral("DatabasePath")) = QString();
         rs.Fields(QStringLiteral("DatabaseName")) = gsDatabaseName;
     });

@@ -1,6 +1,8 @@
 #include "core/Environment.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QThread>
 
 namespace {
@@ -14,7 +16,15 @@ const QDate kDayZero(1899, 12, 30);
 
 QDateTime Environment::now() const { return QDateTime::currentDateTime(); }
 
-void Environment::sleep(int milliseconds) { QThread::msleep(static_cast<unsigned long>(milliseconds)); }
+void Environment::sleep(int milliseconds) {
+    // The windows stay painted while the program waits; what the user types
+    // meanwhile is not taken.
+    QDeadlineTimer deadline(milliseconds);
+    while (!deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QThread::msleep(static_cast<unsigned long>(qMin<qint64>(10, qMax<qint64>(0, deadline.remainingTime()))));
+    }
+}
 
 void Environment::beep() { QApplication::beep(); }
 

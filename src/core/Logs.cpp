@@ -45,7 +45,8 @@ void appendLine(const QString& fileName, const QStringList& fields) {
     for (const QString& f : fields) clean << field(f);
     const QString path = programFile(fileName);
     QFile file(path);
-    if (!file.open(QIODevice::Append)) dao::raise(dao::errFileAccess, path);
+    // A new log is readable by its owner alone.
+    if (!file.open(QIODevice::Append, QFile::ReadOwner | QFile::WriteOwner)) dao::raise(dao::errFileAccess, path);
     const QByteArray line = (clean.join(QLatin1Char('\t')) + QStringLiteral("\r\n")).toUtf8();
     // A full disk shows only when the buffered line reaches the file.
     if (file.write(line) != line.size() || !file.flush()) dao::raise(dao::errFileAccess, path);

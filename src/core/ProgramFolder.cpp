@@ -1,6 +1,7 @@
 #include "core/ProgramFolder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 
 namespace {
@@ -31,7 +32,8 @@ QString programFolder() {
         if (folder.isEmpty()) folder = QDir::homePath() + QStringLiteral("/.local/share/Tallyra");
     }
     folder = normalizedFolder(folder);
-    QDir().mkpath(folder);
+    if (!QDir(folder).exists() && QDir().mkpath(folder))
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return folder;
 }
 

@@ -29,6 +29,7 @@ constexpr Entry kErrors[] = {
     {errNoCurrentRecord, "No current record."},
     {errDuplicateKey, "The changes you requested to the table were not successful because they would create duplicate values in the index, primary key, or relationship."},
     {errFileNotFound, "Could not find file '%1'."},
+    {errDiskFull, "Not enough space on disk."},
     {errReadOnly, "Cannot update. Database or object is read-only."},
     {errNotValidPassword, "Not a valid password."},
     {errInvalidPath, "'%1' is not a valid path."},
@@ -82,6 +83,8 @@ DaoError errorFromSqlite(int resultCode, const QString& message, bool keyed) {
         return make(errTableLocked, {});
     case SQLITE_READONLY:
         return make(errReadOnly, {});
+    case SQLITE_FULL:
+        return make(errDiskFull, {});
     case SQLITE_TOOBIG:
         return make(errFieldTooSmall, {});
     case SQLITE_CONSTRAINT:

@@ -16,6 +16,7 @@ enum ErrorNumber : long {
     errNoCurrentRecord = 3021,
     errDuplicateKey = 3022,
     errFileNotFound = 3024,
+    errDiskFull = 3026,
     errReadOnly = 3027,
     errNotValidPassword = 3031,
     errInvalidPath = 3044,

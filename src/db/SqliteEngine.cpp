@@ -1,5 +1,7 @@
 #include "db/SqliteEngine.h"
 
+#include "db/BackupFile.h"
+
 #include "db/DaoError.h"
 
 #include <QCollator>
@@ -205,10 +207,10 @@ public:
     bool inTransaction() const override { return sqlite3_get_autocommit(db_) == 0; }
 
     void backupTo(const QString& path) override {
-        if (QFileInfo::exists(path)) raise(errDatabaseExists, path);
+        BackupFile file(path);
         sqlite3* target = nullptr;
-        const QByteArray file = path.toUtf8();
-        int rc = sqlite3_open_v2(file.constData(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        const QByteArray temporary = file.temporaryPath().toUtf8();
+        int rc = sqlite3_open_v2(temporary.constData(), &target, SQLITE_OPEN_READWRITE, nullptr);
         if (rc != SQLITE_OK) {
             sqlite3_close_v2(target);
             raise(errCannotOpenFile, path);
@@ -219,16 +221,21 @@ public:
         if (!b) {
             const QString msg = utf8(sqlite3_errmsg(target));
             sqlite3_close_v2(target);
-            QFile::remove(path);
             throw errorFromSqlite(SQLITE_ERROR, msg, !key_.isEmpty());
         }
-        rc = sqlite3_backup_step(b, -1);
+        constexpr int kPagesPerStep = 1024;
+        do {
+            rc = sqlite3_backup_step(b, kPagesPerStep);
+            if (rc == SQLITE_OK || rc == SQLITE_DONE) backupStepDone(sqlite3_backup_remaining(b));
+        } while (rc == SQLITE_OK);
         sqlite3_backup_finish(b);
-        sqlite3_close_v2(target);
+        const int closed = sqlite3_close(target);
         if (rc != SQLITE_DONE) {
-            QFile::remove(path);
-            fail(rc);
+            const QString msg = utf8(sqlite3_errmsg(db_));
+            throw errorFromSqlite(rc, msg, !key_.isEmpty());
         }
+        if (closed != SQLITE_OK) raise(errCannotOpenFile, path);
+        file.publish();
     }
 
     void close() override {

@@ -241,6 +241,7 @@ void frmEmployees::ClearInputs() {
 
 void frmEmployees::cmdCancelOperation_Click() {
     ClearInputs();
+    schedule = employees::WorkScheduleEditor{};
     CancelOperation();
     sstEmployees->setCurrentIndex(0);
     ShowState();
@@ -314,6 +315,7 @@ void frmEmployees::ConnectHandlers() {
             [this](QListWidgetItem* item) { lstDepartments_Click(lstDepartments->row(item)); });
     connect(lstGroups, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { lstGroups_Click(lstGroups->row(item)); });
+    ConnectScheduleHandlers();
 }
 
 namespace employees {

@@ -4,6 +4,7 @@
 // Its operation state lives in EmployeeWindowState; the window mirrors it
 // onto the controls. It connects around each of its data steps.
 #include "employees/EmployeeWindowState.h"
+#include "employees/WorkScheduleEditor.h"
 #include "ui/DataWindow.h"
 
 #include <QDialog>
@@ -101,6 +102,18 @@ public:
     void lstDepartments_Click(int row);
     void lstGroups_Click(int row);
 
+    // The working-schedule tab: its editor, and the handlers that feed it.
+    employees::WorkScheduleEditor schedule;
+    QComboBox* TimeBox(int day, employees::HalfBox box) const;
+    void cboTime_Click(int day, employees::HalfBox box);
+    void cboTime_GotFocus(int day, employees::HalfBox box);
+    void cboTime_LostFocus(int day, employees::HalfBox box);
+    void txtTotal_Change(int day);
+    void txtTotal_LostFocus(int day, bool hoursBox);
+    void chkIrregularHours_Click();
+    // Puts the editor's times and totals of a day onto its boxes.
+    void ShowScheduleDay(int day);
+
     // Every box of the three profile tabs and the schedule's irregular box.
     std::vector<QCheckBox*> ProfileCheckBoxes() const;
     // The fifteen text boxes (the comment included).
@@ -114,6 +127,7 @@ protected:
     bool ReadGroupUnits(qint32 group, qint16& organization, qint32& department) override;
     void LoadApprovedBy() override;
     void reject() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildGeneralTab(QWidget* tab);
@@ -121,6 +135,7 @@ private:
     void BuildSecurityTab(QWidget* tab);
     void BuildModulesTab(QWidget* tab);
     void ConnectHandlers();
+    void ConnectScheduleHandlers();
     void ClearInputs();
     void ShowReadError(const dao::DaoError& error);
     bool loaded_ = false;

@@ -202,10 +202,7 @@ void frmEmployees::BuildScheduleTab(QWidget* tab) {
         setDesignFont(lblTimeSeparator[size_t(day)], 12, true);
         txtTotalMinutes[size_t(day)] = placedControl<QLineEdit>(tab, "", twipsRect(x + 570, 3360, 420, 315));
         txtTotalMinutes[size_t(day)]->setObjectName(indexed("txtTotalMinutes", day));
-        for (QLineEdit* b : {txtTotalHours[size_t(day)], txtTotalMinutes[size_t(day)]}) {
-            b->setMaxLength(2);
-            b->setEnabled(false);
-        }
+        for (QLineEdit* b : {txtTotalHours[size_t(day)], txtTotalMinutes[size_t(day)]}) b->setEnabled(false);
     }
     chkIrregularHours = check(tab, "chkIrregularHours", 120, 4200, 9060);
     chkIrregularHours->setEnabled(false);

@@ -4,6 +4,8 @@
 #include "main/CalendarCommands.h"
 #include "main/MainWindowHooks.h"
 #include "main/frmMain.h"
+#include "main/PrintCommands.h"
+#include "fiscal/frmFiscalYearWizard.h"
 
 #include "attendance/RequestHooks.h"
 #include "employees/frmEmployees.h"
@@ -62,6 +64,9 @@ Hooks builtWindows() {
     h.webAccess = showPlain<frmWebAccess>;
     h.about = showPlain<frmAbout>;
     h.restart = RestartDetached;
+    h.printCalendar = MainPrintCalendar;
+    h.printRequest = MainPrintRequest;
+    h.fiscalYearWizard = [](frmMain& main) { fiscal::ShowFiscalYearWizard(&main); };
     h.updateSelection = ChangeCalendarSelection;
     h.displayApproved = DisplayApprovedRecords;
     h.displayPending = DisplayPendingRequests;

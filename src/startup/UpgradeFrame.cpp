@@ -7,8 +7,10 @@
 #include "ui/WaitCursor.h"
 #include "core/modCommon.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <QWidget>
 #include <optional>
 
@@ -50,6 +52,10 @@ void showProgress(DataWindow& login, const QString& text) {
     const bool plain = box->metaObject()->indexOfProperty("plainText") >= 0;
     box->setProperty(plain ? "plainText" : "text", text);
     box->setVisible(true);
+    // The upgrade holds the thread until it ends: the text is painted now,
+    // or the user would never see it.
+    box->repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void hideProgress(DataWindow& login) {
@@ -155,12 +161,31 @@ QString UpgradeProgressText(const char* english, const char* french) {
     return Tr("WAIT!...", "VEUILLEZ PATIENTER!...") + kCrLf + Tr(english, french);
 }
 
+void CheckRoomForUpgrade(const QString& databaseFile) {
+    const qint64 size = QFileInfo(databaseFile).size();
+    // The backup and the upgrade's own writing together need about 2.2 times
+    // the database's size.
+    const qint64 needed = size * 22 / 10;
+    QStorageInfo storage(QFileInfo(databaseFile).absolutePath());
+    storage.refresh();
+    if (!storage.isValid() || storage.bytesAvailable() >= needed) return;
+    const QString megabytes = QString::number(double(needed) / (1024.0 * 1024.0), 'f', 1);
+    const QString folder = QFileInfo(databaseFile).absolutePath();
+    throw dao::DaoError(dao::errDiskFull,
+                        dao::errorDescription(dao::errDiskFull) + QLatin1Char(' ') +
+                            (gblnEnglish == -1
+                                 ? QStringLiteral("The upgrade needs %1 MB free in %2; nothing was changed.")
+                                 : QStringLiteral("La mise à niveau requiert %1 Mo libres dans %2; rien n'a été modifié."))
+                                .arg(megabytes, folder));
+}
+
 void RunUpgrade(DataWindow& login, const UpgradeDescription& upgrade,
                 const std::function<void(UpgradeSteps&)>& work, const std::function<void()>& afterCommit) {
     std::optional<dao::DaoError> failure;
     {
         WaitCursor hourglass;
         try {
+            CheckRoomForUpgrade(MainDatabaseFile());
             dao::Database db = connectForUpgrade(login);
             showProgress(login, upgrade.progressText);
             // The engine copies no database that its connection is writing,

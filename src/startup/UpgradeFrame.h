@@ -48,6 +48,10 @@ void RunUpgrade(DataWindow& login, const UpgradeDescription& upgrade,
                 const std::function<void(UpgradeSteps&)>& work,
                 const std::function<void()>& afterCommit = {});
 
+// Refuses (3026, with the room needed) an upgrade that the free space of
+// the database's folder could not hold with its backup.
+void CheckRoomForUpgrade(const QString& databaseFile);
+
 // The upgrades' failure message for this error, then the end of the program.
 [[noreturn]] void UpgradeFailed(const dao::DaoError& error);
 

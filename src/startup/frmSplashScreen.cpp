@@ -117,7 +117,9 @@ bool frmSplashScreen::ConnectForRoad() {
 void frmSplashScreen::RunStartupRoad() {
     gblnCentreMessageBox = -1;
     gblnModalMessageBox = -1;
-    QCoreApplication::processEvents();
+    // Painted before the wait, which keeps it painted.
+    if (isVisible()) repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     environment().sleep(2000);
     startup::DeleteLeftoverFiles();
     if (!ReadConfigurationOrHandOver()) return;

@@ -190,6 +190,36 @@ TEST_P(frmEmployeesTest, TheModulesTabTellsEveryoneButTheAdministratorWhoGrantsT
     EXPECT_TRUE(prompter.messages[0].text.contains("(Ada Root)"));
 }
 
+TEST_P(frmEmployeesTest, TheScheduleTabFeedsItsEditor) {
+    department("Sales", organization("Acme"));
+    frmEmployees w;
+    ASSERT_TRUE(open(w));
+    w.cmdAdd->click();
+    auto choose = [](QComboBox* box, const QString& time) {
+        box->setCurrentIndex(box->findText(time));
+        emit box->activated(box->currentIndex());
+    };
+    choose(w.cboFirstHalfStartTime[1], "08:00");
+    choose(w.cboFirstHalfEndTime[1], "12:00");
+    EXPECT_EQ(w.txtTotalHours[1]->text(), "4");
+    EXPECT_EQ(w.txtTotalMinutes[1]->text(), "0");
+    choose(w.cboSecondHalfStartTime[1], "11:55");
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].title, "ERROR:");
+    EXPECT_EQ(w.cboSecondHalfStartTime[1]->currentIndex(), -1);
+    EXPECT_EQ(w.txtTotalHours[1]->text(), "");
+
+    prompter.answerButton(2);  // No
+    w.chkIrregularHours->click();
+    EXPECT_FALSE(w.chkIrregularHours->isChecked());
+    EXPECT_EQ(w.cboFirstHalfStartTime[1]->currentText(), "08:00");
+    prompter.answerButton(1);  // Yes
+    w.chkIrregularHours->click();
+    EXPECT_TRUE(w.chkIrregularHours->isChecked());
+    EXPECT_EQ(w.cboFirstHalfStartTime[1]->currentIndex(), -1);
+    EXPECT_EQ(gsngFirstHalfStart[1], 0);
+}
+
 TALLYRA_ON_BOTH_ENGINES(frmEmployeesTest);
 
 } // namespace

@@ -19,6 +19,7 @@ class FirstUseGuidanceTest : public MainWindowTest {
 protected:
     void SetUp() override {
         MainWindowTest::SetUp();
+        if (IsSkipped()) return;
         writeSettings({{"Help/Site", "help.example.org"}});
         year = addYear("2026", 46023, 46387);
         giFiscalYear = year;

@@ -14,6 +14,7 @@ class FiscalYearMoveTest : public MainWindowTest {
 protected:
     void SetUp() override {
         MainWindowTest::SetUp();
+        if (IsSkipped()) return;
         y2025 = addYear("2025", 45658, 46022);
         y2026 = addYear("2026", 46023, 46387);
         y2027 = addYear("2027", 46388, 46752, 46800);

@@ -20,6 +20,7 @@ class MainMenusTest : public MainWindowTest {
 protected:
     void SetUp() override {
         MainWindowTest::SetUp();
+        if (IsSkipped()) return;
         logIn(addEmployee(addYear("2026", 46023, 46387), "JDOE", {}, 1, 2, 3), "JDOE");
         gsAdministratorName = "Ada Admin";
         glUserID = 10;

@@ -9,6 +9,7 @@ using namespace modCommon;
 
 void MainWindowTest::SetUp() {
     MainDatabaseTest::SetUp();
+    if (IsSkipped()) return;
     setEndProgramThrows(true);
     mainwin::resetHooks();
     mainwin::Hooks& h = mainwin::hooks();

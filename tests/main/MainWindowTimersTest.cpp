@@ -20,6 +20,7 @@ class MainWindowTimersTest : public MainWindowTest {
 protected:
     void SetUp() override {
         MainWindowTest::SetUp();
+        if (IsSkipped()) return;
         year = addYear("2026", 46022, 46386);
         giFiscalYear = year;
         gsFiscalYear = "2026";

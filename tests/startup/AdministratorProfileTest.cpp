@@ -14,6 +14,7 @@ class AdministratorProfileTest : public StartupTest {
 protected:
     void SetUp() override {
         StartupTest::SetUp();
+        if (IsSkipped()) return;
         year = addYear("2025", 45658, 46022);
         // A namesake in a fiscal year comes first and must be left alone.
         namesake = addEmployee("ADMIN", "", year, {{"FirstName", "Not"}, {"FamilyName", "Him"}});

@@ -18,6 +18,7 @@ class PasswordChangeTest : public StartupTest {
 protected:
     void SetUp() override {
         StartupTest::SetUp();
+        if (IsSkipped()) return;
         year1 = addYear("2025", 45658, 46022);
         year2 = addYear("2026", 46023, 46387);
         admin = addEmployee("ADMIN", passwords::Digest("boss"), 0);

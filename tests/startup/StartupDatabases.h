@@ -56,7 +56,7 @@ protected:
             db.Execute("INSERT INTO Configuration (English, SQL_Server, IP_Address, Username, Password, DatabasePath, "
                        "DatabaseName, LastUpgradeDate) VALUES (?, -1, ?, ?, ?, '', ?, 666)",
                        {english ? -1 : 0, TestServer::host(), TestServer::appRole(),
-                        secrets::Seal(TestServer::appPassword(), settings().configPassword), serverDatabase()});
+                        secrets::Seal(TestServer::appPassword()), serverDatabase()});
         else
             db.Execute("INSERT INTO Configuration (English, SQL_Server, DatabasePath, DatabaseName, LastUpgradeDate) "
                        "VALUES (?, 0, ?, '', 666)",

@@ -9,6 +9,7 @@
 #include "startup/frmLogin.h"
 #include "startup/frmSplashScreen.h"
 
+#include <QEvent>
 #include <QFile>
 #include <QLineEdit>
 
@@ -69,6 +70,32 @@ TEST_P(StartupRoadTest, AnEmptyConfigurationHandsOverToTheSetUpWizard) {
     splash.RunStartupRoad();
     EXPECT_EQ(splash.wizardHandOvers, 1);
     EXPECT_TRUE(prompter.messages.empty());
+}
+
+TEST_P(StartupRoadTest, TheWindowIsPaintedBeforeItsWait) {
+    // Counts the paintings of the start-up window up to the wait.
+    struct Watcher : QObject, FixedEnvironment {
+        int paints = 0;
+        int paintsBeforeWait = -1;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint) ++paints;
+            return false;
+        }
+        void sleep(int milliseconds) override {
+            paintsBeforeWait = paints;
+            FixedEnvironment::sleep(milliseconds);
+        }
+    } watcher;
+    setEnvironment(&watcher);
+    schema::createConfigDatabase(path("Config.mdb"), settings().configPassword);
+    RecordingSplash splash;
+    splash.mblnSkipActivate = true;
+    splash.installEventFilter(&watcher);
+    splash.show();
+    splash.RunStartupRoad();
+    setEnvironment(&clock);
+    EXPECT_GE(watcher.paintsBeforeWait, 1);
+    EXPECT_EQ(watcher.sleptMs, 2000);
 }
 
 TEST_P(StartupRoadTest, AnUnreadableConfigurationShowsTheErrorAndNeverTheWizard) {

@@ -115,6 +115,37 @@ TEST_F(UpgradeTest, TheLoginDialogUpgradesAnOldDatabaseBeforeItLooksTheUserUp) {
     EXPECT_GT(openOwn().Scalar("SELECT LoggedIn FROM Employees WHERE RecordID = 2").toDouble(), 0.0);
 }
 
+// Counts the paintings of a widget that show a text starting with `prefix`.
+class TextPaintCounter : public QObject {
+public:
+    TextPaintCounter(QTextEdit* box, QString prefix) : box_(box), prefix_(std::move(prefix)) {
+        box->viewport()->installEventFilter(this);
+    }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint && box_->toPlainText().startsWith(prefix_)) ++paints;
+        return false;
+    }
+
+private:
+    QTextEdit* box_;
+    QString prefix_;
+};
+
+TEST_F(UpgradeTest, TheWaitTextIsPaintedWhileTheUpgradeRuns) {
+    createFixture(Level::V1_10);
+    UpgradeLoginWindow login;
+    login.resize(400, 200);
+    login.txtProgress->setGeometry(0, 0, 400, 200);
+    login.show();
+    TextPaintCounter counter(login.txtProgress, "WAIT!...");
+    runCheck(login);
+    EXPECT_GE(counter.paints, 1);
+    EXPECT_TRUE(login.txtProgress->isHidden());
+}
+
 TEST_F(UpgradeTest, DisconnectionsWhoseLogLineFailsArePassedOverThroughEveryUpgrade) {
     createFixture(Level::Base);
     exec("UPDATE Employees SET Password = 'PW' WHERE RecordID = 2");

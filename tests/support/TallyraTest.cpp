@@ -2,6 +2,7 @@
 
 #include "core/InstallationSettings.h"
 #include "core/ProgramFolder.h"
+#include "core/SecretText.h"
 #include "core/modCommon.h"
 
 #include <QFile>
@@ -11,6 +12,8 @@ void TallyraTest::SetUp() {
     ASSERT_TRUE(dir.isValid());
     dao::DBEngine::Workspaces(0).Close();
     setProgramFolder(dir.path());
+    // An installed folder holds its sealing key.
+    secrets::CreateInstallationKey();
     reloadSettings();
     modCommon::ResetState();
     ui::setPrompter(&prompter);

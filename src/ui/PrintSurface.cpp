@@ -1,0 +1,185 @@
+#include "ui/PrintSurface.h"
+
+#include "core/Environment.h"
+#include "ui/Prompter.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFontMetricsF>
+#include <QLocale>
+#include <QPainter>
+#include <QPrinter>
+
+namespace ui {
+
+namespace {
+
+int& failCountdown() {
+    static int n = 0;
+    return n;
+}
+
+QColor Colour(quint32 bgr) { return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF)); }
+
+// The families the documents name, on the metric-compatible faces.
+QString Family(const QString& name) {
+    if (name.compare(QLatin1String("Times New Roman"), Qt::CaseInsensitive) == 0) return QStringLiteral("Liberation Serif");
+    if (name.compare(QLatin1String("Courier New"), Qt::CaseInsensitive) == 0 ||
+        name.compare(QLatin1String("Courier"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Liberation Mono");
+    return QStringLiteral("Liberation Sans");
+}
+
+[[noreturn]] void Refused(const QString& what) {
+    throw dao::DaoError(482, QStringLiteral("Printer error: %1").arg(what));
+}
+
+} // namespace
+
+void PrintSurface::FailAtOperation(int n) { failCountdown() = n; }
+
+void PrintSurface::Step() {
+    if (ended_ || !painter_ || !painter_->isActive()) Refused(QStringLiteral("the document is not open"));
+    if (failCountdown() > 0 && --failCountdown() == 0) Refused(QStringLiteral("the printer stopped"));
+}
+
+std::unique_ptr<PrintSurface> PrintSurface::Open() {
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setCopyCount(1);
+    printer->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+    if (!prompter().printDialog(*printer)) return nullptr;
+    return std::unique_ptr<PrintSurface>(new PrintSurface(std::move(printer)));
+}
+
+PrintSurface::PrintSurface(std::unique_ptr<QPrinter> printer) : printer_(std::move(printer)) {
+    painter_ = std::make_unique<QPainter>();
+    if (!painter_->begin(printer_.get())) Refused(QStringLiteral("the document cannot be started"));
+    // One logical unit is one twip.
+    const double scale = printer_->resolution() / 1440.0;
+    painter_->scale(scale, scale);
+}
+
+PrintSurface::~PrintSurface() {
+    if (!ended_) {
+        try {
+            KillDoc();
+        } catch (const dao::DaoError&) {
+        }
+    }
+}
+
+QFont PrintSurface::Font() const {
+    QFont f(Family(fontName_));
+    f.setPixelSize(qMax(1, int(points_ * 20.0 + 0.5)));
+    f.setBold(bold_);
+    f.setItalic(italic_);
+    return f;
+}
+
+void PrintSurface::SetFont(const QString& name, double points, bool bold, bool italic) {
+    Step();
+    fontName_ = name;
+    points_ = points;
+    bold_ = bold;
+    italic_ = italic;
+}
+
+void PrintSurface::SetFontSize(double points) {
+    Step();
+    points_ = points;
+}
+
+void PrintSurface::SetBold(bool bold) {
+    Step();
+    bold_ = bold;
+}
+
+void PrintSurface::SetTextColour(quint32 bgr) {
+    Step();
+    textColour_ = bgr;
+}
+
+void PrintSurface::SetFill(quint32 bgr, bool solid) {
+    Step();
+    fill_ = bgr;
+    solid_ = solid;
+}
+
+double PrintSurface::LineHeight() const { return QFontMetricsF(Font()).height(); }
+
+double PrintSurface::TextWidth(const QString& text) const { return QFontMetricsF(Font()).horizontalAdvance(text); }
+
+void PrintSurface::Print(const QString& text, bool endLine) {
+    Step();
+    const QFont font = Font();
+    painter_->setFont(font);
+    painter_->setPen(Colour(textColour_));
+    painter_->drawText(QPointF(CurrentX, CurrentY + QFontMetricsF(font).ascent()), text);
+    if (endLine) {
+        CurrentX = 0;
+        CurrentY += LineHeight();
+    } else {
+        CurrentX += TextWidth(text);
+    }
+}
+
+void PrintSurface::EndLine() { Print(QString(), true); }
+
+void PrintSurface::Line(double x1, double y1, double x2, double y2, quint32 bgr) {
+    Step();
+    painter_->setPen(QPen(Colour(bgr), 10));  // thin but visible on paper
+    painter_->drawLine(QPointF(x1, y1), QPointF(x2, y2));
+}
+
+void PrintSurface::Box(double x1, double y1, double x2, double y2, quint32 bgr) {
+    Step();
+    painter_->setPen(QPen(Colour(bgr), 10));
+    painter_->setBrush(solid_ ? QBrush(Colour(fill_)) : QBrush(Qt::NoBrush));
+    painter_->drawRect(QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized());
+    painter_->setBrush(Qt::NoBrush);
+}
+
+double PrintSurface::PageWidth() const { return printer_->pageLayout().fullRect(QPageLayout::Point).width() * 20.0; }
+
+double PrintSurface::PageHeight() const { return printer_->pageLayout().fullRect(QPageLayout::Point).height() * 20.0; }
+
+void PrintSurface::PrintPageNumber(int number) {
+    CurrentY = PageHeight() - 1300;
+    CurrentX = PageWidth() / 2;
+    Print(QStringLiteral(" ") + QString::number(number), true);
+}
+
+void PrintSurface::NewPage() {
+    Step();
+    if (!printer_->newPage()) Refused(QStringLiteral("a new page cannot be started"));
+    CurrentX = CurrentY = 0;
+}
+
+void PrintSurface::EndDoc() {
+    Step();
+    ended_ = true;
+    if (!painter_->end()) Refused(QStringLiteral("the document cannot be ended"));
+}
+
+void PrintSurface::KillDoc() {
+    ended_ = true;
+    printer_->abort();
+    if (painter_->isActive()) painter_->end();
+    if (printer_->outputFormat() == QPrinter::PdfFormat && !printer_->outputFileName().isEmpty())
+        QFile::remove(printer_->outputFileName());
+}
+
+QString VersionLine() {
+    return QStringLiteral("TALLYRA VERSION ") + QStringLiteral(TALLYRA_VERSION);
+}
+
+QString PrintedDate() {
+    const QLocale locale;
+    const QDate d = environment().today();
+    auto bare = [](QString s) { return s.remove(QLatin1Char('.')); };
+    return bare(locale.dayName(d.dayOfWeek(), QLocale::ShortFormat)) + QLatin1Char(' ') +
+           QStringLiteral("%1").arg(d.day(), 2, 10, QLatin1Char('0')) + QLatin1Char('-') +
+           bare(locale.monthName(d.month(), QLocale::ShortFormat)) + QLatin1Char('-') + QString::number(d.year());
+}
+
+} // namespace ui

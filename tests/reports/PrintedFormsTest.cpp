@@ -1,0 +1,133 @@
+// The print surface and the two documents of the main window, printed to
+// PDF and read back with pdftotext: places in twips become points (20 to 1).
+#include "reports/PrintedCalendar.h"
+#include "support/TallyraTest.h"
+#include "ui/FlexGrid.h"
+#include "ui/PrintSurface.h"
+
+#include "core/modCommon.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+
+using namespace printing;
+
+namespace {
+
+struct Word {
+    QString text;
+    double x, y;
+};
+
+// Every word of the PDF with its top-left corner in points, by page.
+std::vector<std::vector<Word>> PdfWords(const QString& pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    std::vector<std::vector<Word>> pages;
+    static const QRegularExpression word(
+        QStringLiteral(R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="[\d.]+">([^<]*)</word>)re"));
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(0).startsWith(QLatin1String("<page"))) pages.emplace_back();
+        else if (!pages.empty()) pages.back().push_back({m.captured(3), m.captured(1).toDouble(), m.captured(2).toDouble()});
+    }
+    return pages;
+}
+
+const Word* Find(const std::vector<Word>& words, const QString& text) {
+    for (const Word& w : words)
+        if (w.text == text) return &w;
+    return nullptr;
+}
+
+class PrintedFormsTest : public TallyraTest {
+protected:
+    void SetUp() override {
+        TallyraTest::SetUp();
+        clock.moment = QDateTime(QDate(2004, 7, 2), QTime(10, 0));
+        grid.setRows(26);
+        grid.setCols(31);
+        for (int band = 0; band < 3; ++band)
+            for (int m = 0; m < 4; ++m) {
+                grid.setTextMatrix(9 * band, 8 * m, QStringLiteral("Month%1").arg(4 * band + m + 1));
+                for (int k = 0; k < 7; ++k) grid.setTextMatrix(9 * band + 1, 8 * m + k, QStringLiteral("Wd"));
+            }
+        grid.setTextMatrix(2, 3, QStringLiteral("1"));
+        grid.setCellBackColor(2, 3, 0x00FFFF);
+        calendar = {"Attendance on calendar:", "Ann Roy", "(All categories)", "TOTAL:", "16:00", "04:00",
+                    0xF0F0F0, 0x80C0FF, &grid, {}, {}};
+    }
+    QString pdf() const { return path(QStringLiteral("out.pdf")); }
+    std::unique_ptr<ui::PrintSurface> open() {
+        prompter.answerPrintToPdf(pdf());
+        return ui::PrintSurface::Open();
+    }
+    ui::FlexGrid grid{nullptr, 26, 31};
+    CalendarPage calendar;
+};
+
+TEST_F(PrintedFormsTest, TheCalendarPrintsOnOnePageFromTheGridAndItsLabels) {
+    auto page = open();
+    ASSERT_TRUE(page);
+    PrintCalendar(*page, calendar, true);
+    const auto pages = PdfWords(pdf());
+    ASSERT_EQ(pages.size(), 1u);
+    const Word* version = Find(pages[0], QStringLiteral("TALLYRA"));
+    ASSERT_TRUE(version);
+    EXPECT_NEAR(version->x, 40.0, 1.0);
+    EXPECT_NEAR(version->y, 40.0, 2.0);
+    EXPECT_TRUE(Find(pages[0], QStringLiteral("Fri")));
+    EXPECT_TRUE(Find(pages[0], QStringLiteral("02-Jul-2004")));
+    const Word* title = Find(pages[0], QStringLiteral("calendar"));
+    ASSERT_TRUE(title);
+    const Word* day = Find(pages[0], QStringLiteral("1"));
+    ASSERT_TRUE(day);
+    EXPECT_NEAR(day->x, (900 + 350 * 3 + 50) / 20.0, 1.5);
+    for (const char* w : {"Month1", "Month12", "Ann", "16:00", "04:00", "Other", "Different"})
+        EXPECT_TRUE(Find(pages[0], QString::fromLatin1(w))) << w;
+}
+
+TEST_F(PrintedFormsTest, CancelPrintsNothingAndAFailureMidwayLeavesNoFile) {
+    prompter.answerPrintToPdf(QString());
+    EXPECT_FALSE(ui::PrintSurface::Open());
+    auto page = open();
+    ASSERT_TRUE(page);
+    ui::PrintSurface::FailAtOperation(200);
+    EXPECT_THROW(PrintCalendar(*page, calendar, false), dao::DaoError);
+    ui::PrintSurface::FailAtOperation(0);
+    page.reset();
+    EXPECT_FALSE(QFile::exists(pdf()));
+}
+
+TEST_F(PrintedFormsTest, RequestFiguresInDaysAndInHours) {
+    modCommon::gblnEnglish = -1;
+    const RequestCategory monitored{"Vacation", true, 80.0f, 7.5f, 22.5f};
+    EXPECT_EQ(RequestFigures(monitored, 7.5f), (QStringList{"11 days 05:00", "3 days 00:00", "8 days 05:00"}));
+    EXPECT_EQ(RequestFigures(monitored, 0.0f), (QStringList{"87:30", "22:30", "65:00"}));
+    EXPECT_EQ(RequestFigures({"Sick", false, 0, 0, 6.0f}, 0.0f), (QStringList{"00:00", "06:00", "00:00"}));
+    EXPECT_EQ(RequestFigures({"Over", true, 4.0f, 0, 6.0f}, 0.0f)[2], "-(02:00)");
+}
+
+TEST_F(PrintedFormsTest, ALongTableKeepsEveryCategoryAndTheSignaturesFollowIt) {
+    std::vector<RequestCategory> many;
+    for (int i = 0; i < 60; ++i) many.push_back({QStringLiteral("Cat%1").arg(i, 2, 10, QLatin1Char('0')), false, 0, 0, 1.0f});
+    auto page = open();
+    ASSERT_TRUE(page);
+    PrintRequestForm(*page, calendar, many, 0.0f, true);
+    const auto pages = PdfWords(pdf());
+    ASSERT_GE(pages.size(), 2u);
+    int found = 0;
+    for (const auto& words : pages)
+        for (int i = 0; i < 60; ++i)
+            if (Find(words, QStringLiteral("Cat%1").arg(i, 2, 10, QLatin1Char('0')))) ++found;
+    EXPECT_EQ(found, 60);
+    const Word* requestor = Find(pages.back(), QStringLiteral("Requestor:"));
+    ASSERT_TRUE(requestor);
+    EXPECT_TRUE(Find(pages.back(), QStringLiteral("Approved")));
+    EXPECT_TRUE(Find(pages[0], QStringLiteral("REQUEST")));
+}
+
+} // namespace
