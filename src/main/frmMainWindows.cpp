@@ -8,6 +8,7 @@
 #include "fiscal/CloseCommand.h"
 #include "fiscal/frmFiscalYearWizard.h"
 #include "fiscal/frmRenameFiscalYear.h"
+#include "reports/frmReports.h"
 
 #include "attendance/RequestHooks.h"
 #include "employees/frmEmployees.h"
@@ -87,6 +88,9 @@ Hooks builtWindows() {
     h.webAccess = showPlain<frmWebAccess>;
     h.about = showPlain<frmAbout>;
     h.restart = RestartDetached;
+    h.reports = [](frmMain& main, const ReportPresets& p) {
+        reports::ShowReportsWindow(&main, p.organization, p.department, p.group, p.employee);
+    };
     h.printCalendar = MainPrintCalendar;
     h.printRequest = MainPrintRequest;
     h.fiscalYearWizard = [](frmMain& main) { fiscal::ShowFiscalYearWizard(&main); };
