@@ -7,6 +7,7 @@
 #include "support/MainRows.h"
 
 #include "core/modCommon.h"
+#include "fiscal/CloseCommand.h"
 #include "mail/TargetedEMailTexts.h"
 #include "mail/frmTargettedEMail.h"
 
@@ -116,7 +117,8 @@ TEST_P(TargetedEMailTest, EachModeShowsItsOwnTextsAndNothingOfTheLastOpening) {
         gblnEnglish = english ? -1 : 0;
         seen.clear();
         prompter.answerModal(record).answerButton(1);  // the closing question: Yes, go on
-        frmTargettedEMail::SendClosingNotice(dayNumber(QDate(2005, 4, 1)), "2004-2005", scheduledClosingDate);
+        // Through the fiscal-year close's link to the window.
+        fiscal::closingWindows().closingNotice(nullptr, dayNumber(QDate(2005, 4, 1)), "2004-2005", scheduledClosingDate);
         gsScheduleType = QStringLiteral("Group");
         prompter.answerModal(record);
         frmTargettedEMail::SendScheduleLink(10, 100, 1000);
