@@ -1,6 +1,7 @@
 #include "attendance/EmployeeContext.h"
 
 #include "core/modCommon.h"
+#include "structure/CategoryAvailability.h"
 
 #include <QCollator>
 #include <QLocale>
@@ -81,31 +82,10 @@ HalfDayStates HalfDaysFor(const EmployeeContext& c, const std::vector<qint32>& d
 
 std::vector<CategoryEntry> AvailableCategories(dao::Database db, qint32 department, bool english,
                                                bool restrictedRight) {
-    const QString name = english ? QStringLiteral("CategoryEnglishName") : QStringLiteral("CategoryFrenchName");
-    QString sql;
-    QVariantList params;
-    if (department != 0) {
-        sql = QStringLiteral(
-            "SELECT Categories.RecordID, Categories.%1 AS CategoryName, Categories.SystemName FROM Categories INNER "
-            "JOIN CategoriesDepartments ON Categories.RecordID = CategoriesDepartments.CategoryID WHERE "
-            "CategoriesDepartments.IsUsed = 1 AND CategoriesDepartments.DepartmentID = ? AND Categories.FiscalYear = ? "
-            "AND Categories.Active = 1")
-                  .arg(name);
-        params << department << modCommon::giFiscalYear;
-    } else {
-        sql = QStringLiteral(
-                  "SELECT Categories.RecordID, Categories.%1 AS CategoryName, Categories.SystemName FROM Categories "
-                  "WHERE Categories.FiscalYear = ? AND Categories.Active = 1 AND Categories.IsPublic = 1")
-                  .arg(name);
-        params << modCommon::giFiscalYear;
-    }
-    if (!restrictedRight) sql += QStringLiteral(" AND Categories.Restricted = 0");
-    sql += QStringLiteral(" ORDER BY Categories.%1, Categories.RecordID").arg(name);
     std::vector<CategoryEntry> entries;
-    for (dao::Recordset rs = db.OpenRecordset(sql, params); !rs.isEOF(); rs.MoveNext())
-        entries.push_back({rs.Fields(QStringLiteral("RecordID")).toInt(),
-                           rs.Fields(QStringLiteral("CategoryName")).toString().trimmed(),
-                           rs.Fields(QStringLiteral("SystemName")).toString().trimmed()});
+    for (const categories::AvailableCategory& c :
+         categories::AvailableCategories(db, {modCommon::giFiscalYear, department, restrictedRight, english}))
+        entries.push_back({c.id, c.name, c.systemName.trimmed()});
     QCollator collator(QLocale(english ? QLocale::English : QLocale::French, QLocale::Canada));
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::stable_sort(entries.begin(), entries.end(), [&](const CategoryEntry& a, const CategoryEntry& b) {

@@ -40,7 +40,9 @@ TEST_P(frmHolidaysTest, OnlyTheAdministratorInAnOpenYear) {
         prompter.messages.clear();
         frmHolidays w;
         EXPECT_EQ(w.Form_Load(), c.opens) << c.user;
-        if (!c.opens) EXPECT_EQ(prompter.messages.at(0).title, "OPERATION DENIED:");
+        if (!c.opens) {
+            EXPECT_EQ(prompter.messages.at(0).title, "OPERATION DENIED:");
+        }
         if (c.opens) w.cmdQuit_Click();
     }
 }

@@ -1,0 +1,148 @@
+#include "reports/ReportGrid.h"
+
+#include <cmath>
+
+namespace reports {
+
+namespace {
+
+QByteArray joinCells(const QStringList& cells) { return cells.join(QLatin1Char('\t')).toUtf8(); }
+
+QStringList repeated(const QString& text, int count) {
+    QStringList cells;
+    for (int c = 0; c < count; ++c)
+        cells << text;
+    return cells;
+}
+
+}  // namespace
+
+ReportGrid::ReportGrid() : m_widths(kColumns, 0), m_aligns(kColumns, CellAlign::LeftCentre) {
+    Row last;
+    last.kind = RowKind::Last;
+    m_rows.push_back(last);
+}
+
+int ReportGrid::roundHalfEven(double value) {
+    // The default floating-point rounding mode sends halves to the even neighbour.
+    return int(std::nearbyint(value));
+}
+
+bool ReportGrid::bold(int row) const {
+    const RowKind k = kind(row);
+    return k == RowKind::Header || k == RowKind::Heading || k == RowKind::EMail;
+}
+
+QString ReportGrid::text(int row, int col) const {
+    const QStringList all = cells(row);
+    return col < all.size() ? all[col] : QString();
+}
+
+QStringList ReportGrid::cells(int row) const {
+    const QByteArray& texts = m_rows[size_t(row)].texts;
+    if (texts.isEmpty())
+        return {};
+    return QString::fromUtf8(texts).split(QLatin1Char('\t'));
+}
+
+int ReportGrid::visibleColumns() const {
+    int c = 0;
+    while (c < kColumns && m_widths[size_t(c)] >= 1)
+        ++c;
+    return c;
+}
+
+void ReportGrid::setHeader(const QVector<ReportColumn>& columns, int xWidthTwips) {
+    QStringList titles;
+    for (int c = 0; c < kColumns; ++c) {
+        const bool shown = c < columns.size();
+        m_widths[size_t(c)] = roundHalfEven((shown ? columns[c].factor : 0.0001) * xWidthTwips);
+        m_aligns[size_t(c)] = shown ? columns[c].align : CellAlign::LeftCentre;
+        if (shown)
+            titles << columns[c].title;
+    }
+    Row header;
+    header.kind = RowKind::Header;
+    header.height = 2 * kDefaultHeight;
+    header.texts = joinCells(titles);
+    if (m_hasHeader)
+        m_rows.front() = header;
+    else
+        m_rows.insert(m_rows.begin(), header);
+    m_hasHeader = true;
+}
+
+void ReportGrid::insertAboveLast(Row row) { m_rows.insert(m_rows.end() - 1, std::move(row)); }
+
+void ReportGrid::addEmptyRow() {
+    Row row;
+    row.kind = RowKind::Empty;
+    insertAboveLast(row);
+}
+
+void ReportGrid::addMergedRow(const QString& text, int columns, int height, RowKind kind) {
+    Row row;
+    row.kind = kind;
+    row.height = std::int16_t(height);
+    row.span = std::uint8_t(columns);
+    row.merged = true;
+    row.texts = joinCells(repeated(text, columns));
+    insertAboveLast(row);
+}
+
+void ReportGrid::addSection(const SectionNames& names, int span, bool english) {
+    addEmptyRow();
+    addMergedRow(organizationLabel(english) + names.organization, span, kHeadingHeight);
+    if (!names.department.isEmpty())
+        addMergedRow(departmentLabel(english) + names.department, span, kHeadingHeight);
+    if (!names.group.isEmpty())
+        addMergedRow(groupLabel(english) + names.group, span, kHeadingHeight);
+    addMergedRow(employeeLabel(english) + names.employee, span, kHeadingHeight);
+    addMergedRow(names.eMail, span, 0, RowKind::EMail);
+}
+
+void ReportGrid::addDetailRow(const QString& tabSeparated) {
+    Row row;
+    row.kind = RowKind::Detail;
+    row.texts = tabSeparated.toUtf8();
+    insertAboveLast(row);
+}
+
+void ReportGrid::addTotalRow(const QString& label, const QString& value, int lastLabelColumn, bool mergedRow) {
+    Row row;
+    row.kind = RowKind::Total;
+    row.height = kTotalHeight;
+    row.merged = mergedRow;
+    QStringList cells = mergedRow ? repeated(label, lastLabelColumn + 1) : QStringList{label};
+    cells << value;
+    row.span = std::uint8_t(mergedRow ? lastLabelColumn + 1 : 0);
+    row.texts = joinCells(cells);
+    insertAboveLast(row);
+}
+
+void ReportGrid::addNoRecordsRow(const QString& message) {
+    Row row;
+    row.kind = RowKind::NoRecords;
+    row.merged = true;
+    row.span = 8;
+    row.texts = joinCells(repeated(message, 8));
+    insertAboveLast(row);
+}
+
+QString organizationLabel(bool english) {
+    return english ? QStringLiteral("ORGANIZATION (DIVISION):  ") : QStringLiteral("ORGANISATION (DIVISION):  ");
+}
+QString departmentLabel(bool english) {
+    return english ? QStringLiteral("DEPARTMENT:  ") : QStringLiteral("DÉPARTEMENT:  ");
+}
+QString groupLabel(bool english) { return english ? QStringLiteral("GROUP:  ") : QStringLiteral("GROUPE:  "); }
+QString employeeLabel(bool english) {
+    return english ? QStringLiteral("EMPLOYEE:  ") : QStringLiteral("EMPLOYÉ(E):  ");
+}
+
+QString headingName(const QString& heading) {
+    const int at = heading.indexOf(QStringLiteral(":  "));
+    return at < 0 ? QString() : heading.mid(at + 3);
+}
+
+}  // namespace reports

@@ -1,0 +1,96 @@
+#include "reports/ReportTextExport.h"
+
+#include "reports/ReportMailing.h"
+
+#include <QFile>
+#include <QLocale>
+
+namespace reports {
+
+namespace {
+
+const QString kBlanks = QStringLiteral("   ");
+
+struct Section {
+    QString organization, department, group, employee;
+};
+
+void appendLine(QByteArray& out, const QStringList& fields) {
+    out += fields.join(QLatin1Char('\t')).toUtf8();
+    out += "\r\n";
+}
+
+bool startsWithLabel(const QString& text, QString (*label)(bool)) {
+    return text.startsWith(label(true)) || text.startsWith(label(false));
+}
+
+// Reads the heading rows that open a section; returns the last of them.
+int readSection(const ReportGrid& grid, int row, Section& section) {
+    section = {headingName(grid.text(row, 0)), kBlanks, kBlanks, kBlanks};
+    int r = row + 1;
+    for (; r < grid.rowCount() && grid.kind(r) == RowKind::Heading; ++r) {
+        const QString text = grid.text(r, 0);
+        QString& target = startsWithLabel(text, departmentLabel) ? section.department
+                          : startsWithLabel(text, groupLabel)    ? section.group
+                                                                 : section.employee;
+        target = headingName(text);
+    }
+    return r - 1;
+}
+
+}  // namespace
+
+QByteArray reportTextExport(const ReportGrid& grid, const ReportHeadings& h, bool english, const QDate& today,
+                            const std::function<void(int, int)>& progress) {
+    QByteArray out("\xEF\xBB\xBF");
+    appendLine(out, {h.titleLabel, h.title});
+    appendLine(out, {h.scopeLabel, h.scope});
+    appendLine(out, {h.subtitleLabel, h.subtitle});
+    const QLocale locale(english ? QLocale::English : QLocale::French, QLocale::Canada);
+    appendLine(out, {QStringLiteral("Date"), locale.toString(today, QStringLiteral("ddd dd-MMM-yyyy"))});
+    appendLine(out, {});
+
+    const int visible = grid.visibleColumns();
+    QStringList heading = english ? QStringList{"Organization (Division)", "Department", "Group", "Employee"}
+                                  : QStringList{"Organisation (Division)", "Département", "Groupe", "Employé(e)"};
+    for (int c = 0; c < visible; ++c)
+        heading << grid.text(0, c);
+    appendLine(out, heading);
+
+    Section section{QString(), kBlanks, kBlanks, kBlanks};
+    const int sections = progress ? SectionCount(grid) : 0;
+    int reached = 0;
+    for (int r = 1; r < grid.rowCount(); ++r) {
+        const RowKind kind = grid.kind(r);
+        if (kind == RowKind::Heading) {
+            if (progress) progress(++reached, sections);
+            r = readSection(grid, r, section);
+            continue;
+        }
+        if (kind != RowKind::Detail && kind != RowKind::NoRecords)
+            continue;
+        const QStringList cells = grid.cells(r);
+        if (cells.value(0).isEmpty())
+            continue;
+        QStringList line{section.organization, section.department, section.group, section.employee};
+        for (int c = 0; c < visible; ++c) {
+            const QString cell = cells.value(c);
+            line << (kind == RowKind::NoRecords && cell == cells.value(0) ? QStringLiteral(" ---") : cell);
+        }
+        appendLine(out, line);
+    }
+    return out;
+}
+
+bool writeReportFile(const QString& path, const QByteArray& bytes, QString* error) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    file.close();
+    return true;
+}
+
+}  // namespace reports

@@ -1,0 +1,29 @@
+#pragma once
+// The tab-separated copy of a report: a heading block, then one line per
+// record row carrying its section's organisation, department, group and
+// employee. UTF-8 with a byte-order mark and CR LF after every line, so
+// names in any script survive and spreadsheets detect the encoding.
+#include "reports/ReportGrid.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+
+#include <functional>
+
+namespace reports {
+
+struct ReportHeadings {
+    QString titleLabel, title;
+    QString scopeLabel, scope;
+    QString subtitleLabel, subtitle;
+};
+
+// `progress` hears of each section as the walk reaches it: its number from 1, and how many there are.
+QByteArray reportTextExport(const ReportGrid& grid, const ReportHeadings& headings, bool english, const QDate& today,
+                            const std::function<void(int, int)>& progress = {});
+
+// Writes a report file from scratch; false with the reason in error on a failure.
+bool writeReportFile(const QString& path, const QByteArray& bytes, QString* error);
+
+}  // namespace reports

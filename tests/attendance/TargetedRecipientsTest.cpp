@@ -1,0 +1,76 @@
+// Who a targeted e-mail goes to: the scope's cached employees with an
+// address, the user's own address book, and the "+" address test.
+#include "support/EngineTest.h"
+#include "support/MainRows.h"
+
+#include "attendance/TargetedRecipients.h"
+
+namespace {
+
+using attendance::RecipientScope;
+
+TEST(TargetedRecipientTextTest, AddressTestAndLineParsing) {
+    struct Case {
+        const char* text;
+        bool accepted;
+    } cases[] = {
+        {"ann@example.org", true}, {"a.b@example", true},  // the dot may stand before the "@"
+        {"ann@example.", false},   {"ann.example.org", false}, {"ann@example", false}, {"", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(attendance::LooksLikeEMailAddress(c.text), c.accepted) << c.text;
+    EXPECT_EQ(attendance::RecipientAddress("Odd ...... name ...... b@c.d"), QStringLiteral("name ...... b@c.d"));
+    EXPECT_EQ(attendance::RecipientLine("Dan, Cy", "cy@x.org"), QStringLiteral("Dan, Cy ...... cy@x.org"));
+}
+
+class TargetedRecipientsTest : public MainDatabaseTest {
+protected:
+    void SetUp() override {
+        MainDatabaseTest::SetUp();
+        if (IsSkipped()) return;
+        ws = dao::DBEngine::CreateWorkspace();
+        db = openMain(ws);
+        cached(1, 10, 100, 1000, "Zed", "z@x.org");
+        cached(1, 10, 100, 0, "Yan", "y@x.org");
+        cached(1, 10, 0, 0, "Xu", "x@x.org");
+        cached(1, 0, 0, 0, "Wu", "w@x.org");
+        cached(1, 10, 100, 1000, "Nomail", "");
+        cached(2, 20, 200, 2000, "Other", "o@x.org");
+    }
+    void TearDown() override {
+        if (ws.isSet()) ws.Close();
+        MainDatabaseTest::TearDown();
+    }
+    void cached(qint16 year, qint16 org, qint32 dept, qint32 grp, const QString& family, const QString& mail) {
+        insertRow(db, "Employees_List", {{"FiscalYear", year}, {"OrgID", org}, {"DeptID", dept}, {"GroupID", grp},
+                                         {"FamilyName", family}, {"FirstName", "A"}, {"EMail", mail}});
+    }
+    dao::Workspace ws;
+    dao::Database db;
+};
+
+TEST_P(TargetedRecipientsTest, TheNarrowestScopeSetDecidesAndOnlyAddressesAreListed) {
+    struct Case {
+        RecipientScope scope;
+        QStringList expected;
+    } cases[] = {
+        {{10, 100, 1000, 1}, {"Zed, A ...... z@x.org"}},
+        {{10, 100, 0, 1}, {"Yan, A ...... y@x.org", "Zed, A ...... z@x.org"}},
+        {{10, 0, 0, 1}, {"Xu, A ...... x@x.org", "Yan, A ...... y@x.org", "Zed, A ...... z@x.org"}},
+        {{0, 0, 0, 1}, {"Wu, A ...... w@x.org", "Xu, A ...... x@x.org", "Yan, A ...... y@x.org", "Zed, A ...... z@x.org"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(attendance::ScopeRecipientLines(db, c.scope), c.expected);
+}
+
+TEST_P(TargetedRecipientsTest, TheAddressBookHoldsOnlyTheOwnersEntriesAndStoresThemTogether) {
+    attendance::StoreInAddressBook(db, 7, {"Zoe", "Abe", "Not stored"}, {"zoe@x.org", "abe@x.org", ""});
+    attendance::StoreInAddressBook(db, 8, {"Someone else"}, {"else@x.org"});
+    EXPECT_EQ(attendance::AddressBookLines(db, 7), (QStringList{"Abe ...... abe@x.org", "Zoe ...... zoe@x.org"}));
+
+    db.Close();
+    EXPECT_THROW(attendance::StoreInAddressBook(db, 7, {"Kim"}, {"kim@x.org"}), dao::DaoError);
+    EXPECT_THROW(attendance::AddressBookLines(db, 7), dao::DaoError);
+}
+
+TALLYRA_ON_BOTH_ENGINES(TargetedRecipientsTest);
+
+} // namespace
