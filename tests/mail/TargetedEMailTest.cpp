@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 using namespace modCommon;
 
@@ -188,6 +189,15 @@ TEST_P(TargetedEMailTest, ThePlusButtonFollowsTheAddressTestAndRemembersAHundred
         w->txtNewName->clear();
         w->txtNewEMail->clear();
     }
+    // Typed text passes the boxes' filters.
+    QTest::keyClicks(w->txtNewName, "O'Neil 2nd");
+    QTest::keyClicks(w->txtNewEMail, "o neil@example.org");
+    EXPECT_EQ(w->txtNewName->text(), "O`Neil nd");
+    EXPECT_EQ(w->txtNewEMail->text(), "oneil@example.org");
+    EXPECT_TRUE(w->cmdAdd->isEnabled());
+    w->txtNewName->clear();
+    w->txtNewEMail->clear();
+
     add(*w, "  Kim Lo  ", "kim@example.org");
     EXPECT_EQ(lines(*w).last(), "Kim Lo ...... kim@example.org");
     EXPECT_EQ(w->lstEmailAddresses->item(w->lstEmailAddresses->count() - 1)->checkState(), Qt::Unchecked);
