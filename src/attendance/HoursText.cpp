@@ -40,17 +40,4 @@ float ListTimeHours(const QString& text) {
     return DecimalHours(text.left(2).toInt(), text.right(2).toInt());
 }
 
-double LeadingNumber(const QString& text) {
-    const QString t = text.trimmed();
-    qsizetype end = 0;
-    bool point = false, digit = false;
-    for (; end < t.size(); ++end) {
-        const QChar c = t.at(end);
-        if (c.isDigit() && c.unicode() < 128) digit = true;
-        else if (c == QLatin1Char('.') && !point) point = true;
-        else break;
-    }
-    return digit ? t.left(end).toDouble() : 0.0;
-}
-
 } // namespace attendance

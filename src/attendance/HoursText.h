@@ -10,7 +10,5 @@ QString HoursText(float hours);
 float ListTimeHours(const QString& text);
 // Hours and minutes as decimal hours, the fraction rounded to 5 decimals.
 float DecimalHours(int hours, int minutes);
-// The number at the start of a text, a point as decimal mark; 0 when none.
-double LeadingNumber(const QString& text);
 
 } // namespace attendance

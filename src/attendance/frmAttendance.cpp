@@ -6,6 +6,7 @@
 #include "attendance/WhoList.h"
 #include "core/Environment.h"
 #include "core/Logs.h"
+#include "core/NumberText.h"
 #include "core/modCommon.h"
 #include "db/ResumeNext.h"
 #include "ui/FormDesign.h"
@@ -546,7 +547,7 @@ void frmAttendance::lstMultiplicator_Click() {
 
 void frmAttendance::txtHourlyRate_LostFocus() {
     if (txtHourlyRate->text().isEmpty()) return;
-    txtHourlyRate->setText(QString::number(LeadingNumber(txtHourlyRate->text()), 'f', 2));
+    txtHourlyRate->setText(QString::number(numbertext::LeadingNumber(txtHourlyRate->text(), numbertext::kWithDecimalPoint), 'f', 2));
 }
 
 void frmAttendance::RecalculateTotalTime() {

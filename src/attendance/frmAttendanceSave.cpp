@@ -8,6 +8,7 @@
 #include "attendance/frmGetApprovedBy.h"
 #include "core/Environment.h"
 #include "core/Logs.h"
+#include "core/NumberText.h"
 #include "core/modCommon.h"
 #include "db/ResumeNext.h"
 #include "ui/MessageBox.h"
@@ -87,7 +88,7 @@ void frmAttendance::ReloadRecord() {
         span_.duration = float(rs.Fields(QStringLiteral("Duration")).toDouble());
         span_.total = float(rs.Fields(QStringLiteral("TotalDuration")).toDouble());
         txtHourlyRate->setText(
-            QString::number(LeadingNumber(rs.Fields(QStringLiteral("HourlyRate")).toString()), 'f', 2));
+            QString::number(numbertext::LeadingNumber(rs.Fields(QStringLiteral("HourlyRate")).toString(), numbertext::kWithDecimalPoint), 'f', 2));
     } catch (const dao::DaoError& e) {
         ShowError(QStringLiteral("ReloadRecord"), sql, e, false);
         mblnIgnoreEvents = false;
@@ -111,7 +112,7 @@ void frmAttendance::ReloadRecord() {
 
 float frmAttendance::HourlyRate() const {
     const QString text = txtHourlyRate->text().isEmpty() ? rateTag_ : txtHourlyRate->text();
-    return float(LeadingNumber(text));
+    return float(numbertext::LeadingNumber(text, numbertext::kWithDecimalPoint));
 }
 
 QString frmAttendance::RequestedDates() const {

@@ -9,18 +9,6 @@
 
 namespace wizardinputs {
 
-double LeadingNumber(const QString& text) {
-    int i = 0;
-    while (i < text.size() && text.at(i) == QLatin1Char(' ')) ++i;
-    double value = 0;
-    bool any = false;
-    for (; i < text.size() && text.at(i).isDigit() && text.at(i).unicode() < 128; ++i) {
-        value = value * 10 + text.at(i).digitValue();
-        any = true;
-    }
-    return any ? value : 0;
-}
-
 std::optional<FiscalYearSpan> FiscalYearFrom(const QString& yearText, const QString& monthText) {
     bool yearOk = false, monthOk = false;
     const int year = yearText.trimmed().toInt(&yearOk);

@@ -2,6 +2,8 @@
 // The set-up wizard's input rules that need no widget: the number a box
 // holds, the first fiscal year's start and end, the readiness rules, and the
 // conversion of a standard entitlement to decimal hours.
+#include "core/NumberText.h"
+
 #include <QString>
 #include <array>
 #include <optional>
@@ -10,7 +12,7 @@ namespace wizardinputs {
 
 // The number a box's text begins with; an empty box, or one that begins
 // with no digit, counts 0.
-double LeadingNumber(const QString& text);
+inline double LeadingNumber(const QString& text) { return numbertext::LeadingNumber(text, numbertext::kAfterSpacesOnly); }
 
 // The first fiscal year: day 1 of the month to the day before the same day
 // a year later, as day numbers. None when the year and month do not make a

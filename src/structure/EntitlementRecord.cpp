@@ -53,13 +53,6 @@ float DecimalHours(double hours, double minutes) {
     return value;
 }
 
-double LeadingNumber(const QString& text) {
-    qsizetype end = 0;
-    const QString t = text.trimmed();
-    while (end < t.size() && t.at(end).isDigit() && t.at(end).unicode() < 128) ++end;
-    return end == 0 ? 0.0 : t.left(end).toDouble();
-}
-
 QString TwoDigits(long value) { return value < 10 ? QLatin1Char('0') + QString::number(value) : QString::number(value); }
 
 QString SignText(float carriedOver) { return carriedOver < 0 ? kMinus : kPlus; }

@@ -3,6 +3,8 @@
 // hours shown as whole hours and minutes, the sign of the carried-over
 // balance apart, the total (never stored) as text, and the hidden numbers
 // of a grid row written so that they read back exactly on any locale.
+#include "core/NumberText.h"
+
 #include <QString>
 #include <array>
 
@@ -19,8 +21,8 @@ HoursMinutes HoursMinutesOf(float value);
 QString TimeText(float value);
 // h + m / 60 with the fraction rounded to five decimals; 0 for 0 and 0.
 float DecimalHours(double hours, double minutes);
-// The number a box's text begins with; 0 for none.
-double LeadingNumber(const QString& text);
+// The whole number a box's text begins with; 0 for none.
+using numbertext::LeadingNumber;
 // At least two digits: 3 gives "03".
 QString TwoDigits(long value);
 
