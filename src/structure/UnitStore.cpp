@@ -122,6 +122,18 @@ void addModifiedBy(Assignments& set, const WriteContext& ctx) {
     set.add(QStringLiteral("ModifiedBy"), ctx.userName);
 }
 
+// A department's or group's rewrite: its history first, then its parent
+// columns in `set`, its trimmed names and who modified it, while the row
+// still holds what was read.
+void rewriteNamedUnit(dao::Database db, UnitKind kind, qint32 id, Assignments set, const QString& englishName,
+                      const QString& frenchName, const RowState& asRead, const WriteContext& ctx) {
+    SnapshotUnit(db, kind, id);
+    set.add(info(kind).frenchColumn, frenchName.trimmed());
+    set.add(info(kind).englishColumn, englishName.trimmed());
+    addModifiedBy(set, ctx);
+    updateUnchangedRow(db, kind, id, set, asRead);
+}
+
 // The organisation of an active department of the year; 3197 when it is no
 // longer one.
 qint32 organizationOfActiveDepartment(dao::Database db, qint32 departmentId, qint16 year) {
@@ -290,13 +302,9 @@ void ModifyDepartment(dao::Database db, qint32 id, qint32 organizationId, const 
     RequireUnitAccess(db, UnitKind::Department);
     const bool moves = organizationId != asRead.value(QStringLiteral("OrganizationID")).toInt();
     if (moves) requireActiveOrganization(db, organizationId, ctx.fiscalYear);
-    SnapshotUnit(db, UnitKind::Department, id);
     Assignments set;
     set.add(QStringLiteral("OrganizationID"), organizationId);
-    set.add(QStringLiteral("DepartmentFrenchName"), frenchName.trimmed());
-    set.add(QStringLiteral("DepartmentEnglishName"), englishName.trimmed());
-    addModifiedBy(set, ctx);
-    updateUnchangedRow(db, UnitKind::Department, id, set, asRead);
+    rewriteNamedUnit(db, UnitKind::Department, id, set, englishName, frenchName, asRead, ctx);
     if (moves) {
         // Inactive groups and deactivated employees move as well.
         for (const char* table : {"Groups", "Employees"})
@@ -334,14 +342,10 @@ void ModifyGroup(dao::Database db, qint32 id, qint32 departmentId, const QString
     const qint32 organizationId =
         moves ? organizationOfActiveDepartment(db, departmentId, ctx.fiscalYear)
               : asRead.value(QStringLiteral("OrganizationID")).toInt();
-    SnapshotUnit(db, UnitKind::Group, id);
     Assignments set;
     set.add(QStringLiteral("OrganizationID"), organizationId);
     set.add(QStringLiteral("DepartmentID"), departmentId);
-    set.add(QStringLiteral("GroupFrenchName"), frenchName.trimmed());
-    set.add(QStringLiteral("GroupEnglishName"), englishName.trimmed());
-    addModifiedBy(set, ctx);
-    updateUnchangedRow(db, UnitKind::Group, id, set, asRead);
+    rewriteNamedUnit(db, UnitKind::Group, id, set, englishName, frenchName, asRead, ctx);
     if (moves)  // every employee of the group, deactivated ones included
         db.Execute(QStringLiteral("UPDATE Employees SET OrganizationID = ?, DepartmentID = ? WHERE GroupID = ?"),
                    {organizationId, departmentId, id});

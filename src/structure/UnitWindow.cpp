@@ -58,6 +58,17 @@ QString ErrorMessageText(const QString& intro, long number, const QString& descr
               "Veuillez essayer à nouveau et si le problème persiste, contactez votre administrateur du système.");
 }
 
+UnitWindow::Texts UnitWindow::composeTexts(const QString& inactiveTitle, const QString& inactiveText,
+                                           const QString& reactivationNote, const QString& refusal,
+                                           const QString& transferAdvice, const QString& completedDeactivation) {
+    return {inactiveTitle,
+            inactiveText + kBreak + kBreak + Tr("Do you wish to reactivate «", "Souhaitez-vous réactiver «") +
+                QStringLiteral("%1»?") + kBreak + kBreak + reactivationNote,
+            refusal + kBreak + kBreak + Tr("To deactivate ", "Avant de désactiver ") + QStringLiteral("%1") +
+                transferAdvice,
+            completedDeactivation};
+}
+
 QString AddErrorIntro() {
     return Tr("The following error has occurred as the new record was being added to your database:",
               "L'erreur suivante est survenue au moment où le nouvel enregistrement s'inscrivait dans votre banque "
@@ -101,6 +112,12 @@ QLineEdit* UnitWindow::designBox(const char* name, int left, int top, int width,
     return box;
 }
 
+QLineEdit* UnitWindow::designLabelledBox(QLabel*& label, const char* labelName, const char* boxName,
+                                         const LabelledBoxPlace& place) {
+    label = designLabel(labelName, place.labelLeft, place.top + 30, place.labelWidth, 255);
+    return designBox(boxName, place.boxLeft, place.top, place.boxWidth, place.maxLength);
+}
+
 void UnitWindow::designFrame(const char* name, int left, int top, int width, int height) {
     auto* frame = placedControl<QFrame>(this, name, left, top, width, height);
     frame->setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -115,10 +132,10 @@ void UnitWindow::prepareEditBox(QLineEdit* box) {
 }
 
 void UnitWindow::buildNameRows(const NamePlaces& p) {
-    lblEnglishName = designLabel("lblEnglishName", p.labelLeft, p.englishTop + 30, p.labelWidth, 255);
-    lblFrenchName = designLabel("lblFrenchName", p.labelLeft, p.frenchTop + 30, p.labelWidth, 255);
-    txtEnglishName = designBox("txtEnglishName", p.boxLeft, p.englishTop, p.boxWidth, 75);
-    txtFrenchName = designBox("txtFrenchName", p.boxLeft, p.frenchTop, p.boxWidth, 75);
+    txtEnglishName = designLabelledBox(lblEnglishName, "lblEnglishName", "txtEnglishName",
+                                       {p.labelLeft, p.labelWidth, p.boxLeft, p.englishTop, p.boxWidth, 75});
+    txtFrenchName = designLabelledBox(lblFrenchName, "lblFrenchName", "txtFrenchName",
+                                      {p.labelLeft, p.labelWidth, p.boxLeft, p.frenchTop, p.boxWidth, 75});
     for (QLineEdit* box : {txtEnglishName, txtFrenchName}) {
         prepareEditBox(box);
         connect(box, &QLineEdit::textChanged, this, [this] { msOriginalName.clear(); });

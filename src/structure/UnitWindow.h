@@ -83,6 +83,12 @@ protected:
     void buildButtonRow(const std::vector<int>& lefts, int top, int cancelLeft, int cancelTop);
     QLabel* designLabel(const char* name, int left, int top, int width, int height);
     QLineEdit* designBox(const char* name, int left, int top, int width, int maxLength);
+    // A box with its label on the same line (the label 30 twips lower, 255 high).
+    struct LabelledBoxPlace {
+        int labelLeft, labelWidth, boxLeft, top, boxWidth, maxLength;
+    };
+    QLineEdit* designLabelledBox(QLabel*& label, const char* labelName, const char* boxName,
+                                 const LabelledBoxPlace& place);
     // The frame drawn around a band of controls.
     void designFrame(const char* name, int left, int top, int width, int height);
     // In French the French name row takes the upper place and the first tab.
@@ -118,6 +124,12 @@ protected:
         QString refusal, completedDeactivation;       // deactivation messages
     };
     virtual Texts kindTexts() const = 0;
+    // A kind's texts around the parts all kinds share: the question
+    // "reactivate «%1»?" between `inactiveText` and `reactivationNote`, and
+    // "To deactivate %1" before `transferAdvice`.
+    static Texts composeTexts(const QString& inactiveTitle, const QString& inactiveText,
+                              const QString& reactivationNote, const QString& refusal,
+                              const QString& transferAdvice, const QString& completedDeactivation);
 
     // Runs one write on the window's connection: an access refusal shows
     // "OPERATION DENIED:", an engine error its message with `errorIntro`

@@ -122,6 +122,9 @@ private:
     bool StillAllowed();
     void ShowProgress(bool on);
     void ChangedElsewhere();
+    // A modification or deactivation once the database is let go: refused
+    // when the row changed meanwhile, otherwise `completed` is shown.
+    void AfterWrite(categories::WriteResult result, const QString& completed);
     void SaveAdd();
     void SaveModify();
     void SaveDeactivate();

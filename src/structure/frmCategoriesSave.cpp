@@ -190,6 +190,13 @@ void frmCategories::ChangedElsewhere() {
                 0, 0);
 }
 
+void frmCategories::AfterWrite(WriteResult result, const QString& completed) {
+    if (result == WriteResult::ChangedMeanwhile) return ChangedElsewhere();
+    mblnReloadCategories = true;
+    ShowMessage(Tr("OPERATION COMPLETED:", "OPÉRATION COMPLÉTÉE:"), completed, 0, 3);
+    cmdCancelOperation_Click();
+}
+
 void frmCategories::SaveAdd() {
     if (!StillAllowed()) return;
     ValidateRecord();
@@ -266,11 +273,7 @@ void frmCategories::SaveModify() {
         return;
     }
     DisconnectFromDatabase();
-    if (result == WriteResult::ChangedMeanwhile) return ChangedElsewhere();
-    mblnReloadCategories = true;
-    ShowMessage(Tr("OPERATION COMPLETED:", "OPÉRATION COMPLÉTÉE:"),
-                Tr("All modifications have been recorded.", "Toutes les modifications ont été enregistrées."), 0, 3);
-    cmdCancelOperation_Click();
+    AfterWrite(result, Tr("All modifications have been recorded.", "Toutes les modifications ont été enregistrées."));
 }
 
 void frmCategories::SaveDeactivate() {
@@ -305,9 +308,6 @@ void frmCategories::SaveDeactivate() {
         return;
     }
     DisconnectFromDatabase();
-    if (result == WriteResult::ChangedMeanwhile) return ChangedElsewhere();
-    mblnReloadCategories = true;
-    ShowMessage(Tr("OPERATION COMPLETED:", "OPÉRATION COMPLÉTÉE:"),
-                Tr("The selected category has been deactivated.", "La catégorie sélectionnée a été désactivée."), 0, 3);
-    cmdCancelOperation_Click();
+    AfterWrite(result,
+               Tr("The selected category has been deactivated.", "La catégorie sélectionnée a été désactivée."));
 }

@@ -104,21 +104,19 @@ void frmDepartments::modifyUnit(dao::Database db, qint32 parentId, const QString
 }
 
 UnitWindow::Texts frmDepartments::kindTexts() const {
-    return {Tr("DEPARTMENT INACTIVE:", "DÉPARTEMENT INACTIF:"),
-            Tr("The selected department is currently inactive. In order to modify it, you must first re-activate it.",
-               "Le département sélectionné est inactif. Avant de pouvoir le modifier vous devrez d'abord le "
-               "réactiver.") +
-                kBreak + kBreak + Tr("Do you wish to reactivate «", "Souhaitez-vous réactiver «") +
-                QStringLiteral("%1»?") + kBreak + kBreak +
-                Tr("NOTE: Reactivating a department will cause all the groups and employees within it to be "
-                   "reactivated as well!",
-                   "N.B.: En réactivant un département vous réactivez en même temps tous les groupes et les employés "
-                   "à l'intérieur de ce département."),
-            Tr("A department cannot be deactivated as long as there are employees associated to it!",
-               "Vous ne pouvez désactiver un département s'il contient des employés actifs!") +
-                kBreak + kBreak + Tr("To deactivate ", "Avant de désactiver ") + QStringLiteral("%1") +
-                Tr(", you must first deactivate or transfer all its employees to another department.",
-                   ", vous devrez d'abord désactiver ou transférer tous les employés contenus dans ce département."),
-            Tr("The selected department and all associated records have been deactivated.",
-               "Le département sélectionné et tous les enregistrements qui en découlent ont été désactivés.")};
+    return composeTexts(
+        Tr("DEPARTMENT INACTIVE:", "DÉPARTEMENT INACTIF:"),
+        Tr("The selected department is currently inactive. In order to modify it, you must first re-activate it.",
+           "Le département sélectionné est inactif. Avant de pouvoir le modifier vous devrez d'abord le "
+           "réactiver."),
+        Tr("NOTE: Reactivating a department will cause all the groups and employees within it to be "
+           "reactivated as well!",
+           "N.B.: En réactivant un département vous réactivez en même temps tous les groupes et les employés "
+           "à l'intérieur de ce département."),
+        Tr("A department cannot be deactivated as long as there are employees associated to it!",
+           "Vous ne pouvez désactiver un département s'il contient des employés actifs!"),
+        Tr(", you must first deactivate or transfer all its employees to another department.",
+           ", vous devrez d'abord désactiver ou transférer tous les employés contenus dans ce département."),
+        Tr("The selected department and all associated records have been deactivated.",
+           "Le département sélectionné et tous les enregistrements qui en découlent ont été désactivés."));
 }

@@ -98,19 +98,17 @@ void frmGroups::modifyUnit(dao::Database db, qint32 parentId, const QString& en,
 }
 
 UnitWindow::Texts frmGroups::kindTexts() const {
-    return {Tr("GROUP INACTIVE:", "GROUPE INACTIF:"),
-            Tr("The selected group is currently inactive. In order to modify it, you must first re-activate it.",
-               "Le groupe sélectionné est inactif. Avant de pouvoir le modifier vous devrez d'abord le réactiver.") +
-                kBreak + kBreak + Tr("Do you wish to reactivate «", "Souhaitez-vous réactiver «") +
-                QStringLiteral("%1»?") + kBreak + kBreak +
-                Tr("NOTE: Reactivating a group will cause all employees within it to be reactivated as well!",
-                   "N.B.: En réactivant un groupe vous réactivez en même temps tous les employés à l'intérieur de ce "
-                   "groupe."),
-            Tr("A group cannot be deactivated as long as there are employees associated to it!",
-               "Vous ne pouvez désactiver un groupe s'il contient des employés actifs!") +
-                kBreak + kBreak + Tr("To deactivate ", "Avant de désactiver ") + QStringLiteral("%1") +
-                Tr(", you must first deactivate or transfer all its employees to another group.",
-                   ", vous devrez d'abord désactiver ou transférer tous les employés contenus dans ce groupe."),
-            Tr("The selected group and all associated employee records have been deactivated.",
-               "Le groupe sélectionné et tous les employés qui en font partie ont été désactivés.")};
+    return composeTexts(
+        Tr("GROUP INACTIVE:", "GROUPE INACTIF:"),
+        Tr("The selected group is currently inactive. In order to modify it, you must first re-activate it.",
+           "Le groupe sélectionné est inactif. Avant de pouvoir le modifier vous devrez d'abord le réactiver."),
+        Tr("NOTE: Reactivating a group will cause all employees within it to be reactivated as well!",
+           "N.B.: En réactivant un groupe vous réactivez en même temps tous les employés à l'intérieur de ce "
+           "groupe."),
+        Tr("A group cannot be deactivated as long as there are employees associated to it!",
+           "Vous ne pouvez désactiver un groupe s'il contient des employés actifs!"),
+        Tr(", you must first deactivate or transfer all its employees to another group.",
+           ", vous devrez d'abord désactiver ou transférer tous les employés contenus dans ce groupe."),
+        Tr("The selected group and all associated employee records have been deactivated.",
+           "Le groupe sélectionné et tous les employés qui en font partie ont été désactivés."));
 }

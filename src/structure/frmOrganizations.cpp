@@ -19,19 +19,16 @@ frmOrganizations::frmOrganizations(QWidget* parent)
     designFrame("Shape2", 60, 1380, 8880, 1560);
     buildNameRows({120, 3900, 4080, 4770, 120, 480});
     buildFiscalYearLine(120, 6960, 7200, 1650, 780);
-    lblAddress = designLabel("lblAddress", 120, 1500, 1470, 255);
-    txtAddressLine1 = designBox("txtAddressLine1", 1620, 1470, 7230, 100);
+    // Label left and width, box left, top, width and most characters.
+    txtAddressLine1 =
+        designLabelledBox(lblAddress, "lblAddress", "txtAddressLine1", {120, 1470, 1620, 1470, 7230, 100});
     txtAddressLine2 = designBox("txtAddressLine2", 1620, 1830, 3960, 100);
-    lblRoomNumber = designLabel("lblRoomNumber", 5640, 1860, 1500, 255);
-    txtRoomNumber = designBox("txtRoomNumber", 7200, 1830, 1650, 15);
-    lblCity = designLabel("lblCity", 120, 2220, 1470, 255);
-    txtCity = designBox("txtCity", 1620, 2190, 7230, 75);
-    lblState = designLabel("lblState", 120, 2580, 1470, 255);
-    txtState = designBox("txtState", 1620, 2550, 1620, 75);
-    lblCountry = designLabel("lblCountry", 3300, 2580, 795, 255);
-    txtCountry = designBox("txtCountry", 4140, 2550, 1560, 75);
-    lblZipCode = designLabel("lblZipCode", 5760, 2580, 1620, 255);
-    txtZipCode = designBox("txtZipCode", 7440, 2550, 1410, 20);
+    txtRoomNumber =
+        designLabelledBox(lblRoomNumber, "lblRoomNumber", "txtRoomNumber", {5640, 1500, 7200, 1830, 1650, 15});
+    txtCity = designLabelledBox(lblCity, "lblCity", "txtCity", {120, 1470, 1620, 2190, 7230, 75});
+    txtState = designLabelledBox(lblState, "lblState", "txtState", {120, 1470, 1620, 2550, 1620, 75});
+    txtCountry = designLabelledBox(lblCountry, "lblCountry", "txtCountry", {3300, 795, 4140, 2550, 1560, 75});
+    txtZipCode = designLabelledBox(lblZipCode, "lblZipCode", "txtZipCode", {5760, 1620, 7440, 2550, 1410, 20});
     for (QLineEdit* box : addressBoxes()) prepareEditBox(box);
     // The postal code is kept in upper case.
     connect(txtZipCode, &QLineEdit::editingFinished, this,
@@ -180,23 +177,21 @@ bool frmOrganizations::ConfirmDeactivation() {
 }
 
 UnitWindow::Texts frmOrganizations::kindTexts() const {
-    return {Tr("ORGANIZATION INACTIVE:", "ORGANISATION INACTIVE:"),
-            Tr("The selected organization is currently inactive. In order to modify it, you must first re-activate "
-               "it.",
-               "L'organisation sélectionnée est inactive. Avant de pouvoir la modifier vous devrez d'abord la "
-               "réactiver.") +
-                kBreak + kBreak + Tr("Do you wish to reactivate «", "Souhaitez-vous réactiver «") +
-                QStringLiteral("%1»?") + kBreak + kBreak +
-                Tr("NOTE: Reactivating an organization will cause all the departments, groups and employees within "
-                   "it to be reactivated as well!",
-                   "N.B.: En réactivant une organisation vous réactivez en même temps tous les départements, groupes "
-                   "et employés à l'intérieur de cette organisation."),
-            Tr("An organization cannot be deactivated as long as there are employees associated to it!",
-               "Vous ne pouvez désactiver une organisation si elle contient des employés actifs!") +
-                kBreak + kBreak + Tr("To deactivate ", "Avant de désactiver ") + QStringLiteral("%1") +
-                Tr(", you must first deactivate or transfer all its employees to another organization.",
-                   ", vous devrez d'abord désactiver ou transférer tous les employés contenus dans cette "
-                   "organisation."),
-            Tr("The selected organization and all associated records have been deactivated.",
-               "L'organisation sélectionnée et tous les enregistrements qui en découlent ont été désactivés.")};
+    return composeTexts(
+        Tr("ORGANIZATION INACTIVE:", "ORGANISATION INACTIVE:"),
+        Tr("The selected organization is currently inactive. In order to modify it, you must first re-activate "
+           "it.",
+           "L'organisation sélectionnée est inactive. Avant de pouvoir la modifier vous devrez d'abord la "
+           "réactiver."),
+        Tr("NOTE: Reactivating an organization will cause all the departments, groups and employees within "
+           "it to be reactivated as well!",
+           "N.B.: En réactivant une organisation vous réactivez en même temps tous les départements, groupes "
+           "et employés à l'intérieur de cette organisation."),
+        Tr("An organization cannot be deactivated as long as there are employees associated to it!",
+           "Vous ne pouvez désactiver une organisation si elle contient des employés actifs!"),
+        Tr(", you must first deactivate or transfer all its employees to another organization.",
+           ", vous devrez d'abord désactiver ou transférer tous les employés contenus dans cette "
+           "organisation."),
+        Tr("The selected organization and all associated records have been deactivated.",
+           "L'organisation sélectionnée et tous les enregistrements qui en découlent ont été désactivés."));
 }
