@@ -1,6 +1,6 @@
 // Loading and colouring one employee's calendar year in the generated
 // organisation, beside the single statement that reads the same rows.
-#include "OrganisationGenerator.h"
+#include "BenchSupport.h"
 
 #include "core/modCommon.h"
 #include "main/CalendarData.h"
@@ -22,10 +22,9 @@ struct Fixture {
     calendar::Selection selection;
 
     Fixture() {
-        const QString folder = qEnvironmentVariable("TALLYRA_BENCH_DATA", QDir::temp().filePath(QStringLiteral("tallyra-bench")));
-        data = bench::GeneratedFileDatabase(folder);
+        data = bench::SharedGeneratedDatabase();
         ws = dao::DBEngine::CreateWorkspace();
-        db = ws.OpenDatabase(data.file, false, true, QStringLiteral(";PWD=") + data.key);
+        db = bench::OpenGenerated(ws, data, true);
         const auto& g = data.organisation;
         const qint32 employee = g.employees[g.employees.size() / 2];
         dao::Recordset rs = db.OpenRecordset(
@@ -114,11 +113,4 @@ BENCHMARK(BM_CalendarGridBuild)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::RunBenchmarks(argc, argv); }

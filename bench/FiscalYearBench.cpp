@@ -1,7 +1,7 @@
 // Creating the next fiscal year of the generated organisation with
 // everything kept, and the two lists of the creation wizard that read the
 // most rows, each beside the single statement that reads the same rows.
-#include "OrganisationGenerator.h"
+#include "BenchSupport.h"
 
 #include "core/InstallationSettings.h"
 #include "core/ProgramFolder.h"
@@ -30,14 +30,13 @@ struct Fixture {
     QTemporaryDir home;
 
     Fixture() {
-        const QString folder = qEnvironmentVariable("TALLYRA_BENCH_DATA", QDir::temp().filePath(QStringLiteral("tallyra-bench")));
-        data = bench::GeneratedFileDatabase(folder);
-        prepared = QDir(folder).filePath(QStringLiteral("FiscalYear-") + QFileInfo(data.file).fileName());
+        data = bench::SharedGeneratedDatabase();
+        prepared = QDir(bench::BenchDataFolder()).filePath(QStringLiteral("FiscalYear-") + QFileInfo(data.file).fileName());
         setProgramFolder(home.path());
         if (QFileInfo::exists(prepared)) return;
         QFile::copy(data.file, prepared + QStringLiteral(".part"));
         auto ws = dao::DBEngine::CreateWorkspace();
-        auto db = ws.OpenDatabase(prepared + QStringLiteral(".part"), false, false, QStringLiteral(";PWD=") + data.key);
+        auto db = bench::OpenGenerated(ws, data, false, prepared + QStringLiteral(".part"));
         const auto& g = data.organisation;
         dao::Transaction transaction(db);
         db.Execute(QStringLiteral("UPDATE Categories SET CanBeRemoved = 1 WHERE SystemName = ''"));
@@ -71,7 +70,7 @@ struct Fixture {
     }
 
     dao::Database open(dao::Workspace ws, const QString& file) const {
-        return ws.OpenDatabase(file, false, false, QStringLiteral(";PWD=") + data.key);
+        return bench::OpenGenerated(ws, data, false, file);
     }
 };
 
@@ -143,63 +142,50 @@ void BM_CreateNextYearKeepingEverything(benchmark::State& state) {
 }
 BENCHMARK(BM_CreateNextYearKeepingEverything)->Unit(benchmark::kSecond)->Iterations(3);
 
-// Step 5's employee list and its floor: its one statement, read.
-void BM_EmployeeList(benchmark::State& state) {
+// Times `read(db, fiscalYear)` on the prepared file.
+template <typename Read>
+void timeReading(benchmark::State& state, Read read) {
     Fixture& f = fixture();
     auto ws = dao::DBEngine::CreateWorkspace();
     auto db = f.open(ws, f.prepared);
-    for (auto _ : state) benchmark::DoNotOptimize(fiscal::LoadEmployees(db, f.data.organisation.fiscalYear, {}, {}, {}).size());
+    for (auto _ : state) benchmark::DoNotOptimize(read(db, f.data.organisation.fiscalYear));
     state.SetLabel("file");
+}
+
+// A floor: the one statement of a list, every row read.
+double sumOfColumn(dao::Database db, const QString& statement, qint16 year, const QString& column) {
+    double sum = 0;
+    for (auto rs = db.OpenRecordset(statement, {year}); !rs.isEOF(); rs.MoveNext())
+        sum += rs.Fields(column).toDouble();
+    return sum;
+}
+
+// Step 5's employee list and its floor: its one statement, read.
+void BM_EmployeeList(benchmark::State& state) {
+    timeReading(state, [](dao::Database db, qint16 year) { return fiscal::LoadEmployees(db, year, {}, {}, {}).size(); });
 }
 BENCHMARK(BM_EmployeeList)->Unit(benchmark::kMillisecond);
 
 void BM_EmployeeListFloor(benchmark::State& state) {
-    Fixture& f = fixture();
-    auto ws = dao::DBEngine::CreateWorkspace();
-    auto db = f.open(ws, f.prepared);
-    for (auto _ : state) {
-        long n = 0;
-        for (auto rs = db.OpenRecordset(fiscal::EmployeeListStatement(), {f.data.organisation.fiscalYear});
-             !rs.isEOF(); rs.MoveNext())
-            n += rs.Fields(QStringLiteral("RecordID")).toInt();
-        benchmark::DoNotOptimize(n);
-    }
-    state.SetLabel("file");
+    timeReading(state, [](dao::Database db, qint16 year) {
+        return sumOfColumn(db, fiscal::EmployeeListStatement(), year, QStringLiteral("RecordID"));
+    });
 }
 BENCHMARK(BM_EmployeeListFloor)->Unit(benchmark::kMillisecond);
 
 // Step 7's entitlement rows and their floor: their one statement, read.
 void BM_EntitlementRows(benchmark::State& state) {
-    Fixture& f = fixture();
-    auto ws = dao::DBEngine::CreateWorkspace();
-    auto db = f.open(ws, f.prepared);
-    for (auto _ : state) benchmark::DoNotOptimize(fiscal::LoadWorkRows(db, f.data.organisation.fiscalYear, {}).size());
-    state.SetLabel("file");
+    timeReading(state, [](dao::Database db, qint16 year) { return fiscal::LoadWorkRows(db, year, {}).size(); });
 }
 BENCHMARK(BM_EntitlementRows)->Unit(benchmark::kMillisecond);
 
 void BM_EntitlementRowsFloor(benchmark::State& state) {
-    Fixture& f = fixture();
-    auto ws = dao::DBEngine::CreateWorkspace();
-    auto db = f.open(ws, f.prepared);
-    for (auto _ : state) {
-        double sum = 0;
-        for (auto rs = db.OpenRecordset(fiscal::WorkRowsStatement(), {f.data.organisation.fiscalYear});
-             !rs.isEOF(); rs.MoveNext())
-            sum += rs.Fields(QStringLiteral("AnnualEntitlement")).toDouble();
-        benchmark::DoNotOptimize(sum);
-    }
-    state.SetLabel("file");
+    timeReading(state, [](dao::Database db, qint16 year) {
+        return sumOfColumn(db, fiscal::WorkRowsStatement(), year, QStringLiteral("AnnualEntitlement"));
+    });
 }
 BENCHMARK(BM_EntitlementRowsFloor)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::RunBenchmarks(argc, argv); }

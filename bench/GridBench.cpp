@@ -1,5 +1,7 @@
 // Memory and time of the compact grid holding a year of report rows
 // (500,000 rows of 8 cells), the size the report window reaches.
+#include "BenchSupport.h"
+
 #include "ui/CompactFlexGrid.h"
 
 #include <QApplication>
@@ -8,37 +10,22 @@
 
 namespace {
 
-// Resident memory of this process in bytes.
-double residentBytes() {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly)) return 0;
-    const QList<QByteArray> parts = statm.readAll().split(' ');
-    return parts.size() > 1 ? parts[1].toDouble() * 4096.0 : 0;
-}
-
 void BM_CompactGridYearOfRows(benchmark::State& state) {
     const int rows = int(state.range(0));
     for (auto _ : state) {
-        const double before = residentBytes();
+        const double before = bench::ResidentBytes();
         ui::CompactFlexGrid grid(nullptr, 1, 8);
         grid.setRows(rows);
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < 8; ++c)
                 grid.setTextMatrix(r, c, c == 0 ? QStringLiteral("Family%1, First%1").arg(r % 2000) : QString::number(r * 8 + c));
         grid.setCellBackColor(0, 0, 0x800000);
-        state.counters["MB"] = (residentBytes() - before) / 1e6;
-        state.counters["bytes/cell"] = (residentBytes() - before) / (double(rows) * 8);
+        state.counters["MB"] = (bench::ResidentBytes() - before) / 1e6;
+        state.counters["bytes/cell"] = (bench::ResidentBytes() - before) / (double(rows) * 8);
     }
 }
 BENCHMARK(BM_CompactGridYearOfRows)->Arg(500000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::RunBenchmarks(argc, argv); }

@@ -1,7 +1,7 @@
 // From a confirmed login to the main window showing the user's calendar, in
 // the generated organisation: the login's loading of the user, the main
 // window's load and its first polling tick, which builds the calendar.
-#include "OrganisationGenerator.h"
+#include "BenchSupport.h"
 
 #include "core/ProgramFolder.h"
 #include "core/modCommon.h"
@@ -28,9 +28,7 @@ struct Fixture {
     qint32 employee = 0;
 
     Fixture() {
-        const QString dataFolder =
-            qEnvironmentVariable("TALLYRA_BENCH_DATA", QDir::temp().filePath(QStringLiteral("tallyra-bench")));
-        data = bench::GeneratedFileDatabase(dataFolder);
+        data = bench::SharedGeneratedDatabase();
         // The program opens "Tallyra.mdb" of its database folder.
         QFile::copy(data.file, folder.filePath(QStringLiteral("Tallyra.mdb")));
         const auto& g = data.organisation;
@@ -79,11 +77,4 @@ BENCHMARK(BM_LoginToCalendarShown)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::RunBenchmarks(argc, argv); }

@@ -2,7 +2,7 @@
 // through the builders from one statement (memory), beside that statement
 // alone (the floor); its text export and its 2,000 HTML pages, each timed
 // against the floor; and printing, in pages per second.
-#include "OrganisationGenerator.h"
+#include "BenchSupport.h"
 
 #include "reports/ReportCommands.h"
 #include "reports/ReportGrid.h"
@@ -23,13 +23,6 @@
 namespace {
 
 using namespace reports;
-
-double residentBytes() {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly)) return 0;
-    const QList<QByteArray> parts = statm.readAll().split(' ');
-    return parts.size() > 1 ? parts[1].toDouble() * 4096.0 : 0;
-}
 
 const QVector<ReportColumn> kColumns = {
     {"Date", 10, CellAlign::LeftCentre},         {"Category", 13, CellAlign::LeftCentre},
@@ -53,11 +46,9 @@ struct Fixture {
     double floorMs = 0;
 
     Fixture() {
-        const QString folder =
-            qEnvironmentVariable("TALLYRA_BENCH_DATA", QDir::temp().filePath(QStringLiteral("tallyra-bench")));
-        data = bench::GeneratedFileDatabase(folder);
+        data = bench::SharedGeneratedDatabase();
         ws = dao::DBEngine::CreateWorkspace();
-        db = ws.OpenDatabase(data.file, false, true, QStringLiteral(";PWD=") + data.key);
+        db = bench::OpenGenerated(ws, data, true);
     }
 
     // The rows, read and each field touched; the time it took in ms.
@@ -140,10 +131,10 @@ void BM_ReportGridYear(benchmark::State& state) {
     Fixture& f = fixture();
     for (auto _ : state) {
         malloc_trim(0);
-        const double before = residentBytes();
+        const double before = bench::ResidentBytes();
         const ReportGrid grid = f.compose();
         malloc_trim(0);  // what the statement's rows took is given back: the grid stays
-        state.counters["MB"] = (residentBytes() - before) / 1e6;
+        state.counters["MB"] = (bench::ResidentBytes() - before) / 1e6;
         state.counters["rows"] = grid.rowCount();
     }
 }
@@ -203,11 +194,4 @@ BENCHMARK(BM_ReportPrintPagesPerSecond)->Iterations(1)->Unit(benchmark::kMillise
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::RunBenchmarks(argc, argv); }

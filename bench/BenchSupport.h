@@ -1,0 +1,25 @@
+#pragma once
+// What every benchmark program shares: the generated organisation kept in
+// the benchmark data folder, opened with its key, the process's resident
+// memory, and a main that runs the benchmarks under an offscreen Qt
+// application.
+#include "OrganisationGenerator.h"
+
+#include <QString>
+
+namespace bench {
+
+// $TALLYRA_BENCH_DATA, or tallyra-bench in the temporary folder.
+QString BenchDataFolder();
+// The generated organisation of the benchmark data folder (made on first use).
+GeneratedDatabase SharedGeneratedDatabase();
+// `file` (by default the generated one itself, else a copy of it) opened
+// with the generated database's key.
+dao::Database OpenGenerated(dao::Workspace ws, const GeneratedDatabase& data, bool readOnly,
+                            const QString& file = {});
+// Resident memory of this process in bytes (0 when unknown).
+double ResidentBytes();
+// Runs the benchmarks named on the command line inside a QApplication.
+int RunBenchmarks(int argc, char** argv);
+
+}  // namespace bench
