@@ -20,27 +20,17 @@ using namespace modCommon;
 
 namespace {
 
-using Host = CalendarHost;
-
-class CalendarToolsTest : public CalendarFixture {
+class CalendarToolsTest : public CalendarWindowFixture {
 protected:
     void SetUp() override {
-        CalendarFixture::SetUp();
+        CalendarWindowFixture::SetUp();
         if (IsSkipped()) return;
-        clock.moment = QDateTime(QDate(2004, 3, 3), QTime(9, 0));
-        host = std::make_unique<Host>();
-        cal = new MainCalendar(host.get(), host.get(), *host, host->exitSub, host->suspendTimer);
+        makeCalendar();
         for (const auto& r : Rights()) *r.value = 1;
         gsUserName = "ANN";
-        glUserID = ann;
+        logInAs(ann, dept, group);
         glUserApprover = bob;
-        giUserOrganization = org;
-        glUserDepartment = qint32(dept);
-        glUserGroup = qint32(group);
-        giOrganization = org;
-        glDepartment = qint32(dept);
-        glGroup = qint32(group);
-        glEmployee = ann;
+        showEmployee(ann, dept, group);
         glCategory = vacation;
         ToolHost h;
         h.suspendTimer = &host->suspendTimer;
@@ -74,13 +64,7 @@ protected:
     }
     void TearDown() override {
         tools.reset();
-        host.reset();
-        CalendarFixture::TearDown();
-    }
-    QPoint cellOf(qint32 date) const {
-        for (const calendar::DayCell& c : calendar::DayCells(glFiscalYearStartDate))
-            if (c.date == date) return {c.col, c.row};
-        return {-1, -1};
+        CalendarWindowFixture::TearDown();
     }
     bool clickDay(qint32 date) {
         const QPoint p = cellOf(date);
@@ -91,8 +75,6 @@ protected:
         return cal->flxCalendar->textMatrix(p.y(), p.x());
     }
 
-    std::unique_ptr<Host> host;
-    MainCalendar* cal = nullptr;
     std::unique_ptr<CalendarTools> tools;
     QStringList ran;
     bool promptShown = false;
@@ -333,28 +315,14 @@ TEST_P(CalendarToolsTest, RemovalIsRefusedForAnotherUnitsEmployeeWithoutRights) 
 }
 
 // Withdrawn requests reach each main approver once, at a real SMTP sink.
-class WithdrawalMailTest : public CalendarToolsTest {
+class WithdrawalMailTest : public WithRelaySink<CalendarToolsTest> {
 protected:
-    void SetUp() override {
-        CalendarToolsTest::SetUp();
-        if (IsSkipped()) return;
-        sink = std::make_unique<SmtpSink>(path(QStringLiteral("sink")));
-        ASSERT_TRUE(sink->start());
-        writeSettings({{"Smtp/Host", "127.0.0.1"}, {"Smtp/Port", QString::number(sink->port())},
-                       {"Smtp/Security", "none"}, {"Smtp/From", "tallyra@tallyra.test"}});
-        gblnUseMailComponent = -1;
-    }
-    void TearDown() override {
-        sink.reset();
-        CalendarToolsTest::TearDown();
-    }
     qint64 request(qint32 date, qint32 approver) {
         const qint64 id = record(ann, vacation, date, 8, 1);
         db.Execute("UPDATE Attendance SET SubmittedBy = ?, SubmittedTo_First = ?, SubmittedTo_Second = ? WHERE RecordID = ?",
                    {ann, approver, cid, id});
         return id;
     }
-    std::unique_ptr<SmtpSink> sink;
 };
 
 TEST_P(WithdrawalMailTest, OneMailPerMainApproverOfTheWithdrawnRequests) {

@@ -18,26 +18,17 @@ using namespace attendance;
 
 namespace {
 
-class LeaveRequestTest : public AttendanceTest {
+class LeaveRequestTest : public WithRelaySink<AttendanceTest> {
 protected:
     void SetUp() override {
-        AttendanceTest::SetUp();
-        if (IsSkipped()) return;
-        sink = std::make_unique<SmtpSink>(path(QStringLiteral("sink")));
-        ASSERT_TRUE(sink->start());
-        writeSettings({{"Smtp/Host", "127.0.0.1"}, {"Smtp/Port", QString::number(sink->port())},
-                       {"Smtp/Security", "none"}, {"Smtp/From", "tallyra@tallyra.test"}});
-        gblnUseMailComponent = -1;
+        WithRelaySink::SetUp();
+        if (SetUpStopped()) return;
         for (int d = 1; d <= 2; ++d)
             days.push_back(insert("Attendance", {{"FiscalYear", 1}, {"EmployeeID", ann}, {"DepartmentID", dept},
                                                  {"CategoryID", sick}, {"RecordDate", day(2004, 3, d)}, {"Duration", 4.0},
                                                  {"TotalDuration", 4.0}, {"Submitted", 1}, {"SubmittedBy", ann},
                                                  {"SubmittedDateTime", day(2004, 2, 20)}, {"EnteredDate", day(2004, 2, 20)},
                                                  {"SubmittedTo_First", approver}, {"SubmittedTo_Second", backup}}));
-    }
-    void TearDown() override {
-        sink.reset();
-        AttendanceTest::TearDown();
     }
     // The program state of another workstation's user.
     void logInAs(qint64 id, const char* login) {
@@ -61,7 +52,6 @@ protected:
         }
         return window;
     }
-    std::unique_ptr<SmtpSink> sink;
     std::vector<qint64> days;
 };
 

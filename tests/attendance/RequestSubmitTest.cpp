@@ -11,26 +11,16 @@ using namespace modCommon;
 
 namespace {
 
-class RequestSubmitTest : public AttendanceTest {
+class RequestSubmitTest : public WithRelaySink<AttendanceTest> {
 protected:
     void SetUp() override {
-        AttendanceTest::SetUp();
-        if (IsSkipped()) return;
-        sink = std::make_unique<SmtpSink>(path(QStringLiteral("sink")));
-        ASSERT_TRUE(sink->start());
-        writeSettings({{"Smtp/Host", "127.0.0.1"}, {"Smtp/Port", QString::number(sink->port())},
-                       {"Smtp/Security", "none"}, {"Smtp/From", "tallyra@tallyra.test"}});
-        gblnUseMailComponent = -1;
+        WithRelaySink::SetUp();
+        if (SetUpStopped()) return;
         grant("Self");
         glEmployee = qint32(ann);
         glUserID = qint32(ann);
         gsUserName = QStringLiteral("ANNROY");
     }
-    void TearDown() override {
-        sink.reset();
-        AttendanceTest::TearDown();
-    }
-    std::unique_ptr<SmtpSink> sink;
 };
 
 TEST_P(RequestSubmitTest, PendingRowsAndTheNoticeWithItsCopyInEachLanguage) {

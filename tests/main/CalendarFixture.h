@@ -7,6 +7,7 @@
 
 #include "core/Environment.h"
 #include "core/modCommon.h"
+#include "main/MainCalendar.h"
 #include "ui/DataWindow.h"
 
 #include <QDate>
@@ -62,6 +63,21 @@ protected:
 
     static qint32 day(int y, int m, int d) { return dayNumber(QDate(y, m, d)); }
 
+    // The calendar shows `who`, of that department and group of the organisation.
+    void showEmployee(qint32 who, qint64 department, qint64 grp) {
+        modCommon::giOrganization = org;
+        modCommon::glDepartment = qint32(department);
+        modCommon::glGroup = qint32(grp);
+        modCommon::glEmployee = who;
+    }
+    // The logged-in user is `who`, of that department and group of the organisation.
+    void logInAs(qint32 who, qint64 department, qint64 grp) {
+        modCommon::glUserID = who;
+        modCommon::giUserOrganization = org;
+        modCommon::glUserDepartment = qint32(department);
+        modCommon::glUserGroup = qint32(grp);
+    }
+
     qint32 employee(const QString& family, const QString& first, qint64 department, qint64 grp, double daily) {
         return qint32(insertRow(db, "Employees", {{"FiscalYear", year}, {"OrganizationID", org},
                                                   {"DepartmentID", department}, {"GroupID", grp},
@@ -92,4 +108,31 @@ protected:
     qint64 dept = 0, otherDept = 0, group = 0;
     qint32 ann = 0, bob = 0, cid = 0;
     qint32 vacation = 0, sick = 0, training = 0, hidden = 0, accumulated = 0, claimed = 0;
+};
+
+// The organisation with the main window's stand-in and its calendar, at
+// 9:00 on 3 March 2004.
+class CalendarWindowFixture : public CalendarFixture {
+protected:
+    void SetUp() override {
+        CalendarFixture::SetUp();
+        if (IsSkipped()) return;
+        clock.moment = QDateTime(QDate(2004, 3, 3), QTime(9, 0));
+        host = std::make_unique<CalendarHost>();
+    }
+    void TearDown() override {
+        host.reset();
+        CalendarFixture::TearDown();
+    }
+    // The calendar on the host (once the host has its size).
+    void makeCalendar() { cal = new MainCalendar(host.get(), host.get(), *host, host->exitSub, host->suspendTimer); }
+    // The cell of a date after a build.
+    QPoint cellOf(qint32 date) const {
+        for (const calendar::DayCell& c : calendar::DayCells(modCommon::glFiscalYearStartDate))
+            if (c.date == date) return {c.col, c.row};
+        return {-1, -1};
+    }
+
+    std::unique_ptr<CalendarHost> host;
+    MainCalendar* cal = nullptr;
 };

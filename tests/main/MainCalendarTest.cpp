@@ -19,38 +19,18 @@ using namespace modCommon;
 
 namespace {
 
-using Host = CalendarHost;
-
-class MainCalendarTest : public CalendarFixture {
+class MainCalendarTest : public CalendarWindowFixture {
 protected:
     void SetUp() override {
-        CalendarFixture::SetUp();
+        CalendarWindowFixture::SetUp();
         if (IsSkipped()) return;
-        clock.moment = QDateTime(QDate(2004, 3, 3), QTime(9, 0));
-        host = std::make_unique<Host>();
         host->resize(1400, 860);
-        cal = new MainCalendar(host.get(), host.get(), *host, host->exitSub, host->suspendTimer);
-        giOrganization = org;
-        glDepartment = qint32(dept);
-        glGroup = qint32(group);
-        glEmployee = ann;
-    }
-    void TearDown() override {
-        host.reset();
-        CalendarFixture::TearDown();
-    }
-    // The cell of a date after a build.
-    QPoint cellOf(qint32 date) const {
-        for (const DayCell& c : DayCells(glFiscalYearStartDate))
-            if (c.date == date) return {c.col, c.row};
-        return {-1, -1};
+        makeCalendar();
+        showEmployee(ann, dept, group);
     }
     void holiday(qint32 date, qint32 cancelled = 0) {
         insertRow(db, "Holidays", {{"HolidayDate", date}, {"HolidayName", "Holiday"}, {"CancelledDate", cancelled}});
     }
-
-    std::unique_ptr<Host> host;
-    MainCalendar* cal = nullptr;
 };
 
 TEST_P(MainCalendarTest, ABuildDrawsTheYearWithItsMarksAndColours) {

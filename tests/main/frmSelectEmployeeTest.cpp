@@ -41,15 +41,8 @@ protected:
                                       {"DepartmentFrenchName", "Fermé"}, {"Active", 0}});
         dora = employee("Adams", "Dora", dept, otherGroup, 8);
         db.Execute("UPDATE Employees SET AttendanceApprovedBy_Backup = ? WHERE RecordID = ?", {dora, cid});
-        glUserID = dora;
-        giUserOrganization = org;
-        glUserDepartment = qint32(dept);
-        glUserGroup = qint32(otherGroup);
-        // The calendar shows the user himself.
-        giOrganization = org;
-        glDepartment = qint32(dept);
-        glGroup = qint32(otherGroup);
-        glEmployee = dora;
+        logInAs(dora, dept, otherGroup);
+        showEmployee(dora, dept, otherGroup);  // the calendar shows the user himself
         frmSelectEmployee::mblnSelectingEmployeeRecord = false;
         frmSelectEmployee::mblnModifyingEmployeeRecord = false;
     }

@@ -79,16 +79,19 @@ std::unique_ptr<SmtpSink> StartMailParts(const QString& folder) {
     return sink;
 }
 
+QList<QPair<QString, QString>> RelaySettings(const SmtpSink& sink) {
+    return {{QStringLiteral("Smtp/Host"), QStringLiteral("127.0.0.1")},
+            {QStringLiteral("Smtp/Port"), QString::number(sink.port())},
+            {QStringLiteral("Smtp/Security"), QStringLiteral("none")},
+            {QStringLiteral("Smtp/From"), QStringLiteral("tallyra@tallyra.test")}};
+}
+
 QList<QPair<QString, QString>> MailSettings(const QString& folder, const SmtpSink& sink,
                                             const QList<QPair<QString, QString>>& changes) {
     QList<QPair<QString, QString>> values{
-        {QStringLiteral("Mail/Sendmail"), QStringLiteral("msmtp -C \"%1/msmtprc\" -t").arg(folder)},
-        {QStringLiteral("Smtp/Host"), QStringLiteral("127.0.0.1")},
-        {QStringLiteral("Smtp/Port"), QString::number(sink.port())},
-        {QStringLiteral("Smtp/Security"), QStringLiteral("none")},
-        {QStringLiteral("Smtp/From"), QStringLiteral("tallyra@tallyra.test")},
-        {QStringLiteral("Support/Address"), QStringLiteral("help@tallyra.test")},
-    };
+        {QStringLiteral("Mail/Sendmail"), QStringLiteral("msmtp -C \"%1/msmtprc\" -t").arg(folder)}};
+    values << RelaySettings(sink);
+    values << qMakePair(QStringLiteral("Support/Address"), QStringLiteral("help@tallyra.test"));
     for (const auto& change : changes) {
         bool replaced = false;
         for (auto& value : values)

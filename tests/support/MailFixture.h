@@ -3,6 +3,8 @@
 // every message it receives, and msmtp as the system mailer pointed at it.
 #include "support/TallyraTest.h"
 
+#include "core/modCommon.h"
+
 #include <QList>
 #include <QProcess>
 #include <QStringList>
@@ -50,6 +52,32 @@ std::unique_ptr<SmtpSink> StartMailParts(const QString& folder);
 // with some values replaced.
 QList<QPair<QString, QString>> MailSettings(const QString& folder, const SmtpSink& sink,
                                             const QList<QPair<QString, QString>>& changes = {});
+
+// The relay settings alone (security none) pointing at the sink.
+QList<QPair<QString, QString>> RelaySettings(const SmtpSink& sink);
+
+// Any fixture with a running sink in its folder's "sink", the relay
+// settings pointing at it, and mail sent through the relay.
+template <class Base>
+class WithRelaySink : public Base {
+protected:
+    void SetUp() override {
+        Base::SetUp();
+        if (this->IsSkipped()) return;
+        sink = std::make_unique<SmtpSink>(this->path(QStringLiteral("sink")));
+        ASSERT_TRUE(sink->start());
+        this->writeSettings(RelaySettings(*sink));
+        modCommon::gblnUseMailComponent = -1;
+    }
+    void TearDown() override {
+        sink.reset();
+        Base::TearDown();
+    }
+    // Whether the fixture's set-up stopped short (skipped or failed).
+    bool SetUpStopped() const { return this->IsSkipped() || this->HasFatalFailure(); }
+
+    std::unique_ptr<SmtpSink> sink;
+};
 
 // TallyraTest with a running sink, the relay settings pointing at it
 // (security none) and msmtp as the system mailer.
