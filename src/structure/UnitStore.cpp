@@ -7,6 +7,7 @@
 #include "ui/MessageBox.h"
 
 #include <QStringList>
+#include <type_traits>
 
 namespace structure {
 
@@ -120,6 +121,26 @@ void updateUnchangedRow(dao::Database db, UnitKind kind, qint32 id, const Assign
 void addModifiedBy(Assignments& set, const WriteContext& ctx) {
     set.add(QStringLiteral("ModifiedDate"), ctx.today);
     set.add(QStringLiteral("ModifiedBy"), ctx.userName);
+}
+
+// One write of a unit in one transaction: the rights asked again first,
+// the employees list marked for reloading, then the commit.
+template <typename Write>
+auto unitWrite(dao::Database db, UnitKind kind, const WriteContext& ctx, Write write) {
+    dao::Transaction t(db);
+    RequireUnitAccess(db, kind);
+    const auto commit = [&] {
+        employeeslist::EmployeesListToBeReloaded(db, ctx.fiscalYear);
+        t.Commit();
+    };
+    if constexpr (std::is_void_v<std::invoke_result_t<Write>>) {
+        write();
+        commit();
+    } else {
+        auto result = write();
+        commit();
+        return result;
+    }
 }
 
 // A department's or group's rewrite: its history first, then its parent
@@ -236,121 +257,109 @@ OrganizationFields OrganizationFieldsOf(const RowState& row) {
 }
 
 qint32 AddOrganization(dao::Database db, const OrganizationFields& fields, const WriteContext& ctx) {
-    dao::Transaction t(db);
-    RequireUnitAccess(db, UnitKind::Organization);
-    const QStringList columns = info(UnitKind::Organization).editedColumns;
-    db.Execute(QStringLiteral("INSERT INTO Organizations (FiscalYear, %1, EnteredDate, EnteredBy, Active, PreviousID) "
-                              "VALUES (?, %2?, ?, 1, 0)")
-                   .arg(columns.join(QStringLiteral(", ")), QStringLiteral("?, ").repeated(columns.size())),
-               QVariantList{ctx.fiscalYear} + organizationValues(fields.trimmed()) +
-                   QVariantList{ctx.today, ctx.userName});
-    const qint32 id = qint32(db.LastInsertId());
-    employeeslist::EmployeesListToBeReloaded(db, ctx.fiscalYear);
-    t.Commit();
-    return id;
+    return unitWrite(db, UnitKind::Organization, ctx, [&] {
+        const QStringList columns = info(UnitKind::Organization).editedColumns;
+        db.Execute(
+            QStringLiteral("INSERT INTO Organizations (FiscalYear, %1, EnteredDate, EnteredBy, Active, PreviousID) "
+                           "VALUES (?, %2?, ?, 1, 0)")
+                .arg(columns.join(QStringLiteral(", ")), QStringLiteral("?, ").repeated(columns.size())),
+            QVariantList{ctx.fiscalYear} + organizationValues(fields.trimmed()) +
+                QVariantList{ctx.today, ctx.userName});
+        return qint32(db.LastInsertId());
+    });
 }
 
 void ModifyOrganization(dao::Database db, qint32 id, const OrganizationFields& fields, const RowState& asRead,
                         const WriteContext& ctx) {
-    dao::Transaction t(db);
-    RequireUnitAccess(db, UnitKind::Organization);
-    SnapshotUnit(db, UnitKind::Organization, id);
-    Assignments set;
-    const QVariantList values = organizationValues(fields.trimmed());
-    const QStringList columns = info(UnitKind::Organization).editedColumns;
-    for (int i = 0; i < columns.size(); ++i) set.add(columns[i], values[i]);
-    addModifiedBy(set, ctx);
-    updateUnchangedRow(db, UnitKind::Organization, id, set, asRead);
-    employeeslist::EmployeesListToBeReloaded(db, ctx.fiscalYear);
-    t.Commit();
+    unitWrite(db, UnitKind::Organization, ctx, [&] {
+        SnapshotUnit(db, UnitKind::Organization, id);
+        Assignments set;
+        const QVariantList values = organizationValues(fields.trimmed());
+        const QStringList columns = info(UnitKind::Organization).editedColumns;
+        for (int i = 0; i < columns.size(); ++i) set.add(columns[i], values[i]);
+        addModifiedBy(set, ctx);
+        updateUnchangedRow(db, UnitKind::Organization, id, set, asRead);
+    });
 }
 
 qint32 AddDepartment(dao::Database db, qint32 organizationId, const QString& englishName, const QString& frenchName,
                      const WriteContext& ctx) {
-    dao::Transaction t(db);
-    RequireUnitAccess(db, UnitKind::Department);
-    requireActiveOrganization(db, organizationId, ctx.fiscalYear);
-    db.Execute(QStringLiteral("INSERT INTO Departments (FiscalYear, OrganizationID, DepartmentFrenchName, "
-                              "DepartmentEnglishName, EnteredDate, EnteredBy, Active, PreviousID, DepartmentHead) "
-                              "VALUES (?, ?, ?, ?, ?, ?, 1, 0, 0)"),
-               {ctx.fiscalYear, organizationId, frenchName.trimmed(), englishName.trimmed(), ctx.today, ctx.userName});
-    const qint32 id = qint32(db.LastInsertId());
-    // Every category of the year, inactive and system ones included: the
-    // new department uses exactly the public ones.
-    std::vector<std::pair<qint32, int>> categories;
-    dao::Recordset rs = db.OpenRecordset(
-        QStringLiteral("SELECT RecordID, IsPublic FROM Categories WHERE FiscalYear = ? ORDER BY RecordID"),
-        {ctx.fiscalYear});
-    while (!rs.isEOF()) {
-        categories.emplace_back(rs.Fields(QStringLiteral("RecordID")).toInt(),
-                                rs.Fields(QStringLiteral("IsPublic")).toInt());
-        rs.MoveNext();
-    }
-    rs.Close();
-    for (const auto& [category, isPublic] : categories)
-        db.Execute(QStringLiteral("INSERT INTO CategoriesDepartments (FiscalYear, CategoryID, DepartmentID, IsUsed) "
-                                  "VALUES (?, ?, ?, ?)"),
-                   {ctx.fiscalYear, category, id, isPublic});
-    employeeslist::EmployeesListToBeReloaded(db, ctx.fiscalYear);
-    t.Commit();
-    return id;
+    return unitWrite(db, UnitKind::Department, ctx, [&] {
+        requireActiveOrganization(db, organizationId, ctx.fiscalYear);
+        db.Execute(
+            QStringLiteral("INSERT INTO Departments (FiscalYear, OrganizationID, DepartmentFrenchName, "
+                           "DepartmentEnglishName, EnteredDate, EnteredBy, Active, PreviousID, DepartmentHead) "
+                           "VALUES (?, ?, ?, ?, ?, ?, 1, 0, 0)"),
+            {ctx.fiscalYear, organizationId, frenchName.trimmed(), englishName.trimmed(), ctx.today, ctx.userName});
+        const qint32 id = qint32(db.LastInsertId());
+        // Every category of the year, inactive and system ones included: the
+        // new department uses exactly the public ones.
+        std::vector<std::pair<qint32, int>> categories;
+        dao::Recordset rs = db.OpenRecordset(
+            QStringLiteral("SELECT RecordID, IsPublic FROM Categories WHERE FiscalYear = ? ORDER BY RecordID"),
+            {ctx.fiscalYear});
+        while (!rs.isEOF()) {
+            categories.emplace_back(rs.Fields(QStringLiteral("RecordID")).toInt(),
+                                    rs.Fields(QStringLiteral("IsPublic")).toInt());
+            rs.MoveNext();
+        }
+        rs.Close();
+        for (const auto& [category, isPublic] : categories)
+            db.Execute(
+                QStringLiteral("INSERT INTO CategoriesDepartments (FiscalYear, CategoryID, DepartmentID, IsUsed) "
+                               "VALUES (?, ?, ?, ?)"),
+                {ctx.fiscalYear, category, id, isPublic});
+        return id;
+    });
 }
 
 void ModifyDepartment(dao::Database db, qint32 id, qint32 organizationId, const QString& englishName,
                       const QString& frenchName, const RowState& asRead, const WriteContext& ctx) {
-    dao::Transaction t(db);
-    RequireUnitAccess(db, UnitKind::Department);
-    const bool moves = organizationId != asRead.value(QStringLiteral("OrganizationID")).toInt();
-    if (moves) requireActiveOrganization(db, organizationId, ctx.fiscalYear);
-    Assignments set;
-    set.add(QStringLiteral("OrganizationID"), organizationId);
-    rewriteNamedUnit(db, UnitKind::Department, id, set, englishName, frenchName, asRead, ctx);
-    if (moves) {
-        // Inactive groups and deactivated employees move as well.
-        for (const char* table : {"Groups", "Employees"})
-            db.Execute(QStringLiteral("UPDATE %1 SET OrganizationID = ? WHERE DepartmentID = ?")
-                           .arg(QLatin1String(table)),
-                       {organizationId, id});
-    }
-    employeeslist::EmployeesListToBeReloaded(db, ctx.fiscalYear);
-    t.Commit();
+    unitWrite(db, UnitKind::Department, ctx, [&] {
+        const bool moves = organizationId != asRead.value(QStringLiteral("OrganizationID")).toInt();
+        if (moves) requireActiveOrganization(db, organizationId, ctx.fiscalYear);
+        Assignments set;
+        set.add(QStringLiteral("OrganizationID"), organizationId);
+        rewriteNamedUnit(db, UnitKind::Department, id, set, englishName, frenchName, asRead, ctx);
+        if (moves) {
+            // Inactive groups and deactivated employees move as well.
+            for (const char* table : {"Groups", "Employees"})
+                db.Execute(
+                    QStringLiteral("UPDATE %1 SET OrganizationID = ? WHERE DepartmentID = ?").arg(QLatin1String(table)),
+                    {organizationId, id});
+        }
+    });
 }
 
 qint32 AddGroup(dao::Database db, qint32 departmentId, const QString& englishName, const QString& frenchName,
                 const WriteContext& ctx) {
-    dao::Transaction t(db);
-    RequireUnitAccess(db, UnitKind::Group);
-    const qint32 organizationId = organizationOfActiveDepartment(db, departmentId, ctx.fiscalYear);
-    db.Execute(QStringLiteral("INSERT INTO Groups (FiscalYear, OrganizationID, DepartmentID, GroupFrenchName, "
-                              "GroupEnglishName, EnteredDate, EnteredBy, Active, PreviousID) "
-                              "VALUES (?, ?, ?, ?, ?, ?, ?, 1, 0)"),
-               {ctx.fiscalYear, organizationId, departmentId, frenchName.trimmed(), englishName.trimmed(), ctx.today,
-                ctx.userName});
-    const qint32 id = qint32(db.LastInsertId());
-    employeeslist::EmployeesListToBeReloaded(db, ctx.fiscalYear);
-    t.Commit();
-    return id;
+    return unitWrite(db, UnitKind::Group, ctx, [&] {
+        const qint32 organizationId = organizationOfActiveDepartment(db, departmentId, ctx.fiscalYear);
+        db.Execute(QStringLiteral("INSERT INTO Groups (FiscalYear, OrganizationID, DepartmentID, GroupFrenchName, "
+                                  "GroupEnglishName, EnteredDate, EnteredBy, Active, PreviousID) "
+                                  "VALUES (?, ?, ?, ?, ?, ?, ?, 1, 0)"),
+                   {ctx.fiscalYear, organizationId, departmentId, frenchName.trimmed(), englishName.trimmed(),
+                    ctx.today, ctx.userName});
+        return qint32(db.LastInsertId());
+    });
 }
 
 void ModifyGroup(dao::Database db, qint32 id, qint32 departmentId, const QString& englishName,
                  const QString& frenchName, const RowState& asRead, const WriteContext& ctx) {
-    dao::Transaction t(db);
-    RequireUnitAccess(db, UnitKind::Group);
-    const bool moves = departmentId != asRead.value(QStringLiteral("DepartmentID")).toInt();
-    // A rename keeps the group under its department whatever that
-    // department's state; a move needs an active department of the year.
-    const qint32 organizationId =
-        moves ? organizationOfActiveDepartment(db, departmentId, ctx.fiscalYear)
-              : asRead.value(QStringLiteral("OrganizationID")).toInt();
-    Assignments set;
-    set.add(QStringLiteral("OrganizationID"), organizationId);
-    set.add(QStringLiteral("DepartmentID"), departmentId);
-    rewriteNamedUnit(db, UnitKind::Group, id, set, englishName, frenchName, asRead, ctx);
-    if (moves)  // every employee of the group, deactivated ones included
-        db.Execute(QStringLiteral("UPDATE Employees SET OrganizationID = ?, DepartmentID = ? WHERE GroupID = ?"),
-                   {organizationId, departmentId, id});
-    employeeslist::EmployeesListToBeReloaded(db, ctx.fiscalYear);
-    t.Commit();
+    unitWrite(db, UnitKind::Group, ctx, [&] {
+        const bool moves = departmentId != asRead.value(QStringLiteral("DepartmentID")).toInt();
+        // A rename keeps the group under its department whatever that
+        // department's state; a move needs an active department of the year.
+        const qint32 organizationId = moves ? organizationOfActiveDepartment(db, departmentId, ctx.fiscalYear)
+                                            : asRead.value(QStringLiteral("OrganizationID")).toInt();
+        Assignments set;
+        set.add(QStringLiteral("OrganizationID"), organizationId);
+        set.add(QStringLiteral("DepartmentID"), departmentId);
+        rewriteNamedUnit(db, UnitKind::Group, id, set, englishName, frenchName, asRead, ctx);
+        if (moves)  // every employee of the group, deactivated ones included
+            db.Execute(QStringLiteral("UPDATE Employees SET OrganizationID = ?, DepartmentID = ? WHERE GroupID = ?"),
+                       {organizationId, departmentId, id});
+    });
 }
 
 qint32 CountActiveEmployees(dao::Database db, UnitKind kind, qint32 id) {
@@ -376,34 +385,34 @@ qint32 DeactivateUnit(dao::Database db, UnitKind kind, qint32 id, const WriteCon
 }
 
 void ReactivateUnit(dao::Database db, UnitKind kind, qint32 id, const WriteContext& ctx) {
-    dao::Transaction t(db);
-    RequireUnitAccess(db, kind);
-    if (auto refusal = EmployeeReactivationRefusal()) throw AccessDenied(*refusal);
-    db.Execute(QStringLiteral("UPDATE %1 SET Active = 1 WHERE RecordID = ?").arg(info(kind).table), {id});
-    if (db.RecordsAffected() == 0) dao::raise(dao::errNoCurrentRecord);
-    for (const auto& [table, column] : unitsBelow(kind))
-        db.Execute(QStringLiteral("UPDATE %1 SET Active = 1 WHERE %2 = ?").arg(table, column), {id});
-    // Only employees that carry a deactivation change; each keeps who
-    // deactivated him and why in his history before it is cleared.
-    std::vector<qint32> employees;
-    dao::Recordset rs = db.OpenRecordset(
-        QStringLiteral("SELECT RecordID FROM Employees WHERE %1 = ? AND (DeactivatedDate <> 0 OR DeactivatedBy <> '' "
-                       "OR ReasonForDeactivation <> '') ORDER BY RecordID")
-            .arg(info(kind).employeeColumn),
-        {id});
-    while (!rs.isEOF()) {
-        employees.push_back(rs.Fields(QStringLiteral("RecordID")).toInt());
-        rs.MoveNext();
-    }
-    rs.Close();
-    for (qint32 employee : employees) {
-        SnapshotEmployee(db, employee);
-        db.Execute(QStringLiteral("UPDATE Employees SET DeactivatedDate = 0, DeactivatedBy = '', "
-                                  "ReasonForDeactivation = '', ModifiedBy = ?, ModifiedDate = ? WHERE RecordID = ?"),
-                   {ctx.userName, ctx.today, employee});
-    }
-    employeeslist::EmployeesListToBeReloaded(db, ctx.fiscalYear);
-    t.Commit();
+    unitWrite(db, kind, ctx, [&] {
+        if (auto refusal = EmployeeReactivationRefusal()) throw AccessDenied(*refusal);
+        db.Execute(QStringLiteral("UPDATE %1 SET Active = 1 WHERE RecordID = ?").arg(info(kind).table), {id});
+        if (db.RecordsAffected() == 0) dao::raise(dao::errNoCurrentRecord);
+        for (const auto& [table, column] : unitsBelow(kind))
+            db.Execute(QStringLiteral("UPDATE %1 SET Active = 1 WHERE %2 = ?").arg(table, column), {id});
+        // Only employees that carry a deactivation change; each keeps who
+        // deactivated him and why in his history before it is cleared.
+        std::vector<qint32> employees;
+        dao::Recordset rs = db.OpenRecordset(
+            QStringLiteral(
+                "SELECT RecordID FROM Employees WHERE %1 = ? AND (DeactivatedDate <> 0 OR DeactivatedBy <> '' "
+                "OR ReasonForDeactivation <> '') ORDER BY RecordID")
+                .arg(info(kind).employeeColumn),
+            {id});
+        while (!rs.isEOF()) {
+            employees.push_back(rs.Fields(QStringLiteral("RecordID")).toInt());
+            rs.MoveNext();
+        }
+        rs.Close();
+        for (qint32 employee : employees) {
+            SnapshotEmployee(db, employee);
+            db.Execute(
+                QStringLiteral("UPDATE Employees SET DeactivatedDate = 0, DeactivatedBy = '', "
+                               "ReasonForDeactivation = '', ModifiedBy = ?, ModifiedDate = ? WHERE RecordID = ?"),
+                {ctx.userName, ctx.today, employee});
+        }
+    });
 }
 
 } // namespace structure
