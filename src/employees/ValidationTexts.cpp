@@ -35,23 +35,26 @@ QString InvalidHireDate() {
     return Tr("The date of hire you specified is invalid!", "La date d'embauche que vous avez spécifiée est invalide!");
 }
 
-QString IncompleteHalf(int day, bool firstHalf) {
-    if (english())
-        return WeekdayName(day) + (firstHalf ? QStringLiteral("'s schedule (first half of the day) is incomplete!")
-                                             : QStringLiteral("'s schedule (second half of the day) is incomplete!"));
+namespace {
+// "Monday's schedule (first half of the day) " followed by the rest.
+QString halfMessage(int day, bool firstHalf, const char* english, const char* french) {
+    if (gblnEnglish == -1)
+        return WeekdayName(day) + (firstHalf ? QStringLiteral("'s schedule (first half of the day) ")
+                                             : QStringLiteral("'s schedule (second half of the day) ")) +
+               QString::fromUtf8(english);
     return QStringLiteral("L'horaire de travail de ") + WeekdayName(day) +
-           (firstHalf ? QStringLiteral(" (première moitié de la journée) est incomplet!")
-                      : QStringLiteral(" (deuxième moitié de la journée) est incomplet!"));
+           (firstHalf ? QStringLiteral(" (première moitié de la journée) ")
+                      : QStringLiteral(" (deuxième moitié de la journée) ")) +
+           QString::fromUtf8(french);
+}
+} // namespace
+
+QString IncompleteHalf(int day, bool firstHalf) {
+    return halfMessage(day, firstHalf, "is incomplete!", "est incomplet!");
 }
 
 QString HalfEndsBeforeStart(int day, bool firstHalf) {
-    if (english())
-        return WeekdayName(day) +
-               (firstHalf ? QStringLiteral("'s schedule (first half of the day) must end after it starts!")
-                          : QStringLiteral("'s schedule (second half of the day) must end after it starts!"));
-    return QStringLiteral("L'horaire de travail de ") + WeekdayName(day) +
-           (firstHalf ? QStringLiteral(" (première moitié de la journée) doit se terminer après son début!")
-                      : QStringLiteral(" (deuxième moitié de la journée) doit se terminer après son début!"));
+    return halfMessage(day, firstHalf, "must end after it starts!", "doit se terminer après son début!");
 }
 
 QString NoSchedule() {

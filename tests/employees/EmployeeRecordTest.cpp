@@ -201,9 +201,9 @@ TEST_P(EmployeeRecordTest, RefusalsAndFailuresLeaveTheWindowIdleAndWorking) {
         EXPECT_EQ(w.txtFirstName->text(), "");
         EXPECT_EQ(w.mblnExitSub, 0);
         if (QString(c.text) == "3021: ") {
-            const QStringList lines = QString::fromUtf8(fileBytes("Errors.log")).split("\r\n", Qt::SkipEmptyParts);
+            const QStringList lines = errorLogLines();
             ASSERT_EQ(lines.size(), ++errorLines);
-            EXPECT_TRUE(lines.last().contains("\tfrmEmployees\tLoadEmployeeRecord_"));
+            EXPECT_TRUE(lines.last().contains("\tfrmEmployees\tLoadEmployeeRecord_")) << lines.last().toStdString();
         }
         // The handlers still work: an add begins.
         w.cmdAdd->click();

@@ -18,8 +18,7 @@ namespace {
 
 class ValidateRecordTest : public EmployeeWindowTest {
 public:
-    using EmployeeWindowTest::db;  // the cases arrange through them
-    using EmployeeWindowTest::prompter;
+    using EmployeeWindowTest::prompter;  // the cases arrange through it
     void SetUp() override {
         EmployeeWindowTest::SetUp();
         if (IsSkipped()) return;
@@ -39,6 +38,12 @@ public:
                                            {"Password", passwords::Digest("pw")}, {"SelfLevelRead", 1},
                                            {"DeactivatedDate", deactivated}, {"IsAuthorizedToApprove", approver},
                                            {"EMailAddress", "boss@example.com"}});
+    }
+    // Takes the table away, so that every read of it fails.
+    void hideEmployees() const {
+        auto owner = dao::DBEngine::CreateWorkspace();
+        openMainAsOwner(owner).Execute("ALTER TABLE Employees RENAME TO EmployeesAway");
+        owner.Close();
     }
     static void choose(QComboBox* box, const QString& time) {
         box->setCurrentIndex(box->findText(time));
@@ -155,7 +160,7 @@ TEST_P(ValidateRecordTest, ChecksInOrderWithTheirMessageTabAndFocus) {
          [](W& w, ValidateRecordTest& t) { w.mlApprovalBy_SecondLevel = qint32(t.boss); },
          "The second level of approval cannot be the same as the first one!", 2, "cboApprovedBy_SecondLevel", false},
         {"a failing query",
-         [](W&, ValidateRecordTest& t) { t.db.Execute("ALTER TABLE Employees RENAME TO EmployeesAway"); },
+         [](W&, ValidateRecordTest& t) { t.hideEmployees(); },
          "3078: ", 2, "txtUserName", false},
     };
     for (const Case& c : cases) {
