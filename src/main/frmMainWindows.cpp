@@ -13,6 +13,7 @@
 
 #include "attendance/RequestHooks.h"
 #include "employees/frmEmployees.h"
+#include "mail/MailerSetup.h"
 #include "schedules/frmConnect.h"
 #include "startup/frmChangePassword.h"
 #include "structure/frmCategories.h"
@@ -123,6 +124,7 @@ Hooks builtWindows() {
     h.requestsAnnounced = [](frmMain& main) { attendance::RequestsAnnounced(main); };
     h.approval = [](frmMain& main) { attendance::ShowApproval(&main); };
     h.wereRequestsApproved = [](frmMain& main) { attendance::WereRequestsApproved(main); };
+    h.specifyMailerComponent = [](frmMain&) { mail::SpecifyMailerComponent(); };
     employees::EmployeePicker() = ChooseEmployeeToEdit;
     return h;
 }
