@@ -3,8 +3,10 @@
 
 #include "core/modCommon.h"
 #include "employees/frmEmployees.h"
+#include "employees/frmTransferEmployees.h"
 
 #include <QTabWidget>
+#include <tuple>
 
 using namespace modCommon;
 
@@ -31,5 +33,37 @@ TALLYRA_WINDOW("frmEmployees, working schedule", [](WindowSetting& s) { return e
 TALLYRA_WINDOW("frmEmployees, security profile", [](WindowSetting& s) { return employeeWindow(s, 2, false); });
 TALLYRA_WINDOW("frmEmployees, accessible modules", [](WindowSetting& s) { return employeeWindow(s, 3, false); });
 TALLYRA_WINDOW("frmEmployees, adding", [](WindowSetting& s) { return employeeWindow(s, 0, true); });
+
+// The transfer window with a unit of each kind and an employee to move, as
+// the administrator sees it (every list filled).
+std::unique_ptr<QWidget> transferWindow(WindowSetting& setting) {
+    const int org = setting.onMain("INSERT INTO Organizations (FiscalYear, OrganizationEnglishName, "
+                                   "OrganizationFrenchName, Active) VALUES (?, 'Head office', 'Siège social', 1)",
+                                   {giFiscalYear})
+                        .toInt();
+    const int dept = setting.onMain("INSERT INTO Departments (FiscalYear, OrganizationID, DepartmentEnglishName, "
+                                    "DepartmentFrenchName, Active) VALUES (?, ?, 'Human resources', "
+                                    "'Ressources humaines', 1)",
+                                    {giFiscalYear, org})
+                         .toInt();
+    setting.onMain("INSERT INTO \"Groups\" (FiscalYear, OrganizationID, DepartmentID, GroupEnglishName, GroupFrenchName, "
+                   "Active) VALUES (?, ?, ?, 'Payroll', 'Paie', 1)",
+                   {giFiscalYear, org, dept});
+    setting.onMain("INSERT INTO Employees (FiscalYear, OrganizationID, DepartmentID, GroupID, FamilyName, FirstName, "
+                   "DeactivatedDate) VALUES (?, ?, ?, 0, 'Tremblay', 'Jean-François', 0)",
+                   {giFiscalYear, org, dept});
+    // The rights hold while the lists fill, and go back for the next window.
+    const auto kept = std::tuple{giGlobalLevelRead, giOrganizationLevelRead, giDepartmentLevelRead,
+                                 giGlobalLevelModify, giAccessToEmployeesModule};
+    giGlobalLevelRead = giOrganizationLevelRead = giDepartmentLevelRead = giGlobalLevelModify = 1;
+    giAccessToEmployeesModule = 1;
+    auto window = std::make_unique<frmTransferEmployees>();
+    window->Form_Load();
+    std::tie(giGlobalLevelRead, giOrganizationLevelRead, giDepartmentLevelRead, giGlobalLevelModify,
+             giAccessToEmployeesModule) = kept;
+    return window;
+}
+
+TALLYRA_WINDOW(frmTransferEmployees, transferWindow);
 
 } // namespace
