@@ -6,6 +6,7 @@
 #include "main/frmMain.h"
 #include "main/PrintCommands.h"
 #include "fiscal/frmFiscalYearWizard.h"
+#include "reports/frmReports.h"
 
 #include "attendance/RequestHooks.h"
 #include "employees/frmEmployees.h"
@@ -68,6 +69,9 @@ Hooks builtWindows() {
     h.webAccess = showPlain<frmWebAccess>;
     h.about = showPlain<frmAbout>;
     h.restart = RestartDetached;
+    h.reports = [](frmMain& main, const ReportPresets& p) {
+        reports::ShowReportsWindow(&main, p.organization, p.department, p.group, p.employee);
+    };
     h.printCalendar = MainPrintCalendar;
     h.printRequest = MainPrintRequest;
     h.fiscalYearWizard = [](frmMain& main) { fiscal::ShowFiscalYearWizard(&main); };

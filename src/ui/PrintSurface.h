@@ -20,6 +20,10 @@ public:
     // Asks the print dialog (through the prompter) for the printer: one
     // copy, no page range, no selection. Null when the user cancelled.
     static std::unique_ptr<PrintSurface> Open();
+    // A further document on the printer this one was given, for a print
+    // command made of several jobs. Printed to a PDF file, job n (from 2)
+    // goes beside the chosen file, as "name-n.pdf".
+    std::unique_ptr<PrintSurface> NextJob(int jobNumber) const;
     ~PrintSurface();
 
     double CurrentX = 0;

@@ -1,6 +1,7 @@
 // The print surface and the two documents of the main window, printed to
 // PDF and read back with pdftotext: places in twips become points (20 to 1).
 #include "reports/PrintedCalendar.h"
+#include "support/PdfWords.h"
 #include "support/TallyraTest.h"
 #include "ui/FlexGrid.h"
 #include "ui/PrintSurface.h"
@@ -8,40 +9,10 @@
 #include "core/modCommon.h"
 
 #include <QFile>
-#include <QProcess>
-#include <QRegularExpression>
 
 using namespace printing;
 
 namespace {
-
-struct Word {
-    QString text;
-    double x, y;
-};
-
-// Every word of the PDF with its top-left corner in points, by page.
-std::vector<std::vector<Word>> PdfWords(const QString& pdf) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    const QString html = QString::fromUtf8(p.readAllStandardOutput());
-    std::vector<std::vector<Word>> pages;
-    static const QRegularExpression word(
-        QStringLiteral(R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="[\d.]+">([^<]*)</word>)re"));
-    for (auto it = word.globalMatch(html); it.hasNext();) {
-        const auto m = it.next();
-        if (m.captured(0).startsWith(QLatin1String("<page"))) pages.emplace_back();
-        else if (!pages.empty()) pages.back().push_back({m.captured(3), m.captured(1).toDouble(), m.captured(2).toDouble()});
-    }
-    return pages;
-}
-
-const Word* Find(const std::vector<Word>& words, const QString& text) {
-    for (const Word& w : words)
-        if (w.text == text) return &w;
-    return nullptr;
-}
 
 class PrintedFormsTest : public TallyraTest {
 protected:
