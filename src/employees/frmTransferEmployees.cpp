@@ -187,6 +187,15 @@ void frmTransferEmployees::LoadListBoxes() {
     if (failure) ShowReadError(*failure);
 }
 
+void frmTransferEmployees::Read(const std::function<void(dao::Database)>& step) {
+    try {
+        ConnectedScope c(*this);
+        step(c.db());
+    } catch (const dao::DaoError& e) {
+        ShowReadError(e);
+    }
+}
+
 void frmTransferEmployees::ReloadEmployees(dao::Database db) {
     lstFromEmployee->clear();
     auto* reload = new QListWidgetItem(Tr("(Reload all employees)", "(Réafficher tous les employés)"), lstFromEmployee);
@@ -215,18 +224,15 @@ void frmTransferEmployees::lstFromOrganization_Click(int row) {
     mlEmployee = 0, mlFromDepartment = 0, mlFromGroup = 0;
     chosenRow_ = {};
     employees::ExitSubGuard updating(mblnUpdatingLists);
-    try {
-        ConnectedScope c(*this);
-        ReloadEmployees(c.db());
+    Read([&](dao::Database db) {
+        ReloadEmployees(db);
         ChooseSingleEmployee();
-        ReadChosenEmployee(c.db());
+        ReadChosenEmployee(db);
         if (mlEmployee > 0) {
             mlFromDepartment = chosenRow_.department;
             mlFromGroup = chosenRow_.group;
         }
-    } catch (const dao::DaoError& e) {
-        ShowReadError(e);
-    }
+    });
     matchOrClear(lstFromDepartment, mlFromDepartment);
     matchOrClear(lstFromGroup, mlFromGroup);
     matchList(lstFromOrganization, miFromOrganization);
@@ -238,16 +244,13 @@ void frmTransferEmployees::lstFromDepartment_Click(int row) {
     mlEmployee = 0, mlFromGroup = 0, miFromOrganization = 0;
     chosenRow_ = {};
     employees::ExitSubGuard updating(mblnUpdatingLists);
-    try {
-        ConnectedScope c(*this);
-        ReloadEmployees(c.db());
-        employees::ReadDepartmentParent(c.db(), mlFromDepartment, miFromOrganization);
+    Read([&](dao::Database db) {
+        ReloadEmployees(db);
+        employees::ReadDepartmentParent(db, mlFromDepartment, miFromOrganization);
         ChooseSingleEmployee();
-        ReadChosenEmployee(c.db());
+        ReadChosenEmployee(db);
         if (mlEmployee > 0) mlFromGroup = chosenRow_.group;
-    } catch (const dao::DaoError& e) {
-        ShowReadError(e);
-    }
+    });
     matchOrClear(lstFromGroup, mlFromGroup);
     matchList(lstFromOrganization, miFromOrganization);
 }
@@ -258,15 +261,12 @@ void frmTransferEmployees::lstFromGroup_Click(int row) {
     mlEmployee = 0, mlFromDepartment = 0, miFromOrganization = 0;
     chosenRow_ = {};
     employees::ExitSubGuard updating(mblnUpdatingLists);
-    try {
-        ConnectedScope c(*this);
-        ReloadEmployees(c.db());
-        employees::ReadGroupParents(c.db(), mlFromGroup, miFromOrganization, mlFromDepartment);
+    Read([&](dao::Database db) {
+        ReloadEmployees(db);
+        employees::ReadGroupParents(db, mlFromGroup, miFromOrganization, mlFromDepartment);
         ChooseSingleEmployee();
-        ReadChosenEmployee(c.db());
-    } catch (const dao::DaoError& e) {
-        ShowReadError(e);
-    }
+        ReadChosenEmployee(db);
+    });
     matchOrClear(lstFromDepartment, mlFromDepartment);
     matchList(lstFromOrganization, miFromOrganization);
 }
@@ -288,15 +288,12 @@ void frmTransferEmployees::lstFromEmployee_Click(int row) {
     }
     msEmployeeName = transfer::FirstThenFamily(lstFromEmployee->item(row)->text());
     employees::ExitSubGuard updating(mblnUpdatingLists);
-    try {
-        ConnectedScope c(*this);
-        ReadChosenEmployee(c.db());
+    Read([&](dao::Database db) {
+        ReadChosenEmployee(db);
         mlFromGroup = chosenRow_.group;
         mlFromDepartment = chosenRow_.department;
         miFromOrganization = chosenRow_.organization;
-    } catch (const dao::DaoError& e) {
-        ShowReadError(e);
-    }
+    });
     matchOrClear(lstFromGroup, mlFromGroup);
     matchOrClear(lstFromDepartment, mlFromDepartment);
     matchList(lstFromOrganization, miFromOrganization);
@@ -316,12 +313,9 @@ void frmTransferEmployees::lstToDepartment_Click(int row) {
     mlToDepartment = idAt(lstToDepartment, row);
     mlToGroup = 0, miToOrganization = 0;
     employees::ExitSubGuard updating(mblnUpdatingLists);
-    try {
-        ConnectedScope c(*this);
-        employees::ReadDepartmentParent(c.db(), mlToDepartment, miToOrganization);
-    } catch (const dao::DaoError& e) {
-        ShowReadError(e);
-    }
+    Read([&](dao::Database db) {
+        employees::ReadDepartmentParent(db, mlToDepartment, miToOrganization);
+    });
     matchList(lstToOrganization, miToOrganization);
     lstToGroup->clearSelection();
 }
@@ -331,12 +325,9 @@ void frmTransferEmployees::lstToGroup_Click(int row) {
     mlToGroup = idAt(lstToGroup, row);
     mlToDepartment = 0, miToOrganization = 0;
     employees::ExitSubGuard updating(mblnUpdatingLists);
-    try {
-        ConnectedScope c(*this);
-        employees::ReadGroupParents(c.db(), mlToGroup, miToOrganization, mlToDepartment);
-    } catch (const dao::DaoError& e) {
-        ShowReadError(e);
-    }
+    Read([&](dao::Database db) {
+        employees::ReadGroupParents(db, mlToGroup, miToOrganization, mlToDepartment);
+    });
     matchList(lstToOrganization, miToOrganization);
     matchList(lstToDepartment, mlToDepartment);
 }

@@ -8,6 +8,7 @@
 #include "ui/DataWindow.h"
 
 #include <QDialog>
+#include <functional>
 
 class QLabel;
 class QListWidget;
@@ -65,6 +66,9 @@ protected:
     void reject() override;
 
 private:
+    // Runs one read step of a click on a fresh connection; a failure is
+    // shown with its number and description.
+    void Read(const std::function<void(dao::Database)>& step);
     void ReloadEmployees(dao::Database db);
     void ChooseSingleEmployee();
     void ReadChosenEmployee(dao::Database db);
