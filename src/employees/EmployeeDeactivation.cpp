@@ -19,7 +19,7 @@ void step(const char* name) {
 bool stamp(dao::Database db, qint64 row, const Deactivation& d, const QString& reason) {
     db.Execute(QStringLiteral("UPDATE Employees SET DeactivatedDate = ?, DeactivatedBy = ?, ReasonForDeactivation = ? "
                               "WHERE RecordID = ? AND DeactivatedDate = 0"),
-               {d.today, d.user, reason, row});
+               {d.today, d.user, reason, row});  // the form DeactivationRowStatement logs
     return db.RecordsAffected() == 1;
 }
 
@@ -32,7 +32,11 @@ QString ReasonAsStored(const QString& typed) {
 
 void setDeactivationStepHook(std::function<void(const QString& step)> h) { hook() = std::move(h); }
 
-QString DeactivationRowStatement() { return QStringLiteral("SELECT * FROM Employees WHERE RecordID = ?"); }
+QString DeactivationRowStatement(qint32 employee) {
+    return QStringLiteral("UPDATE Employees SET DeactivatedDate = ?, DeactivatedBy = ?, ReasonForDeactivation = ? "
+                          "WHERE RecordID = %1 AND DeactivatedDate = 0")
+        .arg(employee);
+}
 
 DeactivationOutcome DeactivateEmployee(dao::Database db, const Deactivation& d) {
     const QString reason = ReasonAsStored(d.reason);

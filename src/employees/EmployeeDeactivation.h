@@ -36,7 +36,7 @@ DeactivationOutcome DeactivateEmployee(dao::Database db, const Deactivation& d);
 // "NextYear", "Entitlements", "Stale") and may throw dao::DaoError.
 void setDeactivationStepHook(std::function<void(const QString& step)> hook);
 
-// The statement that reads his row, for the error log.
-QString DeactivationRowStatement();
+// The statement that stamps his row, for the error log.
+QString DeactivationRowStatement(qint32 employee);
 
 } // namespace employees

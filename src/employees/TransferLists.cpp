@@ -134,11 +134,13 @@ EmployeeRow ReadEmployee(dao::Database db, qint32 employee) {
     return row;
 }
 
-bool MayMove(qint32 employee, const EmployeeRow& row) {
-    if (!row.found || employee <= 0 || employee == glUserID) return false;
+bool MayModifyEmployee(qint32 employee, const EmployeeRow& row) {
+    if (!row.found || employee <= 0) return false;
     return rights::MayMaintain(rights::Module::Employees) &&
            rights::May(rights::Operation::Modify, {row.organization, row.department, row.group, employee});
 }
+
+bool MayMove(qint32 employee, const EmployeeRow& row) { return employee != glUserID && MayModifyEmployee(employee, row); }
 
 QString FirstThenFamily(const QString& entryText) {
     const qsizetype comma = entryText.indexOf(QStringLiteral(", "));

@@ -51,8 +51,11 @@ struct EmployeeRow {
 };
 EmployeeRow ReadEmployee(dao::Database db, qint32 employee);
 
-// Whether the logged-in user may move this employee: the employees module,
-// an open year, the modify right over his units; never himself.
+// Whether the logged-in user may change this employee's row: the employees
+// module, an open year and the modify right over his units (being his
+// approver gives no reach).
+bool MayModifyEmployee(qint32 employee, const EmployeeRow& row);
+// The same, and never himself: the employees the transfer offers.
 bool MayMove(qint32 employee, const EmployeeRow& row);
 
 // "Family, First" as "First Family".

@@ -100,6 +100,11 @@ public:
     void cmdListRecords_Click();
     void cmdAdd_Click();
     void cmdCancelOperation_Click();
+    // The deactivation of the employee loaded on the window: the rights
+    // asked again, the confirmation, the reason, the writes; the window is
+    // idle again on every way out.
+    void DeactivateLoadedEmployee();
+    bool MayDeactivateLoaded();
     void sstEmployees_Click(int tab);
     void lstOrganizations_Click(int row);
     void lstDepartments_Click(int row);
