@@ -3,6 +3,7 @@
 
 #include "core/modCommon.h"
 #include "employees/frmEmployees.h"
+#include "employees/frmGetApproverFromList.h"
 #include "employees/frmTransferEmployees.h"
 
 #include <QTabWidget>
@@ -42,6 +43,12 @@ TALLYRA_WINDOW("frmEmployees, working schedule", [](WindowSetting& s) { return e
 TALLYRA_WINDOW("frmEmployees, security profile", [](WindowSetting& s) { return employeeWindow(s, 2, false); });
 TALLYRA_WINDOW("frmEmployees, accessible modules", [](WindowSetting& s) { return employeeWindow(s, 3, false); });
 TALLYRA_WINDOW("frmEmployees, adding", [](WindowSetting& s) { return employeeWindow(s, 0, true); });
+TALLYRA_WINDOW(frmGetApproverFromList, [](WindowSetting&) {
+    auto window = std::make_unique<frmGetApproverFromList>();
+    window->msEmployee = QStringLiteral("Marie-Josée Tremblay-Gagnon");
+    window->Form_Load();
+    return window;
+});
 
 // The transfer window with a unit of each kind and an employee to move, as
 // the administrator sees it (every list filled).
