@@ -85,6 +85,9 @@ public:
         *lblModuleEmployees, *lblModuleEmployees_Info, *lblModuleCategories, *lblModuleCategories_Info,
         *lblModuleEntitlements, *lblModuleEntitlements_Info;
 
+    // A transfer moved the employee whom the main window's calendar shows.
+    bool mblnReloadCalendar = false;
+
     // The window asks the rights function itself, whatever path opened it:
     // the employees module and an open year. False: refused, not shown.
     bool Open();
@@ -106,6 +109,11 @@ public:
     // picker and loaded; false when none was chosen or the load refused.
     bool ChooseAndLoadEmployee();
     void cmdCancelOperation_Click();
+    // The deactivation of the employee loaded on the window: the rights
+    // asked again, the confirmation, the reason, the writes; the window is
+    // idle again on every way out.
+    void DeactivateLoadedEmployee();
+    bool MayDeactivateLoaded();
     void sstEmployees_Click(int tab);
     void lstOrganizations_Click(int row);
     void lstDepartments_Click(int row);
@@ -211,5 +219,7 @@ std::function<qint32(QWidget* parent)>& EmployeePicker();
 
 // Opens the window modally when it agrees to open (the main window's menu
 // and first-use guidance); the caller suspends its timer work around it.
-int ShowEmployeesWindow(QWidget* parent);
+// `reloadCalendar` is set when a transfer moved the employee whom the
+// main window's calendar shows.
+int ShowEmployeesWindow(QWidget* parent, bool* reloadCalendar = nullptr);
 } // namespace employees
