@@ -1,5 +1,7 @@
 #include "employees/frmEmployees.h"
 
+#include "employees/frmTransferEmployees.h"
+
 #include "core/Environment.h"
 #include "core/Rights.h"
 #include "core/modCommon.h"
@@ -216,7 +218,10 @@ void frmEmployees::ShowState() {
 
 void frmEmployees::ClearInputs() {
     employees::ExitSubGuard guard(mblnExitSub);
-    for (QComboBox* c : {cboApprovedBy_FirstLevel, cboApprovedBy_SecondLevel}) c->clear();
+    for (QComboBox* c : {cboApprovedBy_FirstLevel, cboApprovedBy_SecondLevel}) {
+        c->clear();
+        c->clearEditText();
+    }
     for (QComboBox* c : {cboBirthYear, cboBirthMonth, cboBirthDay, cboHireYear, cboHireMonth, cboHireDay,
                          cboDeactivatedYear, cboDeactivatedMonth, cboDeactivatedDay}) {
         c->setCurrentIndex(-1);
@@ -242,17 +247,11 @@ void frmEmployees::ClearInputs() {
 void frmEmployees::cmdCancelOperation_Click() {
     ClearInputs();
     schedule = employees::WorkScheduleEditor{};
+    msStoredPassword.clear();
+    mStoredProfile.reset();
     CancelOperation();
     sstEmployees->setCurrentIndex(0);
     ShowState();
-}
-
-void frmEmployees::cmdAdd_Click() {
-    // Saving a new employee comes with the employee form.
-    if (operation() != Operation::Idle) return;
-    BeginAdd();
-    ShowState();
-    txtName->setFocus();
 }
 
 void frmEmployees::cmdQuit_Click() {
@@ -266,7 +265,9 @@ void frmEmployees::reject() {
 }
 
 void frmEmployees::cmdTransfer_Click() {
-    // The transfer window comes with the transfer; until then nothing opens.
+    const employees::TransferResult moved = employees::ShowTransferWindow(this);
+    if (moved.employeesMoved) mblnReloadEmployees = -1;
+    if (moved.reloadCalendar) mblnReloadCalendar = true;
     if (mblnReloadEmployees == -1) cmdCancelOperation_Click();
 }
 
@@ -307,6 +308,8 @@ void frmEmployees::ConnectHandlers() {
     connect(cmdTransfer, &QPushButton::clicked, this, &frmEmployees::cmdTransfer_Click);
     connect(cmdListRecords, &QPushButton::clicked, this, &frmEmployees::cmdListRecords_Click);
     connect(cmdAdd, &QPushButton::clicked, this, &frmEmployees::cmdAdd_Click);
+    connect(cmdModify, &QPushButton::clicked, this, &frmEmployees::cmdModify_Click);
+    connect(cmdDeactivate, &QPushButton::clicked, this, &frmEmployees::cmdDeactivate_Click);
     connect(cmdCancelOperation, &QPushButton::clicked, this, &frmEmployees::cmdCancelOperation_Click);
     connect(sstEmployees, &QTabWidget::tabBarClicked, this, &frmEmployees::sstEmployees_Click);
     connect(lstOrganizations, &QListWidget::itemClicked, this,
@@ -316,16 +319,20 @@ void frmEmployees::ConnectHandlers() {
     connect(lstGroups, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { lstGroups_Click(lstGroups->row(item)); });
     ConnectScheduleHandlers();
+    ConnectInputRules();
+    ConnectRightsHandlers();
 }
 
 namespace employees {
 
-int ShowEmployeesWindow(QWidget* parent) {
+int ShowEmployeesWindow(QWidget* parent, bool* reloadCalendar) {
     frmEmployees window(parent);
     if (!window.Open()) return 0;
     window.Form_Load();
     if (!window.Form_Activate()) return 0;  // a refused year closes it at once
-    return ui::prompter().showModal(window);
+    const int result = ui::prompter().showModal(window);
+    if (reloadCalendar && window.mblnReloadCalendar) *reloadCalendar = true;
+    return result;
 }
 
 } // namespace employees
