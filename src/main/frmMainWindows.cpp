@@ -5,6 +5,7 @@
 #include "main/MainWindowHooks.h"
 #include "main/frmMain.h"
 #include "main/PrintCommands.h"
+#include "fiscal/FiscalYearCreation.h"
 #include "fiscal/frmFiscalYearWizard.h"
 
 #include "attendance/RequestHooks.h"
@@ -21,7 +22,9 @@
 #include "ui/frmWebAccess.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QProcess>
+#include <QPushButton>
 
 namespace mainwin {
 
@@ -39,6 +42,19 @@ template <class Dialog>
 void showPlain(frmMain& main) {
     Dialog dialog(&main);
     ui::prompter().showModal(dialog);
+}
+
+// A completed creation enables the next-year button, which then leads to
+// the new year.
+void ShowFiscalYearWizard(frmMain& main) {
+    QPointer<QPushButton> next = main.cmdNextYear;
+    fiscal::setNextYearButtonEnabler([next] {
+        if (next) next->setEnabled(true);
+    });
+    struct Unregister {
+        ~Unregister() { fiscal::setNextYearButtonEnabler({}); }
+    } unregister;
+    fiscal::ShowFiscalYearWizard(&main);
 }
 
 void RestartDetached() {
@@ -66,7 +82,7 @@ Hooks builtWindows() {
     h.restart = RestartDetached;
     h.printCalendar = MainPrintCalendar;
     h.printRequest = MainPrintRequest;
-    h.fiscalYearWizard = [](frmMain& main) { fiscal::ShowFiscalYearWizard(&main); };
+    h.fiscalYearWizard = ShowFiscalYearWizard;
     h.updateSelection = ChangeCalendarSelection;
     h.displayApproved = DisplayApprovedRecords;
     h.displayPending = DisplayPendingRequests;

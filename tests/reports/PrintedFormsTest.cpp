@@ -1,6 +1,7 @@
 // The print surface and the two documents of the main window, printed to
 // PDF and read back with pdftotext: places in twips become points (20 to 1).
 #include "reports/PrintedCalendar.h"
+#include "support/PdfPages.h"
 #include "support/TallyraTest.h"
 #include "ui/FlexGrid.h"
 #include "ui/PrintSurface.h"
@@ -8,40 +9,12 @@
 #include "core/modCommon.h"
 
 #include <QFile>
-#include <QProcess>
-#include <QRegularExpression>
+#include <cmath>
+#include <cstdlib>
 
 using namespace printing;
 
 namespace {
-
-struct Word {
-    QString text;
-    double x, y;
-};
-
-// Every word of the PDF with its top-left corner in points, by page.
-std::vector<std::vector<Word>> PdfWords(const QString& pdf) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    const QString html = QString::fromUtf8(p.readAllStandardOutput());
-    std::vector<std::vector<Word>> pages;
-    static const QRegularExpression word(
-        QStringLiteral(R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="[\d.]+">([^<]*)</word>)re"));
-    for (auto it = word.globalMatch(html); it.hasNext();) {
-        const auto m = it.next();
-        if (m.captured(0).startsWith(QLatin1String("<page"))) pages.emplace_back();
-        else if (!pages.empty()) pages.back().push_back({m.captured(3), m.captured(1).toDouble(), m.captured(2).toDouble()});
-    }
-    return pages;
-}
-
-const Word* Find(const std::vector<Word>& words, const QString& text) {
-    for (const Word& w : words)
-        if (w.text == text) return &w;
-    return nullptr;
-}
 
 class PrintedFormsTest : public TallyraTest {
 protected:
@@ -75,19 +48,58 @@ TEST_F(PrintedFormsTest, TheCalendarPrintsOnOnePageFromTheGridAndItsLabels) {
     PrintCalendar(*page, calendar, true);
     const auto pages = PdfWords(pdf());
     ASSERT_EQ(pages.size(), 1u);
-    const Word* version = Find(pages[0], QStringLiteral("TALLYRA"));
+    const PdfWord* version = FindWord(pages[0], QStringLiteral("TALLYRA"));
     ASSERT_TRUE(version);
     EXPECT_NEAR(version->x, 40.0, 1.0);
     EXPECT_NEAR(version->y, 40.0, 2.0);
-    EXPECT_TRUE(Find(pages[0], QStringLiteral("Fri")));
-    EXPECT_TRUE(Find(pages[0], QStringLiteral("02-Jul-2004")));
-    const Word* title = Find(pages[0], QStringLiteral("calendar"));
+    EXPECT_TRUE(FindWord(pages[0], QStringLiteral("Fri")));
+    EXPECT_TRUE(FindWord(pages[0], QStringLiteral("02-Jul-2004")));
+    const PdfWord* title = FindWord(pages[0], QStringLiteral("calendar"));
     ASSERT_TRUE(title);
-    const Word* day = Find(pages[0], QStringLiteral("1"));
+    const PdfWord* day = FindWord(pages[0], QStringLiteral("1"));
     ASSERT_TRUE(day);
     EXPECT_NEAR(day->x, (900 + 350 * 3 + 50) / 20.0, 1.5);
     for (const char* w : {"Month1", "Month12", "Ann", "16:00", "04:00", "Other", "Different"})
-        EXPECT_TRUE(Find(pages[0], QString::fromLatin1(w))) << w;
+        EXPECT_TRUE(FindWord(pages[0], QString::fromLatin1(w))) << w;
+}
+
+// Each day box is filled with its grid cell's raw back colour, sampled at
+// the box's free right part (the day number stands at its left).
+TEST_F(PrintedFormsTest, DayBoxesTakeTheGridsColours) {
+    struct Cell {
+        int row, col;
+        quint32 back, printed;
+    } cells[] = {
+        {2, 3, 0xC0FFC0, 0xC0FFC0},  // a category's colour
+        {2, 4, 0x80C0FF, 0x80C0FF},  // a day of several categories
+        {2, 5, 0x00FFFF, 0x00FFFF},  // a category without a colour: yellow
+        {2, 6, 0, 0xFFFFFF},         // a day without records
+        {3, 13, 0xC0FFC0, 0xC0FFC0},
+        {3, 14, 0xC0FFC0, 0xC0FFC0},  // a narrower column
+    };
+    for (const Cell& c : cells) grid.setCellBackColor(c.row, c.col, c.back);
+    grid.setTextMatrix(2, 3, QStringLiteral("17"));
+    auto page = open();
+    ASSERT_TRUE(page);
+    PrintCalendar(*page, calendar, true);
+    const auto pages = PdfWords(pdf());
+    ASSERT_EQ(pages.size(), 1u);
+    const PdfWord* seventeen = FindWord(pages[0], QStringLiteral("17"));
+    ASSERT_TRUE(seventeen);
+    const double top = seventeen->y * 20 - 25;  // the number stands 25 below the box's top
+    auto near = [](quint32 a, quint32 b) {
+        for (int shift : {0, 8, 16})
+            if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 6) return false;
+        return true;
+    };
+    auto left = [](int col) { return (col < 8 ? 900 : 3450) + 350 * (col % 8); };
+    for (const Cell& c : cells) {
+        const quint32 sampled = PdfColourAt(pdf(), 1, left(c.col) + 250, top + 300 * (c.row - 2) + 150);
+        EXPECT_TRUE(near(sampled, c.printed)) << c.row << "," << c.col << ": " << std::hex << sampled;
+    }
+    // Column 14 is 300 wide: beyond it the paper stays white; column 13 is 350.
+    EXPECT_TRUE(near(PdfColourAt(pdf(), 1, left(13) + 325, top + 450), 0xC0FFC0));
+    EXPECT_TRUE(near(PdfColourAt(pdf(), 1, left(14) + 325, top + 450), 0xFFFFFF));
 }
 
 TEST_F(PrintedFormsTest, CancelPrintsNothingAndAFailureMidwayLeavesNoFile) {
@@ -122,12 +134,12 @@ TEST_F(PrintedFormsTest, ALongTableKeepsEveryCategoryAndTheSignaturesFollowIt) {
     int found = 0;
     for (const auto& words : pages)
         for (int i = 0; i < 60; ++i)
-            if (Find(words, QStringLiteral("Cat%1").arg(i, 2, 10, QLatin1Char('0')))) ++found;
+            if (FindWord(words, QStringLiteral("Cat%1").arg(i, 2, 10, QLatin1Char('0')))) ++found;
     EXPECT_EQ(found, 60);
-    const Word* requestor = Find(pages.back(), QStringLiteral("Requestor:"));
+    const PdfWord* requestor = FindWord(pages.back(), QStringLiteral("Requestor:"));
     ASSERT_TRUE(requestor);
-    EXPECT_TRUE(Find(pages.back(), QStringLiteral("Approved")));
-    EXPECT_TRUE(Find(pages[0], QStringLiteral("REQUEST")));
+    EXPECT_TRUE(FindWord(pages.back(), QStringLiteral("Approved")));
+    EXPECT_TRUE(FindWord(pages[0], QStringLiteral("REQUEST")));
 }
 
 } // namespace
