@@ -3,6 +3,7 @@
 #include "core/Rights.h"
 #include "core/modCommon.h"
 #include "main/MainMenuTable.h"
+#include "reports/frmReports.h"
 #include "ui/MessageBox.h"
 
 using namespace modCommon;
@@ -26,12 +27,8 @@ Found Find(const QString& item) {
 }
 
 Refusal GeneralRefusal() {
-    return {Tr("OPERATION DENIED!", "OPÉRATION REFUSÉE!"),
-            Tr("Your security profile does not allow you to generate this report! If you wish to have your security "
-               "profile modified, please see your system administrator (",
-               "Votre profil de sécurité ne vous autorise pas à générer ce rapport! Si vous souhaitez apporter des "
-               "modifications à votre profil de sécurité, veuillez vous adresser à votre administrateur du système (") +
-                gsAdministratorName + Tr(") about it.", ") à ce sujet.")};
+    const reports::RefusalText denied = reports::ReportDenied();
+    return {denied.title, denied.text};
 }
 
 Refusal CostRefusal() {

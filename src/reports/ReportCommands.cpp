@@ -28,11 +28,11 @@ const QStringList& reportCommands() {
     return commands;
 }
 
-bool ReportRegistry::run(const QString& command) const {
+bool ReportRegistry::run(const QString& command, frmReports& window) const {
     const auto found = m_methods.find(command);
     if (found == m_methods.end() || !found->second)
         return false;
-    found->second();
+    found->second(window);
     return true;
 }
 

@@ -10,6 +10,8 @@
 #include <functional>
 #include <map>
 
+class frmReports;
+
 namespace reports {
 
 // Every command the main window's report menus may send, in menu order.
@@ -19,10 +21,11 @@ const QStringList& reportCommands();
 // (an unknown text, or a family not built yet) finds nothing.
 class ReportRegistry {
 public:
-    using Method = std::function<void()>;
+    using Method = std::function<void(frmReports&)>;
     void add(const QString& command, Method method) { m_methods[command] = std::move(method); }
-    // Runs the command's method; false when there is none.
-    bool run(const QString& command) const;
+    void clear() { m_methods.clear(); }
+    // Runs the command's method on the window; false when there is none.
+    bool run(const QString& command, frmReports& window) const;
 
 private:
     std::map<QString, Method> m_methods;

@@ -5,7 +5,9 @@
 #include "ui/Prompter.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QLocale>
 #include <QPainter>
@@ -57,6 +59,23 @@ std::unique_ptr<PrintSurface> PrintSurface::Open() {
     printer->setCopyCount(1);
     printer->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
     if (!prompter().printDialog(*printer)) return nullptr;
+    return std::unique_ptr<PrintSurface>(new PrintSurface(std::move(printer)));
+}
+
+std::unique_ptr<PrintSurface> PrintSurface::NextJob(int jobNumber) const {
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(printer_->outputFormat());
+    if (printer_->outputFormat() == QPrinter::NativeFormat) printer->setPrinterName(printer_->printerName());
+    printer->setPageLayout(printer_->pageLayout());
+    printer->setCopyCount(1);
+    printer->setDocName(printer_->docName());
+    const QString file = printer_->outputFileName();
+    if (!file.isEmpty()) {
+        const QFileInfo info(file);
+        const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+        printer->setOutputFileName(info.dir().filePath(info.completeBaseName() + QLatin1Char('-') +
+                                                       QString::number(jobNumber) + suffix));
+    }
     return std::unique_ptr<PrintSurface>(new PrintSurface(std::move(printer)));
 }
 

@@ -24,6 +24,10 @@ public:
     // Open, with a document that cannot be started reported to the user
     // ("UNABLE TO PROCEED:"): null when cancelled or refused.
     static std::unique_ptr<PrintSurface> Start();
+    // A further document on the printer this one was given, for a print
+    // command made of several jobs. Printed to a PDF file, job n (from 2)
+    // goes beside the chosen file, as "name-n.pdf".
+    std::unique_ptr<PrintSurface> NextJob(int jobNumber) const;
     ~PrintSurface();
 
     // From now on an operation the printer refuses is skipped and the

@@ -2,7 +2,7 @@
 // in twips become points (20 to 1). Short papers bring the page breaks.
 #include "core/modCommon.h"
 #include "fiscal/FiscalYearReports.h"
-#include "support/PdfPages.h"
+#include "support/PdfWords.h"
 #include "support/TallyraTest.h"
 #include "ui/PrintSurface.h"
 
@@ -41,12 +41,12 @@ std::vector<PrintedItem> closingLines(int count) {
 // The page (from 1) a word is on; 0 when it is nowhere.
 int pageOf(const std::vector<PdfPage>& pages, const QString& word) {
     for (std::size_t p = 0; p < pages.size(); ++p)
-        if (FindWord(pages[p], word)) return int(p) + 1;
+        if (Find(pages[p], word)) return int(p) + 1;
     return 0;
 }
 
 double topOf(const PdfPage& page, const QString& word) {
-    const PdfWord* w = FindWord(page, word);
+    const Word* w = Find(page, word);
     return w ? w->y * 20 : -1;
 }
 
@@ -74,8 +74,8 @@ protected:
     // above its bottom.
     static void expectPageNumbers(const std::vector<PdfPage>& pages, double heightTwips) {
         for (std::size_t p = 0; p < pages.size(); ++p) {
-            const PdfWord* number = nullptr;
-            for (const PdfWord& w : pages[p])
+            const Word* number = nullptr;
+            for (const Word& w : pages[p])
                 if (w.text == QString::number(p + 1) && std::abs(w.y * 20 - (heightTwips - 1300)) < 40) number = &w;
             ASSERT_TRUE(number) << "page " << p + 1;
             EXPECT_GT(number->x, kA4Width / 2);
@@ -120,7 +120,7 @@ TEST_F(FiscalYearReportsTest, TableAndSectionBreaksFollowTheirLimits) {
         if (first) {
             // The header again at the top, without the section's title.
             EXPECT_NEAR(topOf(pages[1], "Name"), 1000, 40);
-            EXPECT_FALSE(FindWord(pages[1], "Entitlement"));
+            EXPECT_FALSE(Find(pages[1], "Entitlement"));
         }
         expectPageNumbers(pages, height);
     }
@@ -168,7 +168,7 @@ TEST_F(FiscalYearReportsTest, PreparationSectionsAfterABreakAndTheirRows) {
     // Without a break, the empty lists are a header and a box of no
     // height: the next title comes one blank line below the header.
     const double departments = topOf(tall[0], "departments");
-    const auto headers = FindWords(tall[0], "Name");
+    const auto headers = FindAll(tall[0], "Name");
     ASSERT_GE(headers.size(), 3u);
     EXPECT_NEAR(topOf(tall[0], "groups") - headers[1].y * 20, 2 * line, 40);
     EXPECT_NEAR(departments - (topOf(tall[0], "Org3") + line), line, 40);
@@ -191,33 +191,33 @@ TEST_F(FiscalYearReportsTest, PreparationRowsAndTheirCuts) {
         const auto pages = printPreparation(report, kTall, english);
         ASSERT_EQ(pages.size(), 1u);
         const PdfPage& p = pages[0];
-        const PdfWord* version = FindWord(p, "TALLYRA");
+        const Word* version = Find(p, "TALLYRA");
         ASSERT_TRUE(version);
         EXPECT_NEAR(version->x * 20, 1000, 20);
         EXPECT_NEAR(version->y * 20, 1000, 20);
-        const auto yes = FindWords(p, english ? "YES" : "OUI");
-        const auto no = FindWords(p, english ? "NO" : "NON");
+        const auto yes = FindAll(p, english ? "YES" : "OUI");
+        const auto no = FindAll(p, english ? "NO" : "NON");
         ASSERT_EQ(yes.size(), 2u);  // the kept organisation and the category
         ASSERT_EQ(no.size(), 1u);
         EXPECT_NEAR(no[0].x * 20, 9800, 20);
-        EXPECT_NEAR(no[0].y, FindWord(p, "Dropped")->y, 1);
-        EXPECT_TRUE(FindWord(p, english ? "preparation" : "préparation"));
-        EXPECT_TRUE(FindWord(p, english ? "Re-create?" : "Re-créer?"));
-        EXPECT_TRUE(FindWord(p, "Hrs"));
-        EXPECT_TRUE(FindWord(p, "Min"));
+        EXPECT_NEAR(no[0].y, Find(p, "Dropped")->y, 1);
+        EXPECT_TRUE(Find(p, english ? "preparation" : "préparation"));
+        EXPECT_TRUE(Find(p, english ? "Re-create?" : "Re-créer?"));
+        EXPECT_TRUE(Find(p, "Hrs"));
+        EXPECT_TRUE(Find(p, "Min"));
         // Hidden rows are not printed; wide texts stop after the character
         // that reaches their limit.
-        EXPECT_FALSE(FindWord(p, "Hidden"));
+        EXPECT_FALSE(Find(p, "Hidden"));
         for (double limit : {3800.0, 6800.0, 9800.0}) {
-            const PdfWord* cut = nullptr;
-            for (const PdfWord& w : p)
+            const Word* cut = nullptr;
+            for (const Word& w : p)
                 if (w.text.startsWith(QLatin1Char('W')) && std::abs(w.right * 20 - limit) < 300) cut = &w;
             ASSERT_TRUE(cut) << limit;
             EXPECT_LT(cut->text.size(), wide.size());
             EXPECT_GE(cut->right * 20, limit - 10);
             EXPECT_LT(cut->right * 20, limit + 200);
         }
-        EXPECT_NEAR(FindWord(p, "45")->x * 20, 10600, 20);
+        EXPECT_NEAR(Find(p, "45")->x * 20, 10600, 20);
         expectPageNumbers(pages, kTall);
     }
 }
@@ -235,19 +235,19 @@ TEST_F(FiscalYearReportsTest, ClosingRowsCutsAndBalances) {
         const PdfPage& p = pages[0];
         // Balances end at 9900, the long one whole.
         for (const char* balance : {"-(1000:00)", "07:30", "12:00"}) {
-            const PdfWord* b = FindWord(p, balance);
+            const Word* b = Find(p, balance);
             ASSERT_TRUE(b) << balance;
             EXPECT_NEAR(b->right * 20, 9900, 30) << balance;
         }
-        EXPECT_EQ(FindWords(p, english ? "YES" : "OUI").size(), 2u);
-        ASSERT_EQ(FindWords(p, english ? "NO" : "NON").size(), 1u);
-        EXPECT_NEAR(FindWord(p, english ? "NO" : "NON")->x * 20, 10100, 20);
-        EXPECT_TRUE(FindWord(p, "Transf.?"));
-        EXPECT_TRUE(FindWord(p, english ? "Balance" : "Solde"));
-        EXPECT_TRUE(FindWord(p, english ? "Yearend" : "fermeture"));
+        EXPECT_EQ(FindAll(p, english ? "YES" : "OUI").size(), 2u);
+        ASSERT_EQ(FindAll(p, english ? "NO" : "NON").size(), 1u);
+        EXPECT_NEAR(Find(p, english ? "NO" : "NON")->x * 20, 10100, 20);
+        EXPECT_TRUE(Find(p, "Transf.?"));
+        EXPECT_TRUE(Find(p, english ? "Balance" : "Solde"));
+        EXPECT_TRUE(Find(p, english ? "Yearend" : "fermeture"));
         for (double limit : {4250.0, 7750.0}) {
-            const PdfWord* cut = nullptr;
-            for (const PdfWord& w : p)
+            const Word* cut = nullptr;
+            for (const Word& w : p)
                 if (w.text.startsWith(QLatin1Char('W')) && std::abs(w.right * 20 - limit) < 300) cut = &w;
             ASSERT_TRUE(cut) << limit;
             EXPECT_LT(cut->text.size(), wide.size());

@@ -4,7 +4,7 @@
 
 #include "core/modCommon.h"
 #include "fiscal/frmFiscalYearWizard.h"
-#include "support/PdfPages.h"
+#include "support/PdfWords.h"
 #include "ui/FlexGrid.h"
 
 #include <QFrame>
@@ -220,7 +220,7 @@ TEST_P(FiscalYearWizardTest, PrintReportShowsTheChoicesAndGivesTheButtonsBack) {
     ASSERT_FALSE(pages.empty());
     QStringList words;
     for (const PdfPage& page : pages)
-        for (const PdfWord& w : page) words << w.text;
+        for (const Word& w : page) words << w.text;
     EXPECT_TRUE(words.contains("93"));
     EXPECT_TRUE(words.contains("NO"));
     EXPECT_TRUE(words.contains("2027"));

@@ -4,7 +4,7 @@
 
 #include "main/MainCalendar.h"
 #include "reports/frmSelectReportCriteria.h"
-#include "support/PdfPages.h"
+#include "support/PdfWords.h"
 #include "ui/FlexGrid.h"
 #include "ui/PrintSurface.h"
 
@@ -92,10 +92,10 @@ TEST_P(PrintMenusTest, EachDocumentPrintsOrCancelsAndGivesTheWindowBack) {
         if (!c.firstWord.isEmpty()) {
             const auto pages = PdfWords(pdf());
             ASSERT_FALSE(pages.empty());
-            EXPECT_TRUE(FindWord(pages[0], c.firstWord));
-            EXPECT_TRUE(FindWord(pages[0], "TALLYRA"));
+            EXPECT_TRUE(Find(pages[0], c.firstWord));
+            EXPECT_TRUE(Find(pages[0], "TALLYRA"));
             if (QLatin1String(c.item) == QLatin1String("mnuFilePrintRequest")) {
-                EXPECT_TRUE(FindWord(pages[0], "Vacation"));
+                EXPECT_TRUE(Find(pages[0], "Vacation"));
             }
         }
         EXPECT_EQ(state(), before);

@@ -1,7 +1,7 @@
 // The print surface and the two documents of the main window, printed to
 // PDF and read back with pdftotext: places in twips become points (20 to 1).
 #include "reports/PrintedCalendar.h"
-#include "support/PdfPages.h"
+#include "support/PdfWords.h"
 #include "support/TallyraTest.h"
 #include "ui/FlexGrid.h"
 #include "ui/PrintSurface.h"
@@ -48,19 +48,19 @@ TEST_F(PrintedFormsTest, TheCalendarPrintsOnOnePageFromTheGridAndItsLabels) {
     PrintCalendar(*page, calendar, true);
     const auto pages = PdfWords(pdf());
     ASSERT_EQ(pages.size(), 1u);
-    const PdfWord* version = FindWord(pages[0], QStringLiteral("TALLYRA"));
+    const Word* version = Find(pages[0], QStringLiteral("TALLYRA"));
     ASSERT_TRUE(version);
     EXPECT_NEAR(version->x, 40.0, 1.0);
     EXPECT_NEAR(version->y, 40.0, 2.0);
-    EXPECT_TRUE(FindWord(pages[0], QStringLiteral("Fri")));
-    EXPECT_TRUE(FindWord(pages[0], QStringLiteral("02-Jul-2004")));
-    const PdfWord* title = FindWord(pages[0], QStringLiteral("calendar"));
+    EXPECT_TRUE(Find(pages[0], QStringLiteral("Fri")));
+    EXPECT_TRUE(Find(pages[0], QStringLiteral("02-Jul-2004")));
+    const Word* title = Find(pages[0], QStringLiteral("calendar"));
     ASSERT_TRUE(title);
-    const PdfWord* day = FindWord(pages[0], QStringLiteral("1"));
+    const Word* day = Find(pages[0], QStringLiteral("1"));
     ASSERT_TRUE(day);
     EXPECT_NEAR(day->x, (900 + 350 * 3 + 50) / 20.0, 1.5);
     for (const char* w : {"Month1", "Month12", "Ann", "16:00", "04:00", "Other", "Different"})
-        EXPECT_TRUE(FindWord(pages[0], QString::fromLatin1(w))) << w;
+        EXPECT_TRUE(Find(pages[0], QString::fromLatin1(w))) << w;
 }
 
 // Each day box is filled with its grid cell's raw back colour, sampled at
@@ -84,7 +84,7 @@ TEST_F(PrintedFormsTest, DayBoxesTakeTheGridsColours) {
     PrintCalendar(*page, calendar, true);
     const auto pages = PdfWords(pdf());
     ASSERT_EQ(pages.size(), 1u);
-    const PdfWord* seventeen = FindWord(pages[0], QStringLiteral("17"));
+    const Word* seventeen = Find(pages[0], QStringLiteral("17"));
     ASSERT_TRUE(seventeen);
     const double top = seventeen->y * 20 - 25;  // the number stands 25 below the box's top
     auto near = [](quint32 a, quint32 b) {
@@ -134,12 +134,12 @@ TEST_F(PrintedFormsTest, ALongTableKeepsEveryCategoryAndTheSignaturesFollowIt) {
     int found = 0;
     for (const auto& words : pages)
         for (int i = 0; i < 60; ++i)
-            if (FindWord(words, QStringLiteral("Cat%1").arg(i, 2, 10, QLatin1Char('0')))) ++found;
+            if (Find(words, QStringLiteral("Cat%1").arg(i, 2, 10, QLatin1Char('0')))) ++found;
     EXPECT_EQ(found, 60);
-    const PdfWord* requestor = FindWord(pages.back(), QStringLiteral("Requestor:"));
+    const Word* requestor = Find(pages.back(), QStringLiteral("Requestor:"));
     ASSERT_TRUE(requestor);
-    EXPECT_TRUE(FindWord(pages.back(), QStringLiteral("Approved")));
-    EXPECT_TRUE(FindWord(pages[0], QStringLiteral("REQUEST")));
+    EXPECT_TRUE(Find(pages.back(), QStringLiteral("Approved")));
+    EXPECT_TRUE(Find(pages[0], QStringLiteral("REQUEST")));
 }
 
 } // namespace

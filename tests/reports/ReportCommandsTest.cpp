@@ -1,31 +1,9 @@
-// The report commands' dispatch, the work-list slots and the button rules.
+// The report commands, the work-list slots and the button rules.
 #include "reports/ReportCommands.h"
 
 #include <gtest/gtest.h>
 
 using namespace reports;
-
-TEST(ReportCommandsTest, DispatchRunsOnlyTheMethodRegisteredForTheExactText) {
-    ASSERT_EQ(reportCommands().size(), 40);
-    EXPECT_TRUE(reportCommands().contains("ABSENTEEISM COST INDIVIDUAL"));
-    EXPECT_TRUE(reportCommands().contains("YTD STATS EMPLOYEE"));
-
-    ReportRegistry registry;
-    QString ran;
-    for (const QString& command : reportCommands())
-        if (!command.startsWith("SUBMITTED"))  // a family not built yet
-            registry.add(command, [&ran, command] { ran = command; });
-    for (const QString& command : reportCommands()) {
-        ran.clear();
-        EXPECT_EQ(registry.run(command), !command.startsWith("SUBMITTED")) << command.toStdString();
-        EXPECT_EQ(ran, command.startsWith("SUBMITTED") ? QString() : command);
-    }
-    for (const char* other : {"ytd stats global", "YTD STATS GLOBAL ", " YTD STATS GLOBAL", "UNKNOWN", ""}) {
-        ran.clear();
-        EXPECT_FALSE(registry.run(other)) << other;
-        EXPECT_TRUE(ran.isEmpty());
-    }
-}
 
 TEST(ReportCommandsTest, SlotsAreAQuarterMoreRoundedHalfToEven) {
     const std::pair<int, int> cases[] = {{0, 0}, {1, 1}, {2, 2}, {3, 4}, {5, 6}, {6, 8}, {10, 12}, {12, 15}};

@@ -1,4 +1,4 @@
-#include "support/PdfPages.h"
+#include "support/PdfWords.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -29,15 +29,15 @@ std::vector<PdfPage> PdfWords(const QString& pdf) {
     return pages;
 }
 
-const PdfWord* FindWord(const PdfPage& words, const QString& text) {
-    for (const PdfWord& w : words)
+const Word* Find(const PdfPage& words, const QString& text) {
+    for (const Word& w : words)
         if (w.text == text) return &w;
     return nullptr;
 }
 
-std::vector<PdfWord> FindWords(const PdfPage& words, const QString& text) {
-    std::vector<PdfWord> found;
-    for (const PdfWord& w : words)
+std::vector<Word> FindAll(const PdfPage& words, const QString& text) {
+    std::vector<Word> found;
+    for (const Word& w : words)
         if (w.text == text) found.push_back(w);
     return found;
 }
