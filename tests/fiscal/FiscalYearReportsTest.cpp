@@ -50,6 +50,18 @@ double topOf(const PdfPage& page, const QString& word) {
     return w ? w->y * 20 : -1;
 }
 
+// A text of W's wider than its column stops after the character that
+// reaches the limit.
+void expectCutAt(const PdfPage& page, double limit, qsizetype fullLength) {
+    const Word* cut = nullptr;
+    for (const Word& w : page)
+        if (w.text.startsWith(QLatin1Char('W')) && std::abs(w.right * 20 - limit) < 300) cut = &w;
+    ASSERT_TRUE(cut) << limit;
+    EXPECT_LT(cut->text.size(), fullLength);
+    EXPECT_GE(cut->right * 20, limit - 10);
+    EXPECT_LT(cut->right * 20, limit + 200);
+}
+
 class FiscalYearReportsTest : public TallyraTest {
 protected:
     QString pdf() const { return path(QStringLiteral("report.pdf")); }
@@ -208,15 +220,7 @@ TEST_F(FiscalYearReportsTest, PreparationRowsAndTheirCuts) {
         // Hidden rows are not printed; wide texts stop after the character
         // that reaches their limit.
         EXPECT_FALSE(Find(p, "Hidden"));
-        for (double limit : {3800.0, 6800.0, 9800.0}) {
-            const Word* cut = nullptr;
-            for (const Word& w : p)
-                if (w.text.startsWith(QLatin1Char('W')) && std::abs(w.right * 20 - limit) < 300) cut = &w;
-            ASSERT_TRUE(cut) << limit;
-            EXPECT_LT(cut->text.size(), wide.size());
-            EXPECT_GE(cut->right * 20, limit - 10);
-            EXPECT_LT(cut->right * 20, limit + 200);
-        }
+        for (double limit : {3800.0, 6800.0, 9800.0}) expectCutAt(p, limit, wide.size());
         EXPECT_NEAR(Find(p, "45")->x * 20, 10600, 20);
         expectPageNumbers(pages, kTall);
     }
@@ -245,14 +249,7 @@ TEST_F(FiscalYearReportsTest, ClosingRowsCutsAndBalances) {
         EXPECT_TRUE(Find(p, "Transf.?"));
         EXPECT_TRUE(Find(p, english ? "Balance" : "Solde"));
         EXPECT_TRUE(Find(p, english ? "Yearend" : "fermeture"));
-        for (double limit : {4250.0, 7750.0}) {
-            const Word* cut = nullptr;
-            for (const Word& w : p)
-                if (w.text.startsWith(QLatin1Char('W')) && std::abs(w.right * 20 - limit) < 300) cut = &w;
-            ASSERT_TRUE(cut) << limit;
-            EXPECT_LT(cut->text.size(), wide.size());
-            EXPECT_GE(cut->right * 20, limit - 10);
-        }
+        for (double limit : {4250.0, 7750.0}) expectCutAt(p, limit, wide.size());
         expectPageNumbers(pages, kTall);
     }
 }
