@@ -52,9 +52,9 @@ frmRenameFiscalYear::frmRenameFiscalYear(QLabel* yearLabel, QWidget* parent)
     cmdOK->setEnabled(false);
     cmdCancel = placedControl<QPushButton>(this, "cmdCancel", 3300, 4230, 1440, 405);
 
-    connect(lstFiscalYear, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0) lstFiscalYear_Click();
-    });
+    // A pick selects; the list getting the focus only moves its cursor, so
+    // the dialog still opens with nothing picked.
+    connect(lstFiscalYear, &QListWidget::itemSelectionChanged, this, &frmRenameFiscalYear::lstFiscalYear_Click);
     connect(txtNewName, &QLineEdit::textChanged, this, &frmRenameFiscalYear::txtNewName_Change);
     connect(cmdOK, &QPushButton::clicked, this, &frmRenameFiscalYear::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmRenameFiscalYear::cmdCancel_Click);
@@ -67,25 +67,29 @@ void frmRenameFiscalYear::Form_Load() {
     cmdOK->setText(fiscal::OkCaption());
     cmdCancel->setText(fiscal::CancelCaption());
     std::vector<fiscal::FiscalYearRow> years;
-    ResumeNext err;
-    err.Step([&] {
-        ConnectToDatabase();
-        years = fiscal::ReadFiscalYears(gdbDatabase);
-    });
-    DisconnectPassingOver(*this);
-    if (err.Number() != 0) {
-        tell(fiscal::ReadFailedMessage(err.Number(), err.Description()), 0, 0);
-        return;
-    }
+    if (!ReadYears(years)) return;
     for (const fiscal::FiscalYearRow& y : years) {
         auto* item = new QListWidgetItem(y.name, lstFiscalYear);
         item->setData(Qt::UserRole, y.id);
     }
 }
 
+bool frmRenameFiscalYear::ReadYears(std::vector<fiscal::FiscalYearRow>& years) {
+    ResumeNext err;
+    err.Step([&] {
+        ConnectToDatabase();
+        years = fiscal::ReadFiscalYears(gdbDatabase);
+    });
+    DisconnectPassingOver(*this);
+    if (err.Number() == 0) return true;
+    tell(fiscal::ReadFailedMessage(err.Number(), err.Description()), 0, 0);
+    return false;
+}
+
 void frmRenameFiscalYear::lstFiscalYear_Click() {
-    const QListWidgetItem* item = lstFiscalYear->currentItem();
-    if (!item) return;
+    const QList<QListWidgetItem*> picked = lstFiscalYear->selectedItems();
+    if (picked.isEmpty()) return;
+    const QListWidgetItem* item = picked.front();
     miSelectedFiscalYear = qint16(item->data(Qt::UserRole).toInt());
     txtNewName->setText(item->text());
     txtNewName->setFocus();
@@ -103,16 +107,7 @@ void frmRenameFiscalYear::txtNewName_GotFocus() { txtNewName->selectAll(); }
 void frmRenameFiscalYear::HasNameBeenUsed() {
     mblnNameAvailable = 0;
     std::vector<fiscal::FiscalYearRow> years;
-    ResumeNext err;
-    err.Step([&] {
-        ConnectToDatabase();
-        years = fiscal::ReadFiscalYears(gdbDatabase);
-    });
-    DisconnectPassingOver(*this);
-    if (err.Number() != 0) {
-        tell(fiscal::ReadFailedMessage(err.Number(), err.Description()), 0, 0);
-        return;
-    }
+    if (!ReadYears(years)) return;
     if (fiscal::IsYearNameUsed(years, miSelectedFiscalYear, txtNewName->text())) {
         tell(fiscal::RenameNameUsedMessage(), 0, 0);
         txtNewName->setFocus();
@@ -125,7 +120,8 @@ void frmRenameFiscalYear::cmdOK_Click() {
     HasNameBeenUsed();
     if (mblnNameAvailable == 0) return;
     mblnNameAvailable = 0;
-    const QString oldName = lstFiscalYear->currentItem() ? lstFiscalYear->currentItem()->text() : QString();
+    const QList<QListWidgetItem*> picked = lstFiscalYear->selectedItems();
+    const QString oldName = picked.isEmpty() ? QString() : picked.front()->text();
     if (tell(fiscal::RenameQuestion(oldName, txtNewName->text()), gblnEnglish == -1 ? 4 : 9, 1) == 7) return;
     const QString newName = txtNewName->text().trimmed();
     fiscal::RenameOutcome outcome = fiscal::RenameOutcome::NameUsed;

@@ -3,6 +3,7 @@
 // other year bears; the shared names of the displayed, previous and next
 // years and the main window's year label follow at once.
 #include "core/modCommon.h"
+#include "fiscal/FiscalYearSuccession.h"
 #include "ui/DataWindow.h"
 
 #include <QDialog>
@@ -47,6 +48,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Every year on the dialog's own connection; a failure is shown and
+    // the answer is false (never an empty list).
+    bool ReadYears(std::vector<fiscal::FiscalYearRow>& years);
     void ShowNewName(const QString& name);
 
     QLabel* mainYearLabel_;

@@ -1,14 +1,17 @@
 // The Special menu's close command: which year is due, the refusals, the
 // announcement of a closing date and the opening of the closing wizard, as
-// the administrator answers its questions.
+// the administrator answers its questions; and the reads of the years that
+// fail.
 #include "core/modCommon.h"
 #include "fiscal/CloseCommand.h"
 #include "fiscal/ClosingSchedule.h"
 #include "fiscal/frmGetFYClosingDate.h"
+#include "fiscal/frmRenameFiscalYear.h"
 #include "support/EngineTest.h"
 #include "ui/DataWindow.h"
 
 #include <QComboBox>
+#include <QListWidget>
 #include <QPushButton>
 
 using namespace modCommon;
@@ -257,12 +260,19 @@ TEST_P(CloseCommandTest, ADateThatCannotBeStoredIsReportedWithItsError) {
     EXPECT_EQ(reply, 0);
 }
 
-TEST_P(CloseCommandTest, AFailedReadIsShownNotTakenForNoYearDue) {
-    addYears({{"2025-2026", -381, -16}});
+// The command, the reminder and the renaming list each show a failed read
+// of the years: none of them takes it for "no year".
+TEST_P(CloseCommandTest, AFailedReadOfTheYearsIsShownNeverTakenForNoYear) {
+    addYears({{"2025-2026", -381, -16, 0, -3, true}});
     structureOnMain("ALTER TABLE FiscalYears RENAME TO FiscalYearsGone");
     EXPECT_EQ(run(), CloseCommandOutcome::ReadFailed);
-    ASSERT_EQ(titles(), QStringList({"AN ERROR HAS OCCURRED:"}));
     EXPECT_FALSE(suspended);
+    fiscal::IsFYClosingScheduled(main);
+    frmRenameFiscalYear rename(nullptr);
+    rename.Form_Load();
+    EXPECT_EQ(rename.lstFiscalYear->count(), 0);
+    ASSERT_EQ(titles(), QStringList(3, "AN ERROR HAS OCCURRED:"));
+    for (const auto& m : prompter.messages) EXPECT_TRUE(m.text.contains("FiscalYears", Qt::CaseInsensitive)) << m.text.toStdString();
 }
 
 TALLYRA_ON_BOTH_ENGINES(CloseCommandTest);

@@ -6,6 +6,8 @@
 #include "fiscal/frmRenameFiscalYear.h"
 #include "support/EngineTest.h"
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -92,8 +94,12 @@ TEST_P(RenameFiscalYearTest, ListsTheYearsByTheirFirstDayWithOkWaitingForAPick) 
         EXPECT_EQ(dialog.lstFiscalYear->item(i)->text(), QString::fromUtf8(kNames[i]));
         EXPECT_EQ(dialog.lstFiscalYear->item(i)->data(Qt::UserRole).toInt(), ids[i]);
     }
+    // The list gets the focus as the dialog opens: nothing is picked yet.
+    QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(dialog.lstFiscalYear, &focus);
     QTest::keyClicks(dialog.txtNewName, "New");
     EXPECT_FALSE(dialog.cmdOK->isEnabled()) << "no year picked";
+    EXPECT_EQ(dialog.txtNewName->text(), "New");
     dialog.lstFiscalYear->setCurrentRow(Next);
     EXPECT_EQ(dialog.txtNewName->text(), "Next Year");
     EXPECT_TRUE(dialog.cmdOK->isEnabled());

@@ -29,13 +29,14 @@ struct ReminderCase {
 class ClosingReminderTest : public MainWindowTest {
 protected:
     void SetUp() override {
+        builtWindows = fiscal::closingWindows();
         MainWindowTest::SetUp();
         if (IsSkipped()) return;
         mainwin::hooks().isFYClosingScheduled = [](frmMain& m) { fiscal::IsFYClosingScheduled(m); };
         today = dayNumber(clock.today());
     }
     void TearDown() override {
-        fiscal::closingWindows() = {};
+        fiscal::closingWindows() = builtWindows;
         MainWindowTest::TearDown();
     }
 
@@ -61,6 +62,7 @@ protected:
     }
 
     qint32 today = 0;
+    fiscal::ClosingWindows builtWindows;  // the windows wired by their areas
 };
 
 TEST_P(ClosingReminderTest, ShownOncePerRunToUsersWhoCreateRecords) {
