@@ -4,6 +4,7 @@
 #include "core/modCommon.h"
 #include "fiscal/ClosingSchedule.h"
 #include "fiscal/ClosingScheduleTexts.h"
+#include "fiscal/frmCloseFiscalYear.h"
 #include "ui/DataWindow.h"
 #include "ui/MessageBox.h"
 
@@ -123,7 +124,13 @@ bool ReadDisplayedYearState(DataWindow& main, qint16 year) {
 }
 
 ClosingWindows& closingWindows() {
-    static ClosingWindows windows;
+    static ClosingWindows windows = [] {
+        ClosingWindows w;
+        w.closingWizard = [](QWidget* parent, const QString& name, qint16 year, qint32 endDate) {
+            ShowCloseFiscalYear(parent, name, year, endDate);
+        };
+        return w;
+    }();
     return windows;
 }
 

@@ -69,7 +69,8 @@ struct ClosingWindows {
     // mailed and the date stays in place, as when the administrator goes on
     // without notifying the users.
     std::function<void(QWidget* parent, qint32 closingDate, const QString& yearName, qint32& reply)> closingNotice;
-    // frmCloseFiscalYear with msFiscalYear, miFiscalYear, mlFiscalYearEndDate.
+    // frmCloseFiscalYear with msFiscalYear, miFiscalYear, mlFiscalYearEndDate
+    // (wired to the closing wizard; tests put their own in its place).
     std::function<void(QWidget* parent, const QString& yearName, qint16 year, qint32 endDate)> closingWizard;
 };
 ClosingWindows& closingWindows();

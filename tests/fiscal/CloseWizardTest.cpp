@@ -4,6 +4,7 @@
 #include "CreationFixture.h"
 
 #include "core/modCommon.h"
+#include "fiscal/CloseCommand.h"
 #include "fiscal/frmCloseFiscalYear.h"
 
 #include <QDate>
@@ -289,6 +290,25 @@ TEST_P(CloseWizardTest, OnlyTheAdministratorOpensIt) {
     EXPECT_EQ(prompter.messages.back().title, "OPERATION DENIED!");
     EXPECT_TRUE(prompter.messages.back().text.contains("Ada Root"));
     EXPECT_EQ(refused.miFiscalYear, 0);
+    EXPECT_EQ(written(), untouched);
+}
+
+TEST_P(CloseWizardTest, TheCloseCommandOpensItOnTheDueYear) {
+    wizard.reset();
+    QString shown;
+    int loaded = 0;
+    prompter.answerModal([&](QDialog& dialog) {
+        auto& opened = dynamic_cast<frmCloseFiscalYear&>(dialog);
+        shown = opened.msFiscalYear + "/" + QString::number(opened.miStep);
+        opened.cmdNext->click();
+        loaded = opened.lstEntitlements->count();
+        opened.cmdCancel->click();
+        return opened.result();
+    });
+    fiscal::closingWindows().closingWizard(nullptr, "2026", qint16(id["year"]), day(2026, 12, 31));
+    EXPECT_EQ(prompter.modalForms, std::vector<QString>{"frmCloseFiscalYear"});
+    EXPECT_EQ(shown, "2026/1");
+    EXPECT_GT(loaded, 0);
     EXPECT_EQ(written(), untouched);
 }
 
