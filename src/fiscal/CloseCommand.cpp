@@ -5,6 +5,7 @@
 #include "fiscal/ClosingSchedule.h"
 #include "fiscal/ClosingScheduleTexts.h"
 #include "fiscal/frmCloseFiscalYear.h"
+#include "mail/frmTargettedEMail.h"
 #include "ui/DataWindow.h"
 #include "ui/MessageBox.h"
 
@@ -124,13 +125,12 @@ bool ReadDisplayedYearState(DataWindow& main, qint16 year) {
 }
 
 ClosingWindows& closingWindows() {
-    static ClosingWindows windows = [] {
-        ClosingWindows w;
-        w.closingWizard = [](QWidget* parent, const QString& name, qint16 year, qint32 endDate) {
-            ShowCloseFiscalYear(parent, name, year, endDate);
-        };
-        return w;
-    }();
+    static ClosingWindows windows{[](QWidget* parent, qint32 closingDate, const QString& yearName, qint32& reply) {
+                                      frmTargettedEMail::SendClosingNotice(closingDate, yearName, reply, parent);
+                                  },
+                                  [](QWidget* parent, const QString& name, qint16 year, qint32 endDate) {
+                                      ShowCloseFiscalYear(parent, name, year, endDate);
+                                  }};
     return windows;
 }
 
