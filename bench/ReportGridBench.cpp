@@ -1,12 +1,24 @@
-// Memory of a whole-year report grid (2,000 sections, 500,000 detail rows)
-// composed through the builders, and the time of its two file outputs.
+// A whole-year report of the generated organisation: its grid composed
+// through the builders from one statement (memory), beside that statement
+// alone (the floor); its text export and its 2,000 HTML pages, each timed
+// against the floor; and printing, in pages per second.
+#include "OrganisationGenerator.h"
+
+#include "reports/ReportCommands.h"
 #include "reports/ReportGrid.h"
 #include "reports/ReportHtmlPage.h"
+#include "reports/ReportPrinting.h"
 #include "reports/ReportTextExport.h"
+#include "ui/PrintSurface.h"
+#include "ui/Prompter.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 namespace {
 
@@ -19,52 +31,181 @@ double residentBytes() {
     return parts.size() > 1 ? parts[1].toDouble() * 4096.0 : 0;
 }
 
-ReportGrid yearReport() {
-    ReportGrid grid;
-    grid.setHeader({{"Date", 10}, {"Category", 13}, {"Start time", 6.5}, {"End time", 6.5}, {"Duration", 7},
-                    {"Justified?", 9}, {"Pending request?", 9}, {"Comment", 15}, {"Entered date", 9}},
-                   100);
-    for (int s = 0; s < 2000; ++s) {
-        grid.addSection({"Organisation", "Department", "Group", QStringLiteral("Family%1, First").arg(s),
-                         QStringLiteral("e%1@example.org").arg(s)},
-                        7, true);
-        for (int d = 0; d < 250; ++d)
-            grid.addDetailRow(QStringLiteral("2004-01-%1\tSick leave\t08:00\t12:00\t4:00\tYes\tNo\t  \t2004-02-01").arg(d % 28 + 1));
-        grid.addTotalRow(QStringLiteral("TOTAL DURATION OF THE ATTENDANCE RECORDS:"), QStringLiteral("1000:00"), 6);
+const QVector<ReportColumn> kColumns = {
+    {"Date", 10, CellAlign::LeftCentre},         {"Category", 13, CellAlign::LeftCentre},
+    {"Start time", 6.5, CellAlign::CentreBottom}, {"End time", 6.5, CellAlign::CentreBottom},
+    {"Duration", 7, CellAlign::CentreBottom},    {"Justified?", 9, CellAlign::CentreBottom},
+    {"Pending request?", 9, CellAlign::CentreBottom}, {"Comment", 15, CellAlign::LeftCentre},
+    {"Entered date", 9, CellAlign::LeftCentre}};
+
+// Every attendance row of the year with its employee, in report order.
+const QString kYearRows = QStringLiteral(
+    "SELECT E.RecordID, E.FamilyName, E.FirstName, E.EMailAddress, A.RecordDate, C.CategoryEnglishName, A.StartTime, "
+    "A.EndTime, A.TotalDuration, A.Justified, A.Submitted, A.EnteredDate "
+    "FROM (Employees E INNER JOIN Attendance A ON A.EmployeeID = E.RecordID) "
+    "INNER JOIN Categories C ON C.RecordID = A.CategoryID "
+    "WHERE A.FiscalYear = ? ORDER BY E.FamilyName, E.FirstName, E.RecordID, A.RecordDate, A.RecordID");
+
+struct Fixture {
+    bench::GeneratedDatabase data;
+    dao::Workspace ws;
+    dao::Database db;
+    double floorMs = 0;
+
+    Fixture() {
+        const QString folder =
+            qEnvironmentVariable("TALLYRA_BENCH_DATA", QDir::temp().filePath(QStringLiteral("tallyra-bench")));
+        data = bench::GeneratedFileDatabase(folder);
+        ws = dao::DBEngine::CreateWorkspace();
+        db = ws.OpenDatabase(data.file, false, true, QStringLiteral(";PWD=") + data.key);
     }
-    return grid;
+
+    // The rows, read and each field touched; the time it took in ms.
+    double readRows(const std::function<void(dao::Recordset&)>& eachRow = {}) {
+        QElapsedTimer timer;
+        timer.start();
+        dao::Recordset rs = db.OpenRecordset(kYearRows, {data.organisation.fiscalYear});
+        long touched = 0;
+        for (; !rs.isEOF(); rs.MoveNext()) {
+            if (eachRow) eachRow(rs);
+            else touched += rs.Fields(QStringLiteral("RecordDate")).toInt();
+        }
+        rs.Close();
+        benchmark::DoNotOptimize(touched);
+        return double(timer.nsecsElapsed()) / 1e6;
+    }
+
+    // The report grid composed from the statement, one section per
+    // employee; at most `sections` of them.
+    ReportGrid compose(int sections = 1 << 30) {
+        ReportGrid grid;
+        grid.setHeader(kColumns, 100);
+        qint32 employee = -1;
+        int made = 0;
+        bool full = false;
+        auto close = [&] {
+            if (employee >= 0) grid.addTotalRow(QStringLiteral("TOTAL DURATION OF THE ATTENDANCE RECORDS:"),
+                                                QStringLiteral("1000:00"), 6);
+        };
+        readRows([&](dao::Recordset& rs) {
+            if (full) return;
+            const qint32 id = rs.Fields(QStringLiteral("RecordID")).toInt();
+            if (id != employee) {
+                close();
+                if (++made > sections) {
+                    full = true;
+                    employee = -1;
+                    return;
+                }
+                employee = id;
+                grid.addSection({QStringLiteral("Organisation"), QStringLiteral("Department"), QString(),
+                                 rs.Fields(QStringLiteral("FamilyName")).toString() + QStringLiteral(", ") +
+                                     rs.Fields(QStringLiteral("FirstName")).toString(),
+                                 rs.Fields(QStringLiteral("EMailAddress")).toString()},
+                                7, true);
+            }
+            QStringList cells{rs.Fields(QStringLiteral("RecordDate")).toString(),
+                              rs.Fields(QStringLiteral("CategoryEnglishName")).toString(),
+                              rs.Fields(QStringLiteral("StartTime")).toString(),
+                              rs.Fields(QStringLiteral("EndTime")).toString(),
+                              rs.Fields(QStringLiteral("TotalDuration")).toString(),
+                              rs.Fields(QStringLiteral("Justified")).toInt() ? QStringLiteral("Yes") : QStringLiteral("No"),
+                              rs.Fields(QStringLiteral("Submitted")).toInt() ? QStringLiteral("Yes") : QStringLiteral("No"),
+                              QStringLiteral("  "), rs.Fields(QStringLiteral("EnteredDate")).toString()};
+            grid.addDetailRow(cells.join(QLatin1Char('\t')));
+        });
+        close();
+        return grid;
+    }
+
+    const ReportGrid& year() {
+        static const ReportGrid grid = compose();
+        return grid;
+    }
+};
+
+Fixture& fixture() {
+    static Fixture f;
+    return f;
 }
 
+void BM_FloorYearStatement(benchmark::State& state) {
+    Fixture& f = fixture();
+    for (auto _ : state) f.floorMs = f.readRows();
+    state.counters["ms"] = f.floorMs;
+}
+BENCHMARK(BM_FloorYearStatement)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 void BM_ReportGridYear(benchmark::State& state) {
+    Fixture& f = fixture();
     for (auto _ : state) {
+        malloc_trim(0);
         const double before = residentBytes();
-        const ReportGrid grid = yearReport();
+        const ReportGrid grid = f.compose();
+        malloc_trim(0);  // what the statement's rows took is given back: the grid stays
         state.counters["MB"] = (residentBytes() - before) / 1e6;
-        benchmark::DoNotOptimize(grid.rowCount());
+        state.counters["rows"] = grid.rowCount();
     }
 }
 BENCHMARK(BM_ReportGridYear)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// An output's time as a multiple of the floor (the goal: 3 at most).
+void timedAgainstFloor(benchmark::State& state, const std::function<qint64()>& output) {
+    Fixture& f = fixture();
+    const ReportGrid& grid = f.year();
+    (void)grid;
+    if (f.floorMs <= 0) f.floorMs = f.readRows();
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        benchmark::DoNotOptimize(output());
+        state.counters["xFloor"] = double(timer.nsecsElapsed()) / 1e6 / f.floorMs;
+    }
+}
+
 void BM_ReportTextExportYear(benchmark::State& state) {
-    const ReportGrid grid = yearReport();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(reportTextExport(grid, {}, true, QDate(2004, 3, 1)).size());
+    timedAgainstFloor(state, [] {
+        return qint64(reportTextExport(fixture().year(), {}, true, QDate(2004, 3, 1)).size());
+    });
 }
 BENCHMARK(BM_ReportTextExportYear)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_ReportHtmlPagesYear(benchmark::State& state) {
-    const ReportGrid grid = yearReport();
-    for (auto _ : state)
+    timedAgainstFloor(state, [] {
+        const ReportGrid& grid = fixture().year();
+        qint64 bytes = 0;
         for (int r = 1; r < grid.rowCount(); ++r)
-            if (grid.kind(r) == RowKind::EMail)
-                benchmark::DoNotOptimize(reportHtmlPage(grid, r, {}, true, QDate(2004, 3, 1)).size());
+            if (grid.kind(r) == RowKind::EMail) bytes += reportHtmlPage(grid, r, {}, true, QDate(2004, 3, 1)).size();
+        return bytes;
+    });
 }
 BENCHMARK(BM_ReportHtmlPagesYear)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Printing twenty sections to PDF files.
+void BM_ReportPrintPagesPerSecond(benchmark::State& state) {
+    const ReportGrid grid = fixture().compose(20);
+    QTemporaryDir dir;
+    ui::ScriptedPrompter prompter;
+    ui::setPrompter(&prompter);
+    for (auto _ : state) {
+        prompter.answerPrintToPdf(dir.filePath(QStringLiteral("report.pdf")));
+        ReportPrintInputs in{QStringLiteral("REGULAR CATEGORY LIST GLOBAL"), {}, lastSectionRow(grid), true, true,
+                             true, {}};
+        QElapsedTimer timer;
+        timer.start();
+        const PrintOutcome outcome = PrintReport(grid, in, ui::PrintSurface::Open());
+        state.counters["pages"] = outcome.pages;
+        state.counters["pages/s"] = outcome.pages / (double(timer.nsecsElapsed()) / 1e9);
+    }
+    ui::setPrompter(nullptr);
+}
+BENCHMARK(BM_ReportPrintPagesPerSecond)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -5,7 +5,9 @@
 #include "main/MainWindowHooks.h"
 #include "main/frmMain.h"
 #include "main/PrintCommands.h"
+#include "fiscal/CloseCommand.h"
 #include "fiscal/frmFiscalYearWizard.h"
+#include "fiscal/frmRenameFiscalYear.h"
 #include "reports/frmReports.h"
 
 #include "attendance/RequestHooks.h"
@@ -42,6 +44,27 @@ void showPlain(frmMain& main) {
     ui::prompter().showModal(dialog);
 }
 
+// The close command with what it needs of the main window.
+void CloseFiscalYear(frmMain& main) {
+    fiscal::CloseCommandLinks links(main, main.mlScheduledClosingDate, main.mblnSuspendTimer);
+    links.closingDateDialog = [&main](qint32 firstDay, const QString& name) {
+        fiscal::ShowClosingDateDialog(&main, firstDay, name, main.mlScheduledClosingDate);
+    };
+    links.closingNotice = [&main](qint32 date, const QString& name) {
+        if (const auto& notice = fiscal::closingWindows().closingNotice)
+            notice(&main, date, name, main.mlScheduledClosingDate);
+    };
+    links.closingWizard = [&main](const QString& name, qint16 year, qint32 endDate) {
+        if (const auto& wizard = fiscal::closingWindows().closingWizard) wizard(&main, name, year, endDate);
+    };
+    links.announced = [&main] { main.setClosingReminderDone(); };
+    // A closed displayed year offers no record tool from now on.
+    links.wizardReturned = [&main](qint16 year) {
+        if (fiscal::ReadDisplayedYearState(main, year)) main.ActivateAllowedControls();
+    };
+    fiscal::CloseFiscalYearCommand(links);
+}
+
 void RestartDetached() {
     QProcess::startDetached(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1));
 }
@@ -71,6 +94,9 @@ Hooks builtWindows() {
     h.printCalendar = MainPrintCalendar;
     h.printRequest = MainPrintRequest;
     h.fiscalYearWizard = [](frmMain& main) { fiscal::ShowFiscalYearWizard(&main); };
+    h.fiscalYearClose = CloseFiscalYear;
+    h.isFYClosingScheduled = [](frmMain& main) { fiscal::IsFYClosingScheduled(main); };
+    h.renameFiscalYear = [](frmMain& main) { fiscal::ShowRenameFiscalYear(&main, main.lblFiscalYear); };
     h.updateSelection = ChangeCalendarSelection;
     h.displayApproved = DisplayApprovedRecords;
     h.displayPending = DisplayPendingRequests;

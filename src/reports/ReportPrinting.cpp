@@ -1,6 +1,7 @@
 #include "reports/ReportPrinting.h"
 
 #include "db/ResumeNext.h"
+#include "reports/ReportMailing.h"
 #include "ui/PrintSurface.h"
 
 #include <QCoreApplication>
@@ -50,6 +51,8 @@ public:
 private:
     void PrintReportHeader();
     void PrintColumnHeaders();
+    // Two empty lines, then the boxed column header band.
+    void ColumnBand();
     void OutlineReportDetails();
     void PrintSectionRows();
     void PrintTotalRow();
@@ -57,7 +60,6 @@ private:
     void ContinuationPage();
     void Box(bool dividers);
     void LabelLine(const QString& label, const QString& value);
-    int SectionCount() const;
 
     // Drawing steps, failures passed over.
     void Font(double points, bool italic = false) {
@@ -114,20 +116,12 @@ PrintOutcome PrintReport(const ReportGrid& grid, const ReportPrintInputs& inputs
 
 namespace {
 
-int ReportPrinter::SectionCount() const {
-    if (byDate_) return 1;
-    int n = 0;
-    for (int r = 2; r <= in_.lastSectionRow && r < grid_.rowCount(); ++r)
-        if (grid_.kind(r) == RowKind::Heading && StartsWithLabel(grid_.text(r, 0), organizationLabel)) ++n;
-    return n;
-}
-
 PrintOutcome ReportPrinter::Run(std::unique_ptr<ui::PrintSurface> first) {
     PrintOutcome outcome;
     first_ = std::move(first);
     mlPrintRow = byDate_ ? 1 : 2;
     miPageNumber = 0;
-    const int sections = SectionCount();
+    const int sections = byDate_ ? 1 : SectionCount(grid_);
     for (int section = 1; mlPrintRow <= in_.lastSectionRow && mlPrintRow < grid_.rowCount(); ++section) {
         if (in_.progress) in_.progress(section, sections);
         ResumeNext job;
@@ -140,12 +134,7 @@ PrintOutcome ReportPrinter::Run(std::unique_ptr<ui::PrintSurface> first) {
             return outcome;
         }
         PrintReportHeader();
-        Font(8);
-        EndLine();
-        EndLine();
-        mlBoxTop = page_->CurrentY;
-        page_->CurrentY += kGap;
-        PrintColumnHeaders();
+        ColumnBand();
         if (grid_.kind(mlPrintRow) == RowKind::NoRecords) {
             At(1050);
             Font(12, true);
@@ -337,6 +326,10 @@ void ReportPrinter::ContinuationPage() {
     At(kLeft);
     Font(10, true);
     Text(Tr(in_.english, "Continued...", "Suite..."), true);
+    ColumnBand();
+}
+
+void ReportPrinter::ColumnBand() {
     Font(8);
     EndLine();
     EndLine();

@@ -1,5 +1,7 @@
 #include "reports/ReportTextExport.h"
 
+#include "reports/ReportMailing.h"
+
 #include <QFile>
 #include <QLocale>
 
@@ -38,7 +40,8 @@ int readSection(const ReportGrid& grid, int row, Section& section) {
 
 }  // namespace
 
-QByteArray reportTextExport(const ReportGrid& grid, const ReportHeadings& h, bool english, const QDate& today) {
+QByteArray reportTextExport(const ReportGrid& grid, const ReportHeadings& h, bool english, const QDate& today,
+                            const std::function<void(int, int)>& progress) {
     QByteArray out("\xEF\xBB\xBF");
     appendLine(out, {h.titleLabel, h.title});
     appendLine(out, {h.scopeLabel, h.scope});
@@ -55,9 +58,12 @@ QByteArray reportTextExport(const ReportGrid& grid, const ReportHeadings& h, boo
     appendLine(out, heading);
 
     Section section{QString(), kBlanks, kBlanks, kBlanks};
+    const int sections = progress ? SectionCount(grid) : 0;
+    int reached = 0;
     for (int r = 1; r < grid.rowCount(); ++r) {
         const RowKind kind = grid.kind(r);
         if (kind == RowKind::Heading) {
+            if (progress) progress(++reached, sections);
             r = readSection(grid, r, section);
             continue;
         }

@@ -9,6 +9,8 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
+
 namespace reports {
 
 struct ReportHeadings {
@@ -17,7 +19,9 @@ struct ReportHeadings {
     QString subtitleLabel, subtitle;
 };
 
-QByteArray reportTextExport(const ReportGrid& grid, const ReportHeadings& headings, bool english, const QDate& today);
+// `progress` hears of each section as the walk reaches it: its number from 1, and how many there are.
+QByteArray reportTextExport(const ReportGrid& grid, const ReportHeadings& headings, bool english, const QDate& today,
+                            const std::function<void(int, int)>& progress = {});
 
 // Writes a report file from scratch; false with the reason in error on a failure.
 bool writeReportFile(const QString& path, const QByteArray& bytes, QString* error);

@@ -92,6 +92,8 @@ frmReports::frmReports(QWidget* parent)
     cmdEMail = placedControl<QPushButton>(this, "cmdEMail", 3870, 6000, 3645, 345);
     cmdQuit = placedControl<QPushButton>(this, "cmdQuit", 7650, 6000, 1755, 345);
     connect(cmdPrint, &QPushButton::clicked, this, &frmReports::cmdPrint_Click);
+    connect(cmdExport, &QPushButton::clicked, this, &frmReports::cmdExport_Click);
+    connect(cmdEMail, &QPushButton::clicked, this, &frmReports::cmdEMail_Click);
     connect(cmdQuit, &QPushButton::clicked, this, &frmReports::cmdQuit_Click);
 }
 

@@ -90,6 +90,10 @@ public:
     // cancelled. False when refused.
     bool ScopeInReach();
     void cmdPrint_Click();
+    void cmdExport_Click();
+    void cmdEMail_Click();
+    // The page of the section whose e-mail row is mlEMailRow, at msHTMLFilePath.
+    void WriteHTMLReport();
     void cmdQuit_Click();
 
     // The window was unloaded (a cancelled report, or Close).
@@ -109,6 +113,10 @@ private:
     void Unload();
     void ShowHiddenCategoryWarning();
     void ShowProgress(int section, int sections);
+    // Sends the section being mailed; false when the mailing must end (the
+    // failure has been shown). A system mailer failure asks for the section
+    // again through the relay (mblnRetrySection).
+    bool SendSection();
     // The three heading lines as the report method wrote them.
     reports::ReportHeadings Headings() const;
 
@@ -116,6 +124,7 @@ private:
     reports::ReportButtons buttons_;
     bool unloaded_ = false;
     bool activationQueued_ = false;
+    bool mblnRetrySection = false;
     pickers::OpenCaller<pickers::ReportMembers> caller_;
 };
 

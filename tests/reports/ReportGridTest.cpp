@@ -1,6 +1,7 @@
 // The report grid as the report methods compose it, and the two files read
 // from it: the tab-separated export and the mailed page.
 #include "reports/ReportGrid.h"
+#include "ReportSamples.h"
 #include "reports/ReportHtmlPage.h"
 #include "reports/ReportTextExport.h"
 
@@ -12,12 +13,6 @@ using namespace reports;
 
 namespace {
 
-const QVector<ReportColumn> kCategoryList = {
-    {"Date", 10, CellAlign::LeftCentre},         {"Category", 13, CellAlign::LeftCentre},
-    {"Start time", 6.5, CellAlign::CentreBottom}, {"End time", 6.5, CellAlign::CentreBottom},
-    {"Duration", 7, CellAlign::CentreBottom},    {"Justified?", 9, CellAlign::CentreBottom},
-    {"Pending request?", 9, CellAlign::CentreBottom}, {"Comment", 15, CellAlign::LeftCentre},
-    {"Entered date", 9, CellAlign::LeftCentre}};
 
 const QString kTotal = "TOTAL DURATION OF THE ATTENDANCE RECORDS:";
 const QString kNoRecords = "No attendance records found for this employee.";

@@ -6,6 +6,7 @@
 #include "support/TallyraTest.h"
 
 #include "core/modCommon.h"
+#include "ReportSamples.h"
 #include "reports/ReportGridView.h"
 #include "reports/ReportPrinting.h"
 #include "reports/frmReports.h"
@@ -22,12 +23,6 @@ using namespace reports;
 
 namespace {
 
-const QVector<ReportColumn> kCategoryList = {
-    {"Date", 10, CellAlign::LeftCentre},       {"Category", 13, CellAlign::LeftCentre},
-    {"Start time", 6.5, CellAlign::CentreBottom}, {"End time", 6.5, CellAlign::CentreBottom},
-    {"Duration", 7, CellAlign::CentreBottom},  {"Justified?", 9, CellAlign::CentreBottom},
-    {"Pending request?", 9, CellAlign::CentreBottom}, {"Comment", 15, CellAlign::LeftCentre},
-    {"Entered date", 9, CellAlign::LeftCentre}};
 
 const ReportHeadings kHeadings{"Report name:", "Attendance", "Scope:", "Everyone", "Period covered:", "Spring"};
 

@@ -1,10 +1,14 @@
-// The fiscal-year creation wizard at each of its eight steps.
+// The fiscal-year creation wizard at each of its eight steps, the closing
+// date dialog and the renaming dialog.
 #include "WindowCatalogue.h"
 
 #include "core/modCommon.h"
 #include "fiscal/frmFiscalYearWizard.h"
+#include "fiscal/frmGetFYClosingDate.h"
+#include "fiscal/frmRenameFiscalYear.h"
 
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 
 using namespace modCommon;
@@ -53,3 +57,22 @@ TALLYRA_WINDOW(frmFiscalYearWizard step 5, [](WindowSetting& s) { return wizardA
 TALLYRA_WINDOW(frmFiscalYearWizard step 6, [](WindowSetting& s) { return wizardAt(s, 6); });
 TALLYRA_WINDOW(frmFiscalYearWizard step 7, [](WindowSetting& s) { return wizardAt(s, 7); });
 TALLYRA_WINDOW(frmFiscalYearWizard step 8, [](WindowSetting& s) { return wizardAt(s, 8); });
+
+namespace {
+qint32 closingDateReply = 0;
+}
+
+TALLYRA_WINDOW(frmGetFYClosingDate, [](WindowSetting&) {
+    auto dialog = std::make_unique<frmGetFYClosingDate>(closingDateReply);
+    dialog->mlClosingDate = 46387;
+    dialog->msFiscalYear = QStringLiteral("Exercice financier 2026-2027");
+    dialog->Form_Load();
+    return dialog;
+});
+
+TALLYRA_WINDOW(frmRenameFiscalYear, [](WindowSetting&) {
+    auto dialog = std::make_unique<frmRenameFiscalYear>(nullptr);
+    dialog->Form_Load();
+    dialog->lstFiscalYear->setCurrentRow(0);
+    return dialog;
+});

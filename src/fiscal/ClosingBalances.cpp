@@ -1,0 +1,205 @@
+#include "fiscal/ClosingBalances.h"
+
+#include "attendance/HoursText.h"
+#include "core/modCommon.h"
+
+#include <algorithm>
+#include <map>
+
+namespace fiscal {
+
+namespace {
+
+bool english() { return modCommon::gblnEnglish == -1; }
+
+// The first 25 characters, blanks up to 26.
+QString column(const QString& text) { return text.left(25).leftJustified(26, QLatin1Char(' ')); }
+
+QString nameOf(const dao::Recordset& rs) {
+    return rs.Fields(QStringLiteral("FamilyName")).toString() + QStringLiteral(", ") +
+           rs.Fields(QStringLiteral("FirstName")).toString();
+}
+
+// Record id -> the first copy of it in the next year (lowest id).
+std::map<qint32, qint32> successorsIn(dao::Database db, const QString& table, qint16 nextYear) {
+    std::map<qint32, qint32> out;
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT RecordID, PreviousID FROM %1 WHERE FiscalYear = ? "
+                                              "AND PreviousID <> 0 ORDER BY RecordID")
+                                   .arg(table),
+                               {nextYear});
+    for (; !rs.isEOF(); rs.MoveNext())
+        out.emplace(rs.Fields(QStringLiteral("PreviousID")).toInt(), rs.Fields(QStringLiteral("RecordID")).toInt());
+    return out;
+}
+
+template <typename Line>
+void sortByText(std::vector<Line>& lines) {
+    std::stable_sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) {
+        return QString::compare(a.text(), b.text(), Qt::CaseInsensitive) < 0;
+    });
+}
+
+} // namespace
+
+std::optional<NextFiscalYear> FindNextFiscalYear(dao::Database db, qint32 closingYearEnd) {
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT RecordID, CommencingDate FROM FiscalYears "
+                                              "WHERE CommencingDate = ? ORDER BY RecordID"),
+                               {closingYearEnd + 1});
+    if (rs.isEOF()) return std::nullopt;
+    return NextFiscalYear{qint16(rs.Fields(QStringLiteral("RecordID")).toInt()),
+                          rs.Fields(QStringLiteral("CommencingDate")).toInt()};
+}
+
+QString EntitlementBalanceLine::text() const {
+    return column(employee) + column(category) + attendance::HoursText(balance);
+}
+
+QString TimeBankBalanceLine::text() const {
+    QString direction;
+    if (english())
+        direction = balance > 0 ? QStringLiteral("Time accumulated          ") : QStringLiteral("Time owed by the employee ");
+    else
+        direction = balance > 0 ? QStringLiteral("Temps accumulé            ") : QStringLiteral("Temps dû par l'employé(e) ");
+    return column(employee) + direction + attendance::HoursText(balance);
+}
+
+QString LoadingEntitlementsText() {
+    return english() ? QStringLiteral("***  WAIT!  ***\nLoading employee entitlements...")
+                     : QStringLiteral("***  VEUILLEZ PATIENTER!  ***\nChargement des soldes de temps alloué en cours...");
+}
+
+QString LoadingTimeBanksText() {
+    return english() ? QStringLiteral("***  WAIT!  ***\nLoading employee time bank balances...")
+                     : QStringLiteral("***  VEUILLEZ PATIENTER!  ***\nChargement des soldes des banques de temps des "
+                                      "employés en cours...");
+}
+
+QString RecordsProcessedText(int handled, int total) {
+    return english() ? QStringLiteral("***  PROCESSING DATA...  ***\n%1 records processed out of %2").arg(handled).arg(total)
+                     : QStringLiteral("***  TRAITEMENT DES DONNÉES EN COURS...  ***\n%1 enregistrements traités sur %2")
+                           .arg(handled)
+                           .arg(total);
+}
+
+std::vector<EntitlementBalanceLine> LoadEntitlementBalances(dao::Database db, qint16 fiscalYear,
+                                                            qint32 closingYearEnd, const LoadProgress& progress) {
+    std::vector<EntitlementBalanceLine> lines;
+    const auto next = FindNextFiscalYear(db, closingYearEnd);
+    if (!next) return lines;
+    const auto employees = successorsIn(db, QStringLiteral("Employees"), next->id);
+    const auto categories = successorsIn(db, QStringLiteral("Categories"), next->id);
+    const QString categoryName = english() ? QStringLiteral("CategoryEnglishName") : QStringLiteral("CategoryFrenchName");
+
+    // One grouped statement: the used time of every employee and category
+    // of the year, records not cancelled (pending requests included).
+    auto rs = db.OpenRecordset(
+        QStringLiteral(
+            "SELECT n.EmployeeID, n.CategoryID, n.AnnualEntitlement, n.MayBeCarriedOver, e.FamilyName, "
+            "e.FirstName, c.%1 AS CategoryName, u.Used FROM Entitlements n "
+            "INNER JOIN Employees e ON e.RecordID = n.EmployeeID "
+            "INNER JOIN Categories c ON c.RecordID = n.CategoryID "
+            "LEFT JOIN (SELECT a.EmployeeID, a.CategoryID, SUM(a.TotalDuration) AS Used FROM Attendance a "
+            "INNER JOIN Employees w ON w.RecordID = a.EmployeeID WHERE w.FiscalYear = ? AND a.CancelledDate = 0 "
+            "GROUP BY a.EmployeeID, a.CategoryID) u ON u.EmployeeID = n.EmployeeID AND u.CategoryID = n.CategoryID "
+            "WHERE n.FiscalYear = ? AND n.Active = 1 AND n.AnnualEntitlement <> 0 "
+            "ORDER BY e.FamilyName, e.FirstName, c.%1, n.RecordID")
+            .arg(categoryName),
+        {fiscalYear, fiscalYear});
+
+    struct Row {
+        EntitlementBalanceLine line;
+        float annual = 0, used = 0;
+    };
+    std::vector<Row> rows;
+    for (; !rs.isEOF(); rs.MoveNext()) {
+        const auto employee = employees.find(rs.Fields(QStringLiteral("EmployeeID")).toInt());
+        const auto category = categories.find(rs.Fields(QStringLiteral("CategoryID")).toInt());
+        if (employee == employees.end() || category == categories.end()) continue;
+        Row row;
+        row.line.employee = nameOf(rs);
+        row.line.category = rs.Fields(QStringLiteral("CategoryName")).toString();
+        row.line.successorEmployee = employee->second;
+        row.line.successorCategory = category->second;
+        row.line.ticked = rs.Fields(QStringLiteral("MayBeCarriedOver")).toInt() == 1;
+        row.annual = float(rs.Fields(QStringLiteral("AnnualEntitlement")).toDouble());
+        row.used = float(rs.Fields(QStringLiteral("Used")).toDouble());  // Null (no record) reads 0
+        rows.push_back(std::move(row));
+    }
+    const int total = int(rows.size());
+    for (int i = 0; i < total; ++i) {
+        Row& row = rows[std::size_t(i)];
+        row.line.balance = row.annual - row.used;
+        if (progress) progress(i, total);
+        if (row.line.balance != 0) lines.push_back(std::move(row.line));
+    }
+    sortByText(lines);
+    return lines;
+}
+
+TimeBankBalances LoadTimeBankBalances(dao::Database db, qint16 fiscalYear, qint32 closingYearEnd,
+                                      const LoadProgress& progress) {
+    TimeBankBalances out;
+    const auto next = FindNextFiscalYear(db, closingYearEnd);
+    if (next) {
+        auto rs = db.OpenRecordset(QStringLiteral("SELECT RecordID, SystemName FROM Categories WHERE FiscalYear = ? "
+                                                  "AND SystemName IN ('Time accumulated', 'Time borrowed') "
+                                                  "ORDER BY RecordID"),
+                                   {next->id});
+        for (; !rs.isEOF(); rs.MoveNext()) {
+            qint32& member = rs.Fields(QStringLiteral("SystemName")).toString() == QLatin1String("Time accumulated")
+                                 ? out.accumulatedCategory
+                                 : out.borrowedCategory;
+            if (member == 0) member = rs.Fields(QStringLiteral("RecordID")).toInt();
+        }
+    }
+    if (out.accumulatedCategory == 0 || out.borrowedCategory == 0) {
+        out.categoriesMissing = true;
+        return out;
+    }
+
+    std::map<qint32, TimeBankBalanceLine> copies;  // by the closing year's employee
+    {
+        auto rs = db.OpenRecordset(QStringLiteral("SELECT RecordID, PreviousID, OrganizationID, DepartmentID, GroupID "
+                                                  "FROM Employees WHERE FiscalYear = ? AND PreviousID <> 0 "
+                                                  "ORDER BY RecordID"),
+                                   {next->id});
+        for (; !rs.isEOF(); rs.MoveNext()) {
+            TimeBankBalanceLine copy;
+            copy.successorEmployee = rs.Fields(QStringLiteral("RecordID")).toInt();
+            copy.organizationId = qint16(rs.Fields(QStringLiteral("OrganizationID")).toInt());
+            copy.departmentId = rs.Fields(QStringLiteral("DepartmentID")).toInt();
+            copy.groupId = rs.Fields(QStringLiteral("GroupID")).toInt();
+            copies.emplace(rs.Fields(QStringLiteral("PreviousID")).toInt(), copy);
+        }
+    }
+
+    auto rs = db.OpenRecordset(
+        QStringLiteral("SELECT e.RecordID, e.FamilyName, e.FirstName, SUM(a.TotalDuration) AS Banked "
+                       "FROM Employees e INNER JOIN Attendance a ON a.EmployeeID = e.RecordID "
+                       "INNER JOIN Categories c ON c.RecordID = a.CategoryID "
+                       "WHERE e.FiscalYear = ? AND e.DeactivatedDate = 0 AND c.TimeBankRelated = 1 "
+                       "AND a.CancelledDate = 0 GROUP BY e.RecordID, e.FamilyName, e.FirstName "
+                       "ORDER BY e.FamilyName, e.FirstName, e.RecordID"),
+        {fiscalYear});
+    std::vector<TimeBankBalanceLine> candidates;
+    for (; !rs.isEOF(); rs.MoveNext()) {
+        const auto copy = copies.find(rs.Fields(QStringLiteral("RecordID")).toInt());
+        if (copy == copies.end()) continue;
+        TimeBankBalanceLine line = copy->second;
+        line.employee = nameOf(rs);
+        line.balance = float(rs.Fields(QStringLiteral("Banked")).toDouble());
+        candidates.push_back(std::move(line));
+    }
+    const int total = int(candidates.size());
+    for (int i = 0; i < total; ++i) {
+        TimeBankBalanceLine& line = candidates[std::size_t(i)];
+        if (line.balance == 0) continue;
+        if (progress) progress(i, total);
+        line.category = line.balance > 0 ? out.accumulatedCategory : out.borrowedCategory;
+        out.lines.push_back(std::move(line));
+    }
+    sortByText(out.lines);
+    return out;
+}
+
+} // namespace fiscal

@@ -1,0 +1,71 @@
+#pragma once
+// The balances offered at the closing of a fiscal year: the entitlement
+// balances and the time-bank balances of the closing year, each with what
+// the closing needs to carry it into the next year (the year that starts the
+// day after the closing year ends). Every line carries its successor ids and
+// balance as typed data; its text shows the visible columns only.
+#include "db/Dao.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace fiscal {
+
+struct NextFiscalYear {
+    qint16 id = 0;
+    qint32 commencing = 0;
+};
+// The year starting the day after `closingYearEnd`; none when it is missing.
+std::optional<NextFiscalYear> FindNextFiscalYear(dao::Database db, qint32 closingYearEnd);
+
+struct EntitlementBalanceLine {
+    QString employee;  // "FamilyName, FirstName"
+    QString category;  // in the language of the captions
+    float balance = 0;
+    qint32 successorEmployee = 0;
+    qint32 successorCategory = 0;
+    bool ticked = false;
+    // Name at 1, category at 27, the balance at 53.
+    QString text() const;
+};
+
+struct TimeBankBalanceLine {
+    QString employee;
+    float balance = 0;
+    qint32 successorEmployee = 0;
+    qint32 category = 0;  // the next year's accumulated or borrowed category
+    qint16 organizationId = 0;
+    qint32 departmentId = 0;
+    qint32 groupId = 0;
+    bool ticked = false;
+    QString text() const;
+};
+
+// Progress of a loader: rows handled so far and rows to process.
+using LoadProgress = std::function<void(int handled, int total)>;
+
+// Active entitlements of the year with an annual amount whose employee and
+// category have successors in the next year, balance not zero, sorted by
+// text without regard to case. A failed read raises.
+std::vector<EntitlementBalanceLine> LoadEntitlementBalances(dao::Database db, qint16 fiscalYear,
+                                                            qint32 closingYearEnd, const LoadProgress& progress = {});
+
+struct TimeBankBalances {
+    std::vector<TimeBankBalanceLine> lines;
+    qint32 accumulatedCategory = 0;
+    qint32 borrowedCategory = 0;
+    // The next year lacks one of its two time-bank categories.
+    bool categoriesMissing = false;
+};
+TimeBankBalances LoadTimeBankBalances(dao::Database db, qint16 fiscalYear, qint32 closingYearEnd,
+                                      const LoadProgress& progress = {});
+
+// "Loading employee entitlements..." and the time-bank twin, and the
+// "records processed out of" line, in the language of the captions.
+QString LoadingEntitlementsText();
+QString LoadingTimeBanksText();
+QString RecordsProcessedText(int handled, int total);
+
+} // namespace fiscal

@@ -1,0 +1,23 @@
+#pragma once
+// The questions, progress lines and messages of the closing of a fiscal
+// year, each in the language of gblnEnglish.
+#include "fiscal/CreationTexts.h"
+
+namespace fiscal {
+
+CreationMessage CloseConfirmationQuestion(const QString& yearName);
+// "***  Transferring entitlement balances!  ***" and its twin.
+QString ClosingHeading();
+QString EntitlementsProcessedText(int count);
+QString TimeBanksProcessedText(int count);
+// The comment of the time-bank records written into the next year.
+QString TimeBankComment(const QString& yearName);
+CreationMessage ClosingCompletedMessage(const QString& yearName);
+CreationMessage NextYearMissingMessage(const QString& yearName);
+CreationMessage AlreadyClosedMessage(const QString& yearName);
+CreationMessage SuccessorEntitlementMissingMessage(const QString& employee, const QString& category);
+CreationMessage ClosingFailedMessage(long number, const QString& description);
+// The time-bank categories of the next year are missing (English only).
+CreationMessage TimeBankCategoriesMissingMessage();
+
+} // namespace fiscal

@@ -1,0 +1,56 @@
+#pragma once
+// The closing of a fiscal year: after one confirmation, the ticked
+// entitlement balances are added to the successors' CarriedOver, each
+// ticked time-bank balance becomes one attendance record on the next year's
+// first day, and the year is stamped closed.
+//
+// Everything is written in one transaction, which first checks that the
+// next year exists, that the year is still open (read again inside the
+// transaction, so a year closed meanwhile elsewhere is refused) and that
+// every ticked entitlement balance has its successor's row. A refusal or a
+// failure writes nothing, so running the closing again adds each balance
+// once. The class shows its question and messages through the prompter.
+#include "db/Dao.h"
+#include "fiscal/ClosingBalances.h"
+#include "fiscal/CreationTexts.h"
+
+#include <functional>
+
+namespace fiscal {
+
+struct ClosingOrder {
+    QString yearName;       // msFiscalYear
+    qint16 fiscalYear = 0;  // miFiscalYear
+    qint32 yearEnd = 0;     // mlFiscalYearEndDate
+    std::vector<EntitlementBalanceLine> entitlements;
+    std::vector<TimeBankBalanceLine> timeBanks;
+};
+
+enum class ClosingOutcome { Declined, Refused, Failed, Completed };
+
+class FiscalYearClosing {
+public:
+    explicit FiscalYearClosing(dao::Database db);
+
+    // The confirmation was answered Yes.
+    std::function<void()> onStarted;
+    // The progress text after every item.
+    std::function<void(const QString&)> onProgress;
+    // Sees every write before it runs; may throw a dao::DaoError (tests).
+    // "COMMIT" stands for the commit.
+    std::function<void(const QString&)> statementProbe;
+
+    ClosingOutcome CloseFiscalYear(const ClosingOrder& order);
+
+private:
+    ClosingOutcome Refuse(const CreationMessage& message);
+    // The checks and the writes, inside the transaction; a refusal message
+    // when the closing cannot go on.
+    std::optional<CreationMessage> WriteClosing(const ClosingOrder& order);
+    void Execute(const QString& sql, const QVariantList& params);
+
+    dao::Database db_;
+    qint32 today_ = 0;
+};
+
+} // namespace fiscal

@@ -1,0 +1,23 @@
+#pragma once
+// A new name for a fiscal year: no other year may bear it, letter case and
+// surrounding blanks aside. The check and the update run in one
+// transaction, so two workstations cannot give two years one name.
+#include "db/Dao.h"
+#include "fiscal/FiscalYearSuccession.h"
+
+#include <functional>
+
+namespace fiscal {
+
+// Whether a year other than `year` bears `name`.
+bool IsYearNameUsed(const std::vector<FiscalYearRow>& years, qint16 year, const QString& name);
+
+enum class RenameOutcome { Renamed, NameUsed };
+
+// Stores `newName` without its surrounding blanks as the year's name,
+// unless another year bears it. A failure raises and writes nothing.
+// `checked` runs inside the transaction once the name passed (tests).
+RenameOutcome RenameFiscalYear(dao::Database db, qint16 year, const QString& newName,
+                               const std::function<void()>& checked = {});
+
+} // namespace fiscal

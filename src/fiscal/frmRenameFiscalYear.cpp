@@ -1,0 +1,182 @@
+#include "fiscal/frmRenameFiscalYear.h"
+
+#include "fiscal/ClosingScheduleTexts.h"
+#include "fiscal/FiscalYearRenaming.h"
+#include "ui/FormDesign.h"
+#include "ui/KeyFilters.h"
+#include "ui/MessageBox.h"
+#include "ui/Prompter.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+using namespace modCommon;
+
+namespace {
+
+int tell(const fiscal::CreationMessage& m, int buttonSet, int picture) {
+    return ShowMessage(m.title, m.text, buttonSet, picture);
+}
+
+} // namespace
+
+frmRenameFiscalYear::frmRenameFiscalYear(QLabel* yearLabel, QWidget* parent)
+    : QDialog(parent), DataWindow(QStringLiteral("frmRenameFiscalYear")), mainYearLabel_(yearLabel) {
+    setObjectName(QStringLiteral("frmRenameFiscalYear"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(twipsSize(6300, 4785));
+    auto frame = [this](const char* name, int top, int height) {
+        auto* f = placedControl<QFrame>(this, name, 120, top, 6060, height);
+        f->setFrameStyle(QFrame::Box | QFrame::Plain);
+        return f;
+    };
+    auto heading = [](QFrame* frame, const char* name) {
+        auto* l = placedControl<QLabel>(frame, name, 120, 90, 5820, 300);
+        setDesignFont(l, 8.25, true);
+        return l;
+    };
+    fraStep1 = frame("fraStep1", 120, 2820);
+    lblStep1 = heading(fraStep1, "lblStep1");
+    lstFiscalYear = placedControl<QListWidget>(fraStep1, "lstFiscalYear", 120, 450, 5820, 2250);
+    fraStep2 = frame("fraStep2", 3060, 1020);
+    lblStep2 = heading(fraStep2, "lblStep2");
+    txtNewName = placedControl<QLineEdit>(fraStep2, "txtNewName", 120, 480, 5820, 330);
+    txtNewName->setMaxLength(kNameLength);
+    InstallKeyFilter(txtNewName, KeyFilter::Apostrophe);
+    txtNewName->installEventFilter(this);
+    cmdOK = placedControl<QPushButton>(this, "cmdOK", 1560, 4230, 1440, 405);
+    cmdOK->setEnabled(false);
+    cmdCancel = placedControl<QPushButton>(this, "cmdCancel", 3300, 4230, 1440, 405);
+
+    // A pick selects; the list getting the focus only moves its cursor, so
+    // the dialog still opens with nothing picked.
+    connect(lstFiscalYear, &QListWidget::itemSelectionChanged, this, &frmRenameFiscalYear::lstFiscalYear_Click);
+    connect(txtNewName, &QLineEdit::textChanged, this, &frmRenameFiscalYear::txtNewName_Change);
+    connect(cmdOK, &QPushButton::clicked, this, &frmRenameFiscalYear::cmdOK_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmRenameFiscalYear::cmdCancel_Click);
+}
+
+void frmRenameFiscalYear::Form_Load() {
+    setWindowTitle(fiscal::RenameCaption());
+    lblStep1->setText(fiscal::RenameStep1());
+    lblStep2->setText(fiscal::RenameStep2());
+    cmdOK->setText(fiscal::OkCaption());
+    cmdCancel->setText(fiscal::CancelCaption());
+    std::vector<fiscal::FiscalYearRow> years;
+    if (!ReadYears(years)) return;
+    for (const fiscal::FiscalYearRow& y : years) {
+        auto* item = new QListWidgetItem(y.name, lstFiscalYear);
+        item->setData(Qt::UserRole, y.id);
+    }
+}
+
+bool frmRenameFiscalYear::ReadYears(std::vector<fiscal::FiscalYearRow>& years) {
+    ResumeNext err;
+    err.Step([&] {
+        ConnectToDatabase();
+        years = fiscal::ReadFiscalYears(gdbDatabase);
+    });
+    DisconnectPassingOver(*this);
+    if (err.Number() == 0) return true;
+    tell(fiscal::ReadFailedMessage(err.Number(), err.Description()), 0, 0);
+    return false;
+}
+
+void frmRenameFiscalYear::lstFiscalYear_Click() {
+    const QList<QListWidgetItem*> picked = lstFiscalYear->selectedItems();
+    if (picked.isEmpty()) return;
+    const QListWidgetItem* item = picked.front();
+    miSelectedFiscalYear = qint16(item->data(Qt::UserRole).toInt());
+    txtNewName->setText(item->text());
+    txtNewName->setFocus();
+    txtNewName->selectAll();
+    txtNewName_Change();
+}
+
+void frmRenameFiscalYear::txtNewName_Change() {
+    // A name of blanks would be stored empty: OK waits for a real name.
+    cmdOK->setEnabled(miSelectedFiscalYear != 0 && !txtNewName->text().trimmed().isEmpty());
+}
+
+void frmRenameFiscalYear::txtNewName_GotFocus() { txtNewName->selectAll(); }
+
+void frmRenameFiscalYear::HasNameBeenUsed() {
+    mblnNameAvailable = 0;
+    std::vector<fiscal::FiscalYearRow> years;
+    if (!ReadYears(years)) return;
+    if (fiscal::IsYearNameUsed(years, miSelectedFiscalYear, txtNewName->text())) {
+        tell(fiscal::RenameNameUsedMessage(), 0, 0);
+        txtNewName->setFocus();
+        return;
+    }
+    mblnNameAvailable = -1;
+}
+
+void frmRenameFiscalYear::cmdOK_Click() {
+    HasNameBeenUsed();
+    if (mblnNameAvailable == 0) return;
+    mblnNameAvailable = 0;
+    const QList<QListWidgetItem*> picked = lstFiscalYear->selectedItems();
+    const QString oldName = picked.isEmpty() ? QString() : picked.front()->text();
+    if (tell(fiscal::RenameQuestion(oldName, txtNewName->text()), gblnEnglish == -1 ? 4 : 9, 1) == 7) return;
+    const QString newName = txtNewName->text().trimmed();
+    fiscal::RenameOutcome outcome = fiscal::RenameOutcome::NameUsed;
+    ResumeNext err;
+    err.Step([&] {
+        ConnectToDatabase();
+        outcome = fiscal::RenameFiscalYear(gdbDatabase, miSelectedFiscalYear, newName);
+    });
+    DisconnectPassingOver(*this);
+    if (err.Number() != 0) {
+        tell(fiscal::RenameFailedMessage(err.Number(), err.Description()), 0, 0);
+        return;
+    }
+    if (outcome == fiscal::RenameOutcome::NameUsed) {
+        // Another workstation gave the name to a year meanwhile.
+        tell(fiscal::RenameNameUsedMessage(), 0, 0);
+        txtNewName->setFocus();
+        return;
+    }
+    tell(fiscal::RenamedMessage(), 0, 3);
+    ShowNewName(newName);
+    miSelectedFiscalYear = 0;
+    accept();
+}
+
+void frmRenameFiscalYear::ShowNewName(const QString& name) {
+    if (miSelectedFiscalYear == giFiscalYear) {
+        gsFiscalYear = name;
+        if (mainYearLabel_) mainYearLabel_->setText(name);
+    } else if (miSelectedFiscalYear == giPreviousFiscalYear) {
+        gsPreviousFiscalYear = name;
+    } else if (miSelectedFiscalYear == giNextFiscalYear) {
+        gsNextFiscalYear = name;
+    }
+}
+
+void frmRenameFiscalYear::cmdCancel_Click() {
+    miSelectedFiscalYear = 0;
+    mblnNameAvailable = 0;
+    QDialog::reject();
+}
+
+void frmRenameFiscalYear::reject() { cmdCancel_Click(); }
+
+bool frmRenameFiscalYear::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == txtNewName && event->type() == QEvent::FocusIn) txtNewName_GotFocus();
+    return QDialog::eventFilter(watched, event);
+}
+
+namespace fiscal {
+
+void ShowRenameFiscalYear(QWidget* parent, QLabel* yearLabel) {
+    frmRenameFiscalYear dialog(yearLabel, parent);
+    dialog.Form_Load();
+    ui::prompter().showModal(dialog);
+}
+
+} // namespace fiscal
