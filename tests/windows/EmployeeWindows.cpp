@@ -2,6 +2,7 @@
 #include "WindowCatalogue.h"
 
 #include "core/modCommon.h"
+#include "employees/frmCloneEmployee.h"
 #include "employees/frmEmployees.h"
 
 #include <QTabWidget>
@@ -31,5 +32,17 @@ TALLYRA_WINDOW("frmEmployees, working schedule", [](WindowSetting& s) { return e
 TALLYRA_WINDOW("frmEmployees, security profile", [](WindowSetting& s) { return employeeWindow(s, 2, false); });
 TALLYRA_WINDOW("frmEmployees, accessible modules", [](WindowSetting& s) { return employeeWindow(s, 3, false); });
 TALLYRA_WINDOW("frmEmployees, adding", [](WindowSetting& s) { return employeeWindow(s, 0, true); });
+TALLYRA_WINDOW(frmCloneEmployee, [](WindowSetting& s) {
+    const int org = s.onMain("INSERT INTO Organizations (FiscalYear, OrganizationEnglishName, OrganizationFrenchName, "
+                             "Active) VALUES (?, 'Head office of a long name', 'Siège social au nom très long', 1)",
+                             {giFiscalYear})
+                        .toInt();
+    s.onMain("INSERT INTO Employees (FiscalYear, OrganizationID, FamilyName, FirstName) VALUES (?, ?, "
+             "'Longfamilyname-Doublebarrelled', 'Marie-Christine')",
+             {giFiscalYear, org});
+    auto dialog = std::make_unique<frmCloneEmployee>();
+    dialog->Form_Load();
+    return std::unique_ptr<QWidget>(std::move(dialog));
+});
 
 } // namespace
