@@ -11,6 +11,7 @@
 // existing database file. Passwords are read from the environment
 // (TALLYRA_OWNER_PASSWORD, TALLYRA_APP_PASSWORD) or, when absent, the
 // owner's from libpq's password file; never from the command line.
+#include "core/IniFile.h"
 #include "core/InstallationSettings.h"
 #include "core/ProgramFolder.h"
 #include "core/SecretText.h"
@@ -123,6 +124,11 @@ int main(int argc, char* argv[]) {
     });
     args.process(app);
     setProgramFolderFromArguments(QCoreApplication::arguments());
-    if (args.isSet(QStringLiteral("create-server-database"))) return createServerDatabase(args);
-    return installFolder();
+    try {
+        if (args.isSet(QStringLiteral("create-server-database"))) return createServerDatabase(args);
+        return installFolder();
+    } catch (const ini::Refused& refused) {
+        std::fprintf(stderr, "%s\n", refused.what());
+        return 1;
+    }
 }

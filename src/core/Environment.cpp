@@ -28,6 +28,8 @@ void Environment::sleep(int milliseconds) {
 
 void Environment::beep() { QApplication::beep(); }
 
+QLocale Environment::systemLocale() const { return QLocale::system(); }
+
 Environment& environment() { return gEnvironment ? *gEnvironment : realEnvironment(); }
 
 void setEnvironment(Environment* replacement) { gEnvironment = replacement; }

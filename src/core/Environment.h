@@ -1,8 +1,10 @@
 #pragma once
-// Today, now, sleeping and beeping go through one object, so tests can fix
-// the clock and skip the waits.
+// Today, now, sleeping, beeping and the system's regional setting go
+// through one object, so tests can fix the clock, skip the waits and
+// choose the date setting.
 #include <QDate>
 #include <QDateTime>
+#include <QLocale>
 
 class Environment {
 public:
@@ -11,6 +13,8 @@ public:
     QDate today() const { return now().date(); }
     virtual void sleep(int milliseconds);
     virtual void beep();
+    // The system's regional setting, which dates shown to the user follow.
+    virtual QLocale systemLocale() const;
 };
 
 // The environment in use (the real one unless a test installed another).

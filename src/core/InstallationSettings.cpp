@@ -1,9 +1,9 @@
 #include "core/InstallationSettings.h"
 
+#include "core/IniFile.h"
 #include "core/ProgramFolder.h"
 
 #include <QProcess>
-#include <QSettings>
 #include <optional>
 
 namespace {
@@ -14,14 +14,18 @@ std::optional<InstallationSettings>& current() {
 }
 
 InstallationSettings load() {
-    QSettings ini(programFile(QStringLiteral("tallyra.ini")), QSettings::IniFormat);
+    const QString file = programFile(QStringLiteral("tallyra.ini"));
+    const QMap<QString, QString> ini = ini::readFile(file);
     InstallationSettings s;
     auto text = [&](const char* key, const char* fallback = "") {
-        const QVariant value = ini.value(QLatin1String(key), QString::fromUtf8(fallback));
-        // An unquoted comma splits a value into a list, which would read as
-        // empty text: a password with a comma would key nothing at all.
-        if (value.typeId() == QMetaType::QStringList) return value.toStringList().join(QLatin1Char(','));
-        return value.toString();
+        return ini.value(QLatin1String(key), QString::fromUtf8(fallback));
+    };
+    auto port = [&](const char* key, int fallback) {
+        if (!ini.contains(QLatin1String(key))) return fallback;
+        bool ok = false;
+        const int value = ini.value(QLatin1String(key)).toInt(&ok);
+        if (!ok || value < 1 || value > 65535) throw ini::Refused(file, 0, QLatin1String(key), ini::Problem::NotAPort);
+        return value;
     };
     s.mainPassword = text("Database/MainPassword");
     s.configPassword = text("Database/ConfigPassword");
@@ -29,13 +33,13 @@ InstallationSettings load() {
     s.helpSite = text("Help/Site", "www.tallyra.example/help");
     s.componentDownload = text("Mail/ComponentDownload", "www.tallyra.example/download/mailcomponent");
     s.smtpHost = text("Smtp/Host", "localhost");
-    s.smtpPort = ini.value(QStringLiteral("Smtp/Port"), 25).toInt();
+    s.smtpPort = port("Smtp/Port", 25);
     s.smtpSecurity = text("Smtp/Security", "none").toLower();
     s.smtpUser = text("Smtp/User");
     s.smtpPassword = text("Smtp/Password");
     s.smtpFrom = text("Smtp/From", "tallyra@localhost");
     s.sendmail = QProcess::splitCommand(text("Mail/Sendmail", "/usr/sbin/sendmail -t -oi"));
-    s.serverPort = ini.value(QStringLiteral("Server/Port"), 5432).toInt();
+    s.serverPort = port("Server/Port", 5432);
     s.serverSslMode = text("Server/SslMode", "verify-full");
     s.serverSslRootCert = text("Server/SslRootCert");
     s.serverService = text("Server/Service");

@@ -24,7 +24,8 @@ struct InstallationSettings {
     QString serverService;    // Server/Service: a libpq connection service, optional
 };
 
-// The settings of this run (read on first use).
+// The settings of this run (read on first use). Throws ini::Refused when
+// tallyra.ini holds a value that cannot be read as it is written.
 const InstallationSettings& settings();
 // Reads tallyra.ini of the program folder again (tests change it).
 void reloadSettings();

@@ -25,10 +25,29 @@ void before(const QString& write) {
 
 using dao::Recordset;
 
+const char* const kSetUpTables[] = {"FiscalYears", "Employees", "Categories", "Identification"};
+
 void refuseUnlessEmpty(dao::Database& db, const QString& location) {
-    for (const char* table : {"FiscalYears", "Employees", "Categories", "Identification"}) {
+    for (const char* table : kSetUpTables) {
         if (!db.OpenRecordset(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(QLatin1String(table))).isEOF())
-            dao::raise(dao::errDatabaseExists, location);
+            throw HoldsData(location);
+    }
+}
+
+// Takes the committed rows out again when the Configuration row could not
+// be stored, so FINISH can be pressed again. The database held none of
+// these rows before the run.
+void removeSetUpRows(const QString& location) {
+    try {
+        auto ws = dao::DBEngine::CreateWorkspace();
+        auto db = ws.OpenDatabase(location, false, false, QStringLiteral(";PWD=") + settings().mainPassword);
+        dao::Transaction transaction(db, true);
+        for (const char* table : kSetUpTables) db.Execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+        transaction.Commit();
+        ws.Close();
+    } catch (const dao::DaoError&) {
+        // Left as written: the next run is told the database holds data and
+        // is led to connect to it as an existing database.
     }
 }
 
@@ -173,6 +192,10 @@ void addIdentification(dao::Database& db) {
 
 void setWriteHook(WriteHook h) { hook() = std::move(h); }
 
+HoldsData::HoldsData(const QString& location)
+    : dao::DaoError(dao::errDatabaseExists, dao::errorDescription(dao::errDatabaseExists, location)),
+      location_(location) {}
+
 void Write(const Input& in) {
     using namespace modCommon;
     gwsWorkspace = dao::DBEngine::Workspaces(0);
@@ -180,25 +203,27 @@ void Write(const Input& in) {
         dao::Database db = gwsWorkspace.OpenDatabase(in.databaseLocation, false, false,
                                                      QStringLiteral(";PWD=") + settings().mainPassword);
         gdbDatabase = db;
-        // Exclusive from the start, so no reader can hold the commit back
-        // once the Configuration row is stored.
         dao::Transaction transaction(db, true);
         refuseUnlessEmpty(db, in.databaseLocation);
         const qint16 fiscalYear = addFiscalYear(db, in);
         addAdministrator(db, in);
         addCategories(db, in, fiscalYear);
         addIdentification(db);
-        before(QStringLiteral("Configuration"));
-        const qint64 configurationRow = setupdb::AddConfigurationRow(in.english, setupdb::FolderOf(in.databaseLocation));
-        try {
-            before(QStringLiteral("Commit"));
-            transaction.Commit();
-        } catch (const dao::DaoError&) {
-            setupdb::RemoveConfigurationRow(configurationRow);
-            throw;
-        }
+        before(QStringLiteral("Commit"));
+        transaction.Commit();
     } catch (const dao::DaoError&) {
         dao::DBEngine::Workspaces(0).Close();
+        throw;
+    }
+    dao::DBEngine::Workspaces(0).Close();
+    // Only a committed database is named in the configuration: a start
+    // that finds a Configuration row always finds its database filled.
+    try {
+        before(QStringLiteral("Configuration"));
+        setupdb::AddConfigurationRow(in.english, setupdb::FolderOf(in.databaseLocation));
+    } catch (const dao::DaoError&) {
+        dao::DBEngine::Workspaces(0).Close();
+        removeSetUpRows(in.databaseLocation);
         throw;
     }
     dao::DBEngine::Workspaces(0).Close();

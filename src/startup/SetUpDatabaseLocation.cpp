@@ -135,13 +135,4 @@ qint64 AddConfigurationRow(bool english, const QString& databaseFolder) {
     return id;
 }
 
-void RemoveConfigurationRow(qint64 rowId) {
-    ResumeNext err;
-    err.Step([&] {
-        dao::Database config = config::OpenConfiguration();
-        config.Execute(QStringLiteral("DELETE FROM Configuration WHERE rowid = ?"), {rowId});
-        config.Close();
-    });
-}
-
 } // namespace setupdb

@@ -44,7 +44,5 @@ RelocationResult RelocateDatabase(const QString& from, const QString& to, int se
 // Adds the Configuration row of an Access database to Config.mdb in the
 // program folder; returns the new row's id. Throws dao::DaoError.
 qint64 AddConfigurationRow(bool english, const QString& databaseFolder);
-// Removes the row added above, by its id; a failure is passed over.
-void RemoveConfigurationRow(qint64 rowId);
 
 } // namespace setupdb

@@ -32,7 +32,7 @@ std::optional<FiscalYearSpan> FiscalYearFrom(const QString& yearText, const QStr
 }
 
 QString FormatDate(qint32 day) {
-    return QLocale::c().toString(dateFromDayNumber(day), QStringLiteral("dd-MMM-yyyy"));
+    return environment().systemLocale().toString(dateFromDayNumber(day), QStringLiteral("dd-MMM-yyyy"));
 }
 
 bool FiscalYearReady(const QString& name, qint32 start, qint32 end, bool nonZeroForm) {

@@ -21,7 +21,7 @@ struct FiscalYearSpan {
 };
 std::optional<FiscalYearSpan> FiscalYearFrom(const QString& yearText, const QString& monthText);
 
-// A day number as "dd-mmm-yyyy" with English month abbreviations.
+// A day number as "dd-mmm-yyyy" under the system's date setting.
 QString FormatDate(qint32 dayNumber);
 
 // The fiscal-year readiness rule. The non-zero form counts a date as set

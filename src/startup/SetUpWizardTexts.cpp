@@ -494,6 +494,26 @@ Message DatabaseEmpty(bool english) {
               "l'endroit exact où se trouve votre banque de données partagée.")};
 }
 
+Message DatabaseHoldsData(bool english, const QString& location) {
+    if (english)
+        return {u("DATABASE NOT EMPTY:"),
+                u("The database «") + location +
+                    u("» already holds data (a fiscal year, an employee or a category), so a new database cannot be "
+                      "configured in it. Nothing was changed.") +
+                    blankLine +
+                    u("If this is your organization's database, go back to the first steps and select the «...I just "
+                      "want to connect to this existing database...» option. Otherwise, choose another location for "
+                      "the new database.")};
+    return {u("BANQUE DE DONNÉES NON VIDE:"),
+            u("La banque de données «") + location +
+                u("» contient déjà des données (une année fiscale, un employé ou une catégorie); une nouvelle banque "
+                  "de données ne peut donc y être configurée. Rien n'a été modifié.") +
+                blankLine +
+                u("S'il s'agit de la banque de données de votre entreprise, revenez aux premières étapes et "
+                  "sélectionnez l'option «...Je souhaite seulement exploiter cette banque de données...». Sinon, "
+                  "choisissez un autre emplacement pour la nouvelle banque de données.")};
+}
+
 Message ConfigurationNotSaved(bool english, long number, const QString& description, const QString& supportAddress) {
     const QString error = QString::number(number) + u(": ") + description;
     if (english)

@@ -95,6 +95,8 @@ Message RelocationSuccessful(bool english);
 Message RelocationFailed(bool english, long number, const QString& description);
 Message OpenFailed(bool english, const QString& description, const QString& supportAddress);
 Message DatabaseEmpty(bool english);
+// A new database refused because the chosen file already holds data.
+Message DatabaseHoldsData(bool english, const QString& location);
 Message ConfigurationNotSaved(bool english, long number, const QString& description, const QString& supportAddress);
 
 // Shows a message through the program's message box; its answer.

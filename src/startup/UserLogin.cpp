@@ -118,7 +118,7 @@ void DecideInstructions(dao::Database db) {
 Notice ClosedYearNotice() {
     if (glFiscalYearClosedDate <= 0) return {};
     const QString date =
-        QLocale::system().toString(dateFromDayNumber(glFiscalYearClosedDate), QStringLiteral("ddd dd-MMM-yyyy"));
+        environment().systemLocale().toString(dateFromDayNumber(glFiscalYearClosedDate), QStringLiteral("ddd dd-MMM-yyyy"));
     if (gblnEnglish == -1)
         return {QStringLiteral("FISCAL YEAR CLOSED:"),
                 QStringLiteral("Fiscal year ") + gsFiscalYear + QStringLiteral(" was closed on ") + date +

@@ -47,6 +47,10 @@ void frmSetUpWizard::Configure_Access() {
     input.categories = CategoryInputs();
     try {
         newdatabase::Write(input);
+    } catch (const newdatabase::HoldsData& refused) {
+        T::ShowWizardMessage(T::DatabaseHoldsData(e, QDir::toNativeSeparators(refused.location())), 0, 4);
+        lockWindow(false);
+        return;
     } catch (const dao::DaoError& error) {
         T::ShowWizardMessage(T::SetUpFailed(e, error.number(), error.description(), settings().supportAddress), 0, 0);
         lockWindow(false);

@@ -4,6 +4,7 @@
 #include "core/EndProgram.h"
 #include "core/Environment.h"
 #include "ui/FormDesign.h"
+#include "core/IniFile.h"
 #include "core/InstallationSettings.h"
 #include "ui/MessageBox.h"
 #include "core/ProgramFolder.h"
@@ -57,6 +58,18 @@ const QString kTwoBreaks = QStringLiteral("\r\n\r\n");
                     0, 0);
     }
     EndProgramAfterError();
+}
+
+// Read before anything that needs them. The configuration's language is
+// not known yet, so a refusal is shown in both languages.
+void checkInstallationSettings() {
+    try {
+        reloadSettings();
+    } catch (const ini::Refused& refused) {
+        ShowMessage(QStringLiteral("INSTALLATION SETTINGS / PARAMÈTRES D'INSTALLATION"),
+                    refused.message(true) + kTwoBreaks + refused.message(false), 0, 0);
+        EndProgramAfterError();
+    }
 }
 
 } // namespace
@@ -121,6 +134,7 @@ void frmSplashScreen::RunStartupRoad() {
     if (isVisible()) repaint();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     environment().sleep(2000);
+    checkInstallationSettings();
     startup::DeleteLeftoverFiles();
     if (!ReadConfigurationOrHandOver()) return;
     ConnectForRoad();

@@ -6,7 +6,12 @@
 #include "core/PasswordDigest.h"
 #include "core/ProgramFolder.h"
 
+#include "startup/SetUpDatabaseLocation.h"
+
+#include <QLabel>
 #include <cmath>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -184,7 +189,7 @@ TEST_F(SetUpNewDatabaseTest, AFailureAtAnyWriteLeavesBothFilesAsTheyWere) {
     const QStringList writes = writesOfARun(*this, [&] { newdatabase::Write(dry); });
     ASSERT_EQ(writes.size(), 13) << writes.join(", ").toStdString();
     EXPECT_EQ(writes.front(), "FiscalYears");
-    EXPECT_EQ(writes.back(), "Commit");
+    EXPECT_EQ(writes.back(), "Configuration") << "stored once the main database is committed";
     QFile::remove(path("Config.mdb"));
     schema::createConfigDatabase(path("Config.mdb"), settings().configPassword);
 
@@ -257,26 +262,89 @@ TEST_F(SetUpNewDatabaseTest, ALockedFileFailsTheRunWithNothingWritten) {
     dao::DBEngine::setBusyTimeout(5000);
 }
 
-TEST_F(SetUpNewDatabaseTest, ADatabaseThatHoldsDataIsRefusedAndKeepsItsRows) {
-    const char* seeds[] = {"INSERT INTO FiscalYears (FiscalYearName) VALUES ('Theirs')",
-                           "INSERT INTO Employees (FamilyName) VALUES ('Theirs')",
-                           "INSERT INTO Categories (SystemName) VALUES ('Theirs')",
-                           "INSERT INTO Identification (Company) VALUES ('Theirs')"};
-    for (const char* seed : seeds) {
-        SCOPED_TRACE(seed);
+TEST_F(SetUpNewDatabaseTest, ADatabaseThatHoldsDataIsRefusedInTheWizardsLanguageAndKeepsItsRows) {
+    const struct {
+        const char* seed;
+        bool english;
+    } cases[] = {{"INSERT INTO FiscalYears (FiscalYearName) VALUES ('Theirs')", true},
+                 {"INSERT INTO Employees (FamilyName) VALUES ('Theirs')", false},
+                 {"INSERT INTO Categories (SystemName) VALUES ('Theirs')", true},
+                 {"INSERT INTO Identification (Company) VALUES ('Theirs')", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seed);
         QFile::remove(path("Tallyra.mdb"));
         schema::createMainDatabase(path("Tallyra.mdb"), settings().mainPassword);
         {
             auto ws = dao::DBEngine::CreateWorkspace();
-            ws.OpenDatabase(path("Tallyra.mdb"), false, false, ";PWD=" + settings().mainPassword).Execute(seed);
+            ws.OpenDatabase(path("Tallyra.mdb"), false, false, ";PWD=" + settings().mainPassword).Execute(c.seed);
             ws.Close();
         }
-        toAdministrator();
+        toAdministrator(c.english);
+        prompter.messages.clear();
         finish();
-        ASSERT_EQ(prompter.messages.size() % 2, 0u);
-        EXPECT_TRUE(prompter.messages.back().text.contains("\r\n\r\n3204: ")) << prompter.messages.back().text.toStdString();
+        ASSERT_EQ(prompter.messages.size(), 2u);
+        const auto& refusal = prompter.messages[1];
+        EXPECT_EQ(refusal.title, c.english ? "DATABASE NOT EMPTY:" : "BANQUE DE DONNÉES NON VIDE:");
+        EXPECT_TRUE(refusal.text.contains("«" + path("Tallyra.mdb") + "»")) << refusal.text.toStdString();
+        EXPECT_TRUE(refusal.text.contains(c.english ? "«...I just want to connect to this existing database...»"
+                                                    : "«...Je souhaite seulement exploiter cette banque de données...»"))
+            << refusal.text.toStdString();
+        EXPECT_FALSE(refusal.text.contains("3204")) << "no raw engine text";
         EXPECT_TRUE(configRows().isEmpty());
         EXPECT_EQ(setUpRowCount(), 1);
+        EXPECT_TRUE(wizard->cmdNext->isEnabled() && wizard->cmdPrevious->isEnabled());
+    }
+}
+
+TEST_F(SetUpNewDatabaseTest, TheWizardShowsItsDatesByTheSystemsDateSetting) {
+    clock.regionalSetting = QLocale(QLocale::French, QLocale::Canada);
+    toAdministrator(true);
+    EXPECT_EQ(wizard->lblEndDate_Display->text(), "31-mars-2027");
+    prompter.answerButton(2);  // No
+    next();
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_TRUE(prompter.messages[0].text.contains("Start: 01-avr.-2026  End: 31-mars-2027"))
+        << prompter.messages[0].text.toStdString();
+}
+
+// A run cut short at any write (the process killed there) never leaves a
+// configuration naming an empty database; a database filled but not yet
+// named is refused as a new one and taken as the existing one.
+TEST_F(SetUpNewDatabaseTest, ARunKilledAtAnyWriteLeavesNoConfigurationOverAnEmptyDatabase) {
+    newdatabase::Input input;
+    input.databaseLocation = path("Tallyra.mdb");
+    input.fiscalYearName = "Year";
+    input.startDate = 40000;
+    input.endDate = 40364;
+    input.adminFamilyName = input.adminFirstName = input.adminPassword = "X";
+    toAdministrator();
+    input.categories = wizard->CategoryInputs();
+    wizard.reset();
+    const QStringList writes = {"FiscalYears", "Identification", "Commit", "Configuration"};
+    for (const QString& killedAt : writes) {
+        SCOPED_TRACE(killedAt.toStdString());
+        for (const char* file : {"Tallyra.mdb", "Config.mdb"}) QFile::remove(path(file));
+        schema::createConfigDatabase(path("Config.mdb"), settings().configPassword);
+        schema::createMainDatabase(path("Tallyra.mdb"), settings().mainPassword);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            newdatabase::setWriteHook([killedAt](const QString& w) {
+                if (w == killedAt) ::_exit(9);
+            });
+            try {
+                newdatabase::Write(input);
+            } catch (...) {
+            }
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 9);
+        EXPECT_TRUE(configRows().isEmpty());
+        if (setUpRowCount() == 0) continue;
+        EXPECT_EQ(killedAt, "Configuration");
+        EXPECT_EQ(setupdb::CheckExistingDatabase(path("Tallyra.mdb")).outcome, setupdb::Outcome::Passed);
+        EXPECT_THROW(newdatabase::Write(input), newdatabase::HoldsData);
     }
 }
 

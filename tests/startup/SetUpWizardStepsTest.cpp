@@ -249,10 +249,12 @@ TEST_F(SetUpWizardStepsTest, StepsOutOfViewTakeNoFocus) {
                              wizard->fraStep4, wizard->fraStep5, wizard->fraStep6}) {
             EXPECT_EQ(step->isVisibleTo(wizard.get()), step == shown) << step->objectName().toStdString();
             // What Tab walks through: no control of a hidden step.
-            if (step != shown)
-                for (QWidget* control : step->findChildren<QWidget*>())
+            if (step != shown) {
+                for (QWidget* control : step->findChildren<QWidget*>()) {
                     EXPECT_FALSE(control->isVisibleTo(wizard.get()) && control->focusPolicy() & Qt::TabFocus)
                         << control->objectName().toStdString();
+                }
+            }
         }
     };
     expectOnly(wizard->fraStep1);

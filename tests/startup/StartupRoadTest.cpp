@@ -64,6 +64,26 @@ TEST_P(StartupRoadTest, AMissingConfigurationIsReportedInBothLanguagesAndEnds) {
     EXPECT_TRUE(QFile::exists(path("Errors.log")));
 }
 
+TEST_P(StartupRoadTest, ASettingThatCannotBeReadAsWrittenEndsTheStartWithTheSettingNamed) {
+    schema::createConfigDatabase(path("Config.mdb"), settings().configPassword);
+    QFile ini(path("tallyra.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Database]\nMainPassword = secret\n");
+    ini.close();
+    RecordingSplash splash;
+    try {
+        splash.RunStartupRoad();
+        ADD_FAILURE() << "the start went on";
+    } catch (const ProgramEnded& end) {
+        EXPECT_EQ(end.status, kFatalEnd);
+    }
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].title, "INSTALLATION SETTINGS / PARAMÈTRES D'INSTALLATION");
+    EXPECT_TRUE(prompter.messages[0].text.contains("The setting Database/MainPassword in tallyra.ini (line 2)"));
+    EXPECT_TRUE(prompter.messages[0].text.contains("Le paramètre Database/MainPassword dans tallyra.ini (ligne 2)"));
+    EXPECT_EQ(splash.wizardHandOvers, 0) << "an empty configuration is not reached";
+}
+
 TEST_P(StartupRoadTest, AnEmptyConfigurationHandsOverToTheSetUpWizard) {
     schema::createConfigDatabase(path("Config.mdb"), settings().configPassword);
     RecordingSplash splash;

@@ -1,12 +1,12 @@
 #include "support/TallyraTest.h"
 
+#include "core/IniFile.h"
 #include "core/InstallationSettings.h"
 #include "core/ProgramFolder.h"
 #include "core/SecretText.h"
 #include "core/modCommon.h"
 
 #include <QFile>
-#include <QSettings>
 
 void TallyraTest::SetUp() {
     ASSERT_TRUE(dir.isValid());
@@ -30,10 +30,22 @@ void TallyraTest::TearDown() {
 QString TallyraTest::path(const QString& name) const { return dir.path() + QLatin1Char('/') + name; }
 
 void TallyraTest::writeSettings(const QList<QPair<QString, QString>>& values) {
-    {
-        QSettings ini(path(QStringLiteral("tallyra.ini")), QSettings::IniFormat);
-        for (const auto& [key, value] : values) ini.setValue(key, value);
+    const QString file = path(QStringLiteral("tallyra.ini"));
+    QMap<QString, QString> all = ini::readFile(file);
+    for (const auto& [key, value] : values) all.insert(key, value);
+    // Grouped by section, every value quoted so it is read back unchanged.
+    QMap<QString, QStringList> sections;
+    for (auto it = all.cbegin(); it != all.cend(); ++it) {
+        const qsizetype slash = it.key().indexOf(QLatin1Char('/'));
+        sections[it.key().left(slash)].append(it.key().mid(slash + 1) + QLatin1Char('=') + ini::written(it.value()));
     }
+    QByteArray text;
+    for (auto it = sections.cbegin(); it != sections.cend(); ++it)
+        text += ('[' + it.key() + "]\n" + it.value().join(QLatin1Char('\n')) + '\n').toUtf8();
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(text);
+    out.close();
     reloadSettings();
 }
 

@@ -17,6 +17,8 @@ public:
     QDateTime now() const override { return moment; }
     void sleep(int milliseconds) override { sleptMs += milliseconds; }
     void beep() override { ++beeps; }
+    QLocale regionalSetting{QLocale::English, QLocale::UnitedStates};
+    QLocale systemLocale() const override { return regionalSetting; }
 };
 
 class TallyraTest : public ::testing::Test {
