@@ -12,6 +12,7 @@
 
 #include "attendance/RequestHooks.h"
 #include "employees/frmEmployees.h"
+#include "mail/MailerSetup.h"
 #include "schedules/frmConnect.h"
 #include "startup/frmChangePassword.h"
 #include "structure/frmCategories.h"
@@ -112,6 +113,7 @@ Hooks builtWindows() {
     h.requestsAnnounced = [](frmMain& main) { attendance::RequestsAnnounced(main); };
     h.approval = [](frmMain& main) { attendance::ShowApproval(&main); };
     h.wereRequestsApproved = [](frmMain& main) { attendance::WereRequestsApproved(main); };
+    h.specifyMailerComponent = [](frmMain&) { mail::SpecifyMailerComponent(); };
     return h;
 }
 

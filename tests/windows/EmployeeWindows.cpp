@@ -3,6 +3,7 @@
 
 #include "core/modCommon.h"
 #include "employees/frmEmployees.h"
+#include "employees/frmGetApproverFromList.h"
 
 #include <QTabWidget>
 
@@ -31,5 +32,11 @@ TALLYRA_WINDOW("frmEmployees, working schedule", [](WindowSetting& s) { return e
 TALLYRA_WINDOW("frmEmployees, security profile", [](WindowSetting& s) { return employeeWindow(s, 2, false); });
 TALLYRA_WINDOW("frmEmployees, accessible modules", [](WindowSetting& s) { return employeeWindow(s, 3, false); });
 TALLYRA_WINDOW("frmEmployees, adding", [](WindowSetting& s) { return employeeWindow(s, 0, true); });
+TALLYRA_WINDOW(frmGetApproverFromList, [](WindowSetting&) {
+    auto window = std::make_unique<frmGetApproverFromList>();
+    window->msEmployee = QStringLiteral("Marie-Josée Tremblay-Gagnon");
+    window->Form_Load();
+    return window;
+});
 
 } // namespace
