@@ -1,12 +1,9 @@
 #include "attendance/RequestMail.h"
 
-#include "core/Environment.h"
 #include "core/Logs.h"
 #include "core/modCommon.h"
 #include "db/ResumeNext.h"
 #include "mail/Mail.h"
-
-#include <QCoreApplication>
 
 namespace attendance {
 
@@ -93,10 +90,7 @@ MailOutcome EMailRequest(const Approvers& approvers, const RequestContent& conte
     const QString subject = RequestSubject(english);
     outcome.mainSent = SendTo(sending, approvers.first, approvers.firstEMail, subject, RequestBody(content, english));
     // The copy follows a little over two seconds later.
-    const QDateTime noted = environment().now();
-    QCoreApplication::processEvents();
-    for (int waited = 0; environment().now() <= noted.addSecs(2) && waited <= 2000; waited += 100)
-        environment().sleep(100);
+    mail::PauseBetweenMessages();
     if (approvers.second.isEmpty() || sending.Ended()) return outcome;
     outcome.copySent = SendTo(sending, approvers.second, approvers.secondEMail, subject,
                               RequestCopyBody(content, approvers.first, english));

@@ -93,4 +93,20 @@ void StoreSqlServerLocation() {
     });
 }
 
+void StoreMailerChoice(qint16 useMailComponent) {
+    dao::Workspace ws = dao::DBEngine::CreateWorkspace();
+    struct Closing {
+        dao::Workspace& ws;
+        ~Closing() { ResumeNext().Step([&] { ws.Close(); }); }
+    } closing{ws};
+    dao::Recordset rs = ws.OpenDatabase(programFile(QStringLiteral("Config.mdb")), false, false,
+                                        QStringLiteral(";PWD=") + settings().configPassword)
+                            .OpenRecordset(QStringLiteral("Configuration"));
+    rs.MoveFirst();
+    rs.Edit();
+    rs.Fields(QStringLiteral("Configured")) = useMailComponent;
+    rs.Fields(QStringLiteral("LastUpgradeDate")) = 666;
+    rs.Update();
+}
+
 } // namespace config

@@ -1,7 +1,8 @@
 #pragma once
 // "Config.mdb", the configuration beside the program: its one
 // Configuration row read into the run-time state, and the database location
-// written back. Everything opens the file in the default workspace.
+// written back. Everything but the mailer choice opens the file in the
+// default workspace.
 #include "db/Dao.h"
 
 namespace config {
@@ -28,5 +29,11 @@ void StoreAccessLocation(const QString& folder);
 // Stores the SQL Server settings of the run-time state, emptying the Access
 // folder. Throws DaoError; the default workspace is closed afterwards.
 void StoreSqlServerLocation();
+
+// Stores the chosen mail transport (Configured) and the settled mailer
+// state 666 (LastUpgradeDate), in a workspace of its own so that the main
+// database's connection is left as it was. Throws DaoError, 3024 when the
+// file is missing.
+void StoreMailerChoice(qint16 useMailComponent);
 
 } // namespace config

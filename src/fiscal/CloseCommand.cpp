@@ -4,6 +4,7 @@
 #include "core/modCommon.h"
 #include "fiscal/ClosingSchedule.h"
 #include "fiscal/ClosingScheduleTexts.h"
+#include "mail/frmTargettedEMail.h"
 #include "ui/DataWindow.h"
 #include "ui/MessageBox.h"
 
@@ -123,7 +124,10 @@ bool ReadDisplayedYearState(DataWindow& main, qint16 year) {
 }
 
 ClosingWindows& closingWindows() {
-    static ClosingWindows windows;
+    static ClosingWindows windows{[](QWidget* parent, qint32 closingDate, const QString& yearName, qint32& reply) {
+                                      frmTargettedEMail::SendClosingNotice(closingDate, yearName, reply, parent);
+                                  },
+                                  {}};
     return windows;
 }
 

@@ -65,9 +65,8 @@ bool ReadDisplayedYearState(DataWindow& main, qint16 year);
 // The windows the close command opens that other areas build: empty until
 // the window is wired (the command then goes on as noted on each).
 struct ClosingWindows {
-    // frmTargettedEMail in closing-notice mode. Not wired: no notice is
-    // mailed and the date stays in place, as when the administrator goes on
-    // without notifying the users.
+    // frmTargettedEMail in closing-notice mode; it leaves 0 in `reply` when
+    // the administrator declines to go on without notifying the users.
     std::function<void(QWidget* parent, qint32 closingDate, const QString& yearName, qint32& reply)> closingNotice;
     // frmCloseFiscalYear with msFiscalYear, miFiscalYear, mlFiscalYearEndDate.
     std::function<void(QWidget* parent, const QString& yearName, qint16 year, qint32 endDate)> closingWizard;

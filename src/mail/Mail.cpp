@@ -1,5 +1,6 @@
 #include "mail/Mail.h"
 
+#include "core/Environment.h"
 #include "core/InstallationSettings.h"
 #include "core/Logs.h"
 #include "ui/MessageBox.h"
@@ -7,6 +8,8 @@
 #include "mail/SmtpMailer.h"
 #include "mail/SystemMailer.h"
 #include "core/modCommon.h"
+
+#include <QCoreApplication>
 
 using namespace modCommon;
 
@@ -41,6 +44,16 @@ MailFailureText MailFailureMessage(const QString& errorText) {
                 Tr("Please try again  and if the problem persists, contact the software distributor at the following e-mail address: ",
                    "Veuillez essayer à nouveau et si le problème persiste, contactez le distributeur du logiciel à l'adresse suivante: ") +
                 settings().supportAddress};
+}
+
+void PauseBetweenMessages() {
+    const QDateTime noted = environment().now();
+    QCoreApplication::processEvents();
+    // The count of waits bounds the pause should the clock be set back.
+    for (int waited = 0; environment().now() <= noted.addSecs(2) && waited <= 2000; waited += 100) {
+        environment().sleep(100);
+        QCoreApplication::processEvents();
+    }
 }
 
 Sending::Sending(QString window, bool openEvenOnRelay) : window_(std::move(window)) {

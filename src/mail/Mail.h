@@ -46,4 +46,8 @@ struct MailFailureText {
 };
 MailFailureText MailFailureMessage(const QString& errorText);
 
+// The pause that follows a message: pending window events are processed
+// until the clock is more than two seconds past the moment it began.
+void PauseBetweenMessages();
+
 } // namespace mail

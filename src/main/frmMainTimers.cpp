@@ -57,7 +57,9 @@ void frmMain::timAbsence_Timer() {
         DoesUserNeedTraining();
         run(h.upgradeMailerDLL, *this);
     }
-    if (giMailerSetupState == 333 && !mblnSuspendTimer) {
+    // Both transports are built in, so a state never settled (0) asks which
+    // one to use as a reported install (333) does.
+    if ((giMailerSetupState == 0 || giMailerSetupState == 333) && !mblnSuspendTimer) {
         Raised running(mblnTickRunning);
         run(h.specifyMailerComponent, *this);
     }

@@ -12,6 +12,7 @@
 
 #include "attendance/RequestHooks.h"
 #include "employees/frmEmployees.h"
+#include "mail/MailerSetup.h"
 #include "schedules/frmConnect.h"
 #include "startup/frmChangePassword.h"
 #include "structure/frmCategories.h"
@@ -75,7 +76,11 @@ Hooks builtWindows() {
     h.organizations = [](frmMain& main) { structure::ShowOrganizationsWindow(&main); };
     h.departments = [](frmMain& main) { structure::ShowDepartmentsWindow(&main); };
     h.groups = [](frmMain& main) { structure::ShowGroupsWindow(&main); };
-    h.employees = [](frmMain& main) { employees::ShowEmployeesWindow(&main); };
+    h.employees = [](frmMain& main) {
+        bool reloadCalendar = false;
+        employees::ShowEmployeesWindow(&main, &reloadCalendar);
+        if (reloadCalendar) main.mblnReloadCalendar = true;
+    };
     h.categories = [](frmMain& main) {
         if (ShowCategoriesWindow(&main)) main.mblnReloadCategories = true;
     };
@@ -112,6 +117,7 @@ Hooks builtWindows() {
     h.requestsAnnounced = [](frmMain& main) { attendance::RequestsAnnounced(main); };
     h.approval = [](frmMain& main) { attendance::ShowApproval(&main); };
     h.wereRequestsApproved = [](frmMain& main) { attendance::WereRequestsApproved(main); };
+    h.specifyMailerComponent = [](frmMain&) { mail::SpecifyMailerComponent(); };
     return h;
 }
 

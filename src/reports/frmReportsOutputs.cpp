@@ -156,6 +156,7 @@ void frmReports::cmdEMail_Click() {
     DisableButtons();
     QString missing;
     bool failed = false;
+    mblnRetrySection = false;
     msHTMLFilePath.clear();
     {
         WaitCursor wait;

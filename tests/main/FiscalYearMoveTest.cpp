@@ -138,7 +138,9 @@ TEST_P(FiscalYearMoveTest, LanguageSwitchStoresTheChoiceAndRecaptionsEveryItem) 
 
     // Every item and label has a caption in French different from none.
     for (QAction* a : m.findChildren<QAction*>())
-        if (!a->isSeparator() && !a->objectName().isEmpty()) EXPECT_FALSE(a->text().isEmpty()) << a->objectName().toStdString();
+        if (!a->isSeparator() && !a->objectName().isEmpty()) {
+            EXPECT_FALSE(a->text().isEmpty()) << a->objectName().toStdString();
+        }
 
     m.lblTotalForTheYear_Click();  // the silent switch: nothing stored, captions kept
     EXPECT_EQ(gblnEnglish, -1);

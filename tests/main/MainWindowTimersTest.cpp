@@ -5,6 +5,7 @@
 #include "core/EndProgram.h"
 
 #include <QComboBox>
+#include <algorithm>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -139,6 +140,36 @@ TEST_P(MainWindowTimersTest, PollingTickRunsItsStepsInOrderAndTheOncePerRunSteps
     m.mblnSuspendTimer = true;
     m.timAbsence_Timer();
     EXPECT_TRUE(ran.isEmpty()) << "a suspended tick does nothing";
+}
+
+TEST_P(MainWindowTimersTest, TheMailerQuestionComesOnceAtTheFirstTickWhileUnsettledAndFromTheMenuAtAnyTime) {
+    logIn(addEmployee(year, "JDOE"), "JDOE");
+    onMain("INSERT INTO Organizations (FiscalYear) VALUES (?)", {year});
+    onMain("INSERT INTO Departments (FiscalYear) VALUES (?)", {year});
+    onMain("INSERT INTO Attendance (EnteredBy) VALUES ('JDOE')");
+    const mainwin::Hooks recorded = mainwin::hooks();
+    mainwin::resetHooks();
+    const mainwin::Hooks::Step question = mainwin::hooks().specifyMailerComponent;
+    const mainwin::Hooks::Step downloadOffer = mainwin::hooks().downloadRedemption;
+    mainwin::hooks() = recorded;
+    mainwin::hooks().downloadRedemption = downloadOffer;
+    mainwin::hooks().specifyMailerComponent = question;
+    auto asked = [this] {
+        return std::count_if(prompter.messages.begin(), prompter.messages.end(),
+                             [](const ui::MessageBoxRequest& r) { return r.title == "SENDING E-MAIL USING TALLYRA:"; });
+    };
+    giMailerSetupState = 0;
+    prompter.answerButton(3);  // "Do not specify at this time"
+    frmMain& m = window();
+    m.timAbsence_Timer();
+    m.timAbsence_Timer();
+    EXPECT_EQ(asked(), 1);
+    EXPECT_EQ(giMailerSetupState, 666);
+
+    prompter.answerButton(3);
+    m.RunMenuCommand("mnuSpecialSpecifyMailerProgram");
+    EXPECT_EQ(asked(), 2);
+    EXPECT_FALSE(m.mblnSuspendTimer);
 }
 
 TEST_P(MainWindowTimersTest, AQuestionOfTheTickKeepsAnotherTickOut) {

@@ -183,3 +183,22 @@ TEST(ReportHtmlPageTest, LastSectionEndsAtTheGridsLastRowWithItsNoRecordsSpan) {
     EXPECT_TRUE(page.contains("&nbsp;&nbsp;Report</FONT>"));
     EXPECT_EQ(reportPageFileName(""), "TALLYRA report.html");
 }
+
+TEST(ReportHtmlPageTest, EnglishHeadingBlockNamesTheReportAndEncodesEveryInsertedText) {
+    const ReportPageInputs in{"Year-to-date statistical report.html", "Period covered:", "Q1 & Q2", "O'Brien, Zoë",
+                              -1};
+    const QString page = QString::fromUtf8(reportHtmlPage(categoryReport(), 6, in, true, QDate(2004, 3, 1)));
+    const QString label = "\t\t<TD><H4><FONT COLOR = Blue>%1</FONT></H4></TD>\r\n";
+    const QString value = "\t\t<TD><H4><FONT COLOR = Black>&nbsp;&nbsp;%1</FONT></H4></TD>\r\n";
+    const QString block = "\t<TR>\r\n" + label.arg("REPORT NAME:") + value.arg("Year-to-date statistical report") +
+                          "\t</TR>\r\n\t<TR>\r\n" + label.arg("PERIOD COVERED:") + value.arg("Q1 &amp; Q2") +
+                          "\t</TR>\r\n\t<TR>\r\n" + label.arg("EMPLOYEE:") + value.arg("O'Brien, Zoë") +
+                          "\t</TR>\r\n\t<TR>\r\n" + label.arg("REPORT DATE:") +
+                          value.arg(QLocale(QLocale::English, QLocale::Canada)
+                                        .toString(QDate(2004, 3, 1), "ddd dd-MMM-yyyy")) +
+                          "\t</TR>\r\n</TABLE>\r\n";
+    EXPECT_TRUE(page.contains(block)) << page.toStdString();
+    // Without a Comment column every visible column is on the page.
+    EXPECT_TRUE(page.contains("<TD Align=Center><font size=-3><B>Comment</B></font></TD>"));
+    EXPECT_TRUE(page.contains("<TD Colspan=8><B>" + kTotal + "</B></font></TD>"));
+}

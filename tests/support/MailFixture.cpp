@@ -65,32 +65,26 @@ quint16 unusedPort() {
     return port;
 }
 
-void MailTest::SetUp() {
-    TallyraTest::SetUp();
-    sink = std::make_unique<SmtpSink>(path(QStringLiteral("sink")));
-    ASSERT_TRUE(sink->start()) << "the SMTP sink did not start";
-    QFile rc(path(QStringLiteral("msmtprc")));
-    ASSERT_TRUE(rc.open(QIODevice::WriteOnly));
+std::unique_ptr<SmtpSink> StartMailParts(const QString& folder) {
+    auto sink = std::make_unique<SmtpSink>(folder + QStringLiteral("/sink"));
+    if (!sink->start()) return nullptr;
+    QFile rc(folder + QStringLiteral("/msmtprc"));
+    if (!rc.open(QIODevice::WriteOnly)) return nullptr;
     rc.write(QStringLiteral("defaults\nauth off\ntls off\nsyslog off\n"
                             "account default\nhost 127.0.0.1\nport %1\nfrom clerk@tallyra.test\n")
                  .arg(sink->port())
                  .toUtf8());
     rc.close();
     rc.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    writeMailSettings();
+    return sink;
 }
 
-void MailTest::TearDown() {
-    sink.reset();
-    TallyraTest::TearDown();
-}
-
-void MailTest::writeMailSettings(const QList<QPair<QString, QString>>& changes) {
+QList<QPair<QString, QString>> MailSettings(const QString& folder, const SmtpSink& sink,
+                                            const QList<QPair<QString, QString>>& changes) {
     QList<QPair<QString, QString>> values{
-        {QStringLiteral("Mail/Sendmail"),
-         QStringLiteral("msmtp -C \"%1\" -t").arg(path(QStringLiteral("msmtprc")))},
+        {QStringLiteral("Mail/Sendmail"), QStringLiteral("msmtp -C \"%1/msmtprc\" -t").arg(folder)},
         {QStringLiteral("Smtp/Host"), QStringLiteral("127.0.0.1")},
-        {QStringLiteral("Smtp/Port"), QString::number(sink->port())},
+        {QStringLiteral("Smtp/Port"), QString::number(sink.port())},
         {QStringLiteral("Smtp/Security"), QStringLiteral("none")},
         {QStringLiteral("Smtp/From"), QStringLiteral("tallyra@tallyra.test")},
         {QStringLiteral("Support/Address"), QStringLiteral("help@tallyra.test")},
@@ -101,7 +95,23 @@ void MailTest::writeMailSettings(const QList<QPair<QString, QString>>& changes) 
             if (value.first == change.first) value.second = change.second, replaced = true;
         if (!replaced) values << change;
     }
-    writeSettings(values);
+    return values;
+}
+
+void MailTest::SetUp() {
+    TallyraTest::SetUp();
+    sink = StartMailParts(dir.path());
+    ASSERT_TRUE(sink) << "the SMTP sink did not start";
+    writeMailSettings();
+}
+
+void MailTest::TearDown() {
+    sink.reset();
+    TallyraTest::TearDown();
+}
+
+void MailTest::writeMailSettings(const QList<QPair<QString, QString>>& changes) {
+    writeSettings(MailSettings(dir.path(), *sink, changes));
 }
 
 QStringList MailTest::mailErrorLines() const {

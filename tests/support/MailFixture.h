@@ -43,6 +43,14 @@ private:
 // A port of 127.0.0.1 on which nothing listens.
 quint16 unusedPort();
 
+// A running sink in `folder`/sink and an msmtp configuration in `folder`
+// pointing at it; nullptr when the sink did not start.
+std::unique_ptr<SmtpSink> StartMailParts(const QString& folder);
+// The relay (security none) and system mailer settings of those parts,
+// with some values replaced.
+QList<QPair<QString, QString>> MailSettings(const QString& folder, const SmtpSink& sink,
+                                            const QList<QPair<QString, QString>>& changes = {});
+
 // TallyraTest with a running sink, the relay settings pointing at it
 // (security none) and msmtp as the system mailer.
 class MailTest : public TallyraTest {

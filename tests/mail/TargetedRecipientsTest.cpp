@@ -1,13 +1,12 @@
 // Who a targeted e-mail goes to: the scope's cached employees with an
 // address, the user's own address book, and the "+" address test.
-#include "support/EngineTest.h"
 #include "support/MainRows.h"
 
-#include "attendance/TargetedRecipients.h"
+#include "mail/TargetedRecipients.h"
 
 namespace {
 
-using attendance::RecipientScope;
+using mail::RecipientScope;
 
 TEST(TargetedRecipientTextTest, AddressTestAndLineParsing) {
     struct Case {
@@ -17,18 +16,16 @@ TEST(TargetedRecipientTextTest, AddressTestAndLineParsing) {
         {"ann@example.org", true}, {"a.b@example", true},  // the dot may stand before the "@"
         {"ann@example.", false},   {"ann.example.org", false}, {"ann@example", false}, {"", false},
     };
-    for (const Case& c : cases) EXPECT_EQ(attendance::LooksLikeEMailAddress(c.text), c.accepted) << c.text;
-    EXPECT_EQ(attendance::RecipientAddress("Odd ...... name ...... b@c.d"), QStringLiteral("name ...... b@c.d"));
-    EXPECT_EQ(attendance::RecipientLine("Dan, Cy", "cy@x.org"), QStringLiteral("Dan, Cy ...... cy@x.org"));
+    for (const Case& c : cases) EXPECT_EQ(mail::LooksLikeEMailAddress(c.text), c.accepted) << c.text;
+    EXPECT_EQ(mail::RecipientAddress("Odd ...... name ...... b@c.d"), QStringLiteral("name ...... b@c.d"));
+    EXPECT_EQ(mail::RecipientLine("Dan, Cy", "cy@x.org"), QStringLiteral("Dan, Cy ...... cy@x.org"));
 }
 
-class TargetedRecipientsTest : public MainDatabaseTest {
+class TargetedRecipientsTest : public MainSessionTest {
 protected:
     void SetUp() override {
-        MainDatabaseTest::SetUp();
+        MainSessionTest::SetUp();
         if (IsSkipped()) return;
-        ws = dao::DBEngine::CreateWorkspace();
-        db = openMain(ws);
         cached(1, 10, 100, 1000, "Zed", "z@x.org");
         cached(1, 10, 100, 0, "Yan", "y@x.org");
         cached(1, 10, 0, 0, "Xu", "x@x.org");
@@ -36,16 +33,10 @@ protected:
         cached(1, 10, 100, 1000, "Nomail", "");
         cached(2, 20, 200, 2000, "Other", "o@x.org");
     }
-    void TearDown() override {
-        if (ws.isSet()) ws.Close();
-        MainDatabaseTest::TearDown();
-    }
     void cached(qint16 year, qint16 org, qint32 dept, qint32 grp, const QString& family, const QString& mail) {
         insertRow(db, "Employees_List", {{"FiscalYear", year}, {"OrgID", org}, {"DeptID", dept}, {"GroupID", grp},
                                          {"FamilyName", family}, {"FirstName", "A"}, {"EMail", mail}});
     }
-    dao::Workspace ws;
-    dao::Database db;
 };
 
 TEST_P(TargetedRecipientsTest, TheNarrowestScopeSetDecidesAndOnlyAddressesAreListed) {
@@ -58,17 +49,17 @@ TEST_P(TargetedRecipientsTest, TheNarrowestScopeSetDecidesAndOnlyAddressesAreLis
         {{10, 0, 0, 1}, {"Xu, A ...... x@x.org", "Yan, A ...... y@x.org", "Zed, A ...... z@x.org"}},
         {{0, 0, 0, 1}, {"Wu, A ...... w@x.org", "Xu, A ...... x@x.org", "Yan, A ...... y@x.org", "Zed, A ...... z@x.org"}},
     };
-    for (const Case& c : cases) EXPECT_EQ(attendance::ScopeRecipientLines(db, c.scope), c.expected);
+    for (const Case& c : cases) EXPECT_EQ(mail::ScopeRecipientLines(db, c.scope), c.expected);
 }
 
 TEST_P(TargetedRecipientsTest, TheAddressBookHoldsOnlyTheOwnersEntriesAndStoresThemTogether) {
-    attendance::StoreInAddressBook(db, 7, {"Zoe", "Abe", "Not stored"}, {"zoe@x.org", "abe@x.org", ""});
-    attendance::StoreInAddressBook(db, 8, {"Someone else"}, {"else@x.org"});
-    EXPECT_EQ(attendance::AddressBookLines(db, 7), (QStringList{"Abe ...... abe@x.org", "Zoe ...... zoe@x.org"}));
+    mail::StoreInAddressBook(db, 7, {"Zoe", "Abe", "Not stored"}, {"zoe@x.org", "abe@x.org", ""});
+    mail::StoreInAddressBook(db, 8, {"Someone else"}, {"else@x.org"});
+    EXPECT_EQ(mail::AddressBookLines(db, 7), (QStringList{"Abe ...... abe@x.org", "Zoe ...... zoe@x.org"}));
 
     db.Close();
-    EXPECT_THROW(attendance::StoreInAddressBook(db, 7, {"Kim"}, {"kim@x.org"}), dao::DaoError);
-    EXPECT_THROW(attendance::AddressBookLines(db, 7), dao::DaoError);
+    EXPECT_THROW(mail::StoreInAddressBook(db, 7, {"Kim"}, {"kim@x.org"}), dao::DaoError);
+    EXPECT_THROW(mail::AddressBookLines(db, 7), dao::DaoError);
 }
 
 TALLYRA_ON_BOTH_ENGINES(TargetedRecipientsTest);

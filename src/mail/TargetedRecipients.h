@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace attendance {
+namespace mail {
 
 inline const QString kRecipientSeparator = QStringLiteral(" ...... ");
 
@@ -35,4 +35,4 @@ QStringList AddressBookLines(dao::Database db, qint32 owner);
 // none.
 void StoreInAddressBook(dao::Database db, qint32 owner, const QStringList& names, const QStringList& addresses);
 
-} // namespace attendance
+} // namespace mail

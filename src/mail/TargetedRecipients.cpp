@@ -1,6 +1,6 @@
-#include "attendance/TargetedRecipients.h"
+#include "mail/TargetedRecipients.h"
 
-namespace attendance {
+namespace mail {
 
 QString RecipientLine(const QString& name, const QString& address) { return name + kRecipientSeparator + address; }
 
@@ -62,4 +62,4 @@ void StoreInAddressBook(dao::Database db, qint32 owner, const QStringList& names
     transaction.Commit();
 }
 
-} // namespace attendance
+} // namespace mail
