@@ -1,5 +1,6 @@
 #include "startup/ServerUpgrade.h"
 
+#include "db/ServerDatabase.h"
 #include "startup/DatabaseUpgrades.h"
 #include "startup/FiscalYearChoice.h"
 #include "startup/UpgradeFrame.h"
@@ -68,6 +69,8 @@ QStringList UpgradeServerDatabase(dao::Database db, qint32 today, QString* backu
         upgrade.changes(steps, years);
         brought << QLatin1String(upgrade.level);
     }
+    // The workstations read and write the tables the upgrades made.
+    if (!brought.isEmpty()) serverdb::renewDataRights(db);
     transaction.Commit();
     return brought;
 }

@@ -166,6 +166,7 @@ TEST_P(ServerModeTest, TheOwnersUpgradeBringsAnOlderDatabaseUpToDateForTheWorkst
         auto db = openMainAsOwner(ws);
         db.Execute("DROP SCHEMA public CASCADE");
         db.Execute("CREATE SCHEMA public");
+        db.Execute("GRANT USAGE ON SCHEMA public TO PUBLIC");  // as the server's own public schema
         serverdb::createServerSchema(db, schema::Level::Base);
         serverdb::grantApplicationRole(db, serverDatabase(), TestServer::appRole(), TestServer::appPassword());
         ws.Close();
