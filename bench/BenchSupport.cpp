@@ -1,9 +1,7 @@
 #include "BenchSupport.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <benchmark/benchmark.h>
 
 namespace bench {
 
@@ -22,15 +20,6 @@ double ResidentBytes() {
     if (!statm.open(QIODevice::ReadOnly)) return 0;
     const QList<QByteArray> parts = statm.readAll().split(' ');
     return parts.size() > 1 ? parts[1].toDouble() * 4096.0 : 0;
-}
-
-int RunBenchmarks(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
 }
 
 }  // namespace bench

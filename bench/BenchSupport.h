@@ -1,8 +1,7 @@
 #pragma once
 // What every benchmark program shares: the generated organisation kept in
 // the benchmark data folder, opened with its key, the process's resident
-// memory, and a main that runs the benchmarks under an offscreen Qt
-// application.
+// memory.
 #include "OrganisationGenerator.h"
 
 #include <QString>
@@ -19,7 +18,5 @@ dao::Database OpenGenerated(dao::Workspace ws, const GeneratedDatabase& data, bo
                             const QString& file = {});
 // Resident memory of this process in bytes (0 when unknown).
 double ResidentBytes();
-// Runs the benchmarks named on the command line inside a QApplication.
-int RunBenchmarks(int argc, char** argv);
 
 }  // namespace bench
