@@ -1,5 +1,7 @@
 #include "employees/frmEmployees.h"
 
+#include "employees/frmTransferEmployees.h"
+
 #include "core/Environment.h"
 #include "core/Rights.h"
 #include "core/modCommon.h"
@@ -266,7 +268,9 @@ void frmEmployees::reject() {
 }
 
 void frmEmployees::cmdTransfer_Click() {
-    // The transfer window comes with the transfer; until then nothing opens.
+    const employees::TransferResult moved = employees::ShowTransferWindow(this);
+    if (moved.employeesMoved) mblnReloadEmployees = -1;
+    if (moved.reloadCalendar) mblnReloadCalendar = true;
     if (mblnReloadEmployees == -1) cmdCancelOperation_Click();
 }
 
@@ -320,12 +324,14 @@ void frmEmployees::ConnectHandlers() {
 
 namespace employees {
 
-int ShowEmployeesWindow(QWidget* parent) {
+int ShowEmployeesWindow(QWidget* parent, bool* reloadCalendar) {
     frmEmployees window(parent);
     if (!window.Open()) return 0;
     window.Form_Load();
     if (!window.Form_Activate()) return 0;  // a refused year closes it at once
-    return ui::prompter().showModal(window);
+    const int result = ui::prompter().showModal(window);
+    if (reloadCalendar && window.mblnReloadCalendar) *reloadCalendar = true;
+    return result;
 }
 
 } // namespace employees

@@ -81,6 +81,9 @@ public:
         *lblModuleEmployees, *lblModuleEmployees_Info, *lblModuleCategories, *lblModuleCategories_Info,
         *lblModuleEntitlements, *lblModuleEntitlements_Info;
 
+    // A transfer moved the employee whom the main window's calendar shows.
+    bool mblnReloadCalendar = false;
+
     // The window asks the rights function itself, whatever path opened it:
     // the employees module and an open year. False: refused, not shown.
     bool Open();
@@ -97,6 +100,11 @@ public:
     void cmdListRecords_Click();
     void cmdAdd_Click();
     void cmdCancelOperation_Click();
+    // The deactivation of the employee loaded on the window: the rights
+    // asked again, the confirmation, the reason, the writes; the window is
+    // idle again on every way out.
+    void DeactivateLoadedEmployee();
+    bool MayDeactivateLoaded();
     void sstEmployees_Click(int tab);
     void lstOrganizations_Click(int row);
     void lstDepartments_Click(int row);
@@ -144,5 +152,7 @@ private:
 namespace employees {
 // Opens the window modally when it agrees to open (the main window's menu
 // and first-use guidance); the caller suspends its timer work around it.
-int ShowEmployeesWindow(QWidget* parent);
+// `reloadCalendar` is set when a transfer moved the employee whom the
+// main window's calendar shows.
+int ShowEmployeesWindow(QWidget* parent, bool* reloadCalendar = nullptr);
 } // namespace employees

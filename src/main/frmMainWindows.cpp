@@ -76,7 +76,11 @@ Hooks builtWindows() {
     h.organizations = [](frmMain& main) { structure::ShowOrganizationsWindow(&main); };
     h.departments = [](frmMain& main) { structure::ShowDepartmentsWindow(&main); };
     h.groups = [](frmMain& main) { structure::ShowGroupsWindow(&main); };
-    h.employees = [](frmMain& main) { employees::ShowEmployeesWindow(&main); };
+    h.employees = [](frmMain& main) {
+        bool reloadCalendar = false;
+        employees::ShowEmployeesWindow(&main, &reloadCalendar);
+        if (reloadCalendar) main.mblnReloadCalendar = true;
+    };
     h.categories = [](frmMain& main) {
         if (ShowCategoriesWindow(&main)) main.mblnReloadCategories = true;
     };

@@ -37,6 +37,20 @@ private:
 // The disconnection of a procedure that runs to its end whatever fails: a
 // failure (the log line that cannot be written, 75) is passed over.
 void DisconnectPassingOver(DataWindow& window);
+// Connected for a scope: connects at once and disconnects on every way out,
+// a failing disconnection passed over.
+class ConnectedScope {
+public:
+    explicit ConnectedScope(DataWindow& window) : window_(window) { window_.ConnectToDatabase(); }
+    ~ConnectedScope() { DisconnectPassingOver(window_); }
+    dao::Database db() const { return window_.datAbsence.database(); }
+    ConnectedScope(const ConnectedScope&) = delete;
+    ConnectedScope& operator=(const ConnectedScope&) = delete;
+
+private:
+    DataWindow& window_;
+};
+
 // The disconnection of a window's own command: a failure is shown with its
 // number and description, and the result is false.
 bool DisconnectShowingError(DataWindow& window);

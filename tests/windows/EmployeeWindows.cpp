@@ -4,21 +4,32 @@
 #include "core/modCommon.h"
 #include "employees/frmEmployees.h"
 #include "employees/frmGetApproverFromList.h"
+#include "employees/frmTransferEmployees.h"
 
 #include <QTabWidget>
+#include <tuple>
+#include <utility>
 
 using namespace modCommon;
 
 namespace {
 
-std::unique_ptr<QWidget> employeeWindow(WindowSetting& setting, int tab, bool adding) {
+// An organisation and its department; their ids.
+std::pair<int, int> headOffice(WindowSetting& setting) {
     const int org = setting.onMain("INSERT INTO Organizations (FiscalYear, OrganizationEnglishName, "
                                    "OrganizationFrenchName, Active) VALUES (?, 'Head office', 'Siège social', 1)",
                                    {giFiscalYear})
                         .toInt();
-    setting.onMain("INSERT INTO Departments (FiscalYear, OrganizationID, DepartmentEnglishName, DepartmentFrenchName, "
-                   "Active) VALUES (?, ?, 'Human resources', 'Ressources humaines', 1)",
-                   {giFiscalYear, org});
+    const int dept = setting.onMain("INSERT INTO Departments (FiscalYear, OrganizationID, DepartmentEnglishName, "
+                                    "DepartmentFrenchName, Active) VALUES (?, ?, 'Human resources', "
+                                    "'Ressources humaines', 1)",
+                                    {giFiscalYear, org})
+                         .toInt();
+    return {org, dept};
+}
+
+std::unique_ptr<QWidget> employeeWindow(WindowSetting& setting, int tab, bool adding) {
+    headOffice(setting);
     auto window = std::make_unique<frmEmployees>();
     window->Form_Load();
     if (!window->Form_Activate()) return nullptr;
@@ -38,5 +49,29 @@ TALLYRA_WINDOW(frmGetApproverFromList, [](WindowSetting&) {
     window->Form_Load();
     return window;
 });
+
+// The transfer window with a unit of each kind and an employee to move, as
+// the administrator sees it (every list filled).
+std::unique_ptr<QWidget> transferWindow(WindowSetting& setting) {
+    const auto [org, dept] = headOffice(setting);
+    setting.onMain("INSERT INTO \"Groups\" (FiscalYear, OrganizationID, DepartmentID, GroupEnglishName, GroupFrenchName, "
+                   "Active) VALUES (?, ?, ?, 'Payroll', 'Paie', 1)",
+                   {giFiscalYear, org, dept});
+    setting.onMain("INSERT INTO Employees (FiscalYear, OrganizationID, DepartmentID, GroupID, FamilyName, FirstName, "
+                   "DeactivatedDate) VALUES (?, ?, ?, 0, 'Tremblay', 'Jean-François', 0)",
+                   {giFiscalYear, org, dept});
+    // The rights hold while the lists fill, and go back for the next window.
+    const auto kept = std::tuple{giGlobalLevelRead, giOrganizationLevelRead, giDepartmentLevelRead,
+                                 giGlobalLevelModify, giAccessToEmployeesModule};
+    giGlobalLevelRead = giOrganizationLevelRead = giDepartmentLevelRead = giGlobalLevelModify = 1;
+    giAccessToEmployeesModule = 1;
+    auto window = std::make_unique<frmTransferEmployees>();
+    window->Form_Load();
+    std::tie(giGlobalLevelRead, giOrganizationLevelRead, giDepartmentLevelRead, giGlobalLevelModify,
+             giAccessToEmployeesModule) = kept;
+    return window;
+}
+
+TALLYRA_WINDOW(frmTransferEmployees, transferWindow);
 
 } // namespace

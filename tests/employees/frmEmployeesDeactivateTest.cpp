@@ -1,0 +1,141 @@
+// Deactivating the employee on the window: the confirmation, the reason,
+// the refusals, and a failure that leaves every row as it was.
+#include "EmployeeYearFixture.h"
+
+#include "employees/EmployeeDeactivation.h"
+#include "employees/frmEmployees.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace modCommon;
+
+namespace {
+
+class frmEmployeesDeactivateTest : public EmployeeYearFixture {
+protected:
+    void SetUp() override {
+        EmployeeYearFixture::SetUp();
+        if (IsSkipped()) return;
+        ann = employee("Doe", "Ann", acme, sales, north);
+        copy = employee("Doe", "Ann", acme, sales, north, {{"FiscalYear", nextYear}, {"PreviousID", ann}});
+        logIn(acme, sales, north, "GODg", "G");
+        ASSERT_TRUE(w.Open());
+        w.Form_Load();
+        ASSERT_TRUE(w.Form_Activate());
+    }
+    void TearDown() override {
+        employees::setDeactivationStepHook({});
+        EmployeeYearFixture::TearDown();
+    }
+    // Ann on the window, as the picker and the loader leave her.
+    void loadAnn() {
+        w.BeginDeactivate();
+        w.mlRecordID = qint32(ann);
+        w.txtFirstName->setText("Ann");
+        w.txtName->setText("Doe");
+        w.EmployeeLoadedForDeactivate();
+        w.ShowState();
+    }
+    int deactivated(qint64 emp) { return value("SELECT DeactivatedDate FROM Employees WHERE RecordID = ?", {emp}).toInt(); }
+    void expectIdleAndNothingWritten() {
+        EXPECT_EQ(deactivated(ann), 0);
+        EXPECT_EQ(deactivated(copy), 0);
+        EXPECT_EQ(w.mlRecordID, 0);
+        EXPECT_EQ(w.mblnDeactivating, 0);
+        EXPECT_TRUE(w.cmdAdd->isEnabled());
+        EXPECT_EQ(w.txtName->text(), "");
+    }
+
+    frmEmployees w;
+    qint64 ann = 0, copy = 0;
+};
+
+TEST_P(frmEmployeesDeactivateTest, YesAndAReasonDeactivateHimAndHisCopyAndTheWindowIsIdleAgain) {
+    loadAnn();
+    prompter.answerButton(1).answerInput(QString("l'employé est parti"));
+    w.DeactivateLoadedEmployee();
+    ASSERT_EQ(prompter.messages.size(), 2u);
+    EXPECT_EQ(prompter.messages[0].title, "CONFIRM:");
+    EXPECT_EQ(prompter.messages[0].text, "Do you really wish to deactivate Ann Doe?\r\n\r\nNOTE: This process is "
+                                         "irreversible! Deactivated employees cannot be reactivated.");
+    EXPECT_EQ(prompter.messages[0].buttonSet, 4);
+    EXPECT_EQ(prompter.messages[1].title, "OPERATION COMPLETED:");
+    EXPECT_EQ(prompter.messages[1].text, "The selected employee has been deactivated.");
+    for (qint64 e : {ann, copy}) {
+        EXPECT_EQ(deactivated(e), today);
+        EXPECT_EQ(value("SELECT ReasonForDeactivation FROM Employees WHERE RecordID = ?", {e}).toString(),
+                  "l`employé est parti");
+        EXPECT_EQ(value("SELECT DeactivatedBy FROM Employees WHERE RecordID = ?", {e}).toString(), "LOGGED");
+    }
+    EXPECT_EQ(w.mlRecordID, 0);
+    EXPECT_TRUE(w.cmdAdd->isEnabled());
+    EXPECT_TRUE(w.cmdQuit->isEnabled());
+    EXPECT_EQ(w.txtFirstName->text(), "");
+}
+
+TEST_P(frmEmployeesDeactivateTest, NoAClosedBoxCancelOrNoReasonWriteNothing) {
+    struct Case {
+        const char* answer;
+        std::function<void(ui::ScriptedPrompter&)> script;
+        const char* lastTitle;
+    };
+    const std::vector<Case> cases = {
+        {"No", [](ui::ScriptedPrompter& p) { p.answerButton(2); }, "CONFIRM:"},
+        {"closed", [](ui::ScriptedPrompter& p) { p.answerClose(); }, "CONFIRM:"},
+        {"Cancel", [](ui::ScriptedPrompter& p) { p.answerButton(1).answerInput(std::nullopt); }, "OPERATION CANCELLED:"},
+        {"nothing typed", [](ui::ScriptedPrompter& p) { p.answerButton(1).answerInput(QString()); }, "OPERATION CANCELLED:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        prompter.messages.clear();
+        loadAnn();
+        c.script(prompter);
+        w.DeactivateLoadedEmployee();
+        ASSERT_FALSE(prompter.messages.empty());
+        EXPECT_EQ(prompter.messages.back().title, c.lastTitle);
+        if (QString(c.lastTitle) == "OPERATION CANCELLED:") {
+            EXPECT_EQ(prompter.messages.back().text,
+                      "You did not specify a reason for the deactivation of Ann Doe. The operation is now cancelled.");
+        }
+        expectIdleAndNothingWritten();
+        EXPECT_TRUE(prompter.allAnswered());
+    }
+}
+
+TEST_P(frmEmployeesDeactivateTest, AFailureAfterHisRowIsShownLoggedAndLeavesEveryRowAsItWas) {
+    employees::setDeactivationStepHook([](const QString& step) {
+        if (step == "NextYear") throw dao::DaoError(3260, "Couldn't update; currently locked.");
+    });
+    loadAnn();
+    prompter.answerButton(1).answerInput(QString("Left"));
+    w.DeactivateLoadedEmployee();
+    ASSERT_EQ(prompter.messages.size(), 2u);
+    EXPECT_EQ(prompter.messages[1].title, "AN ERROR HAS OCCURRED:");
+    EXPECT_TRUE(prompter.messages[1].text.startsWith(
+        "The following error has occurred as the selected record was being modified:\r\n\r\n3260: "));
+    const QStringList log = errorLogLines();
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(log[0].contains("\tfrmEmployees\tcmdDeactivate_Click\t")) << log[0].toStdString();
+    expectIdleAndNothingWritten();
+}
+
+TEST_P(frmEmployeesDeactivateTest, AUserWhoOnlyViewsOrApprovesHimIsRefused) {
+    for (const bool approves : {false, true}) {
+        SCOPED_TRACE(approves ? "approves him" : "views him");
+        giGlobalLevelModify = 0;
+        giIsAuthorizedToApprove = approves ? 1 : 0;
+        db.Execute("UPDATE Employees SET AttendanceApprovedBy_Main = ? WHERE RecordID = ?", {approves ? glUserID : 0, ann});
+        prompter.messages.clear();
+        loadAnn();
+        w.DeactivateLoadedEmployee();
+        ASSERT_EQ(prompter.messages.size(), 1u);
+        EXPECT_EQ(prompter.messages[0].title, "OPERATION DENIED:");
+        EXPECT_EQ(prompter.messages[0].text, "You are not authorized to deactivate Ann Doe!");
+        expectIdleAndNothingWritten();
+    }
+}
+
+TALLYRA_ON_BOTH_ENGINES(frmEmployeesDeactivateTest);
+
+} // namespace
