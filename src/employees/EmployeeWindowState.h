@@ -112,16 +112,18 @@ private:
     void restoreOwnUnits();
 };
 
-// Holds mblnExitSub at -1 for a scope and clears it on every way out.
+// Holds mblnExitSub at -1 for a scope and puts it back on every way out
+// (0, unless an enclosing guard holds it).
 class ExitSubGuard {
 public:
-    explicit ExitSubGuard(qint16& flag) : flag_(flag) { flag_ = -1; }
-    ~ExitSubGuard() { flag_ = 0; }
+    explicit ExitSubGuard(qint16& flag) : flag_(flag), previous_(flag == -1 ? qint16(-1) : qint16(0)) { flag_ = -1; }
+    ~ExitSubGuard() { flag_ = previous_; }
     ExitSubGuard(const ExitSubGuard&) = delete;
     ExitSubGuard& operator=(const ExitSubGuard&) = delete;
 
 private:
     qint16& flag_;
+    qint16 previous_;
 };
 
 // The notice of the "Accessible modules" tab, in the current language.

@@ -1,5 +1,7 @@
 #include "employees/WorkScheduleEditor.h"
 
+#include "employees/EmployeeRecord.h"
+
 #include "core/TimeConversion.h"
 #include "core/modCommon.h"
 #include "ui/MessageBox.h"
@@ -8,8 +10,6 @@ using namespace modCommon;
 
 namespace employees {
 namespace {
-
-constexpr float kMidnight = 0.0000001f;
 
 void clearRegisters() {
     giDays = 0;
@@ -30,6 +30,16 @@ float decimalHours(int hours, int minutes) {
 }
 
 bool isSet(float time) { return time > 0; }
+
+// Decimal hours as whole hours and minutes, through the time conversion.
+WorkScheduleEditor::Total splitHours(float value) {
+    clearRegisters();
+    gsTimeText = QString::number(double(value), 'f', 7);
+    ConvertTime();
+    WorkScheduleEditor::Total t{QString::number(int(gsngHours)), QString::number(int(gsngMinutes))};
+    clearRegisters();
+    return t;
+}
 
 ScheduleRefusal endBeforeStart() {
     return {Tr("ERROR:", "ERREUR:"), Tr("The end time cannot be prior or equal to the start time!",
@@ -74,9 +84,7 @@ void WorkScheduleEditor::CalculateWorkingDay(int day) {
     if (gblnHoursTyped[d] == 0) {
         gsngHoursWorked[d] = total;
         clearRegisters();
-        gsTimeText = QString::number(double(total), 'f', 7);
-        ConvertTime();
-        totalTexts[d] = {QString::number(int(gsngHours)), QString::number(int(gsngMinutes))};
+        totalTexts[d] = splitHours(total);
     }
     clearRegisters();
     mblnScheduleEdited = 0;
@@ -210,6 +218,21 @@ void WorkScheduleEditor::ClearSchedule() {
         gsngHoursWorked[size_t(day)] = 0;
         gblnHoursTyped[size_t(day)] = 0;
     }
+}
+
+QString WorkScheduleEditor::TimeText(float time) {
+    const Total t = splitHours(time);
+    return QStringLiteral("%1:%2").arg(t.hours.toInt(), 2, 10, QLatin1Char('0')).arg(t.minutes.toInt(), 2, 10, QLatin1Char('0'));
+}
+
+void WorkScheduleEditor::ShowStoredDay(int day) {
+    const size_t d = size_t(day);
+    for (HalfBox box : {HalfBox::FirstHalfStart, HalfBox::FirstHalfEnd, HalfBox::SecondHalfStart,
+                        HalfBox::SecondHalfEnd}) {
+        const float time = Time(day, box);
+        timeTexts[d][size_t(box)] = time > 0 ? TimeText(time) : QString();
+    }
+    totalTexts[d] = gsngHoursWorked[d] != 0 ? splitHours(gsngHoursWorked[d]) : Total{};
 }
 
 } // namespace employees

@@ -52,6 +52,11 @@ public:
     bool LeaveTotalBox(int day, bool hoursBox);
     // Irregular hours confirmed: every time, total and typed mark emptied.
     void ClearSchedule();
+    // Shows a day as it stands in modCommon (a loaded employee): each set
+    // time as "HH:MM", a total that is not 0 as its hours and minutes.
+    void ShowStoredDay(int day);
+    // "HH:MM" of a set time (00:00 for the held midnight).
+    static QString TimeText(float time);
 
 private:
     std::optional<ScheduleRefusal> OrderRefusal(int day, HalfBox box, float value, bool equalEnds = false) const;

@@ -218,7 +218,10 @@ void frmEmployees::ShowState() {
 
 void frmEmployees::ClearInputs() {
     employees::ExitSubGuard guard(mblnExitSub);
-    for (QComboBox* c : {cboApprovedBy_FirstLevel, cboApprovedBy_SecondLevel}) c->clear();
+    for (QComboBox* c : {cboApprovedBy_FirstLevel, cboApprovedBy_SecondLevel}) {
+        c->clear();
+        c->clearEditText();
+    }
     for (QComboBox* c : {cboBirthYear, cboBirthMonth, cboBirthDay, cboHireYear, cboHireMonth, cboHireDay,
                          cboDeactivatedYear, cboDeactivatedMonth, cboDeactivatedDay}) {
         c->setCurrentIndex(-1);
@@ -244,17 +247,11 @@ void frmEmployees::ClearInputs() {
 void frmEmployees::cmdCancelOperation_Click() {
     ClearInputs();
     schedule = employees::WorkScheduleEditor{};
+    msStoredPassword.clear();
+    mStoredProfile.reset();
     CancelOperation();
     sstEmployees->setCurrentIndex(0);
     ShowState();
-}
-
-void frmEmployees::cmdAdd_Click() {
-    // Saving a new employee comes with the employee form.
-    if (operation() != Operation::Idle) return;
-    BeginAdd();
-    ShowState();
-    txtName->setFocus();
 }
 
 void frmEmployees::cmdQuit_Click() {
@@ -311,6 +308,8 @@ void frmEmployees::ConnectHandlers() {
     connect(cmdTransfer, &QPushButton::clicked, this, &frmEmployees::cmdTransfer_Click);
     connect(cmdListRecords, &QPushButton::clicked, this, &frmEmployees::cmdListRecords_Click);
     connect(cmdAdd, &QPushButton::clicked, this, &frmEmployees::cmdAdd_Click);
+    connect(cmdModify, &QPushButton::clicked, this, &frmEmployees::cmdModify_Click);
+    connect(cmdDeactivate, &QPushButton::clicked, this, &frmEmployees::cmdDeactivate_Click);
     connect(cmdCancelOperation, &QPushButton::clicked, this, &frmEmployees::cmdCancelOperation_Click);
     connect(sstEmployees, &QTabWidget::tabBarClicked, this, &frmEmployees::sstEmployees_Click);
     connect(lstOrganizations, &QListWidget::itemClicked, this,
@@ -320,6 +319,8 @@ void frmEmployees::ConnectHandlers() {
     connect(lstGroups, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { lstGroups_Click(lstGroups->row(item)); });
     ConnectScheduleHandlers();
+    ConnectInputRules();
+    ConnectRightsHandlers();
 }
 
 namespace employees {

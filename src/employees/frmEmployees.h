@@ -3,12 +3,16 @@
 // schedule, security profile, accessible modules) over the command row.
 // Its operation state lives in EmployeeWindowState; the window mirrors it
 // onto the controls. It connects around each of its data steps.
+#include "employees/ApproverRules.h"
+#include "employees/EmployeeRecord.h"
 #include "employees/EmployeeWindowState.h"
 #include "employees/WorkScheduleEditor.h"
 #include "ui/DataWindow.h"
 
 #include <QDialog>
 #include <array>
+#include <functional>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -99,6 +103,11 @@ public:
     void cmdTransfer_Click();
     void cmdListRecords_Click();
     void cmdAdd_Click();
+    void cmdModify_Click();
+    void cmdDeactivate_Click();
+    // The first Modify or Deactivate click: the employee chosen in the
+    // picker and loaded; false when none was chosen or the load refused.
+    bool ChooseAndLoadEmployee();
     void cmdCancelOperation_Click();
     // The deactivation of the employee loaded on the window: the rights
     // asked again, the confirmation, the reason, the writes; the window is
@@ -122,6 +131,44 @@ public:
     // Puts the editor's times and totals of a day onto its boxes.
     void ShowScheduleDay(int day);
 
+    // The record: the window's values as the row to write (the grant rule
+    // applied to the profile), and one employee's row shown in the window.
+    employees::EmployeeRecord RecordFromWindow() const;
+    void LoadEmployeeRecord();
+    // The loaded employee's stored password digest, kept beside the
+    // password box, whose own text stays empty; and his stored profile.
+    QString msStoredPassword;
+    std::optional<employees::Profile> mStoredProfile;
+
+    QCheckBox* LevelBox(employees::Level level, employees::Strength strength) const;
+    QCheckBox* PrivilegeBox(employees::Privilege privilege) const;
+    employees::Profile ProfileFromBoxes() const;
+    // Sets every profile box (no handler runs but the categories module's).
+    void ShowProfile(const employees::Profile& profile);
+    void chkModuleCategories_Click();
+
+    // The rights and approvers editor.
+    void ApplyGrantRule();
+    void LevelBox_Click(employees::Level level, employees::Strength strength);
+    QComboBox* ApproverBox(employees::ApproverLevel level) const;
+    qint32& ApproverMember(employees::ApproverLevel level);
+    void cboApprovedBy_Change(employees::ApproverLevel level);
+    void cboApprovedBy_Click(employees::ApproverLevel level, int index);
+    void cmdGetApproverFromList_Click(employees::ApproverLevel level);
+
+    // The checks before a save, in their order; mblnRecordValidated is -1
+    // when every one passed. Then the summary: -1 again only on Yes.
+    void ValidateRecord();
+    void ApproveRecord();
+
+    // Brings a control forward for correction; kept for tests, since an
+    // offscreen window has no focus to read back.
+    void RequestFocus(QWidget* control);
+    QWidget* mFocusRequest = nullptr;
+    // Leaving a box: names capitalised; login, password and postal code in
+    // upper case; the rate in two decimals.
+    void LeaveBox(QLineEdit* box);
+
     // Every box of the three profile tabs and the schedule's irregular box.
     std::vector<QCheckBox*> ProfileCheckBoxes() const;
     // The fifteen text boxes (the comment included).
@@ -144,12 +191,32 @@ private:
     void BuildModulesTab(QWidget* tab);
     void ConnectHandlers();
     void ConnectScheduleHandlers();
+    void ConnectInputRules();
+    void ConnectRightsHandlers();
     void ClearInputs();
     void ShowReadError(const dao::DaoError& error);
+    void ShowLoadedRecord(const employees::EmployeeRecord& r);
+    void ShowLoadedApprovers(QString& sql);
+    void LoadFailed(const dao::DaoError& error, const QString& sql);
+    void Refuse(const QString& text, QWidget* focus, int tab = -1);
+    bool Ask(const QString& title, const QString& text, int picture, QWidget* focusOnNo);
+    void RefuseOnError(const dao::DaoError& error, QWidget* focus);
+    bool CheckIdentity();
+    bool CheckSchedule();
+    bool CheckTypedTotals();
+    bool CheckLogin();
+    bool CheckNamesAndUnit();
+    bool CheckContactAndApprovers();
+    void RefuseApproverChoice(employees::ApproverLevel level, const employees::ApproverRefusal& refusal);
     bool loaded_ = false;
 };
 
 namespace employees {
+// The employee picker of a modification or deactivation (the main
+// window's selector in its employee-to-edit mode): the chosen RecordID,
+// 0 when closed without a choice.
+std::function<qint32(QWidget* parent)>& EmployeePicker();
+
 // Opens the window modally when it agrees to open (the main window's menu
 // and first-use guidance); the caller suspends its timer work around it.
 // `reloadCalendar` is set when a transfer moved the employee whom the

@@ -128,7 +128,7 @@ void frmEmployees::BuildGeneralTab(QWidget* tab) {
         {"lblDeactivatedDate", "lblDeactivatedYear", "lblDeactivatedMonth", "lblDeactivatedDay",
          "cboDeactivatedYear", "cboDeactivatedMonth", "cboDeactivatedDay", &lblDeactivatedDate,
          &lblDeactivatedYear, &lblDeactivatedMonth, &lblDeactivatedDay, &cboDeactivatedYear,
-         &cboDeactivatedMonth, &cboDeactivatedDay, false},
+         &cboDeactivatedMonth, &cboDeactivatedDay, true},
     };
     for (int i = 0; i < 3; ++i) {
         const DateRow& r = rows[i];
@@ -217,10 +217,10 @@ void frmEmployees::BuildSecurityTab(QWidget* tab) {
     txtPassword->setEchoMode(QLineEdit::Password);
     chkApprovalAuthority = check(tab, "chkApprovalAuthority", 5940, 780, 3240, 315);
     lblApprovedBy_FirstLevel = label(tab, "lblApprovedBy_FirstLevel", 120, 1170, 4500);
-    cboApprovedBy_FirstLevel = combo(tab, QStringLiteral("cboApprovedBy_FirstLevel"), 120, 1410, 4080);
+    cboApprovedBy_FirstLevel = combo(tab, QStringLiteral("cboApprovedBy_FirstLevel"), 120, 1410, 4080, true);
     cmdGetApprover1FromList = placedControl<QPushButton>(tab, "cmdGetApprover1FromList", 4230, 1410, 390, 315);
     lblApprovedBy_SecondLevel = label(tab, "lblApprovedBy_SecondLevel", 4740, 1170, 4440);
-    cboApprovedBy_SecondLevel = combo(tab, QStringLiteral("cboApprovedBy_SecondLevel"), 4740, 1410, 4050);
+    cboApprovedBy_SecondLevel = combo(tab, QStringLiteral("cboApprovedBy_SecondLevel"), 4740, 1410, 4050, true);
     cmdGetApprover2FromList = placedControl<QPushButton>(tab, "cmdGetApprover2FromList", 8820, 1410, 390, 315);
     for (QPushButton* b : {cmdGetApprover1FromList, cmdGetApprover2FromList}) {
         b->setText(QStringLiteral("..."));

@@ -95,6 +95,9 @@ void frmEmployees::chkIrregularHours_Click() {
 }
 
 bool frmEmployees::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut)
+        for (QLineEdit* box : {txtName, txtFirstName, txtPostalCode, txtUserName, txtPassword, txtHourlyRate})
+            if (watched == box) LeaveBox(box);
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
         for (int day = 0; day < 7; ++day)
             for (HalfBox box : kBoxes)

@@ -72,6 +72,7 @@ frmTransferEmployees::frmTransferEmployees(QWidget* parent)
     for (QLabel* l : {lblStep1, lblStep2}) {
         l->setAlignment(Qt::AlignCenter);
         setDesignFont(l, 8.25, true);
+        setForeColour(l, kDarkBlue);
     }
     auto band = [this](int top, int height, std::initializer_list<std::pair<const char*, const char*>> names,
                        std::vector<QLabel*>& labels, std::vector<QListWidget*>& lists) {
@@ -89,7 +90,7 @@ frmTransferEmployees::frmTransferEmployees(QWidget* parent)
     };
     std::vector<QLabel*> from, to;
     std::vector<QListWidget*> fromLists, toLists;
-    band(450, 2565,
+    band(450, 2355,
          {{"lblFromOrganization", "lstFromOrganization"}, {"lblFromDepartment", "lstFromDepartment"},
           {"lblFromGroup", "lstFromGroup"}, {"lblFromEmployee", "lstFromEmployee"}},
          from, fromLists);

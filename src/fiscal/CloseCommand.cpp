@@ -4,6 +4,7 @@
 #include "core/modCommon.h"
 #include "fiscal/ClosingSchedule.h"
 #include "fiscal/ClosingScheduleTexts.h"
+#include "fiscal/frmCloseFiscalYear.h"
 #include "mail/frmTargettedEMail.h"
 #include "ui/DataWindow.h"
 #include "ui/MessageBox.h"
@@ -127,7 +128,9 @@ ClosingWindows& closingWindows() {
     static ClosingWindows windows{[](QWidget* parent, qint32 closingDate, const QString& yearName, qint32& reply) {
                                       frmTargettedEMail::SendClosingNotice(closingDate, yearName, reply, parent);
                                   },
-                                  {}};
+                                  [](QWidget* parent, const QString& name, qint16 year, qint32 endDate) {
+                                      ShowCloseFiscalYear(parent, name, year, endDate);
+                                  }};
     return windows;
 }
 

@@ -62,8 +62,9 @@ void IsFYClosingScheduled(DataWindow& main);
 // caller then offers the tools of the year's new state).
 bool ReadDisplayedYearState(DataWindow& main, qint16 year);
 
-// The windows the close command opens that other areas build: empty until
-// the window is wired (the command then goes on as noted on each).
+// The windows the close command opens, wired to the closing-notice mode of
+// the targeted e-mail window and to the closing wizard; tests put their own
+// in their place.
 struct ClosingWindows {
     // frmTargettedEMail in closing-notice mode; it leaves 0 in `reply` when
     // the administrator declines to go on without notifying the users.

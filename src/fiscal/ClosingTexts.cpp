@@ -80,6 +80,12 @@ CreationMessage ClosingFailedMessage(long number, const QString& description) {
                               kTwoBreaks + nothingWritten()};
 }
 
+CreationMessage BalancesReadFailedMessage(long number, const QString& description) {
+    return {errorTitle(), pick("The following error has occurred as the balances were being read:",
+                               "L'erreur suivante est survenue lors de la lecture des soldes:") +
+                              kTwoBreaks + QString::number(number) + QStringLiteral(": ") + description};
+}
+
 CreationMessage TimeBankCategoriesMissingMessage() {
     return {QStringLiteral("AN ERROR HAS OCCURRED:"),
             QStringLiteral("Time bank information from the next fiscal year could not be retrieved!") + kTwoBreaks +

@@ -17,6 +17,8 @@ CreationMessage NextYearMissingMessage(const QString& yearName);
 CreationMessage AlreadyClosedMessage(const QString& yearName);
 CreationMessage SuccessorEntitlementMissingMessage(const QString& employee, const QString& category);
 CreationMessage ClosingFailedMessage(long number, const QString& description);
+// A list of balances could not be read; it stays empty.
+CreationMessage BalancesReadFailedMessage(long number, const QString& description);
 // The time-bank categories of the next year are missing (English only).
 CreationMessage TimeBankCategoriesMissingMessage();
 

@@ -5,6 +5,7 @@
 #include "main/MainWindowHooks.h"
 #include "main/frmMain.h"
 #include "main/PrintCommands.h"
+#include "main/frmSelectEmployee.h"
 #include "fiscal/CloseCommand.h"
 #include "fiscal/frmFiscalYearWizard.h"
 #include "fiscal/frmRenameFiscalYear.h"
@@ -37,6 +38,16 @@ void showLoaded(frmMain& main) {
     Dialog dialog(&main);
     dialog.Load();
     ui::prompter().showModal(dialog);
+}
+
+// The selector in its employee-to-edit mode, for the employee window.
+qint32 ChooseEmployeeToEdit(QWidget* parent) {
+    frmSelectEmployee::mblnModifyingEmployeeRecord = true;
+    frmSelectEmployee selector(parent);
+    selector.Load();
+    const int answer = ui::prompter().showModal(selector);
+    frmSelectEmployee::mblnModifyingEmployeeRecord = false;
+    return answer == QDialog::Accepted ? selector.mlChosenEmployee : 0;
 }
 
 template <class Dialog>
@@ -118,6 +129,7 @@ Hooks builtWindows() {
     h.approval = [](frmMain& main) { attendance::ShowApproval(&main); };
     h.wereRequestsApproved = [](frmMain& main) { attendance::WereRequestsApproved(main); };
     h.specifyMailerComponent = [](frmMain&) { mail::SpecifyMailerComponent(); };
+    employees::EmployeePicker() = ChooseEmployeeToEdit;
     return h;
 }
 

@@ -1,7 +1,6 @@
 // The employee window: its refusals, what it shows when it opens, the
 // return to idle after typing, and the list button over the cache.
-#include "support/EngineTest.h"
-#include "support/MainRows.h"
+#include "EmployeeWindowFixture.h"
 
 #include "core/modCommon.h"
 #include "employees/frmEmployees.h"
@@ -18,34 +17,7 @@ using namespace modCommon;
 
 namespace {
 
-class frmEmployeesTest : public MainSessionTest {
-public:
-    void SetUp() override {
-        MainSessionTest::SetUp();
-        if (IsSkipped()) return;
-        giFiscalYear = qint16(insertRow(db, "FiscalYears", {{"FiscalYearName", "2026-2027"}}));
-        gsFiscalYear = "2026-2027";
-        gblnEnglish = -1;
-        gsUserName = "ADMIN";
-        giAccessToEmployeesModule = 1;
-    }
-    qint64 organization(const QString& name) {
-        return insertRow(db, "Organizations", {{"FiscalYear", giFiscalYear}, {"OrganizationEnglishName", name},
-                                               {"OrganizationFrenchName", name}, {"Active", 1}});
-    }
-    qint64 department(const QString& name, qint64 org) {
-        return insertRow(db, "Departments", {{"FiscalYear", giFiscalYear}, {"OrganizationID", org},
-                                             {"DepartmentEnglishName", name}, {"DepartmentFrenchName", name},
-                                             {"Active", 1}});
-    }
-    // Opens the window as the menu does, keeping it for the test.
-    bool open(frmEmployees& w) {
-        if (!w.Open()) return false;
-        w.Form_Load();
-        return w.Form_Activate();
-    }
-
-};
+class frmEmployeesTest : public EmployeeWindowTest {};
 
 TEST_P(frmEmployeesTest, TheWindowRefusesToOpenWithTheReason) {
     struct Case {

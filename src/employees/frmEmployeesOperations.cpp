@@ -1,0 +1,69 @@
+// The first clicks of the three operations: the state they enter, the
+// rights boxes they open, and the employee they load.
+#include "employees/frmEmployees.h"
+
+#include "core/modCommon.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+using namespace modCommon;
+
+namespace employees {
+std::function<qint32(QWidget*)>& EmployeePicker() {
+    static std::function<qint32(QWidget*)> picker;
+    return picker;
+}
+} // namespace employees
+
+void frmEmployees::RequestFocus(QWidget* control) {
+    for (int tab = 0; tab < sstEmployees->count(); ++tab)
+        if (sstEmployees->widget(tab)->isAncestorOf(control)) sstEmployees->setCurrentIndex(tab);
+    control->setFocus();
+    mFocusRequest = control;
+}
+
+void frmEmployees::cmdAdd_Click() {
+    // Saving a new employee comes with the add.
+    if (operation() != Operation::Idle) return;
+    BeginAdd();
+    ShowState();
+    ApplyGrantRule();
+    txtName->setFocus();
+}
+
+bool frmEmployees::ChooseAndLoadEmployee() {
+    sstEmployees->setCurrentIndex(0);
+    ShowState();
+    const auto& picker = employees::EmployeePicker();
+    mlRecordID = picker ? picker(this) : 0;
+    if (mlRecordID < 1) {
+        cmdCancelOperation_Click();
+        return false;
+    }
+    LoadEmployeeRecord();
+    return mlRecordID > 0;  // a refused or failed load is idle again
+}
+
+void frmEmployees::cmdModify_Click() {
+    // Saving the modification comes with the modify.
+    if (operation() != Operation::Idle) return;
+    BeginModify();
+    if (!ChooseAndLoadEmployee()) return;
+    EmployeeLoadedForModify();
+    ShowState();
+    ApplyGrantRule();
+    txtName->setFocus();
+}
+
+void frmEmployees::cmdDeactivate_Click() {
+    if (operation() == Operation::Idle) {
+        BeginDeactivate();
+        if (!ChooseAndLoadEmployee()) return;
+        EmployeeLoadedForDeactivate();
+        ShowState();
+    }
+    // The confirmation, the reason and the write come with the deactivation.
+}

@@ -1,0 +1,86 @@
+#pragma once
+// The four-step wizard in which the administrator closes a fiscal year
+// that has ended: an explanation, the entitlement balances and the
+// time-bank balances to carry into the next year (each list built when its
+// step is first reached while it is empty), and a warning whose FINISH runs
+// the closing. What it reads lives in ClosingBalances, the closing in
+// FiscalYearClosing.
+#include "core/modCommon.h"
+#include "fiscal/ClosingBalances.h"
+#include "ui/DataWindow.h"
+
+#include <QDialog>
+#include <array>
+
+class QFrame;
+class QLabel;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+
+class frmCloseFiscalYear : public QDialog, public DataWindow {
+    Q_OBJECT
+public:
+    explicit frmCloseFiscalYear(QWidget* parent = nullptr);
+
+    // Written by the opener before the window is shown.
+    QString msFiscalYear;
+    qint16 miFiscalYear = 0;
+    qint32 mlFiscalYearEndDate = 0;
+
+    qint16 miStep = 0;
+    modCommon::Flag mblnAbortWizard = 0;
+    qint32 mlTimeAccumulatedCategory = 0;
+    qint32 mlTimeBorrowedCategory = 0;
+
+    std::array<QFrame*, 4> fraStep{};
+    std::array<QLabel*, 4> lblTitle{}, imgStep{};
+    QLabel *lblStep1_Details, *lblStep2_Description, *lblStep2_Details, *lblStep3_Description, *lblStep3_Details,
+        *lblStep4_Details;
+    QLabel *lblEntitlements, *lblTimeBanks;
+    QListWidget *lstEntitlements, *lstTimeBanks;
+    QRadioButton *optSelectAllEntitl, *optDeselectAllEntitl, *optSelectAllTimeBanks, *optDeselectAllTimeBanks;
+    QPlainTextEdit* txtProgress;
+    QPushButton *cmdPrintReport, *cmdPrevious, *cmdNext, *cmdCancel;
+
+    // Connects and shows step 1 from a cleared window; false (the window
+    // closed) when the user is not the administrator.
+    bool Form_Load();
+    void cmdNext_Click();
+    void cmdPrevious_Click();
+    void cmdCancel_Click();
+    void ResetVariables();
+
+    // The lines of the two lists with their ticks as the administrator left
+    // them, in list order: what the closing and the closing report read.
+    std::vector<fiscal::EntitlementBalanceLine> EntitlementLines() const;
+    std::vector<fiscal::TimeBankBalanceLine> TimeBankLines() const;
+
+protected:
+    void reject() override;
+
+private:
+    void BuildWindow();
+    void BuildListStep(int step, QLabel*& heading, QListWidget*& list, QRadioButton*& selectAll,
+                       QRadioButton*& deselectAll);
+    void LoadCaptions();
+    void ShowStep(int step);
+    void LoadEntitlements();
+    void LoadTimeBanks();
+    void CloseFiscalYear();
+    void ShowProgress(const QString& text);
+    void SetLoading(bool loading);
+    void SetClosing(bool closing);
+    void ClearWindow();
+
+    std::vector<fiscal::EntitlementBalanceLine> entitlements_;  // item i shows entitlements_[i]
+    std::vector<fiscal::TimeBankBalanceLine> timeBanks_;
+    bool busy_ = false;
+};
+
+namespace fiscal {
+// The close command's way in: the wizard on the year, modal. Returns the
+// dialog's result (Accepted once the year is closed).
+int ShowCloseFiscalYear(QWidget* parent, const QString& yearName, qint16 year, qint32 yearEnd);
+} // namespace fiscal
