@@ -1,7 +1,7 @@
 // Creating the next fiscal year of the generated organisation with
 // everything kept, and the two lists of the creation wizard that read the
 // most rows, each beside the single statement that reads the same rows.
-#include "OrganisationGenerator.h"
+#include "FiscalYearSetting.h"
 
 #include "core/InstallationSettings.h"
 #include "core/ProgramFolder.h"
@@ -21,9 +21,7 @@
 
 namespace {
 
-// The generated organisation as a creation needs it: one removable
-// category beside the eight system ones, an entitlement for every employee
-// and category, and a main and backup approver for every employee.
+// The generated organisation prepared for a creation.
 struct Fixture {
     bench::GeneratedDatabase data;
     QString prepared;  // the generated file with what the creation needs
@@ -32,42 +30,8 @@ struct Fixture {
     Fixture() {
         const QString folder = qEnvironmentVariable("TALLYRA_BENCH_DATA", QDir::temp().filePath(QStringLiteral("tallyra-bench")));
         data = bench::GeneratedFileDatabase(folder);
-        prepared = QDir(folder).filePath(QStringLiteral("FiscalYear-") + QFileInfo(data.file).fileName());
         setProgramFolder(home.path());
-        if (QFileInfo::exists(prepared)) return;
-        QFile::copy(data.file, prepared + QStringLiteral(".part"));
-        auto ws = dao::DBEngine::CreateWorkspace();
-        auto db = ws.OpenDatabase(prepared + QStringLiteral(".part"), false, false, QStringLiteral(";PWD=") + data.key);
-        const auto& g = data.organisation;
-        dao::Transaction transaction(db);
-        db.Execute(QStringLiteral("UPDATE Categories SET CanBeRemoved = 1 WHERE SystemName = ''"));
-        QStringList tuples;
-        QVariantList params;
-        const auto flush = [&] {
-            if (tuples.isEmpty()) return;
-            db.Execute(QStringLiteral("INSERT INTO Entitlements (FiscalYear, EmployeeID, CategoryID, AnnualEntitlement, "
-                                      "MayBeCarriedOver, Active) VALUES ") + tuples.join(QStringLiteral(", ")),
-                       params);
-            tuples.clear();
-            params.clear();
-        };
-        for (size_t e = 0; e < g.employees.size(); ++e) {
-            const size_t group = e % g.groups.size();
-            const qint32 main = g.employees[group], backup = g.employees[(group + 1) % g.groups.size()];
-            if (main != g.employees[e])
-                db.Execute(QStringLiteral("UPDATE Employees SET AttendanceApprovedBy_Main = ?, AttendanceApprovedBy_Backup = ? "
-                                          "WHERE RecordID = ?"),
-                           {main, backup, g.employees[e]});
-            for (qint32 c : g.categories) {
-                tuples << QStringLiteral("(?, ?, ?, ?, ?, ?)");
-                params << g.fiscalYear << g.employees[e] << c << 37.5 << int(e % 2) << 1;
-                if (tuples.size() == 150) flush();
-            }
-        }
-        flush();
-        transaction.Commit();
-        ws.Close();
-        QFile::rename(prepared + QStringLiteral(".part"), prepared);
+        prepared = bench::PreparedForCreation(data, folder);
     }
 
     dao::Database open(dao::Workspace ws, const QString& file) const {
@@ -78,29 +42,6 @@ struct Fixture {
 Fixture& fixture() {
     static Fixture f;
     return f;
-}
-
-fiscal::CreationOrder keepEverything(dao::Database db, const bench::GeneratedOrganisation& g) {
-    fiscal::CreationOrder order;
-    order.typedName = QStringLiteral("2005");
-    order.startDate = g.lastDay + 1;
-    order.endDate = fiscal::NewYearEndDate(order.startDate);
-    const auto ids = [](const fiscal::TickList& list) { return fiscal::TickedIds(list); };
-    const fiscal::TickList organizations = fiscal::LoadOrganizations(db, g.fiscalYear);
-    const fiscal::TickList departments = fiscal::LoadDepartments(db, organizations);
-    const fiscal::TickList groups = fiscal::LoadGroups(db, departments);
-    order.organizations = ids(organizations);
-    order.departments = ids(departments);
-    order.groups = ids(groups);
-    order.employees = ids(fiscal::LoadEmployees(db, g.fiscalYear, {}, {}, {}));
-    order.categories = ids(fiscal::LoadCategories(db, g.fiscalYear));
-    for (const fiscal::GridRow& row : fiscal::LoadWorkRows(db, g.fiscalYear, {})) order.entitlements.push_back(row.work);
-    order.expectedOrganizations = qint16(order.organizations.size());
-    order.expectedDepartments = qint32(order.departments.size());
-    order.expectedGroups = qint32(order.groups.size());
-    order.expectedEmployees = qint32(order.employees.size());
-    order.expectedCategories = qint32(order.categories.size());
-    return order;
 }
 
 void BM_CreateNextYearKeepingEverything(benchmark::State& state) {
@@ -119,7 +60,7 @@ void BM_CreateNextYearKeepingEverything(benchmark::State& state) {
         QFile::copy(f.prepared, file);
         auto ws = dao::DBEngine::CreateWorkspace();
         auto db = f.open(ws, file);
-        const fiscal::CreationOrder order = keepEverything(db, g);
+        const fiscal::CreationOrder order = bench::KeepEverything(db, g);
         fiscal::FiscalYearCreation run(db);
         QElapsedTimer clock;
         const auto painted = [&] {

@@ -65,5 +65,5 @@ void frmEmployees::cmdDeactivate_Click() {
         EmployeeLoadedForDeactivate();
         ShowState();
     }
-    // The confirmation, the reason and the write come with the deactivation.
+    if (operation() == Operation::Deactivating) DeactivateLoadedEmployee();
 }

@@ -32,11 +32,19 @@ std::map<qint32, qint32> successorsIn(dao::Database db, const QString& table, qi
     return out;
 }
 
+// Each text is made once: making it costs more than comparing it.
 template <typename Line>
 void sortByText(std::vector<Line>& lines) {
-    std::stable_sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) {
-        return QString::compare(a.text(), b.text(), Qt::CaseInsensitive) < 0;
+    std::vector<std::pair<QString, std::size_t>> keys;
+    keys.reserve(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) keys.emplace_back(lines[i].text(), i);
+    std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) {
+        return QString::compare(a.first, b.first, Qt::CaseInsensitive) < 0;
     });
+    std::vector<Line> sorted;
+    sorted.reserve(lines.size());
+    for (const auto& key : keys) sorted.push_back(std::move(lines[key.second]));
+    lines = std::move(sorted);
 }
 
 } // namespace

@@ -28,7 +28,14 @@ protected:
         employees::setDeactivationStepHook({});
         EmployeeYearFixture::TearDown();
     }
-    // Ann on the window, as the picker and the loader leave her.
+    // The Deactivate click, the picker choosing Ann.
+    void deactivateAnn() {
+        employees::EmployeePicker() = [this](QWidget*) { return qint32(ann); };
+        w.cmdDeactivate->click();
+        employees::EmployeePicker() = nullptr;
+    }
+    // Ann on the window as the picker and the loader leave her, for the
+    // window driven directly.
     void loadAnn() {
         w.BeginDeactivate();
         w.mlRecordID = qint32(ann);
@@ -52,9 +59,8 @@ protected:
 };
 
 TEST_P(frmEmployeesDeactivateTest, YesAndAReasonDeactivateHimAndHisCopyAndTheWindowIsIdleAgain) {
-    loadAnn();
     prompter.answerButton(1).answerInput(QString("l'employé est parti"));
-    w.DeactivateLoadedEmployee();
+    deactivateAnn();
     ASSERT_EQ(prompter.messages.size(), 2u);
     EXPECT_EQ(prompter.messages[0].title, "CONFIRM:");
     EXPECT_EQ(prompter.messages[0].text, "Do you really wish to deactivate Ann Doe?\r\n\r\nNOTE: This process is "
@@ -89,9 +95,8 @@ TEST_P(frmEmployeesDeactivateTest, NoAClosedBoxCancelOrNoReasonWriteNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
         prompter.messages.clear();
-        loadAnn();
         c.script(prompter);
-        w.DeactivateLoadedEmployee();
+        deactivateAnn();
         ASSERT_FALSE(prompter.messages.empty());
         EXPECT_EQ(prompter.messages.back().title, c.lastTitle);
         if (QString(c.lastTitle) == "OPERATION CANCELLED:") {
@@ -107,9 +112,8 @@ TEST_P(frmEmployeesDeactivateTest, AFailureAfterHisRowIsShownLoggedAndLeavesEver
     employees::setDeactivationStepHook([](const QString& step) {
         if (step == "NextYear") throw dao::DaoError(3260, "Couldn't update; currently locked.");
     });
-    loadAnn();
     prompter.answerButton(1).answerInput(QString("Left"));
-    w.DeactivateLoadedEmployee();
+    deactivateAnn();
     ASSERT_EQ(prompter.messages.size(), 2u);
     EXPECT_EQ(prompter.messages[1].title, "AN ERROR HAS OCCURRED:");
     EXPECT_TRUE(prompter.messages[1].text.startsWith(
@@ -123,6 +127,7 @@ TEST_P(frmEmployeesDeactivateTest, AFailureAfterHisRowIsShownLoggedAndLeavesEver
 TEST_P(frmEmployeesDeactivateTest, AUserWhoOnlyViewsOrApprovesHimIsRefused) {
     for (const bool approves : {false, true}) {
         SCOPED_TRACE(approves ? "approves him" : "views him");
+        // The window driven directly, past the picker.
         giGlobalLevelModify = 0;
         giIsAuthorizedToApprove = approves ? 1 : 0;
         db.Execute("UPDATE Employees SET AttendanceApprovedBy_Main = ? WHERE RecordID = ?", {approves ? glUserID : 0, ann});

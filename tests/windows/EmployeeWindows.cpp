@@ -2,6 +2,7 @@
 #include "WindowCatalogue.h"
 
 #include "core/modCommon.h"
+#include "employees/frmCloneEmployee.h"
 #include "employees/frmEmployees.h"
 #include "employees/frmGetApproverFromList.h"
 #include "employees/frmTransferEmployees.h"
@@ -43,6 +44,19 @@ TALLYRA_WINDOW("frmEmployees, working schedule", [](WindowSetting& s) { return e
 TALLYRA_WINDOW("frmEmployees, security profile", [](WindowSetting& s) { return employeeWindow(s, 2, false); });
 TALLYRA_WINDOW("frmEmployees, accessible modules", [](WindowSetting& s) { return employeeWindow(s, 3, false); });
 TALLYRA_WINDOW("frmEmployees, adding", [](WindowSetting& s) { return employeeWindow(s, 0, true); });
+TALLYRA_WINDOW(frmCloneEmployee, [](WindowSetting& s) {
+    const int org = s.onMain("INSERT INTO Organizations (FiscalYear, OrganizationEnglishName, OrganizationFrenchName, "
+                             "Active) VALUES (?, 'Head office of a long name', 'Siège social au nom très long', 1)",
+                             {giFiscalYear})
+                        .toInt();
+    s.onMain("INSERT INTO Employees (FiscalYear, OrganizationID, FamilyName, FirstName) VALUES (?, ?, "
+             "'Longfamilyname-Doublebarrelled', 'Marie-Christine')",
+             {giFiscalYear, org});
+    auto dialog = std::make_unique<frmCloneEmployee>();
+    dialog->Form_Load();
+    return std::unique_ptr<QWidget>(std::move(dialog));
+});
+
 TALLYRA_WINDOW(frmGetApproverFromList, [](WindowSetting&) {
     auto window = std::make_unique<frmGetApproverFromList>();
     window->msEmployee = QStringLiteral("Marie-Josée Tremblay-Gagnon");

@@ -1,0 +1,35 @@
+#pragma once
+// The employees offered as templates for a new one: those of the user's own
+// group, else department, else organisation, else the whole displayed
+// year, deactivated ones included.
+#include "db/Dao.h"
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace employees {
+
+struct TemplateScope {
+    qint16 fiscalYear = 0;
+    qint16 organization = 0;  // the user's own units; 0 = none
+    qint32 department = 0;
+    qint32 group = 0;
+    bool english = true;
+};
+
+struct TemplateEntry {
+    QString text;
+    qint32 id = 0;
+};
+
+// "Family, First"; with a location, its name cut to 20 characters and
+// padded to 20, then " / " and the name, so the separators line up in a
+// fixed-pitch list.
+QString TemplateLine(const QString& family, const QString& first, const std::optional<QString>& location = {});
+
+// The templates in the list's order. Throws DaoError when they cannot be
+// read.
+std::vector<TemplateEntry> ReadTemplates(dao::Database db, const TemplateScope& scope);
+
+} // namespace employees

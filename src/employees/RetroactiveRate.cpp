@@ -1,0 +1,89 @@
+#include "employees/RetroactiveRate.h"
+
+#include "core/modCommon.h"
+#include "db/DaoError.h"
+#include "reports/frmSelectPeriod.h"
+#include "ui/MessageBox.h"
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+using namespace modCommon;
+
+namespace employees {
+
+namespace {
+
+qint32 Hundredths(double value) {
+    const double scaled = value * 100.0;
+    if (!std::isfinite(scaled) || std::fabs(scaled) > double(std::numeric_limits<qint32>::max()))
+        throw dao::DaoError(6, QStringLiteral("Overflow"));
+    return qint32(std::nearbyint(scaled));
+}
+
+QString RateQuestion(const RateChange& change) {
+    const QString crlf = QStringLiteral("\r\n");
+    const QString tab = QStringLiteral("\t");
+    const QString previous = QString::number(double(change.previousRate), 'f', 2);
+    if (gblnEnglish == -1)
+        return QStringLiteral("You just modified this employee's hourly rate as follows:") + crlf + crlf +
+               QStringLiteral(" » Previous rate:") + tab + previous + crlf + QStringLiteral(" » New rate:") + tab +
+               tab + change.typedRate + crlf + crlf +
+               QStringLiteral("Do you wish to apply this hourly rate retroactively to the attendance records entered "
+                              "so far in fiscal year ") +
+               gsFiscalYear + QStringLiteral("?") + crlf + crlf +
+               QStringLiteral("NOTE: It will be possible for you to specify the date at which the change of rate "
+                              "became effective.");
+    return QStringLiteral("Vous venez d'effectuer le changement suivant au taux horaire de cet(te) employé(e):") + crlf +
+           crlf + QStringLiteral(" » Taux horaire précédent:") + tab + previous + crlf +
+           QStringLiteral(" » Nouveau taux horaire:  ") + tab + change.typedRate + crlf + crlf +
+           QStringLiteral("Souhaitez-vous appliquer ce nouveau taux horaire rétroactivement aux absences enregistrées "
+                          "jusqu'à présent durant l'année fiscale ") +
+           gsFiscalYear + QStringLiteral("?") + crlf + crlf +
+           QStringLiteral("N.B.: Il vous sera possible de spécifier la date à laquelle le nouveau taux horaire est "
+                          "entré en vigueur.");
+}
+
+} // namespace
+
+QString RateText(double rate) {
+    QString text = QString::number(rate, 'f', 6);
+    while (text.endsWith(QLatin1Char('0'))) text.chop(1);
+    if (text.endsWith(QLatin1Char('.'))) text.chop(1);
+    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
+}
+
+qint64 ApplyRetroactiveRate(dao::Database db, qint32 employeeId, qint32 fromDay, double rate) {
+    struct Row {
+        qint32 id;
+        double total;
+    };
+    std::vector<Row> rows;
+    for (auto rs = db.OpenRecordset(QStringLiteral("SELECT RecordID, TotalDuration FROM Attendance WHERE EmployeeID = ? "
+                                                   "AND RecordDate >= ? ORDER BY RecordID"),
+                                    {employeeId, fromDay});
+         !rs.isEOF(); rs.MoveNext())
+        rows.push_back({rs.Fields("RecordID").toInt(), rs.Fields("TotalDuration").toDouble()});
+    const QString text = RateText(rate);
+    const qint32 unit = Hundredths(rate);
+    for (const Row& row : rows)
+        db.Execute(QStringLiteral("UPDATE Attendance SET HourlyRate = ?, UnitCost = ?, ExtendedCost = ? WHERE RecordID = ?"),
+                   {text, unit, Hundredths(rate * row.total), row.id});
+    return qint64(rows.size());
+}
+
+void UpdateHourlyRate(dao::Database db, const RateChange& change) {
+    const int answer = ShowMessage(Tr("New hourly rate specified:", "Un changement de taux horaire a été détecté!"),
+                                   RateQuestion(change), gblnEnglish == -1 ? 4 : 9, 2);
+    if (answer != 6) return;  // anything but Yes leaves the records alone
+    glHourlyRateDate = glFiscalYearStartDate;
+    gblnHourlyRateDate = -1;
+    frmSelectPeriod::Ask();
+    const qint32 fromDay = glHourlyRateDate;
+    gblnHourlyRateDate = 0;
+    if (fromDay == 0) return;
+    ApplyRetroactiveRate(db, change.employeeId, fromDay, change.newRate);
+}
+
+} // namespace employees
