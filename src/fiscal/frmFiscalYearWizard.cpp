@@ -143,6 +143,7 @@ void frmFiscalYearWizard::BuildWindow() {
     connect(cmdNext, &QPushButton::clicked, this, &frmFiscalYearWizard::cmdNext_Click);
     connect(cmdPrevious, &QPushButton::clicked, this, &frmFiscalYearWizard::cmdPrevious_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmFiscalYearWizard::cmdCancel_Click);
+    connect(cmdPrintReport, &QPushButton::clicked, this, &frmFiscalYearWizard::cmdPrintReport_Click);
     SetUpEditors();
 }
 

@@ -6,6 +6,7 @@
 // WizardLists and WizardEntitlements; the creation in FiscalYearCreation.
 #include "core/modCommon.h"
 #include "fiscal/CreationOrder.h"
+#include "fiscal/FiscalYearReports.h"
 #include "fiscal/WizardEntitlements.h"
 #include "fiscal/WizardLists.h"
 #include "ui/DataWindow.h"
@@ -82,6 +83,9 @@ public:
     void EditorKey(int key);  // Escape, Up or Down in an editor
     // What FINISH hands the creation.
     fiscal::CreationOrder CreationOrderOfChoices() const;
+    // The preparation report of step 8, from the lists and the grid.
+    void cmdPrintReport_Click();
+    fiscal::PreparationReport PreparationReportOfChoices() const;
 
 protected:
     void reject() override;

@@ -85,7 +85,7 @@ printing::CalendarPage PageOf(frmMain& main) {
 void MainPrintCalendar(frmMain& main) {
     if (!main.calendar) return;
     Printing printing(main);
-    auto surface = ui::PrintSurface::Open();
+    auto surface = ui::PrintSurface::Start();
     if (!surface) return;
     printing.HideCalendar();
     WaitCursor hourglass;
@@ -111,7 +111,7 @@ void MainPrintRequest(frmMain& main) {
         pickers::callers().mainWindow = const_cast<DataWindow*>(previous);
     }
     if (gsSelectedCategories.isEmpty()) return;
-    auto surface = ui::PrintSurface::Open();
+    auto surface = ui::PrintSurface::Start();
     if (!surface) return;
     printing.HideCalendar();
     WaitCursor hourglass;

@@ -7,6 +7,7 @@
 #include "main/PrintCommands.h"
 #include "main/frmSelectEmployee.h"
 #include "fiscal/CloseCommand.h"
+#include "fiscal/FiscalYearCreation.h"
 #include "fiscal/frmFiscalYearWizard.h"
 #include "fiscal/frmRenameFiscalYear.h"
 #include "reports/frmReports.h"
@@ -26,7 +27,9 @@
 #include "ui/frmWebAccess.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QProcess>
+#include <QPushButton>
 
 namespace mainwin {
 
@@ -54,6 +57,19 @@ template <class Dialog>
 void showPlain(frmMain& main) {
     Dialog dialog(&main);
     ui::prompter().showModal(dialog);
+}
+
+// A completed creation enables the next-year button, which then leads to
+// the new year.
+void ShowFiscalYearWizard(frmMain& main) {
+    QPointer<QPushButton> next = main.cmdNextYear;
+    fiscal::setNextYearButtonEnabler([next] {
+        if (next) next->setEnabled(true);
+    });
+    struct Unregister {
+        ~Unregister() { fiscal::setNextYearButtonEnabler({}); }
+    } unregister;
+    fiscal::ShowFiscalYearWizard(&main);
 }
 
 // The close command with what it needs of the main window.
@@ -109,7 +125,7 @@ Hooks builtWindows() {
     };
     h.printCalendar = MainPrintCalendar;
     h.printRequest = MainPrintRequest;
-    h.fiscalYearWizard = [](frmMain& main) { fiscal::ShowFiscalYearWizard(&main); };
+    h.fiscalYearWizard = ShowFiscalYearWizard;
     h.fiscalYearClose = CloseFiscalYear;
     h.isFYClosingScheduled = [](frmMain& main) { fiscal::IsFYClosingScheduled(main); };
     h.renameFiscalYear = [](frmMain& main) { fiscal::ShowRenameFiscalYear(&main, main.lblFiscalYear); };

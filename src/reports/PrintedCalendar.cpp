@@ -5,6 +5,8 @@
 #include "ui/FlexGrid.h"
 
 #include <cmath>
+#include <map>
+#include <tuple>
 
 namespace printing {
 
@@ -187,22 +189,34 @@ std::vector<RequestCategory> ReadRequestCategories(dao::Database db, qint32 empl
         ids.push_back(rs.Fields(QStringLiteral("RecordID")).toInt());
         out.push_back(c);
     }
+    // The entitlement (the first row of each category) and the time used of
+    // every chosen category, each in one read.
+    QVariantList byEmployee{employee};
+    byEmployee += params;
+    const QString chosen = marks.join(QStringLiteral(", "));
+    std::map<qint32, std::pair<float, float>> entitlements;
+    for (dao::Recordset e = db.OpenRecordset(
+             QStringLiteral("SELECT CategoryID, AnnualEntitlement, CarriedOver FROM Entitlements WHERE EmployeeID = ? AND "
+                            "CategoryID IN (%1) ORDER BY RecordID")
+                 .arg(chosen),
+             byEmployee);
+         !e.isEOF(); e.MoveNext())
+        entitlements.try_emplace(e.Fields(QStringLiteral("CategoryID")).toInt(),
+                                 float(e.Fields(QStringLiteral("AnnualEntitlement")).toDouble()),
+                                 float(e.Fields(QStringLiteral("CarriedOver")).toDouble()));
+    std::map<qint32, double> used;
+    for (dao::Recordset u = db.OpenRecordset(
+             QStringLiteral("SELECT CategoryID, SUM(TotalDuration) AS Used FROM Attendance WHERE EmployeeID = ? AND "
+                            "CategoryID IN (%1) AND CancelledDate = 0 AND Submitted = 0 GROUP BY CategoryID")
+                 .arg(chosen),
+             byEmployee);
+         !u.isEOF(); u.MoveNext())
+        used[u.Fields(QStringLiteral("CategoryID")).toInt()] = u.Fields(QStringLiteral("Used")).toDouble();
     for (size_t i = 0; i < out.size(); ++i) {
-        if (out[i].monitored) {
-            dao::Recordset e = db.OpenRecordset(
-                QStringLiteral("SELECT AnnualEntitlement, CarriedOver FROM Entitlements WHERE CategoryID = ? AND "
-                               "EmployeeID = ? ORDER BY RecordID"),
-                {ids[i], employee});
-            if (!e.isEOF()) {
-                out[i].annual = float(e.Fields(QStringLiteral("AnnualEntitlement")).toDouble());
-                out[i].carriedOver = float(e.Fields(QStringLiteral("CarriedOver")).toDouble());
-            }
-        }
-        out[i].used = float(db.Scalar(QStringLiteral("SELECT SUM(TotalDuration) FROM Attendance WHERE EmployeeID = ? AND "
-                                                     "CategoryID = ? AND CancelledDate = 0 AND Submitted = 0"),
-                                      {employee, ids[i]})
-                                .toDouble());
+        const auto e = entitlements.find(ids[i]);
+        if (out[i].monitored && e != entitlements.end()) std::tie(out[i].annual, out[i].carriedOver) = e->second;
     }
+    for (size_t i = 0; i < out.size(); ++i) out[i].used = float(used[ids[i]]);
     return out;
 }
 

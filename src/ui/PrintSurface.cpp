@@ -1,6 +1,7 @@
 #include "ui/PrintSurface.h"
 
 #include "core/Environment.h"
+#include "ui/MessageBox.h"
 #include "ui/Prompter.h"
 
 #include <QCoreApplication>
@@ -40,9 +41,17 @@ QString Family(const QString& name) {
 
 void PrintSurface::FailAtOperation(int n) { failCountdown() = n; }
 
-void PrintSurface::Step() {
-    if (ended_ || !painter_ || !painter_->isActive()) Refused(QStringLiteral("the document is not open"));
-    if (failCountdown() > 0 && --failCountdown() == 0) Refused(QStringLiteral("the printer stopped"));
+QString PrintSurface::Refusal() {
+    if (ended_ || !painter_ || !painter_->isActive()) return QStringLiteral("the document is not open");
+    if (failCountdown() > 0 && --failCountdown() == 0) return QStringLiteral("the printer stopped");
+    return {};
+}
+
+bool PrintSurface::Step() {
+    const QString refusal = Refusal();
+    if (refusal.isEmpty()) return true;
+    if (passOver_) return false;
+    Refused(refusal);
 }
 
 std::unique_ptr<PrintSurface> PrintSurface::Open() {
@@ -96,7 +105,7 @@ QFont PrintSurface::Font() const {
 }
 
 void PrintSurface::SetFont(const QString& name, double points, bool bold, bool italic) {
-    Step();
+    if (!Step()) return;
     fontName_ = name;
     points_ = points;
     bold_ = bold;
@@ -104,22 +113,22 @@ void PrintSurface::SetFont(const QString& name, double points, bool bold, bool i
 }
 
 void PrintSurface::SetFontSize(double points) {
-    Step();
+    if (!Step()) return;
     points_ = points;
 }
 
 void PrintSurface::SetBold(bool bold) {
-    Step();
+    if (!Step()) return;
     bold_ = bold;
 }
 
 void PrintSurface::SetTextColour(quint32 bgr) {
-    Step();
+    if (!Step()) return;
     textColour_ = bgr;
 }
 
 void PrintSurface::SetFill(quint32 bgr, bool solid) {
-    Step();
+    if (!Step()) return;
     fill_ = bgr;
     solid_ = solid;
 }
@@ -129,7 +138,7 @@ double PrintSurface::LineHeight() const { return QFontMetricsF(Font()).height();
 double PrintSurface::TextWidth(const QString& text) const { return QFontMetricsF(Font()).horizontalAdvance(text); }
 
 void PrintSurface::Print(const QString& text, bool endLine) {
-    Step();
+    if (!Step()) return;
     const QFont font = Font();
     painter_->setFont(font);
     painter_->setPen(Colour(textColour_));
@@ -145,13 +154,13 @@ void PrintSurface::Print(const QString& text, bool endLine) {
 void PrintSurface::EndLine() { Print(QString(), true); }
 
 void PrintSurface::Line(double x1, double y1, double x2, double y2, quint32 bgr) {
-    Step();
+    if (!Step()) return;
     painter_->setPen(QPen(Colour(bgr), 10));  // thin but visible on paper
     painter_->drawLine(QPointF(x1, y1), QPointF(x2, y2));
 }
 
 void PrintSurface::Box(double x1, double y1, double x2, double y2, quint32 bgr) {
-    Step();
+    if (!Step()) return;
     painter_->setPen(QPen(Colour(bgr), 10));
     painter_->setBrush(solid_ ? QBrush(Colour(fill_)) : QBrush(Qt::NoBrush));
     painter_->drawRect(QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized());
@@ -169,15 +178,43 @@ void PrintSurface::PrintPageNumber(int number) {
 }
 
 void PrintSurface::NewPage() {
-    Step();
-    if (!printer_->newPage()) Refused(QStringLiteral("a new page cannot be started"));
+    if (!Step()) return;
     CurrentX = CurrentY = 0;
+    if (!printer_->newPage() && !passOver_) Refused(QStringLiteral("a new page cannot be started"));
 }
 
 void PrintSurface::EndDoc() {
-    Step();
+    const QString refusal = Refusal();
+    if (!refusal.isEmpty()) Refused(refusal);
     ended_ = true;
     if (!painter_->end()) Refused(QStringLiteral("the document cannot be ended"));
+}
+
+bool PrintSurface::Finish() {
+    try {
+        EndDoc();
+        return true;
+    } catch (const dao::DaoError& e) {
+        KillDoc();
+        ShowPrintFailure(e);
+        return false;
+    }
+}
+
+std::unique_ptr<PrintSurface> PrintSurface::Start() {
+    try {
+        return Open();
+    } catch (const dao::DaoError& e) {
+        ShowPrintFailure(e);
+        return nullptr;
+    }
+}
+
+void ShowPrintFailure(const dao::DaoError& error) {
+    modCommon::ShowMessage(modCommon::Tr("UNABLE TO PROCEED:", "CETTE OPÉRATION NE PEUT ÊTRE COMPLÉTÉE:"),
+                modCommon::Tr("The following error has occurred:", "L'erreur suivante est survenue:") +
+                    QStringLiteral("\r\n\r\n") + error.text(),
+                0, 0);
 }
 
 void PrintSurface::KillDoc() {

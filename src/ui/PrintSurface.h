@@ -3,7 +3,8 @@
 // left of the printable area, a current position that texts start from (by
 // their top-left corner) and move, the current font and colours, lines and
 // boxes, pages, and the end or cancel of the document. Colours are 0xBBGGRR.
-// Every operation raises dao::DaoError when the printer refuses it.
+// Every operation raises dao::DaoError when the printer refuses it, unless
+// the document passes over failing steps.
 #include "db/DaoError.h"
 
 #include <QFont>
@@ -20,11 +21,18 @@ public:
     // Asks the print dialog (through the prompter) for the printer: one
     // copy, no page range, no selection. Null when the user cancelled.
     static std::unique_ptr<PrintSurface> Open();
+    // Open, with a document that cannot be started reported to the user
+    // ("UNABLE TO PROCEED:"): null when cancelled or refused.
+    static std::unique_ptr<PrintSurface> Start();
     // A further document on the printer this one was given, for a print
     // command made of several jobs. Printed to a PDF file, job n (from 2)
     // goes beside the chosen file, as "name-n.pdf".
     std::unique_ptr<PrintSurface> NextJob(int jobNumber) const;
     ~PrintSurface();
+
+    // From now on an operation the printer refuses is skipped and the
+    // document goes on; ending the document is never skipped.
+    void PassOverFailures(bool on) { passOver_ = on; }
 
     double CurrentX = 0;
     double CurrentY = 0;
@@ -48,6 +56,9 @@ public:
     void PrintPageNumber(int number);
     void NewPage();
     void EndDoc();
+    // EndDoc, with a document that cannot be ended reported to the user;
+    // false then.
+    bool Finish();
     // Discards the document: no file is left behind.
     void KillDoc();
 
@@ -56,7 +67,10 @@ public:
 
 private:
     explicit PrintSurface(std::unique_ptr<QPrinter> printer);
-    void Step();
+    // Why the next operation cannot be done; empty when it can.
+    QString Refusal();
+    // False when the operation is to be skipped.
+    bool Step();
     QFont Font() const;
 
     std::unique_ptr<QPrinter> printer_;
@@ -67,7 +81,11 @@ private:
     quint32 textColour_ = 0, fill_ = 0xFFFFFF;
     bool solid_ = false;
     bool ended_ = false;
+    bool passOver_ = false;
 };
+
+// "UNABLE TO PROCEED:" with the error's number and description.
+void ShowPrintFailure(const dao::DaoError& error);
 
 // "TALLYRA VERSION 1.2.0"
 QString VersionLine();

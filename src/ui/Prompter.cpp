@@ -49,7 +49,11 @@ public:
                       : QFileDialog::getOpenFileName(nullptr, r.caption, r.folder, r.filter);
     }
     bool printDialog(QPrinter& printer) override {
+        // No selection and no page range; printing to a PDF file stays
+        // offered, the usual way to keep a document here.
         QPrintDialog dialog(&printer);
+        dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+        printer.setPrintRange(QPrinter::AllPages);
         return dialog.exec() == QDialog::Accepted;
     }
     int showModal(QDialog& dialog) override { return dialog.exec(); }
@@ -85,8 +89,8 @@ ScriptedPrompter& ScriptedPrompter::answerFile(const QString& path) {
     return *this;
 }
 
-ScriptedPrompter& ScriptedPrompter::answerPrintToPdf(const QString& pdfPath) {
-    printAnswers_.push_back(pdfPath);
+ScriptedPrompter& ScriptedPrompter::answerPrintToPdf(const QString& pdfPath, QSizeF paperPoints) {
+    printAnswers_.push_back({pdfPath, paperPoints});
     return *this;
 }
 
@@ -121,11 +125,15 @@ QString ScriptedPrompter::fileDialog(const FileDialogRequest& request) {
 
 bool ScriptedPrompter::printDialog(QPrinter& printer) {
     if (printAnswers_.empty()) return false;
-    const QString pdf = printAnswers_.front();
+    const auto [pdf, paper] = printAnswers_.front();
     printAnswers_.pop_front();
     if (pdf.isEmpty()) return false;
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdf);
+    if (!paper.isEmpty()) {
+        printer.setPageSize(QPageSize(paper, QPageSize::Point, QString(), QPageSize::ExactMatch));
+        printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+    }
     return true;
 }
 

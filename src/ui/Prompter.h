@@ -3,6 +3,7 @@
 // boxes, file dialogs, the print dialog and modal forms. The program uses
 // the real dialogs; tests install a ScriptedPrompter that answers in order
 // and records what was asked, so no test ever blocks on a window.
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <deque>
@@ -75,8 +76,9 @@ public:
     ScriptedPrompter& answerClose();
     ScriptedPrompter& answerInput(std::optional<QString> text);
     ScriptedPrompter& answerFile(const QString& path);
-    // The PDF file the print dialog "prints" to; empty cancels.
-    ScriptedPrompter& answerPrintToPdf(const QString& pdfPath);
+    // The PDF file the print dialog "prints" to; empty cancels. A paper
+    // size (points) other than the default makes page breaks come early.
+    ScriptedPrompter& answerPrintToPdf(const QString& pdfPath, QSizeF paperPoints = {});
     // Drives a modal form; returns its result code.
     ScriptedPrompter& answerModal(std::function<int(QDialog&)> driver);
 
@@ -92,7 +94,7 @@ private:
     std::deque<MessageBoxAnswer> boxAnswers_;
     std::deque<std::pair<bool, QString>> inputAnswers_;  // given?, text
     std::deque<QString> fileAnswers_;
-    std::deque<QString> printAnswers_;
+    std::deque<std::pair<QString, QSizeF>> printAnswers_;
     std::deque<std::function<int(QDialog&)>> modalAnswers_;
 };
 

@@ -4,6 +4,7 @@
 
 #include "core/modCommon.h"
 #include "fiscal/frmFiscalYearWizard.h"
+#include "support/PdfWords.h"
 #include "ui/FlexGrid.h"
 
 #include <QFrame>
@@ -195,6 +196,41 @@ TEST_P(FiscalYearWizardTest, FinishCreatesTheYearWithAChangeStillInTheEditors) {
                      {y})
                   .toDouble(),
               9.5);
+}
+
+// The preparation report prints the choices as they stand at step 8, the
+// edited hours among them, and gives the wizard its buttons back.
+TEST_P(FiscalYearWizardTest, PrintReportShowsTheChoicesAndGivesTheButtonsBack) {
+    wizard->txtFiscalYearName->setText("2027");
+    next(5);
+    ASSERT_EQ(wizard->miStep, 6);
+    setTicks(wizard->lstCategories, {"Training"});
+    next();
+    const int sick = gridRow("Clerk, Ann", "Sick");
+    wizard->flxEntitlements_Click(sick, 3);
+    wizard->txtEntitlement_Hours->selectAll();
+    QTest::keyClicks(wizard->txtEntitlement_Hours, "93");
+    next();
+    ASSERT_EQ(wizard->miStep, 8);
+
+    const QString pdf = path("preparation.pdf");
+    prompter.answerPrintToPdf(pdf);
+    wizard->cmdPrintReport->click();
+    const auto pages = PdfWords(pdf);
+    ASSERT_FALSE(pages.empty());
+    QStringList words;
+    for (const PdfPage& page : pages)
+        for (const Word& w : page) words << w.text;
+    EXPECT_TRUE(words.contains("93"));
+    EXPECT_TRUE(words.contains("NO"));
+    EXPECT_TRUE(words.contains("2027"));
+    EXPECT_EQ(wizard->miStep, 8);
+    for (QWidget* w : {static_cast<QWidget*>(wizard->cmdCancel), static_cast<QWidget*>(wizard->cmdNext),
+                       static_cast<QWidget*>(wizard->cmdPrevious), static_cast<QWidget*>(wizard->cmdPrintReport),
+                       static_cast<QWidget*>(wizard->fraStep[7])})
+        EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+    EXPECT_TRUE(prompter.messages.empty() || prompter.messages.back().title != "UNABLE TO PROCEED:");
+    EXPECT_EQ(wizard->flxEntitlements->textMatrix(sick, 3), "93");
 }
 
 TEST_P(FiscalYearWizardTest, NothingToReproduceLeavesTheGridEmptyAndToBeRebuilt) {

@@ -9,6 +9,8 @@
 #include "core/modCommon.h"
 
 #include <QFile>
+#include <cmath>
+#include <cstdlib>
 
 using namespace printing;
 
@@ -59,6 +61,45 @@ TEST_F(PrintedFormsTest, TheCalendarPrintsOnOnePageFromTheGridAndItsLabels) {
     EXPECT_NEAR(day->x, (900 + 350 * 3 + 50) / 20.0, 1.5);
     for (const char* w : {"Month1", "Month12", "Ann", "16:00", "04:00", "Other", "Different"})
         EXPECT_TRUE(Find(pages[0], QString::fromLatin1(w))) << w;
+}
+
+// Each day box is filled with its grid cell's raw back colour, sampled at
+// the box's free right part (the day number stands at its left).
+TEST_F(PrintedFormsTest, DayBoxesTakeTheGridsColours) {
+    struct Cell {
+        int row, col;
+        quint32 back, printed;
+    } cells[] = {
+        {2, 3, 0xC0FFC0, 0xC0FFC0},  // a category's colour
+        {2, 4, 0x80C0FF, 0x80C0FF},  // a day of several categories
+        {2, 5, 0x00FFFF, 0x00FFFF},  // a category without a colour: yellow
+        {2, 6, 0, 0xFFFFFF},         // a day without records
+        {3, 13, 0xC0FFC0, 0xC0FFC0},
+        {3, 14, 0xC0FFC0, 0xC0FFC0},  // a narrower column
+    };
+    for (const Cell& c : cells) grid.setCellBackColor(c.row, c.col, c.back);
+    grid.setTextMatrix(2, 3, QStringLiteral("17"));
+    auto page = open();
+    ASSERT_TRUE(page);
+    PrintCalendar(*page, calendar, true);
+    const auto pages = PdfWords(pdf());
+    ASSERT_EQ(pages.size(), 1u);
+    const Word* seventeen = Find(pages[0], QStringLiteral("17"));
+    ASSERT_TRUE(seventeen);
+    const double top = seventeen->y * 20 - 25;  // the number stands 25 below the box's top
+    auto near = [](quint32 a, quint32 b) {
+        for (int shift : {0, 8, 16})
+            if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 6) return false;
+        return true;
+    };
+    auto left = [](int col) { return (col < 8 ? 900 : 3450) + 350 * (col % 8); };
+    for (const Cell& c : cells) {
+        const quint32 sampled = PdfColourAt(pdf(), 1, left(c.col) + 250, top + 300 * (c.row - 2) + 150);
+        EXPECT_TRUE(near(sampled, c.printed)) << c.row << "," << c.col << ": " << std::hex << sampled;
+    }
+    // Column 14 is 300 wide: beyond it the paper stays white; column 13 is 350.
+    EXPECT_TRUE(near(PdfColourAt(pdf(), 1, left(13) + 325, top + 450), 0xC0FFC0));
+    EXPECT_TRUE(near(PdfColourAt(pdf(), 1, left(14) + 325, top + 450), 0xFFFFFF));
 }
 
 TEST_F(PrintedFormsTest, CancelPrintsNothingAndAFailureMidwayLeavesNoFile) {

@@ -1,0 +1,206 @@
+// The content of two printed documents for the generated organisation, each
+// beside the single statement that reads the same rows (its floor), and the
+// drawing of the preparation report to PDF in pages per second.
+//   - the request-for-leave form of one employee with 20 categories chosen;
+//   - the new fiscal year preparation report with everything kept.
+#include "OrganisationGenerator.h"
+
+#include "core/ProgramFolder.h"
+#include "core/modCommon.h"
+#include "fiscal/FiscalYearReports.h"
+#include "fiscal/WizardEntitlements.h"
+#include "fiscal/WizardLists.h"
+#include "reports/PrintedCalendar.h"
+#include "ui/PrintSurface.h"
+#include "ui/Prompter.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kChosenCategories = 20;
+
+// The generated organisation with enough categories to choose 20, each
+// monitored one with an entitlement for the employee of the form.
+struct Fixture {
+    bench::GeneratedDatabase data;
+    QString prepared;
+    QTemporaryDir home;
+    std::vector<qint32> chosen;
+    qint32 employee = 0;
+
+    Fixture() {
+        const QString folder = qEnvironmentVariable("TALLYRA_BENCH_DATA", QDir::temp().filePath(QStringLiteral("tallyra-bench")));
+        data = bench::GeneratedFileDatabase(folder);
+        setProgramFolder(home.path());
+        prepared = QDir(folder).filePath(QStringLiteral("Printing-") + QFileInfo(data.file).fileName());
+        const auto& g = data.organisation;
+        employee = g.employees[g.employees.size() / 2];
+        if (!QFileInfo::exists(prepared)) {
+            QFile::copy(data.file, prepared + QStringLiteral(".part"));
+            auto ws = dao::DBEngine::CreateWorkspace();
+            auto db = open(ws, prepared + QStringLiteral(".part"));
+            dao::Transaction transaction(db);
+            for (int i = int(g.categories.size()); i < kChosenCategories; ++i)
+                db.Execute(QStringLiteral("INSERT INTO Categories (FiscalYear, CategoryEnglishName, CategoryFrenchName, "
+                                          "RequiresMonitoring, Active) VALUES (?, ?, ?, 1, 1)"),
+                           {g.fiscalYear, QStringLiteral("Extra %1").arg(i), QStringLiteral("Extra %1").arg(i)});
+            db.Execute(QStringLiteral("UPDATE Categories SET RequiresMonitoring = 1 WHERE FiscalYear = ?"), {g.fiscalYear});
+            transaction.Commit();
+            ws.Close();
+            QFile::rename(prepared + QStringLiteral(".part"), prepared);
+        }
+        auto ws = dao::DBEngine::CreateWorkspace();
+        auto db = open(ws, prepared);
+        for (auto rs = db.OpenRecordset(QStringLiteral("SELECT RecordID FROM Categories WHERE FiscalYear = ? ORDER BY RecordID"),
+                                        {g.fiscalYear});
+             !rs.isEOF() && int(chosen.size()) < kChosenCategories; rs.MoveNext())
+            chosen.push_back(rs.Fields(QStringLiteral("RecordID")).toInt());
+        ws.Close();
+    }
+
+    dao::Database open(dao::Workspace ws, const QString& file) const {
+        return ws.OpenDatabase(file, false, false, QStringLiteral(";PWD=") + data.key);
+    }
+};
+
+Fixture& fixture() {
+    static Fixture f;
+    return f;
+}
+
+void BM_RequestFormContent(benchmark::State& state) {
+    Fixture& f = fixture();
+    auto ws = dao::DBEngine::CreateWorkspace();
+    auto db = f.open(ws, f.prepared);
+    for (auto _ : state) {
+        double total = 0;
+        for (const auto& c : printing::ReadRequestCategories(db, f.employee, f.chosen, true))
+            total += printing::RequestFigures(c, 7.5f).size() + double(c.used);
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetLabel("file");
+}
+BENCHMARK(BM_RequestFormContent)->Unit(benchmark::kMillisecond);
+
+// The same figures in one statement: the chosen categories with their
+// entitlement and the sum of their effective records.
+void BM_RequestFormFloor(benchmark::State& state) {
+    Fixture& f = fixture();
+    auto ws = dao::DBEngine::CreateWorkspace();
+    auto db = f.open(ws, f.prepared);
+    QVariantList params{f.employee, f.employee};
+    QStringList marks;
+    for (qint32 id : f.chosen) {
+        marks << QStringLiteral("?");
+        params << id;
+    }
+    const QString sql =
+        QStringLiteral("SELECT c.RecordID, c.CategoryEnglishName, c.RequiresMonitoring, n.AnnualEntitlement, n.CarriedOver, "
+                       "u.Used FROM Categories c LEFT JOIN Entitlements n ON n.CategoryID = c.RecordID AND n.EmployeeID = ? "
+                       "LEFT JOIN (SELECT CategoryID, SUM(TotalDuration) AS Used FROM Attendance WHERE EmployeeID = ? AND "
+                       "CancelledDate = 0 AND Submitted = 0 GROUP BY CategoryID) AS u ON u.CategoryID = c.RecordID "
+                       "WHERE c.RecordID IN (%1) ORDER BY c.CategoryEnglishName, c.RecordID")
+            .arg(marks.join(QStringLiteral(", ")));
+    for (auto _ : state) {
+        double total = 0;
+        for (auto rs = db.OpenRecordset(sql, params); !rs.isEOF(); rs.MoveNext())
+            total += rs.Fields(QStringLiteral("Used")).toDouble();
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetLabel("file");
+}
+BENCHMARK(BM_RequestFormFloor)->Unit(benchmark::kMillisecond);
+
+std::vector<fiscal::PrintedItem> printed(const fiscal::TickList& list) {
+    std::vector<fiscal::PrintedItem> items;
+    items.reserve(list.size());
+    for (const fiscal::ListItem& i : list) items.push_back({i.text, i.ticked});
+    return items;
+}
+
+// What the wizard's lists and grid hold at step 8 when everything is kept,
+// as the report reads them.
+fiscal::PreparationReport KeepEverything(dao::Database db, qint16 year) {
+    fiscal::PreparationReport report;
+    report.displayedYear = QStringLiteral("2004");
+    report.newYear = QStringLiteral("2005");
+    const fiscal::TickList organizations = fiscal::LoadOrganizations(db, year);
+    const fiscal::TickList departments = fiscal::LoadDepartments(db, organizations);
+    report.organizations = printed(organizations);
+    report.departments = printed(departments);
+    report.groups = printed(fiscal::LoadGroups(db, departments));
+    report.employees = printed(fiscal::LoadEmployees(db, year, {}, {}, {}));
+    report.categories = printed(fiscal::LoadCategories(db, year));
+    for (const fiscal::GridRow& row : fiscal::LoadWorkRows(db, year, {})) {
+        const fiscal::HoursMinutes shown = fiscal::SplitHours(row.work.entitlement);
+        report.entitlements.push_back({row.deptOrg, row.employee, row.category, QString::number(shown.hours),
+                                       QString::number(shown.minutes), row.work.active == 0});
+    }
+    return report;
+}
+
+void BM_PreparationReportContent(benchmark::State& state) {
+    Fixture& f = fixture();
+    auto ws = dao::DBEngine::CreateWorkspace();
+    auto db = f.open(ws, f.prepared);
+    for (auto _ : state) benchmark::DoNotOptimize(KeepEverything(db, f.data.organisation.fiscalYear).entitlements.size());
+    state.SetLabel("file");
+}
+BENCHMARK(BM_PreparationReportContent)->Unit(benchmark::kMillisecond);
+
+// The rows the report reads most of: the employees and the entitlements,
+// each by its one statement.
+void BM_PreparationReportFloor(benchmark::State& state) {
+    Fixture& f = fixture();
+    auto ws = dao::DBEngine::CreateWorkspace();
+    auto db = f.open(ws, f.prepared);
+    const qint16 year = f.data.organisation.fiscalYear;
+    for (auto _ : state) {
+        double n = 0;
+        for (auto rs = db.OpenRecordset(fiscal::EmployeeListStatement(), {year}); !rs.isEOF(); rs.MoveNext())
+            n += rs.Fields(QStringLiteral("RecordID")).toInt();
+        for (auto rs = db.OpenRecordset(fiscal::WorkRowsStatement(), {year}); !rs.isEOF(); rs.MoveNext())
+            n += rs.Fields(QStringLiteral("AnnualEntitlement")).toDouble();
+        benchmark::DoNotOptimize(n);
+    }
+    state.SetLabel("file");
+}
+BENCHMARK(BM_PreparationReportFloor)->Unit(benchmark::kMillisecond);
+
+// Drawing the whole preparation report to a PDF file.
+void BM_PreparationReportToPdf(benchmark::State& state) {
+    Fixture& f = fixture();
+    auto ws = dao::DBEngine::CreateWorkspace();
+    auto db = f.open(ws, f.prepared);
+    const fiscal::PreparationReport report = KeepEverything(db, f.data.organisation.fiscalYear);
+    QTemporaryDir out;
+    ui::ScriptedPrompter prompter;
+    ui::setPrompter(&prompter);
+    double pages = 0;
+    for (auto _ : state) {
+        prompter.answerPrintToPdf(QDir(out.path()).filePath(QStringLiteral("report.pdf")));
+        auto surface = ui::PrintSurface::Open();
+        pages += fiscal::DrawPreparationReport(*surface, report, true);
+    }
+    ui::setPrompter(nullptr);
+    state.counters["pages"] = pages / double(state.iterations());
+    state.counters["pages_per_second"] = benchmark::Counter(pages, benchmark::Counter::kIsRate);
+    state.SetLabel("file");
+}
+BENCHMARK(BM_PreparationReportToPdf)->Unit(benchmark::kSecond)->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

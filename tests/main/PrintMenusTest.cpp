@@ -1,0 +1,108 @@
+// The File menu's two printed documents on the live main window: printed,
+// cancelled or failing, the window comes back as it was.
+#include "main/MainWindowFixture.h"
+
+#include "main/MainCalendar.h"
+#include "reports/frmSelectReportCriteria.h"
+#include "support/PdfWords.h"
+#include "ui/FlexGrid.h"
+#include "ui/PrintSurface.h"
+
+#include <QFile>
+#include <QFrame>
+#include <QListWidget>
+
+using namespace modCommon;
+
+namespace {
+
+class PrintMenusTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        if (IsSkipped()) return;
+        clock.moment = QDateTime(QDate(2026, 7, 2), QTime(10, 0));
+        const qint16 year = addYear("2026", 46023, 46387);
+        onMain("INSERT INTO Categories (FiscalYear, CategoryEnglishName, CategoryFrenchName, Active, IsPublic) "
+               "VALUES (?, 'Vacation', 'Vacances', 1, 1)",
+               {year});
+        const qint32 admin = addEmployee(year, "ADMIN", {"GlobalLevelRead"}, 1, 0, 0);
+        logIn(admin, "ADMIN");
+        glEmployee = admin;
+        giFiscalYear = year;
+        connectProgram();
+        window().show();
+        window().timAbsence_Timer();  // the first tick draws the calendar
+        ASSERT_TRUE(window().calendarLoaded());
+    }
+    QString pdf() const { return path(QStringLiteral("menu.pdf")); }
+    void run(const char* item) { window().menuItem(QLatin1String(item))->trigger(); }
+    // The picker of the request form ticks its first category and closes.
+    void answerFirstCategory() {
+        prompter.answerModal([](QDialog& d) {
+            auto& picker = static_cast<frmSelectReportCriteria&>(d);
+            if (picker.lstMultipleSelection->count() == 0) {
+                ADD_FAILURE() << "no category offered";
+                return 0;
+            }
+            picker.lstMultipleSelection->item(0)->setCheckState(Qt::Checked);
+            picker.cmdOK_Click();
+            return 1;
+        });
+    }
+    // The window as the user can see and use it.
+    QStringList state() {
+        frmMain& m = window();
+        QStringList s;
+        s << (m.calendar->flxCalendar->isHidden() ? "calendar hidden" : "calendar shown")
+          << (m.calendar->fraHideCalendar->isHidden() ? "" : "frame shown")
+          << (m.mblnSuspendTimer ? "suspended" : "");
+        for (const char* item : {"mnuFilePrintCalendar", "mnuFilePrintRequest", "mnuFileEmployees"})
+            if (m.menuItem(QLatin1String(item))->isEnabled()) s << item;
+        return s;
+    }
+};
+
+TEST_P(PrintMenusTest, EachDocumentPrintsOrCancelsAndGivesTheWindowBack) {
+    const QStringList before = state();
+    ASSERT_TRUE(before.contains("calendar shown"));
+    struct Case {
+        const char* item;
+        bool print;       // the print dialog printed (else cancelled)
+        int failAt;       // a printer step that fails (0: none)
+        QString firstWord;  // the document's own word; empty: no file
+    } cases[] = {
+        {"mnuFilePrintCalendar", true, 0, "calendar"},
+        {"mnuFilePrintCalendar", false, 0, ""},
+        {"mnuFilePrintCalendar", true, 40, ""},
+        {"mnuFilePrintRequest", true, 0, "REQUEST"},
+        {"mnuFilePrintRequest", false, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.item << " print " << c.print << " fail " << c.failAt);
+        QFile::remove(pdf());
+        prompter.messages.clear();
+        if (QLatin1String(c.item) == QLatin1String("mnuFilePrintRequest")) answerFirstCategory();
+        prompter.answerPrintToPdf(c.print ? pdf() : QString());
+        ui::PrintSurface::FailAtOperation(c.failAt);
+        run(c.item);
+        ui::PrintSurface::FailAtOperation(0);
+        EXPECT_TRUE(prompter.messages.empty());
+        EXPECT_EQ(QFile::exists(pdf()), !c.firstWord.isEmpty());
+        if (!c.firstWord.isEmpty()) {
+            const auto pages = PdfWords(pdf());
+            ASSERT_FALSE(pages.empty());
+            EXPECT_TRUE(Find(pages[0], c.firstWord));
+            EXPECT_TRUE(Find(pages[0], "TALLYRA"));
+            if (QLatin1String(c.item) == QLatin1String("mnuFilePrintRequest")) {
+                EXPECT_TRUE(Find(pages[0], "Vacation"));
+            }
+        }
+        EXPECT_EQ(state(), before);
+        EXPECT_TRUE(prompter.allAnswered());
+    }
+}
+
+TALLYRA_ON_BOTH_ENGINES(PrintMenusTest);
+
+} // namespace
