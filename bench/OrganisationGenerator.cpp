@@ -4,9 +4,11 @@
 #include "core/InstallationSettings.h"
 #include "db/DatabaseSchema.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <benchmark/benchmark.h>
 #include <random>
 
 namespace bench {
@@ -173,6 +175,15 @@ GeneratedDatabase GeneratedFileDatabase(const QString& folder, const GeneratorOp
     g.attendanceRows = db.Scalar(QStringLiteral("SELECT COUNT(*) FROM Attendance")).toLongLong();
     ws.Close();
     return out;
+}
+
+int RunBenchmarks(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
 
 }  // namespace bench

@@ -42,4 +42,8 @@ struct GeneratedDatabase {
 };
 GeneratedDatabase GeneratedFileDatabase(const QString& folder, const GeneratorOptions& options = {});
 
+// A benchmark program's main: the offscreen application, then every
+// benchmark registered in it.
+int RunBenchmarks(int argc, char** argv);
+
 }  // namespace bench

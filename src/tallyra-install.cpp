@@ -8,7 +8,12 @@
 //       [--app-role R] [--from-file PATH] [--sslmode M] [--sslrootcert F]
 // creates database D (the owner needs CREATEDB), its tables, and the
 // workstations' role R with data rights only; --from-file fills it from an
-// existing database file. Passwords are read from the environment
+// existing database file.
+//   --upgrade-server-database --host H --port P --database D --owner O
+//       [--sslmode M] [--sslrootcert F]
+// brings database D up to the current version with the upgrades it lacks
+// (workstations refuse an older server database), after copying its tables
+// into a backup schema. Passwords are read from the environment
 // (TALLYRA_OWNER_PASSWORD, TALLYRA_APP_PASSWORD) or, when absent, the
 // owner's from libpq's password file; never from the command line.
 #include "core/IniFile.h"
@@ -17,6 +22,8 @@
 #include "core/SecretText.h"
 #include "db/DatabaseSchema.h"
 #include "db/ServerDatabase.h"
+#include "core/Environment.h"
+#include "startup/ServerUpgrade.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -44,7 +51,8 @@ int installFolder() {
     return 0;
 }
 
-int createServerDatabase(const QCommandLineParser& args) {
+// The owner's address from the command line; empty host when incomplete.
+dao::ServerAddress ownerAddress(const QCommandLineParser& args) {
     dao::ServerAddress owner;
     owner.host = args.value(QStringLiteral("host"));
     owner.port = args.value(QStringLiteral("port")).toInt();
@@ -52,11 +60,41 @@ int createServerDatabase(const QCommandLineParser& args) {
     owner.password = qEnvironmentVariable("TALLYRA_OWNER_PASSWORD");
     owner.sslMode = args.value(QStringLiteral("sslmode"));
     owner.sslRootCert = args.value(QStringLiteral("sslrootcert"));
-    const QString database = args.value(QStringLiteral("database"));
-    if (owner.host.isEmpty() || owner.user.isEmpty() || database.isEmpty()) {
-        std::fprintf(stderr, "--host, --owner and --database are needed\n");
-        return 2;
+    owner.database = args.value(QStringLiteral("database"));
+    if (owner.user.isEmpty() || owner.database.isEmpty()) owner.host.clear();
+    if (owner.host.isEmpty()) std::fprintf(stderr, "--host, --owner and --database are needed\n");
+    return owner;
+}
+
+int upgradeServerDatabase(const QCommandLineParser& args) {
+    const dao::ServerAddress owner = ownerAddress(args);
+    if (owner.host.isEmpty()) return 2;
+    try {
+        auto ws = dao::DBEngine::CreateWorkspace();
+        QString backup;
+        const QStringList brought =
+            serverupgrade::UpgradeServerDatabase(ws.OpenServerDatabase(owner), dayNumber(QDate::currentDate()), &backup);
+        ws.Close();
+        if (brought.isEmpty()) {
+            std::printf("The server database %s is up to date.\n", qPrintable(owner.database));
+        } else {
+            std::printf("The server database %s was brought to version %s (upgrades %s); its tables before the "
+                        "upgrade are kept in the schema %s.\n",
+                        qPrintable(owner.database), qPrintable(brought.last()), qPrintable(brought.join(", ")),
+                        qPrintable(backup));
+        }
+    } catch (const dao::DaoError& e) {
+        std::fprintf(stderr, "The server database could not be brought up to date; nothing was changed: %s\n",
+                     e.what());
+        return 1;
     }
+    return 0;
+}
+
+int createServerDatabase(const QCommandLineParser& args) {
+    dao::ServerAddress owner = ownerAddress(args);
+    if (owner.host.isEmpty()) return 2;
+    const QString database = owner.database;
     try {
         {
             // Any database of the owner serves to create the new one.
@@ -111,6 +149,7 @@ int main(int argc, char* argv[]) {
     args.addOptions({
         {QStringLiteral("home"), QStringLiteral("The program folder."), QStringLiteral("folder")},
         {QStringLiteral("create-server-database"), QStringLiteral("Create a server database.")},
+        {QStringLiteral("upgrade-server-database"), QStringLiteral("Bring a server database up to date.")},
         {QStringLiteral("host"), QStringLiteral("Database server."), QStringLiteral("host")},
         {QStringLiteral("port"), QStringLiteral("Its port."), QStringLiteral("port"), QStringLiteral("5432")},
         {QStringLiteral("database"), QStringLiteral("The database."), QStringLiteral("name")},
@@ -126,6 +165,7 @@ int main(int argc, char* argv[]) {
     setProgramFolderFromArguments(QCoreApplication::arguments());
     try {
         if (args.isSet(QStringLiteral("create-server-database"))) return createServerDatabase(args);
+        if (args.isSet(QStringLiteral("upgrade-server-database"))) return upgradeServerDatabase(args);
         return installFolder();
     } catch (const ini::Refused& refused) {
         std::fprintf(stderr, "%s\n", refused.what());

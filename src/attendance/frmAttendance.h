@@ -88,6 +88,7 @@ public:
     void ResetVariables();
 
     bool recordsSaved() const { return mblnRecordsSaved; }
+    bool isClosed() const { return closed_; }
     // Asks for a main approver when the requester has none (the request
     // picker); tests replace it.
     static std::function<void()>& approverPicker();

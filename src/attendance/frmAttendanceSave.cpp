@@ -60,11 +60,13 @@ void frmAttendance::ShowError(const QString& procedure, const QString& statement
         description = Tr("The record was cancelled or changed on another workstation since it was read.",
                          "L'enregistrement a été supprimé ou modifié à un autre poste depuis qu'il a été lu.");
     ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
-                ErrorIntro(procedure) + kCrLf + kCrLf + QString::number(e.number()) + QStringLiteral(": ") +
-                    description + kCrLf + kCrLf +
-                    Tr("Please try again and if the problem persists, contact your system administrator.",
-                       "Veuillez essayer à nouveau et si le problème persiste, contactez votre administrateur du "
-                       "système."),
+                WithBusyNotice(ErrorIntro(procedure) + kCrLf + kCrLf + QString::number(e.number()) +
+                                   QStringLiteral(": ") + description + kCrLf + kCrLf +
+                                   Tr("Please try again and if the problem persists, contact your system "
+                                      "administrator.",
+                                      "Veuillez essayer à nouveau et si le problème persiste, contactez votre "
+                                      "administrateur du système."),
+                               e.number()),
                 0, 0);
     ResumeNext().Step([&] {
         LogError(e.number(), e.description(), QStringLiteral("frmAttendance"), procedure, statement.left(7000),
@@ -287,6 +289,12 @@ bool frmAttendance::WriteRecords() {
         } catch (const dao::DaoError& e) {
             ShowError(QStringLiteral("ModifyAttendance_ACCESS"), QStringLiteral("SELECT * FROM Attendance WHERE RecordID = ?"),
                       e, true);
+            // Another workstation holds the database: the modification
+            // stays on screen to be saved again.
+            if (dao::isBusy(e.number())) {
+                for (QWidget* w : std::initializer_list<QWidget*>{cboCategories, sstAttendance}) w->setEnabled(true);
+                return false;
+            }
             cmdQuit_Click();
             return false;
         }

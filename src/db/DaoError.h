@@ -39,6 +39,10 @@ enum ErrorNumber : long {
     errServerUnavailable = -2147467259,
 };
 
+// A lock held by another workstation (an upgrade, a year's closing or a
+// save) outlasted the busy timeout: the same step may succeed later.
+inline bool isBusy(long number) { return number == errTableLocked || number == errRecordLocked; }
+
 class DaoError : public std::exception {
 public:
     DaoError(long number, QString description);

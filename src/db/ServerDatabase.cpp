@@ -60,6 +60,29 @@ void createServerSchema(dao::Database owner, schema::Level level) {
     schema::createMainSchema(owner, level);
 }
 
+namespace {
+
+// Rows of every table to read and write; the error table's rows only to add.
+void grantDataRights(dao::Database owner, const QString& r) {
+    owner.Execute(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO %1").arg(r));
+    // Errors are evidence: workstations add them and change none.
+    owner.Execute(QStringLiteral("REVOKE SELECT, UPDATE, DELETE ON \"ErrorLog\" FROM %1").arg(r));
+    // The new row's id comes back with its insert: that column alone is read.
+    owner.Execute(QStringLiteral("GRANT SELECT (\"RecordID\") ON \"ErrorLog\" TO %1").arg(r));
+}
+
+} // namespace
+
+void renewDataRights(dao::Database owner) {
+    QStringList roles;
+    for (auto rs = owner.OpenRecordset(QStringLiteral(
+             "SELECT DISTINCT grantee FROM information_schema.role_table_grants WHERE table_schema = 'public' "
+             "AND table_name = 'employees' AND privilege_type = 'INSERT' AND grantee <> current_user ORDER BY grantee"));
+         !rs.isEOF(); rs.MoveNext())
+        roles << rs.Fields(QStringLiteral("grantee")).toString();
+    for (const QString& role : roles) grantDataRights(owner, checkedName(role));
+}
+
 void grantApplicationRole(dao::Database owner, const QString& database, const QString& role, const QString& password) {
     const QString r = checkedName(role);
     const QString verifier = dao::scramVerifier(role.toLower(), password);
@@ -71,11 +94,7 @@ void grantApplicationRole(dao::Database owner, const QString& database, const QS
     const QString db = checkedName(database);
     owner.Execute(QStringLiteral("REVOKE ALL ON DATABASE %1 FROM PUBLIC").arg(db));
     owner.Execute(QStringLiteral("GRANT CONNECT ON DATABASE %1 TO %2").arg(db, r));
-    owner.Execute(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO %1").arg(r));
-    // Errors are evidence: workstations add them and change none.
-    owner.Execute(QStringLiteral("REVOKE SELECT, UPDATE, DELETE ON \"ErrorLog\" FROM %1").arg(r));
-    // The new row's id comes back with its insert: that column alone is read.
-    owner.Execute(QStringLiteral("GRANT SELECT (\"RecordID\") ON \"ErrorLog\" TO %1").arg(r));
+    grantDataRights(owner, r);
 }
 
 QStringList copyFromFile(dao::Database file, dao::Database server) {

@@ -19,6 +19,10 @@ void createServerSchema(dao::Database owner, schema::Level level = schema::Level
 // the database is closed to every other role.
 void grantApplicationRole(dao::Database owner, const QString& database, const QString& role, const QString& password);
 
+// Gives every role that holds the workstations' data rights the same rights
+// on the tables made since (by an upgrade of the database).
+void renewDataRights(dao::Database owner);
+
 // Copies every row of every main table of a database file into the server
 // database, keeping ids, in one transaction. Values the server would
 // refuse are found first and reported ("table, column, row: value"), and

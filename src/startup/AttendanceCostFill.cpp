@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -37,6 +38,60 @@ std::pair<QString, QVariantList> costAssignments(const QStringList& columns, con
     return {sets.join(QLatin1String(", ")), values};
 }
 
+// The distinct durations of the year's records, by employee.
+std::map<qint64, std::vector<QVariant>> durationsByEmployee(dao::Database db, int fiscalYear) {
+    std::map<qint64, std::vector<QVariant>> out;
+    auto rs = db.OpenRecordset(
+        QStringLiteral("SELECT a.\"EmployeeID\", a.\"TotalDuration\" FROM \"Attendance\" a INNER JOIN \"Employees\" e "
+                       "ON e.\"RecordID\" = a.\"EmployeeID\" WHERE e.\"FiscalYear\" = ? "
+                       "GROUP BY a.\"EmployeeID\", a.\"TotalDuration\""),
+        {fiscalYear});
+    for (; !rs.isEOF(); rs.MoveNext())
+        out[rs.Fields(QStringLiteral("EmployeeID")).toLongLong()].push_back(rs.Fields(QStringLiteral("TotalDuration")).Value());
+    return out;
+}
+
+// Durations per statement: well inside the engines' limits on parameters.
+constexpr size_t kDurationsPerStatement = 200;
+
+// One employee's records in a few statements: the rate and unit cost are
+// the same for all of them, and the extended cost is computed here (in
+// single precision, as for one record) for each distinct duration and
+// chosen in the statement by the record's duration.
+void fillEmployee(dao::Database db, const QStringList& columns, qint64 employee, float rate,
+                  const std::vector<QVariant>& durations) {
+    QStringList sharedColumns = columns;
+    const bool extended = sharedColumns.removeAll(QStringLiteral("ExtendedCost")) > 0;
+    auto [shared, values] = costAssignments(sharedColumns, RateText(rate), UnitCostOf(rate), 0);
+    if (!extended) {
+        if (shared.isEmpty()) return;
+        values << employee;
+        db.Execute(QStringLiteral("UPDATE \"Attendance\" SET %1 WHERE \"EmployeeID\" = ?").arg(shared), values);
+        return;
+    }
+    const QString prefix = shared.isEmpty() ? QString() : shared + QStringLiteral(", ");
+    for (size_t from = 0; from < durations.size(); from += kDurationsPerStatement) {
+        const size_t to = std::min(durations.size(), from + kDurationsPerStatement);
+        QVariantList params = values;
+        QStringList whens, in;
+        for (size_t i = from; i < to; ++i) {
+            // The cost is the program's own number: a literal keeps the
+            // CASE an integer on both engines.
+            whens << QStringLiteral("WHEN ? THEN ") + dao::sqlNumber(ExtendedCostOf(rate, float(durations[i].toDouble())));
+            params << durations[i];
+        }
+        params << employee;
+        for (size_t i = from; i < to; ++i) {
+            in << QStringLiteral("?");
+            params << durations[i];
+        }
+        db.Execute(QStringLiteral("UPDATE \"Attendance\" SET %1\"ExtendedCost\" = CASE \"TotalDuration\" %2 END "
+                                  "WHERE \"EmployeeID\" = ? AND \"TotalDuration\" IN (%3)")
+                       .arg(prefix, whens.join(QLatin1Char(' ')), in.join(QStringLiteral(", "))),
+                   params);
+    }
+}
+
 void fillYear(dao::Database db, const QStringList& columns, int fiscalYear) {
     const std::vector<EmployeeRate> employees = ratesOfYear(db, fiscalYear);
     if (employees.empty()) return;
@@ -47,16 +102,10 @@ void fillYear(dao::Database db, const QStringList& columns, int fiscalYear) {
         db.Execute(QStringLiteral("UPDATE \"Attendance\" SET %1 WHERE \"FiscalYear\" = ?").arg(sets), values);
         return;
     }
+    const auto durations = durationsByEmployee(db, fiscalYear);
     for (const EmployeeRate& e : employees) {
-        auto records = db.OpenRecordset(
-            QStringLiteral("SELECT \"RecordID\", \"TotalDuration\" FROM \"Attendance\" WHERE \"EmployeeID\" = ?"), {e.id});
-        for (; !records.isEOF(); records.MoveNext()) {
-            const float duration = float(records.Fields(QStringLiteral("TotalDuration")).toDouble());
-            auto [sets, values] =
-                costAssignments(columns, RateText(e.rate), UnitCostOf(e.rate), ExtendedCostOf(e.rate, duration));
-            values << records.Fields(QStringLiteral("RecordID")).Value();
-            db.Execute(QStringLiteral("UPDATE \"Attendance\" SET %1 WHERE \"RecordID\" = ?").arg(sets), values);
-        }
+        const auto found = durations.find(e.id);
+        if (found != durations.end()) fillEmployee(db, columns, e.id, e.rate, found->second);
     }
 }
 

@@ -38,25 +38,52 @@ void removeCommasFromCategoryNames(dao::Database db) {
 
 } // namespace
 
+void ChangesOf1_06(UpgradeSteps& s) {
+    const QStringList employeeColumns{"LoginID", "ReportTo", "Title", "Gender"};
+    for (const char* table : {"Employees", "Employees_Modifications"}) {
+        const QString name = QLatin1String(table);
+        s.Fill(name, s.AddColumns(name, employeeColumns),
+               {{"LoginID", QStringLiteral("COALESCE(\"Username\", '')")},
+                {"ReportTo", kZero},
+                {"Title", kEmptyText},
+                {"Gender", kZero}});
+    }
+    for (const char* table : {"Categories", "Categories_Modifications"}) {
+        const QString name = QLatin1String(table);
+        s.Fill(name, s.AddColumns(name, {"CategoryCode", "CategoryColorCode"}),
+               {{"CategoryCode", kEmptyText}, {"CategoryColorCode", kEmptyText}});
+    }
+    s.CreateTable(QStringLiteral("BlockedDays"), Level::V1_06);
+    s.AddMissingIndexes(QStringLiteral("Employees"), Level::V1_06);
+}
+
+void ChangesOf1_10(UpgradeSteps& s, int fiscalYear, int nextFiscalYear, const std::function<void()>& reconnect) {
+    s.CreateTable(QStringLiteral("BlockedDays"), Level::V1_06);
+    s.AddColumns(QStringLiteral("BlockedDays"), {"EmployeeID"});
+    const QStringList costColumns{"HourlyRate", "UnitCost", "ExtendedCost"};
+    const QStringList costsAdded = s.AddColumns(QStringLiteral("Attendance"), costColumns);
+    s.AddColumns(QStringLiteral("Attendance_Modifications"), costColumns);
+    s.CreateTable(QStringLiteral("CategoriesEmployees"), Level::V1_10);
+    for (const char* table : {"Employees", "Employees_Modifications"}) {
+        const QString name = QLatin1String(table);
+        s.Fill(name, s.AddColumns(name, {"Language", "LoggedIn"}), {{"Language", kZero}, {"LoggedIn", kZero}});
+    }
+    colourSystemCategories(s.db);
+    if (reconnect) reconnect();
+    removeCommasFromCategoryNames(s.db);
+    FillAttendanceCosts(s.db, costsAdded, fiscalYear, nextFiscalYear);
+}
+
+void ChangesOf1_20(UpgradeSteps& s, const std::function<void()>& reconnect) {
+    // A Messages table of other origin must carry the mark too, or every
+    // login would run this upgrade (and its backup) again.
+    if (!s.CreateTable(QStringLiteral("Messages"), Level::V1_20)) s.AddColumns(QStringLiteral("Messages"), {"SentTo"});
+    if (reconnect) reconnect();
+    RepairLoginNames(s.db);
+}
+
 void UpgradeTo1_06(DataWindow& login) {
-    RunUpgrade(login, {QStringLiteral("TALLYRA_Before_106.mdb"), {}}, [](UpgradeSteps& s) {
-        const QStringList employeeColumns{"LoginID", "ReportTo", "Title", "Gender"};
-        for (const char* table : {"Employees", "Employees_Modifications"}) {
-            const QString name = QLatin1String(table);
-            s.Fill(name, s.AddColumns(name, employeeColumns),
-                   {{"LoginID", QStringLiteral("COALESCE(\"Username\", '')")},
-                    {"ReportTo", kZero},
-                    {"Title", kEmptyText},
-                    {"Gender", kZero}});
-        }
-        for (const char* table : {"Categories", "Categories_Modifications"}) {
-            const QString name = QLatin1String(table);
-            s.Fill(name, s.AddColumns(name, {"CategoryCode", "CategoryColorCode"}),
-                   {{"CategoryCode", kEmptyText}, {"CategoryColorCode", kEmptyText}});
-        }
-        s.CreateTable(QStringLiteral("BlockedDays"), Level::V1_06);
-        s.AddMissingIndexes(QStringLiteral("Employees"), Level::V1_06);
-    });
+    RunUpgrade(login, {QStringLiteral("TALLYRA_Before_106.mdb"), {}}, [](UpgradeSteps& s) { ChangesOf1_06(s); });
 }
 
 void UpgradeTo1_10(DataWindow& login) {
@@ -64,20 +91,7 @@ void UpgradeTo1_10(DataWindow& login) {
                                      UpgradeProgressText("Upgrading to version 1.1 of TALLYRA...",
                                                          "Mise à niveau à la version 1.1 de TALLYRA en cours...")};
     RunUpgrade(login, upgrade, [&login](UpgradeSteps& s) {
-        s.CreateTable(QStringLiteral("BlockedDays"), Level::V1_06);
-        s.AddColumns(QStringLiteral("BlockedDays"), {"EmployeeID"});
-        const QStringList costColumns{"HourlyRate", "UnitCost", "ExtendedCost"};
-        const QStringList costsAdded = s.AddColumns(QStringLiteral("Attendance"), costColumns);
-        s.AddColumns(QStringLiteral("Attendance_Modifications"), costColumns);
-        s.CreateTable(QStringLiteral("CategoriesEmployees"), Level::V1_10);
-        for (const char* table : {"Employees", "Employees_Modifications"}) {
-            const QString name = QLatin1String(table);
-            s.Fill(name, s.AddColumns(name, {"Language", "LoggedIn"}), {{"Language", kZero}, {"LoggedIn", kZero}});
-        }
-        colourSystemCategories(s.db);
-        login.ConnectToDatabase();
-        removeCommasFromCategoryNames(s.db);
-        FillAttendanceCosts(s.db, costsAdded, modCommon::giFiscalYear, modCommon::giNextFiscalYear);
+        ChangesOf1_10(s, modCommon::giFiscalYear, modCommon::giNextFiscalYear, [&login] { login.ConnectToDatabase(); });
     });
 }
 
@@ -86,14 +100,6 @@ void UpgradeTo1_20(DataWindow& login) {
                                      UpgradeProgressText("Upgrading to version 1.2 of TALLYRA...",
                                                          "Mise à niveau à la version 1.2 de TALLYRA en cours...")};
     RunUpgrade(
-        login, upgrade,
-        [&login](UpgradeSteps& s) {
-            // A Messages table of other origin must carry the mark too, or
-            // every login would run this upgrade (and its backup) again.
-            if (!s.CreateTable(QStringLiteral("Messages"), Level::V1_20))
-                s.AddColumns(QStringLiteral("Messages"), {"SentTo"});
-            login.ConnectToDatabase();
-            RepairLoginNames(s.db);
-        },
+        login, upgrade, [&login](UpgradeSteps& s) { ChangesOf1_20(s, [&login] { login.ConnectToDatabase(); }); },
         [&login] { DisconnectPassingOver(login); });
 }

@@ -3,7 +3,10 @@
 // The login runs each one, disconnected, when its probe finds the upgrade's
 // mark missing (UpgradeCheck.h). Each changes everything or nothing; on a
 // failure it shows its message and the program ends.
+#include <functional>
+
 class DataWindow;
+class UpgradeSteps;
 
 // Login names, reporting line, title and gender of employees, code and
 // colour of categories, the table BlockedDays.
@@ -14,3 +17,12 @@ void UpgradeTo1_06(DataWindow& login);
 void UpgradeTo1_10(DataWindow& login);
 // The table Messages, and a login name for every employee row without one.
 void UpgradeTo1_20(DataWindow& login);
+
+// The changes of each upgrade, run in the caller's transaction; the login
+// runs them in its upgrade frame, the installation tool on a server
+// database. `reconnect` reconnects the login's window where the upgrade
+// does so (none for the tool); the cost fill treats `fiscalYear` and
+// `nextFiscalYear` (0: none).
+void ChangesOf1_06(UpgradeSteps& s);
+void ChangesOf1_10(UpgradeSteps& s, int fiscalYear, int nextFiscalYear, const std::function<void()>& reconnect = {});
+void ChangesOf1_20(UpgradeSteps& s, const std::function<void()>& reconnect = {});

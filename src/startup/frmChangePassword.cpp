@@ -127,11 +127,13 @@ void frmChangePassword::cmdAccept_Click() {
         passwords::StoreNewPassword(datAbsence.database(), glUserID, txtNewPassword->text());
     } catch (const dao::DaoError& e) {
         ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
-                    Tr("The following error has occurred as your new password was being written to the database:",
-                       "L'erreur suivante est survenue au moment où votre nouveau mot-clé s'enregistrait dans votre "
-                       "banque de données:") +
-                        kBreak + kBreak + QString::number(e.number()) + QLatin1Char(':') + e.description() + kBreak +
-                        kBreak + Tr("Please try again.", "Veuillez essayer à nouveau."),
+                    WithBusyNotice(
+                        Tr("The following error has occurred as your new password was being written to the database:",
+                           "L'erreur suivante est survenue au moment où votre nouveau mot-clé s'enregistrait dans "
+                           "votre banque de données:") +
+                            kBreak + kBreak + QString::number(e.number()) + QLatin1Char(':') + e.description() +
+                            kBreak + kBreak + Tr("Please try again.", "Veuillez essayer à nouveau."),
+                        e.number()),
                     0, 0);
         return;
     }

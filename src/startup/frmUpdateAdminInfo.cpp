@@ -137,7 +137,8 @@ void frmUpdateAdminInfo::cmdUpdate_Click() {
             admin::SaveProfile(datAbsence.database(), profile, storeCompany_);
         } catch (const dao::DaoError& e) {
             // Nothing was saved; the dialog stays open with what was typed.
-            ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"), e.text(), 0, 0);
+            ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"), WithBusyNotice(e.text(), e.number()),
+                        0, 0);
             return;
         }
     }

@@ -1,5 +1,6 @@
 #include "ui/MessageBox.h"
 
+#include "db/DaoError.h"
 #include "ui/Prompter.h"
 #include "ui/Twips.h"
 #include "core/modCommon.h"
@@ -188,6 +189,15 @@ int ShowMessage(const QString& title, const QString& text, int buttonSet, int pi
 
 QString Tr(const char* english, const char* french) {
     return QString::fromUtf8(gblnEnglish == -1 ? english : french);
+}
+
+QString WithBusyNotice(const QString& text, long errorNumber) {
+    if (!dao::isBusy(errorNumber)) return text;
+    return text + QStringLiteral("\r\n\r\n") +
+           Tr("The database is busy: another workstation is updating it (an upgrade, for instance). What you typed "
+              "is kept; please try again in a moment.",
+              "La banque de données est occupée: un autre poste de travail la met à jour (une mise à niveau, par "
+              "exemple). Ce que vous avez tapé est conservé; veuillez essayer à nouveau dans un moment.");
 }
 
 } // namespace modCommon

@@ -52,4 +52,9 @@ int ShowMessage(const QString& title, const QString& text, int buttonSet, int pi
 // The two-language pair most messages choose from by gblnEnglish.
 QString Tr(const char* english, const char* french);
 
+// A failure message followed, when the error says another workstation
+// holds the database (see dao::isBusy), by a paragraph telling the user
+// that the database is busy and that what he typed is kept.
+QString WithBusyNotice(const QString& text, long errorNumber);
+
 } // namespace modCommon

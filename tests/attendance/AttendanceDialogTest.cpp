@@ -164,6 +164,51 @@ TEST_P(AttendanceDialogTest, ARecordCancelledOnAnotherWorkstationIsNotWrittenInt
     EXPECT_TRUE(rows("Attendance_Modifications", {"RecordID"}).isEmpty());
 }
 
+// Another workstation holds the database (an upgrade's exclusive
+// transaction, or a writer's pending change) past the busy timeout: the
+// save says the database is busy, the dialog stays open with what was
+// typed, and saving again once the database is free writes it.
+TEST_P(AttendanceDialogTest, ASaveWhileAnotherWorkstationHoldsTheDatabaseKeepsTheEntry) {
+    dao::DBEngine::setBusyTimeout(50);
+    int date = 2;
+    for (bool modify : {false, true}) {
+        for (bool exclusive : {true, false}) {
+            SCOPED_TRACE(std::string(modify ? "modify" : "create") + (exclusive ? ", exclusive" : ", writing"));
+            const qint32 when = day(2004, 3, ++date);
+            if (modify) {
+                frmAttendance::members().mlRecordID = qint32(
+                    insert("Attendance", {{"FiscalYear", 1}, {"EmployeeID", ann}, {"CategoryID", sick},
+                                          {"RecordDate", when}, {"Duration", 4.0}, {"TotalDuration", 4.0},
+                                          {"TimeMultiplicator", 1.0}}));
+                glCategory = qint32(sick);
+            }
+            auto dialog = open(modify ? "modify" : "create", {when});
+            if (!modify) choose(dialog->cboCategories, "Sick");
+            typeDuration(*dialog, "5", "00");
+            auto other = dao::DBEngine::CreateWorkspace();
+            auto db = openMain(other);
+            db.BeginTrans(exclusive);
+            if (!exclusive) db.Execute("UPDATE Employees SET Comment = Comment WHERE RecordID = ?", {backup});
+            dialog->cmdAddOrUpdate_Click();
+            db.Rollback();
+            other.Close();
+
+            EXPECT_FALSE(dialog->recordsSaved());
+            EXPECT_TRUE(prompter.messages.back().text.contains("The database is busy"))
+                << prompter.messages.back().text.toStdString();
+            EXPECT_FALSE(dialog->isClosed());
+            EXPECT_EQ(dialog->txtDurationInHours->text(), "5");
+            EXPECT_TRUE(dialog->cmdAddOrUpdate->isEnabled() && dialog->cboCategories->isEnabled());
+            dialog->cmdAddOrUpdate_Click();
+            EXPECT_TRUE(dialog->recordsSaved());
+            EXPECT_FLOAT_EQ(rows("Attendance", {"Duration"}, QStringLiteral("WHERE RecordDate = %1").arg(when))[0]["Duration"]
+                                .toFloat(),
+                            5.0f);
+        }
+    }
+    dao::DBEngine::setBusyTimeout(5000);
+}
+
 TEST_P(AttendanceDialogTest, TheWhoListFollowsTheCreateRightsOfTheUsersOwnUnit) {
     grant("Group");
     const qint64 other = insert("Employees", {{"FiscalYear", 1}, {"OrganizationID", org}, {"DepartmentID", dept},

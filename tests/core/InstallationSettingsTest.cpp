@@ -51,17 +51,17 @@ TEST_F(InstallationSettingsTest, AValueThatCannotBeReadAsWrittenIsRefusedWithIts
         QString named;   // in the English message
         QString french;  // in the French one, when it is not the same
     } cases[] = {
-        {"[Database]\nMainPassword= secret\n", ini::Problem::BlanksAtEnds, "Database/MainPassword"},
-        {"[Database]\nMainPassword=secret \n", ini::Problem::BlanksAtEnds, "Database/MainPassword"},
-        {"[Database]\nConfigPassword=secret\t\n", ini::Problem::BlanksAtEnds, "Database/ConfigPassword"},
-        {"[Database]\nMainPassword=\"secret\n", ini::Problem::UnclosedQuote, "Database/MainPassword"},
-        {"[Database]\nMainPassword=\"\n", ini::Problem::UnclosedQuote, "Database/MainPassword"},
-        {"[Database]\nMainPassword=a\nMainPassword=b\n", ini::Problem::WrittenTwice, "Database/MainPassword"},
+        {"[Database]\nMainPassword= secret\n", ini::Problem::BlanksAtEnds, "Database/MainPassword", {}},
+        {"[Database]\nMainPassword=secret \n", ini::Problem::BlanksAtEnds, "Database/MainPassword", {}},
+        {"[Database]\nConfigPassword=secret\t\n", ini::Problem::BlanksAtEnds, "Database/ConfigPassword", {}},
+        {"[Database]\nMainPassword=\"secret\n", ini::Problem::UnclosedQuote, "Database/MainPassword", {}},
+        {"[Database]\nMainPassword=\"\n", ini::Problem::UnclosedQuote, "Database/MainPassword", {}},
+        {"[Database]\nMainPassword=a\nMainPassword=b\n", ini::Problem::WrittenTwice, "Database/MainPassword", {}},
         {"[Database]\nMainPassword\n", ini::Problem::NotASetting, "Line 2 of", "ligne 2 de"},
         {"[Database\nMainPassword=a\n", ini::Problem::NotASetting, "Line 1 of", "ligne 1 de"},
-        {"[Smtp]\nPort=twenty-five\n", ini::Problem::NotAPort, "Smtp/Port"},
-        {"[Server]\nPort=70000\n", ini::Problem::NotAPort, "Server/Port"},
-        {"[Database]\nMainPassword=cl\xE9\n", ini::Problem::NotUtf8, "tallyra.ini"},
+        {"[Smtp]\nPort=twenty-five\n", ini::Problem::NotAPort, "Smtp/Port", {}},
+        {"[Server]\nPort=70000\n", ini::Problem::NotAPort, "Server/Port", {}},
+        {"[Database]\nMainPassword=cl\xE9\n", ini::Problem::NotUtf8, "tallyra.ini", {}},
     };
     for (const Case& c : cases) {
         writeIni(c.text);

@@ -107,7 +107,11 @@ TEST_P(PasswordChangeTest, AFailedWriteSaysSoAndKeepsTheDialogOpen) {
     EXPECT_TRUE(prompter.messages[0].text.startsWith(
         "The following error has occurred as your new password was being written to the database:\r\n\r\n"))
         << prompter.messages[0].text.toStdString();
-    EXPECT_TRUE(prompter.messages[0].text.endsWith("\r\n\r\nPlease try again."));
+    EXPECT_TRUE(prompter.messages[0].text.endsWith(
+        "\r\n\r\nPlease try again.\r\n\r\nThe database is busy: another workstation is updating it (an upgrade, "
+        "for instance). What you typed is kept; please try again in a moment."))
+        << prompter.messages[0].text.toStdString();
+    EXPECT_EQ(dialog.txtNewPassword->text(), "new");
     EXPECT_NE(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(find("jdoe", "old", year1), user1);
     // The dialog is still connected: a second try succeeds.

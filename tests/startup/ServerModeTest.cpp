@@ -10,6 +10,7 @@
 #include "core/ServerConnection.h"
 #include "db/ServerDatabase.h"
 #include "schedules/frmConnect.h"
+#include "startup/ServerUpgrade.h"
 #include "startup/UpgradeCheck.h"
 
 #include <QDirIterator>
@@ -155,6 +156,52 @@ TEST_P(ServerModeTest, TheServerPasswordLandsInNoLogMessageOrFile) {
     if (serverLog.open(QIODevice::ReadOnly)) {
         EXPECT_FALSE(serverLog.readAll().contains(secret));
     }
+}
+
+// A server database of the first version, brought up to date by its owner
+// with the installation tool's upgrade, then used by a workstation.
+TEST_P(ServerModeTest, TheOwnersUpgradeBringsAnOlderDatabaseUpToDateForTheWorkstations) {
+    {
+        auto ws = dao::DBEngine::CreateWorkspace();
+        auto db = openMainAsOwner(ws);
+        db.Execute("DROP SCHEMA public CASCADE");
+        db.Execute("CREATE SCHEMA public");
+        db.Execute("GRANT USAGE ON SCHEMA public TO PUBLIC");  // as the server's own public schema
+        serverdb::createServerSchema(db, schema::Level::Base);
+        serverdb::grantApplicationRole(db, serverDatabase(), TestServer::appRole(), TestServer::appPassword());
+        ws.Close();
+    }
+    const int year = addYear("2026", dayNumber(QDate(2026, 1, 1)), dayNumber(QDate(2026, 12, 31)));
+    const qint64 user = onMain("INSERT INTO Employees (Username, Password, FiscalYear, HourlyRate) VALUES (?, ?, ?, ?)",
+                               {"JDOE", passwords::Digest("S3CRET"), year, 12.5})
+                            .toLongLong();
+    onMain("INSERT INTO Attendance (FiscalYear, EmployeeID, TotalDuration) VALUES (?, ?, ?)", {year, user, 7.5});
+    onMain("INSERT INTO Categories (FiscalYear, CategoryEnglishName, SystemName) VALUES (?, 'Sick, long', 'Sick')", {year});
+
+    auto ws = dao::DBEngine::CreateWorkspace();
+    auto owner = openMainAsOwner(ws);
+    QString backup;
+    EXPECT_EQ(serverupgrade::UpgradeServerDatabase(owner, dayNumber(clock.today()), &backup),
+              QStringList({"1.06", "1.10", "1.20"}));
+    EXPECT_EQ(backup, "tallyra_before_106");
+    for (const QString& table : schema::tablesAt(schema::Level::Final))
+        for (const QString& column : schema::columnsAt(table, schema::Level::Final))
+            EXPECT_TRUE(owner.ColumnExists(table, column)) << (table + "." + column).toStdString();
+    EXPECT_EQ(owner.Scalar("SELECT count(*) FROM pg_tables WHERE schemaname = ? AND tablename = 'employees'", {backup})
+                  .toInt(),
+              1)
+        << "the tables as they were are kept";
+    EXPECT_TRUE(serverupgrade::UpgradeServerDatabase(owner, dayNumber(clock.today())).isEmpty()) << "up to date";
+    ws.Close();
+
+    EXPECT_EQ(onMain("SELECT ExtendedCost FROM Attendance").toInt(), 9375) << "12.5 for 7.5 hours";
+    EXPECT_EQ(onMain("SELECT LoginID FROM Employees").toString(), "JDOE");
+    EXPECT_EQ(onMain("SELECT CategoryEnglishName FROM Categories").toString(), "Sick  long");
+    UpgradeLoginWindow login;
+    login.ConnectToDatabase();
+    EXPECT_NO_THROW(CheckDatabaseUpgrades(login));
+    EXPECT_TRUE(prompter.messages.empty());
+    EXPECT_EQ(find("jdoe", "s3cret", year), user);
 }
 
 TALLYRA_ON_BOTH_ENGINES(ServerModeTest);

@@ -6,7 +6,10 @@
 #include "core/PasswordDigest.h"
 #include "core/ProgramFolder.h"
 
+#include "main/frmMain.h"
 #include "startup/SetUpDatabaseLocation.h"
+#include "startup/frmLogin.h"
+#include "startup/frmSplashScreen.h"
 
 #include <QLabel>
 #include <cmath>
@@ -147,6 +150,34 @@ TEST_F(SetUpNewDatabaseTest, AFrenchRunNamesTheBasicCategoriesInFrenchButStaysEn
         EXPECT_EQ(cats[i]["SystemName"], QLatin1String(newdatabase::kSystemNames[size_t(i)]));
     }
     EXPECT_EQ(mainRows("Employees")[0]["Language"], 0);
+}
+
+// From FINISH through the start-up window to the login: the database the
+// wizard made opens, and the administrator logs in with the password he
+// chose, typed in another case.
+TEST_F(SetUpNewDatabaseTest, TheWizardsDatabaseLetsTheAdministratorInThroughTheStartUpWindow) {
+    toAdministrator();
+    prompter.answerButton(1).answerButton(1);  // Yes to the configuration, OK to its completion
+    prompter.answerModal([](QDialog& shown) {
+        dynamic_cast<frmSplashScreen&>(shown).RunStartupRoad();
+        return int(QDialog::Accepted);
+    });
+    prompter.answerModal([](QDialog& shown) {
+        auto& login = dynamic_cast<frmLogin&>(shown);
+        login.txtUserName->setText("admin");
+        login.txtPassword->setText("s3cret");
+        login.cmdOK_Click();
+        return login.result();
+    });
+    next();
+    std::unique_ptr<frmMain> main(frmMain::instance());
+    ASSERT_EQ(prompter.modalForms.size(), 2u) << "the start-up window, then the login";
+    EXPECT_EQ(prompter.messages[1].title, "CONFIGURATION COMPLETED SUCCESSFULLY:");
+    for (const auto& m : prompter.messages) EXPECT_FALSE(m.title.contains("ERROR")) << m.text.toStdString();
+    EXPECT_EQ(modCommon::gsUserName, "ADMIN");
+    EXPECT_EQ(modCommon::gsFiscalYear, "Year 2026-2027");
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->msEmployee, "ADMIN");
 }
 
 TEST_F(SetUpNewDatabaseTest, ADeclinedConfirmationWritesNothingAndAsksAgain) {

@@ -92,6 +92,14 @@ TEST_P(StartupRoadTest, AnEmptyConfigurationHandsOverToTheSetUpWizard) {
     EXPECT_TRUE(prompter.messages.empty());
 }
 
+TEST_P(StartupRoadTest, OnlyTheFirstActivationRunsTheRoad) {
+    schema::createConfigDatabase(path("Config.mdb"), settings().configPassword);
+    RecordingSplash splash;
+    for (int activation = 0; activation < 3; ++activation) splash.Activate();
+    EXPECT_EQ(splash.wizardHandOvers, 1);
+    EXPECT_EQ(clock.sleptMs, 2000) << "one wait";
+}
+
 TEST_P(StartupRoadTest, TheWindowIsPaintedBeforeItsWait) {
     // Counts the paintings of the start-up window up to the wait.
     struct Watcher : QObject, FixedEnvironment {

@@ -1,0 +1,49 @@
+// The 1.10 upgrade's cost fill over the generated organisation (2,000
+// employees, about 500,000 attendance rows), inside the upgrade's
+// exclusive transaction as the upgrade runs it. Other workstations wait
+// for this transaction, so it must stay short (well under 5 seconds).
+#include "OrganisationGenerator.h"
+
+#include "core/ProgramFolder.h"
+#include "startup/AttendanceCostFill.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void BM_AttendanceCostFill(benchmark::State& state) {
+    const QString folder = qEnvironmentVariable("TALLYRA_BENCH_DATA", QDir::temp().filePath(QStringLiteral("tallyra-bench")));
+    const bench::GeneratedDatabase data = bench::GeneratedFileDatabase(folder);
+    QTemporaryDir home;
+    setProgramFolder(home.path());
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("Tallyra.mdb"));
+        QFile::copy(data.file, file);
+        auto ws = dao::DBEngine::CreateWorkspace();
+        auto db = ws.OpenDatabase(file, false, false, QStringLiteral(";PWD=") + data.key);
+        // Rates of a few kinds, as employees' rows hold them.
+        db.Execute(QStringLiteral("UPDATE Employees SET HourlyRate = 12.5"));
+        db.Execute(QStringLiteral("UPDATE Employees SET HourlyRate = 31.75 WHERE RecordID % 3 = 0"));
+        db.Execute(QStringLiteral("UPDATE Employees SET HourlyRate = 0 WHERE RecordID % 7 = 0"));
+        state.ResumeTiming();
+        dao::Transaction transaction(db, true);
+        FillAttendanceCosts(db, {QStringLiteral("HourlyRate"), QStringLiteral("UnitCost"), QStringLiteral("ExtendedCost")},
+                            data.organisation.fiscalYear, 0);
+        transaction.Commit();
+        state.PauseTiming();
+        ws.Close();
+        state.ResumeTiming();
+    }
+    state.counters["attendance_rows"] = double(data.organisation.attendanceRows);
+    state.SetLabel("file");
+}
+BENCHMARK(BM_AttendanceCostFill)->Unit(benchmark::kSecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) { return bench::RunBenchmarks(argc, argv); }

@@ -1,0 +1,22 @@
+#pragma once
+// Bringing a server database up to date: workstations never change a
+// server database's structure, so its owner runs the upgrades that it
+// lacks from the installation tool, with the same changes the login makes
+// to a database file.
+#include "db/Dao.h"
+
+#include <QStringList>
+
+namespace serverupgrade {
+
+// Runs, in one exclusive transaction, the upgrades whose marks the
+// database lacks, in order, after copying every table into a backup schema
+// named after the first one ("tallyra_before_106", "tallyra_106",
+// "tallyra_11"; a taken name gets "_2", "_3", ...). The cost fill treats
+// the year the start-up would open on `today` and the year after it.
+// Returns the levels brought in ("1.06", "1.10", "1.20"; empty when the
+// database was current) and sets `backup` to the schema made. Throws
+// dao::DaoError, leaving the database as it was.
+QStringList UpgradeServerDatabase(dao::Database owner, qint32 today, QString* backup = nullptr);
+
+} // namespace serverupgrade
