@@ -125,6 +125,7 @@ void frmCloseFiscalYear::BuildWindow() {
     connect(cmdNext, &QPushButton::clicked, this, &frmCloseFiscalYear::cmdNext_Click);
     connect(cmdPrevious, &QPushButton::clicked, this, &frmCloseFiscalYear::cmdPrevious_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmCloseFiscalYear::cmdCancel_Click);
+    connect(cmdPrintReport, &QPushButton::clicked, this, &frmCloseFiscalYear::cmdPrintReport_Click);
 }
 
 // The heading and the list in their dark blue box, and the two options of

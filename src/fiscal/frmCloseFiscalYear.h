@@ -50,6 +50,8 @@ public:
     void cmdNext_Click();
     void cmdPrevious_Click();
     void cmdCancel_Click();
+    // Step 4's "Print report": the two lists with their ticks as they stand.
+    void cmdPrintReport_Click();
     void ResetVariables();
 
     // The lines of the two lists with their ticks as the administrator left

@@ -1,6 +1,34 @@
 #include "mail/TargetedRecipients.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace mail {
+
+namespace {
+
+// Sorted here, without regard to case, so that both engines give the same
+// order whatever their collation.
+struct NamedAddress {
+    QStringList keys;  // the name parts in sort order
+    QString name, address;
+};
+
+QStringList SortedLines(std::vector<NamedAddress> rows) {
+    const auto before = [](const NamedAddress& a, const NamedAddress& b) {
+        for (qsizetype i = 0; i < a.keys.size(); ++i) {
+            if (const int c = a.keys[i].compare(b.keys[i], Qt::CaseInsensitive); c != 0) return c < 0;
+            if (const int c = a.keys[i].compare(b.keys[i]); c != 0) return c < 0;
+        }
+        return false;
+    };
+    std::stable_sort(rows.begin(), rows.end(), before);
+    QStringList lines;
+    for (const NamedAddress& r : rows) lines << RecipientLine(r.name, r.address);
+    return lines;
+}
+
+} // namespace
 
 QString RecipientLine(const QString& name, const QString& address) { return name + kRecipientSeparator + address; }
 
@@ -30,28 +58,32 @@ QStringList ScopeRecipientLines(dao::Database db, const RecipientScope& scope) {
         filter = QStringLiteral("FiscalYear = ?");
         value = scope.fiscalYear;
     }
-    QStringList lines;
+    std::vector<NamedAddress> rows;
     dao::Recordset rs = db.OpenRecordset(
         QStringLiteral("SELECT EMail, FamilyName, FirstName, EmplID FROM Employees_List WHERE %1 AND EMail IS NOT NULL "
-                       "AND EMail <> '' ORDER BY FamilyName, FirstName, EmplID")
+                       "AND EMail <> '' ORDER BY EmplID")
             .arg(filter),
         {value});
-    for (; !rs.isEOF(); rs.MoveNext())
-        lines << RecipientLine(rs.Fields(QStringLiteral("FamilyName")).toString() + QStringLiteral(", ") +
-                                   rs.Fields(QStringLiteral("FirstName")).toString(),
-                               rs.Fields(QStringLiteral("EMail")).toString());
-    return lines;
+    for (; !rs.isEOF(); rs.MoveNext()) {
+        const QString family = rs.Fields(QStringLiteral("FamilyName")).toString();
+        const QString first = rs.Fields(QStringLiteral("FirstName")).toString();
+        rows.push_back({{family, first}, family + QStringLiteral(", ") + first,
+                        rs.Fields(QStringLiteral("EMail")).toString()});
+    }
+    return SortedLines(std::move(rows));
 }
 
 QStringList AddressBookLines(dao::Database db, qint32 owner) {
-    QStringList lines;
+    std::vector<NamedAddress> rows;
     dao::Recordset rs = db.OpenRecordset(
         QStringLiteral("SELECT Name, EMailAddress FROM AddressBook WHERE EmployeeID = ? ORDER BY Name, EMailAddress"),
         {owner});
-    for (; !rs.isEOF(); rs.MoveNext())
-        lines << RecipientLine(rs.Fields(QStringLiteral("Name")).toString(),
-                               rs.Fields(QStringLiteral("EMailAddress")).toString());
-    return lines;
+    for (; !rs.isEOF(); rs.MoveNext()) {
+        const QString name = rs.Fields(QStringLiteral("Name")).toString();
+        const QString address = rs.Fields(QStringLiteral("EMailAddress")).toString();
+        rows.push_back({{name, address}, name, address});
+    }
+    return SortedLines(std::move(rows));
 }
 
 void StoreInAddressBook(dao::Database db, qint32 owner, const QStringList& names, const QStringList& addresses) {

@@ -6,6 +6,7 @@
 #include "core/modCommon.h"
 #include "fiscal/CloseCommand.h"
 #include "fiscal/frmCloseFiscalYear.h"
+#include "support/PdfWords.h"
 
 #include <QDate>
 #include <QFrame>
@@ -262,6 +263,29 @@ TEST_P(CloseWizardTest, FinishClosesTheYearAfterYesAndKeepsStepFourOtherwise) {
     EXPECT_EQ(wizard->result(), QDialog::Accepted);
     EXPECT_FALSE(wizard->isVisible());
     expectCleared();
+}
+
+// Step 4's report prints the balances as the lists stand and gives the
+// wizard its buttons back.
+TEST_P(CloseWizardTest, PrintReportPrintsTheBalancesAndGivesTheButtonsBack) {
+    for (int i = 0; i < 3; ++i) wizard->cmdNext->click();
+    ASSERT_EQ(wizard->miStep, 4);
+    ASSERT_GT(wizard->lstEntitlements->count(), 0);
+    const QString employee = wizard->lstEntitlements->item(0)->text().section(QLatin1Char(' '), 0, 0);
+
+    const QString pdf = path("closing.pdf");
+    prompter.answerPrintToPdf(pdf);
+    wizard->cmdPrintReport->click();
+    QStringList words;
+    for (const PdfPage& page : PdfWords(pdf))
+        for (const Word& w : page) words << w.text;
+    EXPECT_TRUE(words.contains("2026"));
+    EXPECT_TRUE(words.contains(employee)) << employee.toStdString();
+    EXPECT_EQ(wizard->miStep, 4);
+    for (QWidget* w : {static_cast<QWidget*>(wizard->cmdCancel), static_cast<QWidget*>(wizard->cmdNext),
+                       static_cast<QWidget*>(wizard->cmdPrevious), static_cast<QWidget*>(wizard->cmdPrintReport)})
+        EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+    EXPECT_EQ(written(), untouched);
 }
 
 TEST_P(CloseWizardTest, AFailedReadShowsItsErrorAndTheListIsReadAgainLater) {

@@ -27,7 +27,7 @@ protected:
         MainSessionTest::SetUp();
         if (IsSkipped()) return;
         cached(1, 10, 100, 1000, "Zed", "z@x.org");
-        cached(1, 10, 100, 0, "Yan", "y@x.org");
+        cached(1, 10, 100, 0, "yan", "y@x.org");  // lower case sorts among the others on both engines
         cached(1, 10, 0, 0, "Xu", "x@x.org");
         cached(1, 0, 0, 0, "Wu", "w@x.org");
         cached(1, 10, 100, 1000, "Nomail", "");
@@ -45,17 +45,17 @@ TEST_P(TargetedRecipientsTest, TheNarrowestScopeSetDecidesAndOnlyAddressesAreLis
         QStringList expected;
     } cases[] = {
         {{10, 100, 1000, 1}, {"Zed, A ...... z@x.org"}},
-        {{10, 100, 0, 1}, {"Yan, A ...... y@x.org", "Zed, A ...... z@x.org"}},
-        {{10, 0, 0, 1}, {"Xu, A ...... x@x.org", "Yan, A ...... y@x.org", "Zed, A ...... z@x.org"}},
-        {{0, 0, 0, 1}, {"Wu, A ...... w@x.org", "Xu, A ...... x@x.org", "Yan, A ...... y@x.org", "Zed, A ...... z@x.org"}},
+        {{10, 100, 0, 1}, {"yan, A ...... y@x.org", "Zed, A ...... z@x.org"}},
+        {{10, 0, 0, 1}, {"Xu, A ...... x@x.org", "yan, A ...... y@x.org", "Zed, A ...... z@x.org"}},
+        {{0, 0, 0, 1}, {"Wu, A ...... w@x.org", "Xu, A ...... x@x.org", "yan, A ...... y@x.org", "Zed, A ...... z@x.org"}},
     };
     for (const Case& c : cases) EXPECT_EQ(mail::ScopeRecipientLines(db, c.scope), c.expected);
 }
 
 TEST_P(TargetedRecipientsTest, TheAddressBookHoldsOnlyTheOwnersEntriesAndStoresThemTogether) {
-    mail::StoreInAddressBook(db, 7, {"Zoe", "Abe", "Not stored"}, {"zoe@x.org", "abe@x.org", ""});
+    mail::StoreInAddressBook(db, 7, {"Zoe", "abe", "Not stored"}, {"zoe@x.org", "abe@x.org", ""});
     mail::StoreInAddressBook(db, 8, {"Someone else"}, {"else@x.org"});
-    EXPECT_EQ(mail::AddressBookLines(db, 7), (QStringList{"Abe ...... abe@x.org", "Zoe ...... zoe@x.org"}));
+    EXPECT_EQ(mail::AddressBookLines(db, 7), (QStringList{"abe ...... abe@x.org", "Zoe ...... zoe@x.org"}));
 
     db.Close();
     EXPECT_THROW(mail::StoreInAddressBook(db, 7, {"Kim"}, {"kim@x.org"}), dao::DaoError);
