@@ -5,6 +5,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QPlainTextEdit>
 
 namespace fiscal {
 
@@ -28,6 +29,17 @@ WizardStep PlaceWizardStep(QWidget* window, int step, int mood) {
     setForeColour(s.title, designColour(0x800000));
     setDesignFont(s.title, 12, true);
     return s;
+}
+
+QPlainTextEdit* PlaceProgressBox(QWidget* parent, int left, int top, int width, int height, const QColor& back) {
+    auto* box = placedControl<QPlainTextEdit>(parent, "txtProgress", left, top, width, height);
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::NoFocus);
+    setBackColour(box, back);
+    setForeColour(box, Qt::white);
+    setDesignFont(box, 12, true);
+    box->hide();
+    return box;
 }
 
 WizardButtons PlaceWizardButtons(QWidget* window) {

@@ -6,7 +6,9 @@
 #include <QPushButton>
 
 class QFrame;
+class QColor;
 class QLabel;
+class QPlainTextEdit;
 class QWidget;
 
 namespace fiscal {
@@ -22,6 +24,11 @@ struct WizardStep {
 
 // Step `step` (from 1), hidden until shown; its picture in the given mood.
 WizardStep PlaceWizardStep(QWidget* window, int step, int mood);
+
+// The box in which a long run tells its progress: white bold text on
+// `back`, read-only, never focused, hidden until the run starts. Its place
+// in twips.
+QPlainTextEdit* PlaceProgressBox(QWidget* parent, int left, int top, int width, int height, const QColor& back);
 
 struct WizardButtons {
     QPushButton *printReport, *previous, *next, *cancel;

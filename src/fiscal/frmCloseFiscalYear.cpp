@@ -95,14 +95,8 @@ void frmCloseFiscalYear::BuildWindow() {
     BuildListStep(2, lblEntitlements, lstEntitlements, optSelectAllEntitl, optDeselectAllEntitl);
     BuildListStep(3, lblTimeBanks, lstTimeBanks, optSelectAllTimeBanks, optDeselectAllTimeBanks);
 
-    txtProgress = placedControl<QPlainTextEdit>(this, "txtProgress", 600, 2400, 6900, 1215);
-    txtProgress->setReadOnly(true);
-    txtProgress->setFocusPolicy(Qt::NoFocus);
+    txtProgress = fiscal::PlaceProgressBox(this, 600, 2400, 6900, 1215, kDarkBlue);
     txtProgress->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setBackColour(txtProgress, kDarkBlue);
-    setForeColour(txtProgress, Qt::white);
-    setDesignFont(txtProgress, 12, true);
-    txtProgress->hide();
 
     const fiscal::WizardButtons buttons = fiscal::PlaceWizardButtons(this);
     cmdPrintReport = buttons.printReport;

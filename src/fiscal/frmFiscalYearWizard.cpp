@@ -119,13 +119,7 @@ void frmFiscalYearWizard::BuildWindow() {
     txtSummary = placedControl<QPlainTextEdit>(fraStep[7], "txtSummary", 120, 3270, 7905, 2565);
     txtSummary->setReadOnly(true);
     setForeColour(txtSummary, kDarkBlue);
-    txtProgress = placedControl<QPlainTextEdit>(fraStep[7], "txtProgress", 120, 3270, 7905, 2565);
-    txtProgress->setReadOnly(true);
-    txtProgress->setFocusPolicy(Qt::NoFocus);
-    setBackColour(txtProgress, designColour(0x0000C0));
-    setForeColour(txtProgress, Qt::white);
-    setDesignFont(txtProgress, 12, true);
-    txtProgress->hide();
+    txtProgress = fiscal::PlaceProgressBox(fraStep[7], 120, 3270, 7905, 2565, designColour(0x0000C0));
 
     const fiscal::WizardButtons buttons = fiscal::PlaceWizardButtons(this);
     cmdPrintReport = buttons.printReport;
