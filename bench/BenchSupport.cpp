@@ -38,6 +38,13 @@ ScratchCopy::ScratchCopy(const GeneratedDatabase& data, const QString& file) : w
 
 ScratchCopy::~ScratchCopy() { ws_.Close(); }
 
+double SumOfColumn(dao::Database db, const QString& sql, const QVariantList& params, const QString& column) {
+    double sum = 0;
+    for (dao::Recordset rs = db.OpenRecordset(sql, params); !rs.isEOF(); rs.MoveNext())
+        sum += rs.Fields(column).toDouble();
+    return sum;
+}
+
 double ResidentBytes() {
     QFile statm(QStringLiteral("/proc/self/statm"));
     if (!statm.open(QIODevice::ReadOnly)) return 0;

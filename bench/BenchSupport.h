@@ -52,6 +52,9 @@ void TimeReading(benchmark::State& state, const GeneratedDatabase& data, const Q
     state.SetLabel("file");
 }
 
+// A floor's reading: every row of `sql`, the sum of one column.
+double SumOfColumn(dao::Database db, const QString& sql, const QVariantList& params, const QString& column);
+
 // Resident memory of this process in bytes (0 when unknown).
 double ResidentBytes();
 

@@ -56,12 +56,13 @@ Fixture& fixture() {
     return f;
 }
 
-// Reads every row of a statement, as a list builder must at the least.
-double sumOfBalances(dao::Database db, const QString& sql, const QVariantList& params) {
-    double sum = 0;
-    for (auto rs = db.OpenRecordset(sql, params); !rs.isEOF(); rs.MoveNext())
-        sum += rs.Fields(QStringLiteral("Balance")).toDouble();
-    return sum;
+// A floor: the single grouped statement that computes the same balances,
+// every row read, as a list builder must at the least.
+void timeFloor(benchmark::State& state, const QString& sql, const QVariantList& params) {
+    const Fixture& f = fixture();
+    bench::TimeReading(state, f.data, f.closing, [&](dao::Database db) {
+        return bench::SumOfColumn(db, sql, params, QStringLiteral("Balance"));
+    });
 }
 
 void BM_EntitlementBalances(benchmark::State& state) {
@@ -85,9 +86,7 @@ void BM_EntitlementBalancesFloor(benchmark::State& state) {
         "ON u.EmployeeID = n.EmployeeID AND u.CategoryID = n.CategoryID "
         "WHERE n.FiscalYear = ? AND n.Active = 1 AND n.AnnualEntitlement <> 0 "
         "ORDER BY e.FamilyName, e.FirstName, c.CategoryEnglishName, n.RecordID");
-    const QVariantList params{f.nextYear, f.nextYear, f.year(), f.year()};
-    bench::TimeReading(state, f.data, f.closing,
-                       [&](dao::Database db) { return sumOfBalances(db, sql, params); });
+    timeFloor(state, sql, {f.nextYear, f.nextYear, f.year(), f.year()});
 }
 BENCHMARK(BM_EntitlementBalancesFloor)->Unit(benchmark::kMillisecond);
 
@@ -113,9 +112,7 @@ void BM_TimeBankBalancesFloor(benchmark::State& state) {
         "INNER JOIN Employees s ON s.PreviousID = e.RecordID AND s.FiscalYear = ? "
         "WHERE e.FiscalYear = ? AND e.DeactivatedDate = 0 AND c.TimeBankRelated = 1 AND a.CancelledDate = 0 "
         "GROUP BY e.RecordID, e.FamilyName, e.FirstName, s.RecordID ORDER BY e.FamilyName, e.FirstName, e.RecordID");
-    const QVariantList params{f.nextYear, f.year()};
-    bench::TimeReading(state, f.data, f.closing,
-                       [&](dao::Database db) { return sumOfBalances(db, sql, params); });
+    timeFloor(state, sql, {f.nextYear, f.year()});
 }
 BENCHMARK(BM_TimeBankBalancesFloor)->Unit(benchmark::kMillisecond);
 

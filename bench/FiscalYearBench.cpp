@@ -78,14 +78,6 @@ void timeReading(benchmark::State& state, Read read) {
     bench::TimeReading(state, f.data, f.prepared, [&](dao::Database db) { return read(db, year); });
 }
 
-// A floor: the one statement of a list, every row read.
-double sumOfColumn(dao::Database db, const QString& statement, qint16 year, const QString& column) {
-    double sum = 0;
-    for (auto rs = db.OpenRecordset(statement, {year}); !rs.isEOF(); rs.MoveNext())
-        sum += rs.Fields(column).toDouble();
-    return sum;
-}
-
 // Step 5's employee list and its floor: its one statement, read.
 void BM_EmployeeList(benchmark::State& state) {
     timeReading(state, [](dao::Database db, qint16 year) { return fiscal::LoadEmployees(db, year, {}, {}, {}).size(); });
@@ -94,7 +86,7 @@ BENCHMARK(BM_EmployeeList)->Unit(benchmark::kMillisecond);
 
 void BM_EmployeeListFloor(benchmark::State& state) {
     timeReading(state, [](dao::Database db, qint16 year) {
-        return sumOfColumn(db, fiscal::EmployeeListStatement(), year, QStringLiteral("RecordID"));
+        return bench::SumOfColumn(db, fiscal::EmployeeListStatement(), {year}, QStringLiteral("RecordID"));
     });
 }
 BENCHMARK(BM_EmployeeListFloor)->Unit(benchmark::kMillisecond);
@@ -107,7 +99,7 @@ BENCHMARK(BM_EntitlementRows)->Unit(benchmark::kMillisecond);
 
 void BM_EntitlementRowsFloor(benchmark::State& state) {
     timeReading(state, [](dao::Database db, qint16 year) {
-        return sumOfColumn(db, fiscal::WorkRowsStatement(), year, QStringLiteral("AnnualEntitlement"));
+        return bench::SumOfColumn(db, fiscal::WorkRowsStatement(), {year}, QStringLiteral("AnnualEntitlement"));
     });
 }
 BENCHMARK(BM_EntitlementRowsFloor)->Unit(benchmark::kMillisecond);

@@ -87,10 +87,7 @@ void BM_RequestFormFloor(benchmark::State& state) {
                        "WHERE c.RecordID IN (%1) ORDER BY c.CategoryEnglishName, c.RecordID")
             .arg(marks.join(QStringLiteral(", ")));
     bench::TimeReading(state, f.data, f.prepared, [&](dao::Database db) {
-        double total = 0;
-        for (auto rs = db.OpenRecordset(sql, params); !rs.isEOF(); rs.MoveNext())
-            total += rs.Fields(QStringLiteral("Used")).toDouble();
-        return total;
+        return bench::SumOfColumn(db, sql, params, QStringLiteral("Used"));
     });
 }
 BENCHMARK(BM_RequestFormFloor)->Unit(benchmark::kMillisecond);
@@ -137,12 +134,8 @@ void BM_PreparationReportFloor(benchmark::State& state) {
     const Fixture& f = fixture();
     const qint16 year = f.data.organisation.fiscalYear;
     bench::TimeReading(state, f.data, f.prepared, [year](dao::Database db) {
-        double n = 0;
-        for (auto rs = db.OpenRecordset(fiscal::EmployeeListStatement(), {year}); !rs.isEOF(); rs.MoveNext())
-            n += rs.Fields(QStringLiteral("RecordID")).toInt();
-        for (auto rs = db.OpenRecordset(fiscal::WorkRowsStatement(), {year}); !rs.isEOF(); rs.MoveNext())
-            n += rs.Fields(QStringLiteral("AnnualEntitlement")).toDouble();
-        return n;
+        return bench::SumOfColumn(db, fiscal::EmployeeListStatement(), {year}, QStringLiteral("RecordID")) +
+               bench::SumOfColumn(db, fiscal::WorkRowsStatement(), {year}, QStringLiteral("AnnualEntitlement"));
     });
 }
 BENCHMARK(BM_PreparationReportFloor)->Unit(benchmark::kMillisecond);
