@@ -5,6 +5,7 @@
 #include "db/DaoError.h"
 #include "employees/RetroactiveRate.h"
 #include "employees/TransferLists.h"
+#include "employees/WriteSteps.h"
 
 #include <QStringList>
 
@@ -12,14 +13,7 @@ namespace employees {
 
 namespace {
 
-std::function<void(const QString&)>& hook() {
-    static std::function<void(const QString&)> h;
-    return h;
-}
-
-void step(const char* name) {
-    if (hook()) hook()(QString::fromLatin1(name));
-}
+WriteSteps step;
 
 std::vector<std::pair<QString, QVariant>> writtenColumns(const Modification& m) {
     auto columns = ColumnValues(m.record, RecordWrite::Modify);
@@ -38,7 +32,7 @@ QString rowStatement(const std::vector<std::pair<QString, QVariant>>& columns, c
 
 } // namespace
 
-void setModifyStepHook(std::function<void(const QString& step)> h) { hook() = std::move(h); }
+void setModifyStepHook(std::function<void(const QString& step)> h) { step.setHook(std::move(h)); }
 
 QString ModifyRowStatement(const Modification& m) {
     return rowStatement(writtenColumns(m), QString::number(m.record.RecordID));
