@@ -164,6 +164,26 @@ TEST_P(frmEmployeesModifyTest, ANewRateIsCarriedIntoTheRecordsFromTheChosenDay) 
     EXPECT_TRUE(prompter.allAnswered());
 }
 
+TEST_P(frmEmployeesModifyTest, ARefusedCheckOrANoToTheSummaryWritesNothingAndKeepsTheWindowModifying) {
+    loadAnn();
+    w.txtCity->setText("Laval");
+    w.txtName->clear();
+    w.cmdModify->click();  // refused by the checks
+    w.txtName->setText("Doe");
+    prompter.answerButton(2);
+    w.cmdModify->click();  // No to the summary
+    ASSERT_EQ(titles(), QStringList({"ERROR:", "CONFIRM:"}));
+    EXPECT_EQ(prompter.messages[0].text, "You must specify the employee's family name!");
+    EXPECT_EQ(column(ann, "City").toString(), "Quebec");
+    EXPECT_EQ(snapshots(), 0);
+    EXPECT_EQ(w.mblnModifying, -1);
+    EXPECT_EQ(w.txtCity->text(), "Laval");
+
+    save();
+    EXPECT_EQ(titles().last(), "OPERATION COMPLETED:");
+    EXPECT_EQ(column(ann, "City").toString(), "Laval");
+}
+
 TEST_P(frmEmployeesModifyTest, AFailureAtTheRateUpdateLeavesEveryRowAsItWasAndTheWindowModifying) {
     const auto before = kept("Employees", "RecordID", ann);
     employees::setModifyStepHook([](const QString& step) {
