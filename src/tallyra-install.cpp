@@ -19,10 +19,10 @@
 #include "core/IniFile.h"
 #include "core/InstallationSettings.h"
 #include "core/ProgramFolder.h"
-#include "core/SecretText.h"
 #include "db/DatabaseSchema.h"
 #include "db/ServerDatabase.h"
 #include "core/Environment.h"
+#include "startup/FolderInstallation.h"
 #include "startup/ServerUpgrade.h"
 
 #include <QCommandLineParser>
@@ -33,16 +33,8 @@
 namespace {
 
 int installFolder() {
-    const QString config = programFile(QStringLiteral("Config.mdb"));
-    if (QFile::exists(config)) return 0;
-    const QString mainDatabase = programFile(QStringLiteral("Tallyra.mdb"));
     try {
-        if (!QFile::exists(mainDatabase)) schema::createMainDatabase(mainDatabase, settings().mainPassword);
-        schema::createConfigDatabase(config, settings().configPassword);
-        // The program folder's files are its owner's alone.
-        for (const QString& file : {config, mainDatabase})
-            QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
-        secrets::CreateInstallationKey();
+        if (!install::InstallProgramFolder()) return 0;  // installed already
     } catch (const dao::DaoError& e) {
         std::fprintf(stderr, "The program folder could not be installed: %s\n", e.what());
         return 1;

@@ -45,9 +45,6 @@ void editedColumns(Values& v, const EmployeeRecord& r) {
     add(v, "IsAllowedToCarryOverVacation", 0);
     add(v, "IsAllowedToCarryOverTimeBanked", 0);
     add(v, "AccessToOrganizationsModule", 0);
-    add(v, "DeactivatedBy", QStringLiteral(" "));
-    add(v, "ReasonForDeactivation", QStringLiteral(" "));
-    add(v, "DeactivatedDate", r.DeactivatedDate);
 }
 
 qint32 int32(const dao::Recordset& row, const QString& column) { return qint32(row.Fields(column).toLongLong()); }
@@ -73,6 +70,10 @@ std::vector<std::pair<QString, QVariant>> ColumnValues(const EmployeeRecord& r, 
         add(v, "DepartmentID", r.DepartmentID);
         add(v, "GroupID", r.GroupID);
         editedColumns(v, r);
+        // A modification never touches these: only a deactivation does.
+        add(v, "DeactivatedBy", QStringLiteral(" "));
+        add(v, "ReasonForDeactivation", QStringLiteral(" "));
+        add(v, "DeactivatedDate", r.DeactivatedDate);
         add(v, "DateEntered", r.DateEntered);
         add(v, "EnteredBy", r.EnteredBy);
         add(v, "PreviousID", r.PreviousID);

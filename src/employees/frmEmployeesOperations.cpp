@@ -48,7 +48,7 @@ bool frmEmployees::ChooseAndLoadEmployee() {
 }
 
 void frmEmployees::cmdModify_Click() {
-    // Saving the modification comes with the modify.
+    if (operation() == Operation::Modifying) return SaveModification();
     if (operation() != Operation::Idle) return;
     BeginModify();
     if (!ChooseAndLoadEmployee()) return;

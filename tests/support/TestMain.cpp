@@ -1,6 +1,7 @@
 // Every test program starts here: one QApplication, the program's end
 // turned into an exception, and a fixed locale so texts compare exactly.
 #include "core/EndProgram.h"
+#include "support/ChildRole.h"
 
 #include <QApplication>
 #include <QDir>
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     setEndProgramThrows(true);
+    if (const auto status = runChildRole()) return *status;
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

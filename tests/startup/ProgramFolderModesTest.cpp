@@ -1,0 +1,56 @@
+// The program folder and what the program creates in it are its owner's
+// alone, whatever the user's file-creation mask lets through.
+#include "support/TallyraTest.h"
+
+#include "core/Logs.h"
+#include "core/ProgramFolder.h"
+#include "core/modCommon.h"
+#include "startup/FolderInstallation.h"
+
+#include <sys/stat.h>
+
+using namespace modCommon;
+
+namespace {
+
+int modeOf(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return -1;
+    return int(st.st_mode & 07777);
+}
+
+// A mask that takes nothing away: any file made without its own mode
+// shows up readable by everybody.
+class OpenMask {
+public:
+    OpenMask() : saved_(::umask(0)) {}
+    ~OpenMask() { ::umask(saved_); }
+
+private:
+    mode_t saved_;
+};
+
+class ProgramFolderModesTest : public TallyraTest {};
+
+TEST_F(ProgramFolderModesTest, FolderDatabasesKeyAndLogsAreTheOwnersAlone) {
+    OpenMask mask;
+    const QString folder = path(QStringLiteral("Home/Tallyra"));
+    setProgramFolder(folder);
+    ASSERT_EQ(programFolder(), folder);
+    EXPECT_EQ(modeOf(folder), 0700);
+
+    ASSERT_TRUE(install::InstallProgramFolder());
+    gblnSQLServer = 0;
+    LogError(3024, QStringLiteral("not found"), QStringLiteral("frmMain"), QStringLiteral("Load"), QString(),
+             CurrentMoment());
+    LogConnection(QStringLiteral("frmMain"), true);
+    LogEMailError(QStringLiteral("frmMain"), 0, QStringLiteral("refused"));
+    for (const char* name : {"Config.mdb", "Tallyra.mdb", "Tallyra.key", "Errors.log", "Connections.log",
+                             "EMailErrors.log"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(modeOf(folder + QLatin1Char('/') + QLatin1String(name)), 0600);
+    }
+    EXPECT_FALSE(install::InstallProgramFolder()) << "an installed folder is left as it is";
+}
+
+} // namespace
