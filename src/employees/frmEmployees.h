@@ -104,6 +104,13 @@ public:
     void cmdTransfer_Click();
     void cmdListRecords_Click();
     void cmdAdd_Click();
+    // The add's steps: the template offered at the first click (the
+    // approver combos then show the copied approvers), the template's
+    // settings put into the form, and the save of the second click.
+    void OfferTemplate();
+    void CopyTemplate(const employees::EmployeeRecord& templateRow);
+    void SaveNewEmployee();
+    void ShowNextYearReminder();
     void cmdModify_Click();
     void cmdDeactivate_Click();
     // The first Modify or Deactivate click: the employee chosen in the
