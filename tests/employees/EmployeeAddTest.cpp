@@ -279,7 +279,8 @@ TEST_P(EmployeeAddTest, ATemplateDeletedMeanwhileIsReportedOnceAndTheWindowStill
         << prompter.messages[0].text.toStdString();
     const QStringList log = errorLogLines();
     ASSERT_EQ(log.size(), 1);
-    EXPECT_TRUE(log[0].contains("\tfrmCloneEmployee\tLoadEmployeeRecord_ACCESS\t")) << log[0].toStdString();
+    const QString procedure = engine() == Engine::Server ? "LoadEmployeeRecord_SQL" : "LoadEmployeeRecord_ACCESS";
+    EXPECT_TRUE(log[0].contains("\tfrmCloneEmployee\t" + procedure + "\t")) << log[0].toStdString();
 
     // Nothing copied; the unit handlers react again.
     EXPECT_EQ(w->mblnExitSub, 0);
