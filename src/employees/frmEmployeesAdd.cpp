@@ -59,15 +59,17 @@ void frmEmployees::CopyTemplate(const employees::EmployeeRecord& t) {
 }
 
 void frmEmployees::SaveNewEmployee() {
+    // Asked again at the save (the unit is checked with the write); a
+    // refusal keeps the form for the user to cancel.
+    if (!structure::AllowedOrRefused(rights::MayMaintain(rights::Module::Employees), "add an employee",
+                                     "ajouter un(e) employé(e)"))
+        return;
     ValidateRecord();
     if (mblnRecordValidated == 0) return;
     mblnRecordValidated = 0;
     ApproveRecord();
     if (mblnRecordValidated == 0) return;
     mblnRecordValidated = 0;
-    if (!structure::AllowedOrRefused(rights::MayMaintain(rights::Module::Employees), "add an employee",
-                                     "ajouter un(e) employé(e)"))
-        return;
     const employees::EmployeeRecord record = RecordFromWindow();
     employees::AddResult added;
     try {

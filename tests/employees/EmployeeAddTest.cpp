@@ -363,6 +363,30 @@ TEST_P(EmployeeAddTest, AFailedEntitlementInsertLeavesNothingAndTheNextSaveAddsH
     EXPECT_EQ(w->cmdAdd->text(), "Add");
 }
 
+TEST_P(EmployeeAddTest, ANoToTheSummaryWritesNothingAndKeepsTheFormForTheNextSave) {
+    asAdministrator();
+    openWindow();
+    w->cmdAdd->click();
+    chooseUnitsAndMonday();
+    typeIdentity("JDOE");
+    const int bossEntry = w->cboApprovedBy_FirstLevel->findData(boss);
+    w->cboApprovedBy_FirstLevel->setCurrentIndex(bossEntry);
+    emit w->cboApprovedBy_FirstLevel->activated(bossEntry);
+    prompter.messages.clear();
+    prompter.answerButton(2);  // No
+    w->cmdAdd->click();
+    ASSERT_EQ(prompter.messages.size(), 1u);  // the summary alone
+    EXPECT_EQ(prompter.messages[0].title, "CONFIRM:");
+    EXPECT_EQ(employeesWithLogin("JDOE"), 0);
+    EXPECT_EQ(entitlementRows(), 0);
+    expectStillAddingAsTyped();
+    EXPECT_EQ(w->mlApprovalBy_FirstLevel, boss);
+
+    w->cmdAdd->click();
+    EXPECT_EQ(employeesWithLogin("JDOE"), 1);
+    EXPECT_EQ(value("SELECT AttendanceApprovedBy_Main FROM Employees WHERE LoginID = 'JDOE'").toLongLong(), boss);
+}
+
 TEST_P(EmployeeAddTest, TheSaveAsksTheRightsAndTheUnitsAgain) {
     struct Case {
         const char* name;
