@@ -65,6 +65,8 @@ struct Range {
 // there. `next` receives where the list ended.
 std::vector<Range> items(const std::vector<Token>& t, size_t from, const std::function<bool(const Token&)>& stop,
                          size_t& next) {
+    // A semicolon ends the statement, whatever the list.
+    const auto ends = [&stop](const Token& token) { return token.is(QLatin1Char(';')) || stop(token); };
     std::vector<Range> out;
     int depth = 0;
     size_t start = from, i = from;
@@ -77,7 +79,7 @@ std::vector<Range> items(const std::vector<Token>& t, size_t from, const std::fu
         } else if (depth == 0 && t[i].is(QLatin1Char(','))) {
             out.push_back({start, i});
             start = i + 1;
-        } else if (depth == 0 && stop(t[i])) {
+        } else if (depth == 0 && ends(t[i])) {
             break;
         }
     }
