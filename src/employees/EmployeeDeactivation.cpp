@@ -1,19 +1,13 @@
 #include "employees/EmployeeDeactivation.h"
 
 #include "core/EmployeesListCache.h"
+#include "employees/WriteSteps.h"
 
 namespace employees {
 
 namespace {
 
-std::function<void(const QString&)>& hook() {
-    static std::function<void(const QString&)> h;
-    return h;
-}
-
-void step(const char* name) {
-    if (hook()) hook()(QString::fromLatin1(name));
-}
+WriteSteps step;
 
 // Stamps one row that is still active; false when it is not.
 bool stamp(dao::Database db, qint64 row, const Deactivation& d, const QString& reason) {
@@ -30,7 +24,7 @@ QString ReasonAsStored(const QString& typed) {
     return reason.replace(QLatin1Char('\''), QLatin1Char('`'));
 }
 
-void setDeactivationStepHook(std::function<void(const QString& step)> h) { hook() = std::move(h); }
+void setDeactivationStepHook(std::function<void(const QString& step)> h) { step.setHook(std::move(h)); }
 
 QString DeactivationRowStatement(qint32 employee) {
     return QStringLiteral("UPDATE Employees SET DeactivatedDate = ?, DeactivatedBy = ?, ReasonForDeactivation = ? "

@@ -1,5 +1,7 @@
 #include "employees/EmployeeRecord.h"
 
+#include "core/NumberText.h"
+
 namespace employees {
 namespace {
 
@@ -45,9 +47,6 @@ void editedColumns(Values& v, const EmployeeRecord& r) {
     add(v, "IsAllowedToCarryOverVacation", 0);
     add(v, "IsAllowedToCarryOverTimeBanked", 0);
     add(v, "AccessToOrganizationsModule", 0);
-    add(v, "DeactivatedBy", QStringLiteral(" "));
-    add(v, "ReasonForDeactivation", QStringLiteral(" "));
-    add(v, "DeactivatedDate", r.DeactivatedDate);
 }
 
 qint32 int32(const dao::Recordset& row, const QString& column) { return qint32(row.Fields(column).toLongLong()); }
@@ -73,6 +72,10 @@ std::vector<std::pair<QString, QVariant>> ColumnValues(const EmployeeRecord& r, 
         add(v, "DepartmentID", r.DepartmentID);
         add(v, "GroupID", r.GroupID);
         editedColumns(v, r);
+        // A modification never touches these: only a deactivation does.
+        add(v, "DeactivatedBy", QStringLiteral(" "));
+        add(v, "ReasonForDeactivation", QStringLiteral(" "));
+        add(v, "DeactivatedDate", r.DeactivatedDate);
         add(v, "DateEntered", r.DateEntered);
         add(v, "EnteredBy", r.EnteredBy);
         add(v, "PreviousID", r.PreviousID);
@@ -138,17 +141,7 @@ EmployeeRecord RecordFromRow(const dao::Recordset& row) {
     return r;
 }
 
-double LeadingNumber(const QString& text) {
-    int end = 0;
-    bool point = false;
-    while (end < text.size()) {
-        const QChar c = text.at(end);
-        if (c == QLatin1Char('.') && !point) point = true;
-        else if (!c.isDigit() || c.unicode() > 127) break;
-        ++end;
-    }
-    return text.left(end).toDouble();  // "", "." read 0
-}
+double LeadingNumber(const QString& text) { return numbertext::LeadingNumber(text, numbertext::kWithDecimalPoint); }
 
 QString TwoDecimals(double value) { return QString::number(value, 'f', 2); }
 

@@ -2,6 +2,7 @@
 
 #include "core/EmployeesListCache.h"
 #include "core/History.h"
+#include "employees/WriteSteps.h"
 
 #include <vector>
 
@@ -9,14 +10,7 @@ namespace transfer {
 
 namespace {
 
-StepHook& hook() {
-    static StepHook h;
-    return h;
-}
-
-void step(const char* name) {
-    if (hook()) hook()(QString::fromLatin1(name));
-}
+employees::WriteSteps step;
 
 // His row takes the destination, provided it still holds what was read.
 bool moveRow(dao::Database db, const Move& m) {
@@ -59,7 +53,7 @@ void followDepartmentLinks(dao::Database db, const Move& m) {
 
 } // namespace
 
-void setStepHook(StepHook h) { hook() = std::move(h); }
+void setStepHook(StepHook h) { step.setHook(std::move(h)); }
 
 QString EmployeeRowStatement() {
     return QStringLiteral("UPDATE Employees SET OrganizationID = ?, DepartmentID = ?, GroupID = ?, ModifiedBy = ?, "

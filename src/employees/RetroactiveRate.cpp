@@ -73,15 +73,20 @@ qint64 ApplyRetroactiveRate(dao::Database db, qint32 employeeId, qint32 fromDay,
     return qint64(rows.size());
 }
 
-void UpdateHourlyRate(dao::Database db, const RateChange& change) {
+qint32 AskRateStartDay(const RateChange& change) {
     const int answer = ShowMessage(Tr("New hourly rate specified:", "Un changement de taux horaire a été détecté!"),
                                    RateQuestion(change), gblnEnglish == -1 ? 4 : 9, 2);
-    if (answer != 6) return;  // anything but Yes leaves the records alone
+    if (answer != 6) return 0;  // anything but Yes leaves the records alone
     glHourlyRateDate = glFiscalYearStartDate;
     gblnHourlyRateDate = -1;
     frmSelectPeriod::Ask();
     const qint32 fromDay = glHourlyRateDate;
     gblnHourlyRateDate = 0;
+    return fromDay;
+}
+
+void UpdateHourlyRate(dao::Database db, const RateChange& change) {
+    const qint32 fromDay = AskRateStartDay(change);
     if (fromDay == 0) return;
     ApplyRetroactiveRate(db, change.employeeId, fromDay, change.newRate);
 }

@@ -25,6 +25,12 @@ struct RateChange {
     double newRate = 0;      // the box read as a number
 };
 
+// Asks whether the new rate applies to the year's records and, on Yes, the
+// day it counts from (the year's first day offered). 0: No, a closed box or
+// a cancelled picker. Writes nothing, so it runs before the save's
+// transaction opens.
+qint32 AskRateStartDay(const RateChange& change);
+
 // Asks whether the new rate applies to the year's records, lets the user
 // pick the day it counts from (the year's first day offered), then applies
 // it. Nothing is written on No or Cancel. Throws DaoError.

@@ -4,6 +4,7 @@
 // Its operation state lives in EmployeeWindowState; the window mirrors it
 // onto the controls. It connects around each of its data steps.
 #include "employees/ApproverRules.h"
+#include "employees/EmployeeModify.h"
 #include "employees/EmployeeRecord.h"
 #include "employees/EmployeeWindowState.h"
 #include "employees/WorkScheduleEditor.h"
@@ -103,11 +104,22 @@ public:
     void cmdTransfer_Click();
     void cmdListRecords_Click();
     void cmdAdd_Click();
+    // The add's steps: the template offered at the first click (the
+    // approver combos then show the copied approvers), the template's
+    // settings put into the form, and the save of the second click.
+    void OfferTemplate();
+    void CopyTemplate(const employees::EmployeeRecord& templateRow);
+    void SaveNewEmployee();
+    void ShowNextYearReminder();
     void cmdModify_Click();
     void cmdDeactivate_Click();
     // The first Modify or Deactivate click: the employee chosen in the
     // picker and loaded; false when none was chosen or the load refused.
     bool ChooseAndLoadEmployee();
+    // The second Modify click: the checks, the summary, the rate question,
+    // then the save in one transaction; the window is idle again after a
+    // save or a refusal, and still modifying after a failure.
+    void SaveModification();
     void cmdCancelOperation_Click();
     // The deactivation of the employee loaded on the window: the rights
     // asked again, the confirmation, the reason, the writes; the window is
@@ -139,6 +151,9 @@ public:
     // password box, whose own text stays empty; and his stored profile.
     QString msStoredPassword;
     std::optional<employees::Profile> mStoredProfile;
+    // His stored rate at full precision: written back when the rate box
+    // still shows what the loader put there.
+    double mStoredHourlyRate = 0;
 
     QCheckBox* LevelBox(employees::Level level, employees::Strength strength) const;
     QCheckBox* PrivilegeBox(employees::Privilege privilege) const;
@@ -198,6 +213,11 @@ private:
     void ShowLoadedRecord(const employees::EmployeeRecord& r);
     void ShowLoadedApprovers(QString& sql);
     void LoadFailed(const dao::DaoError& error, const QString& sql);
+    // "... was deactivated on ... by ...!" for the employee on the window.
+    void ShowDeactivatedRefusal(qint32 deactivatedDate, const QString& deactivatedBy);
+    // Tells why the modification was refused; false when it was not.
+    bool ReportModifyRefusal(const employees::ModifyResult& result);
+    void ModifyFailed(const dao::DaoError& error, const QString& statement);
     void Refuse(const QString& text, QWidget* focus, int tab = -1);
     bool Ask(const QString& title, const QString& text, int picture, QWidget* focusOnNo);
     void RefuseOnError(const dao::DaoError& error, QWidget* focus);

@@ -68,18 +68,22 @@ void frmEmployees::LoadEmployeeRecord() {
             DisconnectFromDatabase();
             return;
         }
-        const QLocale locale(gblnEnglish == -1 ? QLocale::English : QLocale::French);
-        ShowMessage(Tr("OPERATION DENIED:", "OPÉRATION REFUSÉE:"),
-                    txtFirstName->text() + QLatin1Char(' ') + txtName->text() +
-                        Tr(" was deactivated on ", " a été désactivé(e) le ") +
-                        locale.toString(dateFromDayNumber(mlDeactivatedDate), QStringLiteral("ddd dd-MMM-yyyy")) +
-                        Tr(" by ", " par ") + r.DeactivatedBy.trimmed() + Tr("! ", "!"),
-                    0, 0);
+        ShowDeactivatedRefusal(mlDeactivatedDate, r.DeactivatedBy.trimmed());
         cmdCancelOperation_Click();
         DisconnectFromDatabase();
     } catch (const dao::DaoError& e) {
         LoadFailed(e, sql);
     }
+}
+
+void frmEmployees::ShowDeactivatedRefusal(qint32 deactivatedDate, const QString& deactivatedBy) {
+    const QLocale locale(gblnEnglish == -1 ? QLocale::English : QLocale::French);
+    ShowMessage(Tr("OPERATION DENIED:", "OPÉRATION REFUSÉE:"),
+                txtFirstName->text() + QLatin1Char(' ') + txtName->text() +
+                    Tr(" was deactivated on ", " a été désactivé(e) le ") +
+                    locale.toString(dateFromDayNumber(deactivatedDate), QStringLiteral("ddd dd-MMM-yyyy")) +
+                    Tr(" by ", " par ") + deactivatedBy + Tr("! ", "!"),
+                0, 0);
 }
 
 void frmEmployees::ShowLoadedRecord(const employees::EmployeeRecord& r) {
@@ -92,6 +96,7 @@ void frmEmployees::ShowLoadedRecord(const employees::EmployeeRecord& r) {
     for (const auto& [box, value] : texts) box->setText(value->trimmed());
     txtHourlyRate->setText(employees::TwoDecimals(r.HourlyRate));
     msngHourlyRate = float(r.HourlyRate);
+    mStoredHourlyRate = r.HourlyRate;
     txtComment->setPlainText(r.Comment.trimmed());
     // The older login column stands in for a login name never set.
     txtUserName->setText(r.LoginID.trimmed().isEmpty() ? r.Username.trimmed() : r.LoginID.trimmed());

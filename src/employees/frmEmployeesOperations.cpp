@@ -26,12 +26,15 @@ void frmEmployees::RequestFocus(QWidget* control) {
 }
 
 void frmEmployees::cmdAdd_Click() {
-    // Saving a new employee comes with the add.
+    if (operation() == Operation::Adding) {
+        SaveNewEmployee();
+        return;
+    }
     if (operation() != Operation::Idle) return;
     BeginAdd();
     ShowState();
     ApplyGrantRule();
-    txtName->setFocus();
+    OfferTemplate();
 }
 
 bool frmEmployees::ChooseAndLoadEmployee() {
@@ -48,7 +51,7 @@ bool frmEmployees::ChooseAndLoadEmployee() {
 }
 
 void frmEmployees::cmdModify_Click() {
-    // Saving the modification comes with the modify.
+    if (operation() == Operation::Modifying) return SaveModification();
     if (operation() != Operation::Idle) return;
     BeginModify();
     if (!ChooseAndLoadEmployee()) return;

@@ -1,0 +1,59 @@
+#pragma once
+// Saving the changes made to an existing employee: his row of the displayed
+// year as it stood goes to the history table, the edited columns are
+// rewritten with the author and day of the change, a new hourly rate is
+// carried into his attendance records from the chosen day, and the year's
+// employee list is marked stale. All in one transaction: a failure or a
+// refusal leaves every row as it was.
+#include "db/Dao.h"
+#include "employees/EmployeeRecord.h"
+
+#include <QString>
+#include <functional>
+
+namespace employees {
+
+struct Modification {
+    // The window's values; RecordID names the row, ModifiedBy and
+    // ModifiedDate carry the author and the day.
+    EmployeeRecord record;
+    qint16 fiscalYear = 0;  // the displayed year, whose list goes stale
+    // An empty password box writes nothing: the stored digest stays, even
+    // one the employee changed himself meanwhile.
+    bool passwordTyped = false;
+    // The day from which his attendance records take record.HourlyRate;
+    // 0 leaves them alone.
+    qint32 rateFromDay = 0;
+};
+
+enum class ModifyOutcome {
+    Modified,
+    // The user may not change this employee (module, open year, modify
+    // right over his units): nothing was written.
+    NotAuthorized,
+    // Deactivated by another workstation since he was loaded: nothing was
+    // written.
+    DeactivatedMeanwhile,
+};
+
+struct ModifyResult {
+    ModifyOutcome outcome = ModifyOutcome::Modified;
+    qint32 deactivatedDate = 0;  // with DeactivatedMeanwhile
+    QString deactivatedBy;
+};
+
+// Whether the logged-in user may change the employee as his row stands now.
+// Throws dao::DaoError (3021 when the row is gone).
+ModifyResult CheckModifiable(dao::Database db, qint32 employee);
+
+// A failed statement rolls everything back and throws dao::DaoError.
+ModifyResult ModifyEmployee(dao::Database db, const Modification& m);
+
+// Tests make a step fail: the hook runs before each step ("Snapshot",
+// "Employee", "Attendance", "Stale") and may throw dao::DaoError.
+void setModifyStepHook(std::function<void(const QString& step)> hook);
+
+// The statement that rewrites his row, for the error log.
+QString ModifyRowStatement(const Modification& m);
+
+} // namespace employees

@@ -1,0 +1,89 @@
+// Saving a modification: the rights and the row asked again, the checks and
+// the summary, the rate question, then the writes in one transaction.
+#include "employees/frmEmployees.h"
+
+#include "core/Logs.h"
+#include "core/modCommon.h"
+#include "employees/RetroactiveRate.h"
+#include "structure/WindowAccess.h"
+#include "ui/MessageBox.h"
+#include "ui/WaitCursor.h"
+
+#include <QLineEdit>
+
+using namespace modCommon;
+
+bool frmEmployees::ReportModifyRefusal(const employees::ModifyResult& result) {
+    switch (result.outcome) {
+    case employees::ModifyOutcome::Modified: return false;
+    case employees::ModifyOutcome::NotAuthorized: {
+        const QString names = txtFirstName->text() + QLatin1Char(' ') + txtName->text();
+        ShowMessage(Tr("OPERATION DENIED:", "OPÉRATION REFUSÉE:"),
+                    Tr("You are not authorized to modify ", "Vous n'êtes pas autorisé(e) à modifier ") + names +
+                        QStringLiteral("!"),
+                    0, 0);
+        break;
+    }
+    case employees::ModifyOutcome::DeactivatedMeanwhile:
+        ShowDeactivatedRefusal(result.deactivatedDate, result.deactivatedBy);
+        break;
+    }
+    cmdCancelOperation_Click();
+    return true;
+}
+
+void frmEmployees::ModifyFailed(const dao::DaoError& error, const QString& statement) {
+    structure::ShowWriteError(Tr("The following error has occurred as the selected record was being modified:",
+                                 "L'erreur suivante est survenue au moment où les modifications s'enregistrait dans "
+                                 "votre banque de données:"),
+                              error.number(), error.description());
+    ResumeNext().Step([&] {
+        LogError(error.number(), error.description(), windowName(), QStringLiteral("cmdModify_Click"),
+                 statement.left(7000), CurrentMoment());
+    });
+}
+
+void frmEmployees::SaveModification() {
+    // Asked again at the save: his rights over the employee and whether
+    // another workstation deactivated him since he was loaded.
+    try {
+        ConnectedScope c(*this);
+        if (ReportModifyRefusal(employees::CheckModifiable(c.db(), mlRecordID))) return;
+    } catch (const dao::DaoError& e) {
+        ModifyFailed(e, QStringLiteral("SELECT * FROM Employees WHERE RecordID = %1").arg(mlRecordID));
+        return;
+    }
+    ValidateRecord();
+    if (mblnRecordValidated != -1) return;
+    mblnRecordValidated = 0;
+    ApproveRecord();
+    if (mblnRecordValidated != -1) return;
+    mblnRecordValidated = 0;
+
+    employees::Modification m;
+    m.record = RecordFromWindow();
+    m.fiscalYear = giFiscalYear;
+    m.passwordTyped = !txtPassword->text().isEmpty();
+    // A rate box left as loaded keeps the stored rate at full precision and
+    // asks nothing.
+    const QString typedRate = txtHourlyRate->text();
+    if (typedRate == employees::TwoDecimals(mStoredHourlyRate))
+        m.record.HourlyRate = mStoredHourlyRate;
+    else if (float(m.record.HourlyRate) != msngHourlyRate)
+        m.rateFromDay = employees::AskRateStartDay({mlRecordID, msngHourlyRate, typedRate, m.record.HourlyRate});
+
+    employees::ModifyResult result;
+    try {
+        const WaitCursor hourglass;
+        ConnectedScope c(*this);
+        result = employees::ModifyEmployee(c.db(), m);
+    } catch (const dao::DaoError& e) {
+        ModifyFailed(e, employees::ModifyRowStatement(m));
+        return;  // still modifying, every value kept
+    }
+    if (ReportModifyRefusal(result)) return;
+    ShowMessage(Tr("OPERATION COMPLETED:", "OPÉRATION COMPLÉTÉE:"),
+                Tr("All modifications have been recorded.", "Toutes les modifications ont été enregistrées."), 0, 3);
+    cmdCancelOperation_Click();
+    mblnExitSub = 0;
+}
