@@ -3,6 +3,7 @@
 #include "core/Logs.h"
 #include "core/modCommon.h"
 #include "employees/CloneTemplates.h"
+#include "structure/UnitWindow.h"
 #include "structure/WindowAccess.h"
 #include "ui/FormDesign.h"
 #include "ui/MessageBox.h"
@@ -75,12 +76,11 @@ void frmCloneEmployee::LoadEmployeeRecord_ACCESS() {
     try {
         row = employees::ReadTemplateRecord(datAbsence.database(), mlCloneEmployee);
     } catch (const dao::DaoError& e) {
-        structure::ShowWriteError(Tr("The following error has occurred as the selected record was being retrieved:",
-                                     "L'erreur suivante est survenue au moment où l'enregistrement sélectionné "
-                                     "était recherché:"),
-                                  e.number(), e.description());
+        structure::ShowWriteError(structure::RetrieveErrorIntro(), e.number(), e.description());
         ResumeNext().Step([&] {
-            LogError(e.number(), e.description(), windowName(), QStringLiteral("LoadEmployeeRecord_ACCESS"),
+            LogError(e.number(), e.description(), windowName(),
+                     gblnSQLServer == -1 ? QStringLiteral("LoadEmployeeRecord_SQL")
+                                         : QStringLiteral("LoadEmployeeRecord_ACCESS"),
                      employees::TemplateRecordStatement().left(7000), CurrentMoment());
         });
         DisconnectPassingOver(*this);

@@ -147,6 +147,10 @@ public:
     // applied to the profile), and one employee's row shown in the window.
     employees::EmployeeRecord RecordFromWindow() const;
     void LoadEmployeeRecord();
+    // The units, day length, approvers and week of a row onto the window,
+    // as the loader and the template copy put them (a copied daily total
+    // also counts as typed); a 0 leaves its control as it is.
+    void ShowUnitsApproversAndWeek(const employees::EmployeeRecord& r, bool totalsTyped);
     // The loaded employee's stored password digest, kept beside the
     // password box, whose own text stays empty; and his stored profile.
     QString msStoredPassword;

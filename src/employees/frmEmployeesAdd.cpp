@@ -8,6 +8,7 @@
 #include "employees/EmployeeAdd.h"
 #include "employees/NewEmployeeEntitlements.h"
 #include "employees/frmCloneEmployee.h"
+#include "structure/UnitWindow.h"
 #include "structure/WindowAccess.h"
 #include "ui/MessageBox.h"
 #include "ui/WaitCursor.h"
@@ -48,28 +49,8 @@ void frmEmployees::CopyTemplate(const employees::EmployeeRecord& t) {
     // The guard comes back on every way out, so the window's handlers
     // work again whatever happens here.
     employees::ExitSubGuard guard(mblnExitSub);
-    auto place = [](employees::UnitList& list, qint64 id) {
-        if (!list.highlight(id)) list.selected = -1;
-    };
-    if (t.OrganizationID != 0) place(organizations, miOrganization = t.OrganizationID);
-    if (t.DepartmentID != 0) place(departments, mlDepartment = t.DepartmentID);
-    if (t.GroupID != 0) place(groups, mlGroup = t.GroupID);
-    if (t.HoursWorkedDaily > 0) gsngHoursWorkedDaily = t.HoursWorkedDaily;
-    if (t.AttendanceApprovedBy_Main > 0) mlApprovalBy_FirstLevel = t.AttendanceApprovedBy_Main;
-    if (t.AttendanceApprovedBy_Backup > 0) mlApprovalBy_SecondLevel = t.AttendanceApprovedBy_Backup;
-    for (size_t d = 0; d < 7; ++d) {
-        // A copied total counts as typed: the halves never recalculate it.
-        if (t.HoursWorked[d] != 0) {
-            gblnHoursTyped[d] = -1;
-            gsngHoursWorked[d] = t.HoursWorked[d];
-        }
-        for (employees::HalfBox box : {employees::HalfBox::FirstHalfStart, employees::HalfBox::FirstHalfEnd,
-                                       employees::HalfBox::SecondHalfStart, employees::HalfBox::SecondHalfEnd})
-            if (t.HalfTimes[d][size_t(box)] > 0)
-                employees::WorkScheduleEditor::Time(int(d), box) = t.HalfTimes[d][size_t(box)];
-        schedule.ShowStoredDay(int(d));
-        ShowScheduleDay(int(d));
-    }
+    // A copied total counts as typed: the halves never recalculate it.
+    ShowUnitsApproversAndWeek(t, true);
     // Only what the user may grant reaches the boxes; the others keep
     // their state (the save applies the same rule again).
     const employees::Profile shown = ProfileFromBoxes();
@@ -78,15 +59,17 @@ void frmEmployees::CopyTemplate(const employees::EmployeeRecord& t) {
 }
 
 void frmEmployees::SaveNewEmployee() {
+    // Asked again at the save (the unit is checked with the write); a
+    // refusal keeps the form for the user to cancel.
+    if (!structure::AllowedOrRefused(rights::MayMaintain(rights::Module::Employees), "add an employee",
+                                     "ajouter un(e) employé(e)"))
+        return;
     ValidateRecord();
     if (mblnRecordValidated == 0) return;
     mblnRecordValidated = 0;
     ApproveRecord();
     if (mblnRecordValidated == 0) return;
     mblnRecordValidated = 0;
-    if (!structure::AllowedOrRefused(rights::MayMaintain(rights::Module::Employees), "add an employee",
-                                     "ajouter un(e) employé(e)"))
-        return;
     const employees::EmployeeRecord record = RecordFromWindow();
     employees::AddResult added;
     try {
@@ -95,11 +78,7 @@ void frmEmployees::SaveNewEmployee() {
         added = employees::AddEmployee(c.db(), record, employees::UserReach());
     } catch (const dao::DaoError& e) {
         // Nothing was written: the form stays as typed for another try.
-        structure::ShowWriteError(Tr("The following error has occurred as the new record was being added to your "
-                                     "database:",
-                                     "L'erreur suivante est survenue au moment où le nouvel enregistrement "
-                                     "s'inscrivait dans votre banque de données:"),
-                                  e.number(), e.description());
+        structure::ShowWriteError(structure::AddErrorIntro(), e.number(), e.description());
         ResumeNext().Step([&] {
             LogError(e.number(), e.description(), windowName(), QStringLiteral("cmdAdd_Click"),
                      employees::AddRowStatement(record).left(7000), CurrentMoment());

@@ -279,7 +279,8 @@ TEST_P(EmployeeAddTest, ATemplateDeletedMeanwhileIsReportedOnceAndTheWindowStill
         << prompter.messages[0].text.toStdString();
     const QStringList log = errorLogLines();
     ASSERT_EQ(log.size(), 1);
-    EXPECT_TRUE(log[0].contains("\tfrmCloneEmployee\tLoadEmployeeRecord_ACCESS\t")) << log[0].toStdString();
+    const QString procedure = engine() == Engine::Server ? "LoadEmployeeRecord_SQL" : "LoadEmployeeRecord_ACCESS";
+    EXPECT_TRUE(log[0].contains("\tfrmCloneEmployee\t" + procedure + "\t")) << log[0].toStdString();
 
     // Nothing copied; the unit handlers react again.
     EXPECT_EQ(w->mblnExitSub, 0);
@@ -292,7 +293,7 @@ TEST_P(EmployeeAddTest, ATemplateDeletedMeanwhileIsReportedOnceAndTheWindowStill
 }
 
 TEST_P(EmployeeAddTest, TheTemplateIsOfferedOnlyWhileTheYearHasAnActiveEmployee) {
-    asAdministrator();
+    logIn(acme, sales, 0, "D", "D");
     for (const bool anyActive : {false, true}) {
         SCOPED_TRACE(anyActive ? "active employees" : "none active");
         db.Execute("UPDATE Employees SET DeactivatedDate = ? WHERE FiscalYear = ?", {anyActive ? 0 : today, year});
@@ -302,7 +303,30 @@ TEST_P(EmployeeAddTest, TheTemplateIsOfferedOnlyWhileTheYearHasAnActiveEmployee)
         EXPECT_EQ(prompter.modalForms.size(), anyActive ? 1u : 0u);
         EXPECT_EQ(w->mFocusRequest, anyActive ? static_cast<QWidget*>(w->txtName) : nullptr);
         EXPECT_EQ(w->cmdAdd->text(), "SAVE");
+        // Declined, with his own units preset: the approvers of Sales are
+        // offered, none chosen.
+        EXPECT_EQ(w->cboApprovedBy_FirstLevel->findData(boss) >= 0, anyActive);
+        EXPECT_EQ(w->cboApprovedBy_FirstLevel->currentIndex(), -1);
     }
+}
+
+TEST_P(EmployeeAddTest, InFrenchWithoutANextYearOnlyTheSuccessFollowsTheWrite) {
+    asAdministrator();
+    giNextFiscalYear = 0;
+    gsNextFiscalYear.clear();
+    gblnEnglish = 0;
+    db.Execute("DELETE FROM CategoriesDepartments WHERE CategoryID = ?", {vacation});  // no varying category
+    openWindow();
+    w->cmdAdd->click();
+    chooseUnitsAndMonday();
+    typeIdentity("JDOE");
+    prompter.messages.clear();
+    w->cmdAdd->click();
+    ASSERT_EQ(employeesWithLogin("JDOE"), 1);
+    ASSERT_FALSE(prompter.messages.empty());
+    EXPECT_FALSE(titles().contains("RAPPEL:"));
+    EXPECT_EQ(prompter.messages.back().title, QString::fromUtf8("OPÉRATION COMPLÉTÉE:"));
+    EXPECT_EQ(prompter.messages.back().text, QString::fromUtf8("Le nouvel employé a été ajouté dans votre banque de données."));
 }
 
 TEST_P(EmployeeAddTest, AFailedEntitlementInsertLeavesNothingAndTheNextSaveAddsHimOnce) {
@@ -337,6 +361,30 @@ TEST_P(EmployeeAddTest, AFailedEntitlementInsertLeavesNothingAndTheNextSaveAddsH
     EXPECT_EQ(entitlementRows(), 2);
     EXPECT_EQ(w->mlActiveEmployees, active + 1);
     EXPECT_EQ(w->cmdAdd->text(), "Add");
+}
+
+TEST_P(EmployeeAddTest, ANoToTheSummaryWritesNothingAndKeepsTheFormForTheNextSave) {
+    asAdministrator();
+    openWindow();
+    w->cmdAdd->click();
+    chooseUnitsAndMonday();
+    typeIdentity("JDOE");
+    const int bossEntry = w->cboApprovedBy_FirstLevel->findData(boss);
+    w->cboApprovedBy_FirstLevel->setCurrentIndex(bossEntry);
+    emit w->cboApprovedBy_FirstLevel->activated(bossEntry);
+    prompter.messages.clear();
+    prompter.answerButton(2);  // No
+    w->cmdAdd->click();
+    ASSERT_EQ(prompter.messages.size(), 1u);  // the summary alone
+    EXPECT_EQ(prompter.messages[0].title, "CONFIRM:");
+    EXPECT_EQ(employeesWithLogin("JDOE"), 0);
+    EXPECT_EQ(entitlementRows(), 0);
+    expectStillAddingAsTyped();
+    EXPECT_EQ(w->mlApprovalBy_FirstLevel, boss);
+
+    w->cmdAdd->click();
+    EXPECT_EQ(employeesWithLogin("JDOE"), 1);
+    EXPECT_EQ(value("SELECT AttendanceApprovedBy_Main FROM Employees WHERE LoginID = 'JDOE'").toLongLong(), boss);
 }
 
 TEST_P(EmployeeAddTest, TheSaveAsksTheRightsAndTheUnitsAgain) {
