@@ -1,6 +1,7 @@
 #include "employees/EmployeeAdd.h"
 
 #include "core/EmployeesListCache.h"
+#include "employees/EmployeeChecks.h"
 #include "employees/NewEmployeeEntitlements.h"
 
 #include <algorithm>
@@ -54,6 +55,10 @@ AddResult AddEmployee(dao::Database db, EmployeeRecord record, const Reach& reac
     dao::Transaction t(db);
     if (!UnitWithinReach(db, record.FiscalYear, reach, record.OrganizationID, record.DepartmentID, record.GroupID)) {
         result.outcome = AddResult::Outcome::UnitOutOfReach;
+        return result;
+    }
+    if (LoginNameTaken(db, record.FiscalYear, 0, record.LoginID)) {
+        result.outcome = AddResult::Outcome::LoginTaken;
         return result;
     }
     QVariantList values;

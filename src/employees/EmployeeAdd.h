@@ -18,6 +18,9 @@ struct AddResult {
         // The organisation, department or group is not one the unit lists
         // offer this user (or they do not belong together): nothing written.
         UnitOutOfReach,
+        // Another workstation gave the login name to an employee of the
+        // year since the form was checked: nothing written.
+        LoginTaken,
     };
     Outcome outcome = Outcome::Added;
     qint32 recordId = 0;     // the new row's, as its insert returned it
@@ -31,9 +34,10 @@ struct AddResult {
 bool UnitWithinReach(dao::Database db, qint16 fiscalYear, const Reach& reach, qint16 organization,
                      qint32 department, qint32 group);
 
-// Writes the employee of `record` (FiscalYear, units, the edited columns,
-// DateEntered and EnteredBy as the record holds them; PreviousID 0, never
-// deactivated) and his entitlements. Throws dao::DaoError after a rollback.
+// Checks his unit and login name again, then writes the employee of
+// `record` (FiscalYear, units, the edited columns, DateEntered and
+// EnteredBy as the record holds them; PreviousID 0, never deactivated) and
+// his entitlements. Throws dao::DaoError after a rollback.
 AddResult AddEmployee(dao::Database db, EmployeeRecord record, const Reach& reach);
 
 // The row's insert statement, for the error log.

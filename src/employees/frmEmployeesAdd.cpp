@@ -7,6 +7,7 @@
 #include "core/modCommon.h"
 #include "employees/EmployeeAdd.h"
 #include "employees/NewEmployeeEntitlements.h"
+#include "employees/ValidationTexts.h"
 #include "employees/frmCloneEmployee.h"
 #include "structure/UnitWindow.h"
 #include "structure/WindowAccess.h"
@@ -92,6 +93,10 @@ void frmEmployees::SaveNewEmployee() {
                        "Vous ne pouvez pas ajouter un(e) employé(e) à l'organisation, au département ou au groupe "
                        "sélectionné. Veuillez les choisir dans les listes."),
                     0, 0);
+        return;
+    }
+    if (added.outcome == employees::AddResult::Outcome::LoginTaken) {
+        Refuse(employees::texts::UsernameTaken(), txtUserName);
         return;
     }
     mlNewRecordID = added.recordId;

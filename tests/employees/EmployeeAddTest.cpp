@@ -428,6 +428,25 @@ TEST_P(EmployeeAddTest, TheSaveAsksTheRightsAndTheUnitsAgain) {
     glFiscalYearClosedDate = 0;
 }
 
+TEST_P(EmployeeAddTest, ALoginNameGivenElsewhereSinceTheChecksWritesNothing) {
+    employees::EmployeeRecord r;
+    r.FiscalYear = year;
+    r.OrganizationID = qint16(acme);
+    r.DepartmentID = qint32(sales);
+    r.FamilyName = "Doe";
+    r.FirstName = "Jane";
+    r.LoginID = "BOSS";  // Ann Boss's, written by another workstation
+    r.EnteredBy = "ADMIN";
+    db.Execute("UPDATE Employees SET LoginID = 'BOSS' WHERE RecordID = ?", {boss});
+    const employees::AddResult result = employees::AddEmployee(db, r, {});
+    EXPECT_EQ(result.outcome, employees::AddResult::Outcome::LoginTaken);
+    EXPECT_EQ(value("SELECT COUNT(RecordID) FROM Employees WHERE FamilyName = 'Doe'").toInt(), 0);
+    EXPECT_EQ(entitlementRows(), 0);
+    r.LoginID = "JDOE";
+    EXPECT_EQ(employees::AddEmployee(db, r, {}).outcome, employees::AddResult::Outcome::Added);
+    EXPECT_EQ(entitlementRows(), 2);
+}
+
 TEST_P(EmployeeAddTest, TheUnitMustBeOneTheListsOfferTheUser) {
     const qint64 closedDown = value("SELECT RecordID FROM Organizations WHERE Active = 0").toLongLong();
     struct Case {
