@@ -144,15 +144,14 @@ QVariant stored(QVariant v, const engine::ColumnInfo& info) {
 QVariantList storedParameters(engine::Engine& e, const QString& sql, QVariantList params) {
     const ParameterColumns target = parameterColumns(sql);
     if (target.table.isEmpty() || target.columns.size() != params.size()) return params;
-    const engine::TableInfo* info = nullptr;
-    try {
-        info = &e.table(target.table);
-    } catch (const DaoError& error) {
-        if (error.number() != errTableNotFound) throw;
-        return params;  // the statement itself tells
+    QHash<QString, engine::ColumnInfo> columns;  // the rows of a batch share them
+    for (int i = 0; i < params.size(); ++i) {
+        const QString& name = target.columns[i];
+        if (name.isEmpty()) continue;
+        auto it = columns.constFind(name);
+        if (it == columns.constEnd()) it = columns.insert(name, e.column(target.table, name));
+        params[i] = stored(params[i], *it);
     }
-    for (int i = 0; i < params.size(); ++i)
-        if (!target.columns[i].isEmpty()) params[i] = stored(params[i], info->columns.value(target.columns[i].toLower()));
     return params;
 }
 
