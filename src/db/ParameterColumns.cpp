@@ -204,9 +204,14 @@ ParameterColumns parameterColumns(const QString& statement) {
     if (!storesRows(statement)) return {};
     // A batch repeats one long text many times: read each text once.
     thread_local QHash<QString, ParameterColumns> read;
+    thread_local qsizetype characters = 0;
     if (const auto it = read.constFind(statement); it != read.constEnd()) return *it;
-    constexpr int kTextsKept = 256;
-    if (read.size() >= kTextsKept) read.clear();
+    constexpr qsizetype kCharactersKept = 1 << 20;
+    if (characters + statement.size() > kCharactersKept) {
+        read.clear();
+        characters = 0;
+    }
+    characters += statement.size();
     return *read.insert(statement, Reader(statement).read());
 }
 
