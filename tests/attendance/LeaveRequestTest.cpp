@@ -5,6 +5,7 @@
 #include "AttendanceFixture.h"
 
 #include "attendance/LeaveRequests.h"
+#include "attendance/RecordRemoval.h"
 #include "attendance/frmApproval.h"
 #include "support/MailFixture.h"
 #include "ui/FlexGrid.h"
@@ -98,6 +99,45 @@ TEST_P(LeaveRequestTest, TheApproverIsToldDecidesAndTheRequesterLearnsTheOutcome
     EXPECT_EQ(RequestStatusReport(db, glUserID, true).rows, 0);
 }
 
+// Another workstation holds the database (an upgrade's exclusive
+// transaction) when the approver processes: nothing is decided, the marks
+// and the reason stay, the database is said to be busy, and processing
+// again once it is free decides the days.
+TEST_P(LeaveRequestTest, DecisionsMadeWhileAnotherWorkstationHoldsTheDatabaseStayForAnotherTry) {
+    logInAs(approver, "BO");
+    auto window = openEntry();
+    ASSERT_EQ(window->flxRecordsToApprove->rows(), 3);
+    window->flxRecordsToApprove_Click(1, 0);
+    window->flxRecordsToApprove_Click(2, 1);
+    window->txtReasonForRefusal->setPlainText("Short-staffed");
+    const int busyTimeout = dao::DBEngine::busyTimeout();
+    dao::DBEngine::setBusyTimeout(50);
+    {
+        auto other = dao::DBEngine::CreateWorkspace();
+        auto held = openMain(other);
+        held.BeginTrans(true);
+        window->cmdProcess_Click();
+        held.Rollback();
+        other.Close();
+    }
+    dao::DBEngine::setBusyTimeout(busyTimeout);
+    ASSERT_FALSE(prompter.messages.empty());
+    EXPECT_EQ(prompter.messages.back().title, "AN ERROR HAS OCCURRED:");
+    EXPECT_TRUE(prompter.messages.back().text.contains("The database is busy"))
+        << prompter.messages.back().text.toStdString();
+    EXPECT_EQ(row(days[0])["Submitted"].toInt(), 1);
+    EXPECT_EQ(row(days[1])["Submitted"].toInt(), 1);
+    EXPECT_EQ(window->txtReasonForRefusal->toPlainText(), "Short-staffed");
+    EXPECT_TRUE(window->cmdProcess->isEnabled());
+    EXPECT_TRUE(sink->received().isEmpty());
+
+    window->cmdProcess_Click();
+    EXPECT_EQ(row(days[0])["RequestStatus"].toInt(), 2);
+    EXPECT_EQ(row(days[1])["RequestStatus"].toInt(), 3);
+    EXPECT_EQ(row(days[1])["ApprovalRefusalMessage"].toString(), "Short-staffed");
+    EXPECT_EQ(sink->received().size(), 1);
+}
+
 TEST_P(LeaveRequestTest, TheBackupDecidesAStrangerSeesNothingAndAClosedBoxCarriesNothingOut) {
     logInAs(user, "ULA");
     auto db = openMain(dao::DBEngine::CreateWorkspace());
@@ -135,6 +175,25 @@ TEST_P(LeaveRequestTest, NobodyDecidesHisOwnRequestOrInAClosedYear) {
     window->cmdProcess_Click();
     EXPECT_EQ(prompter.messages.back().title, "OPERATION DENIED!");
     EXPECT_EQ(row(days[0])["Submitted"].toInt(), 1);
+}
+
+// The year is closed on another workstation after the requests were read:
+// neither the approver's decision nor the requester's withdrawal reaches it.
+TEST_P(LeaveRequestTest, AYearClosedOnAnotherWorkstationTakesNoDecisionOrWithdrawal) {
+    onMain("UPDATE FiscalYears SET ClosedDate = ?, ClosedBy = 'ADMIN' WHERE RecordID = 1", {day(2005, 1, 20)});
+    auto db = openMain(dao::DBEngine::CreateWorkspace());
+    const DecisionOutcome decided =
+        ApplyDecisions(db, {{qint32(days[0]), true, "01-Mar", "Sick"}}, qint32(approver), "BO", {}, 38000.5);
+    EXPECT_TRUE(decided.decided.empty());
+    EXPECT_EQ(decided.skipped.size(), 1u);
+    const RemovalResult withdrawn =
+        CancelRecords(db, {qint32(days[1])}, qint32(ann), true, qint32(ann), "ANN", day(2005, 1, 21));
+    EXPECT_TRUE(withdrawn.cancelled.empty());
+    EXPECT_TRUE(withdrawn.datesByApprover.empty());
+    for (qint64 id : days) {
+        EXPECT_EQ(row(id)["Submitted"].toInt(), 1);
+        EXPECT_EQ(row(id)["CancelledDate"].toInt(), 0);
+    }
 }
 
 TEST_P(LeaveRequestTest, AWithdrawalMailsEachMainApproverOnce) {
