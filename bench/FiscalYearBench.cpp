@@ -4,21 +4,15 @@
 #include "BenchSupport.h"
 #include "FiscalYearSetting.h"
 
-#include "core/InstallationSettings.h"
 #include "core/ProgramFolder.h"
 #include "core/modCommon.h"
 #include "fiscal/FiscalYearCreation.h"
-#include "fiscal/FiscalYearSuccession.h"
 #include "fiscal/WizardEntitlements.h"
 #include "fiscal/WizardLists.h"
 #include "ui/Prompter.h"
 
-#include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QTemporaryDir>
-#include <benchmark/benchmark.h>
+#include <memory>
 
 namespace {
 
@@ -31,11 +25,7 @@ struct Fixture {
     Fixture() {
         data = bench::SharedGeneratedDatabase();
         setProgramFolder(home.path());
-        prepared = bench::PreparedForCreation(data, bench::BenchDataFolder());
-    }
-
-    dao::Database open(dao::Workspace ws, const QString& file) const {
-        return bench::OpenGenerated(ws, data, false, file);
+        prepared = bench::PreparedForCreation(data);
     }
 };
 
@@ -55,13 +45,9 @@ void BM_CreateNextYearKeepingEverything(benchmark::State& state) {
     qint64 longestGap = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        QTemporaryDir dir;
-        const QString file = dir.filePath(QStringLiteral("Tallyra.mdb"));
-        QFile::copy(f.prepared, file);
-        auto ws = dao::DBEngine::CreateWorkspace();
-        auto db = f.open(ws, file);
-        const fiscal::CreationOrder order = bench::KeepEverything(db, g);
-        fiscal::FiscalYearCreation run(db);
+        auto copy = std::make_unique<bench::ScratchCopy>(f.data, f.prepared);
+        const fiscal::CreationOrder order = bench::KeepEverything(copy->db, g);
+        fiscal::FiscalYearCreation run(copy->db);
         QElapsedTimer clock;
         const auto painted = [&] {
             longestGap = std::max(longestGap, clock.restart());
@@ -75,7 +61,7 @@ void BM_CreateNextYearKeepingEverything(benchmark::State& state) {
         state.PauseTiming();
         if (result.outcome != fiscal::CreationOutcome::Completed)
             state.SkipWithError(prompter.messages.empty() ? "not created" : qPrintable(prompter.messages.back().text));
-        ws.Close();
+        copy.reset();
         state.ResumeTiming();
     }
     ui::setPrompter(nullptr);
@@ -88,18 +74,8 @@ BENCHMARK(BM_CreateNextYearKeepingEverything)->Unit(benchmark::kSecond)->Iterati
 template <typename Read>
 void timeReading(benchmark::State& state, Read read) {
     Fixture& f = fixture();
-    auto ws = dao::DBEngine::CreateWorkspace();
-    auto db = f.open(ws, f.prepared);
-    for (auto _ : state) benchmark::DoNotOptimize(read(db, f.data.organisation.fiscalYear));
-    state.SetLabel("file");
-}
-
-// A floor: the one statement of a list, every row read.
-double sumOfColumn(dao::Database db, const QString& statement, qint16 year, const QString& column) {
-    double sum = 0;
-    for (auto rs = db.OpenRecordset(statement, {year}); !rs.isEOF(); rs.MoveNext())
-        sum += rs.Fields(column).toDouble();
-    return sum;
+    const qint16 year = f.data.organisation.fiscalYear;
+    bench::TimeReading(state, f.data, f.prepared, [&](dao::Database db) { return read(db, year); });
 }
 
 // Step 5's employee list and its floor: its one statement, read.
@@ -110,7 +86,7 @@ BENCHMARK(BM_EmployeeList)->Unit(benchmark::kMillisecond);
 
 void BM_EmployeeListFloor(benchmark::State& state) {
     timeReading(state, [](dao::Database db, qint16 year) {
-        return sumOfColumn(db, fiscal::EmployeeListStatement(), year, QStringLiteral("RecordID"));
+        return bench::SumOfColumn(db, fiscal::EmployeeListStatement(), {year}, QStringLiteral("RecordID"));
     });
 }
 BENCHMARK(BM_EmployeeListFloor)->Unit(benchmark::kMillisecond);
@@ -123,7 +99,7 @@ BENCHMARK(BM_EntitlementRows)->Unit(benchmark::kMillisecond);
 
 void BM_EntitlementRowsFloor(benchmark::State& state) {
     timeReading(state, [](dao::Database db, qint16 year) {
-        return sumOfColumn(db, fiscal::WorkRowsStatement(), year, QStringLiteral("AnnualEntitlement"));
+        return bench::SumOfColumn(db, fiscal::WorkRowsStatement(), {year}, QStringLiteral("AnnualEntitlement"));
     });
 }
 BENCHMARK(BM_EntitlementRowsFloor)->Unit(benchmark::kMillisecond);

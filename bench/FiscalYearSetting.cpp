@@ -1,52 +1,43 @@
 #include "FiscalYearSetting.h"
 
+#include "BenchSupport.h"
 #include "fiscal/FiscalYearSuccession.h"
 #include "fiscal/WizardEntitlements.h"
 #include "fiscal/WizardLists.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-
 namespace bench {
 
-QString PreparedForCreation(const GeneratedDatabase& data, const QString& folder) {
-    const QString prepared = QDir(folder).filePath(QStringLiteral("FiscalYear-") + QFileInfo(data.file).fileName());
-    if (QFileInfo::exists(prepared)) return prepared;
-    QFile::copy(data.file, prepared + QStringLiteral(".part"));
-    auto ws = dao::DBEngine::CreateWorkspace();
-    auto db = ws.OpenDatabase(prepared + QStringLiteral(".part"), false, false, QStringLiteral(";PWD=") + data.key);
-    const auto& g = data.organisation;
-    dao::Transaction transaction(db);
-    db.Execute(QStringLiteral("UPDATE Categories SET CanBeRemoved = 1 WHERE SystemName = ''"));
-    QStringList tuples;
-    QVariantList params;
-    const auto flush = [&] {
-        if (tuples.isEmpty()) return;
-        db.Execute(QStringLiteral("INSERT INTO Entitlements (FiscalYear, EmployeeID, CategoryID, AnnualEntitlement, "
-                                  "MayBeCarriedOver, Active) VALUES ") + tuples.join(QStringLiteral(", ")),
-                   params);
-        tuples.clear();
-        params.clear();
-    };
-    for (size_t e = 0; e < g.employees.size(); ++e) {
-        const size_t group = e % g.groups.size();
-        const qint32 main = g.employees[group], backup = g.employees[(group + 1) % g.groups.size()];
-        if (main != g.employees[e])
-            db.Execute(QStringLiteral("UPDATE Employees SET AttendanceApprovedBy_Main = ?, AttendanceApprovedBy_Backup = ? "
-                                      "WHERE RecordID = ?"),
-                       {main, backup, g.employees[e]});
-        for (qint32 c : g.categories) {
-            tuples << QStringLiteral("(?, ?, ?, ?, ?, ?)");
-            params << g.fiscalYear << g.employees[e] << c << 37.5 << int(e % 2) << 1;
-            if (tuples.size() == 150) flush();
+QString PreparedForCreation(const GeneratedDatabase& data) {
+    return PreparedCopy(data, data.file, QStringLiteral("FiscalYear-"), [&data](dao::Database db) {
+        const auto& g = data.organisation;
+        dao::Transaction transaction(db);
+        db.Execute(QStringLiteral("UPDATE Categories SET CanBeRemoved = 1 WHERE SystemName = ''"));
+        QStringList tuples;
+        QVariantList params;
+        const auto flush = [&] {
+            if (tuples.isEmpty()) return;
+            db.Execute(QStringLiteral("INSERT INTO Entitlements (FiscalYear, EmployeeID, CategoryID, AnnualEntitlement, "
+                                      "MayBeCarriedOver, Active) VALUES ") + tuples.join(QStringLiteral(", ")),
+                       params);
+            tuples.clear();
+            params.clear();
+        };
+        for (size_t e = 0; e < g.employees.size(); ++e) {
+            const size_t group = e % g.groups.size();
+            const qint32 main = g.employees[group], backup = g.employees[(group + 1) % g.groups.size()];
+            if (main != g.employees[e])
+                db.Execute(QStringLiteral("UPDATE Employees SET AttendanceApprovedBy_Main = ?, "
+                                          "AttendanceApprovedBy_Backup = ? WHERE RecordID = ?"),
+                           {main, backup, g.employees[e]});
+            for (qint32 c : g.categories) {
+                tuples << QStringLiteral("(?, ?, ?, ?, ?, ?)");
+                params << g.fiscalYear << g.employees[e] << c << 37.5 << int(e % 2) << 1;
+                if (tuples.size() == 150) flush();
+            }
         }
-    }
-    flush();
-    transaction.Commit();
-    ws.Close();
-    QFile::rename(prepared + QStringLiteral(".part"), prepared);
-    return prepared;
+        flush();
+        transaction.Commit();
+    });
 }
 
 fiscal::CreationOrder KeepEverything(dao::Database db, const bench::GeneratedOrganisation& g) {

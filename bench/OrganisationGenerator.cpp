@@ -15,6 +15,9 @@ namespace bench {
 
 namespace {
 
+// Raised whenever the generated rows change.
+constexpr int kGeneratorVersion = 2;
+
 qint32 insert(dao::Database db, const QString& table, const QStringList& columns, const QVariantList& values) {
     QStringList marks;
     for (int i = 0; i < columns.size(); ++i) marks << QStringLiteral("?");
@@ -70,18 +73,20 @@ GeneratedOrganisation FillOrganisation(dao::Database db, const GeneratorOptions&
     g.organization = qint16(insert(db, QStringLiteral("Organizations"),
                                    {"FiscalYear", "OrganizationEnglishName", "OrganizationFrenchName", "Active"},
                                    {g.fiscalYear, QStringLiteral("Generated"), QStringLiteral("Générée"), 1}));
-    struct Cat { const char* en; const char* system; const char* colour; int timeBank; };
-    const Cat cats[] = {{"Vacation", "Vacation", "12632256", 0},   {"Sick", "Sick", "255", 0},
-                        {"Personal time", "Personal", "65280", 0}, {"Doctor appointments", "Doctor", "16711680", 0},
-                        {"Training", "", "8421504", 0},            {"Time accumulated", "TimeAccumulated", "", 1},
-                        {"Time claimed", "TimeClaimed", "", 1},     {"Time paid", "TimePaid", "", 1},
-                        {"Time borrowed", "TimeBorrowed", "", 1}};
+    // The system categories carry the program's own system names (the
+    // name itself); Training is an ordinary, removable one.
+    struct Cat { const char* en; bool system; const char* colour; int timeBank; };
+    const Cat cats[] = {{"Vacation", true, "12632256", 0},          {"Sick", true, "255", 0},
+                        {"Personal time", true, "65280", 0},        {"Doctor appointments", true, "16711680", 0},
+                        {"Training", false, "8421504", 0},          {"Time accumulated", true, "", 1},
+                        {"Time claimed", true, "", 1},              {"Time paid", true, "", 1},
+                        {"Time borrowed", true, "", 1}};
     for (const Cat& c : cats)
         g.categories.push_back(insert(db, QStringLiteral("Categories"),
                                       {"FiscalYear", "CategoryEnglishName", "CategoryFrenchName", "SystemName",
                                        "CategoryColorCode", "TimeBankRelated", "Active", "IsPublic", "Restricted"},
                                       {g.fiscalYear, QString::fromLatin1(c.en), QString::fromLatin1(c.en),
-                                       QString::fromLatin1(c.system), QString::fromLatin1(c.colour), c.timeBank, 1, 1, 0}));
+                                       QString::fromLatin1(c.system ? c.en : ""), QString::fromLatin1(c.colour), c.timeBank, 1, 1, 0}));
     for (int d = 0; d < o.departments; ++d) {
         const qint32 dept = insert(db, QStringLiteral("Departments"),
                                    {"FiscalYear", "OrganizationID", "DepartmentEnglishName", "DepartmentFrenchName", "Active"},
@@ -144,7 +149,12 @@ GeneratedDatabase GeneratedFileDatabase(const QString& folder, const GeneratorOp
     GeneratedDatabase out;
     out.key = settings().mainPassword;
     QDir().mkpath(folder);
-    out.file = QDir(folder).filePath(QStringLiteral("Generated-%1x%2-%3.mdb").arg(o.employees).arg(o.rowsPerEmployee).arg(o.seed));
+    // The version in the name retires files an older generator made.
+    out.file = QDir(folder).filePath(QStringLiteral("Generated-v%1-%2x%3-%4.mdb")
+                                         .arg(kGeneratorVersion)
+                                         .arg(o.employees)
+                                         .arg(o.rowsPerEmployee)
+                                         .arg(o.seed));
     const bool exists = QFileInfo::exists(out.file);
     if (!exists) schema::createMainDatabase(out.file + QStringLiteral(".part"), out.key);
     dao::Workspace ws = dao::DBEngine::CreateWorkspace();

@@ -3,7 +3,7 @@
 // drawing of the preparation report to PDF in pages per second.
 //   - the request-for-leave form of one employee with 20 categories chosen;
 //   - the new fiscal year preparation report with everything kept.
-#include "OrganisationGenerator.h"
+#include "BenchSupport.h"
 
 #include "core/ProgramFolder.h"
 #include "core/modCommon.h"
@@ -14,11 +14,7 @@
 #include "ui/PrintSurface.h"
 #include "ui/Prompter.h"
 
-#include <QApplication>
 #include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -34,16 +30,11 @@ struct Fixture {
     qint32 employee = 0;
 
     Fixture() {
-        const QString folder = qEnvironmentVariable("TALLYRA_BENCH_DATA", QDir::temp().filePath(QStringLiteral("tallyra-bench")));
-        data = bench::GeneratedFileDatabase(folder);
+        data = bench::SharedGeneratedDatabase();
         setProgramFolder(home.path());
-        prepared = QDir(folder).filePath(QStringLiteral("Printing-") + QFileInfo(data.file).fileName());
         const auto& g = data.organisation;
         employee = g.employees[g.employees.size() / 2];
-        if (!QFileInfo::exists(prepared)) {
-            QFile::copy(data.file, prepared + QStringLiteral(".part"));
-            auto ws = dao::DBEngine::CreateWorkspace();
-            auto db = open(ws, prepared + QStringLiteral(".part"));
+        prepared = bench::PreparedCopy(data, data.file, QStringLiteral("Printing-"), [&g](dao::Database db) {
             dao::Transaction transaction(db);
             for (int i = int(g.categories.size()); i < kChosenCategories; ++i)
                 db.Execute(QStringLiteral("INSERT INTO Categories (FiscalYear, CategoryEnglishName, CategoryFrenchName, "
@@ -51,20 +42,14 @@ struct Fixture {
                            {g.fiscalYear, QStringLiteral("Extra %1").arg(i), QStringLiteral("Extra %1").arg(i)});
             db.Execute(QStringLiteral("UPDATE Categories SET RequiresMonitoring = 1 WHERE FiscalYear = ?"), {g.fiscalYear});
             transaction.Commit();
-            ws.Close();
-            QFile::rename(prepared + QStringLiteral(".part"), prepared);
-        }
+        });
         auto ws = dao::DBEngine::CreateWorkspace();
-        auto db = open(ws, prepared);
+        auto db = bench::OpenGenerated(ws, data, true, prepared);
         for (auto rs = db.OpenRecordset(QStringLiteral("SELECT RecordID FROM Categories WHERE FiscalYear = ? ORDER BY RecordID"),
                                         {g.fiscalYear});
              !rs.isEOF() && int(chosen.size()) < kChosenCategories; rs.MoveNext())
             chosen.push_back(rs.Fields(QStringLiteral("RecordID")).toInt());
         ws.Close();
-    }
-
-    dao::Database open(dao::Workspace ws, const QString& file) const {
-        return ws.OpenDatabase(file, false, false, QStringLiteral(";PWD=") + data.key);
     }
 };
 
@@ -74,25 +59,20 @@ Fixture& fixture() {
 }
 
 void BM_RequestFormContent(benchmark::State& state) {
-    Fixture& f = fixture();
-    auto ws = dao::DBEngine::CreateWorkspace();
-    auto db = f.open(ws, f.prepared);
-    for (auto _ : state) {
+    const Fixture& f = fixture();
+    bench::TimeReading(state, f.data, f.prepared, [&f](dao::Database db) {
         double total = 0;
         for (const auto& c : printing::ReadRequestCategories(db, f.employee, f.chosen, true))
             total += printing::RequestFigures(c, 7.5f).size() + double(c.used);
-        benchmark::DoNotOptimize(total);
-    }
-    state.SetLabel("file");
+        return total;
+    });
 }
 BENCHMARK(BM_RequestFormContent)->Unit(benchmark::kMillisecond);
 
 // The same figures in one statement: the chosen categories with their
 // entitlement and the sum of their effective records.
 void BM_RequestFormFloor(benchmark::State& state) {
-    Fixture& f = fixture();
-    auto ws = dao::DBEngine::CreateWorkspace();
-    auto db = f.open(ws, f.prepared);
+    const Fixture& f = fixture();
     QVariantList params{f.employee, f.employee};
     QStringList marks;
     for (qint32 id : f.chosen) {
@@ -106,13 +86,9 @@ void BM_RequestFormFloor(benchmark::State& state) {
                        "CancelledDate = 0 AND Submitted = 0 GROUP BY CategoryID) AS u ON u.CategoryID = c.RecordID "
                        "WHERE c.RecordID IN (%1) ORDER BY c.CategoryEnglishName, c.RecordID")
             .arg(marks.join(QStringLiteral(", ")));
-    for (auto _ : state) {
-        double total = 0;
-        for (auto rs = db.OpenRecordset(sql, params); !rs.isEOF(); rs.MoveNext())
-            total += rs.Fields(QStringLiteral("Used")).toDouble();
-        benchmark::DoNotOptimize(total);
-    }
-    state.SetLabel("file");
+    bench::TimeReading(state, f.data, f.prepared, [&](dao::Database db) {
+        return bench::SumOfColumn(db, sql, params, QStringLiteral("Used"));
+    });
 }
 BENCHMARK(BM_RequestFormFloor)->Unit(benchmark::kMillisecond);
 
@@ -145,30 +121,22 @@ fiscal::PreparationReport KeepEverything(dao::Database db, qint16 year) {
 }
 
 void BM_PreparationReportContent(benchmark::State& state) {
-    Fixture& f = fixture();
-    auto ws = dao::DBEngine::CreateWorkspace();
-    auto db = f.open(ws, f.prepared);
-    for (auto _ : state) benchmark::DoNotOptimize(KeepEverything(db, f.data.organisation.fiscalYear).entitlements.size());
-    state.SetLabel("file");
+    const Fixture& f = fixture();
+    const qint16 year = f.data.organisation.fiscalYear;
+    bench::TimeReading(state, f.data, f.prepared,
+                       [year](dao::Database db) { return KeepEverything(db, year).entitlements.size(); });
 }
 BENCHMARK(BM_PreparationReportContent)->Unit(benchmark::kMillisecond);
 
 // The rows the report reads most of: the employees and the entitlements,
 // each by its one statement.
 void BM_PreparationReportFloor(benchmark::State& state) {
-    Fixture& f = fixture();
-    auto ws = dao::DBEngine::CreateWorkspace();
-    auto db = f.open(ws, f.prepared);
+    const Fixture& f = fixture();
     const qint16 year = f.data.organisation.fiscalYear;
-    for (auto _ : state) {
-        double n = 0;
-        for (auto rs = db.OpenRecordset(fiscal::EmployeeListStatement(), {year}); !rs.isEOF(); rs.MoveNext())
-            n += rs.Fields(QStringLiteral("RecordID")).toInt();
-        for (auto rs = db.OpenRecordset(fiscal::WorkRowsStatement(), {year}); !rs.isEOF(); rs.MoveNext())
-            n += rs.Fields(QStringLiteral("AnnualEntitlement")).toDouble();
-        benchmark::DoNotOptimize(n);
-    }
-    state.SetLabel("file");
+    bench::TimeReading(state, f.data, f.prepared, [year](dao::Database db) {
+        return bench::SumOfColumn(db, fiscal::EmployeeListStatement(), {year}, QStringLiteral("RecordID")) +
+               bench::SumOfColumn(db, fiscal::WorkRowsStatement(), {year}, QStringLiteral("AnnualEntitlement"));
+    });
 }
 BENCHMARK(BM_PreparationReportFloor)->Unit(benchmark::kMillisecond);
 
@@ -176,7 +144,7 @@ BENCHMARK(BM_PreparationReportFloor)->Unit(benchmark::kMillisecond);
 void BM_PreparationReportToPdf(benchmark::State& state) {
     Fixture& f = fixture();
     auto ws = dao::DBEngine::CreateWorkspace();
-    auto db = f.open(ws, f.prepared);
+    auto db = bench::OpenGenerated(ws, f.data, false, f.prepared);
     const fiscal::PreparationReport report = KeepEverything(db, f.data.organisation.fiscalYear);
     QTemporaryDir out;
     ui::ScriptedPrompter prompter;
@@ -196,11 +164,4 @@ BENCHMARK(BM_PreparationReportToPdf)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::RunBenchmarks(argc, argv); }

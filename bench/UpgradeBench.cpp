@@ -2,30 +2,23 @@
 // employees, about 500,000 attendance rows), inside the upgrade's
 // exclusive transaction as the upgrade runs it. Other workstations wait
 // for this transaction, so it must stay short (well under 5 seconds).
-#include "OrganisationGenerator.h"
+#include "BenchSupport.h"
 
 #include "core/ProgramFolder.h"
 #include "startup/AttendanceCostFill.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-#include <benchmark/benchmark.h>
+#include <memory>
 
 namespace {
 
 void BM_AttendanceCostFill(benchmark::State& state) {
-    const QString folder = qEnvironmentVariable("TALLYRA_BENCH_DATA", QDir::temp().filePath(QStringLiteral("tallyra-bench")));
-    const bench::GeneratedDatabase data = bench::GeneratedFileDatabase(folder);
+    const bench::GeneratedDatabase data = bench::SharedGeneratedDatabase();
     QTemporaryDir home;
     setProgramFolder(home.path());
     for (auto _ : state) {
         state.PauseTiming();
-        QTemporaryDir dir;
-        const QString file = dir.filePath(QStringLiteral("Tallyra.mdb"));
-        QFile::copy(data.file, file);
-        auto ws = dao::DBEngine::CreateWorkspace();
-        auto db = ws.OpenDatabase(file, false, false, QStringLiteral(";PWD=") + data.key);
+        auto copy = std::make_unique<bench::ScratchCopy>(data, data.file);
+        dao::Database db = copy->db;
         // Rates of a few kinds, as employees' rows hold them.
         db.Execute(QStringLiteral("UPDATE Employees SET HourlyRate = 12.5"));
         db.Execute(QStringLiteral("UPDATE Employees SET HourlyRate = 31.75 WHERE RecordID % 3 = 0"));
@@ -36,7 +29,7 @@ void BM_AttendanceCostFill(benchmark::State& state) {
                             data.organisation.fiscalYear, 0);
         transaction.Commit();
         state.PauseTiming();
-        ws.Close();
+        copy.reset();
         state.ResumeTiming();
     }
     state.counters["attendance_rows"] = double(data.organisation.attendanceRows);

@@ -49,4 +49,12 @@ std::vector<TemplateEntry> ReadTemplates(dao::Database db, const TemplateScope& 
     return entries;
 }
 
+QString TemplateRecordStatement() { return QStringLiteral("SELECT * FROM Employees WHERE RecordID = ?"); }
+
+EmployeeRecord ReadTemplateRecord(dao::Database db, qint32 templateId) {
+    dao::Recordset row = db.OpenRecordset(TemplateRecordStatement(), {templateId});
+    row.MoveFirst();
+    return RecordFromRow(row);
+}
+
 } // namespace employees

@@ -3,6 +3,7 @@
 // group, else department, else organisation, else the whole displayed
 // year, deactivated ones included.
 #include "db/Dao.h"
+#include "employees/EmployeeRecord.h"
 
 #include <QString>
 #include <optional>
@@ -31,5 +32,10 @@ QString TemplateLine(const QString& family, const QString& first, const std::opt
 // The templates in the list's order. Throws DaoError when they cannot be
 // read.
 std::vector<TemplateEntry> ReadTemplates(dao::Database db, const TemplateScope& scope);
+
+// The template's whole row, read as it stands now (deactivated or not).
+// A row deleted since the list was read throws DaoError 3021.
+EmployeeRecord ReadTemplateRecord(dao::Database db, qint32 templateId);
+QString TemplateRecordStatement();
 
 } // namespace employees

@@ -1,5 +1,7 @@
 #include "employees/EmployeeRecord.h"
 
+#include "core/NumberText.h"
+
 namespace employees {
 namespace {
 
@@ -139,17 +141,7 @@ EmployeeRecord RecordFromRow(const dao::Recordset& row) {
     return r;
 }
 
-double LeadingNumber(const QString& text) {
-    int end = 0;
-    bool point = false;
-    while (end < text.size()) {
-        const QChar c = text.at(end);
-        if (c == QLatin1Char('.') && !point) point = true;
-        else if (!c.isDigit() || c.unicode() > 127) break;
-        ++end;
-    }
-    return text.left(end).toDouble();  // "", "." read 0
-}
+double LeadingNumber(const QString& text) { return numbertext::LeadingNumber(text, numbertext::kWithDecimalPoint); }
 
 QString TwoDecimals(double value) { return QString::number(value, 'f', 2); }
 

@@ -7,18 +7,6 @@ namespace transfer {
 
 using namespace modCommon;
 
-Reach Reach::FromState() {
-    Reach r;
-    r.globalRead = giGlobalLevelRead == 1;
-    r.organizationRead = giOrganizationLevelRead == 1;
-    r.departmentRead = giDepartmentLevelRead == 1;
-    r.userOrganization = giUserOrganization;
-    r.userDepartment = glUserDepartment;
-    r.userGroup = glUserGroup;
-    r.userId = glUserID;
-    return r;
-}
-
 namespace {
 
 QString language(bool english) { return english ? QStringLiteral("English") : QStringLiteral("French"); }
@@ -65,8 +53,8 @@ std::vector<ListEntry> employees(dao::Database db, qint16 year, const QString& c
         row.group = r.Fields(QStringLiteral("GroupID")).toInt();
         const qint32 id = r.Fields(QStringLiteral("RecordID")).toInt();
         if (!MayMove(id, row)) continue;
-        out.push_back({id, r.Fields(QStringLiteral("FamilyName")).toString().trimmed() + QStringLiteral(", ") +
-                               r.Fields(QStringLiteral("FirstName")).toString().trimmed()});
+        out.push_back({id, entrytext::FamilyThenFirst(r.Fields(QStringLiteral("FamilyName")).toString(),
+                                                    r.Fields(QStringLiteral("FirstName")).toString())});
     }
     r.Close();
     return out;
@@ -76,21 +64,21 @@ std::vector<ListEntry> employees(dao::Database db, qint16 year, const QString& c
 
 UnitRows Organizations(dao::Database db, qint16 fiscalYear, bool english, const Reach& reach) {
     return units(db, QStringLiteral("Organizations"), QStringLiteral("Organization%1Name").arg(language(english)),
-                 fiscalYear, {}, 0, reach.globalRead, reach.userOrganization, reach.globalRead);
+                 fiscalYear, {}, 0, reach.global, reach.userOrganization, reach.global);
 }
 
 UnitRows Departments(dao::Database db, qint16 fiscalYear, bool english, const Reach& reach) {
-    const QString parent = reach.globalRead ? QString() : QStringLiteral("OrganizationID");
+    const QString parent = reach.global ? QString() : QStringLiteral("OrganizationID");
     return units(db, QStringLiteral("Departments"), QStringLiteral("Department%1Name").arg(language(english)),
-                 fiscalYear, parent, reach.userOrganization, reach.organizationRead, reach.userDepartment,
-                 reach.organizationRead);
+                 fiscalYear, parent, reach.userOrganization, reach.organization, reach.userDepartment,
+                 reach.organization);
 }
 
 UnitRows Groups(dao::Database db, qint16 fiscalYear, bool english, const Reach& reach) {
     QString parent;
     qint64 parentId = 0;
-    if (reach.globalRead) {
-    } else if (reach.organizationRead) {
+    if (reach.global) {
+    } else if (reach.organization) {
         parent = QStringLiteral("OrganizationID");
         parentId = reach.userOrganization;
     } else {
@@ -98,14 +86,14 @@ UnitRows Groups(dao::Database db, qint16 fiscalYear, bool english, const Reach& 
         parentId = reach.userDepartment;
     }
     return units(db, QStringLiteral("\"Groups\""), QStringLiteral("Group%1Name").arg(language(english)), fiscalYear,
-                 parent, parentId, reach.departmentRead, reach.userGroup, reach.departmentRead);
+                 parent, parentId, reach.department, reach.userGroup, reach.department);
 }
 
 std::vector<ListEntry> EmployeesInReach(dao::Database db, qint16 fiscalYear, const Reach& reach) {
-    if (reach.globalRead) return employees(db, fiscalYear, {}, {}, reach.userId);
-    if (reach.organizationRead)
+    if (reach.global) return employees(db, fiscalYear, {}, {}, reach.userId);
+    if (reach.organization)
         return employees(db, fiscalYear, QStringLiteral(" AND OrganizationID = ?"), {reach.userOrganization}, reach.userId);
-    if (reach.departmentRead)
+    if (reach.department)
         return employees(db, fiscalYear, QStringLiteral(" AND DepartmentID = ?"), {reach.userDepartment}, reach.userId);
     return employees(db, fiscalYear, QStringLiteral(" AND GroupID = ?"), {reach.userGroup}, reach.userId);
 }
@@ -141,11 +129,5 @@ bool MayModifyEmployee(qint32 employee, const EmployeeRow& row) {
 }
 
 bool MayMove(qint32 employee, const EmployeeRow& row) { return employee != glUserID && MayModifyEmployee(employee, row); }
-
-QString FirstThenFamily(const QString& entryText) {
-    const qsizetype comma = entryText.indexOf(QStringLiteral(", "));
-    if (comma < 0) return entryText;
-    return entryText.mid(comma + 2) + QLatin1Char(' ') + entryText.left(comma);
-}
 
 } // namespace transfer

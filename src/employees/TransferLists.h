@@ -4,6 +4,8 @@
 // from side and as destinations), and the employees he may move: active,
 // within that reach, within his modify right, never himself. Plain reads on
 // an open database; a failed read throws dao::DaoError.
+#include "core/EmployeeEntry.h"
+#include "core/ReadReach.h"
 #include "employees/EmployeeUnits.h"
 
 #include <vector>
@@ -13,16 +15,7 @@ namespace transfer {
 using employees::ListEntry;
 
 // The user's read levels that bound the lists, and his own units.
-struct Reach {
-    bool globalRead = false;
-    bool organizationRead = false;
-    bool departmentRead = false;
-    qint16 userOrganization = 0;
-    qint32 userDepartment = 0;
-    qint32 userGroup = 0;
-    qint32 userId = 0;
-    static Reach FromState();
-};
+using Reach = rights::ReadReach;
 
 struct UnitRows {
     std::vector<ListEntry> entries;
@@ -58,7 +51,6 @@ bool MayModifyEmployee(qint32 employee, const EmployeeRow& row);
 // The same, and never himself: the employees the transfer offers.
 bool MayMove(qint32 employee, const EmployeeRow& row);
 
-// "Family, First" as "First Family".
-QString FirstThenFamily(const QString& entryText);
+using entrytext::FirstThenFamily;
 
 } // namespace transfer

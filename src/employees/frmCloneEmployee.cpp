@@ -1,7 +1,10 @@
 #include "employees/frmCloneEmployee.h"
 
+#include "core/Logs.h"
 #include "core/modCommon.h"
 #include "employees/CloneTemplates.h"
+#include "structure/UnitWindow.h"
+#include "structure/WindowAccess.h"
 #include "ui/FormDesign.h"
 #include "ui/MessageBox.h"
 #include "ui/Prompter.h"
@@ -66,8 +69,29 @@ void frmCloneEmployee::lstCloneEmployees_Click() {
     cmdCloneEmployee->setEnabled(chosen);
 }
 
+void frmCloneEmployee::LoadEmployeeRecord_ACCESS() {
+    ConnectToDatabase();
+    gblnShowDays = 0;
+    employees::EmployeeRecord row;
+    try {
+        row = employees::ReadTemplateRecord(datAbsence.database(), mlCloneEmployee);
+    } catch (const dao::DaoError& e) {
+        structure::ShowWriteError(structure::RetrieveErrorIntro(), e.number(), e.description());
+        ResumeNext().Step([&] {
+            LogError(e.number(), e.description(), windowName(),
+                     gblnSQLServer == -1 ? QStringLiteral("LoadEmployeeRecord_SQL")
+                                         : QStringLiteral("LoadEmployeeRecord_ACCESS"),
+                     employees::TemplateRecordStatement().left(7000), CurrentMoment());
+        });
+        DisconnectPassingOver(*this);
+        return;
+    }
+    DisconnectPassingOver(*this);
+    if (copyTemplate) copyTemplate(row);
+}
+
 void frmCloneEmployee::cmdCloneEmployee_Click() {
-    if (mlCloneEmployee != 0 && copyTemplate) copyTemplate(mlCloneEmployee);
+    if (mlCloneEmployee != 0) LoadEmployeeRecord_ACCESS();
     mlCloneEmployee = 0;
     accept();
 }
@@ -77,7 +101,7 @@ void frmCloneEmployee::cmdNewEmployee_Click() {
     QDialog::reject();
 }
 
-void frmCloneEmployee::Ask(std::function<void(qint32)> copy, QWidget* parent) {
+void frmCloneEmployee::Ask(std::function<void(const employees::EmployeeRecord&)> copy, QWidget* parent) {
     frmCloneEmployee dialog(parent);
     dialog.copyTemplate = std::move(copy);
     dialog.Form_Load();

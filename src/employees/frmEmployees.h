@@ -104,6 +104,13 @@ public:
     void cmdTransfer_Click();
     void cmdListRecords_Click();
     void cmdAdd_Click();
+    // The add's steps: the template offered at the first click (the
+    // approver combos then show the copied approvers), the template's
+    // settings put into the form, and the save of the second click.
+    void OfferTemplate();
+    void CopyTemplate(const employees::EmployeeRecord& templateRow);
+    void SaveNewEmployee();
+    void ShowNextYearReminder();
     void cmdModify_Click();
     void cmdDeactivate_Click();
     // The first Modify or Deactivate click: the employee chosen in the
@@ -140,6 +147,10 @@ public:
     // applied to the profile), and one employee's row shown in the window.
     employees::EmployeeRecord RecordFromWindow() const;
     void LoadEmployeeRecord();
+    // The units, day length, approvers and week of a row onto the window,
+    // as the loader and the template copy put them (a copied daily total
+    // also counts as typed); a 0 leaves its control as it is.
+    void ShowUnitsApproversAndWeek(const employees::EmployeeRecord& r, bool totalsTyped);
     // The loaded employee's stored password digest, kept beside the
     // password box, whose own text stays empty; and his stored profile.
     QString msStoredPassword;

@@ -107,6 +107,15 @@ void frmEmployees::ShowLoadedRecord(const employees::EmployeeRecord& r) {
     showDate(r.DateOfHire, cboHireYear, cboHireMonth, cboHireDay);
     showDate(r.DeactivatedDate, cboDeactivatedYear, cboDeactivatedMonth, cboDeactivatedDay);
     if (r.DeactivatedDate > 0) mlDeactivatedDate = r.DeactivatedDate;
+    ShowUnitsApproversAndWeek(r, false);
+    // The stored profile stands as it is, and is kept for the grant rule.
+    mStoredProfile = r.profile;
+    ShowProfile(r.profile);
+}
+
+void frmEmployees::ShowUnitsApproversAndWeek(const employees::EmployeeRecord& r, bool totalsTyped) {
+    // A value of 0 leaves the control as the idle state left it.
+    employees::ExitSubGuard guard(mblnExitSub);
     auto place = [](employees::UnitList& list, qint64 id) {
         if (!list.highlight(id)) list.selected = -1;
     };
@@ -117,16 +126,16 @@ void frmEmployees::ShowLoadedRecord(const employees::EmployeeRecord& r) {
     if (r.AttendanceApprovedBy_Main > 0) mlApprovalBy_FirstLevel = r.AttendanceApprovedBy_Main;
     if (r.AttendanceApprovedBy_Backup > 0) mlApprovalBy_SecondLevel = r.AttendanceApprovedBy_Backup;
     for (size_t d = 0; d < 7; ++d) {
-        if (r.HoursWorked[d] != 0) gsngHoursWorked[d] = r.HoursWorked[d];
+        if (r.HoursWorked[d] != 0) {
+            gsngHoursWorked[d] = r.HoursWorked[d];
+            if (totalsTyped) gblnHoursTyped[d] = -1;
+        }
         for (HalfBox box : {HalfBox::FirstHalfStart, HalfBox::FirstHalfEnd, HalfBox::SecondHalfStart,
                             HalfBox::SecondHalfEnd})
             if (r.HalfTimes[d][size_t(box)] > 0) employees::WorkScheduleEditor::Time(int(d), box) = r.HalfTimes[d][size_t(box)];
         schedule.ShowStoredDay(int(d));
         ShowScheduleDay(int(d));
     }
-    // The stored profile stands as it is, and is kept for the grant rule.
-    mStoredProfile = r.profile;
-    ShowProfile(r.profile);
 }
 
 void frmEmployees::ShowLoadedApprovers(QString& sql) {

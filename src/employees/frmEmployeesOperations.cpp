@@ -26,12 +26,15 @@ void frmEmployees::RequestFocus(QWidget* control) {
 }
 
 void frmEmployees::cmdAdd_Click() {
-    // Saving a new employee comes with the add.
+    if (operation() == Operation::Adding) {
+        SaveNewEmployee();
+        return;
+    }
     if (operation() != Operation::Idle) return;
     BeginAdd();
     ShowState();
     ApplyGrantRule();
-    txtName->setFocus();
+    OfferTemplate();
 }
 
 bool frmEmployees::ChooseAndLoadEmployee() {

@@ -174,11 +174,11 @@ void frmTransferEmployees::LoadListBoxes() {
         }
     };
     level(lstFromOrganization, lstToOrganization, transfer::Organizations);
-    for (QListWidget* l : {lstFromOrganization, lstToOrganization}) l->setEnabled(reach.globalRead);
+    for (QListWidget* l : {lstFromOrganization, lstToOrganization}) l->setEnabled(reach.global);
     level(lstFromDepartment, lstToDepartment, transfer::Departments);
-    for (QListWidget* l : {lstFromDepartment, lstToDepartment}) l->setEnabled(reach.organizationRead);
+    for (QListWidget* l : {lstFromDepartment, lstToDepartment}) l->setEnabled(reach.organization);
     level(lstFromGroup, lstToGroup, transfer::Groups);
-    for (QListWidget* l : {lstFromGroup, lstToGroup}) l->setEnabled(reach.departmentRead);
+    for (QListWidget* l : {lstFromGroup, lstToGroup}) l->setEnabled(reach.department);
     lstFromEmployee->clear();
     try {
         fill(lstFromEmployee, transfer::EmployeesInReach(c.db(), giFiscalYear, reach));

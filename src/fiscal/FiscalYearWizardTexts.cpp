@@ -41,96 +41,83 @@ QString step1Details() {
            kTwo + u("Tout d'abord, vous devez assigner un nom à la nouvelle année fiscale.");
 }
 
-// Steps 2 to 4: introduction, how to exclude, and a note.
-QString unitDetails(int step, const QString& year, const QString& name) {
+// Steps 2 to 6: the list's introduction, how to exclude an item from it,
+// and for the units, whose exclusion reaches what lies within them, a note.
+QString listDetails(int step, const QString& year, const QString& name) {
     struct Words {
-        const char *enIntro, *enExclude, *enNote, *frIntro, *frExclude, *frNote;
+        const char *enIntro, *enExclude, *enEnd, *enNote, *frIntro, *frExclude, *frEnd, *frNote;
     };
+    static const char* const enUnitEnd = ", all you need to do is remove the check mark next to it. ";
     static const Words words[] = {
         {"Below is a list of the organizations (divisions) which were defined in fiscal year ",
-         "To prevent an organization from being recreated in fiscal year ",
+         "To prevent an organization from being recreated in fiscal year ", enUnitEnd,
          "NOTE: If you remove an organization from the list, none of the departments, groups and employees within "
          "that organization will be reproduced in fiscal year ",
          "La liste ci-dessous contient toutes les organisations (divisions) constituées durant l'année fiscale ",
          "Si vous voulez empêcher que l'une ou l'autre de ces organisations ne soit reproduite dans l'année fiscale ",
+         ", il vous suffit de retirer le crochet à la gauche de l'organisation à exclure.",
          "N.B.: Si vous excluez une organisation de la liste, aucun des départements, groupes et employés se "
          "rapportant à cette organisation ne sera reproduit dans l'année fiscale "},
         {"Below is a list of the departments which were defined in fiscal year ",
-         "To prevent a department from being recreated in fiscal year ",
+         "To prevent a department from being recreated in fiscal year ", enUnitEnd,
          "NOTE: If you remove a department from the list, none of the groups and employees within that department "
          "will be reproduced in fiscal year ",
          "La liste ci-dessous contient tous les départements constitués durant l'année fiscale ",
          "Si vous voulez empêcher que l'un ou l'autre de ces départements ne soit reproduit dans l'année fiscale ",
+         ", il vous suffit de retirer le crochet à la gauche du département à exclure.",
          "N.B.: Si vous excluez un département de la liste, aucun des groupes et employés se rapportant à ce "
          "département ne sera reproduit dans l'année fiscale "},
         {"Below is a list of the groups which were defined in fiscal year ",
-         "To prevent a group from being recreated in fiscal year ",
+         "To prevent a group from being recreated in fiscal year ", enUnitEnd,
          "NOTE: If you remove a group from the list, none of the employees within that group will be reproduced in "
          "fiscal year ",
          "La liste ci-dessous contient tous les groupes constitués durant l'année fiscale ",
          "Si vous voulez empêcher que l'un ou l'autre de ces groupes ne soit reproduit dans l'année fiscale ",
+         ", il vous suffit de retirer le crochet à la gauche du groupe à exclure.",
          "N.B.: Si vous excluez un groupe de la liste, aucun des employés se rapportant à ce groupe ne sera "
          "reproduit dans l'année fiscale "},
+        {"Below is a list of the employee records which were created in fiscal year ",
+         "To prevent an employee record from being recreated in fiscal year ",
+         ", all you need to do is remove the check mark next to the employee's name. ", nullptr,
+         "La liste ci-dessous contient tous les employés créés durant l'année fiscale ",
+         "Si vous voulez empêcher que l'un(e) ou l'autre de ces employé(e)s ne soit reproduit(e) dans l'année fiscale ",
+         ", il vous suffit de retirer le crochet à la gauche de l'employé(e) à exclure.", nullptr},
+        {"Below is a list of the categories which were defined in fiscal year ",
+         "To prevent a category from being recreated in fiscal year ",
+         ", all you need to do is remove the check mark next to the category name. ", nullptr,
+         "La liste ci-dessous contient toutes les catégories créées durant l'année fiscale ",
+         "Si vous voulez empêcher que l'une ou l'autre de ces catégories ne soit reproduite dans l'année fiscale ",
+         ", il vous suffit de retirer le crochet à la gauche de catégorie à exclure.", nullptr},
     };
-    static const char* frEnd[] = {", il vous suffit de retirer le crochet à la gauche de l'organisation à exclure.",
-                                  ", il vous suffit de retirer le crochet à la gauche du département à exclure.",
-                                  ", il vous suffit de retirer le crochet à la gauche du groupe à exclure."};
     const Words& w = words[step - 2];
-    if (english())
-        return u(w.enIntro) + year + QStringLiteral(".") + kTwo + u(w.enExclude) + name +
-               u(", all you need to do is remove the check mark next to it. ") + kTwo + u(w.enNote) + name +
-               QStringLiteral("!");
-    return u(w.frIntro) + year + QStringLiteral(".") + kTwo + u(w.frExclude) + name + u(frEnd[step - 2]) + kTwo +
-           u(w.frNote) + name + QStringLiteral("!");
+    const bool en = english();
+    QString text = u(en ? w.enIntro : w.frIntro) + year + QStringLiteral(".") + kTwo + u(en ? w.enExclude : w.frExclude) +
+                   name + u(en ? w.enEnd : w.frEnd);
+    if (const char* note = en ? w.enNote : w.frNote) text += kTwo + u(note) + name + QStringLiteral("!");
+    return text;
 }
 
 } // namespace
 
 StepTexts WizardStepTexts(int step, const QString& year, const QString& name) {
     const bool en = english();
+    static const char* const descriptions[][2] = {
+        {"NAMING THE NEW FISCAL YEAR", "ASSIGNER UN NOM À L'ANNÉE FISCALE"},
+        {"REPRODUCING LIST OF ORGANIZATIONS", "REPRODUCTION DE LA LISTE DES ORGANISATIONS"},
+        {"REPRODUCING LIST OF DEPARTMENTS", "REPRODUCTION DE LA LISTE DES DÉPARTEMENTS"},
+        {"REPRODUCING LIST OF GROUPS", "REPRODUCTION DE LA LISTE DES GROUPES"},
+        {"REPRODUCING LIST OF EMPLOYEES", "REPRODUCTION DE LA LISTE DES EMPLOYÉS"},
+        {"REPRODUCING LIST OF CATEGORIES", "REPRODUCTION DE LA LISTE DES CATÉGORIES"},
+        {"REPRODUCING LIST OF ANNUAL ENTITLEMENTS", "REPRODUCTION DU TEMPS ALLOUÉ ANNUELLEMENT"},
+        {"FINAL REVISION", "RÉVISION FINALE"},
+    };
     StepTexts t;
     t.title = en ? u("CREATION OF A NEW FISCAL YEAR") : u("CRÉATION D'UNE NOUVELLE ANNÉE FISCALE");
+    t.description = u(descriptions[step >= 1 && step <= 7 ? step - 1 : 7][en ? 0 : 1]);
     switch (step) {
-    case 1:
-        t.description = en ? u("NAMING THE NEW FISCAL YEAR") : u("ASSIGNER UN NOM À L'ANNÉE FISCALE");
-        t.details = step1Details();
-        break;
-    case 2:
-        t.description = en ? u("REPRODUCING LIST OF ORGANIZATIONS") : u("REPRODUCTION DE LA LISTE DES ORGANISATIONS");
-        t.details = unitDetails(2, year, name);
-        break;
-    case 3:
-        t.description = en ? u("REPRODUCING LIST OF DEPARTMENTS") : u("REPRODUCTION DE LA LISTE DES DÉPARTEMENTS");
-        t.details = unitDetails(3, year, name);
-        break;
-    case 4:
-        t.description = en ? u("REPRODUCING LIST OF GROUPS") : u("REPRODUCTION DE LA LISTE DES GROUPES");
-        t.details = unitDetails(4, year, name);
-        break;
-    case 5:
-        t.description = en ? u("REPRODUCING LIST OF EMPLOYEES") : u("REPRODUCTION DE LA LISTE DES EMPLOYÉS");
-        t.details = en ? u("Below is a list of the employee records which were created in fiscal year ") + year +
-                             QStringLiteral(".") + kTwo + u("To prevent an employee record from being recreated in fiscal year ") +
-                             name + u(", all you need to do is remove the check mark next to the employee's name. ")
-                       : u("La liste ci-dessous contient tous les employés créés durant l'année fiscale ") + year +
-                             QStringLiteral(".") + kTwo +
-                             u("Si vous voulez empêcher que l'un(e) ou l'autre de ces employé(e)s ne soit reproduit(e) "
-                               "dans l'année fiscale ") +
-                             name + u(", il vous suffit de retirer le crochet à la gauche de l'employé(e) à exclure.");
-        break;
-    case 6:
-        t.description = en ? u("REPRODUCING LIST OF CATEGORIES") : u("REPRODUCTION DE LA LISTE DES CATÉGORIES");
-        t.details = en ? u("Below is a list of the categories which were defined in fiscal year ") + year +
-                             QStringLiteral(".") + kTwo + u("To prevent a category from being recreated in fiscal year ") +
-                             name + u(", all you need to do is remove the check mark next to the category name. ")
-                       : u("La liste ci-dessous contient toutes les catégories créées durant l'année fiscale ") + year +
-                             QStringLiteral(".") + kTwo +
-                             u("Si vous voulez empêcher que l'une ou l'autre de ces catégories ne soit reproduite dans "
-                               "l'année fiscale ") +
-                             name + u(", il vous suffit de retirer le crochet à la gauche de catégorie à exclure.");
-        break;
+    case 1: t.details = step1Details(); break;
+    case 2: case 3: case 4: case 5: case 6: t.details = listDetails(step, year, name); break;
     case 7:
-        t.description = en ? u("REPRODUCING LIST OF ANNUAL ENTITLEMENTS") : u("REPRODUCTION DU TEMPS ALLOUÉ ANNUELLEMENT");
         t.details = en ? u("Below is a list of your employees' annual entitlements for each of the categories of "
                            "attendance which you are about to reproduce in fiscal year ") +
                              name + QStringLiteral(".") + kTwo +
@@ -142,7 +129,6 @@ StepTexts WizardStepTexts(int step, const QString& year, const QString& name) {
                                "affichés dans la grille, il vous suffit de cliquer dans la colonne «Heures» ou «Minutes».");
         break;
     default:
-        t.description = en ? u("FINAL REVISION") : u("RÉVISION FINALE");
         t.details = en ? u("You have completed all the required steps for the creation of fiscal year ") + name +
                              QStringLiteral(".") + kTwo +
                              u("Please review the summary below and click on «FINISH» to proceed with the creation of "

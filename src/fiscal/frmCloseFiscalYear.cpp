@@ -3,9 +3,9 @@
 #include "fiscal/ClosingTexts.h"
 #include "fiscal/ClosingWizardTexts.h"
 #include "fiscal/FiscalYearClosing.h"
+#include "fiscal/WizardFrames.h"
 #include "ui/FormDesign.h"
 #include "ui/MessageBox.h"
-#include "ui/MoodPictures.h"
 #include "ui/Prompter.h"
 #include "ui/WaitCursor.h"
 
@@ -14,7 +14,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
 
@@ -64,23 +63,13 @@ frmCloseFiscalYear::frmCloseFiscalYear(QWidget* parent)
 }
 
 void frmCloseFiscalYear::BuildWindow() {
-    setFixedSize(twipsSize(8100, 6345));
-    setBackColour(this, Qt::white);
+    fiscal::ShapeWizardWindow(this, 8100);
     for (int s = 0; s < 4; ++s) {
-        QFrame* f = placedControl<QFrame>(this, "", 0, -90, 8145, 5955);
-        f->setObjectName(QStringLiteral("fraStep%1").arg(s + 1));
-        setBackColour(f, Qt::white);
-        f->hide();
-        fraStep[size_t(s)] = f;
-        imgStep[size_t(s)] = placedControl<QLabel>(f, "", 60, 150, 1935, 1935);
+        const fiscal::WizardStep step = fiscal::PlaceWizardStep(this, s + 1, s == 3 ? 0 : 2);
+        fraStep[size_t(s)] = step.frame;
+        imgStep[size_t(s)] = step.picture;
         imgStep[size_t(s)]->setObjectName(QStringLiteral("imgStep%1").arg(s + 1));
-        imgStep[size_t(s)]->setFrameShape(QFrame::Box);
-        imgStep[size_t(s)]->setScaledContents(true);
-        imgStep[size_t(s)]->setPixmap(PaintMood(s == 3 ? 0 : 2, twipsSize(1935, 1935)));
-        lblTitle[size_t(s)] = placedControl<QLabel>(f, "lblTitle", 2085, 150, 5985, 315);
-        lblTitle[size_t(s)]->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        setForeColour(lblTitle[size_t(s)], kDarkBlue);
-        setDesignFont(lblTitle[size_t(s)], 12, true);
+        lblTitle[size_t(s)] = step.title;
     }
     auto details = [](QFrame* f, const char* name, int top, int height) {
         QLabel* l = placedControl<QLabel>(f, name, 2085, top, 5985, height);
@@ -106,26 +95,15 @@ void frmCloseFiscalYear::BuildWindow() {
     BuildListStep(2, lblEntitlements, lstEntitlements, optSelectAllEntitl, optDeselectAllEntitl);
     BuildListStep(3, lblTimeBanks, lstTimeBanks, optSelectAllTimeBanks, optDeselectAllTimeBanks);
 
-    txtProgress = placedControl<QPlainTextEdit>(this, "txtProgress", 600, 2400, 6900, 1215);
-    txtProgress->setReadOnly(true);
-    txtProgress->setFocusPolicy(Qt::NoFocus);
+    txtProgress = fiscal::PlaceProgressBox(this, 600, 2400, 6900, 1215, kDarkBlue);
     txtProgress->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setBackColour(txtProgress, kDarkBlue);
-    setForeColour(txtProgress, Qt::white);
-    setDesignFont(txtProgress, 12, true);
-    txtProgress->hide();
 
-    cmdPrintReport = placedControl<QPushButton>(this, "cmdPrintReport", 60, 5940, 2295, 345);
-    cmdPrevious = placedControl<QPushButton>(this, "cmdPrevious", 2430, 5940, 1935, 345);
-    cmdNext = placedControl<QPushButton>(this, "cmdNext", 4410, 5940, 1905, 345);
-    cmdCancel = placedControl<QPushButton>(this, "cmdCancel", 6630, 5940, 1455, 345);
-    cmdPrintReport->hide();
-    for (QPushButton* b : {cmdPrintReport, cmdPrevious, cmdNext, cmdCancel}) b->setAutoDefault(false);
-    for (QPushButton* b : {cmdPrevious, cmdNext, cmdCancel}) b->setEnabled(false);
-    connect(cmdNext, &QPushButton::clicked, this, &frmCloseFiscalYear::cmdNext_Click);
-    connect(cmdPrevious, &QPushButton::clicked, this, &frmCloseFiscalYear::cmdPrevious_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmCloseFiscalYear::cmdCancel_Click);
-    connect(cmdPrintReport, &QPushButton::clicked, this, &frmCloseFiscalYear::cmdPrintReport_Click);
+    const fiscal::WizardButtons buttons = fiscal::PlaceWizardButtons(this);
+    cmdPrintReport = buttons.printReport;
+    cmdPrevious = buttons.previous;
+    cmdNext = buttons.next;
+    cmdCancel = buttons.cancel;
+    cmdPrintReport->setAutoDefault(false);
 }
 
 // The heading and the list in their dark blue box, and the two options of

@@ -2,10 +2,10 @@
 
 #include "fiscal/FiscalYearCreation.h"
 #include "fiscal/FiscalYearWizardTexts.h"
+#include "fiscal/WizardFrames.h"
 #include "ui/FlexGrid.h"
 #include "ui/FormDesign.h"
 #include "ui/MessageBox.h"
-#include "ui/MoodPictures.h"
 #include "ui/Prompter.h"
 #include "ui/WaitCursor.h"
 
@@ -55,18 +55,15 @@ frmFiscalYearWizard::frmFiscalYearWizard(QWidget* parent)
 }
 
 void frmFiscalYearWizard::BuildWindow() {
-    setFixedSize(twipsSize(8130, 6345));
-    setBackColour(this, Qt::white);
+    fiscal::ShapeWizardWindow(this, 8130);
     for (int s = 0; s < 8; ++s) {
-        QFrame* f = placedControl<QFrame>(this, "", 0, -90, 8145, 5955);
-        f->setObjectName(QStringLiteral("fraStep%1").arg(s + 1));
-        f->hide();
+        const fiscal::WizardStep step = fiscal::PlaceWizardStep(this, s + 1, 2);
+        QFrame* f = step.frame;
         fraStep[size_t(s)] = f;
-        imgStep[size_t(s)] = placedControl<QLabel>(f, "", 60, 150, 1935, 1935);
+        imgStep[size_t(s)] = step.picture;
         imgStep[size_t(s)]->setObjectName(s == 0 ? QStringLiteral("imgStep1") : QStringLiteral("Image%1").arg(s));
-        imgStep[size_t(s)]->setFrameShape(QFrame::Box);
-        imgStep[size_t(s)]->setScaledContents(true);
-        imgStep[size_t(s)]->setPixmap(PaintMood(2, twipsSize(1935, 1935)));
+        lblTitle[size_t(s)] = step.title;
+        lblTitle[size_t(s)]->setWordWrap(true);
         auto label = [&](const char* name, int top, int height, double points) {
             QLabel* l = placedControl<QLabel>(f, name, 2085, top, 5985, height);
             l->setWordWrap(true);
@@ -75,7 +72,6 @@ void frmFiscalYearWizard::BuildWindow() {
             setDesignFont(l, points, true);
             return l;
         };
-        lblTitle[size_t(s)] = label("lblTitle", 150, 315, 12);
         lblDescription[size_t(s)] = label("", 510, 435, 9.75);
         lblDescription[size_t(s)]->setObjectName(QStringLiteral("lblStep%1_Description").arg(s + 1));
         lblDetails[size_t(s)] = label("", 1050, s == 0 ? 3615 : 2055, 8.25);
@@ -123,27 +119,13 @@ void frmFiscalYearWizard::BuildWindow() {
     txtSummary = placedControl<QPlainTextEdit>(fraStep[7], "txtSummary", 120, 3270, 7905, 2565);
     txtSummary->setReadOnly(true);
     setForeColour(txtSummary, kDarkBlue);
-    txtProgress = placedControl<QPlainTextEdit>(fraStep[7], "txtProgress", 120, 3270, 7905, 2565);
-    txtProgress->setReadOnly(true);
-    txtProgress->setFocusPolicy(Qt::NoFocus);
-    setBackColour(txtProgress, designColour(0x0000C0));
-    setForeColour(txtProgress, Qt::white);
-    setDesignFont(txtProgress, 12, true);
-    txtProgress->hide();
+    txtProgress = fiscal::PlaceProgressBox(fraStep[7], 120, 3270, 7905, 2565, designColour(0x0000C0));
 
-    cmdPrintReport = placedControl<QPushButton>(this, "cmdPrintReport", 60, 5940, 2295, 345);
-    cmdPrevious = placedControl<QPushButton>(this, "cmdPrevious", 2430, 5940, 1935, 345);
-    cmdNext = placedControl<QPushButton>(this, "cmdNext", 4410, 5940, 1905, 345);
-    cmdCancel = placedControl<QPushButton>(this, "cmdCancel", 6630, 5940, 1455, 345);
-    cmdPrintReport->hide();
-    for (QPushButton* b : {cmdPrevious, cmdNext, cmdCancel}) {
-        b->setEnabled(false);
-        b->setAutoDefault(false);
-    }
-    connect(cmdNext, &QPushButton::clicked, this, &frmFiscalYearWizard::cmdNext_Click);
-    connect(cmdPrevious, &QPushButton::clicked, this, &frmFiscalYearWizard::cmdPrevious_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmFiscalYearWizard::cmdCancel_Click);
-    connect(cmdPrintReport, &QPushButton::clicked, this, &frmFiscalYearWizard::cmdPrintReport_Click);
+    const fiscal::WizardButtons buttons = fiscal::PlaceWizardButtons(this);
+    cmdPrintReport = buttons.printReport;
+    cmdPrevious = buttons.previous;
+    cmdNext = buttons.next;
+    cmdCancel = buttons.cancel;
     SetUpEditors();
 }
 

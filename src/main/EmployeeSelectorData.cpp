@@ -6,19 +6,6 @@ namespace selector {
 
 using namespace modCommon;
 
-Reach Reach::FromState() {
-    Reach r;
-    r.global = giGlobalLevelRead == 1;
-    r.organization = giOrganizationLevelRead == 1;
-    r.department = giDepartmentLevelRead == 1;
-    r.group = giGroupLevelRead == 1;
-    r.userOrganization = giUserOrganization;
-    r.userDepartment = glUserDepartment;
-    r.userGroup = glUserGroup;
-    r.userId = glUserID;
-    return r;
-}
-
 Working Bound(Working w, const Reach& reach, bool calendarHasDepartment, bool calendarHasGroup) {
     if (!reach.global) w.organization = reach.userOrganization;
     if (!reach.organization && calendarHasDepartment) w.department = reach.userDepartment;
@@ -60,8 +47,8 @@ std::vector<Entry> readEmployees(dao::Database db, const QString& condition, con
         params);
     for (; !rs.isEOF(); rs.MoveNext())
         out.push_back({rs.Fields(QStringLiteral("RecordID")).toInt(),
-                       rs.Fields(QStringLiteral("FamilyName")).toString().trimmed() + QStringLiteral(", ") +
-                           rs.Fields(QStringLiteral("FirstName")).toString().trimmed()});
+                       entrytext::FamilyThenFirst(rs.Fields(QStringLiteral("FamilyName")).toString(),
+                                                rs.Fields(QStringLiteral("FirstName")).toString())});
     rs.Close();
     return out;
 }
@@ -158,12 +145,6 @@ Working UnitsOfEmployee(dao::Database db, qint32 employee) {
     rs.Close();
     w.employee = employee;
     return w;
-}
-
-QString FirstThenFamily(const QString& entryText) {
-    const qsizetype comma = entryText.indexOf(QStringLiteral(", "));
-    if (comma < 0) return entryText;
-    return entryText.mid(comma + 2) + QLatin1Char(' ') + entryText.left(comma);
 }
 
 }  // namespace selector

@@ -2,6 +2,8 @@
 // What the employee selector lists: the organisations, departments, groups
 // and employees of the displayed year, within the user's read rights and
 // his own units. Plain reads on an open database; failures throw.
+#include "core/EmployeeEntry.h"
+#include "core/ReadReach.h"
 #include "db/Dao.h"
 
 #include <QString>
@@ -15,17 +17,7 @@ struct Entry {
 };
 
 // The reach of the logged-in user: his four read levels and his units.
-struct Reach {
-    bool global = false;
-    bool organization = false;
-    bool department = false;
-    bool group = false;
-    qint16 userOrganization = 0;
-    qint32 userDepartment = 0;
-    qint32 userGroup = 0;
-    qint32 userId = 0;
-    static Reach FromState();
-};
+using Reach = rights::ReadReach;
 
 // The dialog's working selection.
 struct Working {
@@ -59,7 +51,6 @@ qint16 OrganizationOfDepartment(dao::Database db, qint32 department);
 Working ParentsOfGroup(dao::Database db, qint32 group);
 Working UnitsOfEmployee(dao::Database db, qint32 employee);
 
-// "Family, First" as "First Family".
-QString FirstThenFamily(const QString& entryText);
+using entrytext::FirstThenFamily;
 
 }  // namespace selector

@@ -25,67 +25,66 @@ const QString kBreak = QStringLiteral("\r\n");
 
 QString Lines(const QStringList& lines) { return lines.join(kBreak); }
 
+// A level of the hierarchy an empty database lacks: its name in the
+// plural (both languages), one of it (in French with its article) for the
+// warning, the line that introduces it, its help item and its window.
 struct SetUpHint {
     FirstUseCheck check;
-    const char* titleEn;
-    const char* titleFr;
+    const char* pluralEn;
+    const char* pluralFr;
+    const char* oneEn;
+    const char* oneFr;
     const char* lineEn;
     const char* lineFr;
-    const char* buttonEn;
-    const char* buttonFr;
-    const char* questionEn;
-    const char* questionFr;
-    const char* warningEn;
-    const char* warningFr;
     const char* helpItem;
     mainwin::Hooks::Step mainwin::Hooks::*window;
 };
 
 const SetUpHint kSetUpHints[] = {
-    {FirstUseCheck::Organizations, "INITIAL CONFIGURATION  -  Identifying your organizations:",
-     "CONFIGURATION INITIALE  -  Liste des organisations:",
-     "Before you can start using this software to record absences, you must first set up the structure of your "
-     "business or institution starting with your organization(s). If you want, our on-line tutorial can walk you "
-     "through this process.",
-     "Avant que vous ne puissiez enregistrer des absences dans ce logiciel, vous devrez d'abord y définir la structure "
-     "de votre entreprise en commençant par la création de votre(vos) organisation(s). Si vous le voulez, TALLYRA peut "
-     "ouvrir pour vous notre manuel d'aide en ligne, lequel vous expliquera la démarche à suivre.",
-     "Open organizations creation program", "Ouvrir module de création des organisations",
-     "Do you wish to proceed with the creation of your list of organizations?",
-     "Souhaitez-vous procéder à la création de la liste de vos organisations?",
-     "You will not be able to start using TALLYRA until you have created at least one organization!",
-     "Vous ne pourrez commencer à utiliser TALLYRA tant et aussi longtemps que vous n'aurez pas créé au moins une "
-     "organisation!",
+    {FirstUseCheck::Organizations, "organizations", "organisations", "organization", "une organisation",
+     "Before you can start using this software to record absences, you must first set up the structure of "
+     "your business or institution starting with your organization(s). If you want, our on-line tutorial "
+     "can walk you through this process.",
+     "Avant que vous ne puissiez enregistrer des absences dans ce logiciel, vous devrez d'abord y définir "
+     "la structure de votre entreprise en commençant par la création de votre(vos) organisation(s). Si "
+     "vous le voulez, TALLYRA peut ouvrir pour vous notre manuel d'aide en ligne, lequel vous expliquera "
+     "la démarche à suivre.",
      "mnuHelpBasic_Organizations", &mainwin::Hooks::organizations},
-    {FirstUseCheck::Departments, "INITIAL CONFIGURATION  -  Identifying your departments:",
-     "CONFIGURATION INITIALE  -  Liste des départements:",
-     "Before you can start using this software to record absences, you must first create at least one DEPARTMENT. If "
-     "you want, our on-line tutorial can walk you through this process.",
-     "Avant que vous ne puissiez enregistrer des absences dans ce logiciel, vous devrez d'abord créer au moins un "
-     "DÉPARTEMENT. Si vous le voulez, TALLYRA peut ouvrir pour vous notre manuel d'aide en ligne, lequel vous "
-     "expliquera la démarche à suivre.",
-     "Open departments creation program", "Ouvrir module de création des départements",
-     "Do you wish to proceed with the creation of your list of departments?",
-     "Souhaitez-vous procéder à la création de la liste de vos départements?",
-     "You will not be able to start using TALLYRA until you have created at least one department!",
-     "Vous ne pourrez commencer à utiliser TALLYRA tant et aussi longtemps que vous n'aurez pas créé au moins un "
-     "département!",
+    {FirstUseCheck::Departments, "departments", "départements", "department", "un département",
+     "Before you can start using this software to record absences, you must first create at least one "
+     "DEPARTMENT. If you want, our on-line tutorial can walk you through this process.",
+     "Avant que vous ne puissiez enregistrer des absences dans ce logiciel, vous devrez d'abord créer au "
+     "moins un DÉPARTEMENT. Si vous le voulez, TALLYRA peut ouvrir pour vous notre manuel d'aide en "
+     "ligne, lequel vous expliquera la démarche à suivre.",
      "mnuHelpBasic_Departments", &mainwin::Hooks::departments},
-    {FirstUseCheck::Employees, "INITIAL CONFIGURATION  -  Identifying your employees:",
-     "CONFIGURATION INITIALE  -  Liste des employés:",
-     "Before you can start using this software to record absences, you must first create at least one EMPLOYEE. If "
-     "you want, our on-line tutorial can walk you through this process.",
-     "Avant que vous ne puissiez enregistrer des absences dans ce logiciel, vous devrez d'abord créer au moins un(e) "
-     "EMPLOYÉ(E). Si vous le voulez, TALLYRA peut ouvrir pour vous notre manuel d'aide en ligne, lequel vous "
-     "expliquera la démarche à suivre.",
-     "Open employees creation program", "Ouvrir module de création des employés",
-     "Do you wish to proceed with the creation of your list of employees?",
-     "Souhaitez-vous procéder à la création de la liste de vos employés?",
-     "You will not be able to start using TALLYRA until you have created at least one employee!",
-     "Vous ne pourrez commencer à utiliser TALLYRA tant et aussi longtemps que vous n'aurez pas créé au moins un(e) "
-     "employé(e)!",
+    {FirstUseCheck::Employees, "employees", "employés", "employee", "un(e) employé(e)",
+     "Before you can start using this software to record absences, you must first create at least one "
+     "EMPLOYEE. If you want, our on-line tutorial can walk you through this process.",
+     "Avant que vous ne puissiez enregistrer des absences dans ce logiciel, vous devrez d'abord créer au "
+     "moins un(e) EMPLOYÉ(E). Si vous le voulez, TALLYRA peut ouvrir pour vous notre manuel d'aide en "
+     "ligne, lequel vous expliquera la démarche à suivre.",
      "mnuHelpBasic_Employees", &mainwin::Hooks::employees},
 };
+
+// The sentences of a hint around its level's name.
+QString HintTitle(const SetUpHint& h) {
+    return Tr("INITIAL CONFIGURATION  -  Identifying your %1:", "CONFIGURATION INITIALE  -  Liste des %1:")
+        .arg(Tr(h.pluralEn, h.pluralFr));
+}
+QString HintButton(const SetUpHint& h) {
+    return Tr("Open %1 creation program", "Ouvrir module de création des %1").arg(Tr(h.pluralEn, h.pluralFr));
+}
+QString HintQuestion(const SetUpHint& h) {
+    return Tr("Do you wish to proceed with the creation of your list of %1?",
+              "Souhaitez-vous procéder à la création de la liste de vos %1?")
+        .arg(Tr(h.pluralEn, h.pluralFr));
+}
+QString HintWarning(const SetUpHint& h) {
+    return Tr("You will not be able to start using TALLYRA until you have created at least one %1!",
+              "Vous ne pourrez commencer à utiliser TALLYRA tant et aussi longtemps que vous n'aurez pas créé au "
+              "moins %1!")
+        .arg(Tr(h.oneEn, h.oneFr));
+}
 
 QString SetUpText(const SetUpHint& h) {
     if (gblnEnglish == -1)
@@ -274,20 +273,20 @@ void MakeOffer(frmMain& main, const Offer& offer, bool ownConnection) {
 
 // A set-up hint; false when it was declined (the guidance ends).
 bool ShowSetUpHint(frmMain& main, const SetUpHint& h) {
-    const QString title = Tr(h.titleEn, h.titleFr);
+    const QString title = HintTitle(h);
     if (gblnEnglish != -1) gblnOutlineMessage = -1;
     gsMessageTitle = title;
     gsMessageText = SetUpText(h);
     ShowMessageBox(gsMessageText, gsMessageTitle, 13, 2, Tr("Open tutorial", "Aide en ligne"),
-                   Tr(h.buttonEn, h.buttonFr), Tr("Cancel", "Annuler"));
+                   HintButton(h), Tr("Cancel", "Annuler"));
     if (gblnEnglish != -1) gblnOutlineMessage = 0;
     bool proceed = giMessageResult == 9;
     if (giMessageResult == 8) {
         main.RunMenuCommand(QLatin1String(h.helpItem));
-        proceed = ShowMessage(title, Tr(h.questionEn, h.questionFr), gblnEnglish == -1 ? 4 : 9, 2) == 6;
+        proceed = ShowMessage(title, HintQuestion(h), gblnEnglish == -1 ? 4 : 9, 2) == 6;
     }
     if (!proceed) {
-        ShowMessage(Tr("WARNING!", "ATTENTION!"), Tr(h.warningEn, h.warningFr), 0, 0);
+        ShowMessage(Tr("WARNING!", "ATTENTION!"), HintWarning(h), 0, 0);
         return false;
     }
     Suspension suspended(main);

@@ -87,7 +87,7 @@ TEST_P(CloneEmployeeTest, OnlyTheCloneButtonCopiesAndTheNextOpeningStartsClear) 
     std::vector<qint32> copied;
     for (const bool clone : {true, false}) {
         frmCloneEmployee dialog;
-        dialog.copyTemplate = [&copied](qint32 id) { copied.push_back(id); };
+        dialog.copyTemplate = [&copied](const employees::EmployeeRecord& row) { copied.push_back(row.RecordID); };
         dialog.Form_Load();
         EXPECT_FALSE(dialog.cmdCloneEmployee->isEnabled());
         ASSERT_EQ(dialog.lstCloneEmployees->count(), 2);

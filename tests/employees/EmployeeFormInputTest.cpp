@@ -121,6 +121,7 @@ TEST_P(EmployeeFormInputTest, ApproversComeFromAPickNeverFromTypingOrTheEmployee
     frmEmployees w;
     ASSERT_TRUE(open(w));
     w.cmdAdd->click();
+    prompter.modalForms.clear();  // the template offered, declined
     const qint64 boss = approvers[0], chief = approvers[1];
 
     pick(w.cboApprovedBy_SecondLevel, chief);  // no main approver yet

@@ -169,6 +169,7 @@ TEST_P(ValidateRecordTest, ChecksInOrderWithTheirMessageTabAndFocus) {
         ASSERT_TRUE(open(w));
         fill(w);
         prompter.messages.clear();
+        w.mFocusRequest = nullptr;  // the add's own focus on the family name
         c.arrange(w, *this);
         w.ValidateRecord();
         EXPECT_EQ(w.mblnRecordValidated, c.valid ? -1 : 0);

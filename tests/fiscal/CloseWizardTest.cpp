@@ -19,8 +19,6 @@ using namespace modCommon;
 
 namespace {
 
-qint32 day(int y, int m, int d) { return dayNumber(QDate(y, m, d)); }
-
 QStringList tickedTexts(const QListWidget* list) {
     QStringList out;
     for (int i = 0; i < list->count(); ++i)
@@ -30,21 +28,17 @@ QStringList tickedTexts(const QListWidget* list) {
 
 } // namespace
 
-class CloseWizardTest : public CreationTest {
+class CloseWizardTest : public ClosingYearTest {
 protected:
     void SetUp() override {
-        CreationTest::SetUp();
-        if (IsSkipped()) return;
-        const auto result = create(keepEverything());
-        ASSERT_EQ(result.outcome, fiscal::CreationOutcome::Completed);
-        next = result.newFiscalYear;
-        prompter.messages.clear();
+        ClosingYearTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         untouched = written();
         open();
     }
     void TearDown() override {
         wizard.reset();
-        CreationTest::TearDown();
+        ClosingYearTest::TearDown();
     }
     void open() {
         wizard = std::make_unique<frmCloseFiscalYear>();
@@ -87,7 +81,6 @@ protected:
     }
 
     std::unique_ptr<frmCloseFiscalYear> wizard;
-    qint16 next = 0;
     QString untouched;  // written() before any closing
 };
 

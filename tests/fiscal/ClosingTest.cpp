@@ -13,23 +13,8 @@
 
 using fiscal::ClosingOutcome;
 
-namespace {
-
-qint32 day(int y, int m, int d) { return dayNumber(QDate(y, m, d)); }
-
-} // namespace
-
-class ClosingTest : public CreationTest {
+class ClosingTest : public ClosingYearTest {
 protected:
-    void SetUp() override {
-        CreationTest::SetUp();
-        if (IsSkipped()) return;
-        const auto result = create(keepEverything());
-        ASSERT_EQ(result.outcome, fiscal::CreationOutcome::Completed);
-        next = result.newFiscalYear;
-        prompter.messages.clear();
-    }
-
     // The copy in the next year of a row of the closing year.
     qint32 copyOf(const char* table, qint32 source) const {
         return onMain(QStringLiteral("SELECT RecordID FROM %1 WHERE FiscalYear = ? AND PreviousID = ?")
@@ -89,7 +74,6 @@ protected:
         return onMain("SELECT COUNT(*) FROM Attendance WHERE FiscalYear = ?", {next}).toLongLong();
     }
 
-    qint16 next = 0;
 };
 
 TEST_P(ClosingTest, EntitlementBalancesFollowTheirRecordsAndSuccessors) {

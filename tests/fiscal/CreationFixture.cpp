@@ -5,12 +5,6 @@
 
 #include <QDate>
 
-namespace {
-
-qint32 day(int y, int m, int d) { return dayNumber(QDate(y, m, d)); }
-
-} // namespace
-
 qint64 CreationTest::insertRow(dao::Database db, const QString& table, const QVariantMap& values) {
     QStringList names, marks;
     QVariantList params;
@@ -211,4 +205,13 @@ QStringList CreationTest::messageTitles() const {
     QStringList titles;
     for (const auto& m : prompter.messages) titles << m.title;
     return titles;
+}
+
+void ClosingYearTest::SetUp() {
+    CreationTest::SetUp();
+    if (IsSkipped()) return;
+    const auto result = create(keepEverything());
+    ASSERT_EQ(result.outcome, fiscal::CreationOutcome::Completed);
+    next = result.newFiscalYear;
+    prompter.messages.clear();
 }

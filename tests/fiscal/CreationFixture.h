@@ -6,12 +6,17 @@
 // backup approver chain), the eight system categories and two others (one
 // inactive), entitlements (one inactive, one that may be carried over) and
 // three category links.
+#include "core/Environment.h"
 #include "fiscal/CreationOrder.h"
 #include "fiscal/FiscalYearCreation.h"
 #include "support/EngineTest.h"
 
+#include <QDate>
 #include <QVariantMap>
 #include <map>
+
+// The day number of a date.
+inline qint32 day(int y, int m, int d) { return dayNumber(QDate(y, m, d)); }
 
 class CreationTest : public MainDatabaseTest {
 protected:
@@ -42,4 +47,13 @@ protected:
     qint32 today = 0;
     std::map<QString, qint32> id;  // fixture rows by a short name
     std::vector<qint32> systemCategories;
+};
+
+// The same organisation with its next year already created (everything
+// kept): the year the closing tests close.
+class ClosingYearTest : public CreationTest {
+protected:
+    void SetUp() override;
+
+    qint16 next = 0;  // the created year
 };

@@ -13,8 +13,6 @@ using namespace fiscal;
 
 namespace {
 
-qint32 day(int y, int m, int d) { return dayNumber(QDate(y, m, d)); }
-
 QStringList textsOf(const TickList& list) {
     QStringList texts;
     for (const ListItem& i : list) texts << i.text;

@@ -15,22 +15,8 @@ using namespace modCommon;
 
 namespace {
 
-// An organisation and its department; their ids.
-std::pair<int, int> headOffice(WindowSetting& setting) {
-    const int org = setting.onMain("INSERT INTO Organizations (FiscalYear, OrganizationEnglishName, "
-                                   "OrganizationFrenchName, Active) VALUES (?, 'Head office', 'Siège social', 1)",
-                                   {giFiscalYear})
-                        .toInt();
-    const int dept = setting.onMain("INSERT INTO Departments (FiscalYear, OrganizationID, DepartmentEnglishName, "
-                                    "DepartmentFrenchName, Active) VALUES (?, ?, 'Human resources', "
-                                    "'Ressources humaines', 1)",
-                                    {giFiscalYear, org})
-                         .toInt();
-    return {org, dept};
-}
-
 std::unique_ptr<QWidget> employeeWindow(WindowSetting& setting, int tab, bool adding) {
-    headOffice(setting);
+    addHeadOffice(setting);
     auto window = std::make_unique<frmEmployees>();
     window->Form_Load();
     if (!window->Form_Activate()) return nullptr;
@@ -67,7 +53,7 @@ TALLYRA_WINDOW(frmGetApproverFromList, [](WindowSetting&) {
 // The transfer window with a unit of each kind and an employee to move, as
 // the administrator sees it (every list filled).
 std::unique_ptr<QWidget> transferWindow(WindowSetting& setting) {
-    const auto [org, dept] = headOffice(setting);
+    const auto [org, dept] = addHeadOffice(setting);
     setting.onMain("INSERT INTO \"Groups\" (FiscalYear, OrganizationID, DepartmentID, GroupEnglishName, GroupFrenchName, "
                    "Active) VALUES (?, ?, ?, 'Payroll', 'Paie', 1)",
                    {giFiscalYear, org, dept});

@@ -20,15 +20,7 @@ namespace {
 // A year with one organisation, department, employee, category and
 // entitlement, and the wizard brought to `step`.
 std::unique_ptr<QWidget> wizardAt(WindowSetting& setting, int step) {
-    const int org = setting.onMain("INSERT INTO Organizations (FiscalYear, OrganizationEnglishName, "
-                                   "OrganizationFrenchName, Active) VALUES (?, 'Head office', 'Siège social', 1)",
-                                   {giFiscalYear})
-                        .toInt();
-    const int dept = setting.onMain("INSERT INTO Departments (FiscalYear, OrganizationID, DepartmentEnglishName, "
-                                    "DepartmentFrenchName, Active) VALUES (?, ?, 'Human resources', "
-                                    "'Ressources humaines', 1)",
-                                    {giFiscalYear, org})
-                         .toInt();
+    const auto [org, dept] = addHeadOffice(setting);
     const int employee = setting.onMain("INSERT INTO Employees (FiscalYear, OrganizationID, DepartmentID, FamilyName, "
                                         "FirstName) VALUES (?, ?, ?, 'Tremblay', 'Marie')",
                                         {giFiscalYear, org, dept})

@@ -19,15 +19,7 @@ enum class State { Idle, Adding, Editing };
 template <class Window>
 std::unique_ptr<QWidget> unitWindow(WindowSetting& setting, State state) {
     giAccessToOrganizationsModule = giAccessToDepartmentsModule = giAccessToGroupsModule = 1;
-    const int org = setting.onMain("INSERT INTO Organizations (FiscalYear, OrganizationEnglishName, "
-                                   "OrganizationFrenchName, Active) VALUES (?, 'Head office', 'Siège social', 1)",
-                                   {giFiscalYear})
-                        .toInt();
-    const int dept = setting.onMain("INSERT INTO Departments (FiscalYear, OrganizationID, DepartmentEnglishName, "
-                                    "DepartmentFrenchName, Active) VALUES (?, ?, 'Human resources', "
-                                    "'Ressources humaines', 1)",
-                                    {giFiscalYear, org})
-                         .toInt();
+    const auto [org, dept] = addHeadOffice(setting);
     setting.onMain("INSERT INTO Groups (FiscalYear, OrganizationID, DepartmentID, GroupEnglishName, GroupFrenchName, "
                    "Active) VALUES (?, ?, ?, 'Recruiting', 'Recrutement', 1)",
                    {giFiscalYear, org, dept});

@@ -36,6 +36,14 @@ public:
     virtual QString path(const QString& name) const = 0;
 };
 
+// The rows most windows start from: an active organisation "Head office"
+// in the fiscal year and its department "Human resources"; their ids.
+struct HeadOffice {
+    int organization;
+    int department;
+};
+HeadOffice addHeadOffice(WindowSetting& setting);
+
 using WindowFactory = std::function<std::unique_ptr<QWidget>(WindowSetting&)>;
 
 struct CatalogueEntry {

@@ -1,0 +1,75 @@
+#include "employees/EmployeeAdd.h"
+
+#include "core/EmployeesListCache.h"
+#include "employees/EmployeeChecks.h"
+#include "employees/NewEmployeeEntitlements.h"
+
+#include <algorithm>
+
+namespace employees {
+
+namespace {
+
+bool listed(const std::vector<ListEntry>& list, qint64 id) {
+    return std::any_of(list.begin(), list.end(), [id](const ListEntry& e) { return e.id == id; });
+}
+
+} // namespace
+
+bool UnitWithinReach(dao::Database db, qint16 fiscalYear, const Reach& reach, qint16 organization,
+                     qint32 department, qint32 group) {
+    if (organization <= 0 || (group != 0 && department <= 0)) return false;
+    // A user confined to a department or group places the employee there.
+    if ((reach.department != 0 && department != reach.department) || (reach.group != 0 && group != reach.group))
+        return false;
+    const UnitLists lists = ReadUnitLists(db, fiscalYear, reach, true);
+    if (!listed(lists.organizations, organization)) return false;
+    if (department != 0) {
+        qint16 parent = 0;
+        if (!listed(lists.departments, department) || !ReadDepartmentParent(db, department, parent) ||
+            parent != organization)
+            return false;
+    }
+    if (group != 0) {
+        qint16 groupOrganization = 0;
+        qint32 groupDepartment = 0;
+        if (!listed(lists.groups, group) || !ReadGroupParents(db, group, groupOrganization, groupDepartment) ||
+            groupDepartment != department || groupOrganization != organization)
+            return false;
+    }
+    return true;
+}
+
+QString AddRowStatement(const EmployeeRecord& record) {
+    QStringList columns;
+    for (const auto& [column, value] : ColumnValues(record, RecordWrite::Add)) columns << column;
+    return QStringLiteral("INSERT INTO Employees (%1) VALUES (%2)")
+        .arg(columns.join(QStringLiteral(", ")), QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+}
+
+AddResult AddEmployee(dao::Database db, EmployeeRecord record, const Reach& reach) {
+    record.PreviousID = 0;
+    record.DeactivatedDate = 0;
+    record.DeactivatedBy = record.ReasonForDeactivation = QStringLiteral(" ");
+    AddResult result;
+    dao::Transaction t(db);
+    if (!UnitWithinReach(db, record.FiscalYear, reach, record.OrganizationID, record.DepartmentID, record.GroupID)) {
+        result.outcome = AddResult::Outcome::UnitOutOfReach;
+        return result;
+    }
+    if (LoginNameTaken(db, record.FiscalYear, 0, record.LoginID)) {
+        result.outcome = AddResult::Outcome::LoginTaken;
+        return result;
+    }
+    QVariantList values;
+    for (const auto& [column, value] : ColumnValues(record, RecordWrite::Add)) values << value;
+    db.Execute(AddRowStatement(record), values);
+    result.recordId = qint32(db.LastInsertId());
+    result.reminder = CreateEntitlements(
+        db, {result.recordId, record.DepartmentID, record.FiscalYear, record.EnteredBy, record.DateEntered});
+    employeeslist::EmployeesListToBeReloaded(db, record.FiscalYear);
+    t.Commit();
+    return result;
+}
+
+} // namespace employees

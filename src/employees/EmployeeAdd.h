@@ -1,0 +1,46 @@
+#pragma once
+// Storing a new employee: his Employees row, his entitlement rows and the
+// stale mark of the year's employee list, in one transaction. A failure at
+// any step leaves nothing written, so saving again never makes a second
+// employee. The unit is checked again against the user's reach inside the
+// same transaction.
+#include "db/Dao.h"
+#include "employees/EmployeeRecord.h"
+#include "employees/EmployeeUnits.h"
+
+#include <QStringList>
+
+namespace employees {
+
+struct AddResult {
+    enum class Outcome {
+        Added,
+        // The organisation, department or group is not one the unit lists
+        // offer this user (or they do not belong together): nothing written.
+        UnitOutOfReach,
+        // Another workstation gave the login name to an employee of the
+        // year since the form was checked: nothing written.
+        LoginTaken,
+    };
+    Outcome outcome = Outcome::Added;
+    qint32 recordId = 0;     // the new row's, as its insert returned it
+    QStringList reminder;    // categories whose entitlement must be set by hand
+};
+
+// Whether the units are among those the window's lists offer for `reach`
+// (the user's own unit alone, else the active units below it, else every
+// active unit of the year) and form one line: the group under the
+// department, the department under the organisation.
+bool UnitWithinReach(dao::Database db, qint16 fiscalYear, const Reach& reach, qint16 organization,
+                     qint32 department, qint32 group);
+
+// Checks his unit and login name again, then writes the employee of
+// `record` (FiscalYear, units, the edited columns, DateEntered and
+// EnteredBy as the record holds them; PreviousID 0, never deactivated) and
+// his entitlements. Throws dao::DaoError after a rollback.
+AddResult AddEmployee(dao::Database db, EmployeeRecord record, const Reach& reach);
+
+// The row's insert statement, for the error log.
+QString AddRowStatement(const EmployeeRecord& record);
+
+} // namespace employees

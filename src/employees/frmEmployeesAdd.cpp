@@ -1,0 +1,128 @@
+// Adding an employee on the window: the template offered at the first
+// click and copied into the form, and the save at the second click.
+#include "employees/frmEmployees.h"
+
+#include "core/Logs.h"
+#include "core/Rights.h"
+#include "core/modCommon.h"
+#include "employees/EmployeeAdd.h"
+#include "employees/NewEmployeeEntitlements.h"
+#include "employees/ValidationTexts.h"
+#include "employees/frmCloneEmployee.h"
+#include "structure/UnitWindow.h"
+#include "structure/WindowAccess.h"
+#include "ui/MessageBox.h"
+#include "ui/WaitCursor.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+using namespace modCommon;
+
+namespace {
+
+QString namesOf(const QLineEdit* first, const QLineEdit* family) {
+    return first->text() + QLatin1Char(' ') + family->text();
+}
+
+} // namespace
+
+void frmEmployees::OfferTemplate() {
+    if (mlActiveEmployees < 1) return;
+    frmCloneEmployee::Ask([this](const employees::EmployeeRecord& row) { CopyTemplate(row); }, this);
+    if (miOrganization != 0) {
+        LoadApprovedBy();
+        employees::ExitSubGuard guard(mblnExitSub);
+        for (employees::ApproverLevel level : {employees::ApproverLevel::Main, employees::ApproverLevel::Backup}) {
+            const qint32 id = ApproverMember(level);
+            if (id == 0) continue;
+            // No matching candidate: the combo stays empty, the member kept.
+            QComboBox* box = ApproverBox(level);
+            const QSignalBlocker block(box);
+            box->setCurrentIndex(box->findData(id));
+        }
+    }
+    RequestFocus(txtName);
+}
+
+void frmEmployees::CopyTemplate(const employees::EmployeeRecord& t) {
+    // The guard comes back on every way out, so the window's handlers
+    // work again whatever happens here.
+    employees::ExitSubGuard guard(mblnExitSub);
+    // A copied total counts as typed: the halves never recalculate it.
+    ShowUnitsApproversAndWeek(t, true);
+    // Only what the user may grant reaches the boxes; the others keep
+    // their state (the save applies the same rule again).
+    const employees::Profile shown = ProfileFromBoxes();
+    ShowProfile(employees::KeepUngranted(t.profile, employees::GrantRule(), &shown));
+    ShowState();
+}
+
+void frmEmployees::SaveNewEmployee() {
+    // Asked again at the save (the unit is checked with the write); a
+    // refusal keeps the form for the user to cancel.
+    if (!structure::AllowedOrRefused(rights::MayMaintain(rights::Module::Employees), "add an employee",
+                                     "ajouter un(e) employé(e)"))
+        return;
+    ValidateRecord();
+    if (mblnRecordValidated == 0) return;
+    mblnRecordValidated = 0;
+    ApproveRecord();
+    if (mblnRecordValidated == 0) return;
+    mblnRecordValidated = 0;
+    const employees::EmployeeRecord record = RecordFromWindow();
+    employees::AddResult added;
+    try {
+        WaitCursor hourglass;
+        ConnectedScope c(*this);
+        added = employees::AddEmployee(c.db(), record, employees::UserReach());
+    } catch (const dao::DaoError& e) {
+        // Nothing was written: the form stays as typed for another try.
+        structure::ShowWriteError(structure::AddErrorIntro(), e.number(), e.description());
+        ResumeNext().Step([&] {
+            LogError(e.number(), e.description(), windowName(), QStringLiteral("cmdAdd_Click"),
+                     employees::AddRowStatement(record).left(7000), CurrentMoment());
+        });
+        return;
+    }
+    if (added.outcome == employees::AddResult::Outcome::UnitOutOfReach) {
+        ShowMessage(Tr("OPERATION DENIED:", "OPÉRATION REFUSÉE:"),
+                    Tr("You may not add an employee to the selected organization, department or group. Please "
+                       "choose them from the lists.",
+                       "Vous ne pouvez pas ajouter un(e) employé(e) à l'organisation, au département ou au groupe "
+                       "sélectionné. Veuillez les choisir dans les listes."),
+                    0, 0);
+        return;
+    }
+    if (added.outcome == employees::AddResult::Outcome::LoginTaken) {
+        Refuse(employees::texts::UsernameTaken(), txtUserName);
+        return;
+    }
+    mlNewRecordID = added.recordId;
+    employees::ShowEntitlementsReminder(added.reminder);
+    if (giNextFiscalYear > 0) ShowNextYearReminder();
+    ShowMessage(Tr("OPERATION COMPLETED:", "OPÉRATION COMPLÉTÉE:"),
+                Tr("The new employee has been added to your database.",
+                   "Le nouvel employé a été ajouté dans votre banque de données."),
+                0, 3);
+    ++mlActiveEmployees;
+    cmdCancelOperation_Click();
+}
+
+void frmEmployees::ShowNextYearReminder() {
+    const QString names = namesOf(txtFirstName, txtName);
+    ShowMessage(Tr("REMINDER:", "RAPPEL:"),
+                gblnEnglish == -1
+                    ? QStringLiteral("TALLYRA automatically reproduces your list of employees from one fiscal year to "
+                                     "the next upon creation of a new fiscal year. The next fiscal year (") +
+                          gsNextFiscalYear +
+                          QStringLiteral(") having already been created, you will now be required to create ") +
+                          names + QStringLiteral(" in the new year yourself.")
+                    : QStringLiteral("TALLYRA reproduit automatiquement la liste de vos employés d'une année fiscale "
+                                     "à l'autre au moment de la création d'une nouvelle année fiscale. La prochaine "
+                                     "année fiscale (") +
+                          gsNextFiscalYear + QStringLiteral(") ayant déjà été créée, vous allez devoir y ajouter ") +
+                          names + QStringLiteral(" vous-même."),
+                0, 2);
+}
