@@ -63,6 +63,13 @@ void GridWidget::setUpView(QTableView* v) {
     m_panes = new GridFrozenPanes(v, [this](QTableView* pane) { wirePane(pane); });
 }
 
+// The panes go before the view's model does: its last signals must not
+// reach them half destroyed.
+GridWidget::~GridWidget() {
+    delete m_panes;
+    m_panes = nullptr;
+}
+
 // A pane of fixed cells answers the mouse as the grid's own view does.
 void GridWidget::wirePane(QTableView* pane) {
     pane->viewport()->setMouseTracking(true);

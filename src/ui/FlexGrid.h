@@ -57,6 +57,7 @@ class GridWidget : public QWidget {
     Q_OBJECT
 public:
     explicit GridWidget(QWidget* parent) : QWidget(parent) {}
+    ~GridWidget() override;
 
     int rows() const { return view()->model()->rowCount(); }
     int cols() const { return view()->model()->columnCount(); }

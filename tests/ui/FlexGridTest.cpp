@@ -15,6 +15,14 @@ template <class Grid>
 class FlexGridTest : public ::testing::Test {
 protected:
     Grid grid{nullptr, 4, 5};
+    // Two fixed rows and one fixed column, the grid shown with scroll bars.
+    void showWithFixedCells() {
+        grid.setFixedRows(2);
+        grid.setFixedCols(1);
+        grid.resize(420, 220);
+        grid.show();
+        QCoreApplication::processEvents();
+    }
 };
 
 using GridTypes = ::testing::Types<ui::FlexGrid, ui::CompactFlexGrid>;
@@ -180,11 +188,7 @@ TYPED_TEST(FlexGridTest, FixedRowsAndColumnsStayInPlaceWhileTheRestScrolls) {
     }
     g.setMergeCells(ui::MergeRestrictRows);
     g.setMergeRow(0, true);
-    g.setFixedRows(2);
-    g.setFixedCols(1);
-    g.resize(420, 220);
-    g.show();
-    QCoreApplication::processEvents();
+    this->showWithFixedCells();
     QTableView* v = g.view();
     // The place of the cell (row, col) before any scroll, in the grid's coordinates.
     auto slot = [&](int r, int c) {
@@ -237,17 +241,14 @@ TYPED_TEST(FlexGridTest, FixedRowsAndColumnsStayInPlaceWhileTheRestScrolls) {
     EXPECT_EQ(corner, places[1][0].topLeft());
 }
 
-// Bringing a cell into view scrolls the least, and never leaves it under
-// the fixed cells.
+// A cell brought into view is never left under the fixed cells, even
+// when these are taller than the others.
 TYPED_TEST(FlexGridTest, ACellBroughtIntoViewIsBesideTheFixedCells) {
     auto& g = this->grid;
     g.setRows(50);
     g.setCols(20);
-    g.setFixedRows(2);
-    g.setFixedCols(1);
-    g.resize(420, 220);
-    g.show();
-    QCoreApplication::processEvents();
+    g.setRowHeight(0, 2 * g.rowHeight(1));
+    this->showWithFixedCells();
     QTableView* v = g.view();
     auto seen = [&](int r, int c) {
         const QRect at = v->visualRect(v->model()->index(r, c));
