@@ -144,15 +144,14 @@ QVariant stored(QVariant v, const engine::ColumnInfo& info) {
 QVariantList storedParameters(engine::Engine& e, const QString& sql, QVariantList params) {
     const ParameterColumns target = parameterColumns(sql);
     if (target.table.isEmpty() || target.columns.size() != params.size()) return params;
-    const engine::TableInfo* info = nullptr;
-    try {
-        info = &e.table(target.table);
-    } catch (const DaoError& error) {
-        if (error.number() != errTableNotFound) throw;
-        return params;  // the statement itself tells
+    QHash<QString, engine::ColumnInfo> columns;  // the rows of a batch share them
+    for (int i = 0; i < params.size(); ++i) {
+        const QString& name = target.columns[i];
+        if (name.isEmpty()) continue;
+        auto it = columns.constFind(name);
+        if (it == columns.constEnd()) it = columns.insert(name, e.column(target.table, name));
+        params[i] = stored(params[i], *it);
     }
-    for (int i = 0; i < params.size(); ++i)
-        if (!target.columns[i].isEmpty()) params[i] = stored(params[i], info->columns.value(target.columns[i].toLower()));
     return params;
 }
 
@@ -329,7 +328,6 @@ void Recordset::Update() {
     if (r.mode == RecordsetImpl::EditMode::None)
         raise(errReserved, QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
     engine::Engine& e = r.db->e();
-    const engine::TableInfo& info = e.table(r.table);
     QStringList assigns, names;
     QVariantList values;
     for (auto it = r.buffer.begin(); it != r.buffer.end(); ++it) {
@@ -337,7 +335,7 @@ void Recordset::Update() {
         if (name.isEmpty()) raise(errReadOnly);  // a computed column
         names << quoteIdentifier(name);
         assigns << quoteIdentifier(name) + QStringLiteral(" = ?");
-        values << stored(it.value(), info.columns.value(name.toLower()));
+        values << stored(it.value(), e.column(r.table, name));
     }
     QVariant key;
     if (r.mode == RecordsetImpl::EditMode::Edit) {

@@ -2,6 +2,8 @@
 
 #include "db/SqlText.h"
 
+#include <QHash>
+
 #include <functional>
 #include <vector>
 
@@ -9,20 +11,22 @@ namespace dao {
 
 namespace {
 
+// Views into the statement, which outlives the reading.
 struct Token {
     enum Kind { Word, QuotedName, Parameter, Literal, Punctuation } kind;
-    QString text;    // a quoted name without its quotes
+    QStringView text;    // a quoted name without its quotes
     int parameter = -1;  // ordinal of a `?`
 
     bool is(const char* keyword) const {
         return kind == Word && text.compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0;
     }
-    bool is(QChar c) const { return kind == Punctuation && text == c; }
+    bool is(QChar c) const { return kind == Punctuation && text.size() == 1 && text[0] == c; }
     bool isName() const { return kind == QuotedName || kind == Word; }
 };
 
 std::vector<Token> tokens(const QString& s) {
     std::vector<Token> out;
+    const QStringView all(s);
     int parameters = 0;
     const qsizetype n = s.size();
     qsizetype i = 0;
@@ -31,28 +35,44 @@ std::vector<Token> tokens(const QString& s) {
         if (c.isSpace()) {
             ++i;
         } else if (const qsizetype skip = sql::skipLength(s, i)) {
-            if (c == QLatin1Char('"')) {
-                out.push_back({Token::QuotedName, s.mid(i + 1, skip - 2).replace(QLatin1String("\"\""), QLatin1String("\""))});
-            } else if (c == QLatin1Char('[')) {
-                out.push_back({Token::QuotedName, s.mid(i + 1, skip - 2)});
+            if (c == QLatin1Char('"') || c == QLatin1Char('[')) {
+                out.push_back({Token::QuotedName, all.mid(i + 1, skip - 2)});
             } else if (c == QLatin1Char('\'') || c == QLatin1Char('$')) {
-                out.push_back({Token::Literal, s.mid(i, skip)});
+                out.push_back({Token::Literal, all.mid(i, skip)});
             }  // comments leave nothing
             i += skip;
         } else if (c == QLatin1Char('?')) {
-            out.push_back({Token::Parameter, QStringLiteral("?"), parameters++});
+            out.push_back({Token::Parameter, all.mid(i, 1), parameters++});
             ++i;
         } else if (sql::isWordChar(c)) {
             qsizetype j = i;
             while (j < n && sql::isWordChar(s[j])) ++j;
-            out.push_back({Token::Word, s.mid(i, j - i)});
+            out.push_back({Token::Word, all.mid(i, j - i)});
             i = j;
         } else {
-            out.push_back({Token::Punctuation, QString(c)});
+            out.push_back({Token::Punctuation, all.mid(i, 1)});
             ++i;
         }
     }
     return out;
+}
+
+// Whether the statement stores rows: its first word, after blanks and
+// comments, is INSERT or UPDATE. Saves reading every other statement.
+bool storesRows(const QString& s) {
+    qsizetype i = 0;
+    while (i < s.size()) {
+        if (s[i].isSpace()) {
+            ++i;
+        } else if (const qsizetype skip = sql::skipLength(s, i); skip && (s[i] == QLatin1Char('-') || s[i] == QLatin1Char('/'))) {
+            i += skip;
+        } else {
+            break;
+        }
+    }
+    const QStringView word = QStringView(s).mid(i, 6);
+    return word.compare(QLatin1String("INSERT"), Qt::CaseInsensitive) == 0 ||
+           word.compare(QLatin1String("UPDATE"), Qt::CaseInsensitive) == 0;
 }
 
 struct Range {
@@ -65,6 +85,8 @@ struct Range {
 // there. `next` receives where the list ended.
 std::vector<Range> items(const std::vector<Token>& t, size_t from, const std::function<bool(const Token&)>& stop,
                          size_t& next) {
+    // A semicolon ends the statement, whatever the list.
+    const auto ends = [&stop](const Token& token) { return token.is(QLatin1Char(';')) || stop(token); };
     std::vector<Range> out;
     int depth = 0;
     size_t start = from, i = from;
@@ -77,7 +99,7 @@ std::vector<Range> items(const std::vector<Token>& t, size_t from, const std::fu
         } else if (depth == 0 && t[i].is(QLatin1Char(','))) {
             out.push_back({start, i});
             start = i + 1;
-        } else if (depth == 0 && stop(t[i])) {
+        } else if (depth == 0 && ends(t[i])) {
             break;
         }
     }
@@ -101,7 +123,7 @@ public:
 
 private:
     const Token& at(size_t i) const {
-        static const Token none{Token::Punctuation, QString()};
+        static const Token none{Token::Punctuation, QStringView()};
         return i < t_.size() ? t_[i] : none;
     }
 
@@ -115,10 +137,10 @@ private:
         QStringList columns;
         for (const Range& r : items(t_, 4, [](const Token&) { return false; }, i)) {
             if (r.size() != 1 || !t_[r.begin].isName()) return {};
-            columns << t_[r.begin].text;
+            columns << t_[r.begin].text.toString();
         }
         if (!at(i).is(QLatin1Char(')'))) return {};
-        ParameterColumns out = mapped(at(2).text);
+        ParameterColumns out = mapped(at(2).text.toString());
         ++i;
         if (at(i).is("VALUES")) {
             ++i;
@@ -152,12 +174,12 @@ private:
         if (at(i).is("AS")) ++i;
         if (!at(i).is("SET")) ++i;  // an alias
         if (!at(i).is("SET")) return {};
-        ParameterColumns out = mapped(at(1).text);
+        ParameterColumns out = mapped(at(1).text.toString());
         const auto ends = [](const Token& token) { return token.is("WHERE") || token.is("FROM") || token.is("RETURNING"); };
         for (const Range& r : items(t_, i + 1, ends, i)) {
             if (r.size() == 3 && t_[r.begin].isName() && t_[r.begin + 1].is(QLatin1Char('=')) &&
                 t_[r.begin + 2].kind == Token::Parameter)
-                out.columns[t_[r.begin + 2].parameter] = t_[r.begin].text;
+                out.columns[t_[r.begin + 2].parameter] = t_[r.begin].text.toString();
         }
         return out;
     }
@@ -178,6 +200,19 @@ private:
 
 } // namespace
 
-ParameterColumns parameterColumns(const QString& statement) { return Reader(statement).read(); }
+ParameterColumns parameterColumns(const QString& statement) {
+    if (!storesRows(statement)) return {};
+    // A batch repeats one long text many times: read each text once.
+    thread_local QHash<QString, ParameterColumns> read;
+    thread_local qsizetype characters = 0;
+    if (const auto it = read.constFind(statement); it != read.constEnd()) return *it;
+    constexpr qsizetype kCharactersKept = 1 << 20;
+    if (characters + statement.size() > kCharactersKept) {
+        read.clear();
+        characters = 0;
+    }
+    characters += statement.size();
+    return *read.insert(statement, Reader(statement).read());
+}
 
 } // namespace dao

@@ -374,6 +374,32 @@ TEST_P(DaoTest, ParametersGoWithOneStatementOnly) {
     EXPECT_EQ(db.Scalar("SELECT count(*) FROM People WHERE Note = 'n'").toInt(), 3);
 }
 
+// Text compares without case on both engines, but the file folds only the
+// letters A to Z while the server (citext) folds every letter: "émile"
+// finds "Émile" on the server only. The program folds names itself where
+// accented letters matter.
+TEST_P(DaoTest, TextIgnoresTheCaseOfPlainLettersOnBothEnginesAndOfAccentedOnesOnTheServerOnly) {
+    struct Case {
+        const char* condition;
+        const char* value;
+        int onFile, onServer;  // rows found
+    };
+    const Case cases[] = {
+        {"Name = ?", "ADAM", 1, 1},
+        {"Name = ?", "émile", 0, 1},
+        {"Name = ?", "ZOÉ", 0, 1},
+        {"Name LIKE ? ESCAPE '!'", "A%", 1, 1},
+        {"Name LIKE ? ESCAPE '!'", "é%", 0, 1},
+        {"Name IN (?)", "zoé", 1, 1},
+    };
+    Database db = open();
+    for (const Case& c : cases)
+        EXPECT_EQ(db.Scalar(QStringLiteral("SELECT count(*) FROM People WHERE ") + c.condition, {QString::fromUtf8(c.value)})
+                      .toInt(),
+                  engine() == Engine::Server ? c.onServer : c.onFile)
+            << c.condition << " " << c.value;
+}
+
 TEST_P(DaoTest, NamesSortWithTheLocaleCollation) {
     Recordset rs = open().OpenRecordset("SELECT Name FROM People ORDER BY Name COLLATE LOCALE");
     QStringList names;

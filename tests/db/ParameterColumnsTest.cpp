@@ -28,6 +28,8 @@ TEST(ParameterColumns, FindsTheColumnOfEachStoredParameterAndNoneForTheOthers) {
          {"", "", "Note", ""}},
         {"update People p set Name = ? from Places where p.RecordID = ?", "People", {"Name", ""}},
         {"UPDATE People SET Name = 'x' WHERE Name = ?", "People", {""}},
+        {"UPDATE People SET Note = ?; -- every row", "People", {"Note"}},
+        {"INSERT INTO People (Name) SELECT ?;", "People", {"Name"}},
     };
     for (const Case& c : cases) {
         const dao::ParameterColumns got = parameterColumns(QString::fromUtf8(c.statement));
