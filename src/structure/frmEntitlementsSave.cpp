@@ -45,17 +45,17 @@ void frmEntitlements::cmdUpdateEntitlements_Click() {
                         entitlements::MayBeCarriedOverFrom(g->textMatrix(r, 7)),
                         loaded != mLoaded.end() ? loaded->second.stored : entitlements::StoredState{}});
     }
-    ConnectToDatabase();
     entitlements::SaveResult saved;
     try {
+        ConnectForSave();
         WaitCursor wait;
         saved = entitlements::SaveEntitlements(datAbsence.database(), mlRecordID, giFiscalYear, rows, gsUserName,
                                                dayNumber(environment().today()));
     } catch (const dao::DaoError& e) {
-        structure::ShowWriteError(Tr("The following error has occurred as the modifications were being recorded:",
-                                     "L'erreur suivante est survenue au moment où les modifications s'enregistraient "
-                                     "dans votre banque de données:"),
-                                  e.number(), e.description());
+        structure::ShowSaveError(Tr("The following error has occurred as the modifications were being recorded:",
+                                    "L'erreur suivante est survenue au moment où les modifications s'enregistraient "
+                                    "dans votre banque de données:"),
+                                 e.number(), e.description());
         DisconnectFromDatabase();
         return;
     }
