@@ -1,6 +1,7 @@
 #include "db/Dao.h"
 
 #include "db/DaoEngine.h"
+#include "db/ParameterColumns.h"
 #include "db/ServerEngine.h"
 #include "db/SqliteEngine.h"
 
@@ -135,6 +136,23 @@ QVariant stored(QVariant v, const engine::ColumnInfo& info) {
     if (info.single() && !v.isNull()) v = double(float(v.toDouble()));
     if (info.textSize > 0 && v.toString().size() > info.textSize) raise(errFieldTooSmall);
     return v;
+}
+
+// The parameters of a statement as they are written: those that go into a
+// column take its rules, as a recordset's update would give them; the others
+// (compared, computed with) pass unchanged.
+QVariantList storedParameters(engine::Engine& e, const QString& sql, QVariantList params) {
+    const ParameterColumns target = parameterColumns(sql);
+    if (target.table.isEmpty() || target.columns.size() != params.size()) return params;
+    QHash<QString, engine::ColumnInfo> columns;  // the rows of a batch share them
+    for (int i = 0; i < params.size(); ++i) {
+        const QString& name = target.columns[i];
+        if (name.isEmpty()) continue;
+        auto it = columns.constFind(name);
+        if (it == columns.constEnd()) it = columns.insert(name, e.column(target.table, name));
+        params[i] = stored(params[i], *it);
+    }
+    return params;
 }
 
 QString quoteIdentifier(const QString& name) {
@@ -393,8 +411,9 @@ DatabaseImpl& Database::impl() const {
 
 void Database::Execute(const QString& sql, const QVariantList& params) {
     DatabaseImpl& d = impl();
+    engine::Engine& e = d.e();
     d.conn->changes = 0;
-    d.conn->changes = d.e().execute(sql, params);
+    d.conn->changes = e.execute(sql, params.isEmpty() ? params : storedParameters(e, sql, params));
 }
 
 Recordset Database::OpenRecordset(const QString& sqlOrTable, const QVariantList& params) {

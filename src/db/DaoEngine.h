@@ -61,6 +61,10 @@ public:
     // Raises 3078 for an unknown table. Cached until the schema changes.
     virtual const TableInfo& table(const QString& name) = 0;
     virtual void forgetTables() = 0;
+    // The declaration of one column, read from the schema the engine holds
+    // (no statement on the file); an empty one, which takes no rule, when
+    // the table or the column is unknown.
+    virtual ColumnInfo column(const QString& table, const QString& column) = 0;
     virtual bool tableExists(const QString& name) = 0;
     // The id of the row the last INSERT added.
     virtual qint64 lastInsertId() const = 0;

@@ -222,6 +222,15 @@ public:
         origins_.clear();
     }
 
+    ColumnInfo column(const QString& table, const QString& column) override {
+        try {
+            return table_(table).columns.value(column.toLower());
+        } catch (const DaoError& e) {
+            if (e.number() != errTableNotFound) throw;
+            return {};
+        }
+    }
+
     bool tableExists(const QString& name) override {
         const Result r = internal("SELECT count(*) FROM pg_tables WHERE schemaname = current_schema() AND tablename = $1",
                                   {name.toLower()});

@@ -191,6 +191,14 @@ public:
 
     void forgetTables() override { tables_.clear(); }
 
+    ColumnInfo column(const QString& table, const QString& column) override {
+        const char* declared = nullptr;
+        if (sqlite3_table_column_metadata(db_, nullptr, table.toUtf8().constData(), column.toUtf8().constData(),
+                                          &declared, nullptr, nullptr, nullptr, nullptr) != SQLITE_OK)
+            return {};
+        return columnInfo(utf8(declared));
+    }
+
     bool tableExists(const QString& name) override {
         Statement st(*this, db_,
                      "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE", {name});

@@ -286,12 +286,118 @@ TEST_P(DaoTest, AliasedComputedAndQuotedFormsEditTheirOwnRowAndSetQueriesRead) {
     EXPECT_EQ(except.Fields("Name").toString(), QStringLiteral("Zoé"));
 }
 
+// Each way the program stores a row: the recordset, and the statement forms
+// that carry the values as parameters.
+struct StoreForm {
+    const char* what;
+    std::function<void(Database&, const QVariantList&)> store;  // name, active, hours
+};
+
+std::vector<StoreForm> storeForms() {
+    return {
+        {"recordset",
+         [](Database& db, const QVariantList& v) {
+             Recordset rs = db.OpenRecordset("People");
+             rs.AddNew();
+             rs.Fields("Name") = v[0];
+             rs.Fields("Active") = v[1];
+             rs.Fields("Hours") = v[2];
+             rs.Update();
+         }},
+        {"insert values",
+         [](Database& db, const QVariantList& v) {
+             db.Execute("INSERT INTO People (Name, Active, Hours) VALUES (?, ?, ?)", v);
+         }},
+        {"insert select",
+         [](Database& db, const QVariantList& v) {
+             db.Execute("INSERT INTO People (Name, Active, Hours) SELECT ?, ?, ? FROM People WHERE Name = ?",
+                        v + QVariantList{QStringLiteral("adam")});
+         }},
+        {"update",
+         [](Database& db, const QVariantList& v) {
+             db.Execute("INSERT INTO People (Name) VALUES ('blank')");
+             db.Execute("UPDATE People SET Name = ?, Active = ?, Hours = ? WHERE RecordID = ?",
+                        v + QVariantList{db.LastInsertId()});
+         }},
+    };
+}
+
+TEST_P(DaoTest, AStatementStoresItsParametersUnderTheColumnRulesOfARecordset) {
+    Database db = open();
+    struct Case {
+        QVariantList values;  // name, active, hours
+        int active;           // as stored, not as read
+        double hours;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("Nadia"), true, 7.1}, -1, double(7.1f)},
+        {{QStringLiteral("Olga"), 1, 0.1}, -1, double(0.1f)},
+        {{QStringLiteral("Paul"), 0, 1.0 / 3}, 0, double(float(1.0 / 3))},
+        {{QString(255, QLatin1Char('m')), false, 8}, 0, 8.0},
+    };
+    // The newest row as stored: yes/no read through arithmetic, unshaped.
+    const auto newest = [&] {
+        Recordset rs = db.OpenRecordset(
+            "SELECT Name, Active * 1 AS Stored, Hours FROM People WHERE RecordID = (SELECT MAX(RecordID) FROM People)");
+        return QVariantList{rs.Fields("Name").Value(), rs.Fields("Stored").toInt(), rs.Fields("Hours").toDouble()};
+    };
+    for (const Case& c : cases) {
+        for (const StoreForm& form : storeForms()) {
+            form.store(db, c.values);
+            EXPECT_EQ(newest(), (QVariantList{c.values[0], c.active, c.hours})) << form.what << " " << c.values[1].toString().toStdString();
+        }
+    }
+}
+
+TEST_P(DaoTest, AStatementRefusesTooLongTextForItsColumnButNotInAComparison) {
+    Database db = open();
+    const QString tooLong(256, QLatin1Char('n'));
+    const int rows = db.Scalar("SELECT count(*) FROM People").toInt();
+    for (const StoreForm& form : storeForms()) {
+        EXPECT_EQ(errorOf([&] { form.store(db, {tooLong, 0, 1}); }), 3163) << form.what;
+        EXPECT_EQ(db.Scalar("SELECT count(*) FROM People WHERE Name <> 'blank'").toInt(), rows) << form.what;
+        EXPECT_EQ(db.Scalar("SELECT count(*) FROM People WHERE Hours = 1").toInt(), 0) << form.what << ": nothing written";
+    }
+    // Long text is only compared here, or goes into a column without a size.
+    db.Execute("UPDATE People SET Note = ? WHERE Name = ? OR Name = ?", {tooLong, tooLong, QStringLiteral("Zoé")});
+    EXPECT_EQ(db.RecordsAffected(), 1);
+    EXPECT_EQ(db.Scalar("SELECT Note FROM People WHERE Name = ?", {QStringLiteral("Zoé")}).toString(), tooLong);
+    db.Execute("DELETE FROM People WHERE Name = ?", {tooLong});
+    EXPECT_EQ(db.RecordsAffected(), 0);
+}
+
 TEST_P(DaoTest, ParametersGoWithOneStatementOnly) {
     Database db = open();
     EXPECT_NE(errorOf([&] { db.Execute("UPDATE People SET Note = ?; DELETE FROM People", {QStringLiteral("n")}); }), 0);
     EXPECT_EQ(db.Scalar("SELECT count(*) FROM People WHERE Note IS NULL").toInt(), 3) << "nothing ran";
     db.Execute("UPDATE People SET Note = ?; -- every row", {QStringLiteral("n")});
     EXPECT_EQ(db.Scalar("SELECT count(*) FROM People WHERE Note = 'n'").toInt(), 3);
+}
+
+// Text compares without case on both engines, but the file folds only the
+// letters A to Z while the server (citext) folds every letter: "émile"
+// finds "Émile" on the server only. The program folds names itself where
+// accented letters matter.
+TEST_P(DaoTest, TextIgnoresTheCaseOfPlainLettersOnBothEnginesAndOfAccentedOnesOnTheServerOnly) {
+    struct Case {
+        const char* condition;
+        const char* value;
+        int onFile, onServer;  // rows found
+    };
+    const Case cases[] = {
+        {"Name = ?", "ADAM", 1, 1},
+        {"Name = ?", "émile", 0, 1},
+        {"Name = ?", "ZOÉ", 0, 1},
+        {"Name LIKE ? ESCAPE '!'", "A%", 1, 1},
+        {"Name LIKE ? ESCAPE '!'", "é%", 0, 1},
+        {"Name IN (?)", "zoé", 1, 1},
+    };
+    Database db = open();
+    for (const Case& c : cases)
+        EXPECT_EQ(db.Scalar(QStringLiteral("SELECT count(*) FROM People WHERE ") + c.condition, {QString::fromUtf8(c.value)})
+                      .toInt(),
+                  engine() == Engine::Server ? c.onServer : c.onFile)
+            << c.condition << " " << c.value;
 }
 
 TEST_P(DaoTest, NamesSortWithTheLocaleCollation) {

@@ -14,6 +14,7 @@
 #include "startup/UpgradeCheck.h"
 
 #include <QDirIterator>
+#include <QProcess>
 #include <QLineEdit>
 
 #include "core/ConfigurationFile.h"
@@ -44,6 +45,29 @@ protected:
         user = db.LastInsertId();
         ws.Close();
         return file;
+    }
+
+    // The server settings dialog's entries, tested by its connect button.
+    void connectWith(const QString& host, const QString& user, const QString& password, const QString& database) {
+        prompter.messages.clear();
+        frmConnect dialog;
+        dialog.txtIPAddress->setText(host);
+        dialog.txtUsername->setText(user);
+        dialog.txtPassword->setText(password);
+        dialog.txtFolderName->setText(database);
+        dialog.cmdConnect_Click();
+    }
+
+    // This test's server database, made again as the first version made it.
+    void makeFirstVersionDatabase() {
+        auto ws = dao::DBEngine::CreateWorkspace();
+        auto db = openMainAsOwner(ws);
+        db.Execute("DROP SCHEMA public CASCADE");
+        db.Execute("CREATE SCHEMA public");
+        db.Execute("GRANT USAGE ON SCHEMA public TO PUBLIC");  // as the server's own public schema
+        serverdb::createServerSchema(db, schema::Level::Base);
+        serverdb::grantApplicationRole(db, serverDatabase(), TestServer::appRole(), TestServer::appPassword());
+        ws.Close();
     }
 
     QStringList copy(const QString& file) {
@@ -115,13 +139,7 @@ TEST_P(ServerModeTest, TheSettingsDialogRefusesBadEntriesWithTheirMessageAndStor
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         writeSettings({{"Server/Port", QString::number(c.port)}, {"Server/SslMode", "disable"}});
-        prompter.messages.clear();
-        frmConnect dialog;
-        dialog.txtIPAddress->setText(TestServer::host());
-        dialog.txtUsername->setText(c.user);
-        dialog.txtPassword->setText(c.password);
-        dialog.txtFolderName->setText(c.database);
-        dialog.cmdConnect_Click();
+        connectWith(TestServer::host(), c.user, c.password, c.database);
         ASSERT_EQ(prompter.messages.size(), 1u);
         EXPECT_EQ(prompter.messages[0].title, c.expected);
         EXPECT_TRUE(prompter.messages[0].text.contains(c.holds)) << prompter.messages[0].text.toStdString();
@@ -157,20 +175,38 @@ TEST_P(ServerModeTest, TheServerPasswordLandsInNoLogMessageOrFile) {
         EXPECT_FALSE(serverLog.readAll().contains(secret));
     }
 }
+TEST_P(ServerModeTest, VerifiedTlsConnectsOnlyToTheHostNameTheCertificateNames) {
+    writeConfiguration();
+    gblnEnglish = -1;
+    gblnSQLServer = 0;
+    gsDatabaseName.clear();
+    giFiscalYear = 1;  // a year open: a tested connection is used, not offered for the next start
+    const QString ca = TestServer::certificateAuthority();
+    ASSERT_FALSE(ca.isEmpty()) << "the test server speaks TLS";
+    writeSettings({{"Server/Port", QString::number(TestServer::port())},
+                   {"Server/SslMode", "verify-full"},
+                   {"Server/SslRootCert", ca}});
+
+    connectWith("127.0.0.1", TestServer::appRole(), TestServer::appPassword(), serverDatabase());
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].title, "FATAL ERROR:");
+    EXPECT_TRUE(prompter.messages[0].text.contains("-2147467259: ")) << prompter.messages[0].text.toStdString();
+    EXPECT_TRUE(prompter.messages[0].text.contains("does not match host name")) << prompter.messages[0].text.toStdString();
+    EXPECT_EQ(gblnSQLServer, 0);
+    EXPECT_TRUE(gsDatabaseName.isEmpty()) << "nothing stored";
+
+    connectWith("localhost", TestServer::appRole(), TestServer::appPassword(), serverDatabase());
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].title, "CONNECTION TO DATABASE SUCCESSFUL:") << prompter.messages[0].text.toStdString();
+    EXPECT_EQ(gblnSQLServer, -1);
+    EXPECT_EQ(gsSQLServerAddress, "localhost");
+    EXPECT_EQ(gsDatabaseName, serverDatabase());
+}
 
 // A server database of the first version, brought up to date by its owner
 // with the installation tool's upgrade, then used by a workstation.
 TEST_P(ServerModeTest, TheOwnersUpgradeBringsAnOlderDatabaseUpToDateForTheWorkstations) {
-    {
-        auto ws = dao::DBEngine::CreateWorkspace();
-        auto db = openMainAsOwner(ws);
-        db.Execute("DROP SCHEMA public CASCADE");
-        db.Execute("CREATE SCHEMA public");
-        db.Execute("GRANT USAGE ON SCHEMA public TO PUBLIC");  // as the server's own public schema
-        serverdb::createServerSchema(db, schema::Level::Base);
-        serverdb::grantApplicationRole(db, serverDatabase(), TestServer::appRole(), TestServer::appPassword());
-        ws.Close();
-    }
+    makeFirstVersionDatabase();
     const int year = addYear("2026", dayNumber(QDate(2026, 1, 1)), dayNumber(QDate(2026, 12, 31)));
     const qint64 user = onMain("INSERT INTO Employees (Username, Password, FiscalYear, HourlyRate) VALUES (?, ?, ?, ?)",
                                {"JDOE", passwords::Digest("S3CRET"), year, 12.5})
@@ -202,6 +238,74 @@ TEST_P(ServerModeTest, TheOwnersUpgradeBringsAnOlderDatabaseUpToDateForTheWorkst
     EXPECT_NO_THROW(CheckDatabaseUpgrades(login));
     EXPECT_TRUE(prompter.messages.empty());
     EXPECT_EQ(find("jdoe", "s3cret", year), user);
+}
+
+// The administrator's command line, run as the administrator runs it.
+struct ToolRun {
+    int status = -1;
+    QString out, err;
+};
+
+ToolRun runInstallTool(const QStringList& arguments, const QString& ownerPassword) {
+    QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("TALLYRA_APP_PASSWORD");
+    env.insert("TALLYRA_OWNER_PASSWORD", ownerPassword);
+    env.insert("PGPASSFILE", "/dev/null");  // no other source of the owner's password
+    tool.setProcessEnvironment(env);
+    tool.start(TALLYRA_INSTALL_TOOL, arguments);
+    if (!tool.waitForFinished(120000)) {
+        tool.kill();
+        tool.waitForFinished();
+    }
+    return {tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1,
+            QString::fromUtf8(tool.readAllStandardOutput()), QString::fromUtf8(tool.readAllStandardError())};
+}
+
+TEST_P(ServerModeTest, TheUpgradeCommandBringsAnOlderDatabaseUpToDateOrSaysWhyNot) {
+    makeFirstVersionDatabase();
+    const dao::ServerAddress owner = TestServer::owner(serverDatabase());
+    const QStringList address = {"--home", path(""), "--host", owner.host, "--port", QString::number(owner.port),
+                                 "--sslmode", "disable"};
+    const QStringList upgrade = QStringList{"--upgrade-server-database", "--database", owner.database, "--owner", owner.user} + address;
+
+    struct Refusal {
+        const char* what;
+        QStringList arguments;
+        QString password;
+        int status;
+        const char* says;
+    };
+    const Refusal refusals[] = {
+        {"wrong password", upgrade, owner.password + "x", 1,
+         "The server database could not be brought up to date; nothing was changed:"},
+        {"no database named", QStringList{"--upgrade-server-database", "--owner", owner.user} + address, owner.password,
+         2, "--host, --owner and --database are needed"},
+        {"unknown option", upgrade + QStringList{"--upgrade-everything"}, owner.password, 1, "upgrade-everything"},
+    };
+    for (const Refusal& r : refusals) {
+        const ToolRun run = runInstallTool(r.arguments, r.password);
+        EXPECT_EQ(run.status, r.status) << r.what << ": " << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(r.says)) << r.what << ": " << run.err.toStdString();
+        EXPECT_FALSE((run.out + run.err).contains(owner.password)) << r.what;
+    }
+    auto ws = dao::DBEngine::CreateWorkspace();
+    EXPECT_FALSE(openMainAsOwner(ws).ColumnExists("Employees", "LoginID")) << "nothing changed by a refused run";
+    ws.Close();
+
+    const ToolRun run = runInstallTool(upgrade, owner.password);
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains("was brought to version 1.20")) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("tallyra_before_106")) << run.out.toStdString();
+    const ToolRun again = runInstallTool(upgrade, owner.password);
+    EXPECT_EQ(again.status, 0);
+    EXPECT_TRUE(again.out.contains("is up to date")) << again.out.toStdString();
+
+    gblnEnglish = -1;
+    UpgradeLoginWindow login;
+    login.ConnectToDatabase();
+    EXPECT_NO_THROW(CheckDatabaseUpgrades(login));
+    EXPECT_TRUE(prompter.messages.empty());
 }
 
 TALLYRA_ON_BOTH_ENGINES(ServerModeTest);

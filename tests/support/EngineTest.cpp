@@ -32,6 +32,7 @@ int TestServer::port() { return env("TALLYRA_TEST_PG").section(QLatin1Char(':'),
 QString TestServer::appRole() { return env("TALLYRA_TEST_PG_APP"); }
 QString TestServer::appPassword() { return env("TALLYRA_TEST_PG_APP_PASSWORD"); }
 QString TestServer::logFile() { return env("TALLYRA_TEST_PG_LOG"); }
+QString TestServer::certificateAuthority() { return env("TALLYRA_TEST_PG_CA"); }
 
 dao::ServerAddress TestServer::owner(const QString& database) {
     dao::ServerAddress a;

@@ -23,6 +23,8 @@ struct TestServer {
     static QString appRole();
     static QString appPassword();
     static QString logFile();
+    // The authority that signed the server's certificate for "localhost".
+    static QString certificateAuthority();
     // The owner's and the workstations' address of a database, without TLS.
     static dao::ServerAddress owner(const QString& database);
     static dao::ServerAddress app(const QString& database);

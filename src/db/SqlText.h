@@ -1,0 +1,14 @@
+#pragma once
+// Reading a statement's text the way both engines do: what is a literal,
+// a quoted name or a comment, and what is part of a word.
+#include <QString>
+
+namespace dao::sql {
+
+bool isWordChar(QChar c);
+
+// Length of the literal, quoted name ("…" or […]), dollar-quoted body or
+// comment starting at i; 0 when none starts there.
+qsizetype skipLength(const QString& s, qsizetype i);
+
+} // namespace dao::sql
