@@ -328,7 +328,6 @@ void Recordset::Update() {
     if (r.mode == RecordsetImpl::EditMode::None)
         raise(errReserved, QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
     engine::Engine& e = r.db->e();
-    const engine::TableInfo& info = e.table(r.table);
     QStringList assigns, names;
     QVariantList values;
     for (auto it = r.buffer.begin(); it != r.buffer.end(); ++it) {
@@ -336,7 +335,7 @@ void Recordset::Update() {
         if (name.isEmpty()) raise(errReadOnly);  // a computed column
         names << quoteIdentifier(name);
         assigns << quoteIdentifier(name) + QStringLiteral(" = ?");
-        values << stored(it.value(), info.columns.value(name.toLower()));
+        values << stored(it.value(), e.column(r.table, name));
     }
     QVariant key;
     if (r.mode == RecordsetImpl::EditMode::Edit) {
