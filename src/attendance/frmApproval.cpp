@@ -231,19 +231,27 @@ void frmApproval::cmdProcess_Click() {
     flxRecordsToApprove->setEnabled(false);
     DecisionOutcome outcome;
     try {
-        ConnectToDatabase();
+        ConnectForSave();
         outcome = ApplyDecisions(gdbDatabase, decisions, glUserID, gsUserName, reason,
                                  dayNumberWithFraction(environment().now()));
     } catch (const dao::DaoError& e) {
         ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
-                    Tr("The following error has occurred as the new record was being added to your database:",
-                       "L'erreur suivante est survenue au moment où le nouvel enregistrement s'inscrivait dans votre "
-                       "banque de données:") +
-                        kCrLf + kCrLf + e.text() + kCrLf + kCrLf +
-                        Tr("Please try again and if the problem persists, contact your system administrator.",
-                           "Veuillez essayer à nouveau et si le problème persiste, contactez votre administrateur du "
-                           "système."),
+                    WithBusyNotice(
+                        Tr("The following error has occurred as the new record was being added to your database:",
+                           "L'erreur suivante est survenue au moment où le nouvel enregistrement s'inscrivait dans "
+                           "votre banque de données:") +
+                            kCrLf + kCrLf + e.text() + kCrLf + kCrLf +
+                            Tr("Please try again and if the problem persists, contact your system administrator.",
+                               "Veuillez essayer à nouveau et si le problème persiste, contactez votre administrateur "
+                               "du système."),
+                        e.number()),
                     0, 0);
+        // The decisions are written all or none: a database that was only
+        // busy leaves the marks and the reason ready for another try.
+        if (dao::isBusy(e.number())) {
+            cmdProcess->setEnabled(true);
+            flxRecordsToApprove->setEnabled(true);
+        }
         ResumeNext().Step([&] {
             LogError(e.number(), e.description(), QStringLiteral("frmApproval"), QStringLiteral("cmdProcess_Click"),
                      QStringLiteral("UPDATE Attendance"), CurrentMoment());

@@ -1,6 +1,7 @@
 #include "fiscal/ClosingScheduleTexts.h"
 
 #include "core/modCommon.h"
+#include "ui/MessageBox.h"
 
 namespace fiscal {
 
@@ -147,10 +148,12 @@ CreationMessage RenamedMessage() {
 
 CreationMessage RenameFailedMessage(long number, const QString& description) {
     return {errorTitle(),
-            pick("The fiscal year could not be renamed because of the following error:",
-                 "L'année fiscale n'a pu être renommée en raison de l'erreur suivante:") +
-                kTwoBreaks + errorPart(number, description) + kTwoBreaks +
-                pick("Its name was left unchanged.", "Son nom est demeuré inchangé.")};
+            modCommon::WithBusyNotice(
+                pick("The fiscal year could not be renamed because of the following error:",
+                     "L'année fiscale n'a pu être renommée en raison de l'erreur suivante:") +
+                    kTwoBreaks + errorPart(number, description) + kTwoBreaks +
+                    pick("Its name was left unchanged.", "Son nom est demeuré inchangé."),
+                number)};
 }
 
 QString OkCaption() { return QStringLiteral("OK"); }

@@ -2,6 +2,7 @@
 
 #include "core/InstallationSettings.h"
 #include "core/modCommon.h"
+#include "ui/MessageBox.h"
 
 namespace fiscal {
 
@@ -75,9 +76,12 @@ CreationMessage SuccessorEntitlementMissingMessage(const QString& employee, cons
 }
 
 CreationMessage ClosingFailedMessage(long number, const QString& description) {
-    return {errorTitle(), pick("The following error has occurred:", "L'erreur suivante est survenue:") +
-                              kTwoBreaks + QString::number(number) + QStringLiteral(": ") + description +
-                              kTwoBreaks + nothingWritten()};
+    // The wizard stays open with its choices after a failed run.
+    return {errorTitle(), modCommon::WithBusyNotice(pick("The following error has occurred:",
+                                                         "L'erreur suivante est survenue:") +
+                                                        kTwoBreaks + QString::number(number) + QStringLiteral(": ") +
+                                                        description + kTwoBreaks + nothingWritten(),
+                                                    number)};
 }
 
 CreationMessage BalancesReadFailedMessage(long number, const QString& description) {

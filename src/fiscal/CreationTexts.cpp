@@ -3,6 +3,7 @@
 #include "core/Environment.h"
 #include "core/InstallationSettings.h"
 #include "core/modCommon.h"
+#include "ui/MessageBox.h"
 
 #include <QLocale>
 
@@ -48,8 +49,11 @@ Subject subjectOf(CreationStep step) {
     }
 }
 
+// The wizard keeps every choice after a failed run, which a busy database
+// makes worth saying.
 QString withError(const QString& lead, long number, const QString& description) {
-    return lead + kTwoBreaks + errorPart(number, description) + kTwoBreaks + tryAgain();
+    return modCommon::WithBusyNotice(lead + kTwoBreaks + errorPart(number, description) + kTwoBreaks + tryAgain(),
+                                     number);
 }
 
 } // namespace

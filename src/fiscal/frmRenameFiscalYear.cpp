@@ -127,7 +127,7 @@ void frmRenameFiscalYear::cmdOK_Click() {
     fiscal::RenameOutcome outcome = fiscal::RenameOutcome::NameUsed;
     ResumeNext err;
     err.Step([&] {
-        ConnectToDatabase();
+        ConnectForSave();
         outcome = fiscal::RenameFiscalYear(gdbDatabase, miSelectedFiscalYear, newName);
     });
     DisconnectPassingOver(*this);

@@ -279,7 +279,7 @@ bool UnitWindow::takeValidation(const Validation& v) {
 
 void UnitWindow::saveAndComplete(const std::function<void(dao::Database)>& write, const char* procedure,
                                  const QString& errorIntro, const QString& completedText) {
-    if (runWrite(write, procedure, errorIntro)) completed(completedText);
+    if (runWrite(write, procedure, errorIntro, true)) completed(completedText);
 }
 
 bool UnitWindow::confirm(const QString& text) {
@@ -382,10 +382,11 @@ void UnitWindow::cboRecords_Change() {
 }
 
 bool UnitWindow::runWrite(const std::function<void(dao::Database)>& write, const char* procedure,
-                          const QString& errorIntro) {
-    ConnectToDatabase();
+                          const QString& errorIntro, bool keepsEntry) {
+    if (!keepsEntry) ConnectToDatabase();
     bool passed = false;
     try {
+        if (keepsEntry) ConnectForSave();
         write(datAbsence.database());
         passed = true;
     } catch (const AccessDenied& denied) {
@@ -393,8 +394,9 @@ bool UnitWindow::runWrite(const std::function<void(dao::Database)>& write, const
         ShowMessage(Tr("OPERATION DENIED:", "OPÉRATION REFUSÉE:"), denied.text(), 0, 0);
         return false;
     } catch (const dao::DaoError& e) {
+        const QString text = ErrorMessageText(errorIntro, e.number(), e.description());
         ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
-                    ErrorMessageText(errorIntro, e.number(), e.description()), 0, 0);
+                    keepsEntry ? WithBusyNotice(text, e.number()) : text, 0, 0);
         LogError(e.number(), e.description(), windowName(), QString::fromLatin1(procedure), QString(),
                  CurrentMoment());
     }

@@ -134,7 +134,9 @@ protected:
     // Runs one write on the window's connection: an access refusal shows
     // "OPERATION DENIED:", an engine error its message with `errorIntro`
     // and one line in the error log under `procedure`. True when it passed.
-    bool runWrite(const std::function<void(dao::Database)>& write, const char* procedure, const QString& errorIntro);
+    // `keepsEntry`: a save whose boxes keep what was typed when it fails.
+    bool runWrite(const std::function<void(dao::Database)>& write, const char* procedure, const QString& errorIntro,
+                  bool keepsEntry = false);
     // "OPERATION COMPLETED:" with the text, then the lists again and the
     // idle state.
     void completed(const QString& text);

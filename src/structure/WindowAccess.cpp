@@ -21,14 +21,24 @@ bool AllowedOrRefused(bool allowed, const char* englishWhat, const char* frenchW
     return false;
 }
 
-void ShowWriteError(const QString& leadIn, long number, const QString& description) {
+namespace {
+QString writeErrorText(const QString& leadIn, long number, const QString& description) {
     const QString br = QStringLiteral("\r\n\r\n");
-    ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
-                leadIn + br + QString::number(number) + QStringLiteral(": ") + description + br +
-                    Tr("Please try again and if the problem persists, contact your system administrator.",
-                       "Veuillez essayer à nouveau et si le problème persiste, contactez votre administrateur du "
-                       "système."),
+    return leadIn + br + QString::number(number) + QStringLiteral(": ") + description + br +
+           Tr("Please try again and if the problem persists, contact your system administrator.",
+              "Veuillez essayer à nouveau et si le problème persiste, contactez votre administrateur du "
+              "système.");
+}
+} // namespace
+
+void ShowWriteError(const QString& leadIn, long number, const QString& description) {
+    ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"), writeErrorText(leadIn, number, description),
                 0, 0);
+}
+
+void ShowSaveError(const QString& leadIn, long number, const QString& description) {
+    ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
+                WithBusyNotice(writeErrorText(leadIn, number, description), number), 0, 0);
 }
 
 } // namespace structure

@@ -13,5 +13,8 @@ bool AllowedOrRefused(bool allowed, const char* englishWhat, const char* frenchW
 // The error box of a failed write: "AN ERROR HAS OCCURRED:", the Part's
 // lead-in, the error, and the closing request.
 void ShowWriteError(const QString& leadIn, long number, const QString& description);
+// The same for a save whose window keeps what the user typed: a database
+// held by another workstation is said to be busy, the entry kept.
+void ShowSaveError(const QString& leadIn, long number, const QString& description);
 
 } // namespace structure

@@ -205,8 +205,8 @@ void frmCategories::SaveAdd() {
     const bool english = gblnEnglish == -1;
     if (ShowMessage(Tr("CONFIRM:", "VEUILLEZ CONFIRMER:"), ConfirmationText(true), english ? 4 : 9, 1) == 7) return;
     const CategoryInput in = CollectInput();
-    ConnectToDatabase();
     try {
+        ConnectForSave();
         WaitCursor wait;
         cmdAdd->setEnabled(false);
         cmdCancelOperation->setEnabled(false);
@@ -214,11 +214,11 @@ void frmCategories::SaveAdd() {
     } catch (const dao::DaoError& e) {
         cmdAdd->setEnabled(true);
         cmdCancelOperation->setEnabled(true);
-        structure::ShowWriteError(Tr("The following error has occurred as the new record was being added to your "
-                                     "database:",
-                                     "L'erreur suivante est survenue au moment où le nouvel enregistrement "
-                                     "s'inscrivait dans votre banque de données:"),
-                                  e.number(), e.description());
+        structure::ShowSaveError(Tr("The following error has occurred as the new record was being added to your "
+                                    "database:",
+                                    "L'erreur suivante est survenue au moment où le nouvel enregistrement "
+                                    "s'inscrivait dans votre banque de données:"),
+                                 e.number(), e.description());
         LogError(e.number(), e.description(), windowName(), QStringLiteral("cmdAdd_Click"), QString(), CurrentMoment());
         DisconnectFromDatabase();
         return;
@@ -256,16 +256,16 @@ void frmCategories::SaveModify() {
     if (ShowMessage(Tr("CONFIRM:", "VEUILLEZ CONFIRMER:"), ConfirmationText(false), gblnEnglish == -1 ? 4 : 9, 1) == 7)
         return;
     const CategoryInput in = CollectInput();
-    ConnectToDatabase();
     WriteResult result = WriteResult::Written;
     try {
+        ConnectForSave();
         WaitCursor wait;
         result = ModifyCategory(datAbsence.database(), mShown, in, Author(), [this](bool on) { ShowProgress(on); });
     } catch (const dao::DaoError& e) {
-        structure::ShowWriteError(Tr("The following error has occurred as the selected record was being modified:",
-                                     "L'erreur suivante est survenue au moment où les modifications s'enregistrait "
-                                     "dans votre banque de données:"),
-                                  e.number(), e.description());
+        structure::ShowSaveError(Tr("The following error has occurred as the selected record was being modified:",
+                                    "L'erreur suivante est survenue au moment où les modifications s'enregistrait "
+                                    "dans votre banque de données:"),
+                                 e.number(), e.description());
         LogError(e.number(), e.description(), windowName(), QStringLiteral("cmdModify_Click"),
                  QStringLiteral("SELECT * FROM Categories WHERE RecordID = ") + QString::number(mlRecordID),
                  CurrentMoment());

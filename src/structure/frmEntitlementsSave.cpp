@@ -43,16 +43,16 @@ void frmEntitlements::cmdUpdateEntitlements_Click() {
                         entitlements::GridNumberValue(g->textMatrix(r, 10)),
                         entitlements::MayBeCarriedOverFrom(g->textMatrix(r, 7))});
     }
-    ConnectToDatabase();
     try {
+        ConnectForSave();
         WaitCursor wait;
         entitlements::SaveEntitlements(datAbsence.database(), mlRecordID, giFiscalYear, rows, gsUserName,
                                        dayNumber(environment().today()));
     } catch (const dao::DaoError& e) {
-        structure::ShowWriteError(Tr("The following error has occurred as the modifications were being recorded:",
-                                     "L'erreur suivante est survenue au moment où les modifications s'enregistraient "
-                                     "dans votre banque de données:"),
-                                  e.number(), e.description());
+        structure::ShowSaveError(Tr("The following error has occurred as the modifications were being recorded:",
+                                    "L'erreur suivante est survenue au moment où les modifications s'enregistraient "
+                                    "dans votre banque de données:"),
+                                 e.number(), e.description());
         DisconnectFromDatabase();
         return;
     }

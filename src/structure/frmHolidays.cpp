@@ -206,11 +206,11 @@ void frmHolidays::cmdAdd_Click() {
         result = holidays::AddHolidays(datAbsence.database(), txtHolidayName->text(), days, gsUserName,
                                        dayNumber(environment().today()));
     } catch (const dao::DaoError& e) {
-        structure::ShowWriteError(Tr("The following error has occurred as the new record was being added to your "
-                                     "database:",
-                                     "L'erreur suivante est survenue au moment où le nouvel enregistrement "
-                                     "s'inscrivait dans votre banque de données:"),
-                                  e.number(), e.description());
+        structure::ShowSaveError(Tr("The following error has occurred as the new record was being added to your "
+                                    "database:",
+                                    "L'erreur suivante est survenue au moment où le nouvel enregistrement "
+                                    "s'inscrivait dans votre banque de données:"),
+                                 e.number(), e.description());
         return;
     }
     if (result == holidays::AddResult::DayTaken) {

@@ -49,6 +49,7 @@ void DataWindow::ConnectToDatabase() {
             datAbsence.Refresh();
             LogConnection(windowName_, true);
         } catch (const dao::DaoError& e) {
+            if (busyToCaller_ && dao::isBusy(e.number())) throw;
             ConnectionFailed(e);
         }
         return;
@@ -61,8 +62,18 @@ void DataWindow::ConnectToDatabase() {
         datAbsence.Refresh();
         LogConnection(windowName_, true);
     } catch (const dao::DaoError& e) {
+        if (busyToCaller_ && dao::isBusy(e.number())) throw;
         ConnectionFailed(e);
     }
+}
+
+void DataWindow::ConnectForSave() {
+    struct Raised {
+        bool& flag;
+        explicit Raised(bool& f) : flag(f) { flag = true; }
+        ~Raised() { flag = false; }
+    } raised(busyToCaller_);
+    ConnectToDatabase();
 }
 
 void DataWindow::DisconnectFromDatabase() {

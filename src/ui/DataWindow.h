@@ -23,6 +23,10 @@ public:
     // to it and logs the connection. A failure shows the fatal message and
     // ends the program (the start-up window asks instead).
     virtual void ConnectToDatabase();
+    // The connection of a save whose window keeps what the user typed: a
+    // database held by another workstation (3211/3260, an upgrade for
+    // instance) is thrown to the caller instead of ending the program.
+    void ConnectForSave();
     // Closes the default workspace (every window's database objects) and
     // logs the disconnection.
     virtual void DisconnectFromDatabase();
@@ -32,6 +36,7 @@ protected:
 
 private:
     QString windowName_;
+    bool busyToCaller_ = false;
 };
 
 // The disconnection of a procedure that runs to its end whatever fails: a

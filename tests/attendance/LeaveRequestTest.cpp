@@ -98,6 +98,45 @@ TEST_P(LeaveRequestTest, TheApproverIsToldDecidesAndTheRequesterLearnsTheOutcome
     EXPECT_EQ(RequestStatusReport(db, glUserID, true).rows, 0);
 }
 
+// Another workstation holds the database (an upgrade's exclusive
+// transaction) when the approver processes: nothing is decided, the marks
+// and the reason stay, the database is said to be busy, and processing
+// again once it is free decides the days.
+TEST_P(LeaveRequestTest, DecisionsMadeWhileAnotherWorkstationHoldsTheDatabaseStayForAnotherTry) {
+    logInAs(approver, "BO");
+    auto window = openEntry();
+    ASSERT_EQ(window->flxRecordsToApprove->rows(), 3);
+    window->flxRecordsToApprove_Click(1, 0);
+    window->flxRecordsToApprove_Click(2, 1);
+    window->txtReasonForRefusal->setPlainText("Short-staffed");
+    const int busyTimeout = dao::DBEngine::busyTimeout();
+    dao::DBEngine::setBusyTimeout(50);
+    {
+        auto other = dao::DBEngine::CreateWorkspace();
+        auto held = openMain(other);
+        held.BeginTrans(true);
+        window->cmdProcess_Click();
+        held.Rollback();
+        other.Close();
+    }
+    dao::DBEngine::setBusyTimeout(busyTimeout);
+    ASSERT_FALSE(prompter.messages.empty());
+    EXPECT_EQ(prompter.messages.back().title, "AN ERROR HAS OCCURRED:");
+    EXPECT_TRUE(prompter.messages.back().text.contains("The database is busy"))
+        << prompter.messages.back().text.toStdString();
+    EXPECT_EQ(row(days[0])["Submitted"].toInt(), 1);
+    EXPECT_EQ(row(days[1])["Submitted"].toInt(), 1);
+    EXPECT_EQ(window->txtReasonForRefusal->toPlainText(), "Short-staffed");
+    EXPECT_TRUE(window->cmdProcess->isEnabled());
+    EXPECT_TRUE(sink->received().isEmpty());
+
+    window->cmdProcess_Click();
+    EXPECT_EQ(row(days[0])["RequestStatus"].toInt(), 2);
+    EXPECT_EQ(row(days[1])["RequestStatus"].toInt(), 3);
+    EXPECT_EQ(row(days[1])["ApprovalRefusalMessage"].toString(), "Short-staffed");
+    EXPECT_EQ(sink->received().size(), 1);
+}
+
 TEST_P(LeaveRequestTest, TheBackupDecidesAStrangerSeesNothingAndAClosedBoxCarriesNothingOut) {
     logInAs(user, "ULA");
     auto db = openMain(dao::DBEngine::CreateWorkspace());

@@ -234,9 +234,17 @@ TEST_P(ClosingTest, DeclinedRefusedOrFailedClosingsWriteNothing) {
               ClosingOutcome::Failed);
     EXPECT_EQ(prompter.messages.back().title, "AN ERROR HAS OCCURRED:");
     EXPECT_TRUE(prompter.messages.back().text.contains("3146: injected failure"));
+    EXPECT_FALSE(prompter.messages.back().text.contains("The database is busy"));
     EXPECT_DOUBLE_EQ(carriedOver(clerkNext, vacationNext), before);
     EXPECT_EQ(nextYearRecords(), 0);
     EXPECT_EQ(stamp(), "@0");
+
+    // A database held by another workstation says so: the wizard keeps its choices for another try.
+    prompter.messages.clear();
+    EXPECT_EQ(close(o, [](const QString&) { throw dao::DaoError(3260, "Record is locked"); }),
+              ClosingOutcome::Failed);
+    EXPECT_TRUE(prompter.messages.back().text.contains("The database is busy"));
+    EXPECT_DOUBLE_EQ(carriedOver(clerkNext, vacationNext), before);
 
     // A ticked balance whose successor has no entitlement row is refused, naming it.
     auto orphan = o;

@@ -43,6 +43,7 @@ TEST_P(CreationConcurrencyTest, OfTwoWorkstationsPressingFinishOneCreatesTheYear
     EXPECT_EQ(prompter.messages[2].title, "UNABLE TO PROCEED:");
     EXPECT_TRUE(prompter.messages[2].text.contains("3260: ") || prompter.messages[2].text.contains("3211: "))
         << prompter.messages[2].text.toStdString();
+    EXPECT_TRUE(prompter.messages[2].text.contains("The database is busy")) << "the wizard keeps every choice";
 
     // Pressed again afterwards, it is told that the year exists now.
     prompter.messages.clear();

@@ -187,6 +187,8 @@ TEST_P(RenameFiscalYearTest, AFailedWriteIsReportedAndChangesNothing) {
     ASSERT_EQ(titles(), QStringList({"CONFIRM:", "AN ERROR HAS OCCURRED:"}));
     const QString text = prompter.messages[1].text;
     EXPECT_TRUE(text.contains("3260: ") || text.contains("3211: ")) << text.toStdString();
+    EXPECT_TRUE(text.contains("The database is busy")) << text.toStdString();
+    EXPECT_EQ(dialog->txtNewName->text(), "Renamed") << "the typed name is kept";
     EXPECT_EQ(dialog->result(), 0);
     EXPECT_EQ(storedNames(), defaultNames());
     EXPECT_EQ(gsFiscalYear, "Current Year");

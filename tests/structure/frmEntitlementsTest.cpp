@@ -191,6 +191,7 @@ TEST_P(frmEntitlementsTest, AFailureAtTheSecondRowSavesNoneAndKeepsTheRowsRed) {
     w.cmdUpdateEntitlements_Click();
     EXPECT_EQ(prompter.messages.back().title, "AN ERROR HAS OCCURRED:");
     EXPECT_NE(prompter.messages.back().text.indexOf("3260: Record is locked"), -1);
+    EXPECT_NE(prompter.messages.back().text.indexOf("The database is busy"), -1) << "the red rows are kept";
     EXPECT_EQ(count("Entitlements_Modifications"), 0);
     EXPECT_EQ(count("Entitlements WHERE ModifiedBy = 'ADMIN'"), 0);
     EXPECT_TRUE(red(w, 2) && red(w, 3) && red(w, 4));

@@ -1,0 +1,147 @@
+// Another workstation holds the database (as an upgrade does, in an
+// exclusive transaction) past the busy timeout while a maintenance window
+// saves: the save says the database is busy, the window keeps what was
+// typed, and saving again once the database is free writes it.
+#include "CategoryFixture.h"
+
+#include "core/Environment.h"
+#include "structure/frmCategories.h"
+#include "structure/frmHolidays.h"
+#include "structure/frmOrganizations.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <functional>
+#include <memory>
+
+using namespace modCommon;
+
+namespace {
+
+// One window's save: open and type, save, what is still typed, what was written.
+struct SaveCase {
+    const char* name;
+    std::function<std::shared_ptr<QWidget>()> openAndType;
+    std::function<void(QWidget&)> save;
+    std::function<QString(QWidget&)> typed;
+    const char* expectedTyped;
+    const char* writtenCount;  // rows counted once the save went through
+};
+
+class BusySaveTest : public CategoryFixture {
+protected:
+    void SetUp() override {
+        CategoryFixture::SetUp();
+        if (IsSkipped()) return;
+        giAccessToOrganizationsModule = 1;
+        giAccessToCategoriesModule = 1;
+        busyTimeout = dao::DBEngine::busyTimeout();
+        dao::DBEngine::setBusyTimeout(50);
+    }
+    void TearDown() override {
+        dao::DBEngine::setBusyTimeout(busyTimeout);
+        CategoryFixture::TearDown();
+    }
+    int busyTimeout = 0;
+};
+
+template <class W>
+W& as(QWidget& w) {
+    return static_cast<W&>(w);
+}
+
+std::shared_ptr<QWidget> typedOrganization() {
+    auto w = std::make_shared<frmOrganizations>();
+    if (!w->Open()) return nullptr;
+    w->cmdAdd_Click();
+    w->txtEnglishName->setText("Bureau");
+    w->txtAddressLine1->setText("1 Main St");
+    w->txtCity->setText("Ottawa");
+    w->txtState->setText("Ontario");
+    w->txtCountry->setText("Canada");
+    return w;
+}
+
+std::shared_ptr<QWidget> typedCategory(const QString& modified) {
+    auto w = std::make_shared<frmCategories>();
+    if (!w->Form_Load()) return nullptr;
+    w->Form_Activate();
+    if (modified.isEmpty()) {
+        w->cmdAdd_Click();
+        w->txtEnglishName->setText("Courses");
+        w->optNoAnnualEntitlement->setChecked(true);
+        w->optNoAnnualEntitlement_Click();
+    } else {
+        w->cmdModify_Click();
+        const int index = w->cboRecords->findText(modified);
+        if (index < 0) return nullptr;
+        w->cboRecords->setCurrentIndex(index);
+        w->cboRecords_Click(index);
+        w->txtEnglishName->setText("Training days");
+    }
+    return w;
+}
+
+std::shared_ptr<QWidget> typedHoliday() {
+    glFiscalYearStartDate = dayNumber(QDate(2004, 1, 1));
+    glFiscalYearEndDate = dayNumber(QDate(2004, 12, 31));
+    gsUserName = "ADMIN";
+    auto w = std::make_shared<frmHolidays>();
+    if (!w->Form_Load()) return nullptr;
+    w->Form_Activate();
+    w->cmdAdd_Click();
+    w->txtHolidayName->setText("Christmas");
+    w->lstHolidayDates->item(dayNumber(QDate(2004, 12, 25)) - glFiscalYearStartDate)->setCheckState(Qt::Checked);
+    return w;
+}
+
+TEST_P(BusySaveTest, ASaveWhileAnotherWorkstationHoldsTheDatabaseKeepsTheEntry) {
+    addCategory("Training");
+    const SaveCase cases[] = {
+        {"organisation added", typedOrganization, [](QWidget& w) { as<frmOrganizations>(w).cmdAdd_Click(); },
+         [](QWidget& w) { return as<frmOrganizations>(w).txtEnglishName->text(); }, "Bureau",
+         "Organizations WHERE OrganizationEnglishName = 'Bureau'"},
+        {"category added", [] { return typedCategory({}); },
+         [](QWidget& w) { as<frmCategories>(w).cmdAdd_Click(); },
+         [](QWidget& w) { return as<frmCategories>(w).txtEnglishName->text(); }, "Courses",
+         "Categories WHERE CategoryEnglishName = 'Courses'"},
+        {"category modified", [] { return typedCategory(QStringLiteral("Training")); },
+         [](QWidget& w) { as<frmCategories>(w).cmdModify_Click(); },
+         [](QWidget& w) { return as<frmCategories>(w).txtEnglishName->text(); }, "Training days",
+         "Categories WHERE CategoryEnglishName = 'Training days'"},
+        {"holiday added", typedHoliday, [](QWidget& w) { as<frmHolidays>(w).cmdAdd_Click(); },
+         [](QWidget& w) { return as<frmHolidays>(w).txtHolidayName->text(); }, "Christmas",
+         "Holidays WHERE HolidayName = 'Christmas'"},
+    };
+    for (const SaveCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::shared_ptr<QWidget> window = c.openAndType();
+        ASSERT_TRUE(window);
+        prompter.messages.clear();
+        {
+            auto other = dao::DBEngine::CreateWorkspace();
+            auto held = openMain(other);
+            held.BeginTrans(true);
+            c.save(*window);
+            held.Rollback();
+            other.Close();
+        }
+        ASSERT_FALSE(prompter.messages.empty());
+        EXPECT_EQ(prompter.messages.back().title, "AN ERROR HAS OCCURRED:");
+        EXPECT_TRUE(prompter.messages.back().text.contains("The database is busy"))
+            << prompter.messages.back().text.toStdString();
+        EXPECT_EQ(count(c.writtenCount), 0);
+        EXPECT_EQ(c.typed(*window), c.expectedTyped);
+
+        c.save(*window);
+        EXPECT_EQ(prompter.messages.back().title, "OPERATION COMPLETED:");
+        EXPECT_EQ(count(c.writtenCount), 1);
+    }
+}
+
+TALLYRA_ON_BOTH_ENGINES(BusySaveTest);
+
+} // namespace
