@@ -34,7 +34,19 @@ std::function<void(int)>& rowWriteHook() {
     return hook;
 }
 
+// Read under the save's write lock, so a closing that commits first is seen.
+void RefuseClosedYear(dao::Database db, qint16 fiscalYear) {
+    const QVariant closed =
+        db.Scalar(QStringLiteral("SELECT ClosedDate FROM FiscalYears WHERE RecordID = ?"), {fiscalYear});
+    if (closed.isNull() || closed.toInt() != 0)
+        throw dao::DaoError(errYearClosed, QStringLiteral("The fiscal year is closed"));
+}
+
 } // namespace
+
+QString OpenYearCondition() {
+    return QStringLiteral(" AND FiscalYear IN (SELECT RecordID FROM FiscalYears WHERE ClosedDate = 0)");
+}
 
 void setRowWriteHook(std::function<void(int row)> hook) { rowWriteHook() = std::move(hook); }
 
@@ -51,6 +63,7 @@ Costs ComputeCosts(float rate, float total) {
 void WriteNewRecords(dao::Database db, const RecordValues& v, const std::vector<qint32>& dates) {
     const Costs costs = ComputeCosts(v.hourlyRate, v.total);
     dao::Transaction transaction(db);
+    RefuseClosedYear(db, v.fiscalYear);
     int row = 0;
     for (qint32 date : dates) {
         if (rowWriteHook()) rowWriteHook()(row++);
@@ -75,6 +88,7 @@ void WriteNewRecords(dao::Database db, const RecordValues& v, const std::vector<
 void ModifyRecord(dao::Database db, qint32 recordId, const RecordValues& v) {
     const Costs costs = ComputeCosts(v.hourlyRate, v.total);
     dao::Transaction transaction(db);
+    RefuseClosedYear(db, v.fiscalYear);
     history::AppendSnapshot(db, QStringLiteral("Attendance"), recordId, SnapshotColumns());
     // The record must still be what the dialog read: live and effective.
     db.Execute(QStringLiteral(

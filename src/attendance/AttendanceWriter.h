@@ -40,7 +40,8 @@ struct Costs {
 // hundredths; a value past the column's range raises the overflow error.
 Costs ComputeCosts(float rate, float total);
 
-// Appends one row per date, in order, in one transaction.
+// Appends one row per date, in order, in one transaction; a year closed
+// meanwhile on another workstation takes none: errYearClosed.
 void WriteNewRecords(dao::Database db, const RecordValues& values, const std::vector<qint32>& dates);
 
 // Copies the record into its history table and rewrites its category,
@@ -55,5 +56,11 @@ void setRowWriteHook(std::function<void(int row)> hook);
 
 // Raised when the record to modify is no longer a live, effective record.
 constexpr long errRecordChanged = 3197;
+// Raised when the records' fiscal year was closed since the dialog opened.
+constexpr long errYearClosed = 3198;
+
+// The condition that keeps an update off the rows of a closed year
+// (closed meanwhile on another workstation): " AND FiscalYear IN (...)".
+QString OpenYearCondition();
 
 } // namespace attendance

@@ -1,6 +1,7 @@
 #include "attendance/LeaveRequests.h"
 
 #include "attendance/AttendanceChecks.h"
+#include "attendance/AttendanceWriter.h"
 #include "attendance/HoursText.h"
 #include "core/Environment.h"
 #include "core/Logs.h"
@@ -154,10 +155,10 @@ DecisionOutcome ApplyDecisions(dao::Database db, const std::vector<Decision>& de
     const double moment = double(float(now));
     const qint32 today = qint32(now);
     // Only a day still awaiting a decision, addressed to this approver and
-    // not his own, is decided.
+    // not his own, in a year still open, is decided.
     const QString still = QStringLiteral(
         " WHERE RecordID = ? AND Submitted = 1 AND CancelledDate = 0 AND EmployeeID <> ? AND "
-        "(SubmittedTo_First = ? OR SubmittedTo_Second = ?)");
+        "(SubmittedTo_First = ? OR SubmittedTo_Second = ?)") + OpenYearCondition();
     dao::Transaction transaction(db);
     for (const Decision& d : decisions) {
         if (d.approve)

@@ -1,5 +1,7 @@
 #include "attendance/RecordRemoval.h"
 
+#include "attendance/AttendanceWriter.h"
+
 #include "core/Environment.h"
 #include "attendance/HoursText.h"
 
@@ -40,7 +42,8 @@ RemovalResult CancelRecords(dao::Database db, const std::vector<qint32>& recordI
     for (qint32 id : recordIds) {
         if (id <= 0) continue;
         // The state the row was marked in travels with the update.
-        QString condition = QStringLiteral(" WHERE RecordID = ? AND EmployeeID = ? AND CancelledDate = 0 AND Submitted = ?");
+        QString condition = QStringLiteral(" WHERE RecordID = ? AND EmployeeID = ? AND CancelledDate = 0 AND Submitted = ?") +
+                            OpenYearCondition();
         QVariantList params{userName, today, id, employee, requests ? 1 : 0};
         if (requests) {
             condition += QStringLiteral(" AND SubmittedBy = ?");

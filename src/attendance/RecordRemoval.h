@@ -31,8 +31,9 @@ struct RemovalResult {
 
 // Cancels the marked records (ascending by date) in one transaction. A row
 // is written only while it is still live, of the employee and in the view's
-// state (Submitted 0 or 1); for a withdrawal it must also be the user's own
-// request (SubmittedBy). Throws dao::DaoError and writes nothing on failure.
+// state (Submitted 0 or 1) and in a year still open; for a withdrawal it
+// must also be the user's own request (SubmittedBy). Throws dao::DaoError
+// and writes nothing on failure.
 RemovalResult CancelRecords(dao::Database db, const std::vector<qint32>& recordIds, qint32 employee, bool requests,
                             qint32 requester, const QString& userName, qint32 today);
 

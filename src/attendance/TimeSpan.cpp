@@ -71,6 +71,13 @@ void TimeSpan::TypeDuration(int hours, int minutes) {
     duration = DecimalHours(hours, minutes);
 }
 
+void TimeSpan::LoadStored(float storedStart, float storedEnd, float storedDuration, float storedTotal) {
+    start = storedStart;
+    end = endTimeOfDay_ = storedEnd;
+    duration = storedDuration;
+    total = storedTotal;
+}
+
 void TimeSpan::Recalculate(int dates, const QString& systemName, int timeBankRelated) {
     if (duration == 0) duration = end - start - breakHours;
     total = multiplicator * duration;

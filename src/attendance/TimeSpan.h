@@ -42,6 +42,9 @@ struct TimeSpan {
     // half's end, less the break between the halves.
     void TakeWholeDay(const DayHalves& day, bool firstEnabled, bool secondEnabled);
     void TypeDuration(int hours, int minutes);
+    // A stored record's span, as modify mode loads it: the end box then
+    // shows the stored end, which a later start is weighed against.
+    void LoadStored(float storedStart, float storedEnd, float storedDuration, float storedTotal);
 
     // Totals for `dates` days, then the sign rule of the category.
     void Recalculate(int dates, const QString& systemName, int timeBankRelated);

@@ -60,6 +60,10 @@ void frmAttendance::ShowError(const QString& procedure, const QString& statement
     if (e.number() == errRecordChanged)
         description = Tr("The record was cancelled or changed on another workstation since it was read.",
                          "L'enregistrement a été supprimé ou modifié à un autre poste depuis qu'il a été lu.");
+    else if (e.number() == errYearClosed)
+        description = Tr("The fiscal year was closed on another workstation: its attendance records can no longer be "
+                         "changed.",
+                         "L'année fiscale a été fermée à un autre poste: ses absences ne peuvent plus être modifiées.");
     ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
                 WithBusyNotice(ErrorIntro(procedure) + kCrLf + kCrLf + QString::number(e.number()) +
                                    QStringLiteral(": ") + description + kCrLf + kCrLf +
@@ -85,10 +89,10 @@ void frmAttendance::ReloadRecord() {
         chkJustified->setChecked(rs.Fields(QStringLiteral("Justified")).toInt() != 0);
         chkWholeDay->setChecked(rs.Fields(QStringLiteral("WholeDay")).toInt() != 0);
         span_.multiplicator = float(rs.Fields(QStringLiteral("TimeMultiplicator")).toDouble());
-        span_.start = float(rs.Fields(QStringLiteral("StartTime")).toDouble());
-        span_.end = float(rs.Fields(QStringLiteral("EndTime")).toDouble());
-        span_.duration = float(rs.Fields(QStringLiteral("Duration")).toDouble());
-        span_.total = float(rs.Fields(QStringLiteral("TotalDuration")).toDouble());
+        span_.LoadStored(float(rs.Fields(QStringLiteral("StartTime")).toDouble()),
+                         float(rs.Fields(QStringLiteral("EndTime")).toDouble()),
+                         float(rs.Fields(QStringLiteral("Duration")).toDouble()),
+                         float(rs.Fields(QStringLiteral("TotalDuration")).toDouble()));
         txtHourlyRate->setText(
             QString::number(numbertext::LeadingNumber(rs.Fields(QStringLiteral("HourlyRate")).toString(), numbertext::kWithDecimalPoint), 'f', 2));
     } catch (const dao::DaoError& e) {

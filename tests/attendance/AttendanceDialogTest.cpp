@@ -148,6 +148,32 @@ TEST_P(AttendanceDialogTest, AModificationKeepsItsColumnsAndLeavesAHistoryCopy) 
     EXPECT_FLOAT_EQ(copy[0]["Duration"].toFloat(), 4.0f);
 }
 
+// A stored span keeps its end when only the start is changed: 08:00-12:00
+// moved to 09:00 lasts three hours, and so does a night span moved later.
+TEST_P(AttendanceDialogTest, AModifiedStartIsWeighedAgainstTheStoredEnd) {
+    struct Case {
+        double start, end;
+        const char* newStart;
+        float duration;
+    };
+    for (const Case& c : {Case{8, 12, "09:00", 3}, Case{22, 26, "23:00", 3}, Case{8, 12, "07:30", 4.5f}}) {
+        const qint64 record = insert("Attendance", {{"FiscalYear", 1}, {"EmployeeID", ann}, {"CategoryID", sick},
+                                                    {"RecordDate", day(2004, 3, 2)}, {"StartTime", c.start},
+                                                    {"EndTime", c.end}, {"Duration", c.end - c.start},
+                                                    {"TotalDuration", c.end - c.start}, {"TimeMultiplicator", 1.0}});
+        frmAttendance::members().mlRecordID = qint32(record);
+        glCategory = qint32(sick);
+        auto dialog = open("modify", {day(2004, 3, 2)});
+        frmAttendance::members().mblnIgnoreConflictingRecords = -1;
+        choose(dialog->cboStartTime, c.newStart);
+        dialog->cmdAddOrUpdate_Click();
+        ASSERT_TRUE(dialog->recordsSaved()) << c.newStart;
+        const auto r = rows("Attendance", {"StartTime", "EndTime", "Duration"}, "WHERE RecordID = " + QString::number(record))[0];
+        EXPECT_FLOAT_EQ(r["EndTime"].toFloat(), float(c.end)) << c.newStart;
+        EXPECT_FLOAT_EQ(r["Duration"].toFloat(), c.duration) << c.newStart;
+    }
+}
+
 TEST_P(AttendanceDialogTest, ARecordCancelledOnAnotherWorkstationIsNotWrittenInto) {
     const qint64 record = insert("Attendance", {{"FiscalYear", 1}, {"EmployeeID", ann}, {"CategoryID", sick},
                                                 {"RecordDate", day(2004, 3, 2)}, {"Duration", 4.0}, {"TotalDuration", 4.0},
@@ -162,6 +188,31 @@ TEST_P(AttendanceDialogTest, ARecordCancelledOnAnotherWorkstationIsNotWrittenInt
     EXPECT_TRUE(prompter.messages.back().text.contains("changed on another workstation"));
     EXPECT_FLOAT_EQ(rows("Attendance", {"Duration"})[0]["Duration"].toFloat(), 4.0f);
     EXPECT_TRUE(rows("Attendance_Modifications", {"RecordID"}).isEmpty());
+}
+
+// The administrator closes the year on another workstation while the
+// dialog is open: neither new records nor a modification reach it.
+TEST_P(AttendanceDialogTest, AYearClosedOnAnotherWorkstationTakesNoRecord) {
+    const qint64 record = insert("Attendance", {{"FiscalYear", 1}, {"EmployeeID", ann}, {"CategoryID", sick},
+                                                {"RecordDate", day(2004, 3, 2)}, {"Duration", 4.0}, {"TotalDuration", 4.0},
+                                                {"TimeMultiplicator", 1.0}});
+    for (const char* mode : {"create", "modify"}) {
+        const bool modify = QLatin1String(mode) == QLatin1String("modify");
+        onMain("UPDATE FiscalYears SET ClosedDate = 0 WHERE RecordID = 1");
+        frmAttendance::members().mlRecordID = modify ? qint32(record) : 0;
+        glCategory = modify ? qint32(sick) : 0;
+        auto dialog = open(mode, {day(2004, 3, modify ? 2 : 1)});
+        if (!modify) choose(dialog->cboCategories, "Sick");
+        typeDuration(*dialog, "6", "00");
+        onMain("UPDATE FiscalYears SET ClosedDate = ?, ClosedBy = 'ADMIN' WHERE RecordID = 1", {day(2005, 1, 20)});
+        dialog->cmdAddOrUpdate_Click();
+        EXPECT_FALSE(dialog->recordsSaved()) << mode;
+        EXPECT_TRUE(prompter.messages.back().text.contains("closed on another workstation")) << mode;
+        const auto left = rows("Attendance", {"Duration"});
+        ASSERT_EQ(left.size(), 1) << mode;
+        EXPECT_FLOAT_EQ(left[0]["Duration"].toFloat(), 4.0f) << mode;
+        EXPECT_TRUE(rows("Attendance_Modifications", {"RecordID"}).isEmpty()) << mode;
+    }
 }
 
 // Another workstation holds the database (an upgrade's exclusive

@@ -5,6 +5,7 @@
 #include "AttendanceFixture.h"
 
 #include "attendance/LeaveRequests.h"
+#include "attendance/RecordRemoval.h"
 #include "attendance/frmApproval.h"
 #include "support/MailFixture.h"
 #include "ui/FlexGrid.h"
@@ -174,6 +175,25 @@ TEST_P(LeaveRequestTest, NobodyDecidesHisOwnRequestOrInAClosedYear) {
     window->cmdProcess_Click();
     EXPECT_EQ(prompter.messages.back().title, "OPERATION DENIED!");
     EXPECT_EQ(row(days[0])["Submitted"].toInt(), 1);
+}
+
+// The year is closed on another workstation after the requests were read:
+// neither the approver's decision nor the requester's withdrawal reaches it.
+TEST_P(LeaveRequestTest, AYearClosedOnAnotherWorkstationTakesNoDecisionOrWithdrawal) {
+    onMain("UPDATE FiscalYears SET ClosedDate = ?, ClosedBy = 'ADMIN' WHERE RecordID = 1", {day(2005, 1, 20)});
+    auto db = openMain(dao::DBEngine::CreateWorkspace());
+    const DecisionOutcome decided =
+        ApplyDecisions(db, {{qint32(days[0]), true, "01-Mar", "Sick"}}, qint32(approver), "BO", {}, 38000.5);
+    EXPECT_TRUE(decided.decided.empty());
+    EXPECT_EQ(decided.skipped.size(), 1u);
+    const RemovalResult withdrawn =
+        CancelRecords(db, {qint32(days[1])}, qint32(ann), true, qint32(ann), "ANN", day(2005, 1, 21));
+    EXPECT_TRUE(withdrawn.cancelled.empty());
+    EXPECT_TRUE(withdrawn.datesByApprover.empty());
+    for (qint64 id : days) {
+        EXPECT_EQ(row(id)["Submitted"].toInt(), 1);
+        EXPECT_EQ(row(id)["CancelledDate"].toInt(), 0);
+    }
 }
 
 TEST_P(LeaveRequestTest, AWithdrawalMailsEachMainApproverOnce) {
