@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <memory>
 #include <sqlite3.h>
 
 namespace dao::engine {
@@ -64,17 +65,20 @@ class Statement {
 public:
     Statement(const SqliteEngine& e, sqlite3* db, const QByteArray& text, const QVariantList& params,
               const char** tail = nullptr);
-    ~Statement() { sqlite3_finalize(st_); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
     bool step();
-    sqlite3_stmt* get() const { return st_; }
+    sqlite3_stmt* get() const { return st_.get(); }
     bool empty() const { return st_ == nullptr; }
 
 private:
+    struct Finalize {
+        void operator()(sqlite3_stmt* st) const { sqlite3_finalize(st); }
+    };
     void bind(const QVariantList& params);
     const SqliteEngine& e_;
-    sqlite3_stmt* st_ = nullptr;
+    // Owned from the moment it is prepared: a bind that throws from the
+    // constructor must still finalize it, or the connection can never close
+    // (its file stays open and locked until the process ends).
+    std::unique_ptr<sqlite3_stmt, Finalize> st_;
 };
 
 class SqliteEngine final : public Engine {
@@ -271,14 +275,16 @@ Statement::Statement(const SqliteEngine& e, sqlite3* db, const QByteArray& text,
                      const char** tail)
     : e_(e) {
     const char* t = nullptr;
-    const int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &st_, &t);
+    sqlite3_stmt* prepared = nullptr;
+    const int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &prepared, &t);
+    st_.reset(prepared);
     if (rc != SQLITE_OK) e.fail(rc);
     if (tail) *tail = t;
     bind(params);
 }
 
 bool Statement::step() {
-    const int rc = sqlite3_step(st_);
+    const int rc = sqlite3_step(st_.get());
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
     e_.fail(rc);
@@ -286,37 +292,37 @@ bool Statement::step() {
 
 void Statement::bind(const QVariantList& params) {
     if (!st_) return;
-    if (sqlite3_bind_parameter_count(st_) != params.size())
+    if (sqlite3_bind_parameter_count(st_.get()) != params.size())
         raise(errTooFewParameters, QStringLiteral("(%1 parameters expected, %2 given)")
-                                       .arg(sqlite3_bind_parameter_count(st_))
+                                       .arg(sqlite3_bind_parameter_count(st_.get()))
                                        .arg(params.size()));
     for (int i = 0; i < params.size(); ++i) {
         const QVariant& v = params[i];
         const int n = i + 1;
         int rc = SQLITE_OK;
         if (v.isNull() && v.typeId() != QMetaType::QString) {
-            rc = sqlite3_bind_null(st_, n);
+            rc = sqlite3_bind_null(st_.get(), n);
         } else {
             switch (v.typeId()) {
             case QMetaType::Bool:
-                rc = sqlite3_bind_int(st_, n, v.toBool() ? 1 : 0);
+                rc = sqlite3_bind_int(st_.get(), n, v.toBool() ? 1 : 0);
                 break;
             case QMetaType::Int: case QMetaType::UInt: case QMetaType::Short: case QMetaType::UShort:
             case QMetaType::Long: case QMetaType::LongLong: case QMetaType::ULong:
             case QMetaType::ULongLong: case QMetaType::Char: case QMetaType::SChar: case QMetaType::UChar:
-                rc = sqlite3_bind_int64(st_, n, v.toLongLong());
+                rc = sqlite3_bind_int64(st_.get(), n, v.toLongLong());
                 break;
             case QMetaType::Double: case QMetaType::Float:
-                rc = sqlite3_bind_double(st_, n, v.toDouble());
+                rc = sqlite3_bind_double(st_.get(), n, v.toDouble());
                 break;
             case QMetaType::QByteArray: {
                 const QByteArray b = v.toByteArray();
-                rc = sqlite3_bind_blob(st_, n, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+                rc = sqlite3_bind_blob(st_.get(), n, b.constData(), int(b.size()), SQLITE_TRANSIENT);
                 break;
             }
             default: {
                 const QByteArray s = v.toString().toUtf8();
-                rc = sqlite3_bind_text(st_, n, s.constData() ? s.constData() : "", int(s.size()), SQLITE_TRANSIENT);
+                rc = sqlite3_bind_text(st_.get(), n, s.constData() ? s.constData() : "", int(s.size()), SQLITE_TRANSIENT);
                 break;
             }
             }

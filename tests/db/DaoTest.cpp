@@ -3,6 +3,7 @@
 // database file and on the database server alike.
 #include "support/EngineTest.h"
 
+#include "core/InstallationSettings.h"
 #include "db/Dao.h"
 
 #include <QFile>
@@ -120,6 +121,24 @@ TEST_P(DaoTest, AServerConnectionFailsWithTheErrorOfItsCause) {
         a.database = QStringLiteral("dbname=%1 host=127.0.0.2").arg(a.database);
     });
     EXPECT_EQ(errorOf(connect(redirected)), 3151);
+}
+
+TEST_P(DaoTest, AStatementThatFailsReleasesTheFileWhenClosed) {
+    if (engine() != Engine::File) GTEST_SKIP() << "a database file's own lock";
+    DBEngine::setBusyTimeout(100);
+    Workspace holderWs = DBEngine::CreateWorkspace();
+    // Held exclusively, the file stays locked from the first read until
+    // the connection really closes.
+    const QString key = QStringLiteral(";PWD=") + settings().mainPassword;
+    Database holder = holderWs.OpenDatabase(mainFile(), true, false, key);
+    EXPECT_EQ(holder.Scalar("SELECT count(*) FROM People").toInt(), 3);
+    expectErrors({
+        {"too few parameters", 3061, [&] { holder.Scalar("SELECT Name FROM People WHERE RecordID = ?"); }},
+        {"too many parameters", 3061, [&] { holder.Scalar("SELECT Name FROM People", {1}); }},
+    });
+    holderWs.Close();
+    DBEngine::setBusyTimeout(3000);
+    EXPECT_EQ(errorOf([&] { open().Execute("UPDATE People SET Hours = 2"); }), 0) << "the lock went with its holder";
 }
 
 TEST_P(DaoTest, AWriteLockHeldByAnotherSessionGivesALockError) {
