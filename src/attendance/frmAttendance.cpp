@@ -351,9 +351,13 @@ void frmAttendance::LoadCategories() {
     cboCategories->clear();
     categories_.clear();
     cboCategories->addItem(Tr("(All categories)", "(Toutes les catégories)"), 0);
-    ResumeNext().Step([&] {
+    // A failed read is shown: an empty list would pass for a department
+    // without categories.
+    try {
         categories_ = AvailableCategories(Db(), glDepartment, English(), giAccessToRestrictedCategory == 1);
-    });
+    } catch (const dao::DaoError& e) {
+        ShowError(QStringLiteral("LoadCategories"), QString(), e, false);
+    }
     for (const CategoryEntry& c : categories_) {
         cboCategories->addItem(c.name, c.id);
         if (c.systemName == QLatin1String("Time claimed")) mlTimeClaimedCategory = c.id;

@@ -99,7 +99,7 @@ std::vector<ListEntry> ReadApproverCandidates(dao::Database db, qint16 fiscalYea
     const QString base =
         QStringLiteral("SELECT e.RecordID, e.FamilyName, e.FirstName, %1 AS Location FROM Employees e %2"
                        " WHERE e.FiscalYear = ? AND e.IsAuthorizedToApprove = 1 AND e.DeactivatedDate = 0"
-                       " AND e.RecordID <> ? AND %3 ORDER BY e.FamilyName, e.FirstName, e.RecordID");
+                       " AND e.RecordID <> ? AND %3 ORDER BY e.FamilyName COLLATE LOCALE, e.FirstName COLLATE LOCALE, e.RecordID");
     const QString byDepartment = QStringLiteral("LEFT JOIN Departments u ON e.DepartmentID = u.RecordID");
     const QString byOrganization = QStringLiteral("LEFT JOIN Organizations u ON e.OrganizationID = u.RecordID");
     struct Level {

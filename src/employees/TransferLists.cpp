@@ -42,7 +42,7 @@ std::vector<ListEntry> employees(dao::Database db, qint16 year, const QString& c
     dao::Recordset r = db.OpenRecordset(
         QStringLiteral("SELECT RecordID, FamilyName, FirstName, OrganizationID, DepartmentID, GroupID FROM Employees "
                        "WHERE FiscalYear = ? AND RecordID <> ? AND DeactivatedDate = 0") +
-            condition + QStringLiteral(" ORDER BY FamilyName, FirstName, RecordID"),
+            condition + QStringLiteral(" ORDER BY FamilyName COLLATE LOCALE, FirstName COLLATE LOCALE, RecordID"),
         all);
     std::vector<ListEntry> out;
     for (; !r.isEOF(); r.MoveNext()) {

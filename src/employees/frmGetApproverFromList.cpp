@@ -5,12 +5,12 @@
 #include "ui/MessageBox.h"
 #include "ui/Prompter.h"
 
+#include <QCollator>
 #include <QFrame>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <algorithm>
-#include <tuple>
 
 using namespace modCommon;
 
@@ -47,9 +47,13 @@ std::vector<ApproverListEntry> ApproverList(dao::Database db, qint16 fiscalYear,
                         rs.Fields(QStringLiteral("Grp")).toString(), rs.Fields(QStringLiteral("FamilyName")).toString(),
                         rs.Fields(QStringLiteral("FirstName")).toString(), rs.Fields(QStringLiteral("RecordID")).toInt()});
     // Sorted here so that both engines give the same order (collation, empty
-    // and missing names alike).
-    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
-        return std::tie(a.org, a.dept, a.grp, a.family, a.first) < std::tie(b.org, b.dept, b.grp, b.family, b.first);
+    // and missing names alike), as a reader expects: case and accents aside.
+    QCollator collator(QLocale(english ? QLocale::English : QLocale::French, QLocale::Canada));
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
+        for (auto field : {&Row::org, &Row::dept, &Row::grp, &Row::family, &Row::first})
+            if (const int order = collator.compare(a.*field, b.*field); order != 0) return order < 0;
+        return false;
     });
     std::vector<ApproverListEntry> lines;
     for (const Row& r : rows) lines.push_back({ApproverListLine(r.org, r.dept, r.grp, r.family, r.first), r.id});

@@ -262,7 +262,8 @@ QString DayRecordsText(dao::Database db, qint32 date, const Selection& s, bool e
         "AND Attendance.RecordDate = ?");
     QVariantList params{date};
     appendShown(sql, params, s);
-    sql += QStringLiteral(" ORDER BY Employees.FamilyName, Employees.FirstName, Attendance.RecordID");
+    sql += QStringLiteral(" ORDER BY Employees.FamilyName COLLATE LOCALE, Employees.FirstName COLLATE LOCALE, "
+                          "Attendance.RecordID");
     dao::Recordset rs = db.OpenRecordset(sql, params);
     const QString crlf = QStringLiteral("\r\n");
     QString text;

@@ -43,7 +43,7 @@ std::vector<Entry> readEmployees(dao::Database db, const QString& condition, con
     dao::Recordset rs = db.OpenRecordset(
         QStringLiteral("SELECT RecordID, FamilyName, FirstName FROM Employees WHERE FiscalYear = ? "
                        "AND DeactivatedDate = 0") +
-            condition + QStringLiteral(" ORDER BY FamilyName, FirstName, RecordID"),
+            condition + QStringLiteral(" ORDER BY FamilyName COLLATE LOCALE, FirstName COLLATE LOCALE, RecordID"),
         params);
     for (; !rs.isEOF(); rs.MoveNext())
         out.push_back({rs.Fields(QStringLiteral("RecordID")).toInt(),
@@ -57,7 +57,7 @@ std::vector<Entry> readEmployees(dao::Database db, const QString& condition, con
 
 UnitList Organizations(dao::Database db, qint16 fiscalYear, bool english, const Reach& reach, const Working& w) {
     const QString name = english ? QStringLiteral("OrganizationEnglishName") : QStringLiteral("OrganizationFrenchName");
-    const auto rows = readUnits(db, QStringLiteral("SELECT RecordID, %1 FROM Organizations WHERE FiscalYear = ? ORDER BY %1, RecordID").arg(name),
+    const auto rows = readUnits(db, QStringLiteral("SELECT RecordID, %1 FROM Organizations WHERE FiscalYear = ? ORDER BY %1 COLLATE LOCALE, RecordID").arg(name),
                                 {fiscalYear}, name);
     return keep(rows, reach.global, w.organization, reach.organization);
 }
@@ -70,7 +70,7 @@ UnitList Departments(dao::Database db, qint16 fiscalYear, bool english, const Re
         sql += QStringLiteral(" AND OrganizationID = ?");
         params << w.organization;
     }
-    const auto rows = readUnits(db, sql + QStringLiteral(" ORDER BY %1, RecordID").arg(name), params, name);
+    const auto rows = readUnits(db, sql + QStringLiteral(" ORDER BY %1 COLLATE LOCALE, RecordID").arg(name), params, name);
     return keep(rows, reach.organization, w.department, reach.department);
 }
 
@@ -85,7 +85,7 @@ UnitList Groups(dao::Database db, qint16 fiscalYear, bool english, const Reach& 
         sql += QStringLiteral(" AND DepartmentID = ?");
         params << w.department;
     }
-    const auto rows = readUnits(db, sql + QStringLiteral(" ORDER BY %1, RecordID").arg(name), params, name);
+    const auto rows = readUnits(db, sql + QStringLiteral(" ORDER BY %1 COLLATE LOCALE, RecordID").arg(name), params, name);
     return keep(rows, reach.department, w.group, reach.group);
 }
 

@@ -27,7 +27,7 @@ std::vector<AvailableCategory> readCategories(dao::Database db, const Availabili
     }
     if (!in.seesHidden) sql += QStringLiteral(" AND c.Restricted = 0");
     if (withoutTimeBank) sql += QStringLiteral(" AND c.TimeBankRelated = 0");
-    sql += QStringLiteral(" ORDER BY ") + nameColumn + QStringLiteral(", c.RecordID");
+    sql += QStringLiteral(" ORDER BY ") + nameColumn + QStringLiteral(" COLLATE LOCALE, c.RecordID");
 
     std::vector<AvailableCategory> out;
     dao::Recordset rs = db.OpenRecordset(sql, params);

@@ -25,7 +25,7 @@ std::vector<std::array<QString, 3>> CategoryRows(dao::Database db) {
                   QStringLiteral(" AS ShownName, StandardEntitlement, RequiresMonitoring, CarryOverAtYearEnd FROM "
                                  "Categories WHERE FiscalYear = ? AND Active = 1");
     if (giAccessToRestrictedCategory != 1) sql += QStringLiteral(" AND Restricted = 0");
-    sql += QStringLiteral(" ORDER BY ") + name + QStringLiteral(", RecordID");
+    sql += QStringLiteral(" ORDER BY ") + name + QStringLiteral(" COLLATE LOCALE, RecordID");
     std::vector<std::array<QString, 3>> out;
     dao::Recordset rs = db.OpenRecordset(sql, {giFiscalYear});
     for (; !rs.isEOF(); rs.MoveNext())
@@ -60,8 +60,9 @@ std::vector<std::array<QString, 5>> EmployeeRows(dao::Database db) {
                         QStringLiteral(" AS DeptName, ") + group +
                         QStringLiteral(" AS GroupName, l.FamilyName, l.FirstName, e.LoginID FROM Employees_List l "
                                        "INNER JOIN Employees e ON e.RecordID = l.EmplID WHERE l.FiscalYear = ?") +
-                        scope + QStringLiteral(" ORDER BY ") + org + QStringLiteral(", ") + dept +
-                        QStringLiteral(", ") + group + QStringLiteral(", l.FamilyName, l.FirstName, l.EmplID");
+                        scope + QStringLiteral(" ORDER BY ") + org + QStringLiteral(" COLLATE LOCALE, ") + dept +
+                        QStringLiteral(" COLLATE LOCALE, ") + group +
+                        QStringLiteral(" COLLATE LOCALE, l.FamilyName COLLATE LOCALE, l.FirstName COLLATE LOCALE, l.EmplID");
     std::vector<std::array<QString, 5>> out;
     dao::Recordset rs = db.OpenRecordset(sql, params);
     for (; !rs.isEOF(); rs.MoveNext())

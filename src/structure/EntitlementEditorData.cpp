@@ -53,7 +53,8 @@ std::vector<EmployeeEntry> EditableEmployees(dao::Database db) {
 std::vector<EntitlementRow> EmployeeEntitlements(dao::Database db, qint32 employeeId, qint16 fiscalYear,
                                                  bool seesHidden, bool english) {
     const QString name = english ? QStringLiteral("c.CategoryEnglishName") : QStringLiteral("c.CategoryFrenchName");
-    QString sql = QStringLiteral("SELECT e.RecordID, e.CarriedOver, e.AnnualEntitlement, e.MayBeCarriedOver, ") +
+    QString sql = QStringLiteral("SELECT e.RecordID, e.CarriedOver, e.AnnualEntitlement, e.MayBeCarriedOver, "
+                                 "e.ModifiedBy, e.ModifiedDate, ") +
                   name +
                   QStringLiteral(" AS ShownName FROM Entitlements e INNER JOIN Categories c ON c.RecordID = "
                                  "e.CategoryID WHERE e.EmployeeID = ? AND e.FiscalYear = ? AND e.Active = 1");
@@ -61,32 +62,57 @@ std::vector<EntitlementRow> EmployeeEntitlements(dao::Database db, qint32 employ
     sql += QStringLiteral(" ORDER BY ") + name + QStringLiteral(", e.RecordID");
     std::vector<EntitlementRow> out;
     dao::Recordset rs = db.OpenRecordset(sql, {employeeId, fiscalYear});
-    for (; !rs.isEOF(); rs.MoveNext())
+    for (; !rs.isEOF(); rs.MoveNext()) {
+        const StoredState stored{rs.Fields(QStringLiteral("CarriedOver")).toDouble(),
+                                 rs.Fields(QStringLiteral("AnnualEntitlement")).toDouble(),
+                                 rs.Fields(QStringLiteral("MayBeCarriedOver")).toInt(),
+                                 rs.Fields(QStringLiteral("ModifiedBy")).toString(),
+                                 rs.Fields(QStringLiteral("ModifiedDate")).toInt()};
         out.push_back({rs.Fields(QStringLiteral("RecordID")).toInt(),
-                       rs.Fields(QStringLiteral("ShownName")).toString().trimmed(),
-                       float(rs.Fields(QStringLiteral("CarriedOver")).toDouble()),
-                       float(rs.Fields(QStringLiteral("AnnualEntitlement")).toDouble()),
-                       rs.Fields(QStringLiteral("MayBeCarriedOver")).toInt()});
+                       rs.Fields(QStringLiteral("ShownName")).toString().trimmed(), float(stored.carriedOver),
+                       float(stored.annual), stored.mayBeCarriedOver, stored});
+    }
     rs.Close();
     return out;
 }
 
-int SaveEntitlements(dao::Database db, qint32 employeeId, qint16 fiscalYear, const std::vector<RowToSave>& rows,
-                     const QString& user, qint32 today) {
+namespace {
+
+// The row still as it was read. Amounts are compared within a fraction of
+// a second: the engines may give back a stored single with a few more
+// digits than were read, and any real change is at least a minute.
+const QString kAsRead = QStringLiteral(
+    " AND Active = 1 AND ABS(CarriedOver - ?) < 0.0001 AND ABS(AnnualEntitlement - ?) < 0.0001 "
+    "AND MayBeCarriedOver = ? AND ModifiedBy = ? AND ModifiedDate = ?");
+
+QVariantList asReadParams(const StoredState& s) {
+    return {s.carriedOver, s.annual, s.mayBeCarriedOver, s.modifiedBy, s.modifiedDate};
+}
+
+} // namespace
+
+SaveResult SaveEntitlements(dao::Database db, qint32 employeeId, qint16 fiscalYear, const std::vector<RowToSave>& rows,
+                            const QString& user, qint32 today) {
     const QString mine = QStringLiteral("RecordID = ? AND EmployeeID = ? AND FiscalYear = ?");
     dao::Transaction tx(db);
-    int written = 0;
+    SaveResult result;
     for (const RowToSave& row : rows) {
         const QVariantList key{row.recordId, employeeId, fiscalYear};
-        if (SnapshotEntitlementRows(db, mine, key) == 0) continue;
+        const QVariantList unchanged = key + asReadParams(row.loaded);
+        if (SnapshotEntitlementRows(db, mine + kAsRead, unchanged) == 0) {
+            dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT RecordID FROM Entitlements WHERE ") + mine, key);
+            if (rs.isEOF()) continue;  // not this employee's row of the year
+            return {0, true};          // the transaction rolls back
+        }
         db.Execute(QStringLiteral("UPDATE Entitlements SET CarriedOver = ?, AnnualEntitlement = ?, "
                                   "MayBeCarriedOver = ?, ModifiedBy = ?, ModifiedDate = ? WHERE ") +
-                       mine,
-                   QVariantList{row.carriedOver, row.annual, row.mayBeCarriedOver, user, today} + key);
-        written += db.RecordsAffected();
+                       mine + kAsRead,
+                   QVariantList{row.carriedOver, row.annual, row.mayBeCarriedOver, user, today} + unchanged);
+        if (db.RecordsAffected() == 0) return {0, true};
+        result.written += db.RecordsAffected();
     }
     tx.Commit();
-    return written;
+    return result;
 }
 
 } // namespace entitlements

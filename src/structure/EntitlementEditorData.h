@@ -22,12 +22,24 @@ std::vector<EmployeeEntry> EditableEmployees(dao::Database db);
 // "Location (20 chars) / Family, First" or "Family, First".
 QString EmployeeEntryText(const QString& location, bool withLocation, const QString& family, const QString& first);
 
+// A row as it was read; the save writes a row only while it still holds
+// this, so a change saved meanwhile on another workstation is never
+// overwritten.
+struct StoredState {
+    double carriedOver = 0;
+    double annual = 0;
+    int mayBeCarriedOver = 0;
+    QString modifiedBy;
+    qint32 modifiedDate = 0;
+};
+
 struct EntitlementRow {
     qint32 recordId = 0;
     QString category;
     float carriedOver = 0;
     float annual = 0;
     int mayBeCarriedOver = 0;
+    StoredState stored;
 };
 // The employee's active rows of the year, by category name.
 std::vector<EntitlementRow> EmployeeEntitlements(dao::Database db, qint32 employeeId, qint16 fiscalYear,
@@ -38,10 +50,17 @@ struct RowToSave {
     float carriedOver = 0;
     float annual = 0;
     int mayBeCarriedOver = 0;
+    StoredState loaded;  // the row as the editor read it
+};
+struct SaveResult {
+    int written = 0;
+    // A row no longer holds what was read (changed, or deactivated, on
+    // another workstation): nothing was written.
+    bool changedMeanwhile = false;
 };
 // Copies and rewrites each row, in order, in one transaction; a row that
-// is not the employee's row of that year is left alone. The rows written.
-int SaveEntitlements(dao::Database db, qint32 employeeId, qint16 fiscalYear, const std::vector<RowToSave>& rows,
-                     const QString& user, qint32 today);
+// is not the employee's row of that year is left alone.
+SaveResult SaveEntitlements(dao::Database db, qint32 employeeId, qint16 fiscalYear, const std::vector<RowToSave>& rows,
+                            const QString& user, qint32 today);
 
 } // namespace entitlements

@@ -248,7 +248,7 @@ void frmCategories::LoadRecords() {
         dao::Recordset rs = datAbsence.database().OpenRecordset(
             QStringLiteral("SELECT RecordID, ") + name + QStringLiteral(" AS ShownName FROM Categories WHERE "
                                                                        "FiscalYear = ? AND Active = 1 ORDER BY ") +
-                name + QStringLiteral(", RecordID"),
+                name + QStringLiteral(" COLLATE LOCALE, RecordID"),
             {giFiscalYear});
         for (; !rs.isEOF(); rs.MoveNext())
             cboRecords->addItem(rs.Fields(QStringLiteral("ShownName")).toString().trimmed(),
@@ -273,7 +273,7 @@ void frmCategories::LoadDepartments() {
         dao::Recordset rs = datAbsence.database().OpenRecordset(
             QStringLiteral("SELECT RecordID, ") + name + QStringLiteral(" AS ShownName FROM Departments WHERE "
                                                                        "FiscalYear = ? AND Active = 1 ORDER BY ") +
-                name + QStringLiteral(", RecordID"),
+                name + QStringLiteral(" COLLATE LOCALE, RecordID"),
             {giFiscalYear});
         for (; !rs.isEOF(); rs.MoveNext()) {
             auto* item = new QListWidgetItem(rs.Fields(QStringLiteral("ShownName")).toString().trimmed());

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <cmath>
 
 using namespace modCommon;
@@ -109,6 +110,8 @@ frmEntitlements::frmEntitlements(QWidget* parent) : QDialog(parent), DataWindow(
     connect(cmdPositiveNegative, &QPushButton::clicked, this, &frmEntitlements::cmdPositiveNegative_Click);
     connect(chkCarryOver, &QCheckBox::clicked, this, &frmEntitlements::chkCarryOver_Click);
     connect(flxEntitlements, &ui::GridWidget::cellClicked, this, &frmEntitlements::flxEntitlements_Click);
+    for (QScrollBar* bar : {flxEntitlements->view()->verticalScrollBar(), flxEntitlements->view()->horizontalScrollBar()})
+        connect(bar, &QScrollBar::valueChanged, this, &frmEntitlements::GridScrolled);
 }
 
 bool frmEntitlements::eventFilter(QObject* watched, QEvent* event) {
@@ -261,7 +264,7 @@ void frmEntitlements::LoadEntitlements() {
         flxEntitlements->setTextMatrix(row, 8, QString::number(r.recordId));
         flxEntitlements->setTextMatrix(row, 9, entitlements::GridNumber(r.carriedOver));
         flxEntitlements->setTextMatrix(row, 10, entitlements::GridNumber(r.annual));
-        mLoaded[row] = {flxEntitlements->textMatrix(row, 9), flxEntitlements->textMatrix(row, 10)};
+        mLoaded[row] = {flxEntitlements->textMatrix(row, 9), flxEntitlements->textMatrix(row, 10), r.stored};
     }
 }
 

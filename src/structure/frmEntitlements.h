@@ -2,6 +2,7 @@
 // The entitlement editor: one employee's active entitlement rows of the
 // displayed year in a grid, edited in place by a row editor laid over a
 // row; changed rows turn red and the save stores exactly the red rows.
+#include "structure/EntitlementEditorData.h"
 #include "ui/DataWindow.h"
 
 #include <QDialog>
@@ -89,9 +90,15 @@ private:
     void HideEditor();
     void FocusByColumn();
     void MoveEditor(int row);
-    // The values a row was loaded with, put back when an edit is abandoned.
+    // The grid scrolled: the editor would no longer be over its row.
+    void GridScrolled();
+    // Someone saved this employee's rows meanwhile: tell and show them anew.
+    void ReloadChangedMeanwhile();
+    // The values a row was loaded with, put back when an edit is abandoned,
+    // and the stored state the save checks is still there.
     struct Loaded {
         QString carried, annual;
+        entitlements::StoredState stored;
     };
     std::map<int, Loaded> mLoaded;
     bool mblnPlacing = false;

@@ -88,10 +88,23 @@ void frmEntitlements::MoveEditor(int row) {
         WriteBackRow();
     }
     miEditorRow = row;
+    flxEntitlements->scrollToCell(row, 0);
     PlaceEditor(row);
     mblnRowChanged = false;
     txtCarriedOver_Hours->setFocus();
     Box_GotFocus(txtCarriedOver_Hours);
+}
+
+// The editor stays where it was placed, so once the grid moves under it,
+// the row is written back as when it is left and the editor goes away:
+// nothing is ever typed into a row that is not the one shown beneath.
+void frmEntitlements::GridScrolled() {
+    if (mblnPlacing || !EditorOpen()) return;
+    if (mblnRowChanged) {
+        RecalculateEntitlement();
+        WriteBackRow();
+    }
+    HideEditor();
 }
 
 void frmEntitlements::EditorKeyDown(int key) {

@@ -39,15 +39,18 @@ void frmEntitlements::cmdUpdateEntitlements_Click() {
     ui::FlexGrid* g = flxEntitlements;
     for (int r = 2; r < g->rows(); ++r) {
         if (g->cellForeColor(r, 0) != 255) continue;
+        const auto loaded = mLoaded.find(r);
         rows.push_back({g->textMatrix(r, 8).toInt(), entitlements::GridNumberValue(g->textMatrix(r, 9)),
                         entitlements::GridNumberValue(g->textMatrix(r, 10)),
-                        entitlements::MayBeCarriedOverFrom(g->textMatrix(r, 7))});
+                        entitlements::MayBeCarriedOverFrom(g->textMatrix(r, 7)),
+                        loaded != mLoaded.end() ? loaded->second.stored : entitlements::StoredState{}});
     }
+    entitlements::SaveResult saved;
     try {
         ConnectForSave();
         WaitCursor wait;
-        entitlements::SaveEntitlements(datAbsence.database(), mlRecordID, giFiscalYear, rows, gsUserName,
-                                       dayNumber(environment().today()));
+        saved = entitlements::SaveEntitlements(datAbsence.database(), mlRecordID, giFiscalYear, rows, gsUserName,
+                                               dayNumber(environment().today()));
     } catch (const dao::DaoError& e) {
         structure::ShowSaveError(Tr("The following error has occurred as the modifications were being recorded:",
                                     "L'erreur suivante est survenue au moment où les modifications s'enregistraient "
@@ -57,8 +60,22 @@ void frmEntitlements::cmdUpdateEntitlements_Click() {
         return;
     }
     DisconnectFromDatabase();
+    if (saved.changedMeanwhile) return ReloadChangedMeanwhile();
     ShowMessage(Tr("OPERATION COMPLETED:", "OPÉRATION COMPLÉTÉE:"),
                 Tr("All modifications have been recorded.", "Toutes les modifications ont été enregistrées."), 0, 3);
     cmdUpdateEntitlements->setEnabled(false);
     cmdCancelOperation_Click();
+}
+
+void frmEntitlements::ReloadChangedMeanwhile() {
+    ShowMessage(Tr("OPERATION DENIED:", "OPÉRATION REFUSÉE:"),
+                Tr("Another workstation has changed this employee's entitlements since they were shown. Nothing has "
+                   "been recorded: the entitlements are shown again as they are now; please make your changes again.",
+                   "Un autre poste a modifié le temps alloué de cet(te) employé(e) depuis son affichage. Rien n'a été "
+                   "enregistré : le temps alloué est affiché à nouveau tel qu'il est maintenant; veuillez refaire vos "
+                   "modifications."),
+                0, 0);
+    cmdUpdateEntitlements->setEnabled(false);
+    LoadEntitlements();
+    if (flxEntitlements->rows() <= 3) cmdCancelOperation_Click();
 }

@@ -54,10 +54,16 @@ frmHolidays::frmHolidays(QWidget* parent) : QDialog(parent), DataWindow(QStringL
             [this](QListWidgetItem* item) { lstHolidayDates_Click(lstHolidayDates->row(item)); });
 }
 
+// Asked at the opening and again at each save: the year may have been closed
+// meanwhile.
+bool frmHolidays::MayUpdate() {
+    return structure::AllowedOrRefused(rights::IsAdministrator() && rights::YearOpen(),
+                                       "update the list of statutory holidays",
+                                       "mettre à jour la liste des congés fériés");
+}
+
 bool frmHolidays::Form_Load() {
-    if (!structure::AllowedOrRefused(rights::IsAdministrator() && rights::YearOpen(),
-                                     "update the list of statutory holidays",
-                                     "mettre à jour la liste des congés fériés"))
+    if (!MayUpdate())
         return false;
     ConnectToDatabase();
     setWindowTitle(Tr("STATUTORY HOLIDAYS", "CONGÉS FÉRIÉ"));
@@ -185,9 +191,7 @@ void frmHolidays::cmdAdd_Click() {
         txtHolidayName->setFocus();
         return;
     }
-    if (!structure::AllowedOrRefused(rights::IsAdministrator() && rights::YearOpen(),
-                                     "update the list of statutory holidays",
-                                     "mettre à jour la liste des congés fériés"))
+    if (!MayUpdate())
         return;
     ValidateRecord();
     if (!mblnRecordValidated) return;
@@ -234,6 +238,7 @@ void frmHolidays::cmdRemove_Click() {
         cboHolidayName->setFocus();
         return;
     }
+    if (!MayUpdate()) return;
     const bool english = gblnEnglish == -1;
     const QString text = english ? QStringLiteral("Do you really want to remove «") + txtHolidayName->text() +
                                        QStringLiteral("» from your list of statutory holidays?")

@@ -58,6 +58,7 @@ protected:
     void reject() override {}  // Exit is the only way out
 
 private:
+    bool MayUpdate();
     std::vector<qint32> TickedDays() const;
     void ShowLine(int index);
     // After a change: reports it, reloads the lines and returns to idle.

@@ -1,6 +1,7 @@
 #include "ui/FlexGrid.h"
 
 #include "ui/FormDesign.h"
+#include "ui/GridFrozenPanes.h"
 #include "ui/Twips.h"
 
 #include <QApplication>
@@ -59,12 +60,41 @@ void GridWidget::setUpView(QTableView* v) {
             [this](const QModelIndex& index) { setCurrentCell(index.row(), index.column()); });
     connect(v, &QAbstractItemView::clicked, this,
             [this](const QModelIndex& index) { emit cellClicked(index.row(), index.column()); });
+    m_panes = new GridFrozenPanes(v, [this](QTableView* pane) { wirePane(pane); });
+}
+
+// The panes go before the view's model does: its last signals must not
+// reach them half destroyed.
+GridWidget::~GridWidget() {
+    delete m_panes;
+    m_panes = nullptr;
+}
+
+// A pane of fixed cells answers the mouse as the grid's own view does.
+void GridWidget::wirePane(QTableView* pane) {
+    pane->viewport()->setMouseTracking(true);
+    pane->viewport()->installEventFilter(this);
+    connect(pane, &QAbstractItemView::pressed, this,
+            [this](const QModelIndex& index) { setCurrentCell(index.row(), index.column()); });
+    connect(pane, &QAbstractItemView::clicked, this,
+            [this](const QModelIndex& index) { emit cellClicked(index.row(), index.column()); });
+}
+
+bool GridWidget::isGridViewport(QObject* watched) const {
+    if (watched == view()->viewport()) return true;
+    if (!m_panes) return false;
+    for (const QTableView* pane : m_panes->panes())
+        if (watched == pane->viewport()) return true;
+    return false;
 }
 
 bool GridWidget::eventFilter(QObject* watched, QEvent* event) {
+    const bool paint = event->type() == QEvent::Paint, move = event->type() == QEvent::MouseMove;
+    if (!(paint || move) || !isGridViewport(watched)) return QWidget::eventFilter(watched, event);
     // Spans must stand before the cells are painted.
-    if (event->type() == QEvent::Paint && watched == view()->viewport()) applyMerges();
-    if (event->type() == QEvent::MouseMove && watched == view()->viewport()) {
+    if (paint) applyMerges();
+    // The panes share the viewport's origin, so their points are the viewport's.
+    if (move) {
         const QPoint cell = cellAt(static_cast<QMouseEvent*>(event)->position().toPoint());
         emit cellHovered(cell.y(), cell.x());
     }
@@ -96,12 +126,14 @@ void GridWidget::setCols(int count) {
 void GridWidget::setFixedRows(int count) {
     if (count < 0 || count > rows()) throw GridRangeError("fixed rows out of range");
     m_fixedRows = count;
+    m_panes->setFixed(m_fixedRows, m_fixedCols);
     displayRulesChanged();
 }
 
 void GridWidget::setFixedCols(int count) {
     if (count < 0 || count > cols()) throw GridRangeError("fixed columns out of range");
     m_fixedCols = count;
+    m_panes->setFixed(m_fixedRows, m_fixedCols);
     displayRulesChanged();
 }
 
@@ -310,6 +342,7 @@ void GridWidget::applyMerges() const {
             r = end;
         }
     }
+    m_panes->setSpans(m_spans);
 }
 
 int GridWidget::rowHeight(int row) const {
@@ -336,16 +369,57 @@ QRect GridWidget::cellRect() const {
     checkCell(m_row, m_col);
     const QTableView* v = view();
     int left = v->frameWidth(), top = v->frameWidth();
-    for (int c = v->horizontalScrollBar()->value(); c < m_col; ++c) left += v->columnWidth(c);
-    for (int r = v->verticalScrollBar()->value(); r < m_row; ++r) top += v->rowHeight(r);
+    // Fixed cells stay where they are; the others move with the scroll bars.
+    for (int c = m_col < m_fixedCols ? 0 : v->horizontalScrollBar()->value(); c < m_col; ++c) left += v->columnWidth(c);
+    for (int r = m_row < m_fixedRows ? 0 : v->verticalScrollBar()->value(); r < m_row; ++r) top += v->rowHeight(r);
     return QRect(pixelsToTwips(left), pixelsToTwips(top), pixelsToTwips(v->columnWidth(m_col)),
                  pixelsToTwips(v->rowHeight(m_row)));
 }
 
 QPoint GridWidget::cellAt(const QPoint& viewportPoint) const {
-    const QModelIndex index = view()->indexAt(viewportPoint);
+    const QTableView* pane = m_panes->paneAt(viewportPoint);
+    const QModelIndex index = (pane ? pane : view())->indexAt(viewportPoint);
     if (!index.isValid()) return {-1, -1};
     return {index.column(), index.row()};
+}
+
+// The grid scrolls by whole rows and columns; the scrolling cells slide
+// under the fixed ones, which may be taller or wider than they are.
+void GridWidget::scrollToCell(int row, int col) {
+    checkCell(row, col);
+    QTableView* v = view();
+    const QModelIndex index = v->model()->index(row, col);
+    int fixedHeight = 0, fixedWidth = 0;
+    for (int r = 0; r < m_fixedRows; ++r) fixedHeight += v->rowHeight(r);
+    for (int c = 0; c < m_fixedCols; ++c) fixedWidth += v->columnWidth(c);
+    auto bring = [](QScrollBar* bar, int first, int fixedCount, int fixedSize, int areaSize,
+                    const std::function<std::pair<int, int>()>& span) {
+        if (first < fixedCount) return;
+        if (span().first < fixedSize) {
+            // Back to about where the cell follows the fixed ones, then step
+            // back while it is still under them.
+            bar->setValue(std::min(bar->value(), first - fixedCount));
+            while (span().first < fixedSize && bar->value() > bar->minimum()) bar->setValue(bar->value() - 1);
+            return;
+        }
+        while (span().second >= areaSize && bar->value() < bar->maximum()) {
+            bar->setValue(bar->value() + 1);
+            if (span().first < fixedSize) {  // larger than the room left: its start shown
+                bar->setValue(bar->value() - 1);
+                return;
+            }
+        }
+    };
+    // Far below: scroll there at once rather than row by row.
+    if (v->visualRect(index).top() >= v->viewport()->height()) v->scrollTo(index, QAbstractItemView::PositionAtBottom);
+    bring(v->verticalScrollBar(), row, m_fixedRows, fixedHeight, v->viewport()->height(), [&] {
+        const QRect at = v->visualRect(index);
+        return std::pair{at.top(), at.bottom()};
+    });
+    bring(v->horizontalScrollBar(), col, m_fixedCols, fixedWidth, v->viewport()->width(), [&] {
+        const QRect at = v->visualRect(index);
+        return std::pair{at.left(), at.right()};
+    });
 }
 
 // ---- FlexGrid: cells as QTableWidget items ----

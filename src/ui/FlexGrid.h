@@ -20,6 +20,8 @@
 
 namespace ui {
 
+class GridFrozenPanes;
+
 // A cell, row or column outside the grid.
 class GridRangeError : public std::out_of_range {
 public:
@@ -55,6 +57,7 @@ class GridWidget : public QWidget {
     Q_OBJECT
 public:
     explicit GridWidget(QWidget* parent) : QWidget(parent) {}
+    ~GridWidget() override;
 
     int rows() const { return view()->model()->rowCount(); }
     int cols() const { return view()->model()->columnCount(); }
@@ -128,7 +131,11 @@ public:
     // The current cell's place in the grid, in twips.
     QRect cellRect() const;
     // The cell under a point of the viewport; (-1, -1) outside the cells.
+    // Over the fixed rows and columns, the fixed cell shown there.
     QPoint cellAt(const QPoint& viewportPoint) const;
+    // Scrolls the least that shows the cell whole, below the fixed rows and
+    // beside the fixed columns.
+    void scrollToCell(int row, int col);
 
     virtual QTableView* view() = 0;
     virtual const QTableView* view() const = 0;
@@ -168,6 +175,8 @@ private:
     bool mergesCol(int col) const;
     void mergesChanged();
     void applyMerges() const;
+    void wirePane(QTableView* pane);
+    bool isGridViewport(QObject* watched) const;
 
     int m_row = 0;
     int m_col = 0;
@@ -178,6 +187,7 @@ private:
     std::vector<bool> m_mergeCols;
     std::vector<int> m_colAlignment;
     QFont m_font;
+    GridFrozenPanes* m_panes = nullptr;
     mutable bool m_mergesPending = false;
     mutable std::vector<QRect> m_spans;  // x = column, y = row
 };

@@ -277,6 +277,16 @@ TEST_P(AttendanceDialogTest, TheWhoListFollowsTheCreateRightsOfTheUsersOwnUnit) 
     EXPECT_EQ(submit->lstWho->item(0)->data(Qt::UserRole).toLongLong(), user);
 }
 
+// A category list that cannot be read says so instead of passing for a
+// department without categories.
+TEST_P(AttendanceDialogTest, AFailedCategoryReadIsShownNotAnEmptyList) {
+    onMain("ALTER TABLE CategoriesDepartments RENAME TO Links");
+    auto dialog = open("create", {day(2004, 3, 1)});
+    ASSERT_FALSE(prompter.messages.empty());
+    EXPECT_EQ(prompter.messages.back().title, "AN ERROR HAS OCCURRED:");
+    EXPECT_EQ(dialog->cboCategories->count(), 1);
+}
+
 TALLYRA_ON_BOTH_ENGINES(AttendanceDialogTest);
 
 } // namespace

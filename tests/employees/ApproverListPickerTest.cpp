@@ -83,6 +83,15 @@ TEST_P(ApproverListPickerTest, OffersTheYearsApproversSortedButNeverTheEmployeeB
     EXPECT_TRUE(employees::ApproverList(db, giFiscalYear, false, 0)[0].line.startsWith("Branch-fr "));
 }
 
+// Names sort as a reader expects: case and accents aside.
+TEST_P(ApproverListPickerTest, NamesSortAlphabeticallyWhateverTheirCaseAndAccents) {
+    const qint64 emond = approver("Émond", "Ève", "Branch", "", "");
+    const qint64 dube = approver("dubé", "Al", "Branch", "", "");
+    const qint64 bell = approver("Bell", "Al", "école", "", "");
+    EXPECT_EQ(ids(employees::ApproverList(db, giFiscalYear, true, 0)),
+              (std::vector<qint64>{bob, dube, emond, bell, zed, ann}));
+}
+
 TEST_P(ApproverListPickerTest, TheChosenNameColumnIsHandedBackCut) {
     connectProgram();
     employees::approverHandOver().mlRecordID = qint32(bob);

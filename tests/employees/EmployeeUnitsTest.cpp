@@ -131,6 +131,15 @@ TEST_P(EmployeeUnitsTest, ApproverCandidatesComeLevelByLevelWithTheGlobalOnesLas
     EXPECT_EQ(lines[4].text, "Baker, Ann");
 }
 
+TEST_P(EmployeeUnitsTest, ApproverCandidatesWithAccentsSortIntoPlace) {
+    for (const char* family : {"Zed", "Émond", "Ewing", "Dubé"})
+        employee(QString::fromUtf8(family), {{"OrganizationID", zeta}, {"DepartmentID", payroll}, {"GroupID", night}});
+    const auto lines = ReadApproverCandidates(db, year, {qint16(zeta), qint32(payroll), qint32(night), 0}, true);
+    QStringList names;
+    for (const ListEntry& e : lines) names << e.text.mid(23);
+    EXPECT_EQ(names, QStringList({"Dubé, Ann", "Émond, Ann", "Ewing, Ann", "Zed, Ann"}));
+}
+
 TEST(ApproverLine, CutsAndPadsTheLocationToTwentyCharacters) {
     EXPECT_EQ(ApproverLine("A very long department name", " Doe ", " Jo "), "A very long departme / Doe, Jo");
     EXPECT_EQ(ApproverLine("", "Doe", "Jo"), QString(20, ' ') + " / Doe, Jo");

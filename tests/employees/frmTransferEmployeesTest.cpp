@@ -113,6 +113,17 @@ TEST_P(frmTransferEmployeesTest, TheListsFollowTheUsersRightsAndUnits) {
     }
 }
 
+TEST_P(frmTransferEmployeesTest, EmployeesWithAccentsSortIntoPlace) {
+    employee("Émond", "Zoé", acme, sales, north);
+    employee("Zed", "Al", acme, sales, north);
+    logInGlobal();
+    open();
+    EXPECT_EQ(texts(w->lstFromEmployee),
+              QStringList({"Ash, Ann", "Birch, Bob", "Cedar, Cy", "Dale, Dee", "Émond, Zoé", "Zed, Al"}));
+    click(w->lstFromGroup, &frmTransferEmployees::lstFromGroup_Click, "North");
+    EXPECT_EQ(texts(w->lstFromEmployee).mid(1), QStringList({"Ash, Ann", "Émond, Zoé", "Zed, Al"}));
+}
+
 TEST_P(frmTransferEmployeesTest, UnitClicksNarrowTheEmployeesAndChooseASingleOne) {
     logInGlobal();
     open();

@@ -224,6 +224,9 @@ TEST_P(CalendarDataTest, DayPanelListsEachRecordOfTheDay) {
                                    "Smith, Ann\r\nTime claimed\r\nDuration: -(02:15)\r\n\r\n"));
     unit.category = vacation;
     EXPECT_EQ(DayRecordsText(db, d, unit, false), QStringLiteral("Brown, Bob\r\nVacances\r\nDurée: 08:00\r\n\r\n"));
+    // A name with an accent takes its place in the alphabet.
+    db.Execute("UPDATE Employees SET FamilyName = ? WHERE RecordID = ?", {QStringLiteral("Émond"), bob});
+    EXPECT_TRUE(DayRecordsText(db, d, {org, qint32(dept), 0, 0, 0, false, true}, true).startsWith("Émond, Bob"));
 }
 
 TALLYRA_ON_BOTH_ENGINES(CalendarDataTest);

@@ -194,6 +194,27 @@ TEST_P(frmSelectEmployeeTest, OtherModesHandBackAnEmployeeAndCloseHandsBackNothi
     EXPECT_FALSE(frmSelectEmployee::mblnSelectingEmployeeRecord);
 }
 
+// Names with accents take their place in the alphabet, as in the employee
+// window's own lists, not after Z.
+TEST_P(frmSelectEmployeeTest, AccentedNamesAreListedInAlphabeticalOrder) {
+    reads(1, 1, 1, 1);
+    employee("Émond", "Zoé", dept, group, 8);
+    employee("Zed", "Al", dept, group, 8);
+    employee("Émond", "Ève", dept, group, 8);
+    insertRow(db, "Departments", {{"FiscalYear", year}, {"OrganizationID", org}, {"DepartmentEnglishName", "Études"},
+                                  {"DepartmentFrenchName", "Études"}, {"Active", 1}});
+    frmSelectEmployee::mblnModifyingEmployeeRecord = true;
+    frmSelectEmployee dlg;
+    dlg.Load();
+    EXPECT_EQ(texts(dlg.lstDepartments), QStringList({"Audit", "Études", "Finance"}));
+    EXPECT_EQ(texts(dlg.lstEmployees), QStringList({"Adams, Dora", "Brown, Bob", "Émond, Ève", "Émond, Zoé",
+                                                    "Smith, Ann", "Young, Cid", "Zed, Al"}));
+    click(dlg.lstGroups, "Payroll");
+    dlg.lstGroups_Click();
+    EXPECT_EQ(texts(dlg.lstEmployees), QStringList({"(Reload all employees)", "Brown, Bob", "Émond, Ève",
+                                                    "Émond, Zoé", "Smith, Ann", "Zed, Al"}));
+}
+
 TALLYRA_ON_BOTH_ENGINES(frmSelectEmployeeTest);
 
 }  // namespace

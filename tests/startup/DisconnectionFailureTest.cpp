@@ -1,6 +1,7 @@
 // A disconnection whose log line cannot be written: every caller passes it
 // over or shows it as its procedure says, and nothing leaves a window's
-// handler. Errors that do escape end the program with a non-zero status.
+// handler; the server mode passes it over itself, so nothing is shown there.
+// Errors that do escape end the program with a non-zero status.
 #include "StartupDatabases.h"
 #include "support/FailingDisconnection.h"
 
@@ -38,6 +39,19 @@ protected:
         EXPECT_EQ(prompter.messages[index].title, "AN ERROR HAS OCCURRED:");
         EXPECT_TRUE(prompter.messages[index].text.startsWith("75: ")) << prompter.messages[index].text.toStdString();
     }
+    // The file mode hands the failure to the caller; the server mode keeps
+    // its connection and passes over a log line that cannot be written.
+    bool failureReachesCaller() const { return engine() == Engine::File; }
+    template <class Window>
+    void expectOneDisconnection(const FailingDisconnection<Window>& window) const {
+        EXPECT_EQ(window.disconnections, 1);
+        EXPECT_EQ(window.failedDisconnections, failureReachesCaller() ? 1 : 0);
+    }
+    // The failure's message at index, where the caller is to show it.
+    void expectFailureShownAt(size_t index) {
+        EXPECT_EQ(prompter.messages.size(), index + (failureReachesCaller() ? 1 : 0));
+        if (failureReachesCaller()) expectFailureShown(index);
+    }
 
     int year = 0, admin = 0, user = 0;
 };
@@ -52,7 +66,7 @@ TEST_P(DisconnectionFailureTest, TheLoginPassesItOverInBothOutcomes) {
         login.txtUserName->setText("jdoe");
         login.txtPassword->setText(password);
         EXPECT_NO_THROW(login.cmdOK_Click());
-        EXPECT_EQ(login.failedDisconnections, 1);
+        expectOneDisconnection(login);
         const bool right = QLatin1String(password) == QLatin1String("old");
         EXPECT_EQ(login.result(), right ? QDialog::Accepted : QDialog::Rejected);
         // The refusal alone, or nothing at all.
@@ -71,16 +85,19 @@ TEST_P(DisconnectionFailureTest, ThePasswordChangeShowsTheErrorAndStillCloses) {
         dialog.txtNewPassword->setText("new");
         dialog.txtVerifyPassword->setText("new");
         EXPECT_NO_THROW(dialog.cmdAccept_Click());
-        ASSERT_EQ(prompter.messages.size(), 2u);
+        expectOneDisconnection(dialog);
+        ASSERT_GE(prompter.messages.size(), 1u);
         EXPECT_EQ(prompter.messages[0].picture, 3);
-        expectFailureShown(1);
+        expectFailureShownAt(1);
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
     }
     EXPECT_EQ(find("jdoe", "new", year), user);
+    const size_t shown = prompter.messages.size();
     FailingDisconnection<frmChangePassword> cancelled;
     cancelled.Load();
     EXPECT_NO_THROW(cancelled.cmdCancel->click());
-    expectFailureShown(2);
+    expectOneDisconnection(cancelled);
+    expectFailureShownAt(shown);
     EXPECT_EQ(cancelled.result(), QDialog::Rejected);
 }
 
@@ -89,8 +106,8 @@ TEST_P(DisconnectionFailureTest, TheAdministratorProfileShowsTheErrorAndCloses) 
     FailingDisconnection<frmUpdateAdminInfo> dialog;
     dialog.Load();
     EXPECT_NO_THROW(dialog.cmdClose->click());
-    EXPECT_EQ(dialog.failedDisconnections, 1);
-    expectFailureShown(0);
+    expectOneDisconnection(dialog);
+    expectFailureShownAt(0);
 }
 
 TEST_P(DisconnectionFailureTest, TheStartupRoadPassesItOverAndReachesTheMainWindow) {
@@ -104,7 +121,7 @@ TEST_P(DisconnectionFailureTest, TheStartupRoadPassesItOverAndReachesTheMainWind
     });
     FailingDisconnection<frmSplashScreen> splash;
     EXPECT_NO_THROW(splash.RunStartupRoad());
-    EXPECT_EQ(splash.failedDisconnections, 1);
+    expectOneDisconnection(splash);
     EXPECT_TRUE(prompter.messages.empty());
     EXPECT_NE(frmMain::instance(), nullptr);
 }
@@ -118,7 +135,8 @@ TEST_P(DisconnectionFailureTest, AnEscapedErrorIsShownLoggedAndEndsWithAFailureS
     }
     ASSERT_EQ(prompter.messages.size(), 1u);
     EXPECT_TRUE(prompter.messages[0].text.contains("75: Path/File access error"));
-    EXPECT_TRUE(fileBytes("Errors.log").contains("Path/File access error"));
+    // Errors.log, or the server's error table.
+    EXPECT_TRUE(errorLogLines().join('\n').contains("Path/File access error"));
 }
 
 TEST(EndProgramStatus, ANormalEndExitsZeroAndAFatalOneNonZero) {
@@ -137,6 +155,6 @@ TEST(EndProgramStatus, ANormalEndExitsZeroAndAFatalOneNonZero) {
         ::testing::ExitedWithCode(kFatalEnd), "");
 }
 
-TALLYRA_ON_THE_FILE_ONLY(DisconnectionFailureTest);
+TALLYRA_ON_BOTH_ENGINES(DisconnectionFailureTest);
 
 } // namespace

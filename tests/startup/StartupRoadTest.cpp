@@ -1,7 +1,8 @@
 // The start-up road from the configuration to the main window, and the
-// locating of a database that cannot be reached.
+// locating of a database that cannot be reached, on both engines.
 #include "StartupDatabases.h"
 
+#include "core/ConfigurationFile.h"
 #include "core/EndProgram.h"
 #include "core/PasswordDigest.h"
 #include "main/frmMain.h"
@@ -48,7 +49,12 @@ protected:
     }
 };
 
-TEST_P(StartupRoadTest, AMissingConfigurationIsReportedInBothLanguagesAndEnds) {
+// The configuration and its set-up wizard come before any main database,
+// and the database file's locating and storing are the file's own road:
+// these cases run on the file engine only.
+class StartupRoadFileTest : public StartupRoadTest {};
+
+TEST_P(StartupRoadFileTest, AMissingConfigurationIsReportedInBothLanguagesAndEnds) {
     for (const char* name : {"Initiate.bat", "Connections.log", "EMailErrors.log", "Errors.log"}) touch(name);
     RecordingSplash splash;
     EXPECT_THROW(splash.RunStartupRoad(), ProgramEnded);
@@ -64,7 +70,7 @@ TEST_P(StartupRoadTest, AMissingConfigurationIsReportedInBothLanguagesAndEnds) {
     EXPECT_TRUE(QFile::exists(path("Errors.log")));
 }
 
-TEST_P(StartupRoadTest, ASettingThatCannotBeReadAsWrittenEndsTheStartWithTheSettingNamed) {
+TEST_P(StartupRoadFileTest, ASettingThatCannotBeReadAsWrittenEndsTheStartWithTheSettingNamed) {
     schema::createConfigDatabase(path("Config.mdb"), settings().configPassword);
     QFile ini(path("tallyra.ini"));
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
@@ -84,7 +90,7 @@ TEST_P(StartupRoadTest, ASettingThatCannotBeReadAsWrittenEndsTheStartWithTheSett
     EXPECT_EQ(splash.wizardHandOvers, 0) << "an empty configuration is not reached";
 }
 
-TEST_P(StartupRoadTest, AnEmptyConfigurationHandsOverToTheSetUpWizard) {
+TEST_P(StartupRoadFileTest, AnEmptyConfigurationHandsOverToTheSetUpWizard) {
     schema::createConfigDatabase(path("Config.mdb"), settings().configPassword);
     RecordingSplash splash;
     splash.RunStartupRoad();
@@ -92,7 +98,7 @@ TEST_P(StartupRoadTest, AnEmptyConfigurationHandsOverToTheSetUpWizard) {
     EXPECT_TRUE(prompter.messages.empty());
 }
 
-TEST_P(StartupRoadTest, OnlyTheFirstActivationRunsTheRoad) {
+TEST_P(StartupRoadFileTest, OnlyTheFirstActivationRunsTheRoad) {
     schema::createConfigDatabase(path("Config.mdb"), settings().configPassword);
     RecordingSplash splash;
     for (int activation = 0; activation < 3; ++activation) splash.Activate();
@@ -100,7 +106,7 @@ TEST_P(StartupRoadTest, OnlyTheFirstActivationRunsTheRoad) {
     EXPECT_EQ(clock.sleptMs, 2000) << "one wait";
 }
 
-TEST_P(StartupRoadTest, TheWindowIsPaintedBeforeItsWait) {
+TEST_P(StartupRoadFileTest, TheWindowIsPaintedBeforeItsWait) {
     // Counts the paintings of the start-up window up to the wait.
     struct Watcher : QObject, FixedEnvironment {
         int paints = 0;
@@ -126,7 +132,7 @@ TEST_P(StartupRoadTest, TheWindowIsPaintedBeforeItsWait) {
     EXPECT_EQ(watcher.sleptMs, 2000);
 }
 
-TEST_P(StartupRoadTest, AnUnreadableConfigurationShowsTheErrorAndNeverTheWizard) {
+TEST_P(StartupRoadFileTest, AnUnreadableConfigurationShowsTheErrorAndNeverTheWizard) {
     createDatabase(path("Config.mdb"), "CREATE TABLE Other (x INTEGER)", settings().configPassword);
     RecordingSplash splash;
     EXPECT_THROW(splash.RunStartupRoad(), ProgramEnded);
@@ -161,7 +167,7 @@ TEST_P(StartupRoadTest, NoFiscalYearEndsWithItsMessage) {
     EXPECT_EQ(prompter.messages[0].title, "UNE ERREUR FATALE EST SURVENUE:");
 }
 
-TEST_P(StartupRoadTest, ALocatedDatabaseIsStoredWithItsCase) {
+TEST_P(StartupRoadFileTest, ALocatedDatabaseIsStoredWithItsCase) {
     writeConfiguration();
     // The configured folder holds no database; the real one lies elsewhere.
     QDir().mkpath(path("Shared/MixedCase"));
@@ -197,7 +203,7 @@ TEST_P(StartupRoadTest, ALocatedDatabaseIsStoredWithItsCase) {
     ws.Close();
 }
 
-TEST_P(StartupRoadTest, SqlServerSettingsNeverLockTheProgramOutOfItsDatabase) {
+TEST_P(StartupRoadFileTest, SqlServerSettingsNeverLockTheProgramOutOfItsDatabase) {
     writeConfiguration();
     addYear("2026", 46023, 46387);
     addEmployee("ADMIN", passwords::Digest("boss"), 0);
@@ -239,7 +245,7 @@ TEST_P(StartupRoadTest, SqlServerSettingsNeverLockTheProgramOutOfItsDatabase) {
     ASSERT_NE(frmMain::instance(), nullptr);
 }
 
-TEST_P(StartupRoadTest, AFailedStoreLeavesTheLocationUntakenSoTheLocatingAsksAgain) {
+TEST_P(StartupRoadFileTest, AFailedStoreLeavesTheLocationUntakenSoTheLocatingAsksAgain) {
     // Config.mdb without its row: the location cannot be stored.
     schema::createConfigDatabase(path("Config.mdb"), settings().configPassword);
     addYear("Y", 46023, 46387);
@@ -256,6 +262,52 @@ TEST_P(StartupRoadTest, AFailedStoreLeavesTheLocationUntakenSoTheLocatingAsksAga
     EXPECT_TRUE(fileBytes("Connections.log").isEmpty());
 }
 
-TALLYRA_ON_THE_FILE_ONLY(StartupRoadTest);
+TEST_P(StartupRoadTest, AnUnreachableDatabaseIsLocatedAndKeptForTheNextStart) {
+    writeConfiguration();
+    addYear("2026", 46023, 46387);
+    addEmployee("ADMIN", passwords::Digest("boss"), 0);
+    const bool file = engine() == Engine::File;
+    {
+        // The configuration names a database that is not there.
+        auto ws = dao::DBEngine::CreateWorkspace();
+        auto db = ws.OpenDatabase(path("Config.mdb"), false, false, ";PWD=" + settings().configPassword);
+        if (file) db.Execute("UPDATE Configuration SET DatabasePath = ?", {path("Gone")});
+        else db.Execute("UPDATE Configuration SET DatabaseName = 'no_such_db'");
+        ws.Close();
+    }
+    prompter.answerButton(1);  // Yes: locate the database
+    if (file) {
+        prompter.answerButton(1).answerFile(mainFile());  // Microsoft Access
+    } else {
+        prompter.answerButton(2).answerModal([this](QDialog& d) {  // SQL Server
+            auto& connect = dynamic_cast<frmConnect&>(d);
+            connect.txtIPAddress->setText(TestServer::host());
+            connect.txtUsername->setText(TestServer::appRole());
+            connect.txtPassword->setText(TestServer::appPassword());
+            connect.txtFolderName->setText(serverDatabase());
+            connect.cmdConnect_Click();
+            return connect.result();
+        });
+    }
+    prompter.answerButton(1);  // Yes: keep it for the next starts
+    answerLogin();
+    RecordingSplash splash;
+    splash.RunStartupRoad();
+    ASSERT_EQ(prompter.messages.size(), 3u);
+    EXPECT_TRUE(prompter.messages[0].text.endsWith("Do you wish to specify a new/different location for your database?"));
+    EXPECT_EQ(prompter.messages[2].title, "CONNECTION TO DATABASE SUCCESSFUL:");
+    EXPECT_EQ(gsFiscalYear, "2026");
+    EXPECT_EQ(gsUserName, "ADMIN");
+    ASSERT_NE(frmMain::instance(), nullptr);
+
+    ResetState();
+    config::ReadConfiguration();
+    EXPECT_EQ(gblnSQLServer, file ? 0 : -1);
+    if (file) EXPECT_EQ(gsDatabasePath, path("Data"));
+    else EXPECT_EQ(gsDatabaseName, serverDatabase());
+}
+
+TALLYRA_ON_BOTH_ENGINES(StartupRoadTest);
+TALLYRA_ON_THE_FILE_ONLY(StartupRoadFileTest);
 
 } // namespace

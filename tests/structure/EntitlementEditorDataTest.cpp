@@ -46,6 +46,12 @@ protected:
         for (const auto& e : EditableEmployees(db)) out << e.text;
         return out;
     }
+    // The employee's rows as the editor reads them, by id.
+    std::map<qint32, StoredState> storedStates(qint32 employee) {
+        std::map<qint32, StoredState> out;
+        for (const auto& r : EmployeeEntitlements(db, employee, year, true, true)) out[r.recordId] = r.stored;
+        return out;
+    }
     qint16 org = 0, other = 0;
     qint32 sales = 0, ann = 0, bob = 0, cid = 0, dee = 0, eve = 0;
 };
@@ -96,10 +102,13 @@ TEST_P(EntitlementEditorDataTest, SaveCopiesEachRowFirstAndTouchesOnlyTheShownEm
     const qint32 first = addEntitlement(vac, ann, 70, 1, 0, 1);
     const qint32 second = addEntitlement(sick, ann, 10);
     const qint32 bobs = addEntitlement(vac, bob, 20);
-    const int written = SaveEntitlements(db, ann, year,
-                                         {{first, -2.5f, 7.33333f, 0}, {second, 1, 2, 1}, {bobs, 99, 99, 1}},
-                                         "CLERK", 46000);
-    EXPECT_EQ(written, 2);
+    const auto shown = storedStates(ann);
+    const SaveResult saved = SaveEntitlements(
+        db, ann, year,
+        {{first, -2.5f, 7.33333f, 0, shown.at(first)}, {second, 1, 2, 1, shown.at(second)}, {bobs, 99, 99, 1, {}}},
+        "CLERK", 46000);
+    EXPECT_FALSE(saved.changedMeanwhile);
+    EXPECT_EQ(saved.written, 2);
     EXPECT_FLOAT_EQ(value("SELECT CarriedOver FROM Entitlements WHERE RecordID = ?", {first}).toFloat(), -2.5f);
     EXPECT_FLOAT_EQ(value("SELECT AnnualEntitlement FROM Entitlements WHERE RecordID = ?", {first}).toFloat(),
                     7.33333f);
@@ -111,6 +120,65 @@ TEST_P(EntitlementEditorDataTest, SaveCopiesEachRowFirstAndTouchesOnlyTheShownEm
     EXPECT_EQ(value("SELECT ModifiedBy FROM Entitlements_Modifications WHERE RecordID = ?", {first}).toString(), "");
     EXPECT_EQ(count("Entitlements_Modifications WHERE RecordID = ?", {bobs}), 0);
     EXPECT_DOUBLE_EQ(value("SELECT AnnualEntitlement FROM Entitlements WHERE RecordID = ?", {bobs}).toDouble(), 20.0);
+}
+
+// Two workstations show Ann's rows; the second saves first. The first
+// one's save then writes nothing at all, whichever of its rows the other
+// touched, and says so; once read again, its save goes through.
+TEST_P(EntitlementEditorDataTest, ASaveOverRowsChangedOnAnotherWorkstationWritesNothing) {
+    const qint32 vac = addCategory("Vacation");
+    const qint32 sick = addCategory("Sick");
+    const qint32 first = addEntitlement(vac, ann, 7, 1, 0, 1);
+    const qint32 second = addEntitlement(sick, ann, 10);
+    auto otherWs = dao::DBEngine::CreateWorkspace();
+    dao::Database elsewhere = openMain(otherWs);
+    struct Case {
+        const char* what;
+        QString change;  // done elsewhere on `second`, after both read
+        bool refused;
+    };
+    const std::vector<Case> cases = {
+        {"nothing changed meanwhile", "", false},
+        {"amount", "UPDATE Entitlements SET AnnualEntitlement = 12 WHERE RecordID = ?", true},
+        {"carried over", "UPDATE Entitlements SET CarriedOver = -0.5 WHERE RecordID = ?", true},
+        {"carry-over flag", "UPDATE Entitlements SET MayBeCarriedOver = 1 WHERE RecordID = ?", true},
+        {"deactivated", "UPDATE Entitlements SET Active = 0 WHERE RecordID = ?", true},
+        {"saved again with the same amounts",
+         "UPDATE Entitlements SET ModifiedBy = 'BOSS', ModifiedDate = 46001 WHERE RecordID = ?", true},
+    };
+    for (const Case& c : cases) {
+        db.Execute("UPDATE Entitlements SET AnnualEntitlement = 10, CarriedOver = 0, MayBeCarriedOver = 0, "
+                   "Active = 1, ModifiedBy = '', ModifiedDate = 0 WHERE RecordID = ?", {second});
+        // Stored as typed by another program, not as a single: read back, it
+        // must still count as unchanged.
+        db.Execute("UPDATE Entitlements SET AnnualEntitlement = 7.33333, ModifiedBy = '', ModifiedDate = 0 "
+                   "WHERE RecordID = ?", {first});
+        db.Execute("DELETE FROM Entitlements_Modifications");
+        const auto shown = storedStates(ann);
+        if (!c.change.isEmpty()) elsewhere.Execute(c.change, {second});
+        const QVariant secondBefore = value("SELECT AnnualEntitlement FROM Entitlements WHERE RecordID = ?", {second});
+        const SaveResult saved = SaveEntitlements(
+            db, ann, year, {{first, 1, 8, 1, shown.at(first)}, {second, 2, 3, 1, shown.at(second)}}, "CLERK", 46002);
+        EXPECT_EQ(saved.changedMeanwhile, c.refused) << c.what;
+        if (c.refused) {
+            EXPECT_EQ(saved.written, 0) << c.what;
+            // The row before the changed one is not written either.
+            EXPECT_FLOAT_EQ(value("SELECT AnnualEntitlement FROM Entitlements WHERE RecordID = ?", {first}).toFloat(),
+                            7.33333f) << c.what;
+            EXPECT_EQ(value("SELECT AnnualEntitlement FROM Entitlements WHERE RecordID = ?", {second}), secondBefore)
+                << c.what;
+            EXPECT_EQ(count("Entitlements_Modifications"), 0) << c.what;
+        } else {
+            EXPECT_EQ(saved.written, 2) << c.what;
+        }
+        // Read afresh (while still active), the save goes through.
+        const auto again = storedStates(ann);
+        if (again.count(second)) {
+            EXPECT_EQ(SaveEntitlements(db, ann, year, {{second, 2, 3, 1, again.at(second)}}, "CLERK", 46002).written, 1)
+                << c.what;
+        }
+    }
+    otherWs.Close();
 }
 
 TALLYRA_ON_BOTH_ENGINES(EntitlementEditorDataTest);

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -50,6 +51,25 @@ TEST_P(frmCategoriesTest, RefusedWithoutTheModuleRightOrInAClosedYear) {
             EXPECT_EQ(prompter.messages[0].title, "OPERATION DENIED:");
         }
     }
+}
+
+// Names with accents take their place in the alphabet, not after Z.
+TEST_P(frmCategoriesTest, CategoriesAndDepartmentsAreListedInAlphabeticalOrder) {
+    gblnEnglish = 0;
+    for (const char* name : {"Zoo", "École", "Absence"})
+        addCategory(name, {{"CategoryFrenchName", QString::fromUtf8(name)}});
+    addDepartment("Études");
+    addDepartment("Zeta");
+    frmCategories w;
+    ASSERT_TRUE(w.Form_Load());
+    w.Form_Activate();
+    const auto index = [&](const QString& name) { return w.cboRecords->findText(name); };
+    EXPECT_LT(index("Absence"), index("École"));
+    EXPECT_LT(index("École"), index("Zoo"));
+    QStringList departments;
+    for (int i = 0; i < w.lstUserDepartments->count(); ++i) departments << w.lstUserDepartments->item(i)->text();
+    EXPECT_LT(departments.indexOf("Études fr"), departments.indexOf("Sales fr"));
+    EXPECT_LT(departments.indexOf("Sales fr"), departments.indexOf("Zeta fr"));
 }
 
 TEST_P(frmCategoriesTest, ShowingEnablesWhatEachKindMayChange) {

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 
 using namespace modCommon;
 
@@ -227,6 +228,91 @@ TEST_P(frmEntitlementsTest, CancelAsksOnlyAfterAChangeWithNoAsTheDefault) {
     w.cmdCancelOperation_Click();  // Yes
     EXPECT_EQ(w.flxEntitlements->rows(), 3);
     EXPECT_EQ(giMessageDefaultButton, 0);
+}
+
+// More rows than the grid shows: the editor is always over the row it
+// edits, below the fixed headings; a scroll under it writes the row back
+// as leaving it does, and takes the editor away.
+TEST_P(frmEntitlementsTest, TheEditorNeverStandsOverARowItDoesNotEdit) {
+    for (int i = 0; i < 30; ++i) addEntitlement(addCategory(QStringLiteral("Z%1").arg(i, 2, 10, QLatin1Char('0'))), ann, 1);
+    frmEntitlements w;
+    ASSERT_TRUE(w.Form_Load());
+    ASSERT_TRUE(w.Form_Activate());
+    w.show();
+    w.cboRecords->setCurrentIndex(w.cboRecords->findData(ann));
+    w.cboRecords_Click(w.cboRecords->currentIndex());
+    ui::FlexGrid* g = w.flxEntitlements;
+    ASSERT_EQ(g->rows(), 36);
+    QScrollBar* bar = g->view()->verticalScrollBar();
+    auto rowUnderEditor = [&] {
+        const QPoint centre = w.txtCarriedOver_Hours->geometry().center();
+        return g->cellAt(g->view()->viewport()->mapFrom(&w, centre));
+    };
+    w.flxEntitlements_Click(2, 1);
+    for (int row = 3; row <= 34; ++row) {
+        w.EditorKeyDown(Qt::Key_Down);
+        ASSERT_TRUE(w.EditorOpen()) << row;
+        EXPECT_EQ(rowUnderEditor(), QPoint(1, row)) << "down to " << row;
+    }
+    EXPECT_GT(bar->value(), 0);
+    for (int row = 33; row >= 2; --row) {
+        w.EditorKeyDown(Qt::Key_Up);
+        EXPECT_EQ(rowUnderEditor(), QPoint(1, row)) << "up to " << row;
+    }
+    EXPECT_EQ(bar->value(), 0);
+
+    // A change, then the grid scrolls: the row keeps the change, in red.
+    w.flxEntitlements_Click(3, 1);
+    type(w, w.txtCarriedOver_Hours, "5");
+    bar->setValue(bar->value() + 2);
+    EXPECT_FALSE(w.EditorOpen());
+    EXPECT_TRUE(red(w, 3));
+    EXPECT_EQ(cell(w, 3, 1), "5");
+    EXPECT_EQ(cell(w, 3, 6), "-(01:00)");
+    w.cmdUpdateEntitlements_Click();
+    EXPECT_FLOAT_EQ(value("SELECT CarriedOver FROM Entitlements WHERE RecordID = ?", {sickRow}).toFloat(), -5);
+}
+
+// Another workstation saves Ann's rows while they are shown here: this
+// save records nothing, says why in the user's language, and shows the
+// rows as they are now.
+TEST_P(frmEntitlementsTest, RowsSavedMeanwhileElsewhereAreNotOverwritten) {
+    auto otherWs = dao::DBEngine::CreateWorkspace();
+    dao::Database elsewhere = openMain(otherWs);
+    for (int english : {-1, 0}) {
+        gblnEnglish = qint16(english);
+        frmEntitlements w;
+        open(w);
+        w.flxEntitlements_Click(2, 4);
+        type(w, w.txtEntitlement_Hours, "11");
+        w.cmdUpdateEntitlements_GotFocus();
+        w.flxEntitlements_Click(4, 4);
+        type(w, w.txtEntitlement_Hours, "71");
+        w.cmdUpdateEntitlements_GotFocus();
+        const int stored = english ? 12 : 13;
+        const int copies = count("Entitlements_Modifications");
+        elsewhere.Execute("UPDATE Entitlements SET AnnualEntitlement = ?, ModifiedBy = 'BOSS' WHERE RecordID = ?",
+                          {stored, banked});
+        w.cmdUpdateEntitlements_Click();
+        EXPECT_EQ(prompter.messages.back().title, english ? "OPERATION DENIED:" : "OPÉRATION REFUSÉE:");
+        EXPECT_TRUE(prompter.messages.back().text.contains(english ? "Another workstation" : "Un autre poste"));
+        EXPECT_FLOAT_EQ(value("SELECT AnnualEntitlement FROM Entitlements WHERE RecordID = ?", {vacation}).toFloat(), 70);
+        EXPECT_FLOAT_EQ(value("SELECT AnnualEntitlement FROM Entitlements WHERE RecordID = ?", {banked}).toFloat(),
+                        float(stored));
+        EXPECT_EQ(count("Entitlements_Modifications"), copies);
+        // Shown again as stored, nothing red, the same employee still chosen.
+        EXPECT_EQ(cell(w, 2, 4), QString::number(stored));
+        EXPECT_EQ(cell(w, 4, 4), "70");
+        EXPECT_FALSE(red(w, 2) || red(w, 4));
+        EXPECT_FALSE(w.cmdUpdateEntitlements->isEnabled());
+        EXPECT_EQ(w.mlRecordID, ann);
+        // A change made on what is shown now is saved.
+        w.flxEntitlements_Click(2, 4);
+        type(w, w.txtEntitlement_Hours, "20");
+        w.cmdUpdateEntitlements_Click();
+        EXPECT_FLOAT_EQ(value("SELECT AnnualEntitlement FROM Entitlements WHERE RecordID = ?", {banked}).toFloat(), 20);
+    }
+    otherWs.Close();
 }
 
 TALLYRA_ON_BOTH_ENGINES(frmEntitlementsTest);

@@ -143,6 +143,37 @@ TEST_P(frmHolidaysTest, RemovingCancelsTheChosenHoliday) {
     EXPECT_FALSE(untouched.mblnReloadHolidays);
 }
 
+// The year closed by another workstation while the window is open: neither
+// an addition nor a removal goes through.
+TEST_P(frmHolidaysTest, AYearClosedMeanwhileRefusesAddingAndRemoving) {
+    db.Execute("INSERT INTO Holidays (HolidayDate, HolidayName, EnteredBy, EnteredDate, CancelledBy, CancelledDate) "
+               "VALUES (?, 'Boxing Day', 'ADMIN', 1, '', 0)", {dayNumber(QDate(2004, 12, 26))});
+    frmHolidays w;
+    ASSERT_TRUE(w.Form_Load());
+    w.Form_Activate();
+    w.cmdAdd_Click();
+    w.txtHolidayName->setText("New Year");
+    tick(w, line(1, 1));
+    glFiscalYearClosedDate = dayNumber(QDate(2005, 1, 5));
+    prompter.messages.clear();
+    w.cmdAdd_Click();
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].title, "OPERATION DENIED:");
+    w.cmdCancelOperation_Click();
+
+    w.cmdRemove_Click();
+    w.cboHolidayName->setCurrentIndex(0);
+    w.cboHolidayName_Click(0);
+    prompter.messages.clear();
+    w.cmdRemove_Click();
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].title, "OPERATION DENIED:");
+    EXPECT_EQ(count("Holidays WHERE CancelledDate = 0"), 1);
+    EXPECT_EQ(count("Holidays"), 1);
+    EXPECT_FALSE(w.mblnReloadHolidays);
+    glFiscalYearClosedDate = 0;
+}
+
 TALLYRA_ON_BOTH_ENGINES(frmHolidaysTest);
 
 } // namespace

@@ -82,6 +82,22 @@ TEST_P(frmListsTest, CategoriesWithTheirEntitlementAndHiddenOnesOnlyWithTheRight
     EXPECT_EQ(column(fr, 1), QStringList({"40:00", "00:30", "Aucun temps alloué", "Varie entre employés"}));
 }
 
+TEST_P(frmListsTest, CategoriesAndEmployeesWithAccentsSortIntoPlace) {
+    for (const char* name : {"Zoo", "École", "Absence"}) addCategory(QString::fromUtf8(name));
+    gsListToShow = "Categories";
+    frmLists categories;
+    categories.Form_Activate();
+    EXPECT_EQ(column(categories, 0), QStringList({"Absence", "École", "Zoo"}));
+    giGlobalLevelRead = 1;
+    for (const char* family : {"Zed", "Émond", "Dubé"}) addListed(QString::fromUtf8(family), 1, 0, 0);
+    gsListToShow = "Employees";
+    frmLists employees;
+    employees.Form_Activate();
+    QStringList names = column(employees, 3);
+    names.removeAll(QString());
+    EXPECT_EQ(names.filter(", Al"), QStringList({"Dubé, Al", "Émond, Al", "Zed, Al"}));
+}
+
 TEST_P(frmListsTest, EmployeesByReadLevelAndNeverBeyondTheUsersOwnUnit) {
     addListed("Ann", 1, 10, 100);
     addListed("Bob", 1, 11, 0);

@@ -1,6 +1,10 @@
 #include "ui/CompactFlexGrid.h"
 #include "ui/FlexGrid.h"
+#include "ui/FormDesign.h"
 
+#include <QImage>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -11,6 +15,14 @@ template <class Grid>
 class FlexGridTest : public ::testing::Test {
 protected:
     Grid grid{nullptr, 4, 5};
+    // Two fixed rows and one fixed column, the grid shown with scroll bars.
+    void showWithFixedCells() {
+        grid.setFixedRows(2);
+        grid.setFixedCols(1);
+        grid.resize(420, 220);
+        grid.show();
+        QCoreApplication::processEvents();
+    }
 };
 
 using GridTypes = ::testing::Types<ui::FlexGrid, ui::CompactFlexGrid>;
@@ -157,6 +169,97 @@ TYPED_TEST(FlexGridTest, FixedCellsAreShadedUnlessColoured) {
     EXPECT_FALSE(g.view()->model()->index(1, 3).data(Qt::BackgroundRole).isValid());
     g.setCellBackColor(0, 3, 0xFFFF);
     EXPECT_EQ(qvariant_cast<QColor>(g.view()->model()->index(0, 3).data(Qt::BackgroundRole)), QColor(255, 255, 0));
+}
+
+// Two fixed rows and one fixed column stay where they are while the rest
+// scrolls down and right, as a spreadsheet's frozen headings do: read off
+// the drawn grid, each cell painted in a colour of its own.
+TYPED_TEST(FlexGridTest, FixedRowsAndColumnsStayInPlaceWhileTheRestScrolls) {
+    auto& g = this->grid;
+    g.setRows(40);
+    g.setCols(12);
+    auto colour = [](int r, int c) { return quint32(r * 5 + 256 * (c * 20) + 65536 * 100); };
+    for (int r = 0; r < 40; ++r)
+        for (int c = 0; c < 12; ++c) g.setCellBackColor(r, c, colour(r, c));
+    // Three equal cells of the first row, merged: the merge scrolls along.
+    for (int c = 5; c <= 7; ++c) {
+        g.setTextMatrix(0, c, QStringLiteral(" "));
+        g.setCellBackColor(0, c, colour(0, 5));
+    }
+    g.setMergeCells(ui::MergeRestrictRows);
+    g.setMergeRow(0, true);
+    this->showWithFixedCells();
+    QTableView* v = g.view();
+    // The place of the cell (row, col) before any scroll, in the grid's coordinates.
+    auto slot = [&](int r, int c) {
+        QRect at = v->visualRect(v->model()->index(r, c));
+        at.moveTopLeft(v->viewport()->mapTo(&g, at.topLeft()));
+        return at;
+    };
+    const QRect places[4][4] = {{slot(0, 0), slot(0, 1), slot(0, 2), slot(0, 3)},
+                               {slot(1, 0), slot(1, 1), slot(1, 2), slot(1, 3)},
+                               {slot(2, 0), slot(2, 1), slot(2, 2), slot(2, 3)},
+                               {slot(3, 0), slot(3, 1), slot(3, 2), slot(3, 3)}};
+    v->verticalScrollBar()->setValue(10);
+    v->horizontalScrollBar()->setValue(4);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(v->verticalScrollBar()->value(), 10);
+    ASSERT_EQ(v->horizontalScrollBar()->value(), 4);
+    const QImage drawn = g.grab().toImage();
+    auto shown = [&](int i, int j) { return drawn.pixelColor(places[i][j].topLeft() + QPoint(3, 3)); };
+    auto cellColour = [&](int r, int c) { return designColour(colour(r, c)); };
+    // Below and beside the fixed cells, the first cells shown are those
+    // after the ones scrolled past.
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) {
+            const int r = i < 2 ? i : i + 10;
+            const int c = j < 1 ? j : (i == 0 ? 5 : j + 4);  // row 0's columns 5 to 7 are one cell
+            EXPECT_EQ(shown(i, j), cellColour(r, c)) << "slot " << i << ", " << j << " shows " << r << ", " << c;
+            const QPoint inViewport = v->viewport()->mapFrom(&g, places[i][j].topLeft() + QPoint(3, 3));
+            EXPECT_EQ(g.cellAt(inViewport), QPoint(c, r)) << i << ", " << j;
+        }
+    // The merged cells (now columns 1 to 3 of the fixed rows) show no line between them.
+    // (A cell's place leaves out the grid line on its right.)
+    EXPECT_EQ(drawn.pixelColor(places[0][1].right() + 1, places[0][1].center().y()), cellColour(0, 5));
+    EXPECT_NE(drawn.pixelColor(places[1][1].right() + 1, places[1][1].center().y()), cellColour(1, 5));
+
+    // A click where a fixed cell is drawn reaches that cell, whose place
+    // is where it was before the scroll.
+    QSignalSpy clicks(&g, &ui::GridWidget::cellClicked);
+    for (auto [i, j, r, c] : {std::tuple{0, 0, 0, 0}, std::tuple{1, 2, 1, 6}, std::tuple{3, 0, 13, 0}}) {
+        const QPoint at = places[i][j].center();
+        QWidget* hit = g.childAt(at);
+        ASSERT_NE(hit, nullptr);
+        QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(&g, at));
+        EXPECT_EQ(g.row(), r);
+        EXPECT_EQ(g.col(), c);
+        ASSERT_FALSE(clicks.isEmpty());
+        EXPECT_EQ(clicks.takeLast(), QVariantList({r, c}));
+    }
+    g.setCurrentCell(1, 0);
+    const QPoint corner = v->mapTo(&g, QPoint(g.cellRect().x() / 15, g.cellRect().y() / 15));
+    EXPECT_EQ(corner, places[1][0].topLeft());
+}
+
+// A cell brought into view is never left under the fixed cells, even
+// when these are taller than the others.
+TYPED_TEST(FlexGridTest, ACellBroughtIntoViewIsBesideTheFixedCells) {
+    auto& g = this->grid;
+    g.setRows(50);
+    g.setCols(20);
+    g.setRowHeight(0, 2 * g.rowHeight(1));
+    this->showWithFixedCells();
+    QTableView* v = g.view();
+    auto seen = [&](int r, int c) {
+        const QRect at = v->visualRect(v->model()->index(r, c));
+        return g.cellAt(at.center()) == QPoint(c, r) && v->viewport()->rect().contains(at);
+    };
+    for (auto [r, c] : {std::pair{45, 15}, std::pair{3, 2}, std::pair{30, 1}, std::pair{49, 19}, std::pair{2, 1}}) {
+        g.scrollToCell(r, c);
+        EXPECT_TRUE(seen(r, c)) << r << ", " << c;
+    }
+    EXPECT_EQ(v->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(v->horizontalScrollBar()->value(), 0);
 }
 
 }  // namespace
