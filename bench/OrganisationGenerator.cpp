@@ -16,7 +16,7 @@ namespace bench {
 namespace {
 
 // Raised whenever the generated rows change.
-constexpr int kGeneratorVersion = 2;
+constexpr int kGeneratorVersion = 3;
 
 qint32 insert(dao::Database db, const QString& table, const QStringList& columns, const QVariantList& values) {
     QStringList marks;
@@ -39,11 +39,14 @@ public:
     void flush() {
         if (rows_ == 0) return;
         QStringList tuples;
-        const QString tuple = QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        const QString tuple =
+            QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
         for (int i = 0; i < rows_; ++i) tuples << tuple;
         db_.Execute(QStringLiteral("INSERT INTO Attendance (FiscalYear, EmployeeID, GroupID, DepartmentID, "
                                    "OrganizationID, CategoryID, RecordDate, Duration, StartTime, EndTime, "
-                                   "TotalDuration, WholeDay, Submitted, SubmittedBy, CancelledDate) VALUES ") +
+                                   "TotalDuration, WholeDay, Submitted, SubmittedBy, CancelledDate, "
+                                   "SubmittedDateTime, RequestStatus, ApprovedDateTime, ApprovedBy, DeniedDateTime, "
+                                   "DeniedBy, CancelledBy, EnteredBy, EnteredDate) VALUES ") +
                         tuples.join(QStringLiteral(", ")),
                     params_);
         params_.clear();
@@ -51,7 +54,7 @@ public:
     }
 
 private:
-    static constexpr int kBatch = 60;  // 15 columns: 900 parameters
+    static constexpr int kBatch = 40;  // 24 columns: 960 parameters
     dao::Database db_;
     QVariantList params_;
     int rows_ = 0;
@@ -68,8 +71,8 @@ GeneratedOrganisation FillOrganisation(dao::Database db, const GeneratorOptions&
 
     dao::Transaction transaction(db);
     g.fiscalYear = qint16(insert(db, QStringLiteral("FiscalYears"),
-                                 {"FiscalYearName", "CommencingDate", "EndingDate", "ClosedDate"},
-                                 {QStringLiteral("2004"), g.firstDay, g.lastDay, 0}));
+                                 {"FiscalYearName", "CommencingDate", "EndingDate", "ClosedDate", "ReloadEmployeesList"},
+                                 {QStringLiteral("2004"), g.firstDay, g.lastDay, 0, 1}));
     g.organization = qint16(insert(db, QStringLiteral("Organizations"),
                                    {"FiscalYear", "OrganizationEnglishName", "OrganizationFrenchName", "Active"},
                                    {g.fiscalYear, QStringLiteral("Generated"), QStringLiteral("Générée"), 1}));
@@ -108,6 +111,10 @@ GeneratedOrganisation FillOrganisation(dao::Database db, const GeneratorOptions&
         insert(db, QStringLiteral("Holidays"), {"HolidayDate", "HolidayName", "CancelledDate"},
                {dayNumber(h), QStringLiteral("Holiday"), 0});
 
+    // What the requests and cancellations carry comes from a generator of
+    // its own, so the rows drawn from the first stay as they were.
+    std::mt19937 requests(o.seed + 1);
+    auto requestChance = [&requests](int percent) { return int(requests() % 100) < percent; };
     AttendanceWriter writer(db);
     const int days = g.lastDay - g.firstDay + 1;
     for (int e = 0; e < o.employees; ++e) {
@@ -135,8 +142,30 @@ GeneratedOrganisation FillOrganisation(dao::Database db, const GeneratorOptions&
             }
             const int submitted = chance(8) ? 1 : 0;
             const qint32 cancelled = chance(6) ? date + 1 : 0;
+            // Pending requests (status 0 or 1), approved ones (2, or 4 once
+            // reported), denied ones (3, cancelled) and removed rows.
+            int status = 0;
+            qint32 asked = 0;
+            double approved = 0, denied = 0;
+            QString approvedBy, deniedBy, cancelledBy;
+            if (submitted) {
+                asked = date - 10;
+                status = int(requests() % 2);
+            } else if (cancelled && requestChance(40)) {
+                asked = date - 10;
+                status = 3;
+                denied = date + 0.5;
+                deniedBy = QStringLiteral("BOSS");
+            } else if (!cancelled && requestChance(10)) {
+                asked = date - 10;
+                status = requestChance(50) ? 2 : 4;
+                approved = date - 5 + 0.25;
+                approvedBy = QStringLiteral("BOSS");
+            }
+            if (cancelled) cancelledBy = status == 3 ? QStringLiteral("BOSS") : QStringLiteral("USER%1").arg(e);
             writer.add({g.fiscalYear, emp, grp, dept, g.organization, category, date, hours, 0.0, 0.0, hours,
-                        hours == 7.5 ? 1 : 0, submitted, submitted ? emp : 0, cancelled});
+                        hours == 7.5 ? 1 : 0, submitted, submitted ? emp : 0, cancelled, asked, status, approved,
+                        approvedBy, denied, deniedBy, cancelledBy, QStringLiteral("USER%1").arg(e), date - 20});
             ++g.attendanceRows;
         }
     }
@@ -167,8 +196,13 @@ GeneratedDatabase GeneratedFileDatabase(const QString& folder, const GeneratorOp
         return out;
     }
     // Reused: read back what the fill made.
-    dao::Database db = ws.OpenDatabase(out.file, false, false, connect);
-    GeneratedOrganisation& g = out.organisation;
+    out.organisation = ReadBackOrganisation(ws.OpenDatabase(out.file, false, false, connect));
+    ws.Close();
+    return out;
+}
+
+GeneratedOrganisation ReadBackOrganisation(dao::Database db) {
+    GeneratedOrganisation g;
     g.fiscalYear = qint16(db.Scalar(QStringLiteral("SELECT MIN(RecordID) FROM FiscalYears")).toInt());
     g.firstDay = db.Scalar(QStringLiteral("SELECT CommencingDate FROM FiscalYears WHERE RecordID = ?"), {g.fiscalYear}).toInt();
     g.lastDay = db.Scalar(QStringLiteral("SELECT EndingDate FROM FiscalYears WHERE RecordID = ?"), {g.fiscalYear}).toInt();
@@ -183,6 +217,39 @@ GeneratedDatabase GeneratedFileDatabase(const QString& folder, const GeneratorOp
     g.employees = ids(QStringLiteral("SELECT RecordID FROM Employees ORDER BY RecordID"));
     g.categories = ids(QStringLiteral("SELECT RecordID FROM Categories ORDER BY RecordID"));
     g.attendanceRows = db.Scalar(QStringLiteral("SELECT COUNT(*) FROM Attendance")).toLongLong();
+    return g;
+}
+
+std::optional<GeneratedServerDatabase> GeneratedOnServer(const GeneratorOptions& o) {
+    const QString server = qEnvironmentVariable("TALLYRA_TEST_PG");
+    if (server.isEmpty()) return std::nullopt;
+    GeneratedServerDatabase out;
+    dao::ServerAddress owner;
+    owner.host = server.section(QLatin1Char(':'), 0, 0);
+    owner.port = server.section(QLatin1Char(':'), 1, 1).toInt();
+    owner.user = qEnvironmentVariable("TALLYRA_TEST_PG_OWNER");
+    owner.password = qEnvironmentVariable("TALLYRA_TEST_PG_OWNER_PASSWORD");
+    owner.sslMode = QStringLiteral("disable");
+    owner.database = QStringLiteral("tallyra_test");
+    out.app = owner;
+    out.app.user = qEnvironmentVariable("TALLYRA_TEST_PG_APP");
+    out.app.password = qEnvironmentVariable("TALLYRA_TEST_PG_APP_PASSWORD");
+    out.app.database = QStringLiteral("tallyra_bench_v%1_%2x%3_%4")
+                           .arg(kGeneratorVersion)
+                           .arg(o.employees)
+                           .arg(o.rowsPerEmployee)
+                           .arg(o.seed);
+    dao::Workspace ws = dao::DBEngine::CreateWorkspace();
+    dao::Database maintenance = ws.OpenServerDatabase(owner);
+    if (maintenance.Scalar(QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = ?"), {out.app.database})
+            .toInt() == 0)
+        maintenance.Execute(QStringLiteral("CREATE DATABASE %1 TEMPLATE tallyra_template").arg(out.app.database));
+    dao::Database db = ws.OpenServerDatabase(out.app);
+    // The fill is one transaction: a database without its year was never filled.
+    if (db.Scalar(QStringLiteral("SELECT COUNT(*) FROM FiscalYears")).toInt() == 0)
+        out.organisation = FillOrganisation(db, o);
+    else
+        out.organisation = ReadBackOrganisation(db);
     ws.Close();
     return out;
 }

@@ -1,11 +1,12 @@
 #pragma once
 // A generated organisation for benchmarks: one fiscal year, 2,000 employees
 // in departments and groups, about 250 attendance rows each (records,
-// pending requests, cancelled rows and time-bank rows), holidays and the
-// usual categories. The same seed gives the same rows.
+// requests in every state, denied and removed rows and time-bank rows),
+// holidays and the usual categories. The same seed gives the same rows.
 #include "db/Dao.h"
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace bench {
@@ -41,6 +42,18 @@ struct GeneratedDatabase {
     GeneratedOrganisation organisation;
 };
 GeneratedDatabase GeneratedFileDatabase(const QString& folder, const GeneratorOptions& options = {});
+
+// What a filled database holds, read back.
+GeneratedOrganisation ReadBackOrganisation(dao::Database db);
+
+// The same organisation in a database of the throwaway server that
+// scripts/pg-test-server started (its environment), made from the template
+// and filled on first use; nothing when no server is running.
+struct GeneratedServerDatabase {
+    dao::ServerAddress app;  // the workstations' role
+    GeneratedOrganisation organisation;
+};
+std::optional<GeneratedServerDatabase> GeneratedOnServer(const GeneratorOptions& options = {});
 
 // A benchmark program's main: the offscreen application, then every
 // benchmark registered in it.

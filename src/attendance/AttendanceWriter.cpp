@@ -1,19 +1,13 @@
 #include "attendance/AttendanceWriter.h"
 
 #include "core/History.h"
+#include "core/RecordCosts.h"
+#include "core/RightsNow.h"
 
-#include <cmath>
-#include <limits>
 
 namespace attendance {
 
 namespace {
-
-qint32 WholeHundredths(float value) {
-    if (!std::isfinite(value) || std::fabs(double(value)) > double(std::numeric_limits<qint32>::max()))
-        throw dao::DaoError(6, QStringLiteral("Overflow"));
-    return qint32(std::nearbyint(double(value)));
-}
 
 // The columns a history copy of an attendance row holds: RecordID to
 // CancelledDate, without the cost columns.
@@ -42,6 +36,8 @@ void RefuseClosedYear(dao::Database db, qint16 fiscalYear) {
         throw dao::DaoError(errYearClosed, QStringLiteral("The fiscal year is closed"));
 }
 
+rights::Target TargetOf(const RecordValues& v) { return {v.organization, v.department, v.group, v.employee}; }
+
 } // namespace
 
 QString OpenYearCondition() {
@@ -51,18 +47,15 @@ QString OpenYearCondition() {
 void setRowWriteHook(std::function<void(int row)> hook) { rowWriteHook() = std::move(hook); }
 
 Costs ComputeCosts(float rate, float total) {
-    Costs c;
-    c.hourlyRate = QString::number(double(rate), 'g', 7);
-    const float unit = rate * 100.0f;
-    const float extended = (rate * total) * 100.0f;
-    c.unitCost = WholeHundredths(unit);
-    c.extendedCost = WholeHundredths(extended);
-    return c;
+    const costs::StoredCosts c = costs::StoredCostsOf(rate, total);
+    return {c.hourlyRate, c.unitCost, c.extendedCost};
 }
 
 void WriteNewRecords(dao::Database db, const RecordValues& v, const std::vector<qint32>& dates) {
     const Costs costs = ComputeCosts(v.hourlyRate, v.total);
     dao::Transaction transaction(db);
+    // A request is the user's own; a record needs the create right on him.
+    rights::RequireNow(db, [&] { return v.request || rights::May(rights::Operation::Create, TargetOf(v)); });
     RefuseClosedYear(db, v.fiscalYear);
     int row = 0;
     for (qint32 date : dates) {
@@ -85,10 +78,30 @@ void WriteNewRecords(dao::Database db, const RecordValues& v, const std::vector<
     transaction.Commit();
 }
 
-void ModifyRecord(dao::Database db, qint32 recordId, const RecordValues& v) {
+RecordStamp StampOf(const dao::Recordset& row) {
+    RecordStamp stamp;
+    for (const QString& column : SnapshotColumns()) stamp << row.Fields(column);
+    stamp << row.Fields(QStringLiteral("HourlyRate"));
+    return stamp;
+}
+
+bool ChangedSinceLoaded(dao::Database db, qint32 recordId, const RecordStamp& loaded) {
+    if (loaded.isEmpty()) return false;
+    dao::Recordset row = db.OpenRecordset(QStringLiteral("SELECT * FROM Attendance WHERE RecordID = ?"), {recordId});
+    const bool changed = row.isEOF() || StampOf(row) != loaded;
+    row.Close();
+    return changed;
+}
+
+void ModifyRecord(dao::Database db, qint32 recordId, const RecordValues& v, const RecordStamp& loaded) {
     const Costs costs = ComputeCosts(v.hourlyRate, v.total);
     dao::Transaction transaction(db);
+    rights::RequireNow(db, [&] { return rights::May(rights::Operation::Modify, TargetOf(v)); });
     RefuseClosedYear(db, v.fiscalYear);
+    // A save on another workstation since the dialog read the record is
+    // never overwritten without a word.
+    if (ChangedSinceLoaded(db, recordId, loaded))
+        throw dao::DaoError(errRecordChanged, QStringLiteral("The record was cancelled or changed on another workstation"));
     history::AppendSnapshot(db, QStringLiteral("Attendance"), recordId, SnapshotColumns());
     // The record must still be what the dialog read: live and effective.
     db.Execute(QStringLiteral(

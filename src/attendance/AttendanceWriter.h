@@ -44,11 +44,20 @@ Costs ComputeCosts(float rate, float total);
 // meanwhile on another workstation takes none: errYearClosed.
 void WriteNewRecords(dao::Database db, const RecordValues& values, const std::vector<qint32>& dates);
 
+// A record's stored state as the dialog read it: every column its history
+// keeps, and its rate.
+using RecordStamp = QVariantList;
+RecordStamp StampOf(const dao::Recordset& row);
+// Whether the record differs now from `loaded` (or is gone); an empty
+// stamp checks nothing. Run inside the save's transaction.
+bool ChangedSinceLoaded(dao::Database db, qint32 recordId, const RecordStamp& loaded);
+
 // Copies the record into its history table and rewrites its category,
 // span, durations, flags, comment, cost and modification columns, in one
-// transaction. A record cancelled or turned into something else on another
-// workstation since it was read is not written: errRecordChanged.
-void ModifyRecord(dao::Database db, qint32 recordId, const RecordValues& values);
+// transaction. A record cancelled, turned into something else or saved
+// on another workstation since it was read (`loaded`) is not written:
+// errRecordChanged.
+void ModifyRecord(dao::Database db, qint32 recordId, const RecordValues& values, const RecordStamp& loaded = {});
 
 // Tests make the n-th row of a save fail: the hook runs before each row is
 // written and may throw dao::DaoError.

@@ -5,6 +5,7 @@
 #include "core/Environment.h"
 #include "core/Rights.h"
 #include "core/modCommon.h"
+#include "db/ResumeNext.h"
 #include "mail/Mail.h"
 #include "ui/MessageBox.h"
 
@@ -61,6 +62,7 @@ void CalendarTools::Arm(const QString& prompt) {
 }
 
 void CalendarTools::EndTool() {
+    ForgetConflictAnswer();
     *host_.singleDateMode = false;
     *host_.multipleDatesMode = false;
     gblnModifyMode = 0;
@@ -72,10 +74,18 @@ void CalendarTools::EndTool() {
     *host_.suspendTimer = false;
 }
 
+// A Yes to "other records on that day" holds for the marking of one tool
+// run only: later runs and the dialogs they open ask again.
+void CalendarTools::ForgetConflictAnswer() {
+    mblnIgnoreConflictingRecords = false;
+    mlIgnoreConflictsEmployee = 0;
+}
+
 // ---- First clicks ----
 
 void CalendarTools::FirstClick(Tool tool) {
     if (state() != ToolState::Idle) return;
+    ForgetConflictAnswer();
     *host_.suspendTimer = true;
     struct EndUnlessArmed {
         CalendarTools& t;
@@ -220,7 +230,8 @@ bool CalendarTools::DayOffAccepted(qint32 day, qint32 employee) {
                                               "HoursWorkedWednesday", "HoursWorkedThursday", "HoursWorkedFriday",
                                               "HoursWorkedSaturday"};
         hasSchedule = false;
-        host_.withDatabase([&](dao::Database db) {
+        // A failed read asks nothing: the day is taken.
+        ResumeNext().Step([&] { host_.withDatabase([&](dao::Database db) {
             dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Employees WHERE RecordID = ?"), {employee});
             if (rs.isEOF()) return;
             for (const char* c : columns) hasSchedule = hasSchedule || rs.Fields(QLatin1String(c)).toDouble() > 0;
@@ -228,7 +239,7 @@ bool CalendarTools::DayOffAccepted(qint32 day, qint32 employee) {
             name = rs.Fields(QStringLiteral("FirstName")).toString().trimmed() + QLatin1Char(' ') +
                    rs.Fields(QStringLiteral("FamilyName")).toString().trimmed();
             rs.Close();
-        });
+        }); });
     }
     if (!hasSchedule || hours != 0) return true;
     host_.hidePrompt();
@@ -242,7 +253,7 @@ bool CalendarTools::DayOffAccepted(qint32 day, qint32 employee) {
     return ShowMessage(Tr("WARNING:", "ATTENTION:"), text, yesNoSet(), 0) != kNo;
 }
 
-bool CalendarTools::ConflictsAccepted(qint32 day, qint32 employee) {
+bool CalendarTools::AreThereConflictingRecords(qint32 day, qint32 employee) {
     if (employee <= 0) return true;
     // An earlier answer holds for that employee only.
     if (employee != mlIgnoreConflictsEmployee) {
@@ -251,7 +262,8 @@ bool CalendarTools::ConflictsAccepted(qint32 day, qint32 employee) {
     }
     const bool english = gblnEnglish == -1;
     QString lines;
-    host_.withDatabase([&](dao::Database db) {
+    // A failed read builds no line: nothing is asked and the day is taken.
+    ResumeNext().Step([&] { host_.withDatabase([&](dao::Database db) {
         dao::Recordset rs = db.OpenRecordset(
             QStringLiteral("SELECT Categories.CategoryEnglishName, Categories.CategoryFrenchName, Attendance.StartTime, "
                            "Attendance.EndTime, Attendance.Duration, Attendance.Submitted FROM Attendance, Categories "
@@ -273,7 +285,7 @@ bool CalendarTools::ConflictsAccepted(qint32 day, qint32 employee) {
             lines += QStringLiteral("\r\n");
         }
         rs.Close();
-    });
+    }); });
     if (lines.isEmpty()) return true;
     const QString who = host_.selectionCaption();
     const QString text = english ? QStringLiteral("There are other attendance records for ") + who +
@@ -322,7 +334,7 @@ void CalendarTools::SelectSingleDate(int row, int col) {
         for (int i = 0; i < 366; ++i) glSelectedDates[size_t(i)] = 0;
         glSelectedDates[0] = day;
         const qint32 employee = CheckedEmployee();
-        if (!DayOffAccepted(day, employee) || !ConflictsAccepted(day, employee)) {
+        if (!DayOffAccepted(day, employee) || !AreThereConflictingRecords(day, employee)) {
             glSelectedDates[0] = 0;
             return;  // the tool waits for another day
         }
@@ -351,7 +363,7 @@ void CalendarTools::SelectMultipleDates(int row, int col) {
         return;
     }
     const qint32 employee = CheckedEmployee();
-    if (!DayOffAccepted(day, employee) || !ConflictsAccepted(day, employee)) return;
+    if (!DayOffAccepted(day, employee) || !AreThereConflictingRecords(day, employee)) return;
     glMarkedDates[size_t(offset)] = day;
     Mark(row, col);
 }

@@ -72,7 +72,7 @@ public:
     // The record marked for cancellation on each day, by offset.
     std::array<qint32, 367> mlRecordsToCancel{};
     // The user accepted the other records of the marked days, for this
-    // employee only.
+    // employee and this tool run only (only the marking writes it).
     bool mblnIgnoreConflictingRecords = false;
     qint32 mlIgnoreConflictsEmployee = 0;
     // The last record chosen for a day.
@@ -81,12 +81,13 @@ public:
 private:
     void Arm(const QString& prompt);
     void EndTool();
+    void ForgetConflictAnswer();
     void ClearDayMarks();
     void Mark(int row, int col);
     void Unmark(int row, int col);
     // The two questions before a day is taken; false when the user declines.
     bool DayOffAccepted(qint32 day, qint32 employee);
-    bool ConflictsAccepted(qint32 day, qint32 employee);
+    bool AreThereConflictingRecords(qint32 day, qint32 employee);
     // The employee whose schedule and records the marking checks.
     qint32 CheckedEmployee() const;
     void SelectSingleDate(int row, int col);

@@ -5,18 +5,20 @@
 #include "attendance/HoursText.h"
 #include "core/Environment.h"
 #include "core/Logs.h"
+#include "core/RightsNow.h"
 #include "core/modCommon.h"
 #include "db/ResumeNext.h"
 #include "mail/Mail.h"
 #include "ui/Twips.h"
 
 #include <QLocale>
+#include <algorithm>
 
 namespace attendance {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+const QString kRequestCrLf = QStringLiteral("\r\n");
 
 QString CategoryColumn(bool english) {
     return english ? QStringLiteral("Categories.CategoryEnglishName") : QStringLiteral("Categories.CategoryFrenchName");
@@ -39,27 +41,38 @@ const QString kEntryJoins = QStringLiteral(
 
 NewRequests PollNewRequests(dao::Database db, qint32 approver, bool english) {
     NewRequests found;
-    const QString condition = QStringLiteral(
-        " WHERE Attendance.Submitted = 1 AND Attendance.SubmittedTo_First = ? AND Attendance.RequestStatus = 0 AND "
-        "Attendance.CancelledDate = 0 AND Attendance.EmployeeID <> ?");
+    // One read gives both the announced lines and the ids to mark, so a
+    // request arriving meanwhile is neither marked nor left out of the text.
     dao::Recordset rs = db.OpenRecordset(
-        QStringLiteral("SELECT DISTINCT ") + kEntryColumns.arg(CategoryColumn(english)) + QLatin1Char(' ') + kEntryJoins +
-            condition +
-            QStringLiteral(" ORDER BY Attendance.EnteredDate, Employees.FamilyName, Employees.FirstName, "
-                           "Attendance.EmployeeID, Attendance.CategoryID, Attendance.DepartmentID"),
+        QStringLiteral("SELECT Attendance.RecordID, ") + kEntryColumns.arg(CategoryColumn(english)) +
+            QLatin1Char(' ') + kEntryJoins +
+            QStringLiteral(" WHERE Attendance.Submitted = 1 AND Attendance.SubmittedTo_First = ? AND "
+                           "Attendance.RequestStatus = 0 AND Attendance.CancelledDate = 0 AND "
+                           "Attendance.EmployeeID <> ? ORDER BY Attendance.EnteredDate, Employees.FamilyName, "
+                           "Employees.FirstName, Attendance.EmployeeID, Attendance.CategoryID, "
+                           "Attendance.DepartmentID, Attendance.RecordID"),
         {approver, approver});
     if (rs.isEOF()) return found;
-    found.text = (english ? QStringLiteral("Submitted:\tEmployee\tCategory") : QStringLiteral("Soumis le:\tEmployé(e)\tCatégorie")) + kCrLf;
-    for (; !rs.isEOF(); rs.MoveNext())
-        found.text += DateText(rs.Fields(QStringLiteral("EnteredDate")).toInt(), QStringLiteral("dd-MMM-yyyy"), english) +
-                      QLatin1Char('\t') + rs.Fields(QStringLiteral("FamilyName")).toString().trimmed().left(15) +
-                      QStringLiteral(", ") + rs.Fields(QStringLiteral("FirstName")).toString().trimmed().left(15) +
-                      QLatin1Char('\t') + rs.Fields(QStringLiteral("Catg")).toString().trimmed().left(15) + kCrLf;
-    for (dao::Recordset ids = db.OpenRecordset(QStringLiteral("SELECT Attendance.RecordID FROM Attendance") + condition +
-                                                   QStringLiteral(" ORDER BY Attendance.RecordID"),
-                                               {approver, approver});
-         !ids.isEOF(); ids.MoveNext())
-        found.recordIds.push_back(ids.Fields(QStringLiteral("RecordID")).toInt());
+    found.text = (english ? QStringLiteral("Submitted:\tEmployee\tCategory") : QStringLiteral("Soumis le:\tEmployé(e)\tCatégorie")) + kRequestCrLf;
+    QString previous;
+    for (; !rs.isEOF(); rs.MoveNext()) {
+        found.recordIds.push_back(rs.Fields(QStringLiteral("RecordID")).toInt());
+        const QString line =
+            DateText(rs.Fields(QStringLiteral("EnteredDate")).toInt(), QStringLiteral("dd-MMM-yyyy"), english) +
+            QLatin1Char('\t') + rs.Fields(QStringLiteral("FamilyName")).toString().trimmed().left(15) +
+            QStringLiteral(", ") + rs.Fields(QStringLiteral("FirstName")).toString().trimmed().left(15) +
+            QLatin1Char('\t') + rs.Fields(QStringLiteral("Catg")).toString().trimmed().left(15) + kRequestCrLf;
+        // One line per entry (day entered, employee, category, department).
+        const QString entry = QStringLiteral("%1|%2|%3|%4")
+                                  .arg(rs.Fields(QStringLiteral("EnteredDate")).toInt())
+                                  .arg(rs.Fields(QStringLiteral("EmployeeID")).toInt())
+                                  .arg(rs.Fields(QStringLiteral("CategoryID")).toInt())
+                                  .arg(rs.Fields(QStringLiteral("DepartmentID")).toInt());
+        if (entry == previous) continue;
+        previous = entry;
+        found.text += line;
+    }
+    std::sort(found.recordIds.begin(), found.recordIds.end());
     return found;
 }
 
@@ -83,8 +96,10 @@ std::vector<RequestEntry> ApprovalList(dao::Database db, qint32 approver, bool e
                            "Attendance.CategoryID, Attendance.DepartmentID"),
         {approver, approver, approver});
     for (; !rs.isEOF() && entries.size() < 1000; rs.MoveNext()) {
-        const QDate entered = dateFromDayNumber(rs.Fields(QStringLiteral("EnteredDate")).toInt());
-        QString line = entered.toString(QStringLiteral("yy-MM-dd")) + QStringLiteral("  ") +
+        // Dates read as everywhere else in the program.
+        QString line = DateText(rs.Fields(QStringLiteral("EnteredDate")).toInt(), QStringLiteral("dd-MMM-yyyy"),
+                                english) +
+                       QStringLiteral("  ") +
                        rs.Fields(QStringLiteral("FamilyName")).toString().trimmed().left(22) + QStringLiteral(", ") +
                        rs.Fields(QStringLiteral("FirstName")).toString();
         line = line.left(50).leftJustified(52, QLatin1Char(' '));
@@ -140,13 +155,80 @@ EntryDays DaysOf(dao::Database db, const RequestEntry& entry, qint32 approver, b
 
 QString StatusList(const std::vector<Decision>& decisions, bool english) {
     QString list = english ? QStringLiteral("STATUS      \tDATE:\tCATEGORY") : QStringLiteral("STATU         \tDATE:\tCATÉGORIE");
-    list += kCrLf;
+    list += kRequestCrLf;
     for (const Decision& d : decisions)
         list += (d.approve ? (english ? QStringLiteral("Approved     ") : QStringLiteral("Approuvée     "))
                            : (english ? QStringLiteral("Denied        ") : QStringLiteral("Refusée        "))) +
-                QLatin1Char('\t') + d.date + QLatin1Char('\t') + d.category + kCrLf;
+                QLatin1Char('\t') + d.date + QLatin1Char('\t') + d.category + kRequestCrLf;
     return list;
 }
+
+QString LeftAsTheyAreList(const DecisionOutcome& outcome, bool english) {
+    QString list;
+    for (size_t i = 0; i < outcome.skipped.size(); ++i) {
+        const Decision& d = outcome.skipped[i];
+        const LeftReason r = i < outcome.why.size() ? outcome.why[i] : LeftReason{};
+        QString why;
+        switch (r.because) {
+        case LeftBecause::Withdrawn:
+            why = english ? QStringLiteral("withdrawn by the requester") : QStringLiteral("retirée par le demandeur");
+            break;
+        case LeftBecause::Approved:
+            why = (english ? QStringLiteral("already approved by ") : QStringLiteral("déjà approuvée par ")) + r.decidedBy;
+            break;
+        case LeftBecause::Denied:
+            why = (english ? QStringLiteral("already denied by ") : QStringLiteral("déjà refusée par ")) + r.decidedBy;
+            break;
+        case LeftBecause::OwnRequest:
+            why = english ? QStringLiteral("your own request") : QStringLiteral("votre propre demande");
+            break;
+        case LeftBecause::NotAddressed:
+            why = english ? QStringLiteral("no longer addressed to you") : QStringLiteral("ne vous est plus adressée");
+            break;
+        case LeftBecause::YearClosed:
+            why = english ? QStringLiteral("the fiscal year is closed") : QStringLiteral("l'année fiscale est fermée");
+            break;
+        case LeftBecause::Gone:
+            why = english ? QStringLiteral("no longer exists") : QStringLiteral("n'existe plus");
+            break;
+        case LeftBecause::NotAuthorized:
+            why = english ? QStringLiteral("you are no longer authorized to approve requests")
+                          : QStringLiteral("vous n'êtes plus autorisé(e) à approuver les demandes");
+            break;
+        }
+        list += d.date + QLatin1Char('\t') + d.category + QLatin1Char('\t') + why + kRequestCrLf;
+    }
+    return list;
+}
+
+namespace {
+// What became of a day whose decision was not written, read in the
+// decision's own transaction.
+LeftReason ExplainLeft(dao::Database db, qint32 recordId, qint32 approver) {
+    LeftReason d;
+    dao::Recordset rs = db.OpenRecordset(
+        QStringLiteral("SELECT Submitted, RequestStatus, CancelledDate, ApprovedBy, DeniedBy, EmployeeID, "
+                       "SubmittedTo_First, SubmittedTo_Second FROM Attendance WHERE RecordID = ?"),
+        {recordId});
+    if (rs.isEOF()) return d;
+    auto number = [&](const char* column) { return rs.Fields(QString::fromLatin1(column)).toLongLong(); };
+    auto text = [&](const char* column) { return rs.Fields(QString::fromLatin1(column)).toString().trimmed(); };
+    const qint64 status = number("RequestStatus");
+    if (number("Submitted") == 0 && (status == 2 || status == 3)) {
+        d.because = status == 2 ? LeftBecause::Approved : LeftBecause::Denied;
+        d.decidedBy = text(status == 2 ? "ApprovedBy" : "DeniedBy");
+    } else if (number("CancelledDate") != 0) {
+        d.because = LeftBecause::Withdrawn;
+    } else if (number("EmployeeID") == approver) {
+        d.because = LeftBecause::OwnRequest;
+    } else if (number("SubmittedTo_First") != approver && number("SubmittedTo_Second") != approver) {
+        d.because = LeftBecause::NotAddressed;
+    } else {
+        d.because = LeftBecause::YearClosed;
+    }
+    return d;
+}
+} // namespace
 
 DecisionOutcome ApplyDecisions(dao::Database db, const std::vector<Decision>& decisions, qint32 approver,
                                const QString& userName, const QString& reason, double now) {
@@ -160,6 +242,13 @@ DecisionOutcome ApplyDecisions(dao::Database db, const std::vector<Decision>& de
         " WHERE RecordID = ? AND Submitted = 1 AND CancelledDate = 0 AND EmployeeID <> ? AND "
         "(SubmittedTo_First = ? OR SubmittedTo_Second = ?)") + OpenYearCondition();
     dao::Transaction transaction(db);
+    // An approver deactivated or stripped of the right meanwhile decides
+    // nothing: every day comes back undecided.
+    if (!rights::ReadNow(db) || modCommon::giIsAuthorizedToApprove != 1) {
+        outcome.skipped = decisions;
+        outcome.why.assign(decisions.size(), LeftReason{LeftBecause::NotAuthorized, {}});
+        return outcome;
+    }
     for (const Decision& d : decisions) {
         if (d.approve)
             db.Execute(QStringLiteral("UPDATE Attendance SET Submitted = 0, RequestStatus = 2, ApprovedDateTime = ?, "
@@ -169,7 +258,12 @@ DecisionOutcome ApplyDecisions(dao::Database db, const std::vector<Decision>& de
             db.Execute(QStringLiteral("UPDATE Attendance SET Submitted = 0, RequestStatus = 3, DeniedDateTime = ?, "
                                       "DeniedBy = ?, CancelledDate = ?, ApprovalRefusalMessage = ?") + still,
                        {moment, by, today, reason.trimmed(), d.recordId, approver, approver, approver});
-        (db.RecordsAffected() == 1 ? outcome.decided : outcome.skipped).push_back(d);
+        if (db.RecordsAffected() == 1) {
+            outcome.decided.push_back(d);
+        } else {
+            outcome.skipped.push_back(d);
+            outcome.why.push_back(ExplainLeft(db, d.recordId, approver));
+        }
     }
     transaction.Commit();
     return outcome;
@@ -188,11 +282,11 @@ QString StatusMailBody(const QString& approverName, const QDateTime& now, const 
                             : QStringLiteral("Les demandes de congé suivantes que vous avez récemment soumises ont été "
                                              "traitées par ")) +
                    approverName + (english ? QStringLiteral(" on ") : QStringLiteral(" le ")) + date +
-                   (english ? QStringLiteral(" at ") : QStringLiteral(" à ")) + time + QStringLiteral(":") + kCrLf + kCrLf +
+                   (english ? QStringLiteral(" at ") : QStringLiteral(" à ")) + time + QStringLiteral(":") + kRequestCrLf + kRequestCrLf +
                    statusList;
     if (!reason.isEmpty())
-        body += kCrLf + kCrLf + (english ? QStringLiteral("REASON FOR REFUSAL:") : QStringLiteral("RAISON DU REFUS:")) +
-                kCrLf + reason.trimmed();
+        body += kRequestCrLf + kRequestCrLf + (english ? QStringLiteral("REASON FOR REFUSAL:") : QStringLiteral("RAISON DU REFUS:")) +
+                kRequestCrLf + reason.trimmed();
     return body;
 }
 
@@ -206,7 +300,7 @@ StatusReport RequestStatusReport(dao::Database db, qint32 requester, bool englis
             .arg(CategoryColumn(english)),
         {requester});
     if (rs.isEOF()) return report;
-    report.text = (english ? QStringLiteral("DATE: \tSTATUS\t\t\tCATEGORY") : QStringLiteral("DATE: \tSTATU\t\t\tCATÉGORIE")) + kCrLf;
+    report.text = (english ? QStringLiteral("DATE: \tSTATUS\t\t\tCATEGORY") : QStringLiteral("DATE: \tSTATU\t\t\tCATÉGORIE")) + kRequestCrLf;
     for (; !rs.isEOF(); rs.MoveNext()) {
         const int status = rs.Fields(QStringLiteral("RequestStatus")).toInt();
         QString state;
@@ -216,7 +310,7 @@ StatusReport RequestStatusReport(dao::Database db, qint32 requester, bool englis
         if (status == 2) report.approvedShown.push_back(rs.Fields(QStringLiteral("RecordID")).toInt());
         report.text += DateText(rs.Fields(QStringLiteral("RecordDate")).toInt(), QStringLiteral("dd-MMM"), english) +
                        QLatin1Char('\t') + state + QLatin1Char('\t') +
-                       rs.Fields(QStringLiteral("Catg")).toString().trimmed() + kCrLf;
+                       rs.Fields(QStringLiteral("Catg")).toString().trimmed() + kRequestCrLf;
         ++report.rows;
     }
     return report;
@@ -246,8 +340,8 @@ QString CancellationBody(const QString& name, const QString& category, const QSt
     return name +
            (english ? QStringLiteral(" has just cancelled the following request for leave which you were required to approve:")
                     : QStringLiteral(" vient de supprimer les demandes de congé suivantes que vous deviez approuver:")) +
-           kCrLf + kCrLf + (english ? QStringLiteral("Category: ") : QStringLiteral("Catégorie: ")) + category + kCrLf +
-           (english ? QStringLiteral("Record date(s):") : QStringLiteral("Date(s) demandé(e)s:")) + kCrLf + kCrLf + dates;
+           kRequestCrLf + kRequestCrLf + (english ? QStringLiteral("Category: ") : QStringLiteral("Catégorie: ")) + category + kRequestCrLf +
+           (english ? QStringLiteral("Record date(s):") : QStringLiteral("Date(s) demandé(e)s:")) + kRequestCrLf + kRequestCrLf + dates;
 }
 
 int EMailRequestCancellation(dao::Database db, const std::map<qint32, QString>& datesByApprover,

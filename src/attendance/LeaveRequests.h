@@ -47,17 +47,29 @@ struct EntryDays {
 // department absent each day.
 EntryDays DaysOf(dao::Database db, const RequestEntry& entry, qint32 approver, bool english);
 
+// Why a decision was not written: what happened to the day meanwhile.
+enum class LeftBecause { Withdrawn, Approved, Denied, OwnRequest, NotAddressed, YearClosed, Gone, NotAuthorized };
+
 struct Decision {
     qint32 recordId = 0;
     bool approve = false;
     QString date, category;  // as the grid shows them
 };
 QString StatusList(const std::vector<Decision>& decisions, bool english);
+// For a day left as it is: why, and who decided it instead.
+struct LeftReason {
+    LeftBecause because = LeftBecause::Gone;
+    QString decidedBy;
+};
 
 struct DecisionOutcome {
     std::vector<Decision> decided;
     std::vector<Decision> skipped;  // withdrawn, decided elsewhere or not his to decide
+    std::vector<LeftReason> why;    // one per skipped day
 };
+// The days left as they are, each with what happened to it ("withdrawn by
+// the requester", "already approved by BO"), one line each.
+QString LeftAsTheyAreList(const DecisionOutcome& outcome, bool english);
 // Writes every decision in one transaction. A day that is no longer an
 // awaiting request addressed to the approver, or that is his own, is not
 // written and comes back in `skipped`.

@@ -3,6 +3,7 @@
 #include "attendance/AttendanceWriter.h"
 
 #include "core/Environment.h"
+#include "core/RightsNow.h"
 #include "attendance/HoursText.h"
 
 #include <QLocale>
@@ -39,6 +40,10 @@ RemovalResult CancelRecords(dao::Database db, const std::vector<qint32>& recordI
                             qint32 requester, const QString& userName, qint32 today) {
     RemovalResult result;
     dao::Transaction transaction(db);
+    // Withdrawing one's own requests needs no right beyond being active.
+    rights::RequireNow(db, [&] {
+        return requests || rights::May(rights::Operation::Remove, rights::EmployeeTarget(db, employee));
+    });
     for (qint32 id : recordIds) {
         if (id <= 0) continue;
         // The state the row was marked in travels with the update.
@@ -74,7 +79,7 @@ RemovalResult CancelRecords(dao::Database db, const std::vector<qint32>& recordI
 }
 
 QString CancelledDateText(qint32 date) {
-    return QLocale::system().toString(dateFromDayNumber(date), QStringLiteral("ddd dd-MM-yyyy"));
+    return QLocale::system().toString(dateFromDayNumber(date), QStringLiteral("ddd dd-MMM-yyyy"));
 }
 
 CancellationMail CancellationMailText(const QString& userFullName, const QString& shownEmployee,

@@ -9,7 +9,7 @@ namespace attendance {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+const QString kMailCrLf = QStringLiteral("\r\n");
 const QString kWindow = QStringLiteral("frmAttendance");
 
 void ReadApprover(dao::Database db, qint32 id, QString& name, QString& address) {
@@ -53,13 +53,13 @@ QString RequestBody(const RequestContent& c, bool english) {
     QString body = c.employee +
                    (english ? QStringLiteral(" is submitting the following request for leave for your approval:")
                             : QStringLiteral(" viens de soumettre la demande de congé suivante à votre approbation:")) +
-                   kCrLf + kCrLf + (english ? QStringLiteral("Category: ") : QStringLiteral("Catégorie: ")) +
-                   c.category + kCrLf +
-                   (english ? QStringLiteral("Date(s) requested:") : QStringLiteral("Date(s) demandé(e)s:")) + kCrLf +
-                   kCrLf + c.requestedDates + kCrLf + kCrLf;
+                   kMailCrLf + kMailCrLf + (english ? QStringLiteral("Category: ") : QStringLiteral("Catégorie: ")) +
+                   c.category + kMailCrLf +
+                   (english ? QStringLiteral("Date(s) requested:") : QStringLiteral("Date(s) demandé(e)s:")) + kMailCrLf +
+                   kMailCrLf + c.requestedDates + kMailCrLf + kMailCrLf;
     if (!c.comment.isEmpty())
-        body += (english ? QStringLiteral("COMMENT: ") : QStringLiteral("COMMENTAIRE: ")) + kCrLf + c.comment.trimmed() +
-                kCrLf + kCrLf;
+        body += (english ? QStringLiteral("COMMENT: ") : QStringLiteral("COMMENTAIRE: ")) + kMailCrLf + c.comment.trimmed() +
+                kMailCrLf + kMailCrLf;
     body += english ? QStringLiteral("To process this request for leave, all you need to do is open «TALLYRA» and "
                                      "click on the «Approve requests for leave» icon from the toolbar.")
                     : QStringLiteral("Pour traiter cette demande, il vous suffit de démarrer «TALLYRA» et de cliquer "
@@ -70,16 +70,16 @@ QString RequestBody(const RequestContent& c, bool english) {
 QString RequestCopyBody(const RequestContent& c, const QString& mainApprover, bool english) {
     if (english)
         return QStringLiteral("The following request for leave has been submitted to ") + mainApprover +
-               QStringLiteral(" for approval.") + kCrLf + kCrLf + QStringLiteral("Employee: ") + c.employee + kCrLf +
-               QStringLiteral("Category: ") + c.category + kCrLf + QStringLiteral("Date(s) requested:") + kCrLf +
-               kCrLf + c.requestedDates + kCrLf + kCrLf + QStringLiteral("If you happen to know that ") +
+               QStringLiteral(" for approval.") + kMailCrLf + kMailCrLf + QStringLiteral("Employee: ") + c.employee + kMailCrLf +
+               QStringLiteral("Category: ") + c.category + kMailCrLf + QStringLiteral("Date(s) requested:") + kMailCrLf +
+               kMailCrLf + c.requestedDates + kMailCrLf + kMailCrLf + QStringLiteral("If you happen to know that ") +
                mainApprover +
                QStringLiteral(" is not available to process this request, please take care of it on his/her behalf "
                               "as soon as possible.");
     return QStringLiteral("La demande de congé suivante a été soumise à ") + mainApprover +
-           QStringLiteral(" pour fin d'approbation.") + kCrLf + kCrLf + QStringLiteral("Employé(e): ") + c.employee +
-           kCrLf + QStringLiteral("Catégorie: ") + c.category + kCrLf + QStringLiteral("Date(s) demandées:") + kCrLf +
-           kCrLf + c.requestedDates + kCrLf + kCrLf + QStringLiteral("Si vous savez que ") + mainApprover +
+           QStringLiteral(" pour fin d'approbation.") + kMailCrLf + kMailCrLf + QStringLiteral("Employé(e): ") + c.employee +
+           kMailCrLf + QStringLiteral("Catégorie: ") + c.category + kMailCrLf + QStringLiteral("Date(s) demandées:") + kMailCrLf +
+           kMailCrLf + c.requestedDates + kMailCrLf + kMailCrLf + QStringLiteral("Si vous savez que ") + mainApprover +
            QStringLiteral(" n'est présentement pas en mesure de traiter cette demande de congé, veuillez vous en "
                           "charger en son nom le plus tôt possible.");
 }
@@ -89,9 +89,11 @@ MailOutcome EMailRequest(const Approvers& approvers, const RequestContent& conte
     mail::Sending sending(kWindow);
     const QString subject = RequestSubject(english);
     outcome.mainSent = SendTo(sending, approvers.first, approvers.firstEMail, subject, RequestBody(content, english));
-    // The copy follows a little over two seconds later.
-    mail::PauseBetweenMessages();
+    const bool throughSystemMailer = modCommon::gblnUseMailComponent == 0;
     if (approvers.second.isEmpty() || sending.Ended()) return outcome;
+    // The system mailer takes the copy a little over two seconds after the
+    // first message; the relay needs no pause, and no copy none at all.
+    if (throughSystemMailer) mail::PauseBetweenMessages();
     outcome.copySent = SendTo(sending, approvers.second, approvers.secondEMail, subject,
                               RequestCopyBody(content, approvers.first, english));
     return outcome;

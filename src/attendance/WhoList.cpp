@@ -25,6 +25,16 @@ Level CreateLevel(DialogMode mode) {
     return Level::None;
 }
 
+// Below the global level the user also writes for the employees whose
+// main or backup approver he is.
+const QString kOrApprovedByUser = QStringLiteral(
+    " OR Employees.AttendanceApprovedBy_Main = ? OR Employees.AttendanceApprovedBy_Backup = ?)");
+
+bool ApprovedBy(const dao::Recordset& rs, qint32 user) {
+    return user > 0 && (rs.Fields(QStringLiteral("AttendanceApprovedBy_Main")).toInt() == user ||
+                        rs.Fields(QStringLiteral("AttendanceApprovedBy_Backup")).toInt() == user);
+}
+
 rights::Operation OperationOf(DialogMode mode) {
     return mode == DialogMode::Modify ? rights::Operation::Modify : rights::Operation::Create;
 }
@@ -36,7 +46,8 @@ std::vector<WhoEntry> WhoListFor(dao::Database db, DialogMode mode, bool english
     if (level == Level::None) return {};
     QString sql = QStringLiteral(
         "SELECT Employees.RecordID, Employees.FamilyName, Employees.FirstName, Employees.OrganizationID, "
-        "Employees.DepartmentID, Employees.GroupID, %1 AS UnitName FROM Employees %2 WHERE Employees.FiscalYear = ? "
+        "Employees.DepartmentID, Employees.GroupID, Employees.AttendanceApprovedBy_Main, "
+        "Employees.AttendanceApprovedBy_Backup, %1 AS UnitName FROM Employees %2 WHERE Employees.FiscalYear = ? "
         "AND Employees.DeactivatedDate = 0");
     QVariantList params{giFiscalYear};
     const QString lang = english ? QStringLiteral("English") : QStringLiteral("French");
@@ -49,16 +60,16 @@ std::vector<WhoEntry> WhoListFor(dao::Database db, DialogMode mode, bool english
         // An employee without a department has no unit name here.
         sql = sql.arg(QStringLiteral("Departments.Department%1Name").arg(lang),
                       QStringLiteral("INNER JOIN Departments ON Employees.DepartmentID = Departments.RecordID"));
-        sql += QStringLiteral(" AND Employees.OrganizationID = ?");
-        params << giUserOrganization;
+        sql += QStringLiteral(" AND (Employees.OrganizationID = ?") + kOrApprovedByUser;
+        params << giUserOrganization << glUserID << glUserID;
         break;
     case Level::Department:
-        sql = sql.arg(QStringLiteral("''"), QString()) + QStringLiteral(" AND Employees.DepartmentID = ?");
-        params << glUserDepartment;
+        sql = sql.arg(QStringLiteral("''"), QString()) + QStringLiteral(" AND (Employees.DepartmentID = ?") + kOrApprovedByUser;
+        params << glUserDepartment << glUserID << glUserID;
         break;
     case Level::Group:
-        sql = sql.arg(QStringLiteral("''"), QString()) + QStringLiteral(" AND Employees.GroupID = ?");
-        params << glUserGroup;
+        sql = sql.arg(QStringLiteral("''"), QString()) + QStringLiteral(" AND (Employees.GroupID = ?") + kOrApprovedByUser;
+        params << glUserGroup << glUserID << glUserID;
         break;
     default:
         sql = sql.arg(QStringLiteral("''"), QString()) + QStringLiteral(" AND Employees.RecordID = ?");
@@ -83,7 +94,7 @@ std::vector<WhoEntry> WhoListFor(dao::Database db, DialogMode mode, bool english
         const rights::Target target{qint16(rs.Fields(QStringLiteral("OrganizationID")).toInt()),
                                     rs.Fields(QStringLiteral("DepartmentID")).toInt(),
                                     rs.Fields(QStringLiteral("GroupID")).toInt(), id};
-        if (mode != DialogMode::Submit && !rights::May(OperationOf(mode), target)) continue;
+        if (mode != DialogMode::Submit && !rights::May(OperationOf(mode), target) && !ApprovedBy(rs, glUserID)) continue;
         Row r;
         r.family = rs.Fields(QStringLiteral("FamilyName")).toString().trimmed();
         r.first = rs.Fields(QStringLiteral("FirstName")).toString().trimmed();
@@ -109,10 +120,12 @@ std::vector<WhoEntry> WhoListFor(dao::Database db, DialogMode mode, bool english
 bool MayWriteFor(dao::Database db, qint32 employee, DialogMode mode) {
     if (mode == DialogMode::Submit) return employee == glUserID && glUserID > 0;
     dao::Recordset rs = db.OpenRecordset(
-        QStringLiteral("SELECT OrganizationID, DepartmentID, GroupID FROM Employees WHERE RecordID = ? AND "
-                       "FiscalYear = ? AND DeactivatedDate = 0"),
+        QStringLiteral("SELECT OrganizationID, DepartmentID, GroupID, AttendanceApprovedBy_Main, "
+                       "AttendanceApprovedBy_Backup FROM Employees WHERE RecordID = ? AND FiscalYear = ? AND "
+                       "DeactivatedDate = 0"),
         {employee, giFiscalYear});
     if (rs.isEOF()) return false;
+    if (CreateLevel(mode) != Level::Self && CreateLevel(mode) != Level::None && ApprovedBy(rs, glUserID)) return true;
     return rights::May(OperationOf(mode), {qint16(rs.Fields(QStringLiteral("OrganizationID")).toInt()),
                                            rs.Fields(QStringLiteral("DepartmentID")).toInt(),
                                            rs.Fields(QStringLiteral("GroupID")).toInt(), employee});

@@ -1,4 +1,5 @@
 #include "attendance/frmApproval.h"
+#include "db/ErrorKinds.h"
 
 #include "attendance/HoursText.h"
 #include "core/Environment.h"
@@ -25,7 +26,7 @@ using namespace modCommon;
 using namespace attendance;
 
 namespace {
-const QString kCrLf = QStringLiteral("\r\n");
+const QString kApprovalCrLf = QStringLiteral("\r\n");
 const QColor kNavy = designColour(0x800000);
 bool English() { return gblnEnglish == -1; }
 bool Marked(const QString& cell) { return cell.size() > 1 && cell.at(1) == QLatin1Char('X'); }
@@ -220,7 +221,7 @@ void frmApproval::cmdProcess_Click() {
     const int answer = ShowMessage(Tr("CONFIRM:", "VEUILLEZ CONFIRMER:"),
                                    Tr("Do you wish to process the following requests for leave?",
                                       "Souhaitez-vous traiter les demandes de congé suivantes?") +
-                                       kCrLf + kCrLf + msStatusList,
+                                       kApprovalCrLf + kApprovalCrLf + msStatusList,
                                    en ? 4 : 9, 1);
     // Only Yes carries the decisions out; a box closed without an answer does not.
     if (answer != 6) return;
@@ -240,7 +241,7 @@ void frmApproval::cmdProcess_Click() {
                         Tr("The following error has occurred as the new record was being added to your database:",
                            "L'erreur suivante est survenue au moment où le nouvel enregistrement s'inscrivait dans "
                            "votre banque de données:") +
-                            kCrLf + kCrLf + e.text() + kCrLf + kCrLf +
+                            kApprovalCrLf + kApprovalCrLf + e.text() + kApprovalCrLf + kApprovalCrLf +
                             Tr("Please try again and if the problem persists, contact your system administrator.",
                                "Veuillez essayer à nouveau et si le problème persiste, contactez votre administrateur "
                                "du système."),
@@ -248,7 +249,7 @@ void frmApproval::cmdProcess_Click() {
                     0, 0);
         // The decisions are written all or none: a database that was only
         // busy leaves the marks and the reason ready for another try.
-        if (dao::isBusy(e.number())) {
+        if (dao::isRetryable(e.number())) {
             cmdProcess->setEnabled(true);
             flxRecordsToApprove->setEnabled(true);
         }
@@ -260,23 +261,17 @@ void frmApproval::cmdProcess_Click() {
     }
     if (!outcome.decided.empty()) {
         msStatusList = StatusList(outcome.decided, en);
-        if (!msEMailAddress.isEmpty()) {
-            mail::Sending sending(QStringLiteral("frmApproval"));
-            sending.Send({msEMailAddress, StatusMailSubject(en),
-                          StatusMailBody(gsUserName, environment().now(), msStatusList,
-                                         txtReasonForRefusal->toPlainText(), en),
-                          {}});
-        }
+        EMailNotice();
     }
     QString text = Tr("The status of the selected requests has been updated.",
                       "Le statu des requêtes traitées a été mis à jour.");
     if (!outcome.skipped.empty())
-        text += kCrLf + kCrLf +
+        text += kApprovalCrLf + kApprovalCrLf +
                 Tr("These days were withdrawn or decided on another workstation meanwhile and were left as they are:",
                    "Ces journées ont été retirées ou traitées à un autre poste entre-temps et n'ont pas été modifiées:") +
-                kCrLf + StatusList(outcome.skipped, en).section(kCrLf, 1);
+                kApprovalCrLf + LeftAsTheyAreList(outcome, en);
     if (msEMailAddress.isEmpty())
-        text += kCrLf + kCrLf +
+        text += kApprovalCrLf + kApprovalCrLf +
                 Tr("NOTE: No e-mail address is available for this employee. As a result of this, TALLYRA cannot notify "
                    "this person that his/her requests have been processed.",
                    "N.B.: Aucun courriel n'est disponible pour cet(te) employé(e). Conséquemment, TALLYRA ne peut aviser "
@@ -284,6 +279,16 @@ void frmApproval::cmdProcess_Click() {
                    "devrez donc le faire vous-même.");
     ShowMessage(Tr("OPERATION COMPLETED:", "OPÉRATION COMPLÉTÉE:"), text, 0, 3);
     cmdCancelOperation_Click();
+}
+
+// Tells the employee by mail what became of his requests.
+void frmApproval::EMailNotice() {
+    if (msEMailAddress.isEmpty()) return;
+    const bool en = English();
+    mail::Sending sending(QStringLiteral("frmApproval"));
+    sending.Send({msEMailAddress, StatusMailSubject(en),
+                  StatusMailBody(gsUserName, environment().now(), msStatusList, txtReasonForRefusal->toPlainText(), en),
+                  {}});
 }
 
 void frmApproval::ResetVariables() {

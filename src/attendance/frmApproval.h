@@ -47,6 +47,7 @@ public:
     void cmdCancelOperation_Click();
     void cmdQuit_Click();
     void ResetVariables();
+    void EMailNotice();
 
     const std::vector<attendance::RequestEntry>& entries() const { return entries_; }
 

@@ -11,7 +11,9 @@
 #include "db/ResumeNext.h"
 #include "ui/FormDesign.h"
 #include "ui/KeyFilters.h"
+#include "ui/TextLength.h"
 #include "ui/MessageBox.h"
+#include "ui/NumberLimit.h"
 #include "ui/Prompter.h"
 #include "ui/WaitCursor.h"
 
@@ -31,10 +33,10 @@ using namespace attendance;
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
-const QString kWindow = QStringLiteral("frmAttendance");
+const QString kAttendanceCrLf = QStringLiteral("\r\n");
+const QString kAttendanceWindow = QStringLiteral("frmAttendance");
 
-bool English() { return gblnEnglish == -1; }
+bool AttendanceInEnglish() { return gblnEnglish == -1; }
 
 // Sets the guard for the length of a scope, so every path clears it.
 class Ignoring {
@@ -54,8 +56,8 @@ frmAttendance::Members& frmAttendance::members() {
 }
 
 frmAttendance::frmAttendance(const AttendanceOpener& opener, QWidget* parent)
-    : QDialog(parent), DataWindow(kWindow), opener_(opener) {
-    setObjectName(kWindow);
+    : QDialog(parent), DataWindow(kAttendanceWindow), opener_(opener) {
+    setObjectName(kAttendanceWindow);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(twipsSize(7800, 7560));
     sstAttendance = placedControl<QTabWidget>(this, "sstAttendance", 120, 120, 7560, 6720);
@@ -128,11 +130,10 @@ frmAttendance::frmAttendance(const AttendanceOpener& opener, QWidget* parent)
         connect(box, &QLineEdit::textEdited, this, &frmAttendance::txtDuration_Change);
     }
     InstallKeyFilter(txtHourlyRate, KeyFilter::Decimal);
+    ui::InstallNumberLimit(txtHourlyRate, numbertext::kMostHourlyRate, numbertext::kWithDecimalPoint);
     txtHourlyRate->installEventFilter(this);
     InstallKeyFilter(txtComment, KeyFilter::FreeText);
-    connect(txtComment, &QPlainTextEdit::textChanged, this, [this] {
-        if (txtComment->toPlainText().size() > 500) txtComment->setPlainText(txtComment->toPlainText().left(500));
-    });
+    LimitPlainTextLength(txtComment, 500);
 
     connect(lstWho, &QListWidget::currentRowChanged, this, &frmAttendance::lstWho_Click);
     connect(cboCategories, qOverload<int>(&QComboBox::activated), this, &frmAttendance::cboCategories_Click);
@@ -177,10 +178,10 @@ void frmAttendance::Form_Load() {
     LoadComboBoxes();
     QStringList lines;
     for (qint32 day : Dates()) {
-        QString text = DayText(day, English());
+        QString text = DayText(day, AttendanceInEnglish());
         lines << text.replace(QLatin1Char(' '), QStringLiteral("   "));
     }
-    txtWhen->setPlainText(lines.join(kCrLf));
+    txtWhen->setPlainText(lines.join(kAttendanceCrLf));
 }
 
 void frmAttendance::LoadCaptions() {
@@ -248,17 +249,25 @@ void frmAttendance::Form_Activate() {
         return;
     }
     if (!mblnActivated) {
-        if (glEmployee > 0 && categoryLoaded_ == false) LoadEmployeeInfo();
+        // The calendar's employee only when the Who? list offers him: the
+        // user may lack the right to create his records.
+        if (glEmployee > 0 && categoryLoaded_ == false && WhoListOffers(glEmployee)) LoadEmployeeInfo();
         if (gblnModifyMode == -1) ReloadRecord();
     }
     if (gblnLockEmployee == -1) lstWho->setEnabled(false);
     mblnActivated = true;
 }
 
+bool frmAttendance::WhoListOffers(qint32 employee) const {
+    for (int i = 0; i < lstWho->count(); ++i)
+        if (lstWho->item(i)->data(Qt::UserRole).toInt() == employee) return true;
+    return false;
+}
+
 void frmAttendance::LoadRecords() {
     lstWho->clear();
     std::vector<WhoEntry> entries;
-    ResumeNext().Step([&] { entries = WhoListFor(Db(), Mode(), English()); });
+    ResumeNext().Step([&] { entries = WhoListFor(Db(), Mode(), AttendanceInEnglish()); });
     if (entries.empty()) {
         cmdAddOrUpdate->setEnabled(false);
         return;
@@ -354,7 +363,7 @@ void frmAttendance::LoadCategories() {
     // A failed read is shown: an empty list would pass for a department
     // without categories.
     try {
-        categories_ = AvailableCategories(Db(), glDepartment, English(), giAccessToRestrictedCategory == 1);
+        categories_ = AvailableCategories(Db(), glDepartment, AttendanceInEnglish(), giAccessToRestrictedCategory == 1);
     } catch (const dao::DaoError& e) {
         ShowError(QStringLiteral("LoadCategories"), QString(), e, false);
     }
@@ -377,19 +386,19 @@ bool frmAttendance::MissingEntitlementRefused() {
     if (msngEntitlement != 0 || category_.requiresMonitoring != 1 || glEmployee <= 0) return false;
     const QString name = members().msEmployee;
     QString text;
-    if (English())
+    if (AttendanceInEnglish())
         text = QStringLiteral("The category «") + cboCategories->currentText() +
                QStringLiteral("» involves an annual entitlement! You did not scecify ") + name +
                (name.endsWith(QLatin1Char('s'), Qt::CaseInsensitive) ? QStringLiteral("' annual entitlement ")
                                                                       : QStringLiteral("'s annual entitlement ")) +
-               QStringLiteral("for this category.") + kCrLf + kCrLf + QStringLiteral("Proceed anyway?");
+               QStringLiteral("for this category.") + kAttendanceCrLf + kAttendanceCrLf + QStringLiteral("Proceed anyway?");
     else
         text = QStringLiteral("La catégorie «") + cboCategories->currentText() +
                QStringLiteral("» implique une limite annuelle de temps! Vous n'avez pas spécifié le temps alloué "
                               "annuellement à ") +
-               name + QStringLiteral(" pour cette catégorie.") + kCrLf + kCrLf +
+               name + QStringLiteral(" pour cette catégorie.") + kAttendanceCrLf + kAttendanceCrLf +
                QStringLiteral("Souhaitez-vous tout-de-même continuer?");
-    if (ShowMessage(Tr("WARNING:", "ATTENTION:"), text, English() ? 4 : 9, 0) != 7) return false;
+    if (ShowMessage(Tr("WARNING:", "ATTENTION:"), text, AttendanceInEnglish() ? 4 : 9, 0) != 7) return false;
     {
         Ignoring guard(mblnIgnoreEvents);
         cboCategories->setCurrentIndex(-1);
@@ -563,6 +572,12 @@ void frmAttendance::RecalculateTotalTime() {
 }
 
 bool frmAttendance::eventFilter(QObject* watched, QEvent* event) {
+    // A click on the category box's text opens its list, as on a list box.
+    if (event->type() == QEvent::MouseButtonRelease && watched == cboCategories->lineEdit() &&
+        cboCategories->isEnabled()) {
+        cboCategories->showPopup();
+        return true;
+    }
     if (event->type() == QEvent::FocusIn) {
         for (QComboBox* box : {cboStartTime, cboEndTime, cboCategories})
             if (watched == box->lineEdit()) msComboText = box->currentText();

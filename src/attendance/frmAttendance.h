@@ -69,6 +69,8 @@ public:
     void LoadCaptions();
     void LoadComboBoxes();
     void LoadRecords();
+    // Whether the Who? list holds `employee`.
+    bool WhoListOffers(qint32 employee) const;
     void LoadCategories();
     void LoadEmployeeInfo();
     void ReloadRecord();
@@ -107,6 +109,12 @@ private:
     void ClearCategoryValues();
     bool MissingEntitlementRefused();
     bool RunChecks();
+    // The checks before a save, each true when it passed.
+    bool WillEntitlBeExceeded();
+    bool IsTimeBankedEnough();
+    bool AreThereOtherAttendanceRecords();
+    // The record a modification leaves out of the sums (0 otherwise).
+    qint32 LeftOutRecord() const;
     bool WriteRecords();
     void ShowError(const QString& procedure, const QString& statement, const dao::DaoError& e, bool modifying);
     float HourlyRate() const;
@@ -131,4 +139,5 @@ private:
     QString msComboText;
     QString msRequestedDates;
     QString rateTag_;
+    attendance::RecordStamp loadedStamp_;  // the record to modify as read
 };

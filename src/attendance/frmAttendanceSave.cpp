@@ -5,6 +5,7 @@
 #include "attendance/RequestMail.h"
 #include "attendance/WhoList.h"
 #include "attendance/frmAttendance.h"
+#include "db/ErrorKinds.h"
 #include "attendance/frmGetApprovedBy.h"
 #include "core/Environment.h"
 #include "core/Logs.h"
@@ -15,6 +16,7 @@
 #include "ui/Prompter.h"
 #include "ui/WaitCursor.h"
 
+#include <optional>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -28,8 +30,26 @@ using namespace attendance;
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
-bool English() { return gblnEnglish == -1; }
+// The hourglass and the wait text on the save button, both put back on
+// every way out.
+class Working {
+public:
+    explicit Working(QPushButton& button) : button_(button), caption_(button.text()) {
+        button_.setText(Tr("Please wait...", "Veuillez patienter..."));
+        button_.repaint();
+    }
+    ~Working() { button_.setText(caption_); }
+    Working(const Working&) = delete;
+    Working& operator=(const Working&) = delete;
+
+private:
+    WaitCursor hourglass_;
+    QPushButton& button_;
+    QString caption_;
+};
+
+const QString kSaveCrLf = QStringLiteral("\r\n");
+bool SaveInEnglish() { return gblnEnglish == -1; }
 
 int Ask(const CheckMessage& m) {
     gblnOutlineMessage = m.outline ? -1 : 0;
@@ -58,15 +78,18 @@ void frmAttendance::ShowError(const QString& procedure, const QString& statement
     Q_UNUSED(modifying);
     QString description = e.description();
     if (e.number() == errRecordChanged)
-        description = Tr("The record was cancelled or changed on another workstation since it was read.",
-                         "L'enregistrement a été supprimé ou modifié à un autre poste depuis qu'il a été lu.");
+        description = Tr("The record was cancelled or changed on another workstation since it was read. Nothing has "
+                         "been recorded: please open the record again to see it as it is now.",
+                         "L'enregistrement a été supprimé ou modifié à un autre poste depuis qu'il a été lu. Rien n'a "
+                         "été enregistré : veuillez ouvrir l'enregistrement à nouveau pour le voir tel qu'il est "
+                         "maintenant.");
     else if (e.number() == errYearClosed)
         description = Tr("The fiscal year was closed on another workstation: its attendance records can no longer be "
                          "changed.",
                          "L'année fiscale a été fermée à un autre poste: ses absences ne peuvent plus être modifiées.");
     ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
-                WithBusyNotice(ErrorIntro(procedure) + kCrLf + kCrLf + QString::number(e.number()) +
-                                   QStringLiteral(": ") + description + kCrLf + kCrLf +
+                WithBusyNotice(ErrorIntro(procedure) + kSaveCrLf + kSaveCrLf + QString::number(e.number()) +
+                                   QStringLiteral(": ") + description + kSaveCrLf + kSaveCrLf +
                                    Tr("Please try again and if the problem persists, contact your system "
                                       "administrator.",
                                       "Veuillez essayer à nouveau et si le problème persiste, contactez votre "
@@ -85,6 +108,7 @@ void frmAttendance::ReloadRecord() {
     try {
         dao::Recordset rs = Db().OpenRecordset(sql, {members().mlRecordID});
         if (rs.isEOF()) throw dao::DaoError(dao::errNoCurrentRecord, QStringLiteral("No current record."));
+        loadedStamp_ = StampOf(rs);
         txtComment->setPlainText(rs.Fields(QStringLiteral("Comment")).toString().trimmed());
         chkJustified->setChecked(rs.Fields(QStringLiteral("Justified")).toInt() != 0);
         chkWholeDay->setChecked(rs.Fields(QStringLiteral("WholeDay")).toInt() != 0);
@@ -125,11 +149,11 @@ QString frmAttendance::RequestedDates() const {
     const QString duration = HoursText(span_.duration);
     QString list;
     for (qint32 day : Dates()) {
-        list += DayText(day, English(), false);
+        list += DayText(day, SaveInEnglish());
         if (span_.start != 0)
             list += QLatin1Char('\t') + Tr("Start: ", "Début: ") + cboStartTime->currentText() + QLatin1Char('\t') +
                     Tr("End: ", "Fin: ") + cboEndTime->currentText() + QStringLiteral("   ");
-        list += QLatin1Char('\t') + Tr("Duration: ", "Durée: ") + duration + kCrLf;
+        list += QLatin1Char('\t') + Tr("Duration: ", "Durée: ") + duration + kSaveCrLf;
     }
     return list;
 }
@@ -161,7 +185,7 @@ RecordValues frmAttendance::Values() const {
 }
 
 bool frmAttendance::RunChecks() {
-    const bool en = English();
+    const bool en = SaveInEnglish();
     if (auto m = ValidateRecords(glEmployee, glCategory, span_.duration, span_.start, span_.end, en)) {
         ShowMessage(m->title, m->text, 0, 0);
         if (QWidget* w = findChild<QWidget*>(m->focus)) w->setFocus();
@@ -179,52 +203,10 @@ bool frmAttendance::RunChecks() {
     QString comment = txtComment->toPlainText();
     comment.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
     txtComment->setPlainText(comment);
-    const DialogMode mode = Mode();
-    const qint32 leaveOut = mode == DialogMode::Modify ? members().mlRecordID : 0;
-    const auto dates = Dates();
     try {
-        if (category_.requiresMonitoring == 1) {
-            const EntitlementUse use = EntitlementUseOf(Db(), glEmployee, glCategory, leaveOut);
-            if (auto m = EntitlementMessage(mode, msngEntitlement, use, span_.grandTotal, cboCategories->currentText(),
-                                            en)) {
-                const int answer = Ask(*m);
-                if (mode == DialogMode::Submit || answer == 7) return false;
-            }
-        }
-        const QString& system = category_.systemName;
-        if (giTimeBankRelated == 1 && (system == QLatin1String("Time claimed") ||
-                                       system == QLatin1String("Time borrowed") || system == QLatin1String("Time paid"))) {
-            msngTimeBank = TimeBankOf(Db(), glEmployee, leaveOut);
-            const int claimed = cboCategories->findData(mlTimeClaimedCategory);
-            const TimeBankAnswer a =
-                TimeBankCheck(system, span_.grandTotal, msngTimeBank, int(dates.size()), members().msEmployee,
-                              claimed > 0 ? cboCategories->itemText(claimed) : QString(), cboCategories->currentText(), en);
-            if (a.question == TimeBankQuestion::Refused) {
-                Ask(a.message);
-                return false;
-            }
-            if (a.question == TimeBankQuestion::OfferClaim && claimed > 0 && Ask(a.message) != 7) {
-                glCategory = mlTimeClaimedCategory;
-                {
-                    mblnIgnoreEvents = true;
-                    cboCategories->setCurrentIndex(claimed);
-                    mblnIgnoreEvents = false;
-                }
-                if (opener_.showCategory) opener_.showCategory(cboCategories->currentText());
-            }
-        }
-        if (members().mblnIgnoreConflictingRecords != -1) {
-            cmdAddOrUpdate->setEnabled(false);
-            cmdQuit->setEnabled(false);
-            OtherRecords found;
-            {
-                WaitCursor hourglass;
-                found = OtherRecordsOn(Db(), glEmployee, dates, leaveOut, en);
-            }
-            cmdAddOrUpdate->setEnabled(true);
-            cmdQuit->setEnabled(true);
-            if (found.dates > 0 && Ask(OtherRecordsMessage(found, en)) == 7) return false;
-        }
+        if (category_.requiresMonitoring == 1 && !WillEntitlBeExceeded()) return false;
+        if (!IsTimeBankedEnough()) return false;
+        if (members().mblnIgnoreConflictingRecords != -1 && !AreThereOtherAttendanceRecords()) return false;
     } catch (const dao::DaoError& e) {
         // A check that could not read its figures refuses the save.
         cmdAddOrUpdate->setEnabled(true);
@@ -233,6 +215,64 @@ bool frmAttendance::RunChecks() {
         return false;
     }
     return true;
+}
+
+qint32 frmAttendance::LeftOutRecord() const { return Mode() == DialogMode::Modify ? members().mlRecordID : 0; }
+
+// The monitored category's entitlement against what is used and asked:
+// false when the user stops (a request is always stopped).
+bool frmAttendance::WillEntitlBeExceeded() {
+    const DialogMode mode = Mode();
+    const EntitlementUse use = EntitlementUseOf(Db(), glEmployee, glCategory, LeftOutRecord());
+    if (auto m = EntitlementMessage(mode, msngEntitlement, use, span_.grandTotal, cboCategories->currentText(),
+                                    SaveInEnglish())) {
+        const int answer = Ask(*m);
+        if (mode == DialogMode::Submit || answer == 7) return false;
+    }
+    return true;
+}
+
+// A claim on the time bank against its balance; may offer the claimed
+// category instead of the borrowed one. False when refused.
+bool frmAttendance::IsTimeBankedEnough() {
+    const QString& system = category_.systemName;
+    if (giTimeBankRelated != 1 || (system != QLatin1String("Time claimed") && system != QLatin1String("Time borrowed") &&
+                                   system != QLatin1String("Time paid")))
+        return true;
+    msngTimeBank = TimeBankOf(Db(), glEmployee, LeftOutRecord());
+    const int claimed = cboCategories->findData(mlTimeClaimedCategory);
+    const TimeBankAnswer a =
+        TimeBankCheck(system, span_.grandTotal, msngTimeBank, int(Dates().size()), members().msEmployee,
+                      claimed > 0 ? cboCategories->itemText(claimed) : QString(), cboCategories->currentText(),
+                      SaveInEnglish());
+    if (a.question == TimeBankQuestion::Refused) {
+        Ask(a.message);
+        return false;
+    }
+    if (a.question == TimeBankQuestion::OfferClaim && claimed > 0 && Ask(a.message) != 7) {
+        glCategory = mlTimeClaimedCategory;
+        {
+            mblnIgnoreEvents = true;
+            cboCategories->setCurrentIndex(claimed);
+            mblnIgnoreEvents = false;
+        }
+        if (opener_.showCategory) opener_.showCategory(cboCategories->currentText());
+    }
+    return true;
+}
+
+// Other records of the employee on the days: false when the user stops.
+bool frmAttendance::AreThereOtherAttendanceRecords() {
+    cmdAddOrUpdate->setEnabled(false);
+    cmdQuit->setEnabled(false);
+    OtherRecords found;
+    {
+        WaitCursor hourglass;
+        found = OtherRecordsOn(Db(), glEmployee, Dates(), LeftOutRecord(), SaveInEnglish());
+    }
+    cmdAddOrUpdate->setEnabled(true);
+    cmdQuit->setEnabled(true);
+    return !(found.dates > 0 && Ask(OtherRecordsMessage(found, SaveInEnglish())) == 7);
 }
 
 void frmAttendance::cmdAddOrUpdate_Click() {
@@ -260,7 +300,7 @@ std::function<void()>& frmAttendance::approverPicker() {
 
 bool frmAttendance::WriteRecords() {
     const DialogMode mode = Mode();
-    const bool en = English();
+    const bool en = SaveInEnglish();
     const auto dates = Dates();
     try {
         // The right is asked again as the records are written.
@@ -278,25 +318,25 @@ bool frmAttendance::WriteRecords() {
     }
     const RecordValues values = Values();
     if (mode == DialogMode::Modify) {
-        const QString line = Tr("Category:", "Catégorie:") + QLatin1Char('\t') + cboCategories->currentText() + kCrLf +
-                             RequestedDates().section(kCrLf, 0, 0) + kCrLf;
+        const QString line = Tr("Category:", "Catégorie:") + QLatin1Char('\t') + cboCategories->currentText() + kSaveCrLf +
+                             RequestedDates().section(kSaveCrLf, 0, 0) + kSaveCrLf;
         const int answer = ShowMessage(Tr("CONFIRM:", "VEUILLEZ CONFIRMER:"),
                                        Tr("Modify the selected attendance record as follows?",
                                           "Souhaitez-vous enregistrer les modifications suivantes?") +
-                                           kCrLf + kCrLf + line,
+                                           kSaveCrLf + kSaveCrLf + line,
                                        en ? 4 : 9, 1);
         if (answer == 7) return false;
         for (QWidget* w : std::initializer_list<QWidget*>{cmdAddOrUpdate, cmdQuit, cboCategories, sstAttendance})
             w->setEnabled(false);
         try {
             WaitCursor hourglass;
-            ModifyRecord(Db(), members().mlRecordID, values);
+            ModifyRecord(Db(), members().mlRecordID, values, loadedStamp_);
         } catch (const dao::DaoError& e) {
             ShowError(QStringLiteral("ModifyAttendance_ACCESS"), QStringLiteral("SELECT * FROM Attendance WHERE RecordID = ?"),
                       e, true);
             // Another workstation holds the database: the modification
             // stays on screen to be saved again.
-            if (dao::isBusy(e.number())) {
+            if (dao::isRetryable(e.number())) {
                 for (QWidget* w : std::initializer_list<QWidget*>{cboCategories, sstAttendance}) w->setEnabled(true);
                 return false;
             }
@@ -326,21 +366,24 @@ bool frmAttendance::WriteRecords() {
                              Tr("Submit the following attendance record(s) for approval?",
                                 "Souhaitez-vous soumettre les enregistrements suivants pour approbation par votre "
                                 "supérieur?") +
-                                 kCrLf + kCrLf + msRequestedDates,
+                                 kSaveCrLf + kSaveCrLf + msRequestedDates,
                              en ? 4 : 9, 1)
                : ShowMessage(Tr("CONFIRM:", "VEUILLEZ CONFIRMER:"),
                              Tr("Add the following attendance record(s) to your database?",
                                 "Souhaitez-vous ajouter les enregistrements suivants à votre banque de données?") +
-                                 kCrLf + kCrLf + msRequestedDates,
+                                 kSaveCrLf + kSaveCrLf + msRequestedDates,
                              en ? 4 : 9, 1);
     gblnOutlineMessage = 0;
     if (answer == 7) return false;
     cmdAddOrUpdate->setEnabled(false);
     cmdQuit->setEnabled(false);
+    // The writing and the notice may take a while: the dialog says it is
+    // working until the outcome is shown.
+    auto working = std::make_optional<Working>(*cmdAddOrUpdate);
     try {
-        WaitCursor hourglass;
         WriteNewRecords(Db(), values, dates);
     } catch (const dao::DaoError& e) {
+        working.reset();
         ShowError(submit ? QStringLiteral("SubmitAttendance_ACCESS") : QStringLiteral("NewAttendance_ACCESS"),
                   QStringLiteral("Attendance"), e, false);
         return false;
@@ -349,6 +392,7 @@ bool frmAttendance::WriteRecords() {
         const MailOutcome mailed = EMailRequest(
             approvers, {members().msEmployee, cboCategories->currentText(), msRequestedDates, txtComment->toPlainText()},
             en);
+        working.reset();
         QString text;
         if (mailed.mainSent) {
             text = Tr("Your request for leave has been recorded and a notification has been sent to ",

@@ -21,7 +21,8 @@ std::vector<ApproverCandidate> ApproverCandidates(dao::Database db, qint32 reque
     const QString base = QStringLiteral(
         "SELECT Employees.RecordID, Employees.FamilyName, Employees.FirstName, %1 AS Location FROM Employees %2 WHERE "
         "Employees.FiscalYear = ? AND Employees.IsAuthorizedToApprove = 1 AND Employees.DeactivatedDate = 0 AND "
-        "Employees.RecordID <> ? AND %3 ORDER BY Employees.FamilyName, Employees.FirstName, Employees.RecordID");
+        "Employees.RecordID <> ? AND %3 ORDER BY Employees.FamilyName COLLATE LOCALE, "
+        "Employees.FirstName COLLATE LOCALE, Employees.RecordID");
     const QString departments = QStringLiteral("LEFT JOIN Departments ON Employees.DepartmentID = Departments.RecordID");
     struct Level {
         bool runs;

@@ -4,6 +4,7 @@
 #include "ui/MessageBox.h"
 
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -55,4 +56,12 @@ void frmSelectAttendanceRecord::cmdSelect_Click() { accept(); }
 void frmSelectAttendanceRecord::cmdCancel_Click() {
     mlSelectedRecord = 0;
     reject();
+}
+
+void frmSelectAttendanceRecord::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }

@@ -25,4 +25,8 @@ public:
     void lstRecords_Click();
     void cmdSelect_Click();
     void cmdCancel_Click();
+
+protected:
+    // Neither button is the cancel button: Escape does nothing here.
+    void keyPressEvent(QKeyEvent* event) override;
 };

@@ -42,6 +42,7 @@ InstallationSettings load() {
     s.serverPort = port("Server/Port", 5432);
     s.serverSslMode = text("Server/SslMode", "verify-full");
     s.serverSslRootCert = text("Server/SslRootCert");
+    s.ftpSslRootCert = text("Ftp/SslRootCert");
     s.serverService = text("Server/Service");
     return s;
 }

@@ -22,6 +22,7 @@ struct InstallationSettings {
     QString serverSslMode;    // Server/SslMode: verify-full unless set
     QString serverSslRootCert;// Server/SslRootCert: the CA that signed the server
     QString serverService;    // Server/Service: a libpq connection service, optional
+    QString ftpSslRootCert;   // Ftp/SslRootCert: a CA to trust for schedule uploads
 };
 
 // The settings of this run (read on first use). Throws ini::Refused when

@@ -80,6 +80,11 @@ void LogConnection(const QString& window, bool connecting) {
                 flagWord(gblnSQLServer != 0), flagWord(MainWindowSuspended())});
 }
 
+void LogWeakTransport(const QString& window, const QString& why) {
+    appendLine(QStringLiteral("Connections.log"),
+               {window, QStringLiteral("Weak transport"), dateTimeText(environment().now()), gsUserName, why});
+}
+
 void LogEMailError(const QString& window, qint16 useMailComponent, const QString& errorText) {
     appendLine(QStringLiteral("EMailErrors.log"), {window, flagWord(useMailComponent != 0), errorText});
 }

@@ -13,6 +13,9 @@ void LogError(long number, const QString& description, const QString& window, co
 // "Connections.log": window, connecting, when, user, SQL Server mode, main
 // window suspended.
 void LogConnection(const QString& window, bool connecting);
+// A line of its own in "Connections.log" after a connection whose transport
+// is weaker than verify-full TLS: window, "Weak transport", when, user, why.
+void LogWeakTransport(const QString& window, const QString& why);
 // "EMailErrors.log": window, mail component flag, "number: description".
 void LogEMailError(const QString& window, qint16 useMailComponent, const QString& errorText);
 

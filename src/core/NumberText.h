@@ -19,4 +19,12 @@ inline constexpr LeadingNumberRules kAfterSpacesOnly{.decimalPoint = false, .spa
 // is empty or begins with no digit. Only ASCII digits count.
 double LeadingNumber(const QString& text, LeadingNumberRules rules = {});
 
+// The largest whole number of hours a box takes: an hours column is single
+// precision, which keeps the minutes of up to this many hours, and every
+// sum of them a report makes stays far inside what it can hold.
+inline constexpr double kMostHours = 99999;
+// The largest hourly rate: its cost in cents for a day of up to 99 hours
+// stays inside the 32-bit cost columns.
+inline constexpr double kMostHourlyRate = 99999.99;
+
 } // namespace numbertext

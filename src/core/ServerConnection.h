@@ -4,6 +4,19 @@
 // installation's port and TLS settings.
 #include "db/Dao.h"
 
+#include <optional>
+
+// A server's address as typed: "host", "host:port", "[v6-address]" or
+// "[v6-address]:port"; a bare IPv6 address takes no port. Port 0 stands
+// for the installation's (Server/Port). Nothing when the text cannot name
+// a server.
+struct HostAndPort {
+    QString host;
+    int port = 0;
+};
+std::optional<HostAndPort> ParseServerAddress(const QString& text);
+
+// The address's entries; a port in `host` wins over the installation's.
 dao::ServerAddress ServerAddressOf(const QString& host, const QString& user, const QString& password,
                                    const QString& database);
 // The main database's address from the run-time state (gsSQLServerAddress,

@@ -41,6 +41,7 @@ void EncodeAccentsForHTML(const QVariant& value) {
         }
         if (c == QLatin1Char('<')) out += QStringLiteral("&lt;");
         else if (c == QLatin1Char('>')) out += QStringLiteral("&gt;");
+        else if (c == QLatin1Char('"')) out += QStringLiteral("&quot;");
         else {
             const char* entity = nullptr;
             for (const auto& a : accents)

@@ -10,7 +10,7 @@ namespace modCommon {
 // first hyphen upper case (jean-pierre gives Jean-Pierre).
 void CapitalizeName(const QString& text);
 
-// Escapes &, < and > (existing character references pass unchanged) and
+// Escapes &, <, > and " (existing character references pass unchanged) and
 // writes twelve French accented letters as their named entities.
 void EncodeAccentsForHTML(const QVariant& value);
 

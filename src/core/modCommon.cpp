@@ -1,6 +1,12 @@
 #include "core/modCommon.h"
+#include "db/ErrorKinds.h"
 
 namespace modCommon {
+
+namespace {
+// The engine's error descriptions follow the session's language.
+const bool kFrenchErrors = (dao::setFrenchTexts([] { return gblnEnglish != -1; }), true);
+} // namespace
 
 void ResetState() {
 #define MODCOMMON_RESET(type, name) name = type{};

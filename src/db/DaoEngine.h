@@ -80,4 +80,12 @@ public:
 // Upper-case declared type and its text size, from a declaration.
 ColumnInfo columnInfo(const QString& declType);
 
+// A text parameter as both engines store it: without NUL characters, which
+// the server cannot hold (it cut the text there) and the file would keep.
+inline QByteArray storedText(const QVariant& value) {
+    QString text = value.toString();
+    text.remove(QChar(0));
+    return text.toUtf8();
+}
+
 } // namespace dao::engine

@@ -1,7 +1,9 @@
 #include "db/DaoError.h"
+#include "db/ErrorKinds.h"
 
 #include <QRegularExpression>
 #include <sqlite3.h>
+#include <functional>
 
 namespace dao {
 
@@ -18,36 +20,67 @@ namespace {
 struct Entry {
     long number;
     const char* text;
+    const char* french;
 };
 
-// The one table of engine errors and their descriptions.
+// The one table of engine errors and their descriptions, in English and in
+// French; the number stays the same in both.
 constexpr Entry kErrors[] = {
-    {errObjectNotSet, "Object variable or With block variable not set"},
-    {errFileAccess, "Path/File access error: '%1'"},
-    {errReserved, "Reserved error; there is no message for this error: %1"},
-    {errTableExists, "Table '%1' already exists."},
-    {errNoCurrentRecord, "No current record."},
-    {errDuplicateKey, "The changes you requested to the table were not successful because they would create duplicate values in the index, primary key, or relationship."},
-    {errFileNotFound, "Could not find file '%1'."},
-    {errDiskFull, "Not enough space on disk."},
-    {errReadOnly, "Cannot update. Database or object is read-only."},
-    {errNotValidPassword, "Not a valid password."},
-    {errInvalidPath, "'%1' is not a valid path."},
-    {errCannotOpenFile, "The database engine cannot open the file '%1'. It is already opened exclusively by another user, or you need permission to view its data."},
-    {errTooFewParameters, "Too few parameters: unknown field %1."},
-    {errTableNotFound, "The database engine cannot find the input table or query '%1'."},
-    {errOdbcConnectionFailed, "ODBC--connection to '%1' failed."},
-    {errFieldTooSmall, "The field is too small to accept the amount of data you attempted to add."},
-    {errRecordDeleted, "Record is deleted."},
-    {errDatabaseExists, "Database '%1' already exists."},
-    {errTableLocked, "The database engine could not lock the table because it is already in use by another person or process."},
-    {errRecordLocked, "Could not update; currently locked by another user or process."},
-    {errItemNotFound, "Item not found in this collection: %1"},
-    {errUnrecognizedFormat, "Unrecognized database format '%1'."},
-    {errFieldExists, "Field '%1' already exists."},
-    {errObjectInvalid, "Object invalid or no longer set."},
-    {errServerUnavailable, "Unable to connect to the database server: %1"},
+    {errObjectNotSet, "Object variable or With block variable not set",
+     "Variable objet ou variable de bloc With non définie"},
+    {errFileAccess, "Path/File access error: '%1'", "Erreur d'accès au chemin ou au fichier : '%1'"},
+    {errReserved, "Reserved error; there is no message for this error: %1",
+     "Erreur réservée; il n'existe aucun message pour cette erreur : %1"},
+    {errTableExists, "Table '%1' already exists.", "La table '%1' existe déjà."},
+    {errNoCurrentRecord, "No current record.", "Aucun enregistrement en cours."},
+    {errDuplicateKey, "The changes you requested to the table were not successful because they would create duplicate values in the index, primary key, or relationship.",
+     "Les modifications demandées n'ont pas été effectuées parce qu'elles créeraient des doublons dans l'index, la clé "
+     "primaire ou la relation."},
+    {errFileNotFound, "Could not find file '%1'.", "Le fichier '%1' est introuvable."},
+    {errDiskFull, "Not enough space on disk.", "Espace disque insuffisant."},
+    {errReadOnly, "Cannot update. Database or object is read-only.",
+     "Mise à jour impossible. La banque de données ou l'objet est en lecture seule."},
+    {errNotValidPassword, "Not a valid password.", "Mot de passe non valide."},
+    {errDatabaseUnreachable, "Disk or network error: the database cannot be reached (%1).",
+     "Erreur de disque ou de réseau : la banque de données ne peut être jointe (%1)."},
+    {errInvalidPath, "'%1' is not a valid path.", "'%1' n'est pas un chemin d'accès valide."},
+    {errDamagedFile, "The database file is damaged and cannot be used (%1). Restore it from a backup copy.",
+     "Le fichier de la banque de données est endommagé et ne peut être utilisé (%1). Restaurez-le à partir d'une copie "
+     "de sauvegarde."},
+    {errCannotOpenFile, "The database engine cannot open the file '%1'. It is already opened exclusively by another user, or you need permission to view its data.",
+     "Le moteur de base de données ne peut ouvrir le fichier '%1'. Il est déjà ouvert en mode exclusif par un autre "
+     "utilisateur, ou vous n'avez pas la permission d'en lire les données."},
+    {errTooFewParameters, "Too few parameters: unknown field %1.", "Trop peu de paramètres : champ inconnu %1."},
+    {errTableNotFound, "The database engine cannot find the input table or query '%1'.",
+     "Le moteur de base de données ne trouve pas la table ou la requête '%1'."},
+    {errOdbcConnectionFailed, "ODBC--connection to '%1' failed.", "ODBC--la connexion à '%1' a échoué."},
+    {errFieldTooSmall, "The field is too small to accept the amount of data you attempted to add.",
+     "Le champ est trop petit pour accepter la quantité de données que vous avez tenté d'ajouter."},
+    {errRecordDeleted, "Record is deleted.", "L'enregistrement est supprimé."},
+    {errDatabaseExists, "Database '%1' already exists.", "La banque de données '%1' existe déjà."},
+    {errTableLocked, "The database engine could not lock the table because it is already in use by another person or process.",
+     "Le moteur de base de données n'a pas pu verrouiller la table parce qu'elle est déjà utilisée par une autre "
+     "personne ou un autre processus."},
+    {errRecordLocked, "Could not update; currently locked by another user or process.",
+     "Mise à jour impossible; verrouillé présentement par un autre utilisateur ou processus."},
+    {errItemNotFound, "Item not found in this collection: %1", "Élément introuvable dans cette collection : %1"},
+    {errUnrecognizedFormat, "Unrecognized database format '%1'.", "Format de banque de données non reconnu '%1'."},
+    {errFieldExists, "Field '%1' already exists.", "Le champ '%1' existe déjà."},
+    {errObjectInvalid, "Object invalid or no longer set.", "Objet non valide ou qui n'est plus défini."},
+    {errServerUnavailable, "Unable to connect to the database server (the database cannot be reached): %1",
+     "Impossible de se connecter au serveur (la banque de données ne peut être jointe) : %1"},
 };
+
+std::function<bool()>& frenchProbe() {
+    static std::function<bool()> probe;
+    return probe;
+}
+
+const Entry* entryOf(long number) {
+    for (const Entry& e : kErrors)
+        if (e.number == number) return &e;
+    return nullptr;
+}
 
 QString afterColon(const QString& message) {
     const int at = message.lastIndexOf(QLatin1Char(':'));
@@ -57,14 +90,15 @@ QString afterColon(const QString& message) {
 } // namespace
 
 QString errorDescription(long number, const QString& detail) {
-    for (const Entry& e : kErrors) {
-        if (e.number == number) {
-            QString text = QString::fromUtf8(e.text);
-            return text.contains(QLatin1String("%1")) ? text.arg(detail) : text;
-        }
+    if (const Entry* e = entryOf(number)) {
+        const auto& french = frenchProbe();
+        QString text = QString::fromUtf8(french && french() ? e->french : e->text);
+        return text.contains(QLatin1String("%1")) ? text.arg(detail) : text;
     }
     return detail.isEmpty() ? QStringLiteral("Application-defined or object-defined error") : detail;
 }
+
+void setFrenchTexts(std::function<bool()> french) { frenchProbe() = std::move(french); }
 
 void raise(long number, const QString& detail) {
     throw DaoError(number, errorDescription(number, detail));
@@ -85,6 +119,10 @@ DaoError errorFromSqlite(int resultCode, const QString& message, bool keyed) {
         return make(errReadOnly, {});
     case SQLITE_FULL:
         return make(errDiskFull, {});
+    case SQLITE_IOERR:
+        return make(errDatabaseUnreachable, message);
+    case SQLITE_CORRUPT:
+        return make(errDamagedFile, message);
     case SQLITE_TOOBIG:
         return make(errFieldTooSmall, {});
     case SQLITE_CONSTRAINT:

@@ -9,7 +9,7 @@ namespace serverdb {
 
 namespace {
 
-QString quoted(const QString& name) {
+QString serverQuoted(const QString& name) {
     return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
 }
 
@@ -17,7 +17,7 @@ QString quoted(const QString& name) {
 QString checkedName(const QString& name) {
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,62}$"));
     if (!plain.match(name).hasMatch()) dao::raise(dao::errReserved, QStringLiteral("not a valid name: ") + name);
-    return quoted(name.toLower());
+    return serverQuoted(name.toLower());
 }
 
 bool isInteger(schema::Kind k) {
@@ -110,7 +110,7 @@ QStringList copyFromFile(dao::Database file, dao::Database server) {
         Copy c{&t, {}, {}};
         for (const schema::Column& col : t.columns)
             if (file.ColumnExists(t.name, col.name)) c.columns.push_back(col);
-        c.rows = file.OpenRecordset(QStringLiteral("SELECT * FROM %1").arg(quoted(t.name)));
+        c.rows = file.OpenRecordset(QStringLiteral("SELECT * FROM %1").arg(serverQuoted(t.name)));
         for (int row = 0; !c.rows.isEOF(); c.rows.MoveNext(), ++row)
             for (const schema::Column& col : c.columns)
                 if (const QString why = refusal(col, c.rows.Fields(col.name).Value()); !why.isEmpty())
@@ -124,16 +124,16 @@ QStringList copyFromFile(dao::Database file, dao::Database server) {
 
     dao::Transaction tx(server, true);
     for (Copy& c : copies) {
-        server.Execute(QStringLiteral("DELETE FROM %1").arg(quoted(c.table->name)));
+        server.Execute(QStringLiteral("DELETE FROM %1").arg(serverQuoted(c.table->name)));
         QStringList names, marks;
         QString key;
         for (const schema::Column& col : c.columns) {
-            names << quoted(col.name);
+            names << serverQuoted(col.name);
             marks << QStringLiteral("?");
             if (col.kind == schema::Kind::Autonumber || col.kind == schema::Kind::Autonumber16) key = col.name;
         }
         const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                   .arg(quoted(c.table->name), names.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
+                                   .arg(serverQuoted(c.table->name), names.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
         if (c.rows.RecordCount() > 0) c.rows.MoveFirst();
         for (; !c.rows.isEOF(); c.rows.MoveNext()) {
             QVariantList values;
@@ -143,7 +143,7 @@ QStringList copyFromFile(dao::Database file, dao::Database server) {
         // Ids were copied as they were: the next new one follows them.
         if (!key.isEmpty() && c.rows.RecordCount() > 0)
             server.Scalar(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), (SELECT max(%1) FROM %2))")
-                              .arg(quoted(key), quoted(c.table->name)),
+                              .arg(serverQuoted(key), serverQuoted(c.table->name)),
                           {c.table->name.toLower(), key.toLower()});
     }
     tx.Commit();

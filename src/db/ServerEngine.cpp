@@ -1,4 +1,5 @@
 #include "db/ServerEngine.h"
+#include "db/ErrorKinds.h"
 
 #include "db/DaoError.h"
 #include "db/DatabaseSchema.h"
@@ -19,6 +20,12 @@ namespace {
 // engine's reserved lock gives.
 constexpr const char* kWritersLock = "SELECT pg_advisory_xact_lock(7340)";
 constexpr int kConnectSeconds = 10;
+// A session that stays inside a transaction without a statement this long
+// (its workstation frozen or cut off mid-save) is ended by the server, and
+// with it the transaction and the writers' lock it held. A save's longest
+// pause between statements is far below it (the lock waits count as
+// statements); the frozen workstation's save fails with nothing written.
+constexpr int kIdleInTransactionSeconds = 30;
 
 struct ResultDeleter {
     void operator()(PGresult* r) const { PQclear(r); }
@@ -60,7 +67,7 @@ const QHash<QString, QString>& schemaSpellings() {
     return spellings;
 }
 
-QString quoted(const QString& name) {
+QString engineQuoted(const QString& name) {
     return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
 }
 
@@ -111,7 +118,7 @@ struct Parameters {
                     binary = true;
                     break;
                 default:
-                    text = v.toString().toUtf8();
+                    text = storedText(v);
                     break;
                 }
             }
@@ -138,6 +145,8 @@ public:
     void connect(const ServerAddress& a) {
         name_ = a.key();
         database_ = a.database;
+        where_ = (a.host.isEmpty() ? a.service : a.host.contains(QLatin1Char(':')) ? QStringLiteral("[%1]").arg(a.host) : a.host) +
+                 QStringLiteral(":%1/%2").arg(a.port).arg(a.database);
         std::vector<std::pair<QByteArray, QByteArray>> entries;
         auto add = [&](const char* keyword, const QString& value) {
             if (!value.isEmpty()) entries.emplace_back(keyword, value.toUtf8());
@@ -240,8 +249,16 @@ public:
     qint64 lastInsertId() const override { return lastId_; }
 
     void begin(Lock lock) override {
+        // A new transaction leaves behind one that lost its session.
+        lostInTransaction_ = false;
         check();
-        internal("BEGIN");
+        {
+            // A session the server ended while idle (it restarted meanwhile)
+            // is opened again here: nothing was written yet.
+            Result r(PQexec(conn_, "BEGIN"));
+            if (!succeeded(r.get()) && PQstatus(conn_) == CONNECTION_BAD && reconnect()) r.reset(PQexec(conn_, "BEGIN"));
+            if (!r || !succeeded(r.get())) fail(r.get(), false, false);
+        }
         try {
             internal(kWritersLock, {}, true);
             if (lock == Lock::Exclusive) {
@@ -251,13 +268,14 @@ public:
                     "SELECT tablename FROM pg_tables WHERE schemaname = current_schema() AND "
                     "has_table_privilege(quote_ident(schemaname) || '.' || quote_ident(tablename), 'UPDATE') "
                     "ORDER BY tablename");
-                for (int i = 0; i < PQntuples(r.get()); ++i) names << quoted(QString::fromUtf8(PQgetvalue(r.get(), i, 0)));
+                for (int i = 0; i < PQntuples(r.get()); ++i) names << engineQuoted(QString::fromUtf8(PQgetvalue(r.get(), i, 0)));
                 if (!names.isEmpty())
                     internal(QStringLiteral("LOCK TABLE %1 IN EXCLUSIVE MODE").arg(names.join(QLatin1String(", "))).toUtf8(),
                              {}, true);
             }
         } catch (const DaoError&) {
             if (PQstatus(conn_) == CONNECTION_OK) PQclear(PQexec(conn_, "ROLLBACK"));
+            lostInTransaction_ = false;
             throw;
         }
     }
@@ -265,11 +283,17 @@ public:
     void commit() override { internal("COMMIT"); }
 
     void rollback() override {
+        if (lostInTransaction_) {
+            // The server rolled it back when the session ended.
+            lostInTransaction_ = false;
+            return;
+        }
         if (inTransaction()) internal("ROLLBACK");
     }
 
     bool inTransaction() const override {
         if (!conn_) return false;
+        if (lostInTransaction_) return true;
         const auto status = PQtransactionStatus(conn_);
         return status == PQTRANS_INTRANS || status == PQTRANS_INERROR;
     }
@@ -281,10 +305,10 @@ public:
         const Result exists = internal("SELECT count(*) FROM pg_namespace WHERE nspname = $1", {schemaName});
         if (QByteArray(PQgetvalue(exists.get(), 0, 0)).toInt() > 0) raise(errDatabaseExists, schemaName);
         const Result r = internal("SELECT tablename FROM pg_tables WHERE schemaname = current_schema() ORDER BY tablename");
-        QStringList statements{QStringLiteral("CREATE SCHEMA %1").arg(quoted(schemaName))};
+        QStringList statements{QStringLiteral("CREATE SCHEMA %1").arg(engineQuoted(schemaName))};
         for (int i = 0; i < PQntuples(r.get()); ++i) {
-            const QString t = quoted(QString::fromUtf8(PQgetvalue(r.get(), i, 0)));
-            statements << QStringLiteral("CREATE TABLE %1.%2 AS TABLE %2").arg(quoted(schemaName), t);
+            const QString t = engineQuoted(QString::fromUtf8(PQgetvalue(r.get(), i, 0)));
+            statements << QStringLiteral("CREATE TABLE %1.%2 AS TABLE %2").arg(engineQuoted(schemaName), t);
         }
         const bool own = !inTransaction();
         if (own) internal("BEGIN");
@@ -312,8 +336,30 @@ private:
         return base.left(60);
     }
 
-    void check() const {
+    // A usable session for the next statement: after a lost connection the
+    // session is opened again (the next action of any window reconnects);
+    // inside a transaction that lost its session nothing more runs until
+    // it is rolled back.
+    void check() {
         if (!conn_) raise(errObjectInvalid);
+        if (lostInTransaction_) unreachable();
+        if (PQstatus(conn_) == CONNECTION_BAD && !reconnect()) unreachable();
+    }
+
+    [[noreturn]] void unreachable() const { raise(errDatabaseUnreachable, where_); }
+
+    // Opens the session again; false while the server cannot be reached.
+    bool reconnect() {
+        forgetTables();
+        PQreset(conn_);
+        if (PQstatus(conn_) != CONNECTION_OK) return false;
+        PQsetErrorVerbosity(conn_, PQERRORS_VERBOSE);
+        try {
+            prepareSession();
+        } catch (const DaoError&) {
+            return false;
+        }
+        return true;
     }
 
     bool pollUntilConnected() {
@@ -334,6 +380,7 @@ private:
         appliedTimeout_ = -1;
         applyTimeout();
         internal("SET client_min_messages = warning");
+        internal(QStringLiteral("SET idle_in_transaction_session_timeout = '%1s'").arg(kIdleInTransactionSeconds).toUtf8());
     }
 
     void applyTimeout() {
@@ -343,23 +390,19 @@ private:
         appliedTimeout_ = wanted;
     }
 
-    // The connection dropped under a statement: reconnect once for the
-    // program's retry, and report the statement as lost (3420). A COMMIT
-    // whose outcome is unknown is never sent again.
-    [[noreturn]] void connectionLost() {
+    // The connection dropped under a statement: the statement is reported
+    // lost and the next one reconnects. A transaction that lost its session
+    // stays failed until rolled back, so that no later step of it runs on
+    // a new session on its own; a COMMIT whose outcome is unknown is never
+    // sent again.
+    [[noreturn]] void connectionLost(bool inTransaction) {
         forgetTables();
-        PQreset(conn_);
-        if (PQstatus(conn_) == CONNECTION_OK) {
-            try {
-                prepareSession();
-            } catch (const DaoError&) {
-            }
-        }
-        raise(errObjectInvalid);
+        lostInTransaction_ = inTransaction;
+        unreachable();
     }
 
-    [[noreturn]] void fail(const PGresult* r, bool lockRequest) {
-        if (PQstatus(conn_) == CONNECTION_BAD) connectionLost();
+    [[noreturn]] void fail(const PGresult* r, bool lockRequest, bool inTransaction = true) {
+        if (PQstatus(conn_) == CONNECTION_BAD) connectionLost(inTransaction);
         const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
         const char* primary = r ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
         throw errorFromServer(QString::fromLatin1(state ? state : ""),
@@ -374,10 +417,11 @@ private:
     // A statement of the layer's own, already in the server's dialect.
     Result internal(const QByteArray& sql, const QVariantList& params = {}, bool lockRequest = false) {
         check();
+        const bool idle = PQtransactionStatus(conn_) == PQTRANS_IDLE;
         const Parameters p(params);
         Result r(PQexecParams(conn_, sql.constData(), int(p.values.size()), nullptr, p.values.data(),
                               p.lengths.data(), p.formats.data(), 0));
-        if (!r || !succeeded(r.get())) fail(r.get(), lockRequest);
+        if (!r || !succeeded(r.get())) fail(r.get(), lockRequest, !idle);
         return r;
     }
     Result internal(const char* sql, const QVariantList& params = {}, bool lockRequest = false) {
@@ -396,14 +440,23 @@ private:
         if (step) internal("SAVEPOINT tallyra_step");
         const Parameters p(params);
         const QByteArray text = t.text.toUtf8();
-        Result r(PQexecParams(conn_, text.constData(), int(p.values.size()), nullptr, p.values.data(),
-                              p.lengths.data(), p.formats.data(), 0));
+        auto send = [&] {
+            return Result(PQexecParams(conn_, text.constData(), int(p.values.size()), nullptr, p.values.data(),
+                                       p.lengths.data(), p.formats.data(), 0));
+        };
+        Result r = send();
+        // A read outside a transaction on a session the server ended while
+        // idle runs again on a new one: it changed nothing.
+        static const QRegularExpression read(QStringLiteral("^\\s*SELECT\\b"), QRegularExpression::CaseInsensitiveOption);
+        if ((!r || !succeeded(r.get())) && !step && PQstatus(conn_) == CONNECTION_BAD && read.match(t.text).hasMatch() &&
+            reconnect())
+            r = send();
         if (!r || !succeeded(r.get())) {
             if (step && PQstatus(conn_) == CONNECTION_OK) {
                 PQclear(PQexec(conn_, "ROLLBACK TO SAVEPOINT tallyra_step"));
                 PQclear(PQexec(conn_, "RELEASE SAVEPOINT tallyra_step"));
             }
-            fail(r.get(), false);
+            fail(r.get(), false, step);
         }
         if (step) internal("RELEASE SAVEPOINT tallyra_step");
         return r;
@@ -416,7 +469,7 @@ private:
             "SELECT a.attname, format_type(a.atttypid, a.atttypmod), coalesce(a.attnum = ANY(i.indkey), false) "
             "FROM pg_attribute a LEFT JOIN pg_index i ON i.indrelid = a.attrelid AND i.indisprimary "
             "WHERE a.attrelid = to_regclass($1) AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum",
-            {quoted(lower)});
+            {engineQuoted(lower)});
         if (PQntuples(r.get()) == 0) raise(errTableNotFound, name);
         TableInfo info;
         info.name = lower;
@@ -490,6 +543,8 @@ private:
     PGconn* conn_ = nullptr;
     QString name_;
     QString database_;
+    QString where_;
+    bool lostInTransaction_ = false;
     int appliedTimeout_ = -1;
     qint64 lastId_ = 0;
     QHash<QString, TableInfo> tables_;

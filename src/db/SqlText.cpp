@@ -46,4 +46,36 @@ qsizetype skipLength(const QString& s, qsizetype i) {
     return 0;
 }
 
+namespace {
+
+QString literal(const QVariant& v) {
+    if (v.isNull() || !v.isValid()) return QStringLiteral("NULL");
+    switch (v.typeId()) {
+    case QMetaType::Bool: return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::Short: case QMetaType::UShort:
+    case QMetaType::Long: case QMetaType::LongLong: case QMetaType::ULong: case QMetaType::ULongLong:
+        return QString::number(v.toLongLong());
+    case QMetaType::Double: case QMetaType::Float: return QString::number(v.toDouble(), 'g', 17);
+    default: return QLatin1Char('\'') + v.toString().replace(QLatin1Char('\''), QLatin1String("\'\'")) + QLatin1Char('\'');
+    }
+}
+
+} // namespace
+
+QString withValues(const QString& sql, const QVariantList& params) {
+    QString out;
+    int next = 0;
+    for (qsizetype i = 0; i < sql.size();) {
+        if (const qsizetype skip = skipLength(sql, i); skip > 0) {
+            out += sql.mid(i, skip);
+            i += skip;
+            continue;
+        }
+        if (sql[i] == QLatin1Char('?') && next < params.size()) out += literal(params[next++]);
+        else out += sql[i];
+        ++i;
+    }
+    return out;
+}
+
 } // namespace dao::sql

@@ -1,14 +1,18 @@
 #include "db/SqliteEngine.h"
+#include "db/ErrorKinds.h"
 
 #include "db/BackupFile.h"
 
 #include "db/DaoError.h"
+#include "db/KeyDerivation.h"
 
 #include <QCollator>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <atomic>
+#include <QStringList>
 #include <memory>
 #include <sqlite3.h>
 
@@ -26,7 +30,18 @@ ColumnInfo columnInfo(const QString& declType) {
 
 namespace {
 
-QString quoteIdentifier(const QString& name) {
+std::atomic<int> gKeyDerivationRounds{0};
+
+// Gives a connection its key, derived with the rounds the test programs set
+// (none in the program).
+void applyKey(sqlite3* db, const QByteArray& key) {
+    sqlite3_key(db, key.constData(), int(key.size()));
+    if (const int rounds = gKeyDerivationRounds.load(); rounds > 0)
+        sqlite3_exec(db, QByteArray("PRAGMA kdf_iter = " + QByteArray::number(rounds)).constData(), nullptr, nullptr,
+                     nullptr);
+}
+
+QString quotedTableName(const QString& name) {
     return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
 }
 
@@ -58,6 +73,14 @@ QVariant rawValue(sqlite3_stmt* st, int i) {
 }
 
 QString utf8(const char* text) { return QString::fromUtf8(text ? text : ""); }
+
+// Every action compiled from inside a trigger or a view is denied, so the
+// statement that would run it is refused as a whole and nothing of it runs
+// (skipping alone would still let a trigger's DELETE through). Statements
+// the program sends itself (no trigger or view between) are allowed.
+int nothingFromInsideTriggersOrViews(void*, int, const char*, const char*, const char*, const char* accessor) {
+    return accessor ? SQLITE_DENY : SQLITE_OK;
+}
 
 class SqliteEngine;
 
@@ -98,7 +121,11 @@ public:
             close();
             raise(exists ? errCannotOpenFile : errFileNotFound, path_);
         }
-        if (!key_.isEmpty()) sqlite3_key(db_, key_.constData(), int(key_.size()));
+        if (!key_.isEmpty()) applyKey(db_, key_);
+        // Whoever can write to a shared file can add code to it; none of it
+        // runs here, and no tokenizer can be loaded through SQL.
+        sqlite3_set_authorizer(db_, nothingFromInsideTriggersOrViews, nullptr);
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0, nullptr);
         sqlite3_busy_timeout(db_, busyTimeoutMs);
         sqlite3_create_collation_v2(db_, "LOCALE", SQLITE_UTF8, nullptr, collateLocale, nullptr);
         // Reading the schema proves the key and the format.
@@ -110,11 +137,42 @@ public:
             close();
             throw e;
         }
+        refuseUntrustedObjects();
         sqlite3_exec(db_, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
         if (exclusive) sqlite3_exec(db_, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
     }
 
+    // The program's schema holds tables and indexes only: a trigger, a view
+    // or a virtual table was put there by someone else.
+    void refuseUntrustedObjects() {
+        sqlite3_stmt* raw = nullptr;
+        const char* sql = "SELECT type, name FROM sqlite_master WHERE type IN ('trigger', 'view') OR "
+                          "(type = 'table' AND sql LIKE 'CREATE VIRTUAL%') ORDER BY type, name";
+        if (sqlite3_prepare_v2(db_, sql, -1, &raw, nullptr) != SQLITE_OK) fail(sqlite3_errcode(db_));
+        QStringList found;
+        while (sqlite3_step(raw) == SQLITE_ROW) {
+            const QString type = utf8(reinterpret_cast<const char*>(sqlite3_column_text(raw, 0)));
+            found << (type == QLatin1String("table") ? QStringLiteral("virtual table") : type) + QStringLiteral(" \"") +
+                         utf8(reinterpret_cast<const char*>(sqlite3_column_text(raw, 1))) + QLatin1Char('"');
+        }
+        sqlite3_finalize(raw);
+        if (found.isEmpty()) return;
+        close();
+        throw DaoError(errUntrustedObjects,
+                       QStringLiteral("The database file %1 holds objects the program never creates, so it is not "
+                                      "opened: %2. Someone who can write to the file may have added them; ask your "
+                                      "system administrator.")
+                           .arg(path_, found.join(QStringLiteral(", "))));
+    }
+
     [[noreturn]] void fail(int rc) const {
+        // The folder went away under an open file (a network share, a
+        // removed disk): its journal cannot be made, the database cannot be
+        // reached.
+        const int primary = rc & 0xff;
+        if ((primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR || primary == SQLITE_READONLY) &&
+            !QFileInfo(path_).dir().exists())
+            raise(errDatabaseUnreachable, QDir::toNativeSeparators(QFileInfo(path_).absolutePath()));
         throw errorFromSqlite(rc, db_ ? utf8(sqlite3_errmsg(db_)) : QString(), !key_.isEmpty());
     }
 
@@ -173,7 +231,7 @@ public:
         const QString lower = name.toLower();
         if (auto it = tables_.find(lower); it != tables_.end()) return *it;
         TableInfo info;
-        Statement st(*this, db_, QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdentifier(name)).toUtf8(), {});
+        Statement st(*this, db_, QStringLiteral("PRAGMA table_info(%1)").arg(quotedTableName(name)).toUtf8(), {});
         QString primary;
         int primaryColumns = 0;
         while (st.step()) {
@@ -228,7 +286,7 @@ public:
             raise(errCannotOpenFile, path);
         }
         // The copy keeps the source's key, so it opens with the same password.
-        if (!key_.isEmpty()) sqlite3_key(target, key_.constData(), int(key_.size()));
+        if (!key_.isEmpty()) applyKey(target, key_);
         sqlite3_backup* b = sqlite3_backup_init(target, "main", db_, "main");
         if (!b) {
             const QString msg = utf8(sqlite3_errmsg(target));
@@ -321,7 +379,7 @@ void Statement::bind(const QVariantList& params) {
                 break;
             }
             default: {
-                const QByteArray s = v.toString().toUtf8();
+                const QByteArray s = storedText(v);
                 rc = sqlite3_bind_text(st_.get(), n, s.constData() ? s.constData() : "", int(s.size()), SQLITE_TRANSIENT);
                 break;
             }
@@ -341,3 +399,10 @@ std::unique_ptr<Engine> openSqlite(const QString& path, bool readOnly, bool crea
 }
 
 } // namespace dao::engine
+
+namespace dao::testing {
+
+void SetKeyDerivationRounds(int rounds) { engine::gKeyDerivationRounds = rounds; }
+int KeyDerivationRounds() { return engine::gKeyDerivationRounds; }
+
+} // namespace dao::testing

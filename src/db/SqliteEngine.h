@@ -4,6 +4,12 @@
 
 #include <memory>
 
+namespace dao {
+// A database file holding triggers, views or virtual tables, which the
+// program never creates: refused at open.
+constexpr long errUntrustedObjects = 3112;
+} // namespace dao
+
 namespace dao::engine {
 
 // Opens (or, with `create`, makes) the file; raises the engine errors of a

@@ -1,6 +1,8 @@
 #include "employees/EmployeeAdd.h"
 
 #include "core/EmployeesListCache.h"
+#include "core/Rights.h"
+#include "core/RightsNow.h"
 #include "employees/EmployeeChecks.h"
 #include "employees/NewEmployeeEntitlements.h"
 
@@ -53,6 +55,7 @@ AddResult AddEmployee(dao::Database db, EmployeeRecord record, const Reach& reac
     record.DeactivatedBy = record.ReasonForDeactivation = QStringLiteral(" ");
     AddResult result;
     dao::Transaction t(db);
+    rights::RequireNow(db, [] { return rights::MayMaintain(rights::Module::Employees); });
     if (!UnitWithinReach(db, record.FiscalYear, reach, record.OrganizationID, record.DepartmentID, record.GroupID)) {
         result.outcome = AddResult::Outcome::UnitOutOfReach;
         return result;

@@ -1,6 +1,8 @@
 #include "employees/EmployeeDeactivation.h"
 
 #include "core/EmployeesListCache.h"
+#include "core/RightsNow.h"
+#include "employees/TransferLists.h"
 #include "employees/WriteSteps.h"
 
 namespace employees {
@@ -35,6 +37,7 @@ QString DeactivationRowStatement(qint32 employee) {
 DeactivationOutcome DeactivateEmployee(dao::Database db, const Deactivation& d) {
     const QString reason = ReasonAsStored(d.reason);
     dao::Transaction t(db);
+    rights::RequireNow(db, [&] { return transfer::MayModifyEmployee(d.employee, transfer::ReadEmployee(db, d.employee)); });
     step("Employee");
     if (!stamp(db, d.employee, d, reason)) return DeactivationOutcome::AlreadyInactive;
 

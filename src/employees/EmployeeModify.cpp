@@ -2,6 +2,8 @@
 
 #include "core/EmployeesListCache.h"
 #include "core/History.h"
+#include "core/RightsNow.h"
+#include "core/modCommon.h"
 #include "db/DaoError.h"
 #include "employees/RetroactiveRate.h"
 #include "employees/TransferLists.h"
@@ -13,7 +15,7 @@ namespace employees {
 
 namespace {
 
-WriteSteps step;
+WriteSteps modifyStep;
 
 std::vector<std::pair<QString, QVariant>> writtenColumns(const Modification& m) {
     auto columns = ColumnValues(m.record, RecordWrite::Modify);
@@ -32,7 +34,7 @@ QString rowStatement(const std::vector<std::pair<QString, QVariant>>& columns, c
 
 } // namespace
 
-void setModifyStepHook(std::function<void(const QString& step)> h) { step.setHook(std::move(h)); }
+void setModifyStepHook(std::function<void(const QString& step)> h) { modifyStep.setHook(std::move(h)); }
 
 QString ModifyRowStatement(const Modification& m) {
     return rowStatement(writtenColumns(m), QString::number(m.record.RecordID));
@@ -52,7 +54,7 @@ ModifyResult CheckModifiable(dao::Database db, qint32 employee) {
     row.deactivatedDate = r.Fields(QStringLiteral("DeactivatedDate")).toInt();
     const QString deactivatedBy = r.Fields(QStringLiteral("DeactivatedBy")).toString().trimmed();
     r.Close();
-    if (!transfer::MayModifyEmployee(employee, row)) {
+    if (!rights::ReadNow(db) || !transfer::MayModifyEmployee(employee, row)) {
         result.outcome = ModifyOutcome::NotAuthorized;
     } else if (row.deactivatedDate > 0) {
         result.outcome = ModifyOutcome::DeactivatedMeanwhile;
@@ -62,18 +64,60 @@ ModifyResult CheckModifiable(dao::Database db, qint32 employee) {
     return result;
 }
 
-ModifyResult ModifyEmployee(dao::Database db, const Modification& m) {
-    const qint32 employee = m.record.RecordID;
+Profile RightsAsWritten(dao::Database db, qint32 employee, const Profile& edited) {
+    dao::Recordset r = db.OpenRecordset(QStringLiteral("SELECT * FROM Employees WHERE RecordID = ?"), {employee});
+    if (r.isEOF()) throw dao::DaoError(3021, QStringLiteral("No current record."));
+    const Profile stored = RecordFromRow(r).profile;
+    r.Close();
+    return KeepUngranted(edited, GrantRule(), &stored);
+}
+
+bool MaySetPasswordOf(dao::Database db, qint32 employee) {
+    if (employee == modCommon::glUserID) return true;
+    dao::Recordset r = db.OpenRecordset(QStringLiteral("SELECT * FROM Employees WHERE RecordID = ?"), {employee});
+    if (r.isEOF()) return false;
+    // The one right outside the profile grid: the administrator's to give.
+    const bool organizations = r.Fields(QStringLiteral("AccessToOrganizationsModule")).toInt() != 0;
+    return GrantsEveryRight(GrantRule(), RecordFromRow(r).profile) && (!organizations || rights::IsAdministrator());
+}
+
+bool ChangedSinceLoaded(dao::Database db, const EmployeeRecord& loaded, bool passwordTyped) {
+    dao::Recordset row = db.OpenRecordset(QStringLiteral("SELECT * FROM Employees WHERE RecordID = ?"), {loaded.RecordID});
+    if (row.isEOF()) return true;
+    const EmployeeRecord stored = RecordFromRow(row);
+    row.Close();
+    Modification then, now;
+    then.record = loaded;
+    now.record = stored;
+    // The rights he may not grant are written as stored at the save: a
+    // change of them elsewhere is kept, so it is no lost update.
+    then.record.profile = KeepUngranted(loaded.profile, GrantRule(), &stored.profile);
+    then.passwordTyped = now.passwordTyped = passwordTyped;
+    return writtenColumns(then) != writtenColumns(now);
+}
+
+ModifyResult ModifyEmployee(dao::Database db, const Modification& edited) {
+    const qint32 employee = edited.record.RecordID;
     dao::Transaction t(db);
     ModifyResult result = CheckModifiable(db, employee);
     if (result.outcome != ModifyOutcome::Modified) return result;
+    if (edited.loaded && ChangedSinceLoaded(db, *edited.loaded, edited.passwordTyped)) {
+        result.outcome = ModifyOutcome::ChangedMeanwhile;
+        return result;
+    }
+    if (edited.passwordTyped && !MaySetPasswordOf(db, employee)) {
+        result.outcome = ModifyOutcome::PasswordBeyondGrant;
+        return result;
+    }
+    Modification m = edited;
+    m.record.profile = RightsAsWritten(db, employee, edited.record.profile);
 
-    step("Snapshot");
+    modifyStep("Snapshot");
     const history::SnapshotOutcome snapshot =
         history::LogEmployeeModification(db, employee, history::EmployeeSnapshot::EmployeeWindow);
     if (!snapshot.ok()) throw dao::DaoError(snapshot.errorNumber, snapshot.errorDescription);
 
-    step("Employee");
+    modifyStep("Employee");
     const auto columns = writtenColumns(m);
     QVariantList values;
     for (const auto& c : columns) values << c.second;
@@ -87,11 +131,11 @@ ModifyResult ModifyEmployee(dao::Database db, const Modification& m) {
     }
 
     if (m.rateFromDay > 0) {
-        step("Attendance");
+        modifyStep("Attendance");
         ApplyRetroactiveRate(db, employee, m.rateFromDay, m.record.HourlyRate);
     }
 
-    step("Stale");
+    modifyStep("Stale");
     employeeslist::EmployeesListToBeReloaded(db, m.fiscalYear);
     t.Commit();
     return result;

@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace employees {
 
@@ -24,6 +25,9 @@ struct Modification {
     // The day from which his attendance records take record.HourlyRate;
     // 0 leaves them alone.
     qint32 rateFromDay = 0;
+    // His row as the window loaded it; the save compares it with the row as
+    // stored (see ChangedSinceLoaded). None checks nothing.
+    std::optional<EmployeeRecord> loaded;
 };
 
 enum class ModifyOutcome {
@@ -34,6 +38,12 @@ enum class ModifyOutcome {
     // Deactivated by another workstation since he was loaded: nothing was
     // written.
     DeactivatedMeanwhile,
+    // A password typed for another employee who holds a right the user
+    // could not grant: nothing was written.
+    PasswordBeyondGrant,
+    // Saved by another workstation since he was loaded: nothing was
+    // written, so that neither save is lost.
+    ChangedMeanwhile,
 };
 
 struct ModifyResult {
@@ -45,6 +55,23 @@ struct ModifyResult {
 // Whether the logged-in user may change the employee as his row stands now.
 // Throws dao::DaoError (3021 when the row is gone).
 ModifyResult CheckModifiable(dao::Database db, qint32 employee);
+
+// The profile a modification writes: the flags the logged-in user may grant
+// as edited, every other flag as the employee's row holds it now. Run inside
+// the save's transaction, a right removed at another workstation since the
+// window loaded him is not written back. Throws dao::DaoError (3021 when the
+// row is gone).
+Profile RightsAsWritten(dao::Database db, qint32 employee, const Profile& edited);
+
+// Whether the logged-in user may set this employee's password: his own,
+// or another's where he could grant every right she holds now.
+bool MaySetPasswordOf(dao::Database db, qint32 employee);
+
+// Whether his stored row differs from `loaded` in a column the window
+// writes (the password only when one was typed; the rights the acting user
+// may not grant are kept as stored, so never). Run inside the save's
+// transaction, after the user's rights were read again.
+bool ChangedSinceLoaded(dao::Database db, const EmployeeRecord& loaded, bool passwordTyped);
 
 // A failed statement rolls everything back and throws dao::DaoError.
 ModifyResult ModifyEmployee(dao::Database db, const Modification& m);

@@ -2,6 +2,9 @@
 
 #include "core/EmployeesListCache.h"
 #include "core/History.h"
+#include "core/Rights.h"
+#include "core/RightsNow.h"
+#include "employees/TransferLists.h"
 #include "employees/WriteSteps.h"
 
 #include <vector>
@@ -10,7 +13,7 @@ namespace transfer {
 
 namespace {
 
-employees::WriteSteps step;
+employees::WriteSteps transferStep;
 
 // His row takes the destination, provided it still holds what was read.
 bool moveRow(dao::Database db, const Move& m) {
@@ -53,7 +56,7 @@ void followDepartmentLinks(dao::Database db, const Move& m) {
 
 } // namespace
 
-void setStepHook(StepHook h) { step.setHook(std::move(h)); }
+void setStepHook(StepHook h) { transferStep.setHook(std::move(h)); }
 
 QString EmployeeRowStatement() {
     return QStringLiteral("UPDATE Employees SET OrganizationID = ?, DepartmentID = ?, GroupID = ?, ModifiedBy = ?, "
@@ -63,19 +66,23 @@ QString EmployeeRowStatement() {
 
 Outcome TransferEmployee(dao::Database db, const Move& move) {
     dao::Transaction t(db);
-    step("Snapshot");
+    rights::RequireNow(db, [&] {
+        return MayMove(move.employee, ReadEmployee(db, move.employee)) &&
+               rights::May(rights::Operation::Read, {move.to.organization, move.to.department, move.to.group, 0});
+    });
+    transferStep("Snapshot");
     const history::SnapshotOutcome snapshot =
         history::LogEmployeeModification(db, move.employee, history::EmployeeSnapshot::Transfer);
     if (!snapshot.ok()) throw dao::DaoError(snapshot.errorNumber, snapshot.errorDescription);
-    step("Employee");
+    transferStep("Employee");
     if (!moveRow(db, move)) return Outcome::ChangedMeanwhile;  // the transaction rolls back
-    step("Attendance");
+    transferStep("Attendance");
     moveAttendance(db, move);
     if (move.from.department != move.to.department) {
-        step("Entitlements");
+        transferStep("Entitlements");
         followDepartmentLinks(db, move);
     }
-    step("Stale");
+    transferStep("Stale");
     employeeslist::EmployeesListToBeReloaded(db, move.fiscalYear);
     t.Commit();
     return Outcome::Moved;

@@ -1,12 +1,11 @@
 #include "employees/RetroactiveRate.h"
 
+#include "core/RecordCosts.h"
 #include "core/modCommon.h"
 #include "db/DaoError.h"
 #include "reports/frmSelectPeriod.h"
 #include "ui/MessageBox.h"
 
-#include <cmath>
-#include <limits>
 #include <vector>
 
 using namespace modCommon;
@@ -14,13 +13,6 @@ using namespace modCommon;
 namespace employees {
 
 namespace {
-
-qint32 Hundredths(double value) {
-    const double scaled = value * 100.0;
-    if (!std::isfinite(scaled) || std::fabs(scaled) > double(std::numeric_limits<qint32>::max()))
-        throw dao::DaoError(6, QStringLiteral("Overflow"));
-    return qint32(std::nearbyint(scaled));
-}
 
 QString RateQuestion(const RateChange& change) {
     const QString crlf = QStringLiteral("\r\n");
@@ -47,12 +39,7 @@ QString RateQuestion(const RateChange& change) {
 
 } // namespace
 
-QString RateText(double rate) {
-    QString text = QString::number(rate, 'f', 6);
-    while (text.endsWith(QLatin1Char('0'))) text.chop(1);
-    if (text.endsWith(QLatin1Char('.'))) text.chop(1);
-    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
-}
+QString RateText(double rate) { return costs::CostsOf(float(rate), 0).hourlyRate; }
 
 qint64 ApplyRetroactiveRate(dao::Database db, qint32 employeeId, qint32 fromDay, double rate) {
     struct Row {
@@ -65,11 +52,12 @@ qint64 ApplyRetroactiveRate(dao::Database db, qint32 employeeId, qint32 fromDay,
                                     {employeeId, fromDay});
          !rs.isEOF(); rs.MoveNext())
         rows.push_back({rs.Fields("RecordID").toInt(), rs.Fields("TotalDuration").toDouble()});
-    const QString text = RateText(rate);
-    const qint32 unit = Hundredths(rate);
-    for (const Row& row : rows)
+    // The costs as a new record of the same rate and total gets them.
+    for (const Row& row : rows) {
+        const costs::StoredCosts c = costs::StoredCostsOf(float(rate), float(row.total));
         db.Execute(QStringLiteral("UPDATE Attendance SET HourlyRate = ?, UnitCost = ?, ExtendedCost = ? WHERE RecordID = ?"),
-                   {text, unit, Hundredths(rate * row.total), row.id});
+                   {c.hourlyRate, c.unitCost, c.extendedCost, row.id});
+    }
     return qint64(rows.size());
 }
 

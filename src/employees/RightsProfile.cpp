@@ -48,6 +48,17 @@ GrantMask GrantRule() {
     return m;
 }
 
+bool GrantsEveryRight(const GrantMask& mask, const Profile& held) {
+    for (size_t l = 0; l < size_t(kLevels); ++l)
+        for (size_t s = 0; s < size_t(kStrengths); ++s) {
+            if (Level(l) == Level::Self && Strength(s) == Strength::Read) continue;
+            if (held.levels[l][s] != 0 && !mask.levels[l][s]) return false;
+        }
+    for (size_t p = 0; p < size_t(kPrivileges); ++p)
+        if (held.privileges[p] != 0 && !mask.privileges[p]) return false;
+    return true;
+}
+
 Profile KeepUngranted(const Profile& edited, const GrantMask& mask, const Profile* stored) {
     Profile added;
     added.at(Level::Self, Strength::Read) = 1;

@@ -54,6 +54,11 @@ QString PrivilegeColumn(Privilege privilege);
 // view never (every employee has it).
 GrantMask GrantRule();
 
+// Whether the mask lets the user give every flag `held` carries, the
+// own-records view (every employee's) aside: the rule for setting that
+// person's password, which lets the setter act as her.
+bool GrantsEveryRight(const GrantMask& mask, const Profile& held);
+
 // The profile about to be saved, with every flag the user may not give put
 // back to its stored value (a modification) or to its add value (0, and 1
 // for the own-records view), whatever the boxes showed.

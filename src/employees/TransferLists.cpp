@@ -9,7 +9,7 @@ using namespace modCommon;
 
 namespace {
 
-QString language(bool english) { return english ? QStringLiteral("English") : QStringLiteral("French"); }
+QString transferLanguage(bool english) { return english ? QStringLiteral("English") : QStringLiteral("French"); }
 
 // The active units of the year under an optional parent condition, sorted
 // by the name of the current language; without `all` only `own` is kept.
@@ -63,13 +63,13 @@ std::vector<ListEntry> employees(dao::Database db, qint16 year, const QString& c
 } // namespace
 
 UnitRows Organizations(dao::Database db, qint16 fiscalYear, bool english, const Reach& reach) {
-    return units(db, QStringLiteral("Organizations"), QStringLiteral("Organization%1Name").arg(language(english)),
+    return units(db, QStringLiteral("Organizations"), QStringLiteral("Organization%1Name").arg(transferLanguage(english)),
                  fiscalYear, {}, 0, reach.global, reach.userOrganization, reach.global);
 }
 
 UnitRows Departments(dao::Database db, qint16 fiscalYear, bool english, const Reach& reach) {
     const QString parent = reach.global ? QString() : QStringLiteral("OrganizationID");
-    return units(db, QStringLiteral("Departments"), QStringLiteral("Department%1Name").arg(language(english)),
+    return units(db, QStringLiteral("Departments"), QStringLiteral("Department%1Name").arg(transferLanguage(english)),
                  fiscalYear, parent, reach.userOrganization, reach.organization, reach.userDepartment,
                  reach.organization);
 }
@@ -85,7 +85,7 @@ UnitRows Groups(dao::Database db, qint16 fiscalYear, bool english, const Reach& 
         parent = QStringLiteral("DepartmentID");
         parentId = reach.userDepartment;
     }
-    return units(db, QStringLiteral("\"Groups\""), QStringLiteral("Group%1Name").arg(language(english)), fiscalYear,
+    return units(db, QStringLiteral("\"Groups\""), QStringLiteral("Group%1Name").arg(transferLanguage(english)), fiscalYear,
                  parent, parentId, reach.department, reach.userGroup, reach.department);
 }
 

@@ -7,7 +7,7 @@ using namespace modCommon;
 
 namespace employees::texts {
 namespace {
-const QString kBreak = QStringLiteral("\r\n");
+const QString kValidationBreak = QStringLiteral("\r\n");
 const QString kTwoBreaks = QStringLiteral("\r\n\r\n");
 bool english() { return gblnEnglish == -1; }
 } // namespace
@@ -68,13 +68,13 @@ QString ScheduleMismatch(const QString& lines) {
     if (english())
         return QStringLiteral("On the following weekdays, you entered a total number of hours worked which doesn't add "
                               "up with the specified start times and end times:") +
-               kTwoBreaks + QStringLiteral("Weekday\t\tTime entered\tTime calculated") + kBreak + lines + kBreak +
+               kTwoBreaks + QStringLiteral("Weekday\t\tTime entered\tTime calculated") + kValidationBreak + lines + kValidationBreak +
                QStringLiteral("For your information, the USER-SPECIFIED DURATION OF THE WORKING DAY is used when "
                               "creating attendance records instead of the CALCULATED DURATION OF THE WORKING DAY.") +
                kTwoBreaks + QStringLiteral("Proceed anyway?");
     return QStringLiteral("La liste ci-après identifie les journées de travail dont la durée que vous avez indiquée ne "
                           "concorde pas avec les heures de début et heures de fin spécifiées:") +
-           kTwoBreaks + QStringLiteral("Jour\t\tDurée spécifiée\tDurée calculée") + kBreak + lines + kBreak +
+           kTwoBreaks + QStringLiteral("Jour\t\tDurée spécifiée\tDurée calculée") + kValidationBreak + lines + kValidationBreak +
            QStringLiteral("Pour votre information, la durée d'une journée de travail que VOUS spécifiez est utilisée "
                           "lors de l'enregistrement des absences plutôt que la «durée calculée» de cette même journée.") +
            kTwoBreaks + QStringLiteral("Souhaitez-vous continuer?");

@@ -311,7 +311,8 @@ void frmEmployees::ConnectHandlers() {
     connect(cmdModify, &QPushButton::clicked, this, &frmEmployees::cmdModify_Click);
     connect(cmdDeactivate, &QPushButton::clicked, this, &frmEmployees::cmdDeactivate_Click);
     connect(cmdCancelOperation, &QPushButton::clicked, this, &frmEmployees::cmdCancelOperation_Click);
-    connect(sstEmployees, &QTabWidget::tabBarClicked, this, &frmEmployees::sstEmployees_Click);
+    // However the tab is reached: a click, Ctrl+Tab, a mnemonic.
+    connect(sstEmployees, &QTabWidget::currentChanged, this, &frmEmployees::sstEmployees_Click);
     connect(lstOrganizations, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { lstOrganizations_Click(lstOrganizations->row(item)); });
     connect(lstDepartments, &QListWidget::itemClicked, this,
@@ -327,8 +328,12 @@ namespace employees {
 
 int ShowEmployeesWindow(QWidget* parent, bool* reloadCalendar) {
     frmEmployees window(parent);
-    if (!window.Open()) return 0;
-    window.Form_Load();
+    {
+        // While the lists load; never over the window itself.
+        const WaitCursor loading;
+        if (!window.Open()) return 0;
+        window.Form_Load();
+    }
     if (!window.Form_Activate()) return 0;  // a refused year closes it at once
     const int result = ui::prompter().showModal(window);
     if (reloadCalendar && window.mblnReloadCalendar) *reloadCalendar = true;

@@ -149,7 +149,7 @@ public:
     void LoadEmployeeRecord();
     // The units, day length, approvers and week of a row onto the window,
     // as the loader and the template copy put them (a copied daily total
-    // also counts as typed); a 0 leaves its control as it is.
+    // also counts as typed); the units as the row holds them, 0 included.
     void ShowUnitsApproversAndWeek(const employees::EmployeeRecord& r, bool totalsTyped);
     // The loaded employee's stored password digest, kept beside the
     // password box, whose own text stays empty; and his stored profile.
@@ -158,6 +158,8 @@ public:
     // His stored rate at full precision: written back when the rate box
     // still shows what the loader put there.
     double mStoredHourlyRate = 0;
+    // His row as loaded, which the save compares with the row as stored.
+    std::optional<employees::EmployeeRecord> mLoadedRecord;
 
     QCheckBox* LevelBox(employees::Level level, employees::Strength strength) const;
     QCheckBox* PrivilegeBox(employees::Privilege privilege) const;
@@ -179,6 +181,9 @@ public:
     // when every one passed. Then the summary: -1 again only on Yes.
     void ValidateRecord();
     void ApproveRecord();
+    // The profile the save will write, for the summary: in a modification
+    // the flags the user may not grant as the row holds them now.
+    employees::Profile ProfileToWrite();
 
     // Brings a control forward for correction; kept for tests, since an
     // offscreen window has no focus to read back.

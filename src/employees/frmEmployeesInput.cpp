@@ -5,6 +5,7 @@
 #include "core/TextProcedures.h"
 #include "core/modCommon.h"
 #include "ui/KeyFilters.h"
+#include "ui/NumberLimit.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -38,6 +39,7 @@ void frmEmployees::ConnectInputRules() {
         {cboHireYear, KeyFilter::Digits},
     };
     for (const auto& [box, filter] : filters) InstallKeyFilter(box, filter);
+    ui::InstallNumberLimit(txtHourlyRate, numbertext::kMostHourlyRate, numbertext::kWithDecimalPoint);
     for (QLineEdit* box : {txtName, txtFirstName, txtPostalCode, txtUserName, txtPassword, txtHourlyRate})
         box->installEventFilter(this);
 }

@@ -1,7 +1,9 @@
 // The employee window's controls at their places, in twips.
 #include "employees/frmEmployees.h"
 
+#include "db/DatabaseSchema.h"
 #include "ui/FormDesign.h"
+#include "ui/TextLength.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -168,6 +170,7 @@ void frmEmployees::BuildGeneralTab(QWidget* tab) {
     lblComment = label(tab, "lblComment", 6240, 3345, 2940);
     txtComment = placedControl<QPlainTextEdit>(tab, "txtComment", 6240, 3585, 2940, 1125);
     txtComment->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    LimitPlainTextLength(txtComment, schema::kTextSize);
 }
 
 void frmEmployees::BuildScheduleTab(QWidget* tab) {

@@ -5,6 +5,7 @@
 #include "core/Environment.h"
 #include "core/Logs.h"
 #include "core/modCommon.h"
+#include "employees/EmployeeChecks.h"
 #include "ui/MessageBox.h"
 
 #include <QCheckBox>
@@ -50,6 +51,7 @@ void frmEmployees::LoadEmployeeRecord() {
         dao::Recordset& row = datAbsence.recordset();
         row.MoveFirst();
         const employees::EmployeeRecord r = employees::RecordFromRow(row);
+        mLoadedRecord = r;
         if (r.DeactivatedDate > 0 && mblnDeactivating == -1) {
             ShowMessage(Tr("UNABLE TO PROCEED:", "CETTE OPÉRATION NE PEUT ÊTRE COMPLÉTÉE:"),
                         Tr("The selected employee record is already inactive!",
@@ -114,25 +116,29 @@ void frmEmployees::ShowLoadedRecord(const employees::EmployeeRecord& r) {
 }
 
 void frmEmployees::ShowUnitsApproversAndWeek(const employees::EmployeeRecord& r, bool totalsTyped) {
-    // A value of 0 leaves the control as the idle state left it.
+    // The units are the row's, none included: an employee without a group
+    // never takes the single group the idle state highlighted. Other values
+    // of 0 leave their control as the idle state left it.
     employees::ExitSubGuard guard(mblnExitSub);
     auto place = [](employees::UnitList& list, qint64 id) {
-        if (!list.highlight(id)) list.selected = -1;
+        if (id == 0 || !list.highlight(id)) list.selected = -1;
     };
-    if (r.OrganizationID != 0) place(organizations, miOrganization = r.OrganizationID);
-    if (r.DepartmentID != 0) place(departments, mlDepartment = r.DepartmentID);
-    if (r.GroupID != 0) place(groups, mlGroup = r.GroupID);
+    place(organizations, miOrganization = r.OrganizationID);
+    place(departments, mlDepartment = r.DepartmentID);
+    place(groups, mlGroup = r.GroupID);
     if (r.HoursWorkedDaily > 0) gsngHoursWorkedDaily = r.HoursWorkedDaily;
     if (r.AttendanceApprovedBy_Main > 0) mlApprovalBy_FirstLevel = r.AttendanceApprovedBy_Main;
     if (r.AttendanceApprovedBy_Backup > 0) mlApprovalBy_SecondLevel = r.AttendanceApprovedBy_Backup;
     for (size_t d = 0; d < 7; ++d) {
-        if (r.HoursWorked[d] != 0) {
-            gsngHoursWorked[d] = r.HoursWorked[d];
-            if (totalsTyped) gblnHoursTyped[d] = -1;
-        }
         for (HalfBox box : {HalfBox::FirstHalfStart, HalfBox::FirstHalfEnd, HalfBox::SecondHalfStart,
                             HalfBox::SecondHalfEnd})
             if (r.HalfTimes[d][size_t(box)] > 0) employees::WorkScheduleEditor::Time(int(d), box) = r.HalfTimes[d][size_t(box)];
+        if (r.HoursWorked[d] != 0) {
+            gsngHoursWorked[d] = r.HoursWorked[d];
+            // A stored total its times do not give was typed: the validation
+            // must not recalculate it (a schedule of daily totals alone).
+            if (totalsTyped || r.HoursWorked[d] != employees::TimesSpan(int(d))) gblnHoursTyped[d] = -1;
+        }
         schedule.ShowStoredDay(int(d));
         ShowScheduleDay(int(d));
     }

@@ -27,6 +27,24 @@ bool frmEmployees::ReportModifyRefusal(const employees::ModifyResult& result) {
     case employees::ModifyOutcome::DeactivatedMeanwhile:
         ShowDeactivatedRefusal(result.deactivatedDate, result.deactivatedBy);
         break;
+    case employees::ModifyOutcome::PasswordBeyondGrant:
+        ShowMessage(Tr("OPERATION DENIED:", "OPÉRATION REFUSÉE:"),
+                    Tr("You are not authorized to set the password of ", "Vous n'êtes pas autorisé(e) à changer le mot de passe de ") +
+                        txtFirstName->text() + QLatin1Char(' ') + txtName->text() +
+                        Tr(": this employee holds rights you cannot grant!",
+                           ": cet(te) employé(e) détient des droits que vous ne pouvez pas accorder!"),
+                    0, 0);
+        return true;  // still modifying: the rest of the entry is kept
+    case employees::ModifyOutcome::ChangedMeanwhile:
+        ShowMessage(Tr("OPERATION DENIED:", "OPÉRATION REFUSÉE:"),
+                    Tr("Another workstation has changed this employee's record since it was shown. Nothing has been "
+                       "recorded: the record is shown again as it is now; please make your changes again.",
+                       "Un autre poste a modifié le dossier de cet(te) employé(e) depuis son affichage. Rien n'a été "
+                       "enregistré : le dossier est affiché à nouveau tel qu'il est maintenant; veuillez refaire vos "
+                       "modifications."),
+                    0, 0);
+        LoadEmployeeRecord();
+        return true;
     }
     cmdCancelOperation_Click();
     return true;
@@ -64,6 +82,7 @@ void frmEmployees::SaveModification() {
     m.record = RecordFromWindow();
     m.fiscalYear = giFiscalYear;
     m.passwordTyped = !txtPassword->text().isEmpty();
+    m.loaded = mLoadedRecord;
     // A rate box left as loaded keeps the stored rate at full precision and
     // asks nothing.
     const QString typedRate = txtHourlyRate->text();

@@ -40,8 +40,12 @@ void frmEmployees::ApplyGrantRule() {
 void frmEmployees::LevelBox_Click(Level level, Strength strength) {
     if (mblnExitSub == -1) return;
     employees::ExitSubGuard guard(mblnExitSub);
-    employees::Profile profile = ProfileFromBoxes();
+    const employees::Profile shown = ProfileFromBoxes();
+    employees::Profile profile = shown;
     employees::Cascade(profile, level, strength, LevelBox(level, strength)->isChecked());
+    // The cascade never moves a box the user may not change: the boxes keep
+    // showing what the save will write.
+    profile = employees::KeepUngranted(profile, employees::GrantRule(), &shown);
     for (int l = 0; l < employees::kLevels; ++l)
         for (int s = 0; s < employees::kStrengths; ++s)
             LevelBox(Level(l), Strength(s))->setChecked(profile.at(Level(l), Strength(s)) != 0);

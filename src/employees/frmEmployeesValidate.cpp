@@ -5,6 +5,7 @@
 #include "core/TimeConversion.h"
 #include "core/modCommon.h"
 #include "employees/EmployeeChecks.h"
+#include "employees/EmployeeModify.h"
 #include "employees/EmployeeSummary.h"
 #include "employees/ValidationTexts.h"
 #include "ui/MessageBox.h"
@@ -27,7 +28,7 @@ bool answeredYes(int answer) { return answer != 7 && answer != 2; }
 
 int questionButtons() { return gblnEnglish == -1 ? 4 : 9; }
 
-QString twoDigits(int value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); }
+QString validateTwoDigits(int value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); }
 
 } // namespace
 
@@ -101,7 +102,7 @@ bool frmEmployees::CheckTypedTotals() {
         ConvertTime();
         lines += texts::WeekdayName(d) + QStringLiteral("\t\t") + entered(txtTotalHours[size_t(d)]) +
                  QLatin1Char(':') + entered(txtTotalMinutes[size_t(d)]) + QStringLiteral("\t\t") +
-                 twoDigits(int(gsngHours)) + QLatin1Char(':') + twoDigits(int(gsngMinutes)) + QStringLiteral("\r\n");
+                 validateTwoDigits(int(gsngHours)) + QLatin1Char(':') + validateTwoDigits(int(gsngMinutes)) + QStringLiteral("\r\n");
         gsTimeText.clear();
         gsngHours = gsngMinutes = 0;
         gblnShowDays = 0;
@@ -191,6 +192,19 @@ void frmEmployees::ValidateRecord() {
         mblnRecordValidated = -1;
 }
 
+employees::Profile frmEmployees::ProfileToWrite() {
+    const bool modifying = mblnModifying == -1 && mStoredProfile.has_value();
+    const employees::Profile edited = employees::KeepUngranted(ProfileFromBoxes(), employees::GrantRule(),
+                                                               modifying ? &*mStoredProfile : nullptr);
+    if (!modifying) return edited;
+    try {
+        ConnectedScope c(*this);
+        return employees::RightsAsWritten(c.db(), mlRecordID, edited);
+    } catch (const dao::DaoError&) {
+        return edited;  // the save reads the row again and reports its failure
+    }
+}
+
 void frmEmployees::ApproveRecord() {
     employees::SummaryInput in;
     in.adding = cmdAdd->isEnabled();
@@ -212,7 +226,7 @@ void frmEmployees::ApproveRecord() {
         in.totalMinutes[d] = txtTotalMinutes[d]->text();
     }
     in.loginName = txtUserName->text();
-    in.profile = ProfileFromBoxes();
+    in.profile = ProfileToWrite();
     const int answer = ShowMessage(Tr("CONFIRM:", "VEUILLEZ CONFIRMER:"), employees::SummaryText(in),
                                    questionButtons(), 1);
     if (answer == 6) mblnRecordValidated = -1;

@@ -3,6 +3,7 @@
 #include "attendance/HoursText.h"
 #include "core/modCommon.h"
 
+#include <QCollator>
 #include <algorithm>
 #include <map>
 
@@ -38,9 +39,11 @@ void sortByText(std::vector<Line>& lines) {
     std::vector<std::pair<QString, std::size_t>> keys;
     keys.reserve(lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) keys.emplace_back(lines[i].text(), i);
-    std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) {
-        return QString::compare(a.first, b.first, Qt::CaseInsensitive) < 0;
-    });
+    // As the database orders names: by the locale, case aside.
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(keys.begin(), keys.end(),
+                     [&collator](const auto& a, const auto& b) { return collator.compare(a.first, b.first) < 0; });
     std::vector<Line> sorted;
     sorted.reserve(lines.size());
     for (const auto& key : keys) sorted.push_back(std::move(lines[key.second]));

@@ -8,91 +8,117 @@ namespace fiscal {
 
 namespace {
 
-const QString kTwoBreaks = QStringLiteral("\r\n\r\n");
+const QString kClosingTwoBreaks = QStringLiteral("\r\n\r\n");
 
-bool english() { return modCommon::gblnEnglish == -1; }
-QString pick(const char* en, const char* fr) { return QString::fromUtf8(english() ? en : fr); }
-QString errorTitle() { return pick("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"); }
-QString refusedTitle() { return pick("CLOSING REFUSED:", "FERMETURE REFUSÉE:"); }
+bool closingEnglish() { return modCommon::gblnEnglish == -1; }
+QString closingPick(const char* en, const char* fr) { return QString::fromUtf8(closingEnglish() ? en : fr); }
+QString closingErrorTitle() { return closingPick("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"); }
+QString refusedTitle() { return closingPick("CLOSING REFUSED:", "FERMETURE REFUSÉE:"); }
 QString nothingWritten() {
-    return pick("Nothing has been written; the year is still open.",
+    return closingPick("Nothing has been written; the year is still open.",
                 "Rien n'a été enregistré; l'année est toujours ouverte.");
 }
 
 } // namespace
 
 CreationMessage CloseConfirmationQuestion(const QString& yearName) {
-    return {pick("CONFIRM:", "VEUILLEZ CONFIRMER:"),
-            pick("Do you really want to close fiscal year ", "Souhaitez-vous réellement fermer l'année fiscale ") +
-                yearName + QLatin1Char('?') + kTwoBreaks +
-                pick("NOTE: This process is irreversible!", "N.B.: Ce processus est irréversible!")};
+    return {closingPick("CONFIRM:", "VEUILLEZ CONFIRMER:"),
+            closingPick("Do you really want to close fiscal year ", "Souhaitez-vous réellement fermer l'année fiscale ") +
+                yearName + QLatin1Char('?') + kClosingTwoBreaks +
+                closingPick("NOTE: This process is irreversible!", "N.B.: Ce processus est irréversible!")};
 }
 
 QString ClosingHeading() {
-    return pick("***  Transferring entitlement balances!  ***",
+    return closingPick("***  Transferring entitlement balances!  ***",
                 "***  Transfert des soldes de temps alloué en cours!  ***");
 }
 
 QString EntitlementsProcessedText(int count) {
     return ClosingHeading() + QLatin1Char('\n') + QString::number(count) +
-           pick(" annual entitlements processed...", " soldes de temps alloué traités...");
+           closingPick(" annual entitlements processed...", " soldes de temps alloué traités...");
 }
 
 QString TimeBanksProcessedText(int count) {
     return ClosingHeading() + QLatin1Char('\n') + QString::number(count) +
-           pick(" time bank records processed...", " banques de temps traitées...");
+           closingPick(" time bank records processed...", " banques de temps traitées...");
 }
 
 QString TimeBankComment(const QString& yearName) {
-    return english() ? QStringLiteral("Balance of time bank carried over from fiscal year ") + yearName +
+    return closingEnglish() ? QStringLiteral("Balance of time bank carried over from fiscal year ") + yearName +
                            QLatin1Char('.')
                      : QStringLiteral("Solde de banque de temps transféré de l'année fiscale ") + yearName;
 }
 
 CreationMessage ClosingCompletedMessage(const QString& yearName) {
-    return {pick("OPERATION COMPLETED:", "OPÉRATION COMPLÉTÉE:"),
-            pick("Fiscal year ", "L'année fiscale ") + yearName +
-                pick(" is now closed!", " est maintenant fermée!")};
+    return {closingPick("OPERATION COMPLETED:", "OPÉRATION COMPLÉTÉE:"),
+            closingPick("Fiscal year ", "L'année fiscale ") + yearName +
+                closingPick(" is now closed!", " est maintenant fermée!")};
 }
 
 CreationMessage NextYearMissingMessage(const QString& yearName) {
-    return {refusedTitle(), pick("The fiscal year that follows fiscal year ",
+    return {refusedTitle(), closingPick("The fiscal year that follows fiscal year ",
                                  "L'année fiscale qui suit l'année fiscale ") +
-                                yearName + pick(" does not exist.", " n'existe pas.") + kTwoBreaks + nothingWritten()};
+                                yearName + closingPick(" does not exist.", " n'existe pas.") + kClosingTwoBreaks + nothingWritten()};
 }
 
 CreationMessage AlreadyClosedMessage(const QString& yearName) {
-    return {refusedTitle(), pick("Fiscal year ", "L'année fiscale ") + yearName +
-                                pick(" has already been closed.", " a déjà été fermée.") + kTwoBreaks +
-                                nothingWritten()};
+    // Closed by someone else: nothing of this closing was written.
+    return {refusedTitle(), closingPick("Fiscal year ", "L'année fiscale ") + yearName +
+                                closingPick(" has already been closed.", " a déjà été fermée.") + kClosingTwoBreaks +
+                                closingPick("Nothing has been written by this closing.",
+                                     "Cette fermeture n'a rien enregistré.")};
 }
 
 CreationMessage SuccessorEntitlementMissingMessage(const QString& employee, const QString& category) {
     return {refusedTitle(),
-            pick("The next fiscal year holds no entitlement of ", "L'année fiscale suivante ne contient aucun temps "
+            closingPick("The next fiscal year holds no entitlement of ", "L'année fiscale suivante ne contient aucun temps "
                                                                    "alloué de ") +
-                employee + pick(" for the category ", " pour la catégorie ") + category + QLatin1Char('.') +
-                kTwoBreaks + nothingWritten()};
+                employee + closingPick(" for the category ", " pour la catégorie ") + category + QLatin1Char('.') +
+                kClosingTwoBreaks + nothingWritten()};
 }
 
 CreationMessage ClosingFailedMessage(long number, const QString& description) {
     // The wizard stays open with its choices after a failed run.
-    return {errorTitle(), modCommon::WithBusyNotice(pick("The following error has occurred:",
+    return {closingErrorTitle(), modCommon::WithBusyNotice(closingPick("The following error has occurred:",
                                                          "L'erreur suivante est survenue:") +
-                                                        kTwoBreaks + QString::number(number) + QStringLiteral(": ") +
-                                                        description + kTwoBreaks + nothingWritten(),
+                                                        kClosingTwoBreaks + QString::number(number) + QStringLiteral(": ") +
+                                                        description + kClosingTwoBreaks + nothingWritten(),
                                                     number)};
 }
 
 CreationMessage BalancesReadFailedMessage(long number, const QString& description) {
-    return {errorTitle(), pick("The following error has occurred as the balances were being read:",
+    return {closingErrorTitle(), closingPick("The following error has occurred as the balances were being read:",
                                "L'erreur suivante est survenue lors de la lecture des soldes:") +
-                              kTwoBreaks + QString::number(number) + QStringLiteral(": ") + description};
+                              kClosingTwoBreaks + QString::number(number) + QStringLiteral(": ") + description};
+}
+
+CreationMessage BalancesUnreadMessage() {
+    return {refusedTitle(),
+            closingPick("A list of balances could not be read: the year cannot be closed without it. Go back to its step "
+                 "to read it again.",
+                 "Une liste de soldes n'a pu être lue: l'année ne peut être fermée sans elle. Retournez à son étape "
+                 "pour la lire à nouveau.") +
+                kClosingTwoBreaks + nothingWritten()};
+}
+
+CreationMessage BalancesMovedMessage(const QStringList& changes) {
+    return {closingPick("BALANCES CHANGED:", "SOLDES MODIFIÉS:"),
+            closingPick("Since the lists were shown, the following balances have changed at other workstations:",
+                 "Depuis l'affichage des listes, les soldes suivants ont été modifiés à d'autres postes:") +
+                kClosingTwoBreaks + changes.join(QStringLiteral("\r\n")) + kClosingTwoBreaks +
+                closingPick("The lists now show the balances as they stand. Check them, then click FINISH again.",
+                     "Les listes montrent maintenant les soldes tels qu'ils sont. Vérifiez-les, puis cliquez de "
+                     "nouveau sur TERMINER.") +
+                kClosingTwoBreaks + nothingWritten()};
+}
+
+QString BalanceChangeLine(const QString& shownText, const QString& nowText) {
+    return shownText.trimmed() + closingPick("  »  now: ", "  »  maintenant: ") + nowText;
 }
 
 CreationMessage TimeBankCategoriesMissingMessage() {
     return {QStringLiteral("AN ERROR HAS OCCURRED:"),
-            QStringLiteral("Time bank information from the next fiscal year could not be retrieved!") + kTwoBreaks +
+            QStringLiteral("Time bank information from the next fiscal year could not be retrieved!") + kClosingTwoBreaks +
                 QStringLiteral("Please try again and if the problem persists, contact the software distributor at "
                                "the following e-mail address: ") +
                 settings().supportAddress};

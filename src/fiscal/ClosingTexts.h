@@ -3,6 +3,8 @@
 // year, each in the language of gblnEnglish.
 #include "fiscal/CreationTexts.h"
 
+#include <QStringList>
+
 namespace fiscal {
 
 CreationMessage CloseConfirmationQuestion(const QString& yearName);
@@ -19,6 +21,12 @@ CreationMessage SuccessorEntitlementMissingMessage(const QString& employee, cons
 CreationMessage ClosingFailedMessage(long number, const QString& description);
 // A list of balances could not be read; it stays empty.
 CreationMessage BalancesReadFailedMessage(long number, const QString& description);
+// FINISH while a list of balances failed to load.
+CreationMessage BalancesUnreadMessage();
+// The balances read at FINISH differ from those shown: one line per change.
+CreationMessage BalancesMovedMessage(const QStringList& changes);
+// "<line as shown>  »  now: <balance now>".
+QString BalanceChangeLine(const QString& shownText, const QString& nowText);
 // The time-bank categories of the next year are missing (English only).
 CreationMessage TimeBankCategoriesMissingMessage();
 

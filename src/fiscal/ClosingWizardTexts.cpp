@@ -6,14 +6,14 @@ namespace fiscal {
 
 namespace {
 
-bool english() { return modCommon::gblnEnglish == -1; }
+bool closingWizardEnglish() { return modCommon::gblnEnglish == -1; }
 QString u(const char* text) { return QString::fromUtf8(text); }
-QString pick(const char* en, const char* fr) { return u(english() ? en : fr); }
+QString closingWizardPick(const char* en, const char* fr) { return u(closingWizardEnglish() ? en : fr); }
 
 const QString kTwo = QStringLiteral("\r\n\r\n");
 
 QString step1Details() {
-    if (english())
+    if (closingWizardEnglish())
         return u("This wizard was designed to simplify and automate the process of closing a fiscal year. In "
                  "TALLYRA, the closing of a fiscal year includes the following tasks:") +
                kTwo +
@@ -50,7 +50,7 @@ QString step1Details() {
 }
 
 QString step2Details(const QString& year) {
-    if (english())
+    if (closingWizardEnglish())
         return u("The list below contains all of the annual entitlements which were either not entirely used or were "
                  "exceeded.") +
                kTwo +
@@ -77,7 +77,7 @@ QString step2Details(const QString& year) {
 }
 
 QString step3Details(const QString& year) {
-    if (english())
+    if (closingWizardEnglish())
         return u("The list below displays the names of the employees whose time bank is not at 0 at the end of "
                  "fiscal year ") +
                year + QStringLiteral(".") + kTwo +
@@ -91,7 +91,7 @@ QString step3Details(const QString& year) {
 }
 
 QString step4Details(const QString& year) {
-    if (english())
+    if (closingWizardEnglish())
         return u("You are now ready to close fiscal year ") + year + QStringLiteral(".") + kTwo +
                u("Before you proceed with the closing of the fiscal year, we recommand that you print the «Yearend "
                  "closing report» and keep it ìn your files for future reference.") +
@@ -113,15 +113,15 @@ QString step4Details(const QString& year) {
 
 StepTexts ClosingStepTexts(int step, const QString& yearName) {
     StepTexts t;
-    t.title = pick("CLOSING A FISCAL YEAR", "FERMETURE D'UNE ANNÉE FISCALE");
+    t.title = closingWizardPick("CLOSING A FISCAL YEAR", "FERMETURE D'UNE ANNÉE FISCALE");
     switch (step) {
     case 1: t.details = step1Details(); break;
     case 2:
-        t.description = pick("TRANSFERRING BALANCE OF ENTITLEMENTS", "TRANSFERT DU SOLDE DU TEMPS ALLOUÉ");
+        t.description = closingWizardPick("TRANSFERRING BALANCE OF ENTITLEMENTS", "TRANSFERT DU SOLDE DU TEMPS ALLOUÉ");
         t.details = step2Details(yearName);
         break;
     case 3:
-        t.description = pick("TRANSFERRING BALANCE OF «TIME BANKS»", "TRANSFERT DES «BANQUES DE TEMPS»");
+        t.description = closingWizardPick("TRANSFERRING BALANCE OF «TIME BANKS»", "TRANSFERT DES «BANQUES DE TEMPS»");
         t.details = step3Details(yearName);
         break;
     case 4: t.details = step4Details(yearName); break;
@@ -133,15 +133,15 @@ StepTexts ClosingStepTexts(int step, const QString& yearName) {
 ClosingWizardCaptions ClosingWizardCaptionTexts() {
     const WizardCaptions shared = WizardCaptionTexts();
     ClosingWizardCaptions c;
-    c.window = pick("FISCAL YEAR CLOSING WIZARD", "ASSISTANT À LA FERMETURE D'ANNÉES FISCALES");
+    c.window = closingWizardPick("FISCAL YEAR CLOSING WIZARD", "ASSISTANT À LA FERMETURE D'ANNÉES FISCALES");
     c.cancel = shared.cancel;
     c.next = shared.next;
     c.finish = shared.finish;
     c.previous = shared.previous;
     c.printReport = shared.printReport;
-    c.selectAll = pick("Select all records from the list", "Sélectionner tous les enregistrements");
-    c.deselectAll = pick("De-select all records from the list", "Dé-sélectionner tous les enregistrements");
-    c.listHeading = pick("  Name                      Category                  Balance",
+    c.selectAll = closingWizardPick("Select all records from the list", "Sélectionner tous les enregistrements");
+    c.deselectAll = closingWizardPick("De-select all records from the list", "Dé-sélectionner tous les enregistrements");
+    c.listHeading = closingWizardPick("  Name                      Category                  Balance",
                          "  Nom                       Catégorie                 Solde  ");
     return c;
 }

@@ -72,15 +72,14 @@ QString CopyGroupStatement(qint16 newYear, qint32 today) {
 
 QString CopyEmployeeStatement(qint16 newYear, qint32 today) {
     Overrides o = copyColumns(newYear, today, "EnteredBy", "DateEntered");
-    // An employee always belongs to an organisation: without its copy the
-    // employee cannot be carried over. A department or group left behind
-    // leaves him without one.
-    const QString organization = copyOf("Organizations", "OrganizationID", newYear);
-    o.insert(QStringLiteral("OrganizationID"), organization);
+    // A unit left behind leaves him without one, his organisation too: he
+    // is carried over with 0 there, and the creation goes on.
+    o.insert(QStringLiteral("OrganizationID"),
+             QStringLiteral("COALESCE(%1, 0)").arg(copyOf("Organizations", "OrganizationID", newYear)));
     o.insert(QStringLiteral("DepartmentID"),
              QStringLiteral("COALESCE(%1, 0)").arg(copyOf("Departments", "DepartmentID", newYear)));
     o.insert(QStringLiteral("GroupID"), QStringLiteral("COALESCE(%1, 0)").arg(copyOf("Groups", "GroupID", newYear)));
-    return copyStatement(QStringLiteral("Employees"), o, {organization});
+    return copyStatement(QStringLiteral("Employees"), o);
 }
 
 QString CopyCategoryStatement(qint16 newYear, qint32 today) {

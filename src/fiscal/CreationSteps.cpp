@@ -138,9 +138,11 @@ void FiscalYearCreation::CreateCrossReferencing() {
     mblnSuccess = -1;
 }
 
-// Every copy points to the new year's copies of its approvers. When the
-// main approver was left behind, the backup's copy takes his place; a copy
-// never keeps an id of the displayed year.
+// Every copy of an employee who had a main approver points to the new
+// year's copies of his approvers; when the main approver was left behind,
+// the backup's copy takes his place. An employee without a main approver
+// keeps none: only his backup is pointed at its copy, since a copy never
+// keeps an id of the displayed year.
 void FiscalYearCreation::UpdateApproval() {
     auto rs = Query(QStringLiteral("SELECT RecordID, PreviousID, AttendanceApprovedBy_Main, "
                                    "AttendanceApprovedBy_Backup FROM Employees WHERE FiscalYear = ? "
@@ -168,7 +170,7 @@ void FiscalYearCreation::UpdateApproval() {
     for (const Copy& c : withApprovers) {
         qint32 main = newId(c.main);
         qint32 backup = newId(c.backup);
-        if (main == 0) std::swap(main, backup);
+        if (main == 0 && c.main > 0) std::swap(main, backup);
         Execute(update, ids({main, backup, c.id}));
     }
     mblnSuccess = -1;

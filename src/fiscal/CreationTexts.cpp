@@ -11,26 +11,26 @@ namespace fiscal {
 
 namespace {
 
-const QString kBreak = QStringLiteral("\r\n");
-const QString kTwoBreaks = QStringLiteral("\r\n\r\n");
+const QString kCreationBreak = QStringLiteral("\r\n");
+const QString kCreationTwoBreaks = QStringLiteral("\r\n\r\n");
 
-bool english() { return modCommon::gblnEnglish == -1; }
+bool creationEnglish() { return modCommon::gblnEnglish == -1; }
 
-QString pick(const char* en, const char* fr) { return QString::fromUtf8(english() ? en : fr); }
+QString creationPick(const char* en, const char* fr) { return QString::fromUtf8(creationEnglish() ? en : fr); }
 
-QString errorPart(long number, const QString& description) {
+QString creationErrorPart(long number, const QString& description) {
     return QString::number(number) + QStringLiteral(": ") + description;
 }
 
 QString tryAgain() {
-    return pick("Please try again and if the problem persists, contact your software distributor at the "
+    return creationPick("Please try again and if the problem persists, contact your software distributor at the "
                 "following e-mail address: ",
                 "Veuillez essayer à nouveau et si le problème persiste, contactez votre fournisseur du "
                 "logiciel au courriel suivant: ") +
            settings().supportAddress + QLatin1Char('.');
 }
 
-QString errorTitle() { return pick("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"); }
+QString creationErrorTitle() { return creationPick("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"); }
 
 // The unit words of the copy steps: English subject, French subject.
 struct Subject {
@@ -52,7 +52,7 @@ Subject subjectOf(CreationStep step) {
 // The wizard keeps every choice after a failed run, which a busy database
 // makes worth saying.
 QString withError(const QString& lead, long number, const QString& description) {
-    return modCommon::WithBusyNotice(lead + kTwoBreaks + errorPart(number, description) + kTwoBreaks + tryAgain(),
+    return modCommon::WithBusyNotice(lead + kCreationTwoBreaks + creationErrorPart(number, description) + kCreationTwoBreaks + tryAgain(),
                                      number);
 }
 
@@ -75,27 +75,27 @@ QString ProcedureName(CreationStep step) {
 }
 
 QString ProgressText(CreationStep step, const QString& typedName) {
-    const QString wait = pick("***  WAIT!...  ***", "***  VEUILLEZ PATIENTER!...  ***") + kBreak;
+    const QString wait = creationPick("***  WAIT!...  ***", "***  VEUILLEZ PATIENTER!...  ***") + kCreationBreak;
     const Subject subject = subjectOf(step);
     if (subject.en) {
-        if (english()) return wait + QStringLiteral("Reproducing the list of %1 in fiscal year ").arg(QLatin1String(subject.en)) + typedName;
+        if (creationEnglish()) return wait + QStringLiteral("Reproducing the list of %1 in fiscal year ").arg(QLatin1String(subject.en)) + typedName;
         return wait + QStringLiteral("Reproduction de la liste des %1 en cours...").arg(QString::fromUtf8(subject.fr));
     }
     switch (step) {
     case CreationStep::CreateFiscalYear:
-        return wait + (english() ? QStringLiteral("Setting up fiscal year ") + typedName
+        return wait + (creationEnglish() ? QStringLiteral("Setting up fiscal year ") + typedName
                                  : QString::fromUtf8("Création de l'année fiscale ") + typedName +
                                        QStringLiteral(" en cours..."));
     case CreationStep::CreateEntitlements:
-        return wait + (english() ? QStringLiteral("Reproducing the list of entitlements in fiscal year ") + typedName
+        return wait + (creationEnglish() ? QStringLiteral("Reproducing the list of entitlements in fiscal year ") + typedName
                                  : QString::fromUtf8("Reproduction du temps alloué aux employés en cours..."));
     case CreationStep::CreateCrossReferencing:
-        return wait + pick("Associating categories to departments...",
+        return wait + creationPick("Associating categories to departments...",
                            "Établissement des liens départements/catégories en cours...");
     case CreationStep::UpdateApproval:
-        return wait + pick("Updating employee information...", "Mise à jour du profil des employés en cours...");
+        return wait + creationPick("Updating employee information...", "Mise à jour du profil des employés en cours...");
     case CreationStep::ValidateNewFiscalYear:
-        return wait + pick("Verifying data integrity...", "Vérification de l'intégrité des données en cours...");
+        return wait + creationPick("Verifying data integrity...", "Vérification de l'intégrité des données en cours...");
     default: return wait;
     }
 }
@@ -105,7 +105,7 @@ CreationMessage StepFailedMessage(CreationStep step, const QString& typedName, l
     const Subject subject = subjectOf(step);
     QString lead;
     if (subject.en) {
-        lead = english() ? QStringLiteral("The following error has occurred as your list of %1 was being "
+        lead = creationEnglish() ? QStringLiteral("The following error has occurred as your list of %1 was being "
                                           "reproduced in fiscal year ")
                                    .arg(QLatin1String(subject.en))
                          : QString::fromUtf8("L'erreur suivante est survenue au moment où la liste de vos %1 "
@@ -113,34 +113,34 @@ CreationMessage StepFailedMessage(CreationStep step, const QString& typedName, l
                                    .arg(QString::fromUtf8(subject.fr));
         lead += typedName + QLatin1Char(':');
     } else if (step == CreationStep::CreateFiscalYear) {
-        lead = pick("The following error has occurred as the new fiscal year was being added to your database:",
+        lead = creationPick("The following error has occurred as the new fiscal year was being added to your database:",
                     "L'erreur suivante est survenue au moment où la nouvelle année fiscale s'inscrivait dans "
                     "votre banque de données:");
     } else {
-        lead = pick("The following error has occurred:", "L'erreur suivante est survenue:");
+        lead = creationPick("The following error has occurred:", "L'erreur suivante est survenue:");
     }
-    return {errorTitle(), withError(lead, number, description)};
+    return {creationErrorTitle(), withError(lead, number, description)};
 }
 
 CreationMessage LockFailedMessage(long number, const QString& description) {
-    return {pick("UNABLE TO PROCEED:", "UNE ERREUR EST SURVENUE:"),
-            withError(pick("The following error has occurred:", "L'erreur suivante est survenue:"), number,
+    return {creationPick("UNABLE TO PROCEED:", "UNE ERREUR EST SURVENUE:"),
+            withError(creationPick("The following error has occurred:", "L'erreur suivante est survenue:"), number,
                       description)};
 }
 
 CreationMessage UnlockFailedMessage(long number, const QString& description) {
-    return {pick("A FATAL ERROR HAS OCCURRED:", "UNE ERREUR FATALE EST SURVENUE:"),
-            pick("The following error has occurred as the system was being unlocked:",
+    return {creationPick("A FATAL ERROR HAS OCCURRED:", "UNE ERREUR FATALE EST SURVENUE:"),
+            creationPick("The following error has occurred as the system was being unlocked:",
                  "L'erreur suivante est survenue:") +
-                kTwoBreaks + errorPart(number, description) + kTwoBreaks +
-                pick("Please contact your software distributor at the following e-mail address: ",
+                kCreationTwoBreaks + creationErrorPart(number, description) + kCreationTwoBreaks +
+                creationPick("Please contact your software distributor at the following e-mail address: ",
                      "Veuillez contacter votre fournisseur du logiciel au courriel suivant: ") +
                 settings().supportAddress + QLatin1Char('.')};
 }
 
 CreationMessage CommitFailedMessage(long number, const QString& description) {
-    return {errorTitle(),
-            withError(pick("The following error has occurred:", "L'erreur suivante est survenue:"), number,
+    return {creationErrorTitle(),
+            withError(creationPick("The following error has occurred:", "L'erreur suivante est survenue:"), number,
                       description)};
 }
 
@@ -168,7 +168,7 @@ CreationMessage CountDiffersMessage(CountedRows rows, qint64 found, qint64 expec
     };
     const Pieces& p = table[int(rows)];
     QString text;
-    if (english()) {
+    if (creationEnglish()) {
         text = QStringLiteral("The number of %1 that were just reproduced (").arg(QLatin1String(p.en1)) +
                QString::number(found) +
                QStringLiteral(") is not equal to the number of %1 that should ").arg(QLatin1String(p.en2)) +
@@ -177,43 +177,43 @@ CreationMessage CountDiffersMessage(CountedRows rows, qint64 found, qint64 expec
         text = QString::fromUtf8(p.fr1) + QString::number(found) + QString::fromUtf8(p.fr2) +
                QString::fromUtf8(p.frFeminine);
     }
-    text += typedName + QStringLiteral(" (") + QString::number(expected) + QStringLiteral(").") + kTwoBreaks +
+    text += typedName + QStringLiteral(" (") + QString::number(expected) + QStringLiteral(").") + kCreationTwoBreaks +
             tryAgain();
-    return {errorTitle(), text};
+    return {creationErrorTitle(), text};
 }
 
 CreationMessage ConfirmationQuestion(const QString& typedName) {
-    return {pick("CREATION OF A NEW FISCAL YEAR", "CRÉATION D'UNE NOUVELLE ANNÉE FISCALE"),
-            pick("Do you wish to proceed with the creation of fiscal year ",
+    return {creationPick("CREATION OF A NEW FISCAL YEAR", "CRÉATION D'UNE NOUVELLE ANNÉE FISCALE"),
+            creationPick("Do you wish to proceed with the creation of fiscal year ",
                  "Souhaitez-vous procéder à la création de l'année fiscale ") +
                 typedName + QLatin1Char('?')};
 }
 
 CreationMessage CompletedMessage(const QString& typedName) {
-    return {pick("OPERATION COMPLETED:", "OPÉRATION COMPLÉTÉE:"),
-            pick("Fiscal year «", "L'année fiscale «") + typedName +
-                pick("» is now active!", "» est maintenant active!")};
+    return {creationPick("OPERATION COMPLETED:", "OPÉRATION COMPLÉTÉE:"),
+            creationPick("Fiscal year «", "L'année fiscale «") + typedName +
+                creationPick("» is now active!", "» est maintenant active!")};
 }
 
 CreationMessage AdministratorOnlyMessage(const QString& administratorName) {
-    return {pick("OPERATION DENIED!", "OPÉRATION REFUSÉE!"),
-            pick("The system administrator (", "L'administrateur du système (") + administratorName +
-                pick(") is the only user authorized to perform this operation!",
+    return {creationPick("OPERATION DENIED!", "OPÉRATION REFUSÉE!"),
+            creationPick("The system administrator (", "L'administrateur du système (") + administratorName +
+                creationPick(") is the only user authorized to perform this operation!",
                      ") est la seule personne autorisée à effecturer cette opération!")};
 }
 
 CreationMessage ClosedYearMessage(const QString& displayedYearName) {
-    return {pick("OPERATION DENIED!", "OPÉRATION REFUSÉE!"),
-            pick("Fiscal year «", "L'année fiscale «") + displayedYearName +
-                pick("» is closed: a new fiscal year may only be created while the displayed fiscal year is "
+    return {creationPick("OPERATION DENIED!", "OPÉRATION REFUSÉE!"),
+            creationPick("Fiscal year «", "L'année fiscale «") + displayedYearName +
+                creationPick("» is closed: a new fiscal year may only be created while the displayed fiscal year is "
                      "open!",
                      "» est fermée: une nouvelle année fiscale ne peut être créée que lorsque l'année fiscale "
                      "affichée est ouverte!")};
 }
 
 CreationMessage TooManyOpenYearsMessage(const QString& oldestOpenYearName) {
-    return {pick("ACTION NOT AUTHORIZED!", "OPÉRATION REFUSÉE!"),
-            pick("There cannot be more than two fiscal years ACTIVE at the same time! Before proceeding with "
+    return {creationPick("ACTION NOT AUTHORIZED!", "OPÉRATION REFUSÉE!"),
+            creationPick("There cannot be more than two fiscal years ACTIVE at the same time! Before proceeding with "
                  "the creation of a new fiscal year, you will first be required to close fiscal year «",
                  "Il ne peut y avoir plus de deux années fiscales ACTIVES en même temps! Avant de pouvoir "
                  "procéder à la création d'une nouvelle année fiscale vous devrez d'abord fermer l'année «") +
@@ -221,13 +221,13 @@ CreationMessage TooManyOpenYearsMessage(const QString& oldestOpenYearName) {
 }
 
 CreationMessage NameUsedMessage() {
-    return {pick("ERROR:", "ERREUR:"),
-            pick("This fiscal year name has already been used!", "Ce nom d'année fiscale a déjà été utilisé!")};
+    return {creationPick("ERROR:", "ERREUR:"),
+            creationPick("This fiscal year name has already been used!", "Ce nom d'année fiscale a déjà été utilisé!")};
 }
 
 CreationMessage NoEmployeeMessage() {
-    return {pick("ERROR:", "ERREUR:"),
-            pick("Before you may proceed with the creation of a new fiscal year, you must first create your list "
+    return {creationPick("ERROR:", "ERREUR:"),
+            creationPick("Before you may proceed with the creation of a new fiscal year, you must first create your list "
                  "of organizations, departments and employees in the current fiscal year!",
                  "Avant que vous ne puissiez procéder à la création d'une nouvelle année fiscale, vous devrez "
                  "d'abord procéder à la création de vos organisations, départements et employés dans l'année "
@@ -235,12 +235,12 @@ CreationMessage NoEmployeeMessage() {
 }
 
 CreationMessage YearCreatedMeanwhileMessage(const QString& otherYearName, qint32 startDate) {
-    return {pick("ACTION NOT AUTHORIZED!", "OPÉRATION REFUSÉE!"),
-            pick("Another fiscal year («", "Une autre année fiscale («") + otherYearName +
-                pick("») was created in the meantime and already starts on ",
+    return {creationPick("ACTION NOT AUTHORIZED!", "OPÉRATION REFUSÉE!"),
+            creationPick("Another fiscal year («", "Une autre année fiscale («") + otherYearName +
+                creationPick("») was created in the meantime and already starts on ",
                      "») a été créée entre-temps et commence déjà le ") +
                 DisplayDate(startDate) +
-                pick("! Please close this wizard and open it again to prepare the next fiscal year.",
+                creationPick("! Please close this wizard and open it again to prepare the next fiscal year.",
                      "! Veuillez fermer cet assistant et l'ouvrir à nouveau afin de préparer la prochaine "
                      "année fiscale.")};
 }

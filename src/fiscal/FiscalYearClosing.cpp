@@ -1,16 +1,22 @@
 #include "fiscal/FiscalYearClosing.h"
 
+#include "attendance/HoursText.h"
+#include "core/AdministratorAtWork.h"
 #include "core/Environment.h"
 #include "core/Logs.h"
 #include "core/modCommon.h"
 #include "fiscal/ClosingTexts.h"
 #include "ui/MessageBox.h"
 
+#include <map>
+#include <set>
+#include <utility>
+
 namespace fiscal {
 
 namespace {
 
-int show(const CreationMessage& m, int buttonSet, int picture) {
+int closingShow(const CreationMessage& m, int buttonSet, int picture) {
     return modCommon::ShowMessage(m.title, m.text, buttonSet, picture);
 }
 
@@ -19,39 +25,59 @@ int show(const CreationMessage& m, int buttonSet, int picture) {
 FiscalYearClosing::FiscalYearClosing(dao::Database db) : db_(std::move(db)) {}
 
 ClosingOutcome FiscalYearClosing::Refuse(const CreationMessage& message) {
-    show(message, 0, 1);
+    closingShow(message, 0, 1);
     return ClosingOutcome::Refused;
 }
 
 ClosingOutcome FiscalYearClosing::CloseFiscalYear(const ClosingOrder& order) {
     using namespace modCommon;
-    if (show(CloseConfirmationQuestion(order.yearName), gblnEnglish == -1 ? 4 : 9, 0) == 7)
+    if (closingShow(CloseConfirmationQuestion(order.yearName), gblnEnglish == -1 ? 4 : 9, 0) == 7)
         return ClosingOutcome::Declined;
     if (onStarted) onStarted();
     if (onProgress) onProgress(ClosingHeading());
     today_ = dayNumber(environment().today());
     std::optional<CreationMessage> refusal;
+    // Announced while the lock is held, so that the others' saves can say
+    // who holds it.
+    struct Announced {
+        dao::Database db;
+        bool marked;
+        // Taken back as soon as the transaction is over, before any
+        // message: the administrator's own failure is not told as his work.
+        void end() {
+            if (marked) atwork::Unmark(db);
+            marked = false;
+        }
+        ~Announced() { end(); }
+    } announced{db_, atwork::Mark(db_, atwork::kClosingYear)};
     try {
         // A refusal rolls back before its message is shown, so the lock is
-        // not held while the administrator reads it.
-        dao::Transaction transaction(db_);
+        // not held while the administrator reads it. Exclusive: no record is
+        // saved elsewhere between the balances read and their carrying.
+        dao::Transaction transaction(db_, true);
         refusal = WriteClosing(order);
         if (!refusal) {
             if (statementProbe) statementProbe(QStringLiteral("COMMIT"));
             transaction.Commit();
         }
     } catch (const dao::DaoError& e) {
+        announced.end();
         try {
             LogError(e.number(), e.description(), QStringLiteral("frmCloseFiscalYear"),
                      QStringLiteral("CloseFiscalYear"), QString(), CurrentMoment());
         } catch (const dao::DaoError&) {
             // The log cannot be written: the user sees the message.
         }
-        show(ClosingFailedMessage(e.number(), e.description()), 0, 0);
+        closingShow(ClosingFailedMessage(e.number(), e.description()), 0, 0);
         return ClosingOutcome::Failed;
     }
+    announced.end();
+    if (refusal && balancesMoved_) {
+        closingShow(*refusal, 0, 2);
+        return ClosingOutcome::BalancesMoved;
+    }
     if (refusal) return Refuse(*refusal);
-    show(ClosingCompletedMessage(order.yearName), 0, 3);
+    closingShow(ClosingCompletedMessage(order.yearName), 0, 3);
     return ClosingOutcome::Completed;
 }
 
@@ -65,6 +91,14 @@ std::optional<CreationMessage> FiscalYearClosing::WriteClosing(const ClosingOrde
                            "WHERE RecordID = ? AND ClosedDate = 0"),
             {today_, order.fiscalYear});
     if (db_.RecordsAffected() != 1) return AlreadyClosedMessage(order.yearName);
+
+    // What is carried is what stands now, under the closing's write lock,
+    // not what was read when the lists loaded: workstations may have saved
+    // records since. A change is shown before anything is written.
+    if (const QStringList moved = BalancesMovedSinceShown(order); !moved.isEmpty()) {
+        balancesMoved_ = true;
+        return BalancesMovedMessage(moved);
+    }
 
     int done = 0;
     for (const EntitlementBalanceLine& line : order.entitlements) {
@@ -99,6 +133,48 @@ std::optional<CreationMessage> FiscalYearClosing::WriteClosing(const ClosingOrde
         if (onProgress) onProgress(TimeBanksProcessedText(done));
     }
     return std::nullopt;
+}
+
+namespace {
+
+using EntitlementKey = std::pair<qint32, qint32>;
+EntitlementKey keyOf(const EntitlementBalanceLine& l) { return {l.successorEmployee, l.successorCategory}; }
+qint32 keyOf(const TimeBankBalanceLine& l) { return l.successorEmployee; }
+
+// Compares the lines shown with those read now; `now` leaves with the ticks
+// of the lines shown. A change in the category a time bank goes to follows
+// its balance's sign, so the balance alone tells.
+template <class Line>
+void compareLines(const std::vector<Line>& shown, std::vector<Line>& now, QStringList& changes) {
+    std::map<decltype(keyOf(std::declval<Line>())), const Line*> shownByKey;
+    for (const Line& l : shown) shownByKey.emplace(keyOf(l), &l);
+    std::set<decltype(keyOf(std::declval<Line>()))> seen;
+    for (Line& l : now) {
+        seen.insert(keyOf(l));
+        const auto it = shownByKey.find(keyOf(l));
+        if (it == shownByKey.end()) {
+            Line before = l;
+            before.balance = 0;
+            changes << BalanceChangeLine(before.text(), attendance::HoursText(l.balance));
+            continue;
+        }
+        l.ticked = it->second->ticked;
+        if (it->second->balance != l.balance)
+            changes << BalanceChangeLine(it->second->text(), attendance::HoursText(l.balance));
+    }
+    for (const Line& l : shown)
+        if (!seen.count(keyOf(l))) changes << BalanceChangeLine(l.text(), attendance::HoursText(0));
+}
+
+} // namespace
+
+QStringList FiscalYearClosing::BalancesMovedSinceShown(const ClosingOrder& order) {
+    entitlementsNow = LoadEntitlementBalances(db_, order.fiscalYear, order.yearEnd);
+    timeBanksNow = LoadTimeBankBalances(db_, order.fiscalYear, order.yearEnd).lines;
+    QStringList changes;
+    compareLines(order.entitlements, entitlementsNow, changes);
+    compareLines(order.timeBanks, timeBanksNow, changes);
+    return changes;
 }
 
 void FiscalYearClosing::Execute(const QString& sql, const QVariantList& params) {

@@ -6,8 +6,10 @@
 //
 // Everything is written in one transaction, which first checks that the
 // next year exists, that the year is still open (read again inside the
-// transaction, so a year closed meanwhile elsewhere is refused) and that
-// every ticked entitlement balance has its successor's row. A refusal or a
+// transaction, so a year closed meanwhile elsewhere is refused), that the
+// balances stand as shown (read again under the lock: a change is reported
+// with the new figures and nothing is written) and that every ticked
+// entitlement balance has its successor's row. A refusal or a
 // failure writes nothing, so running the closing again adds each balance
 // once. The class shows its question and messages through the prompter.
 #include "db/Dao.h"
@@ -26,7 +28,9 @@ struct ClosingOrder {
     std::vector<TimeBankBalanceLine> timeBanks;
 };
 
-enum class ClosingOutcome { Declined, Refused, Failed, Completed };
+// BalancesMoved: the balances read at FINISH differ from those shown;
+// nothing was written and the closing holds the balances as they stand.
+enum class ClosingOutcome { Declined, Refused, Failed, Completed, BalancesMoved };
 
 class FiscalYearClosing {
 public:
@@ -42,15 +46,24 @@ public:
 
     ClosingOutcome CloseFiscalYear(const ClosingOrder& order);
 
+    // After BalancesMoved: every balance as it stands, each line shown before
+    // keeping the tick it had, a new one taking its own.
+    std::vector<EntitlementBalanceLine> entitlementsNow;
+    std::vector<TimeBankBalanceLine> timeBanksNow;
+
 private:
     ClosingOutcome Refuse(const CreationMessage& message);
     // The checks and the writes, inside the transaction; a refusal message
     // when the closing cannot go on.
     std::optional<CreationMessage> WriteClosing(const ClosingOrder& order);
+    // The balances read again inside the closing's transaction, under its
+    // write lock, against those shown: the changes, one line each.
+    QStringList BalancesMovedSinceShown(const ClosingOrder& order);
     void Execute(const QString& sql, const QVariantList& params);
 
     dao::Database db_;
     qint32 today_ = 0;
+    bool balancesMoved_ = false;
 };
 
 } // namespace fiscal

@@ -1,9 +1,11 @@
 #include "fiscal/FiscalYearCreation.h"
 
+#include "core/AdministratorAtWork.h"
 #include "core/Environment.h"
 #include "core/Logs.h"
 #include "core/modCommon.h"
 #include "db/DatabaseSchema.h"
+#include "db/SqlText.h"
 #include "fiscal/FiscalYearSuccession.h"
 #include "ui/MessageBox.h"
 
@@ -21,7 +23,7 @@ std::function<void()>& nextYearEnabler() {
     return enabler;
 }
 
-void show(const CreationMessage& m, int buttonSet, int picture) {
+void creationShow(const CreationMessage& m, int buttonSet, int picture) {
     modCommon::ShowMessage(m.title, m.text, buttonSet, picture);
 }
 
@@ -77,7 +79,7 @@ CreationResult FiscalYearCreation::GenerateNewFiscalYear(const CreationOrder& or
     UnlockSystem();
     if (mblnSuccess == 0) return {CreationOutcome::Failed, 0};
 
-    show(CompletedMessage(order.typedName), 0, 3);
+    creationShow(CompletedMessage(order.typedName), 0, 3);
     giNextFiscalYear = miNewFiscalYear;
     gsNextFiscalYear = order.typedName.trimmed();
     if (nextYearEnabler()) nextYearEnabler()();
@@ -87,11 +89,11 @@ CreationResult FiscalYearCreation::GenerateNewFiscalYear(const CreationOrder& or
 bool FiscalYearCreation::IsAllowedToCreate() {
     using namespace modCommon;
     if (gsUserName != QLatin1String("ADMIN")) {
-        show(AdministratorOnlyMessage(gsAdministratorName), 0, 0);
+        creationShow(AdministratorOnlyMessage(gsAdministratorName), 0, 0);
         return false;
     }
     if (glFiscalYearClosedDate != 0) {
-        show(ClosedYearMessage(gsFiscalYear), 0, 0);
+        creationShow(ClosedYearMessage(gsFiscalYear), 0, 0);
         return false;
     }
     return true;
@@ -101,6 +103,9 @@ void FiscalYearCreation::LockSystem() {
     // The transaction takes the writers' lock: a second workstation waits,
     // then gets the lock error here and writes nothing.
     mblnSuccess = 0;
+    // Announced before the lock is taken, so that the others' saves can say
+    // who holds it; a creation that does not go through takes it back.
+    marked_ = atwork::Mark(db_, atwork::kCreatingYear);
     try {
         Probe(QStringLiteral("BEGIN"));
         db_.BeginTrans(false);
@@ -110,7 +115,7 @@ void FiscalYearCreation::LockSystem() {
         mblnSuccess = -1;
     } catch (const dao::DaoError& e) {
         AbortFiscalYearCreation();
-        show(LockFailedMessage(e.number(), e.description()), 0, 0);
+        creationShow(LockFailedMessage(e.number(), e.description()), 0, 0);
     }
 }
 
@@ -141,18 +146,19 @@ CreationOutcome FiscalYearCreation::CheckUnderLock() {
         }
     } catch (const dao::DaoError& e) {
         AbortFiscalYearCreation();
-        show(LockFailedMessage(e.number(), e.description()), 0, 0);
+        creationShow(LockFailedMessage(e.number(), e.description()), 0, 0);
         return CreationOutcome::Refused;
     }
     if (!refusal) return CreationOutcome::Completed;
     AbortFiscalYearCreation();
-    show(*refusal, 0, 0);
+    creationShow(*refusal, 0, 0);
     return outcome;
 }
 
 void FiscalYearCreation::RunStep(CreationStep step, void (FiscalYearCreation::*work)()) {
     mblnSuccess = 0;
     lastStatement_.clear();
+    lastParams_.clear();
     if (onProgress) onProgress(ProgressText(step, order_->typedName));
     sinceRepaint_.restart();
     try {
@@ -167,8 +173,9 @@ void FiscalYearCreation::RunStep(CreationStep step, void (FiscalYearCreation::*w
 void FiscalYearCreation::StepFailed(CreationStep step, const dao::DaoError& error) {
     mblnSuccess = 0;
     AbortFiscalYearCreation();
-    show(StepFailedMessage(step, order_->typedName, error.number(), error.description()), 0, 0);
-    logError(error, ProcedureName(step), lastStatement_);
+    creationShow(StepFailedMessage(step, order_->typedName, error.number(), error.description()), 0, 0);
+    // The statement with its values: the log shows the row that failed.
+    logError(error, ProcedureName(step), dao::sql::withValues(lastStatement_, lastParams_));
 }
 
 void FiscalYearCreation::UnlockSystem() {
@@ -179,7 +186,7 @@ void FiscalYearCreation::UnlockSystem() {
                 {QLatin1String(schema::kSacStatusAtRest), float(dayNumberWithFraction(environment().now()))});
     } catch (const dao::DaoError& e) {
         AbortFiscalYearCreation();
-        show(UnlockFailedMessage(e.number(), e.description()), 0, 4);
+        creationShow(UnlockFailedMessage(e.number(), e.description()), 0, 4);
         logError(e, QStringLiteral("UnlockSystem"), lastStatement_);
         return;
     }
@@ -190,7 +197,7 @@ void FiscalYearCreation::UnlockSystem() {
         mblnSuccess = -1;
     } catch (const dao::DaoError& e) {
         AbortFiscalYearCreation();
-        show(CommitFailedMessage(e.number(), e.description()), 0, 0);
+        creationShow(CommitFailedMessage(e.number(), e.description()), 0, 0);
         logError(e, QStringLiteral("GenerateNewFiscalYear"), lastStatement_);
     }
 }
@@ -203,6 +210,8 @@ void FiscalYearCreation::AbortFiscalYearCreation() {
     } catch (const dao::DaoError&) {
         // The connection is gone: the engine has dropped the transaction.
     }
+    if (marked_) atwork::Unmark(db_);
+    marked_ = false;
 }
 
 void FiscalYearCreation::Probe(const QString& sql) {
@@ -211,6 +220,7 @@ void FiscalYearCreation::Probe(const QString& sql) {
 
 void FiscalYearCreation::Execute(const QString& sql, const QVariantList& params) {
     lastStatement_ = sql;
+    lastParams_ = params;
     Probe(sql);
     db_.Execute(sql, params);
     KeepAlive();
@@ -218,6 +228,7 @@ void FiscalYearCreation::Execute(const QString& sql, const QVariantList& params)
 
 dao::Recordset FiscalYearCreation::Query(const QString& sql, const QVariantList& params) {
     lastStatement_ = sql;
+    lastParams_ = params;
     Probe(sql);
     dao::Recordset rs = db_.OpenRecordset(sql, params);
     KeepAlive();
@@ -226,6 +237,7 @@ dao::Recordset FiscalYearCreation::Query(const QString& sql, const QVariantList&
 
 qint64 FiscalYearCreation::Count(const QString& sql, const QVariantList& params) {
     lastStatement_ = sql;
+    lastParams_ = params;
     Probe(sql);
     return db_.Scalar(sql, params).toLongLong();
 }

@@ -76,9 +76,11 @@ private:
     void KeepAlive();
 
     dao::Database db_;
+    bool marked_ = false;  // the status row announces this creation
     const CreationOrder* order_ = nullptr;
     qint32 today_ = 0;
     QString lastStatement_;
+    QVariantList lastParams_;
     QElapsedTimer sinceRepaint_;
 };
 

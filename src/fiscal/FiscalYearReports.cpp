@@ -17,12 +17,12 @@ constexpr double kTop = 1000, kLeft = 1000, kRight = 11000;
 // the second one.
 constexpr double kTableBottom = 1700, kSectionBottom = 2300;
 
-QString pick(bool english, const char* en, const char* fr) {
+QString reportsPick(bool english, const char* en, const char* fr) {
     return QString::fromUtf8(english ? en : fr);
 }
 
-QString yesNo(bool english, bool ticked) {
-    return ticked ? pick(english, "YES", "OUI") : pick(english, "NO", "NON");
+QString reportsYesNo(bool english, bool ticked) {
+    return ticked ? reportsPick(english, "YES", "OUI") : reportsPick(english, "NO", "NON");
 }
 
 struct Column {
@@ -33,6 +33,7 @@ struct Column {
 struct TableLayout {
     std::vector<Column> columns;
     std::vector<double> dividers;
+    bool entitlements = false;  // the entitlements table, else a list of names
 };
 
 // The running state of one printout: page number and the top of the table
@@ -49,11 +50,11 @@ public:
         s_.SetFont(QStringLiteral("Arial"), 14, true);
         s_.Print(ui::VersionLine(), true);
         s_.CurrentX = kLeft;
-        s_.Print(pick(english_, en, fr), true);
+        s_.Print(reportsPick(english_, en, fr), true);
         s_.EndLine();
         s_.SetFont(QStringLiteral("Arial"), 12, true);
         s_.CurrentX = kLeft;
-        s_.Print(pick(english_, "Fiscal year ", "Année fiscale ") + year, true);
+        s_.Print(reportsPick(english_, "Fiscal year ", "Année fiscale ") + year, true);
         s_.EndLine();
         s_.EndLine();
         number_ = 1;
@@ -121,6 +122,15 @@ public:
 
 private:
     void Header() {
+        if (table_->entitlements) PrintEntitlementsHeader();
+        else PrintListsHeader();
+    }
+    // The boxed column header of a list of names, and of the entitlements:
+    // the two differ by their layout only.
+    void PrintListsHeader() { ColumnHeader(); }
+    void PrintEntitlementsHeader() { ColumnHeader(); }
+
+    void ColumnHeader() {
         s_.SetBold(true);
         const double top = s_.CurrentY;
         const auto& columns = table_->columns;
@@ -163,7 +173,7 @@ void ListRows(ReportPages& pages, const std::vector<PrintedItem>& items, bool en
         s.CurrentX = 1100;
         s.Print(items[i].text);
         s.CurrentX = 9800;
-        s.Print(yesNo(english, items[i].ticked), true);
+        s.Print(reportsYesNo(english, items[i].ticked), true);
         pages.AfterRow(items.size() - i - 1);
     }
     pages.CloseBox();
@@ -220,14 +230,15 @@ std::vector<PrintedItem> PrintedItems(const QListWidget* list) {
 }
 
 int DrawPreparationReport(ui::PrintSurface& page, const PreparationReport& report, bool english) {
-    const auto u = [english](const char* en, const char* fr) { return pick(english, en, fr); };
+    const auto u = [english](const char* en, const char* fr) { return reportsPick(english, en, fr); };
     const TableLayout list{{{u("Name", "Nom"), 5000}, {u("Re-create?", "Re-créer?"), 10000}}, {9000}};
     const TableLayout entitlements{{{u("Department / Organization", "Département / Organisation"), 2500},
                                     {u("Employee", "Employé(e)"), 5500},
                                     {u("Category", "Catégorie"), 8500},
                                     {QStringLiteral("Hrs"), 10250},
                                     {QStringLiteral("Min"), 10750}},
-                                   {4000, 7000, 10000, 10500}};
+                                   {4000, 7000, 10000, 10500},
+                                   true};
     const std::pair<QString, const std::vector<PrintedItem>*> lists[] = {
         {u("List of organizations defined in fiscal year ", "Liste des organisations actives durant l'année fiscale "),
          &report.organizations},
@@ -268,7 +279,7 @@ int DrawPreparationReport(ui::PrintSurface& page, const PreparationReport& repor
 }
 
 int DrawClosingReport(ui::PrintSurface& page, const ClosingReport& report, bool english) {
-    const auto u = [english](const char* en, const char* fr) { return pick(english, en, fr); };
+    const auto u = [english](const char* en, const char* fr) { return reportsPick(english, en, fr); };
     const TableLayout table{{{u("Name", "Nom"), 2750},
                              {u("Category", "Catégorie"), 6250},
                              {u("Balance", "Solde"), 9000},
@@ -282,7 +293,7 @@ int DrawClosingReport(ui::PrintSurface& page, const ClosingReport& report, bool 
             // The balance whole, up to the fields the list keeps after it.
             pages.RightAligned(text.mid(52).section(QStringLiteral("//"), 0, 0).trimmed(), 9900);
             page.CurrentX = 10100;
-            page.Print(yesNo(english, items[i].ticked), true);
+            page.Print(reportsYesNo(english, items[i].ticked), true);
             pages.AfterRow(items.size() - i - 1);
         }
         pages.CloseBox();

@@ -6,39 +6,39 @@ namespace fiscal {
 
 namespace {
 
-bool english() { return modCommon::gblnEnglish == -1; }
-QString u(const char* text) { return QString::fromUtf8(text); }
+bool wizardEnglish() { return modCommon::gblnEnglish == -1; }
+QString wizardUtf8(const char* text) { return QString::fromUtf8(text); }
 
-const QString kTwo = QStringLiteral("\r\n\r\n");
+const QString kWizardTwo = QStringLiteral("\r\n\r\n");
 
-QString step1Details() {
-    if (english())
-        return u("This wizard was designed to simplify and automate the process of creating a new fiscal year. In "
+QString wizardStep1Details() {
+    if (wizardEnglish())
+        return wizardUtf8("This wizard was designed to simplify and automate the process of creating a new fiscal year. In "
                  "TALLYRA, the creation of a new fiscal year includes the following tasks:") +
-               kTwo +
-               u(" » Reproducing the list of active ORGANIZATIONS into the new year\r\n"
+               kWizardTwo +
+               wizardUtf8(" » Reproducing the list of active ORGANIZATIONS into the new year\r\n"
                  " » Reproducing the list of active DEPARTMENTS into the new year\r\n"
                  " » Reproducing the list of active GROUPS into the new year\r\n"
                  " » Reproducing the list of active EMPLOYEES into the new year\r\n"
                  " » Reproducing the list of active CATEGORIES into the new year") +
-               kTwo +
-               u("This wizard will let you review all the records which are about to be reproduced in the new fiscal "
+               kWizardTwo +
+               wizardUtf8("This wizard will let you review all the records which are about to be reproduced in the new fiscal "
                  "year and exclude those records which may no longer be needed.") +
-               kTwo + u("First, you must assign a name to the new fiscal year.");
-    return u("Cet assistant a été conçu dans le but de simplifier et de faciliter le démarrage d'une nouvelle année "
+               kWizardTwo + wizardUtf8("First, you must assign a name to the new fiscal year.");
+    return wizardUtf8("Cet assistant a été conçu dans le but de simplifier et de faciliter le démarrage d'une nouvelle année "
              "fiscale. Dans TALLYRA, la création d'une nouvelle année fiscale est un processus qui englobe les tâches "
              "suivantes:") +
-           kTwo +
-           u(" » Reproduction des ORGANISATIONS dans la nouvelle année\r\n"
+           kWizardTwo +
+           wizardUtf8(" » Reproduction des ORGANISATIONS dans la nouvelle année\r\n"
              " » Reproduction des DÉPARTEMENTS dans la nouvelle année\r\n"
              " » Reproduction des GROUPES dans la nouvelle année\r\n"
              " » Reproduction des EMPLOYÉS dans la nouvelle année\r\n"
              " » Reproduction des CATÉGORIES dans la nouvelle année") +
-           kTwo +
-           u("Cet assistant vous permettra de réviser toutes les données qui sont sur le point d'être reproduites "
+           kWizardTwo +
+           wizardUtf8("Cet assistant vous permettra de réviser toutes les données qui sont sur le point d'être reproduites "
              "dans la nouvelle année fiscale et, au besoin, d'exclure les enregistrements qui ne seraient plus "
              "nécessaires.") +
-           kTwo + u("Tout d'abord, vous devez assigner un nom à la nouvelle année fiscale.");
+           kWizardTwo + wizardUtf8("Tout d'abord, vous devez assigner un nom à la nouvelle année fiscale.");
 }
 
 // Steps 2 to 6: the list's introduction, how to exclude an item from it,
@@ -90,17 +90,17 @@ QString listDetails(int step, const QString& year, const QString& name) {
          ", il vous suffit de retirer le crochet à la gauche de catégorie à exclure.", nullptr},
     };
     const Words& w = words[step - 2];
-    const bool en = english();
-    QString text = u(en ? w.enIntro : w.frIntro) + year + QStringLiteral(".") + kTwo + u(en ? w.enExclude : w.frExclude) +
-                   name + u(en ? w.enEnd : w.frEnd);
-    if (const char* note = en ? w.enNote : w.frNote) text += kTwo + u(note) + name + QStringLiteral("!");
+    const bool en = wizardEnglish();
+    QString text = wizardUtf8(en ? w.enIntro : w.frIntro) + year + QStringLiteral(".") + kWizardTwo + wizardUtf8(en ? w.enExclude : w.frExclude) +
+                   name + wizardUtf8(en ? w.enEnd : w.frEnd);
+    if (const char* note = en ? w.enNote : w.frNote) text += kWizardTwo + wizardUtf8(note) + name + QStringLiteral("!");
     return text;
 }
 
 } // namespace
 
 StepTexts WizardStepTexts(int step, const QString& year, const QString& name) {
-    const bool en = english();
+    const bool en = wizardEnglish();
     static const char* const descriptions[][2] = {
         {"NAMING THE NEW FISCAL YEAR", "ASSIGNER UN NOM À L'ANNÉE FISCALE"},
         {"REPRODUCING LIST OF ORGANIZATIONS", "REPRODUCTION DE LA LISTE DES ORGANISATIONS"},
@@ -112,37 +112,37 @@ StepTexts WizardStepTexts(int step, const QString& year, const QString& name) {
         {"FINAL REVISION", "RÉVISION FINALE"},
     };
     StepTexts t;
-    t.title = en ? u("CREATION OF A NEW FISCAL YEAR") : u("CRÉATION D'UNE NOUVELLE ANNÉE FISCALE");
-    t.description = u(descriptions[step >= 1 && step <= 7 ? step - 1 : 7][en ? 0 : 1]);
+    t.title = en ? wizardUtf8("CREATION OF A NEW FISCAL YEAR") : wizardUtf8("CRÉATION D'UNE NOUVELLE ANNÉE FISCALE");
+    t.description = wizardUtf8(descriptions[step >= 1 && step <= 7 ? step - 1 : 7][en ? 0 : 1]);
     switch (step) {
-    case 1: t.details = step1Details(); break;
+    case 1: t.details = wizardStep1Details(); break;
     case 2: case 3: case 4: case 5: case 6: t.details = listDetails(step, year, name); break;
     case 7:
-        t.details = en ? u("Below is a list of your employees' annual entitlements for each of the categories of "
+        t.details = en ? wizardUtf8("Below is a list of your employees' annual entitlements for each of the categories of "
                            "attendance which you are about to reproduce in fiscal year ") +
-                             name + QStringLiteral(".") + kTwo +
-                             u("You can modify any of those entitlements simply by clicking in the «Hours» or «Minutes» column. ")
-                       : u("La grille ci-dessous contient le temps alloué annuellement à vos employés pour chacune des "
+                             name + QStringLiteral(".") + kWizardTwo +
+                             wizardUtf8("You can modify any of those entitlements simply by clicking in the «Hours» or «Minutes» column. ")
+                       : wizardUtf8("La grille ci-dessous contient le temps alloué annuellement à vos employés pour chacune des "
                            "catégories d'absentéisme que vous vous apprêtez à recréer dans l'année fiscale ") +
-                             name + QStringLiteral(".") + kTwo +
-                             u("Si vous souhaitez apporter des modifications à l'un ou l'autre des enregistrements "
+                             name + QStringLiteral(".") + kWizardTwo +
+                             wizardUtf8("Si vous souhaitez apporter des modifications à l'un ou l'autre des enregistrements "
                                "affichés dans la grille, il vous suffit de cliquer dans la colonne «Heures» ou «Minutes».");
         break;
     default:
-        t.details = en ? u("You have completed all the required steps for the creation of fiscal year ") + name +
-                             QStringLiteral(".") + kTwo +
-                             u("Please review the summary below and click on «FINISH» to proceed with the creation of "
+        t.details = en ? wizardUtf8("You have completed all the required steps for the creation of fiscal year ") + name +
+                             QStringLiteral(".") + kWizardTwo +
+                             wizardUtf8("Please review the summary below and click on «FINISH» to proceed with the creation of "
                                "the new fiscal year.") +
-                             kTwo +
-                             u("You may also print the detailed «New fiscal year preparation report» if you wish to "
+                             kWizardTwo +
+                             wizardUtf8("You may also print the detailed «New fiscal year preparation report» if you wish to "
                                "review the records which are about to be created in fiscal year ") +
                              name + QStringLiteral(".")
-                       : u("Vous avez complété toutes les étapes requises pour la création de l'année fiscale ") + name +
-                             QStringLiteral(".") + kTwo +
-                             u("Veuillez réviser le sommaire ci-après et cliquer sur «TERMINER» afin de procéder à la "
+                       : wizardUtf8("Vous avez complété toutes les étapes requises pour la création de l'année fiscale ") + name +
+                             QStringLiteral(".") + kWizardTwo +
+                             wizardUtf8("Veuillez réviser le sommaire ci-après et cliquer sur «TERMINER» afin de procéder à la "
                                "création de la nouvelle année fiscale.") +
-                             kTwo +
-                             u("Vous pouvez également imprimer le «Rapport de préparation d'année fiscale» si vous "
+                             kWizardTwo +
+                             wizardUtf8("Vous pouvez également imprimer le «Rapport de préparation d'année fiscale» si vous "
                                "souhaitez réviser les données qui sont sur le point d'être reproduites dans l'année "
                                "fiscale ") +
                              name + QStringLiteral(".");
@@ -152,20 +152,20 @@ StepTexts WizardStepTexts(int step, const QString& year, const QString& name) {
 }
 
 WizardCaptions WizardCaptionTexts() {
-    const bool en = english();
+    const bool en = wizardEnglish();
     WizardCaptions c;
-    c.window = en ? u("FISCAL YEAR CREATION WIZARD") : u("ASSISTANT À LA CRÉATION D'ANNÉE FISCALE");
-    c.cancel = en ? u("Cancel") : u("Annuler");
-    c.next = en ? u("Next") : u("Suivant");
-    c.finish = en ? u("FINISH") : u("TERMINER");
-    c.previous = en ? u("Previous") : u("Précédent");
-    c.printReport = en ? u("Print report") : u("Imprimer rapport");
-    c.fiscalYearName = en ? u("Fiscal year name:") : u("Nom de l'année fiscale:");
-    c.startDate = en ? u("Fiscal year start date") : u("Début de l'année fiscale");
-    c.endDate = en ? u("Fiscal year end date") : u("Fin de l'année fiscale");
+    c.window = en ? wizardUtf8("FISCAL YEAR CREATION WIZARD") : wizardUtf8("ASSISTANT À LA CRÉATION D'ANNÉE FISCALE");
+    c.cancel = en ? wizardUtf8("Cancel") : wizardUtf8("Annuler");
+    c.next = en ? wizardUtf8("Next") : wizardUtf8("Suivant");
+    c.finish = en ? wizardUtf8("FINISH") : wizardUtf8("TERMINER");
+    c.previous = en ? wizardUtf8("Previous") : wizardUtf8("Précédent");
+    c.printReport = en ? wizardUtf8("Print report") : wizardUtf8("Imprimer rapport");
+    c.fiscalYearName = en ? wizardUtf8("Fiscal year name:") : wizardUtf8("Nom de l'année fiscale:");
+    c.startDate = en ? wizardUtf8("Fiscal year start date") : wizardUtf8("Début de l'année fiscale");
+    c.endDate = en ? wizardUtf8("Fiscal year end date") : wizardUtf8("Fin de l'année fiscale");
     const char* en5[] = {"Organization/Department", "Employee", "Category", "Hours", "Minutes"};
     const char* fr5[] = {"Organisation/Département", "Employé(e)", "Catégorie", "Heures", "Minutes"};
-    for (int i = 0; i < 5; ++i) c.gridColumns[i] = u(en ? en5[i] : fr5[i]);
+    for (int i = 0; i < 5; ++i) c.gridColumns[i] = wizardUtf8(en ? en5[i] : fr5[i]);
     return c;
 }
 

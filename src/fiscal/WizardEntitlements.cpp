@@ -14,14 +14,14 @@ namespace fiscal {
 
 namespace {
 
-bool english() { return modCommon::gblnEnglish == -1; }
+bool entitlementsEnglish() { return modCommon::gblnEnglish == -1; }
 
 std::unordered_set<qint32> setOf(const std::vector<qint32>& ids) { return {ids.begin(), ids.end()}; }
 
 } // namespace
 
 qint64 CountEntitlementsToProcess(dao::Database db, qint16 year, const Exclusions& excluded) {
-    const auto employees = setOf(excluded.employees), categories = setOf(excluded.categories);
+    const auto employees = setOf(excluded.mlExcludedEmployees), categories = setOf(excluded.mlExcludedCategories);
     auto rs = db.OpenRecordset(
         QStringLiteral("SELECT EmployeeID, CategoryID FROM Entitlements WHERE FiscalYear = ? ORDER BY RecordID"), {year});
     qint64 count = 0;
@@ -33,7 +33,7 @@ qint64 CountEntitlementsToProcess(dao::Database db, qint16 year, const Exclusion
 }
 
 QString WorkRowsStatement() {
-    const QString language = english() ? QStringLiteral("EnglishName") : QStringLiteral("FrenchName");
+    const QString language = entitlementsEnglish() ? QStringLiteral("EnglishName") : QStringLiteral("FrenchName");
     return QStringLiteral("SELECT n.RecordID AS EntitlementID, n.AnnualEntitlement, n.MayBeCarriedOver, n.Active, "
                           "n.CategoryID, e.RecordID AS EmployeeID, e.FamilyName, e.FirstName, e.OrganizationID, "
                           "e.DepartmentID, e.GroupID, c.Category%1 AS CategoryName, d.Department%1 AS DepartmentName, "
@@ -48,9 +48,9 @@ QString WorkRowsStatement() {
 
 std::vector<GridRow> LoadWorkRows(dao::Database db, qint16 year, const Exclusions& excluded) {
     auto rs = db.OpenRecordset(WorkRowsStatement(), {year});
-    const auto organizations = setOf(excluded.organizations), departments = setOf(excluded.departments),
-               groups = setOf(excluded.groups), employees = setOf(excluded.employees),
-               categories = setOf(excluded.categories);
+    const auto organizations = setOf(excluded.mlExcludedOrganizations),
+               departments = setOf(excluded.mlExcludedDepartments), groups = setOf(excluded.mlExcludedGroups),
+               employees = setOf(excluded.mlExcludedEmployees), categories = setOf(excluded.mlExcludedCategories);
     std::vector<GridRow> rows;
     for (; !rs.isEOF(); rs.MoveNext()) {
         const auto number = [&rs](const char* name) { return rs.Fields(QLatin1String(name)).toInt(); };
@@ -177,7 +177,7 @@ QString SummaryText(const YearCounts& found, const CreationOrder& expected, qint
          " categories will be reproduced ", " catégories présentes dans l'année fiscale ",
          " catégories seront reproduites "},
     };
-    const bool en = english();
+    const bool en = entitlementsEnglish();
     const QString inYear = en ? QStringLiteral("in fiscal year ") : QString::fromUtf8("dans l'année fiscale ");
     QString text;
     for (const Kind& k : kinds)

@@ -11,8 +11,10 @@
 
 namespace fiscal {
 
+// The RecordIDs left out of each list of the wizard.
 struct Exclusions {
-    std::vector<qint32> organizations, departments, groups, employees, categories;
+    std::vector<qint32> mlExcludedOrganizations, mlExcludedDepartments, mlExcludedGroups, mlExcludedEmployees,
+        mlExcludedCategories;
 };
 
 // One row of the grid: unit (department, else organisation), employee and

@@ -11,11 +11,11 @@ namespace fiscal {
 
 namespace {
 
-bool english() { return modCommon::gblnEnglish == -1; }
+bool listsEnglish() { return modCommon::gblnEnglish == -1; }
 
 // The name column of the current language.
 QString nameColumn(const char* stem) {
-    return QLatin1String(stem) + (english() ? QStringLiteral("EnglishName") : QStringLiteral("FrenchName"));
+    return QLatin1String(stem) + (listsEnglish() ? QStringLiteral("EnglishName") : QStringLiteral("FrenchName"));
 }
 
 TickList itemsOf(dao::Recordset rs, const QString& textColumn, bool trimmed) {
@@ -45,15 +45,23 @@ TickList childrenOf(dao::Database db, const TickList& parents, const char* table
 
 } // namespace
 
+std::optional<CreationMessage> IsNewFiscalYearAllowed(const NextYear& next) {
+    if (next.openYears >= 2) return TooManyOpenYearsMessage(next.oldestOpenYear);
+    return std::nullopt;
+}
+
+std::optional<CreationMessage> IsThereAtLeastOneEmployee(dao::Database db, qint16 displayedYear) {
+    if (CountActiveEmployees(db, displayedYear) == 0) return NoEmployeeMessage();
+    return std::nullopt;
+}
+
 Admission AdmitNewFiscalYear(dao::Database db, qint16 displayedYear) {
     Admission admission;
     const NextYear next = NextYearAfter(ReadFiscalYears(db));
     admission.startDate = next.startDate;
     admission.endDate = next.endDate;
-    if (next.openYears >= 2)
-        admission.refusal = TooManyOpenYearsMessage(next.oldestOpenYear);
-    else if (CountActiveEmployees(db, displayedYear) == 0)
-        admission.refusal = NoEmployeeMessage();
+    admission.refusal = IsNewFiscalYearAllowed(next);
+    if (!admission.refusal) admission.refusal = IsThereAtLeastOneEmployee(db, displayedYear);
     return admission;
 }
 

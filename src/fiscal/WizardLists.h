@@ -5,6 +5,7 @@
 // silently short.
 #include "db/Dao.h"
 #include "fiscal/CreationTexts.h"
+#include "fiscal/FiscalYearSuccession.h"
 
 #include <QString>
 #include <optional>
@@ -21,6 +22,10 @@ struct Admission {
 // Fewer than two open years, then at least one active employee in the
 // displayed year; the open-year refusal comes first.
 Admission AdmitNewFiscalYear(dao::Database db, qint16 displayedYear);
+// Its two checks: fewer than two open years; an active employee in the
+// displayed year. Each gives its refusal, or nothing.
+std::optional<CreationMessage> IsNewFiscalYearAllowed(const NextYear& next);
+std::optional<CreationMessage> IsThereAtLeastOneEmployee(dao::Database db, qint16 displayedYear);
 // True when no year, open or closed, bears this name.
 bool IsFiscalYearNameUnique(dao::Database db, const QString& typedName);
 

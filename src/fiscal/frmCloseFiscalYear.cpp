@@ -149,6 +149,7 @@ void frmCloseFiscalYear::ClearWindow() {
     mlTimeAccumulatedCategory = mlTimeBorrowedCategory = 0;
     entitlements_.clear();
     timeBanks_.clear();
+    entitlementsUnread_ = timeBanksUnread_ = false;
     lstEntitlements->clear();
     lstTimeBanks->clear();
     for (QRadioButton* o : {optSelectAllEntitl, optDeselectAllEntitl, optSelectAllTimeBanks, optDeselectAllTimeBanks}) {
@@ -281,6 +282,7 @@ void frmCloseFiscalYear::LoadEntitlements() {
     WaitCursor wait;
     SetLoading(true);
     ShowProgress(fiscal::LoadingEntitlementsText());
+    entitlementsUnread_ = false;
     try {
         entitlements_ = fiscal::LoadEntitlementBalances(
             gdbDatabase, miFiscalYear, mlFiscalYearEndDate,
@@ -288,6 +290,7 @@ void frmCloseFiscalYear::LoadEntitlements() {
     } catch (const dao::DaoError& e) {
         // The list stays empty, so it is read again when step 2 comes back.
         entitlements_.clear();
+        entitlementsUnread_ = true;
         txtProgress->hide();
         tell(fiscal::BalancesReadFailedMessage(e.number(), e.description()), 0);
     }
@@ -300,12 +303,14 @@ void frmCloseFiscalYear::LoadTimeBanks() {
     SetLoading(true);
     ShowProgress(fiscal::LoadingTimeBanksText());
     fiscal::TimeBankBalances banks;
+    timeBanksUnread_ = false;
     try {
         banks = fiscal::LoadTimeBankBalances(
             gdbDatabase, miFiscalYear, mlFiscalYearEndDate,
             [this](int handled, int total) { ShowProgress(fiscal::RecordsProcessedText(handled, total)); });
     } catch (const dao::DaoError& e) {
         banks = {};
+        timeBanksUnread_ = true;  // the list stays empty and is read again at step 3
         txtProgress->hide();
         tell(fiscal::BalancesReadFailedMessage(e.number(), e.description()), 0);
     }
@@ -332,6 +337,11 @@ std::vector<fiscal::TimeBankBalanceLine> frmCloseFiscalYear::TimeBankLines() con
 }
 
 void frmCloseFiscalYear::CloseFiscalYear() {
+    // An empty list that failed to load is not a year without balances.
+    if (entitlementsUnread_ || timeBanksUnread_) {
+        tell(fiscal::BalancesUnreadMessage(), 0);
+        return;
+    }
     fiscal::ClosingOrder order;
     order.yearName = msFiscalYear;
     order.fiscalYear = miFiscalYear;
@@ -349,6 +359,14 @@ void frmCloseFiscalYear::CloseFiscalYear() {
         };
         outcome = closing.CloseFiscalYear(order);
         SetClosing(false);
+    }
+    if (outcome == fiscal::ClosingOutcome::BalancesMoved) {
+        // The lists show the balances as they stand now, for another FINISH.
+        entitlements_ = std::move(closing.entitlementsNow);
+        timeBanks_ = std::move(closing.timeBanksNow);
+        fillList(lstEntitlements, entitlements_);
+        fillList(lstTimeBanks, timeBanks_);
+        return;
     }
     // Declined, refused or failed: step 4 as the administrator left it.
     if (outcome != fiscal::ClosingOutcome::Completed) return;

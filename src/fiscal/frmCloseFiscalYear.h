@@ -79,6 +79,9 @@ private:
     std::vector<fiscal::EntitlementBalanceLine> entitlements_;  // item i shows entitlements_[i]
     std::vector<fiscal::TimeBankBalanceLine> timeBanks_;
     bool busy_ = false;
+    // A list whose loading failed: FINISH is refused until it loads.
+    bool entitlementsUnread_ = false;
+    bool timeBanksUnread_ = false;
 };
 
 namespace fiscal {

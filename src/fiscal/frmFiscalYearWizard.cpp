@@ -22,9 +22,9 @@ using namespace modCommon;
 
 namespace {
 
-const QColor kDarkBlue = designColour(0x800000);
+const QColor kWizardDarkBlue = designColour(0x800000);
 
-void fillList(QListWidget* list, const fiscal::TickList& items) {
+void fillWizardList(QListWidget* list, const fiscal::TickList& items) {
     const QSignalBlocker quiet(list);  // ticks a loader sets are not clicks
     list->clear();
     for (const fiscal::ListItem& i : items) {
@@ -36,7 +36,7 @@ void fillList(QListWidget* list, const fiscal::TickList& items) {
     if (list->count() > 1) list->scrollToTop();
 }
 
-fiscal::TickList itemsOf(const QListWidget* list) {
+fiscal::TickList listItemsOf(const QListWidget* list) {
     fiscal::TickList items;
     for (int i = 0; i < list->count(); ++i) {
         const QListWidgetItem* item = list->item(i);
@@ -68,7 +68,7 @@ void frmFiscalYearWizard::BuildWindow() {
             QLabel* l = placedControl<QLabel>(f, name, 2085, top, 5985, height);
             l->setWordWrap(true);
             l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-            setForeColour(l, kDarkBlue);
+            setForeColour(l, kWizardDarkBlue);
             setDesignFont(l, points, true);
             return l;
         };
@@ -97,7 +97,7 @@ void frmFiscalYearWizard::BuildWindow() {
         l->setFrameShape(QFrame::Box);
         l->setAlignment(Qt::AlignCenter);
     }
-    for (QLabel* l : {lblFiscalYearName, lblStartDate, lblEndDate}) setForeColour(l, kDarkBlue);
+    for (QLabel* l : {lblFiscalYearName, lblStartDate, lblEndDate}) setForeColour(l, kWizardDarkBlue);
     connect(txtFiscalYearName, &QLineEdit::textChanged, this, [this](const QString& name) {
         // A name of blanks only would be stored empty.
         if (miStep == 1) cmdNext->setEnabled(!name.trimmed().isEmpty());
@@ -118,7 +118,7 @@ void frmFiscalYearWizard::BuildWindow() {
 
     txtSummary = placedControl<QPlainTextEdit>(fraStep[7], "txtSummary", 120, 3270, 7905, 2565);
     txtSummary->setReadOnly(true);
-    setForeColour(txtSummary, kDarkBlue);
+    setForeColour(txtSummary, kWizardDarkBlue);
     txtProgress = fiscal::PlaceProgressBox(fraStep[7], 120, 3270, 7905, 2565, designColour(0x0000C0));
 
     const fiscal::WizardButtons buttons = fiscal::PlaceWizardButtons(this);
@@ -176,7 +176,7 @@ bool frmFiscalYearWizard::Form_Activate() {
             lblStartDate_Display->setText(fiscal::DisplayDate(a.startDate));
             lblEndDate_Display->setText(fiscal::DisplayDate(a.endDate));
             mblnIgnoreEvents = -1;
-            fillList(lstOrganizations, fiscal::LoadOrganizations(gdbDatabase, giFiscalYear));
+            fillWizardList(lstOrganizations, fiscal::LoadOrganizations(gdbDatabase, giFiscalYear));
             mblnIgnoreEvents = 0;
             mblnNewYearAllowed = -1;
         }) && mblnCreationRefused == 0;
@@ -230,32 +230,32 @@ bool frmFiscalYearWizard::LoadStepList(int step) {
         switch (step) {
         case 3:
             if (mblnReloadDepartments == 0) return;
-            fillList(lstDepartments, fiscal::LoadDepartments(gdbDatabase, itemsOf(lstOrganizations)));
-            excluded.departments.clear();
+            fillWizardList(lstDepartments, fiscal::LoadDepartments(gdbDatabase, listItemsOf(lstOrganizations)));
+            excluded.mlExcludedDepartments.clear();
             mblnReloadDepartments = 0;
             break;
         case 4:
             if (mblnReloadGroups == 0) return;
-            fillList(lstGroups, fiscal::LoadGroups(gdbDatabase, itemsOf(lstDepartments)));
-            excluded.groups.clear();
+            fillWizardList(lstGroups, fiscal::LoadGroups(gdbDatabase, listItemsOf(lstDepartments)));
+            excluded.mlExcludedGroups.clear();
             mblnReloadGroups = 0;
             break;
         case 5: {
             if (mblnReloadEmployeeList == 0) return;
             WaitCursor wait;
-            excluded.employees.clear();
+            excluded.mlExcludedEmployees.clear();
             if (fiscal::CountActiveEmployees(gdbDatabase, giFiscalYear) == 0) {
                 cmdNext->setEnabled(false);
                 return;
             }
-            fillList(lstEmployees, fiscal::LoadEmployees(gdbDatabase, giFiscalYear, excluded.organizations,
-                                                         excluded.departments, excluded.groups));
+            fillWizardList(lstEmployees, fiscal::LoadEmployees(gdbDatabase, giFiscalYear, excluded.mlExcludedOrganizations,
+                                                         excluded.mlExcludedDepartments, excluded.mlExcludedGroups));
             mblnReloadEmployeeList = 0;
             break;
         }
         case 6:
             if (mblnLoadCategories == 0) return;
-            fillList(lstCategories, fiscal::LoadCategories(gdbDatabase, giFiscalYear));
+            fillWizardList(lstCategories, fiscal::LoadCategories(gdbDatabase, giFiscalYear));
             mblnLoadCategories = 0;
             break;
         default: break;
@@ -264,22 +264,22 @@ bool frmFiscalYearWizard::LoadStepList(int step) {
 }
 
 void frmFiscalYearWizard::ListClicked(QListWidget* list) {
-    const fiscal::TickList items = itemsOf(list);
+    const fiscal::TickList items = listItemsOf(list);
     const std::vector<qint32> unticked = fiscal::UntickedIds(items);
     if (list == lstOrganizations) {
-        excluded.organizations = unticked;
+        excluded.mlExcludedOrganizations = unticked;
         if (mblnIgnoreEvents == 0) cmdNext->setEnabled(!fiscal::TickedIds(items).empty());
         mblnReloadDepartments = mblnReloadGroups = mblnReloadEmployeeList = -1;
     } else if (list == lstDepartments) {
-        excluded.departments = unticked;
+        excluded.mlExcludedDepartments = unticked;
         mblnReloadGroups = mblnReloadEmployeeList = -1;
     } else if (list == lstGroups) {
-        excluded.groups = unticked;
+        excluded.mlExcludedGroups = unticked;
         mblnReloadEmployeeList = -1;
     } else if (list == lstEmployees) {
-        excluded.employees = unticked;
+        excluded.mlExcludedEmployees = unticked;
     } else {
-        excluded.categories = unticked;
+        excluded.mlExcludedCategories = unticked;
     }
     mblnReloadEntitlements = -1;
     mblnEntitlementsModified = 0;
@@ -369,11 +369,11 @@ fiscal::CreationOrder frmFiscalYearWizard::CreationOrderOfChoices() const {
     order.typedName = txtFiscalYearName->text();
     order.startDate = mlNewYearStartDate;
     order.endDate = mlNewYearEndDate;
-    order.organizations = fiscal::TickedIds(itemsOf(lstOrganizations));
-    order.departments = fiscal::TickedIds(itemsOf(lstDepartments));
-    order.groups = fiscal::TickedIds(itemsOf(lstGroups));
-    order.employees = fiscal::TickedIds(itemsOf(lstEmployees));
-    order.categories = fiscal::TickedIds(itemsOf(lstCategories));
+    order.organizations = fiscal::TickedIds(listItemsOf(lstOrganizations));
+    order.departments = fiscal::TickedIds(listItemsOf(lstDepartments));
+    order.groups = fiscal::TickedIds(listItemsOf(lstGroups));
+    order.employees = fiscal::TickedIds(listItemsOf(lstEmployees));
+    order.categories = fiscal::TickedIds(listItemsOf(lstCategories));
     order.expectedOrganizations = qint16(order.organizations.size());
     order.expectedDepartments = qint32(order.departments.size());
     order.expectedGroups = qint32(order.groups.size());

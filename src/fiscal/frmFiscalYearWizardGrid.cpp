@@ -20,7 +20,7 @@ using namespace modCommon;
 namespace {
 
 constexpr quint32 kRed = 255;
-enum Column { Unit = 0, Employee, Category, Hours, Minutes, RowIndex, EmployeeId, CategoryId, CarryOver, Decimal };
+enum GridColumn { Unit = 0, Employee, Category, Hours, Minutes, RowIndex, EmployeeId, CategoryId, CarryOver, Decimal };
 
 } // namespace
 

@@ -18,7 +18,7 @@ using namespace modCommon;
 
 namespace {
 
-int tell(const fiscal::CreationMessage& m, int buttonSet, int picture) {
+int renameTell(const fiscal::CreationMessage& m, int buttonSet, int picture) {
     return ShowMessage(m.title, m.text, buttonSet, picture);
 }
 
@@ -82,7 +82,7 @@ bool frmRenameFiscalYear::ReadYears(std::vector<fiscal::FiscalYearRow>& years) {
     });
     DisconnectPassingOver(*this);
     if (err.Number() == 0) return true;
-    tell(fiscal::ReadFailedMessage(err.Number(), err.Description()), 0, 0);
+    renameTell(fiscal::ReadFailedMessage(err.Number(), err.Description()), 0, 0);
     return false;
 }
 
@@ -109,7 +109,7 @@ void frmRenameFiscalYear::HasNameBeenUsed() {
     std::vector<fiscal::FiscalYearRow> years;
     if (!ReadYears(years)) return;
     if (fiscal::IsYearNameUsed(years, miSelectedFiscalYear, txtNewName->text())) {
-        tell(fiscal::RenameNameUsedMessage(), 0, 0);
+        renameTell(fiscal::RenameNameUsedMessage(), 0, 0);
         txtNewName->setFocus();
         return;
     }
@@ -122,7 +122,7 @@ void frmRenameFiscalYear::cmdOK_Click() {
     mblnNameAvailable = 0;
     const QList<QListWidgetItem*> picked = lstFiscalYear->selectedItems();
     const QString oldName = picked.isEmpty() ? QString() : picked.front()->text();
-    if (tell(fiscal::RenameQuestion(oldName, txtNewName->text()), gblnEnglish == -1 ? 4 : 9, 1) == 7) return;
+    if (renameTell(fiscal::RenameQuestion(oldName, txtNewName->text()), gblnEnglish == -1 ? 4 : 9, 1) == 7) return;
     const QString newName = txtNewName->text().trimmed();
     fiscal::RenameOutcome outcome = fiscal::RenameOutcome::NameUsed;
     ResumeNext err;
@@ -132,16 +132,16 @@ void frmRenameFiscalYear::cmdOK_Click() {
     });
     DisconnectPassingOver(*this);
     if (err.Number() != 0) {
-        tell(fiscal::RenameFailedMessage(err.Number(), err.Description()), 0, 0);
+        renameTell(fiscal::RenameFailedMessage(err.Number(), err.Description()), 0, 0);
         return;
     }
     if (outcome == fiscal::RenameOutcome::NameUsed) {
         // Another workstation gave the name to a year meanwhile.
-        tell(fiscal::RenameNameUsedMessage(), 0, 0);
+        renameTell(fiscal::RenameNameUsedMessage(), 0, 0);
         txtNewName->setFocus();
         return;
     }
-    tell(fiscal::RenamedMessage(), 0, 3);
+    renameTell(fiscal::RenamedMessage(), 0, 3);
     ShowNewName(newName);
     miSelectedFiscalYear = 0;
     accept();

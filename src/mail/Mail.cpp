@@ -4,12 +4,16 @@
 #include "core/InstallationSettings.h"
 #include "core/Logs.h"
 #include "ui/MessageBox.h"
+#include "ui/WaitCursor.h"
 #include "db/ResumeNext.h"
 #include "mail/SmtpMailer.h"
 #include "mail/SystemMailer.h"
 #include "core/modCommon.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QPointer>
+#include <QWidget>
 
 using namespace modCommon;
 
@@ -38,8 +42,8 @@ namespace mail {
 MailFailureText MailFailureMessage(const QString& errorText) {
     const QString crlf = QStringLiteral("\r\n");
     return {Tr("Unable to proceed!...", "Cette opération ne peut être complétée!..."),
-            Tr("Tallyra was unable to activate your mailing program due to the following error:",
-               "Tallyra est incapable d'activer votre programme d'envoi de courrier électronique pour la raison suivante:") +
+            Tr("TALLYRA was unable to activate your mailing program due to the following error:",
+               "TALLYRA est incapable d'activer votre programme d'envoi de courrier électronique pour la raison suivante:") +
                 crlf + crlf + errorText + crlf + crlf +
                 Tr("Please try again  and if the problem persists, contact the software distributor at the following e-mail address: ",
                    "Veuillez essayer à nouveau et si le problème persiste, contactez le distributeur du logiciel à l'adresse suivante: ") +
@@ -47,6 +51,12 @@ MailFailureText MailFailureMessage(const QString& errorText) {
 }
 
 void PauseBetweenMessages() {
+    // The pause holds the window: the hourglass and a word in its title
+    // say that the program is at work, not frozen.
+    const WaitCursor hourglass;
+    const QPointer<QWidget> window = QApplication::activeWindow();
+    const QString title = window ? window->windowTitle() : QString();
+    if (window) window->setWindowTitle(title + PauseText());
     const QDateTime noted = environment().now();
     QCoreApplication::processEvents();
     // The count of waits bounds the pause should the clock be set back.
@@ -54,6 +64,11 @@ void PauseBetweenMessages() {
         environment().sleep(100);
         QCoreApplication::processEvents();
     }
+    if (window) window->setWindowTitle(title);
+}
+
+QString PauseText() {
+    return Tr(" - Sending e-mail, please wait...", " - Envoi du courriel, veuillez patienter...");
 }
 
 Sending::Sending(QString window, bool openEvenOnRelay) : window_(std::move(window)) {

@@ -47,7 +47,9 @@ struct MailFailureText {
 MailFailureText MailFailureMessage(const QString& errorText);
 
 // The pause that follows a message: pending window events are processed
-// until the clock is more than two seconds past the moment it began.
+// until the clock is more than two seconds past the moment it began,
+// under the hourglass and with PauseText after the active window's title.
 void PauseBetweenMessages();
+QString PauseText();
 
 } // namespace mail

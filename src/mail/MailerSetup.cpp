@@ -40,8 +40,8 @@ QString questionText() {
 
 void SpecifyMailerComponent() {
     QString title = Tr("SENDING E-MAIL USING TALLYRA:", "ENVOI DE COURRIELS AVEC TALLYRA:");
-    ShowMessageBox(questionText(), title, 13, 2, QStringLiteral("Outlook 98 / 2000 / 2002"),
-                   Tr("Outlook Express or others", "Outlook Express ou autres"),
+    ShowMessageBox(questionText(), title, 13, 2, Tr("SMTP server set in tallyra.ini", "Serveur SMTP de tallyra.ini"),
+                   Tr("This computer's mail command", "Commande de courrier de l'ordinateur"),
                    Tr("Do not specify at this time", "Ne pas spécifier maintenant"));
     const int answer = giMessageResult;
     giMailerSetupState = 666;

@@ -1,6 +1,7 @@
 #include "mail/SmtpMailer.h"
 
 #include "core/InstallationSettings.h"
+#include "ui/LocalHost.h"
 
 #include <curl/curl.h>
 #include <memory>
@@ -68,6 +69,13 @@ CurlPtr<curl_mime> buildMime(CURL* handle, const CheckedMessage& message) {
 
 } // namespace
 
+RelayTransport TransportFor(const QString& host, const QString& security, bool credentials) {
+    if (security == QLatin1String("tls")) return RelayTransport::Tls;
+    if (security == QLatin1String("starttls")) return RelayTransport::StartTls;
+    // A password never crosses the network in clear.
+    return credentials && !IsLoopbackHost(host) ? RelayTransport::StartTls : RelayTransport::Plain;
+}
+
 std::shared_ptr<SmtpRelay> SmtpRelay::FromSettings() {
     static std::once_flag curlReady;
     std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -109,8 +117,9 @@ void SmtpRelay::Send(const CheckedMessage& message) const {
     check(curl_easy_setopt(h, CURLOPT_TIMEOUT, kTransferSeconds));
     const QByteArray url = relayUrl();
     check(curl_easy_setopt(h, CURLOPT_URL, url.constData()));
-    if (s.smtpSecurity == QLatin1String("starttls")) check(curl_easy_setopt(h, CURLOPT_USE_SSL, long(CURLUSESSL_ALL)));
     const QByteArray user = s.smtpUser.toUtf8();
+    const RelayTransport transport = TransportFor(s.smtpHost, s.smtpSecurity, !user.isEmpty());
+    if (transport == RelayTransport::StartTls) check(curl_easy_setopt(h, CURLOPT_USE_SSL, long(CURLUSESSL_ALL)));
     const QByteArray password = s.smtpPassword.toUtf8();
     if (!user.isEmpty()) {
         check(curl_easy_setopt(h, CURLOPT_USERNAME, user.constData()));
@@ -130,6 +139,9 @@ void SmtpRelay::Send(const CheckedMessage& message) const {
     const CurlPtr<curl_mime> mime = buildMime(h, message);
     check(curl_easy_setopt(h, CURLOPT_MIMEPOST, mime.get()));
     const CURLcode result = curl_easy_perform(h);
+    if (result == CURLE_USE_SSL_FAILED && transport == RelayTransport::StartTls && s.smtpSecurity == QLatin1String("none"))
+        check(result, "the relay offers no TLS, and the password of Smtp/User is sent to a relay off this machine "
+                      "only over TLS (Smtp/Security starttls or tls)");
     check(result, error);
 }
 

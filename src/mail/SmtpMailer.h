@@ -6,6 +6,7 @@
 #include "db/DaoError.h"
 #include "mail/MailMessage.h"
 
+#include <QString>
 #include <memory>
 
 namespace mail {
@@ -16,6 +17,12 @@ public:
 };
 
 class SmtpMailItem;
+
+// How the connection to the relay is secured: the Smtp/Security setting,
+// raised to STARTTLS required when credentials would go to a relay that is
+// not on this machine.
+enum class RelayTransport { Plain, StartTls, Tls };
+RelayTransport TransportFor(const QString& host, const QString& security, bool credentials);
 
 class SmtpRelay : public MailObject, public std::enable_shared_from_this<SmtpRelay> {
 public:

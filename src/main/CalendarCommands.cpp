@@ -119,13 +119,16 @@ void InstallCalendarTools(frmMain& main) {
     };
     h.pickRecord = [&main](const std::vector<attendance::DayRecord>& records) {
         frmSelectAttendanceRecord picker(records, &main);
-        ui::prompter().showModal(picker);
-        return picker.mlSelectedRecord;
+        // Only OK chooses: any other way out is a cancel.
+        return ui::prompter().showModal(picker) == QDialog::Accepted ? picker.mlSelectedRecord : 0;
     };
     h.withDatabase = [&main](const std::function<void(dao::Database)>& work) {
         main.ConnectToDatabase();
+        struct Disconnect {
+            frmMain& m;
+            ~Disconnect() { DisconnectPassingOver(m); }
+        } disconnect{main};
         work(main.datAbsence.database());
-        main.DisconnectFromDatabase();
     };
     h.categoryText = [&main] { return main.cboCategories->currentText(); };
     main.tools = new attendance::CalendarTools(*main.calendar->flxCalendar, *main.calendar->flxStoreDates, h);

@@ -242,8 +242,10 @@ std::vector<CategoryEntry> ReadLegendCategories(dao::Database db, qint16 fiscalY
                   QStringLiteral(" FROM Categories WHERE Categories.FiscalYear = ? AND Categories.Active = 1 "
                                  "AND Categories.TimeBankRelated = 0");
     if (!hiddenAllowed) sql += QStringLiteral(" AND Categories.Restricted = 0");
-    sql += english ? QStringLiteral(" ORDER BY Categories.SystemName DESC, Categories.CategoryEnglishName, Categories.RecordID")
-                   : QStringLiteral(" ORDER BY Categories.SystemName DESC, Categories.CategoryFrenchName, Categories.RecordID");
+    sql += english ? QStringLiteral(" ORDER BY Categories.SystemName DESC, Categories.CategoryEnglishName COLLATE LOCALE, "
+                                    "Categories.RecordID")
+                   : QStringLiteral(" ORDER BY Categories.SystemName DESC, Categories.CategoryFrenchName COLLATE LOCALE, "
+                                    "Categories.RecordID");
     std::vector<CategoryEntry> out = readCategories(db, sql, {fiscalYear}, english);
     if (out.size() > size_t(kLegendLabels)) out.resize(size_t(kLegendLabels));
     return out;

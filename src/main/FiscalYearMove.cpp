@@ -21,7 +21,8 @@ FiscalYearValues ReadYear(dao::Recordset& rs) {
 
 } // namespace
 
-YearMovePlan ReadYearMove(dao::Database db, bool forward, qint16 targetId, const QString& userName) {
+YearMovePlan ReadYearMove(dao::Database db, bool forward, qint16 targetId, const QString& userName,
+                          qint32 userRecordId) {
     YearMovePlan plan;
     const QString columns = QStringLiteral("SELECT RecordID, FiscalYearName, CommencingDate, EndingDate, ClosedDate "
                                            "FROM FiscalYears WHERE ");
@@ -38,10 +39,16 @@ YearMovePlan ReadYearMove(dao::Database db, bool forward, qint16 targetId, const
         plan.neighbourName = n.name;
     }
 
+    // The person's own row, by the PreviousID link the year creation writes
+    // between his rows: login names are unique only within a year, and a
+    // name reused by a new hire must not make him this user.
+    const QString link = forward ? QStringLiteral("PreviousID = ?")
+                                 : QStringLiteral("RecordID = (SELECT PreviousID FROM Employees WHERE RecordID = ?)");
     dao::Recordset row = db.OpenRecordset(
-        QStringLiteral("SELECT * FROM Employees WHERE LoginID = ? AND FiscalYear = ? AND DeactivatedDate = 0 "
-                       "ORDER BY RecordID"),
-        {userName, targetId});
+        QStringLiteral("SELECT * FROM Employees WHERE ") + link +
+            QStringLiteral(" AND LoginID = ? AND FiscalYear = ? AND DeactivatedDate = 0 "
+                           "ORDER BY RecordID"),
+        {userRecordId, userName, targetId});
     if (!row.isEOF()) {
         UserYearRow u;
         auto value = [&](const char* column) { return row.Fields(QString::fromLatin1(column)).Value().toInt(); };

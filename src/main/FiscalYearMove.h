@@ -35,9 +35,12 @@ struct YearMovePlan {
     std::optional<UserYearRow> user;  // none: the second login decides
 };
 
+// The user's row is the one linked by PreviousID to his row `userRecordId`
+// of the displayed year, still active and with the same login name.
 // Throws DaoError when a read fails (a missing neighbour or user row is no
 // failure).
-YearMovePlan ReadYearMove(dao::Database db, bool forward, qint16 targetId, const QString& userName);
+YearMovePlan ReadYearMove(dao::Database db, bool forward, qint16 targetId, const QString& userName,
+                          qint32 userRecordId);
 
 // The user's row as the shared state: glUserID and the selection, approver,
 // own units and rights.

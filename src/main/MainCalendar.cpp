@@ -462,7 +462,8 @@ void MainCalendar::ShowRecordsOrRequests(bool records) {
     if (QWidget* banner = window_->findChild<QWidget*>(QStringLiteral("lblRequests"))) banner->setVisible(!records);
     CoveredRebuild();
     const QColor tint = designColour(records ? kRecordsWindow : kRequestsWindow);
-    for (QWidget* w : {window_, static_cast<QWidget*>(fraFooter), static_cast<QWidget*>(fraSelection),
+    // The window's visible background is its central area.
+    for (QWidget* w : {window_, surface_, static_cast<QWidget*>(fraFooter), static_cast<QWidget*>(fraSelection),
                        static_cast<QWidget*>(fraToolBox)})
         setBackColour(w, tint);
 }

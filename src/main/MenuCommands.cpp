@@ -108,7 +108,8 @@ void Report(frmMain& main, const QString& item) {
         return;
     }
     gsReportCommand = d.presets.command;
-    WaitCursor wait;
+    // No hourglass here: the pickers and the finished report wait on the
+    // user; the report window shows its own while it works.
     if (hooks().reports) hooks().reports(main, d.presets);
 }
 
@@ -170,11 +171,9 @@ const QHash<QString, Handler>& Handlers() {
         {"mnuFileDepartments",
          [](frmMain& m) { Maintenance(m, rights::MayMaintain(Module::Departments), hooks().departments); }},
         {"mnuFileGroups", [](frmMain& m) { Maintenance(m, rights::MayMaintain(Module::Groups), hooks().groups); }},
+        // The window waits on the user: no hourglass over it.
         {"mnuFileEmployees",
-         [](frmMain& m) {
-             WaitCursor wait;
-             Maintenance(m, rights::MayMaintain(Module::Employees), hooks().employees);
-         }},
+         [](frmMain& m) { Maintenance(m, rights::MayMaintain(Module::Employees), hooks().employees); }},
         {"mnuFileCategories",
          [](frmMain& m) {
              Maintenance(m, rights::MayMaintain(Module::Categories), hooks().categories, [&m] { ReloadCategories(m); });
@@ -231,7 +230,48 @@ const QHash<QString, Handler>& Handlers() {
     return handlers;
 }
 
+// The hook each item's window stands on; items not listed need none.
+const QHash<QString, std::function<bool(const Hooks&)>>& WindowHooks() {
+    auto step = [](Step Hooks::*hook) { return [hook](const Hooks& h) { return bool(h.*hook); }; };
+    static const QHash<QString, std::function<bool(const Hooks&)>> table = {
+        {"mnuFileOrganizations", step(&Hooks::organizations)},
+        {"mnuFileDepartments", step(&Hooks::departments)},
+        {"mnuFileGroups", step(&Hooks::groups)},
+        {"mnuFileEmployees", step(&Hooks::employees)},
+        {"mnuFileCategories", step(&Hooks::categories)},
+        {"mnuFileEntitlements", step(&Hooks::entitlements)},
+        {"mnuFileHolidays", step(&Hooks::holidays)},
+        {"mnuFilePrintCalendar", step(&Hooks::printCalendar)},
+        {"mnuFilePrintRequest", step(&Hooks::printRequest)},
+        {"mnuReportsFluctuation", step(&Hooks::fluctuationReport)},
+        {"mnuSpecialUpdateAdminInfo", step(&Hooks::updateAdminInfo)},
+        {"mnuSpecialFiscalYearCreate", step(&Hooks::fiscalYearWizard)},
+        {"mnuSpecialFiscalYearClose", step(&Hooks::fiscalYearClose)},
+        // Archiving has no window at all.
+        {"mnuSpecialFiscalYearArchive", [](const Hooks&) { return false; }},
+        {"mnuSpecialFiscalYearRename", step(&Hooks::renameFiscalYear)},
+        {"mnuSpecialImportEmployee", step(&Hooks::importEmployee)},
+        {"mnuSpecialExportEmployee", step(&Hooks::exportEmployee)},
+        {"mnuSpecialBatchUpdates", step(&Hooks::batchUpdates)},
+        {"mnuSpecialChangePassword", step(&Hooks::changePassword)},
+        {"mnuSpecialSpecifyMailerProgram", step(&Hooks::specifyMailerComponent)},
+        {"mnuSpecialDisplayApproved", step(&Hooks::displayApproved)},
+        {"mnuSpecialDisplayPending", step(&Hooks::displayPending)},
+        {"mnuHelpAbout", step(&Hooks::about)},
+    };
+    return table;
+}
+
 } // namespace
+
+bool ItemHasWindow(const QString& name) {
+    const Hooks& h = hooks();
+    if (IsReportScopeItem(name)) return bool(h.reports) && ReportItemHasMethod(name);
+    if (IsScheduleItem(name)) return bool(h.schedules);
+    if (!HelpPageOf(name).isEmpty()) return bool(h.webAccess);
+    const auto it = WindowHooks().find(name);
+    return it == WindowHooks().end() || it.value()(h);
+}
 
 void RunMenuCommand(frmMain& main, const QString& name) {
     if (const QString file = ReportFileName(name); !file.isEmpty()) {

@@ -11,6 +11,11 @@ namespace mainwin {
 // Runs the item named `name` (a family item when its submenu opens).
 void RunMenuCommand(frmMain& main, const QString& name);
 
+// False for an item whose window is not wired in this run (its hook is
+// empty): such an item stays disabled whatever the rights say, since
+// choosing it would show nothing. Items that need no window are true.
+bool ItemHasWindow(const QString& name);
+
 // Sets the main window's suspension flag for its lifetime.
 class Suspension {
 public:

@@ -84,6 +84,20 @@ bool DecideUnitScope(int scope, qint16& organization, qint32& department, qint32
 
 bool IsReportScopeItem(const QString& item) { return Find(item).family != nullptr; }
 
+namespace {
+const char* const kScopeWords[] = {"GLOBAL", "ORGANIZATION", "DEPARTMENT", "GROUP"};
+
+QString CommandOf(const ReportFamily& family, int scope) {
+    return QString::fromLatin1(family.commandPrefix) + ' ' +
+           QString::fromLatin1(scope == Individual ? family.individualWord : kScopeWords[scope]);
+}
+} // namespace
+
+bool ReportItemHasMethod(const QString& scopeItem) {
+    const Found found = Find(scopeItem);
+    return found.family && reports::reportMethods().has(CommandOf(*found.family, found.scope));
+}
+
 ReportDecision DecideReport(const QString& scopeItem) {
     ReportDecision d;
     const Found found = Find(scopeItem);
@@ -94,13 +108,12 @@ ReportDecision DecideReport(const QString& scopeItem) {
         return d;
     }
     ReportPresets& p = d.presets;
-    static const char* const kScopeWords[] = {"GLOBAL", "ORGANIZATION", "DEPARTMENT", "GROUP"};
     if (found.scope == Individual) {
-        p.command = QString::fromLatin1(family.commandPrefix) + ' ' + QString::fromLatin1(family.individualWord);
+        p.command = CommandOf(family, found.scope);
         if (giCanGenerateReports == 0 || giGroupLevelRead == 0) p.employee = glUserID;
         return d;
     }
-    p.command = QString::fromLatin1(family.commandPrefix) + ' ' + QString::fromLatin1(kScopeWords[found.scope]);
+    p.command = CommandOf(family, found.scope);
     if (!DecideUnitScope(found.scope, p.organization, p.department, p.group)) {
         d.refusal = family.costFamily ? CostRefusal() : GeneralRefusal();
         d.presets = {};

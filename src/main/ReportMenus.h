@@ -22,6 +22,9 @@ struct ReportDecision {
 
 // The item's family and scope, or false for a name that is no scope item.
 bool IsReportScopeItem(const QString& item);
+// Whether the report window has a method for the scope item's command: an
+// item of a report family not built is not offered.
+bool ReportItemHasMethod(const QString& scopeItem);
 ReportDecision DecideReport(const QString& scopeItem);
 // The HTML file name of a family item in the current language.
 QString ReportFileName(const QString& familyItem);

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 using namespace modCommon;
@@ -66,7 +67,6 @@ void frmMain::ConnectHandlers() {
 }
 
 void frmMain::Load() {
-    if (gblnSQLServer == -1) menuItem(QStringLiteral("mnuSpecialDisplayPending"))->setEnabled(false);
     gblnShowApproved = -1;
     mblnSuspendTimer = true;
     LoadCaptions();
@@ -75,7 +75,10 @@ void frmMain::Load() {
     LoadEmployeeInfo_ACCESS();
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == QLatin1String("frmSplashScreen")) w->close();
-    show();
+    // Maximised; the screen's whole work area also where no window manager
+    // acts on the maximised state.
+    if (const QScreen* shown = screen()) setGeometry(shown->availableGeometry());
+    showMaximized();
     ActivateAllowedControls();
     lblCurrentSelection_DISPLAY->setText(msEmployee);
     while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();

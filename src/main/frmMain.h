@@ -122,14 +122,18 @@ public:
     void fraToolBox_MouseMove();
     void fraSelection_MouseMove();
     void flxCalendar_MouseMove(int x, int y);
+    void ToolImage_MouseMove(QLabel* tool);
 
     // Rights-driven enabling.
     void DeactivateAllControls();
     void ActivateAllowedControls();
+    // Items whose window is not wired in this run are disabled.
+    void DisableItemsWithoutWindow();
 
     // Captions and language.
     void LoadCaptions();
     void mnuSpecialSwitchLanguage_Click();
+    void ShowCalendarInLanguage();
     void lblTotalForTheYear_Click();
 
     // Fiscal-year moves.
@@ -173,6 +177,8 @@ protected:
 
 private:
     void CreateControls();
+    // The tool picture `watched` is, or nullptr.
+    QLabel* HoverableTool(QObject* watched) const;
     void CreateMenus();
     void ConnectHandlers();
     void InstallKeyPreview();

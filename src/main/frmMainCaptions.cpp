@@ -71,6 +71,7 @@ void frmMain::mnuSpecialSwitchLanguage_Click() {
     gblnEnglish = gblnEnglish == -1 ? 0 : -1;
     mainwin::Suspension suspended(*this);
     LoadCaptions();
+    ShowCalendarInLanguage();
     // A language that cannot be stored leaves the stored one as it was; the
     // run goes on in the new language.
     ResumeNext err;
@@ -78,6 +79,25 @@ void frmMain::mnuSpecialSwitchLanguage_Click() {
     err.Step([&] {
         datAbsence.database().Execute(QStringLiteral("UPDATE Employees SET Language = ? WHERE RecordID = ?"),
                                       {gblnEnglish == -1 ? 0 : 1, glUserID});
+    });
+}
+
+// The calendar's own texts follow at once: the filter's entries (the chosen
+// category kept), the legend, the month titles and the weekday letters.
+void frmMain::ShowCalendarInLanguage() {
+    if (!mblnCalendarLoaded) return;
+    const qint32 category = glCategory;
+    CoveredRebuild([&] {
+        LoadCategories();
+        const int index = cboCategories->findData(category);
+        if (index > 0) {
+            mblnExitSub = true;
+            cboCategories->setCurrentIndex(index);
+            mblnExitSub = false;
+            glCategory = category;
+        }
+        LoadDates();
+        ResizeScreen();
     });
 }
 

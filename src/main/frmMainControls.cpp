@@ -131,6 +131,8 @@ void frmMain::CreateControls() {
     imgUpdateSelection->installEventFilter(this);
     imgZoom = label(fraToolBox, "imgZoom", 120, 4980, 615, 135, true);
     imgZoom->setScaledContents(true);
+    imgZoom->setMouseTracking(true);
+    imgZoom->installEventFilter(this);
     imgZoom->hide();
     imgTimeBank = label(fraToolBox, "imgTimeBank", 60, 5160, 750, 930);
     lblTimeBank = label(fraToolBox, "lblTimeBank", 60, 5160, 750, 285, false, Qt::AlignCenter);

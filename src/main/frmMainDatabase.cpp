@@ -28,8 +28,8 @@ void frmMain::mnuFileNewDatabase_Click() {
         gsMessageTitle = Tr("SPECIFYING DATABASE TYPE:", "TYPE DE BANQUE DE DONNÉES:");
         gsMessageText = Tr("Specify which type of database you wish to use.",
                            "Veuillez spécifier quel type de banque de données vous souhaitez exploiter.");
-        ShowMessageBox(gsMessageText, gsMessageTitle, 13, 2, QStringLiteral("Microsoft Access"),
-                       Tr("SQL Server", "SQL Serveur"), Tr("  Cancel  ", "  Annuler  "));
+        ShowMessageBox(gsMessageText, gsMessageTitle, 13, 2, Tr("Database file", "Fichier de données"),
+                       Tr("PostgreSQL database server", "Serveur PostgreSQL"), Tr("  Cancel  ", "  Annuler  "));
         if (giMessageResult == 8) {
             DeactivateAllControls();
             ConnectToNewAccessDatabase();

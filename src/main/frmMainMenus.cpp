@@ -31,7 +31,7 @@ void frmMain::CreateMenus() {
             connect(action, &QAction::triggered, this, [this, name = e.name] { RunMenuCommand(name); });
         }
         action->setObjectName(e.name);
-        action->setEnabled(!DisabledAtDesign(e.name));
+        action->setEnabled(!DisabledAtDesign(e.name) && ItemHasWindow(e.name));
         action->setVisible(!HiddenAtDesign(e.name));
         menuItems_.insert(e.name, action);
     }

@@ -7,6 +7,7 @@
 #include "core/Rights.h"
 #include "core/modCommon.h"
 #include "main/MainMenuTable.h"
+#include "main/MenuCommands.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -107,4 +108,10 @@ void frmMain::ActivateAllowedControls() {
 
     cmdQuit->setEnabled(true);
     cboCategories->setEnabled(true);
+    DisableItemsWithoutWindow();
+}
+
+void frmMain::DisableItemsWithoutWindow() {
+    for (auto it = menuItems_.cbegin(); it != menuItems_.cend(); ++it)
+        if (!mainwin::ItemHasWindow(it.key())) it.value()->setEnabled(false);
 }

@@ -5,10 +5,13 @@
 #include "attendance/CalendarTools.h"
 
 #include "core/EndProgram.h"
+#include "core/RightsNow.h"
 #include "core/modCommon.h"
+#include "db/ResumeNext.h"
 #include "main/MainWindowHooks.h"
 #include "main/MenuCommands.h"
 #include "ui/MessageBox.h"
+#include "ui/Twips.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -30,8 +33,28 @@ struct Raised {
     ~Raised() { flag = false; }
 };
 
-void run(const mainwin::Hooks::Step& step, frmMain& main) {
+void runStep(const mainwin::Hooks::Step& step, frmMain& main) {
     if (step) step(main);
+}
+
+// The user's row as it stands now: a user deactivated or removed on another
+// workstation meanwhile is told, and his session ends as the idle end does.
+// A read that fails (a lost connection) ends nothing.
+void EndSessionIfWithdrawn(frmMain& main) {
+    bool withdrawn = false;
+    ResumeNext err;
+    err.Step([&] {
+        main.ConnectToDatabase();
+        withdrawn = !rights::ReadNow(gdbDatabase);
+    });
+    if (!withdrawn) return;
+    ShowMessage(Tr("ACCESS WITHDRAWN:", "ACCÈS RETIRÉ:"),
+                Tr("Your access to TALLYRA was withdrawn on another workstation: your account was deactivated or "
+                   "removed.\r\n\r\nTALLYRA will now be shut down.",
+                   "Votre accès à TALLYRA a été retiré à un autre poste: votre compte a été désactivé ou "
+                   "supprimé.\r\n\r\nTALLYRA va maintenant être interrompu."),
+                0, 0);
+    EndProgram();
 }
 
 } // namespace
@@ -46,22 +69,26 @@ void frmMain::timAbsence_Timer() {
         ResizeScreen();
         timAbsence->setInterval(60000);
     }
+    if (!mblnSuspendTimer) {
+        Raised running(mblnTickRunning);
+        EndSessionIfWithdrawn(*this);
+    }
     const mainwin::Hooks& h = mainwin::hooks();
     if (giMailerSetupState == 0 && !mblnSuspendTimer) {
         Raised running(mblnTickRunning);
-        run(h.downloadRedemption, *this);
+        runStep(h.downloadRedemption, *this);
     }
     if (!mblnGuidanceRun) {
         mblnGuidanceRun = true;
         Raised running(mblnTickRunning);
         DoesUserNeedTraining();
-        run(h.upgradeMailerDLL, *this);
+        runStep(h.upgradeMailerDLL, *this);
     }
     // Both transports are built in, so a state never settled (0) asks which
     // one to use as a reported install (333) does.
     if ((giMailerSetupState == 0 || giMailerSetupState == 333) && !mblnSuspendTimer) {
         Raised running(mblnTickRunning);
-        run(h.specifyMailerComponent, *this);
+        runStep(h.specifyMailerComponent, *this);
     }
 
     DeactivateAllControls();
@@ -77,14 +104,14 @@ void frmMain::timAbsence_Timer() {
     } endOfTick{*this, mblnTickRunning};
 
     if (giSelfLevelCreate == 0 && !mblnStatusReported && !mblnSuspendTimer) {
-        run(h.wereRequestsApproved, *this);
+        runStep(h.wereRequestsApproved, *this);
         mblnStatusReported = true;
     }
     if (!mblnClosingReminderDone && (giGroupLevelCreate == 1 || giSelfLevelCreate == 1) && !mblnSuspendTimer) {
-        run(h.isFYClosingScheduled, *this);
+        runStep(h.isFYClosingScheduled, *this);
         mblnClosingReminderDone = true;
     }
-    if (giIsAuthorizedToApprove == 1 && !mblnSuspendTimer) run(h.areThereRequestsToApprove, *this);
+    if (giIsAuthorizedToApprove == 1 && !mblnSuspendTimer) runStep(h.areThereRequestsToApprove, *this);
     if (!msRequestsToApprove.isEmpty()) {
         const QString list = msRequestsToApprove;
         msRequestsToApprove.clear();
@@ -96,10 +123,10 @@ void frmMain::timAbsence_Timer() {
                "demandes maintenant?") +
                 QStringLiteral("\r\n\r\n") + list,
             gblnEnglish == -1 ? 4 : 9, 1);
-        run(h.requestsAnnounced, *this);
+        runStep(h.requestsAnnounced, *this);
         if (answer == 6) {
             mainwin::Suspension suspended(*this);
-            run(h.approval, *this);
+            runStep(h.approval, *this);
         }
     }
     ActivateAllowedControls();
@@ -158,6 +185,27 @@ void frmMain::fraSelection_MouseMove() {
     closeZoom(*this);
 }
 
+QLabel* frmMain::HoverableTool(QObject* watched) const {
+    for (QLabel* tool : {imgCreateSingle, imgCreateMultiple, imgCreateConsecutive, imgModify, imgRemove, imgSubmit,
+                         imgApprove})
+        if (watched == tool) return tool;
+    return nullptr;
+}
+
+// The tool under the pointer, enlarged over the tool box; a click on the
+// enlarged picture is the tool's click.
+void frmMain::ToolImage_MouseMove(QLabel* tool) {
+    if (mblnSingleDateMode || mblnMultipleDatesMode) return;
+    imgZoom->setPixmap(tool->pixmap());
+    const int left = twipsToPixels(10);
+    const int side = fraToolBox->width() - twipsToPixels(20);
+    imgZoom->setGeometry(left, tool->y(), side, side);
+    imgZoom->setToolTip(tool->toolTip());
+    msHoveredTool = tool->objectName();
+    imgZoom->show();
+    imgZoom->raise();
+}
+
 void frmMain::flxCalendar_MouseMove(int x, int y) {
     closeZoom(*this);
     if (!mblnInstructionsActive) return;
@@ -203,6 +251,7 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
         else if (watched == fraToolBox) fraToolBox_MouseMove();
         else if (watched == fraSelection) fraSelection_MouseMove();
         else if (watched == flxCalendar) flxCalendar_MouseMove(at.x(), at.y());
+        else if (QLabel* tool = HoverableTool(watched)) ToolImage_MouseMove(tool);
         // A move over a control is that control's own: it never reaches the
         // window's background.
         return true;
@@ -214,8 +263,13 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
             {imgCreateSingle, &h.createSingle}, {imgCreateMultiple, &h.createMultiple},
             {imgCreateConsecutive, &h.createConsecutive}, {imgModify, &h.modify}, {imgRemove, &h.remove},
             {imgSubmit, &h.submit}, {imgApprove, &h.approve}, {imgUpdateSelection, &h.updateSelection}};
+        QObject* clicked = watched;
+        if (watched == imgZoom) {
+            clicked = fraToolBox->findChild<QLabel*>(msHoveredTool);
+            closeZoom(*this);
+        }
         for (const auto& [tool, step] : tools)
-            if (watched == tool && *step) (*step)(*this);
+            if (clicked == tool && *step) (*step)(*this);
         if (watched == lblTotalForTheYear) lblTotalForTheYear_Click();
         break;
     }

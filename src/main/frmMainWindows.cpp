@@ -6,6 +6,7 @@
 #include "main/frmMain.h"
 #include "main/PrintCommands.h"
 #include "main/frmSelectEmployee.h"
+#include "main/MenuCommands.h"
 #include "fiscal/CloseCommand.h"
 #include "fiscal/FiscalYearCreation.h"
 #include "fiscal/frmFiscalYearWizard.h"
@@ -13,9 +14,11 @@
 #include "reports/frmReports.h"
 
 #include "attendance/RequestHooks.h"
+#include "employees/ExportCommand.h"
 #include "employees/frmEmployees.h"
 #include "mail/MailerSetup.h"
 #include "schedules/frmConnect.h"
+#include "schedules/frmSchedules.h"
 #include "startup/frmChangePassword.h"
 #include "structure/frmCategories.h"
 #include "structure/frmEntitlements.h"
@@ -93,6 +96,26 @@ void CloseFiscalYear(frmMain& main) {
     fiscal::CloseFiscalYearCommand(links);
 }
 
+// The export command with the selector in its export mode and what it
+// needs of the main window.
+void ExportEmployee(frmMain& main) {
+    employees::ExportCommandLinks links(main, main.mlEmployeeToExport, main.msEmployeeToExport, main.mblnSuspendTimer);
+    links.selectEmployee = [&main] {
+        frmSelectEmployee selector(&main);
+        selector.Load();
+        if (ui::prompter().showModal(selector) != QDialog::Accepted) return;
+        main.mlEmployeeToExport = selector.mlChosenEmployee;
+        main.msEmployeeToExport = selector.msChosenEmployee;
+    };
+    links.deactivateAllControls = [&main] { main.DeactivateAllControls(); };
+    links.activateAllowedControls = [&main] { main.ActivateAllowedControls(); };
+    links.refused = [](bool notAdministrator) {
+        if (notAdministrator) ShowAdministratorOnly();
+        else ShowProfileRefusal();
+    };
+    employees::ExportEmployeeCommand(links);
+}
+
 void RestartDetached() {
     QProcess::startDetached(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1));
 }
@@ -123,11 +146,15 @@ Hooks builtWindows() {
     h.reports = [](frmMain& main, const ReportPresets& p) {
         reports::ShowReportsWindow(&main, p.organization, p.department, p.group, p.employee);
     };
+    h.schedules = [](frmMain& main, const SchedulePresets& p) {
+        schedules::ShowSchedulesWindow(&main, p.organization, p.department, p.group);
+    };
     h.printCalendar = MainPrintCalendar;
     h.printRequest = MainPrintRequest;
     h.fiscalYearWizard = ShowFiscalYearWizard;
     h.fiscalYearClose = CloseFiscalYear;
     h.isFYClosingScheduled = [](frmMain& main) { fiscal::IsFYClosingScheduled(main); };
+    h.exportEmployee = ExportEmployee;
     h.renameFiscalYear = [](frmMain& main) { fiscal::ShowRenameFiscalYear(&main, main.lblFiscalYear); };
     h.updateSelection = ChangeCalendarSelection;
     h.displayApproved = DisplayApprovedRecords;

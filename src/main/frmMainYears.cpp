@@ -32,7 +32,7 @@ void frmMain::MoveYear(bool forward) {
     mainwin::YearMovePlan plan;
     try {
         ConnectToDatabase();
-        plan = mainwin::ReadYearMove(datAbsence.database(), forward, targetId, gsUserName);
+        plan = mainwin::ReadYearMove(datAbsence.database(), forward, targetId, gsUserName, glUserID);
     } catch (const dao::DaoError& e) {
         // Nothing of the new year is taken: the window stays where it was.
         ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),

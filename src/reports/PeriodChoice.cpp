@@ -17,7 +17,7 @@ const char* const kEnglishMonths[12] = {"January", "February", "March",     "Apr
 const char* const kFrenchMonths[12] = {"Janvier", "Février", "Mars",      "Avril",   "Mai",      "Juin",
                                        "Juillet", "Août",    "Septembre", "Octobre", "Novembre", "Décembre"};
 
-QString pick(bool english, const char* en, const char* fr) {
+QString periodPick(bool english, const char* en, const char* fr) {
     return english ? QString::fromUtf8(en) : QString::fromUtf8(fr);
 }
 
@@ -39,7 +39,7 @@ std::array<MonthOption, 12> MonthOptions(qint32 yearStart, qint32 yearEnd, bool 
         MonthOption& o = options[size_t(i)];
         o.from = dayNumber(d);
         o.to = dayNumber(next) - 1;
-        o.caption = pick(english, kEnglishMonths[d.month() - 1], kFrenchMonths[d.month() - 1]);
+        o.caption = periodPick(english, kEnglishMonths[d.month() - 1], kFrenchMonths[d.month() - 1]);
         // A year shorter than twelve months: its options stop at its end.
         if (o.to > yearEnd) o.to = yearEnd;
         o.enabled = o.from <= yearEnd;
@@ -64,31 +64,31 @@ PeriodCaptions PeriodCaptionsFor(PeriodMode mode, bool english) {
     PeriodCaptions c;
     switch (mode) {
     case PeriodMode::ScheduleChange:
-        c.window = pick(english, "Updating attendance records according to new schedule",
+        c.window = periodPick(english, "Updating attendance records according to new schedule",
                         "Mise à jour des absences en fonction du nouvel horaire");
-        c.instructions = pick(english, "Specify as of when the new work schedule became or will become effective.",
+        c.instructions = periodPick(english, "Specify as of when the new work schedule became or will become effective.",
                               "Spécifiez à compter de quelle date le nouvel horaire de travail est entré ou "
                               "entrera en vigueur.");
         break;
     case PeriodMode::HourlyRate:
-        c.window = pick(english, "Applying new hourly rate to attendance records",
+        c.window = periodPick(english, "Applying new hourly rate to attendance records",
                         "Mise à jour du tarif horaire associé aux absences");
-        c.instructions = pick(english,
+        c.instructions = periodPick(english,
                               "Specify how far back you want to apply the new hourly rate to existing attendance "
                               "records.",
                               "Spécifiez à compter de quelle date le nouveau taux horaire de l'employé(e) entre en "
                               "vigueur.");
         break;
     default:
-        c.window = pick(english, "Specifying a period for the report", "Période du rapport");
-        c.instructions = pick(english, "Specify the period covered by the report",
+        c.window = periodPick(english, "Specifying a period for the report", "Période du rapport");
+        c.instructions = periodPick(english, "Specify the period covered by the report",
                               "Spécifiez la période couverte par le rapport");
         break;
     }
-    c.from = pick(english, "Start date", "Date de début:");
-    c.to = pick(english, "End date", "Date de fin:");
-    c.wholeYear = pick(english, "ENTIRE FISCAL YEAR", "Du début à la fin de l'année fiscale");
-    c.cancel = pick(english, "Cancel", "Annuler");
+    c.from = periodPick(english, "Start date", "Date de début:");
+    c.to = periodPick(english, "End date", "Date de fin:");
+    c.wholeYear = periodPick(english, "ENTIRE FISCAL YEAR", "Du début à la fin de l'année fiscale");
+    c.cancel = periodPick(english, "Cancel", "Annuler");
     return c;
 }
 
@@ -135,7 +135,7 @@ void PeriodChoice::ChooseMonth(int index) {
 
 std::optional<QString> PeriodChoice::LimitRefusal() const {
     if (mode_ != PeriodMode::Schedule || to_ - from_ <= 30) return std::nullopt;
-    return pick(english_, "The period covered by a schedule cannot exceed 31 days!",
+    return periodPick(english_, "The period covered by a schedule cannot exceed 31 days!",
                 "La période spécifiée pour la préparation d'un horaire ne peut excéder 31 jours!");
 }
 

@@ -17,12 +17,12 @@ const double kTitleBoxes[4][2] = {{900, 3350}, {3450, 5850}, {5950, 8350}, {8450
 const double kTitleCentres[4] = {2125, 4675, 7175, 9675};
 const double kWeekdays[4] = {950, 3500, 6000, 8500};
 
-QString pick(bool english, const char* en, const char* fr) {
+QString calendarPick(bool english, const char* en, const char* fr) {
     return english ? QString::fromUtf8(en) : QString::fromUtf8(fr);
 }
 
 void Heading(ui::PrintSurface& page, const QString& title, bool calendar, bool english) {
-    const QString date = pick(english, "Printed date:  ", "Date imprimé:  ") + ui::PrintedDate();
+    const QString date = calendarPick(english, "Printed date:  ", "Date imprimé:  ") + ui::PrintedDate();
     page.CurrentX = page.CurrentY = 800;
     page.SetFont(QStringLiteral("Arial"), 12);
     page.Print(ui::VersionLine(), true);
@@ -58,7 +58,7 @@ void DrawCalendarBlock(ui::PrintSurface& page, const CalendarPage& c, bool reque
     };
     at(900, c.selectionCaption, true);
     at(3700, c.selection, false);
-    at(7300, pick(english, "Category:", "Catégorie:"), true);
+    at(7300, calendarPick(english, "Category:", "Catégorie:"), true);
     at(8500, c.category, false, true);
     const double e = std::round(page.CurrentY) + 75;
     page.Line(800, s, 11000, s);
@@ -133,14 +133,14 @@ void DrawCalendarBlock(ui::PrintSurface& page, const CalendarPage& c, bool reque
     page.CurrentY = totalsTop + 75;
     at(900, c.totalCaption, true);
     at(2000, c.total, false);
-    at(6000, pick(english, "Time bank:  ", "Banque de temps:  "), true);
+    at(6000, calendarPick(english, "Time bank:  ", "Banque de temps:  "), true);
     at(8500, c.timeBank, false, true);
     page.Box(800, totalsTop, 11000, std::round(page.CurrentY) + 75);
     page.CurrentY = std::round(page.CurrentY) + 75;
 }
 
 void PrintCalendar(ui::PrintSurface& page, const CalendarPage& c, bool english) {
-    Heading(page, pick(english, "Attendance calendar", "Calendrier des absences"), true, english);
+    Heading(page, calendarPick(english, "Attendance calendar", "Calendrier des absences"), true, english);
     DrawCalendarBlock(page, c, false, english);
     page.EndLine();
     page.EndLine();
@@ -160,7 +160,7 @@ void PrintCalendar(ui::PrintSurface& page, const CalendarPage& c, bool english) 
         page.Box(800, l + row.offset, 1800, l + row.offset + 300, row.colour);
         page.CurrentX = 2100;
         page.CurrentY = l + row.offset + 75;
-        page.Print(pick(english, row.en, row.fr), true);
+        page.Print(calendarPick(english, row.en, row.fr), true);
     }
     page.EndDoc();
 }
@@ -239,7 +239,7 @@ QStringList RequestFigures(const RequestCategory& c, float hoursWorkedDaily) {
 
 void PrintRequestForm(ui::PrintSurface& page, const CalendarPage& calendar,
                       const std::vector<RequestCategory>& categories, float hoursWorkedDaily, bool english) {
-    Heading(page, pick(english, "REQUEST FOR LEAVE FORM", "FORMULAIRE DE DEMANDE DE CONGÉ"), false, english);
+    Heading(page, calendarPick(english, "REQUEST FOR LEAVE FORM", "FORMULAIRE DE DEMANDE DE CONGÉ"), false, english);
     DrawCalendarBlock(page, calendar, true, english);
     page.SetFont(QStringLiteral("Arial"), 10);
     page.EndLine();
@@ -315,8 +315,8 @@ void PrintRequestForm(ui::PrintSurface& page, const CalendarPage& calendar,
     for (int who = 0; who < 2; ++who) {
         page.SetFont(QStringLiteral("Arial"), 10);
         page.CurrentX = 800;
-        page.Print(who == 0 ? pick(english, "Requestor:       ", "Demandeur:       ")
-                            : pick(english, "Approved by:", "Approuvée par:"));
+        page.Print(who == 0 ? calendarPick(english, "Requestor:       ", "Demandeur:       ")
+                            : calendarPick(english, "Approved by:", "Approuvée par:"));
         if (who == 0) signatureX = page.CurrentX;
         page.CurrentX = signatureX;
         page.Print(signature);

@@ -36,6 +36,11 @@ bool ReportRegistry::run(const QString& command, frmReports& window) const {
     return true;
 }
 
+bool ReportRegistry::has(const QString& command) const {
+    const auto found = m_methods.find(command);
+    return found != m_methods.end() && bool(found->second);
+}
+
 qint32 reportSlots(qint64 count) { return qint32(std::nearbyint(double(count) * 1.25)); }
 
 int lastSectionRow(const ReportGrid& grid) {

@@ -26,6 +26,9 @@ public:
     void clear() { m_methods.clear(); }
     // Runs the command's method on the window; false when there is none.
     bool run(const QString& command, frmReports& window) const;
+    // Whether a method is registered for the command.
+    bool has(const QString& command) const;
+    void remove(const QString& command) { m_methods.erase(command); }
 
 private:
     std::map<QString, Method> m_methods;

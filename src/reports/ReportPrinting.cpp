@@ -33,7 +33,7 @@ const LayoutRow kLayouts[] = {
      {700, 1380, 1380, 1380, 1380, 1380, 800, 800, 800}},
 };
 
-QString Tr(bool english, const char* en, const char* fr) {
+QString printTr(bool english, const char* en, const char* fr) {
     return QString::fromUtf8(english ? en : fr);
 }
 
@@ -138,7 +138,7 @@ PrintOutcome ReportPrinter::Run(std::unique_ptr<ui::PrintSurface> first) {
         if (grid_.kind(mlPrintRow) == RowKind::NoRecords) {
             At(1050);
             Font(12, true);
-            Text(Tr(in_.english, "NO RECORDS FOUND!", "AUCUN ENREGISTREMENTS TROUVÉS!"), true);
+            Text(printTr(in_.english, "NO RECORDS FOUND!", "AUCUN ENREGISTREMENTS TROUVÉS!"), true);
             mlPrintRow += 2;
             mlBoxBottom = page_->CurrentY;
             Font(8);
@@ -182,24 +182,24 @@ void ReportPrinter::PrintReportHeader() {
     if (!msContinuedLabel.isEmpty()) return;
     if (!byDate_) {
         const bool en = in_.english;
-        LabelLine(Tr(en, "Organization (Division):", "Organisation (division):"),
+        LabelLine(printTr(en, "Organization (Division):", "Organisation (division):"),
                   headingName(grid_.text(mlPrintRow, 0)));
         ++mlPrintRow;
         for (; mlPrintRow < grid_.rowCount() && grid_.kind(mlPrintRow) == RowKind::Heading; ++mlPrintRow) {
             const QString text = grid_.text(mlPrintRow, 0);
             if (StartsWithLabel(text, departmentLabel))
-                LabelLine(Tr(en, "Department:", "Département:"), headingName(text));
+                LabelLine(printTr(en, "Department:", "Département:"), headingName(text));
             else if (StartsWithLabel(text, groupLabel))
-                LabelLine(Tr(en, "Group:", "Groupe:"), headingName(text));
+                LabelLine(printTr(en, "Group:", "Groupe:"), headingName(text));
             else
                 break;
         }
-        msContinuedLabel = Tr(en, "Employee:", "Employé(e):");
+        msContinuedLabel = printTr(en, "Employee:", "Employé(e):");
         msContinuedName = headingName(grid_.text(mlPrintRow, 0));
         LabelLine(msContinuedLabel, msContinuedName);
         mlPrintRow += 2;  // the employee heading and the hidden e-mail row
     }
-    LabelLine(Tr(in_.english, "Report Date", "Date du rapport"), ui::PrintedDate());
+    LabelLine(printTr(in_.english, "Report Date", "Date du rapport"), ui::PrintedDate());
 }
 
 void ReportPrinter::Box(bool dividers) {
@@ -325,7 +325,7 @@ void ReportPrinter::ContinuationPage() {
     LabelLine(msContinuedLabel, msContinuedName);
     At(kLeft);
     Font(10, true);
-    Text(Tr(in_.english, "Continued...", "Suite..."), true);
+    Text(printTr(in_.english, "Continued...", "Suite..."), true);
     ColumnBand();
 }
 

@@ -1,5 +1,6 @@
 #include "reports/ReportTextExport.h"
 
+#include "core/PrivateFiles.h"
 #include "reports/ReportMailing.h"
 
 #include <QFile>
@@ -84,7 +85,8 @@ QByteArray reportTextExport(const ReportGrid& grid, const ReportHeadings& h, boo
 
 bool writeReportFile(const QString& path, const QByteArray& bytes, QString* error) {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush()) {
+    // A new file is its owner's alone: reports hold personal data.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate, privatefiles::kFileMode) || file.write(bytes) != bytes.size() || !file.flush()) {
         if (error)
             *error = file.errorString();
         return false;

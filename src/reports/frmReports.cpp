@@ -5,11 +5,14 @@
 #include "reports/CriteriaLists.h"
 #include "reports/ReportGridView.h"
 #include "reports/ReportPrinting.h"
+#include "reports/frmSelectPeriod.h"
+#include "reports/frmSelectReportCriteria.h"
 #include "ui/Captions.h"
 #include "ui/EmployeesListRefresh.h"
 #include "ui/FormDesign.h"
 #include "ui/MessageBox.h"
 #include "ui/PrintSurface.h"
+#include "ui/TitleArea.h"
 #include "ui/Prompter.h"
 #include "ui/WaitCursor.h"
 
@@ -27,23 +30,7 @@ using reports::ShowUnableToProceed;
 
 namespace {
 
-const QColor kNavy = designColour(0x800000);
-const QString kAbsenteeismByDate = QStringLiteral("ABSENTEEISM REPORT");
-
-QLabel* headingLabel(QWidget* parent, const char* name, int top) {
-    auto* label = placedControl<QLabel>(parent, name, 150, top, 2625, 315);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    setForeColour(label, kNavy);
-    setDesignFont(label, 9.75, true, false, QStringLiteral("MS Sans Serif"));
-    return label;
-}
-
-QFrame* shape(QWidget* parent, const char* name, int left, int top, int width, int height) {
-    auto* frame = placedControl<QFrame>(parent, name, left, top, width, height);
-    frame->setFrameStyle(QFrame::Box | QFrame::Plain);
-    setForeColour(frame, kNavy);
-    return frame;
-}
+const QString kAbsenteeismByDateCommand = QStringLiteral("ABSENTEEISM REPORT");
 
 enum class Scope { Global, Organization, Department, Group, Employee, Unknown };
 
@@ -66,27 +53,20 @@ frmReports::frmReports(QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(twipsSize(9465, 6390));
     setWindowTitle(QStringLiteral(" "));
-    Shape1 = shape(this, "Shape1", 60, 30, 9345, 1125);
-    Shape2 = shape(this, "Shape2", 60, 1200, 9345, 4725);
-    lblReportTitle = headingLabel(this, "lblReportTitle", 90);
+    Shape1 = OutlineShape(this, "Shape1", 60, 30, 9345, 1125);
+    Shape2 = OutlineShape(this, "Shape2", 60, 1200, 9345, 4725);
+    lblReportTitle = TitleHeading(this, "lblReportTitle", 90);
     txtReportTitle = placedControl<QLineEdit>(this, "txtReportTitle", 2850, 90, 6435, 315);
-    lblReportScope = headingLabel(this, "lblReportScope", 420);
+    lblReportScope = TitleHeading(this, "lblReportScope", 420);
     txtReportScope = placedControl<QLineEdit>(this, "txtReportScope", 2850, 420, 6435, 315);
-    lblReportSubtitle = headingLabel(this, "lblReportSubtitle", 750);
+    lblReportSubtitle = TitleHeading(this, "lblReportSubtitle", 750);
     txtReportSubtitle = placedControl<QLineEdit>(this, "txtReportSubtitle", 2850, 750, 6435, 315);
     // The report methods write these lines; printing and the files read them back.
     for (QLineEdit* box : {txtReportTitle, txtReportScope, txtReportSubtitle}) box->setReadOnly(true);
     flxReports = new reports::ReportGridView(grid_, this);
     flxReports->setObjectName(QStringLiteral("flxReports"));
     flxReports->setGeometry(twipsRect(120, 1260, 9225, 4605));
-    txtProgress = placedControl<QLabel>(this, "txtProgress", 300, 2190, 8835, 1035);
-    txtProgress->setAlignment(Qt::AlignCenter);
-    txtProgress->setWordWrap(true);
-    txtProgress->setAutoFillBackground(true);
-    setBackColour(txtProgress, kNavy);
-    setForeColour(txtProgress, Qt::white);
-    setDesignFont(txtProgress, 13.5, false, false, QStringLiteral("MS Sans Serif"));
-    txtProgress->setVisible(false);
+    txtProgress = ProgressNotice(this, 300, 2190);
     cmdPrint = placedControl<QPushButton>(this, "cmdPrint", 90, 6000, 1755, 345);
     cmdExport = placedControl<QPushButton>(this, "cmdExport", 1980, 6000, 1755, 345);
     cmdEMail = placedControl<QPushButton>(this, "cmdEMail", 3870, 6000, 3645, 345);
@@ -139,7 +119,7 @@ void frmReports::Form_Activate() {
 }
 
 void frmReports::SetButtonsAfterReport() {
-    const bool byDate = gsReportCommand.startsWith(kAbsenteeismByDate);
+    const bool byDate = gsReportCommand.startsWith(kAbsenteeismByDateCommand);
     if (!byDate) mlLastSectionRow = reports::lastSectionRow(grid_);
     buttons_ = reports::reportButtons(gsReportCommand, grid_, mlEmployeesInReport, mblnHiddenCatgFound,
                                       byDate && mlLastSectionRow > 0);
@@ -209,20 +189,23 @@ void frmReports::AddMergedRow(RowKind kind) {
 bool frmReports::ScopeInReach() {
     using pickers::UnitList;
     bool allowed = false;
+    // "May report": the report right, and a read reach that offers the scope.
+    const bool reportRight = giCanGenerateReports == 1;
     ResumeNext err;
     const bool read = err.Step([&] {
         switch (ScopeOf(gsReportCommand)) {
         case Scope::Global: allowed = rights::May(rights::Operation::Report, rights::Target{}); break;
         case Scope::Organization:
-            allowed = pickers::ListOffers(datAbsence, UnitList::Organizations, miOrganization);
+            allowed = reportRight && pickers::ListOffers(datAbsence, UnitList::Organizations, miOrganization);
             break;
         case Scope::Department:
-            allowed = pickers::ListOffers(datAbsence, UnitList::Departments, mlDepartment);
+            allowed = reportRight && pickers::ListOffers(datAbsence, UnitList::Departments, mlDepartment);
             break;
-        case Scope::Group: allowed = pickers::ListOffers(datAbsence, UnitList::Groups, mlGroup); break;
+        case Scope::Group: allowed = reportRight && pickers::ListOffers(datAbsence, UnitList::Groups, mlGroup); break;
         case Scope::Employee:
             // Every user may report on himself.
-            allowed = mlEmployee == glUserID || pickers::ListOffers(datAbsence, UnitList::Employees, mlEmployee);
+            allowed = mlEmployee == glUserID ||
+                      (reportRight && pickers::ListOffers(datAbsence, UnitList::Employees, mlEmployee));
             break;
         case Scope::Unknown: break;
         }
@@ -237,6 +220,33 @@ bool frmReports::ScopeInReach() {
     mblnReportCancelled = true;
     return false;
 }
+
+void frmReports::AskCriteria() { frmSelectReportCriteria::Ask(this); }
+
+void frmReports::AskPeriod() { frmSelectPeriod::Ask(this); }
+
+void frmReports::WriteHeadings(const reports::ReportHeadings& h) {
+    lblReportTitle->setText(h.titleLabel);
+    txtReportTitle->setText(h.title);
+    lblReportScope->setText(h.scopeLabel);
+    txtReportScope->setText(h.scope);
+    lblReportSubtitle->setText(h.subtitleLabel);
+    txtReportSubtitle->setText(h.subtitle);
+    for (QLineEdit* box : {txtReportTitle, txtReportScope, txtReportSubtitle}) box->setCursorPosition(0);
+}
+
+void frmReports::Progress(const QString& text) {
+    txtProgress->setText(text);
+    txtProgress->setVisible(!text.isEmpty());
+    if (!text.isEmpty()) QCoreApplication::processEvents();
+}
+
+int frmReports::XWidth() {
+    // Twips at the design's 96 dots per inch.
+    return reports::ReportGrid::roundHalfEven(QFontMetricsF(font()).horizontalAdvance(QLatin1Char('X')) * 15.0);
+}
+
+void frmReports::ShowFailure(const QString& errorText) { ShowUnableToProceed(errorText); }
 
 void frmReports::ResetVariables() {
     mlEmployeeSlots = mlCategorySlots = 0;
@@ -289,8 +299,9 @@ void frmReports::cmdPrint_Click() {
     flxReports->setEnabled(false);
     std::unique_ptr<ui::PrintSurface> printer;
     ResumeNext dialog;
-    dialog.Step([&] { printer = ui::PrintSurface::Open(); });
     reports::PrintOutcome outcome;
+    // A first job that cannot start is said, as a later one is.
+    if (!dialog.Step([&] { printer = ui::PrintSurface::Open(); })) outcome = {false, dialog.Text(), 0, 0};
     if (printer) {
         WaitCursor wait;
         reports::ReportPrintInputs in{gsReportCommand,   Headings(), mlLastSectionRow, mblnCommentColumn,
@@ -339,7 +350,11 @@ void ShowUnableToProceed(const QString& errorText) {
 }
 
 ReportRegistry& reportMethods() {
-    static ReportRegistry registry;
+    static ReportRegistry registry = [] {
+        ReportRegistry built;
+        RegisterListReports(built);
+        return built;
+    }();
     return registry;
 }
 

@@ -6,7 +6,9 @@
 // members and working values.
 #include "reports/PickerCallers.h"
 #include "reports/ReportCommands.h"
+#include "reports/ListReport.h"
 #include "reports/ReportGrid.h"
+#include "reports/ReportRun.h"
 #include "reports/ReportTextExport.h"
 #include "ui/DataWindow.h"
 
@@ -21,7 +23,11 @@ namespace reports {
 class ReportGridView;
 }
 
-class frmReports : public QDialog, public DataWindow, public pickers::ReportMembers {
+class frmReports : public QDialog,
+                   public DataWindow,
+                   public pickers::ReportMembers,
+                   public reports::ReportRun,
+                   public reports::ListReportHost {
     Q_OBJECT
 public:
     explicit frmReports(QWidget* parent = nullptr);
@@ -46,21 +52,7 @@ public:
     qint32 mlCategory = 0;
     QString msMessage;
 
-    // Working values shared with the report methods.
-    qint32 mlEmployeeSlots = 0;
-    qint32 mlCategorySlots = 0;
-    QString msMergedRowText;
-    int miMergedColumns = 0;
-    int miMergedRowHeight = 0;
-    bool mblnBuildingReport = false;
-    bool mblnReportCancelled = false;
-    bool mblnReportCompleted = false;
-    qint32 mlEmployeesInReport = 0;
-    qint32 mlEmployeesWithEMail = 0;
-    bool mblnCommentColumn = false;
-    int miCommentColumn = 0;
-    bool mblnSomeCannotViewHidden = false;
-    bool mblnSomeCannotViewComments = false;
+    // Working values beside those the report methods share (ReportRun).
     qint32 mlLastSectionRow = 0;
     qint32 mlRateCount = 0;  // employees of an absenteeism cost scope with an hourly rate
 
@@ -83,12 +75,12 @@ public:
     // The first step of every report method: the year's employee list
     // brought up to date and the work lists sized. False (and the report
     // cancelled) when a read failed; the error has been shown.
-    bool ReportPreparation();
-    void AddMergedRow(reports::RowKind kind = reports::RowKind::Heading);
+    bool ReportPreparation() override;
+    void AddMergedRow(reports::RowKind kind = reports::RowKind::Heading) override;
     // Run by each report method once its scope is known: the scope member
     // must lie in the user's read reach, or the report is refused and
     // cancelled. False when refused.
-    bool ScopeInReach();
+    bool ScopeInReach() override;
     void cmdPrint_Click();
     void cmdExport_Click();
     void cmdEMail_Click();
@@ -104,6 +96,18 @@ public:
     void DisableButtons();
     // The buttons by the rules, once the report method has returned.
     void SetButtonsAfterReport();
+
+    // What a list report is handed (ListReportHost).
+    DataWindow& Data() override { return *this; }
+    reports::ReportGrid& Grid() override { return grid_; }
+    reports::ReportRun& Run() override { return *this; }
+    pickers::ReportMembers& Members() override { return *this; }
+    void AskCriteria() override;
+    void AskPeriod() override;
+    void WriteHeadings(const reports::ReportHeadings& headings) override;
+    void Progress(const QString& text) override;
+    int XWidth() override;
+    void ShowFailure(const QString& errorText) override;
 
 protected:
     void reject() override;

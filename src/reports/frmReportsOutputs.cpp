@@ -2,6 +2,7 @@
 // and give the window its buttons back on every way out.
 #include "reports/frmReports.h"
 
+#include "core/PrivateFiles.h"
 #include "core/Environment.h"
 #include "core/Logs.h"
 #include "core/ProgramFolder.h"
@@ -32,7 +33,7 @@ const QString kCrLf2 = QStringLiteral("\r\n\r\n");
 // when missing, or the home folder when it cannot be entered.
 QString ExportFolder() {
     const QString reports = QDir(programFolder()).filePath(QStringLiteral("Reports"));
-    QDir().mkpath(reports);
+    privatefiles::MakeFolder(reports);
     const QFileInfo info(reports);
     return info.isDir() && info.isExecutable() ? reports : QDir::homePath();
 }

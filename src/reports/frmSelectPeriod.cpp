@@ -17,7 +17,7 @@ using namespace modCommon;
 using pickers::PeriodChoice;
 
 namespace {
-const QColor kNavy = designColour(0x800000);
+const QColor kPeriodNavy = designColour(0x800000);
 }
 
 frmSelectPeriod::frmSelectPeriod(QWidget* parent) : QDialog(parent) {
@@ -30,7 +30,7 @@ frmSelectPeriod::frmSelectPeriod(QWidget* parent) : QDialog(parent) {
     Shape2 = placedControl<QFrame>(this, "Shape2", 150, 3480, 4395, 885);
     for (QFrame* shape : {Shape1, Shape2}) {
         shape->setFrameStyle(QFrame::Box | QFrame::Plain);
-        setForeColour(shape, kNavy);
+        setForeColour(shape, kPeriodNavy);
     }
     lblInstructions = placedControl<QLabel>(this, "lblInstructions", 150, 90, 4395, 1005);
     lblInstructions->setAlignment(Qt::AlignCenter);
@@ -50,8 +50,8 @@ frmSelectPeriod::frmSelectPeriod(QWidget* parent) : QDialog(parent) {
     lblTo = placedControl<QLabel>(this, "lblTo", 240, 3930, 1905, 315);
     cboTo = placedControl<QComboBox>(this, "cboTo", 2160, 3930, 2265, 315);
     for (QWidget* w : std::initializer_list<QWidget*>{lblInstructions, optFiscalYear, lblFrom, lblTo})
-        setForeColour(w, kNavy);
-    for (QRadioButton* option : optMonth) setForeColour(option, kNavy);
+        setForeColour(w, kPeriodNavy);
+    for (QRadioButton* option : optMonth) setForeColour(option, kPeriodNavy);
     for (QComboBox* list : {cboFrom, cboTo}) {
         list->setEditable(true);
         list->setInsertPolicy(QComboBox::NoInsert);

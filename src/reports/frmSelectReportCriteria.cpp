@@ -20,9 +20,9 @@ using pickers::ListItem;
 using pickers::UnitList;
 
 namespace {
-const QColor kNavy = designColour(0x800000);
+const QColor kCriteriaNavy = designColour(0x800000);
 
-QString pick(const char* en, const char* fr) { return gblnEnglish == -1 ? QString::fromUtf8(en) : QString::fromUtf8(fr); }
+QString criteriaPick(const char* en, const char* fr) { return gblnEnglish == -1 ? QString::fromUtf8(en) : QString::fromUtf8(fr); }
 } // namespace
 
 frmSelectReportCriteria::frmSelectReportCriteria(QWidget* parent) : QDialog(parent) {
@@ -33,7 +33,7 @@ frmSelectReportCriteria::frmSelectReportCriteria(QWidget* parent) : QDialog(pare
     setWindowTitle(QStringLiteral("  "));
     Shape1 = placedControl<QFrame>(this, "Shape1", 90, 60, 6135, 5685);
     Shape1->setFrameStyle(QFrame::Box | QFrame::Plain);
-    setForeColour(Shape1, kNavy);
+    setForeColour(Shape1, kCriteriaNavy);
     lblInstructions = placedControl<QLabel>(this, "lblInstructions", 150, 120, 6015, 1095);
     lblInstructions->setAlignment(Qt::AlignCenter);
     lblInstructions->setWordWrap(true);
@@ -48,7 +48,7 @@ frmSelectReportCriteria::frmSelectReportCriteria(QWidget* parent) : QDialog(pare
     fraSelectDeselectAll = placedControl<QFrame>(this, "fraSelectDeselectAll", 150, 5340, 6015, 345);
     optSelectAll = placedControl<QRadioButton>(fraSelectDeselectAll, "optSelectAll", 60, 30, 2775, 255);
     optDeselectAll = placedControl<QRadioButton>(fraSelectDeselectAll, "optDeselectAll", 3150, 60, 2775, 255);
-    for (QWidget* w : std::initializer_list<QWidget*>{lblInstructions, lblHidden}) setForeColour(w, kNavy);
+    for (QWidget* w : std::initializer_list<QWidget*>{lblInstructions, lblHidden}) setForeColour(w, kCriteriaNavy);
     cmdOK = placedControl<QPushButton>(this, "cmdOK", 1410, 5820, 1515, 345);
     cmdOK->setText(QStringLiteral("OK"));
     cmdOK->setEnabled(false);
@@ -65,9 +65,9 @@ frmSelectReportCriteria::frmSelectReportCriteria(QWidget* parent) : QDialog(pare
 }
 
 void frmSelectReportCriteria::Form_Load() {
-    optSelectAll->setText(pick("Select all", "Tout sélectionner"));
-    optDeselectAll->setText(pick("De-select all", "Tout dé-sélectionner"));
-    lblHidden->setText(pick("ATTENTION: Categories marqued with three asterisks (***) are HIDDEN categories of attendance!",
+    optSelectAll->setText(criteriaPick("Select all", "Tout sélectionner"));
+    optDeselectAll->setText(criteriaPick("De-select all", "Tout dé-sélectionner"));
+    lblHidden->setText(criteriaPick("ATTENTION: Categories marqued with three asterisks (***) are HIDDEN categories of attendance!",
                             "ATTENTION: Les catégories marquées de trois astérisques (***) sont des catégories "
                             "DISSIMULÉES"));
     {
@@ -89,15 +89,15 @@ void frmSelectReportCriteria::ReadFailed(const QString& errorText) {
     lstMultipleSelection->setEnabled(false);
     fraSelectDeselectAll->setEnabled(false);
     cmdOK->setEnabled(false);
-    ShowMessage(pick("ERROR:", "ERREUR:"), errorText, 0, 0);
+    ShowMessage(criteriaPick("ERROR:", "ERREUR:"), errorText, 0, 0);
 }
 
 void frmSelectReportCriteria::LoadUnits(UnitList list, DataWindow* window, const char* englishCaption,
                                         const char* frenchCaption, const char* englishInstructions,
                                         const char* frenchInstructions) {
-    setWindowTitle(pick(englishCaption, frenchCaption));
-    cmdCancel->setText(pick("Cancel", "Annuler"));
-    lblInstructions->setText(pick(englishInstructions, frenchInstructions));
+    setWindowTitle(criteriaPick(englishCaption, frenchCaption));
+    cmdCancel->setText(criteriaPick("Cancel", "Annuler"));
+    lblInstructions->setText(criteriaPick(englishInstructions, frenchInstructions));
     mblnBusy = true;
     try {
         if (!window) throw dao::DaoError(dao::errObjectNotSet, QStringLiteral("Object variable not set"));
@@ -201,7 +201,7 @@ void frmSelectReportCriteria::lstMultipleSelection_Click(QListWidgetItem* change
     const int count = TickedCount();
     if (changed && changed->checkState() == Qt::Checked) {
         if (const auto refusal = pickers::TickRefusal(categoryMode_, count, gblnEnglish == -1)) {
-            ShowMessage(pick("ERROR!", "ERREUR!"), *refusal, 0, 0);
+            ShowMessage(criteriaPick("ERROR!", "ERREUR!"), *refusal, 0, 0);
             mblnBusy = true;
             SetTick(changed, false);
             mblnBusy = false;

@@ -10,10 +10,15 @@
 #include "core/ServerConnection.h"
 
 #include <QApplication>
+#include <algorithm>
+#include <utility>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 
 using namespace modCommon;
 
@@ -53,24 +58,52 @@ frmConnect::frmConnect(QWidget* parent) : QDialog(parent), DataWindow(QStringLit
     txtPassword->setEchoMode(QLineEdit::Password);
     lblFolderName = label(frame, "lblFolderName", 1500);
     txtFolderName = box(frame, "txtFolderName", 1500, 100);
-    for (QLineEdit* b : {txtIPAddress, txtUsername, txtPassword}) InstallKeyFilter(b, KeyFilter::Login);
-    InstallKeyFilter(txtFolderName, KeyFilter::FolderName);
+    // The database settings take every character the server allows in a
+    // role, a password and a database name; ValidateConnectInfo refuses
+    // what cannot work.
     cmdConnect = placedControl<QPushButton>(this, "cmdConnect", 1800, 4950, 3225, 345);
     cmdQuit = placedControl<QPushButton>(this, "cmdQuit", 5190, 4950, 1365, 345);
 
     connect(cmdConnect, &QPushButton::clicked, this, &frmConnect::cmdConnect_Click);
     connect(cmdQuit, &QPushButton::clicked, this, &frmConnect::cmdQuit_Click);
+    BuildUploadControls();
     LoadCaptions();
+    if (!gsScheduleType.isEmpty()) LoadUploadMode();
+}
+
+void frmConnect::BuildUploadControls() {
+    QWidget* frame = txtIPAddress->parentWidget();
+    lblServerName = label(frame, "lblServerName", 60);
+    cboServerName = placedControl<QComboBox>(frame, "cboServerName", 3390, 60, 3645, 315);
+    cboServerName->setEditable(true);
+    cboServerName->setInsertPolicy(QComboBox::NoInsert);
+    txtServerName = box(frame, "txtServerName", 60, 25);
+    lblURL = label(frame, "lblURL", 1860);
+    lblURL->setGeometry(twipsRect(60, 1860, 3195, 435));
+    lblURL->setWordWrap(true);
+    txtURL = box(frame, "txtURL", 1860, 0);
+    chkSaveInfo = placedControl<QCheckBox>(frame, "chkSaveInfo", 60, 2400, 6945, 345);
+    setForeColour(chkSaveInfo, designColour(0x800000));
+    InstallKeyFilter(txtServerName, KeyFilter::ServerName);
+    InstallKeyFilter(txtURL, KeyFilter::Url);
+    cmdAdd = placedControl<QPushButton>(this, "cmdAdd", 90, 4950, 1515, 345);
+    cmdUpload = placedControl<QPushButton>(this, "cmdUpload", 1800, 4950, 3225, 345);
+    cmdCancelOperation = placedControl<QPushButton>(this, "cmdCancelOperation", 6630, 4860, 525, 525);
+    cmdCancelOperation->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    // The database settings mode shows none of them.
+    for (QWidget* w : std::initializer_list<QWidget*>{lblServerName, cboServerName, txtServerName, lblURL, txtURL,
+                                                      chkSaveInfo, cmdAdd, cmdUpload, cmdCancelOperation})
+        w->setVisible(false);
 }
 
 void frmConnect::LoadCaptions() {
     setWindowTitle(Tr("Specifying database location", "Localisation de la banque de données"));
     lblInstructions->setText(
-        Tr("In order to connect to a Microsoft SQL Server database, some basic technical information (IP address, "
+        Tr("In order to connect to a PostgreSQL database server, some basic technical information (IP address, "
            "database name, etc.) must be provided. If you do not have the required information, please speak with "
            "your network administrator or contact the software distributor for technical support at the following "
            "e-mail address: ",
-           "Avant de pouvoir exploiter une banque de données de type Microsoft SQL Serveur, vous devez d'abord fournir "
+           "Avant de pouvoir exploiter un serveur de banque de données PostgreSQL, vous devez d'abord fournir "
            "certaines informations techniques (adresse IP du serveur, nom de la banque de données, etc.). Si vous ne "
            "disposez pas de l'information en question, veuillez vous adresser à votre administrateur de réseau ou "
            "contacter le fournisseur du logiciel au courriel suivant: ") +
@@ -90,10 +123,10 @@ bool frmConnect::ValidateConnectInfo() {
         const char* french;
     } required[] = {
         {txtIPAddress, "You must specify the server's IP address!", "Vous devez spécifier l'adresse IP du serveur!"},
-        {txtUsername, "You must specify a username to connect to the SQL server!",
-         "Vous devez spécifier un nom d'usager pour accéder au serveur SQL!"},
-        {txtFolderName, "You must specify the name of the SQL Server database!",
-         "Vous devez spécifier le nom de la banque de données SQL!"},
+        {txtUsername, "You must specify a username to connect to the PostgreSQL database server!",
+         "Vous devez spécifier un nom d'usager pour accéder au serveur PostgreSQL!"},
+        {txtFolderName, "You must specify the name of the database on the PostgreSQL database server!",
+         "Vous devez spécifier le nom de la banque de données PostgreSQL!"},
     };
     for (const auto& r : required) {
         if (!r.box->text().isEmpty()) continue;
@@ -101,15 +134,48 @@ bool frmConnect::ValidateConnectInfo() {
         r.box->setFocus();
         return false;
     }
+    if (!ServerEntriesUsable()) return false;
     if (!txtPassword->text().isEmpty()) return true;
     if (ShowMessage(Tr("WARNNG:", "ATTENTION:"),
-                    Tr("You did not specify a password for the SQL Server database. Proceed anyway?",
-                       "Vous n'avez pas spécifié de mot-clé pour la banque de données SQL. Souhaitez-vous "
+                    Tr("You did not specify a password for the PostgreSQL database server. Proceed anyway?",
+                       "Vous n'avez pas spécifié de mot-clé pour le serveur PostgreSQL. Souhaitez-vous "
                        "tout-de-même continuer?"),
                     gblnEnglish == -1 ? 4 : 9, 2) == 7) {
         txtPassword->setFocus();
         return false;
     }
+    return true;
+}
+
+bool frmConnect::ServerEntriesUsable() {
+    // The server's limits: names of at most 63 bytes, no control character
+    // anywhere (a NUL cannot travel at all).
+    auto controlled = [](const QString& text) {
+        return std::any_of(text.begin(), text.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
+    };
+    auto refuse = [this](QLineEdit* box, QLabel* label, const QString& why) {
+        ShowMessage(Tr("ERROR:", "ERREUR:"),
+                    Tr("The entry of the box \"", "La valeur de la case \"") + label->text().chopped(1) +
+                        Tr("\" cannot be used: ", "\" ne peut être utilisée: ") + why,
+                    0, 0);
+        box->setFocus();
+        return false;
+    };
+    if (!ParseServerAddress(txtIPAddress->text()))
+        return refuse(txtIPAddress, lblIPAddress,
+                      Tr("write the server's name or address, followed if need be by a colon and the port "
+                         "(server:5433, or [IPv6 address]:5433).",
+                         "écrivez le nom ou l'adresse du serveur, suivi au besoin d'un deux-points et du port "
+                         "(serveur:5433, ou [adresse IPv6]:5433)."));
+    for (auto [box, label] : {std::pair{txtUsername, lblUsername}, std::pair{txtFolderName, lblFolderName}}) {
+        if (box->text().trimmed().toUtf8().size() > 63 || controlled(box->text()))
+            return refuse(box, label,
+                          Tr("a name on the server holds at most 63 bytes and no control character.",
+                             "un nom sur le serveur compte au plus 63 octets et aucun caractère de contrôle."));
+    }
+    if (controlled(txtPassword->text()))
+        return refuse(txtPassword, lblPassword,
+                      Tr("a password holds no control character.", "un mot-clé ne contient aucun caractère de contrôle."));
     return true;
 }
 
@@ -119,7 +185,7 @@ bool frmConnect::TestServerEntries() const {
         ~Restore() { QApplication::restoreOverrideCursor(); }
     } restore;
     return IsReadableServerDatabase(ServerAddressOf(txtIPAddress->text().trimmed(), txtUsername->text().trimmed(),
-                                                    txtPassword->text().trimmed(), txtFolderName->text().trimmed()));
+                                                    txtPassword->text(), txtFolderName->text().trimmed()));
 }
 
 void frmConnect::cmdConnect_Click() {
@@ -127,7 +193,7 @@ void frmConnect::cmdConnect_Click() {
     try {
         if (!TestServerEntries()) {
             ShowMessage(Tr("INVALID DATABASE STRUCTURE:", "BANQUE DE DONNÉES INVALIDE:"),
-                        Tr("The Microsoft SQL Server database found at this location does not appear to be the one "
+                        Tr("The PostgreSQL database found at this location does not appear to be the one "
                            "for TALLYRA.\r\n\r\nPlease confirm with your network administrator that the IP address "
                            "and database name you were given are really for TALLYRA.",
                            "La banque de données qui se trouve à l'adresse spécifiée n'est pas conforme à TALLYRA."
@@ -149,7 +215,8 @@ void frmConnect::cmdConnect_Click() {
     }
     gsSQLServerAddress = txtIPAddress->text().trimmed();
     gsSQLUsername = txtUsername->text().trimmed();
-    gsSQLPassword = txtPassword->text().trimmed();
+    // A password is kept whole: spaces may be part of it.
+    gsSQLPassword = txtPassword->text();
     gsDatabaseName = txtFolderName->text().trimmed();
     gblnSQLServer = -1;
     const int yesNo = gblnEnglish == -1 ? 4 : 9;
@@ -188,6 +255,10 @@ void frmConnect::cmdConnect_Click() {
 }
 
 void frmConnect::cmdQuit_Click() {
+    if (uploadMode_) {
+        UploadExit();
+        return;
+    }
     if (gsDatabaseName.isEmpty()) EndProgram();
     reject();
 }

@@ -1,8 +1,9 @@
 #include "startup/AttendanceCostFill.h"
 
+#include "core/RecordCosts.h"
+
 #include <QRegularExpression>
 #include <algorithm>
-#include <cmath>
 #include <map>
 #include <utility>
 #include <vector>
@@ -119,18 +120,11 @@ float RateOf(const QVariant& storedRate) {
     return m.hasMatch() ? float(m.captured(0).trimmed().toDouble()) : 0.0f;
 }
 
-QString RateText(float rate) { return QString::number(double(rate), 'g', 7); }
+QString RateText(float rate) { return costs::CostsOf(rate, 0).hourlyRate; }
 
-qint64 UnitCostOf(float rate) {
-    const float hundredths = rate * 100.0f;
-    return qint64(std::nearbyint(hundredths));
-}
+qint64 UnitCostOf(float rate) { return costs::CostsOf(rate, 0).unitCost; }
 
-qint64 ExtendedCostOf(float rate, float totalDuration) {
-    const float cost = rate * totalDuration;
-    const float hundredths = cost * 100.0f;
-    return qint64(std::nearbyint(hundredths));
-}
+qint64 ExtendedCostOf(float rate, float totalDuration) { return costs::CostsOf(rate, totalDuration).extendedCost; }
 
 void FillAttendanceCosts(dao::Database db, const QStringList& columns, int fiscalYear, int nextFiscalYear) {
     if (columns.isEmpty()) return;

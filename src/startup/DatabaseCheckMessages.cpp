@@ -15,13 +15,14 @@ namespace {
 const QString kTwoBreaks = QStringLiteral("\r\n\r\n");
 }
 
-QString LocateCheckedDatabase() {
+QString LocateCheckedDatabase(bool* cancelled) {
     QDir::setCurrent(programFolder());
     ui::FileDialogRequest request;
     request.caption = Tr("Locate database:", "Localisation de la banque de données:");
     request.folder = programFile(QStringLiteral("Tallyra.mdb"));
     request.filter = QStringLiteral("Access(*.mdb)");
     const QString path = ui::prompter().fileDialog(request);
+    if (cancelled) *cancelled = path.isEmpty();
     if (path.isEmpty()) return {};
     if (!IsMainFileName(path)) {
         ShowInvalidDatabaseName();

@@ -9,7 +9,8 @@ namespace setupdb {
 // folder), checks its name (without case) and content, and shows what
 // refused it. The folder of a file that passed, as chosen (its case kept);
 // empty when cancelled or refused.
-QString LocateCheckedDatabase();
+// `cancelled`, when given, tells a cancelled file dialog from a refused file.
+QString LocateCheckedDatabase(bool* cancelled = nullptr);
 // "Invalid database name!" for a file not named Tallyra.mdb.
 void ShowInvalidDatabaseName();
 // The message of a check that did not pass (stage 1: not opened; stage 2:

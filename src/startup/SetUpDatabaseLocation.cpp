@@ -1,5 +1,6 @@
 #include "startup/SetUpDatabaseLocation.h"
 
+#include "core/PrivateFiles.h"
 #include "core/ConfigurationFile.h"
 #include "db/Dao.h"
 #include "ui/DataWindow.h"
@@ -67,7 +68,7 @@ bool copyToNewFile(const QString& from, const QString& to, bool& created, QStrin
         return false;
     }
     QFile target(to);
-    if (!target.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+    if (!target.open(QIODevice::WriteOnly | QIODevice::NewOnly, privatefiles::kFileMode)) {
         error = target.errorString();
         return false;
     }

@@ -52,45 +52,46 @@ QString Step2Description(bool english) {
 }
 QString Step2Details(bool english, const QString& supportAddress) {
     if (english)
-        return u("TALLYRA supports two types of databases: Microsoft Access, which is the default and ships with "
-                 "TALLYRA and Microsoft SQL Server for larger organizations.") +
+        return u("TALLYRA supports two types of databases: a database file, which is the default and ships with "
+                 "TALLYRA, and a PostgreSQL database server for larger organizations.") +
                blankLine +
-               u("If you intend to use TALLYRA with SQL Server, you must first make sure a database has been "
-                 "created for you on a dedicated server.") +
-               u(" If you do not have access to a server supporting SQL Server, please contact the software "
+               u("If you intend to use TALLYRA with a PostgreSQL database server, you must first make sure a "
+                 "database has been created for you on a dedicated server.") +
+               u(" If you do not have access to a PostgreSQL database server, please contact the software "
                  "distributor at ") +
                supportAddress + u(".");
-    return u("TALLYRA supporte deux types de banque de données: Microsoft Access qui est le standard et est livré "
-             "avec TALLYRA et Microsoft SQL Server pour les plus vastes organisations.") +
+    return u("TALLYRA supporte deux types de banque de données: un fichier de banque de données, qui est le "
+             "standard et est livré avec TALLYRA, et un serveur de banque de données PostgreSQL pour les plus "
+             "vastes organisations.") +
            blankLine +
-           u("Si vous avez l'intention d'utiliser TALLYRA avec SQL Server, vous devez d'abord vous assurer qu'une "
-             "banque de données a été créée pour vous sur un serveur dédié.") +
+           u("Si vous avez l'intention d'utiliser TALLYRA avec un serveur de banque de données PostgreSQL, vous "
+             "devez d'abord vous assurer qu'une banque de données a été créée pour vous sur un serveur dédié.") +
            u(" Si vous n'avez pas accès à un tel serveur, des arrangements peuvent être pris avec le distributeur "
              "du logiciel, que vous pouvez joindre au courriel suivant: ") +
            supportAddress;
 }
 QString NewAccessOption(bool english) {
-    return Pick(english, "This is a new implementation of TALLYRA  -  with an Access database.",
+    return Pick(english, "This is a new implementation of TALLYRA  -  with a database file.",
                 "Nous implantons TALLYRA pour la première fois dans notre entreprise et nous souhaitons exploiter "
-                "une banque de données Microsoft Access.");
+                "un fichier de banque de données.");
 }
 QString NewSqlOption(bool english) {
-    return Pick(english, "This is a new implementation of TALLYRA  -  with a SQL Server database.",
+    return Pick(english, "This is a new implementation of TALLYRA  -  with a PostgreSQL database server.",
                 "Nous implantons TALLYRA pour la première fois dans notre entreprise et nous souhaitons exploiter "
-                "une banque de données Microsoft SQL Server.");
+                "un serveur de banque de données PostgreSQL.");
 }
 QString ExistingAccessOption(bool english) {
     return Pick(english,
-                "A Microsoft Access database has already been set up for our organization. I just want to connect "
+                "A database file has already been set up for our organization. I just want to connect "
                 "to this existing database and start using TALLYRA.",
-                "Une banque de données Microsoft Access a déjà été configurée pour notre entreprise. Je souhaite "
+                "Un fichier de banque de données a déjà été configuré pour notre entreprise. Je souhaite "
                 "seulement exploiter cette banque de données afin de commencer à utiliser TALLYRA.");
 }
 QString ExistingSqlOption(bool english) {
     return Pick(english,
-                "A Microsoft SQL Server database has already been set up for our organization. I just want to "
-                "connect to this existing database and start using TALLYRA.",
-                "Une banque de données Microsoft SQL Server a déjà été configurée pour notre entreprise. Je "
+                "A database on a PostgreSQL database server has already been set up for our organization. I just "
+                "want to connect to this existing database and start using TALLYRA.",
+                "Une banque de données sur un serveur PostgreSQL a déjà été configurée pour notre entreprise. Je "
                 "souhaite seulement exploiter cette banque de données afin de commencer à utiliser TALLYRA.");
 }
 QString InfoButton(bool english) { return Pick(english, "Tell me more!", "Plus d'info..."); }
@@ -106,11 +107,11 @@ QString InfoNewAccess(bool english) {
 }
 QString InfoNewSql(bool english) {
     return Pick(english,
-                "Select this option if you are installing TALLYRA for the first time and a Microsoft SQL Server "
-                "database has been created for you. Make sure you have all the required information (database "
+                "Select this option if you are installing TALLYRA for the first time and a database has been "
+                "created for you on a PostgreSQL database server. Make sure you have all the required information (database "
                 "name, IP address, username and password).",
                 "Sélectionnez cette option si vous installez TALLYRA pour la première fois et une banque de "
-                "données Microsoft SQL Server a été créée pour vous.Assurez-vous d'avoir toute l'information "
+                "données a été créée pour vous sur un serveur de banque de données PostgreSQL.Assurez-vous d'avoir toute l'information "
                 "nécessaire (nom de la banque de données, adresse IP, nom d'utilisateur et mot-clé).");
 }
 QString InfoExistingAccess(bool english) {
@@ -130,14 +131,14 @@ QString InfoExistingAccess(bool english) {
 }
 QString InfoExistingSql(bool english) {
     if (english)
-        return u("Select this option if a Microsoft SQL Server database has already been set up for you on a "
-                 "dedicated server.") +
+        return u("Select this option if a database has already been set up for you on a dedicated PostgreSQL "
+                 "database server.") +
                blankLine +
                u("NOTE: If you choose this option you will be required to provide specific information about the "
                  "database (IP address, username, password and database name). Make sure you have this "
                  "information before proceeding with the initial configuration.");
-    return u("Sélectionnez cette option si une banque de données Microsoft SQL Server a déjà été configurée pour "
-             "votre entreprise sur un serveur dédié à cet effet.") +
+    return u("Sélectionnez cette option si une banque de données a déjà été configurée pour votre entreprise sur "
+             "un serveur de banque de données PostgreSQL dédié à cet effet.") +
            blankLine +
            u("N.B.: Si vous choisissez cette option, vous allez devoir fournir des détails très spécifiques "
              "(adresse IP de la base de données, nom d'usager, mot-clé et nom de la banque de données). "
@@ -328,12 +329,12 @@ Message ConfirmQuestion(bool english, const QString& fiscalYearName, const QStri
     QStringList lines;
     if (english) {
         lines << u("Is the configuration of your database completed?") << QString()
-              << u("Database type:") + tab + u("Microsoft Access")
+              << u("Database type:") + tab + u("Database file")
               << u("Fiscal year:  ") + tab + name20 + u("  Start: ") + startDate + u("  End: ") + endDate
               << u("Administrator:") + tab + firstName + u(" ") + familyName;
     } else {
         lines << u("La configuration de votre banque de données est-elle complétée?") << QString()
-              << u("Type de banque de données:") + tab + u("Microsoft Access")
+              << u("Type de banque de données:") + tab + u("Fichier de banque de données")
               << u("Année fiscale:") + tab + tab + name20 + u("  Début: ") + startDate + u("  Fin: ") + endDate
               << u("Nom de l'administrateur:") + tab + firstName + u(" ") + familyName;
     }
@@ -484,7 +485,7 @@ Message DatabaseEmpty(bool english) {
     if (english)
         return {u("DATABASE EMPTY:"),
                 u("The database you are trying to use is empty! If you want to use an empty database then you have "
-                  "to select the «...I want to configure and use a Microsoft Access database...» option from the "
+                  "to select the «...I want to configure and use a database file...» option from the "
                   "previous menu. Otherwise, you should ask your network administrator for the current location of "
                   "your live database.")};
     return {u("BANQUE DE DONNÉES VIDE:"),

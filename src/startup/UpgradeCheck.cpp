@@ -38,7 +38,7 @@ struct UpgradeStep {
     void (*upgrade)(DataWindow&);
 };
 
-constexpr UpgradeStep kUpgrades[] = {
+constexpr UpgradeStep kUpgradeSteps[] = {
     {"Select * FROM BlockedDays", UpgradeTo1_06},
     {"SELECT LoggedIn FROM Employees", UpgradeTo1_10},
     {"SELECT SentTo FROM Messages", UpgradeTo1_20},
@@ -63,7 +63,7 @@ constexpr UpgradeStep kUpgrades[] = {
 } // namespace
 
 void CheckDatabaseUpgrades(DataWindow& loginWindow) {
-    for (const UpgradeStep& step : kUpgrades) {
+    for (const UpgradeStep& step : kUpgradeSteps) {
         ResumeNext err;
         switch (probe(loginWindow, QString::fromLatin1(step.probe), err)) {
         case Mark::Present:

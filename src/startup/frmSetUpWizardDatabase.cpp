@@ -65,8 +65,10 @@ void frmSetUpWizard::cmdRelocateDatabase_Click() {
     const bool e = english();
     const bool existing = optExistingAccessDatabase->isChecked();
     ui::FileDialogRequest request;
-    request.save = true;
-    // An existing file is refused or attached by the wizard itself, never replaced.
+    // An existing database is opened, a new one named: only the new one
+    // takes a save dialog, and even then the wizard itself refuses or
+    // attaches an existing file, never replaces it.
+    request.save = !existing;
     request.confirmOverwrite = false;
     request.caption = T::RelocateDialogTitle(e, existing);
     request.folder = setupdb::MainFileIn(setupdb::FolderOf(msDatabaseLocation));

@@ -5,6 +5,7 @@
 #include "startup/AdministratorProfile.h"
 #include "ui/FormDesign.h"
 #include "ui/KeyFilters.h"
+#include "ui/MoodPictures.h"
 #include "ui/Twips.h"
 #include "ui/WrappingOption.h"
 
@@ -77,6 +78,8 @@ void stepHeading(QFrame* frame, int index, QLabel*& image, QLabel*& title, QLabe
     image = placedControl<QLabel>(frame, qPrintable(QStringLiteral("imgStep%1").arg(index + 1)), 120, 120, 1935, 1935);
     image->setFrameShape(QFrame::Box);
     image->setScaledContents(true);
+    // The guide presents each step and congratulates at the last one.
+    image->setPixmap(PaintMood(index == 5 ? 3 : 1, image->size()));
     title = label(frame, "lblTitle", 2160, 120, 5865, 660, 13.5, true, true);
     title->setProperty("index", index);
     description = label(frame, descriptionName, 2160, 810, 5865, 300, 9.75, true, true);

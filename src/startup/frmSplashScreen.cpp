@@ -18,6 +18,7 @@
 #include "startup/SetUpDatabaseLocation.h"
 #include "startup/SetUpWizardEntry.h"
 #include "startup/frmLogin.h"
+#include "core/PrivateFiles.h"
 #include "ui/ConfigurationFailure.h"
 
 #include <QApplication>
@@ -30,16 +31,23 @@ using namespace modCommon;
 
 namespace {
 
-const QString kTwoBreaks = QStringLiteral("\r\n\r\n");
+const QString kSplashTwoBreaks = QStringLiteral("\r\n\r\n");
 
 // Read before anything that needs them. The configuration's language is
 // not known yet, so a refusal is shown in both languages.
 void checkInstallationSettings() {
+    if (const auto exposed = privatefiles::FirstExposed(privatefiles::SecretFiles())) {
+        ShowMessage(QStringLiteral("INSTALLATION SETTINGS / PARAMÈTRES D'INSTALLATION"),
+                    privatefiles::ExposedMessage(*exposed, true) + kSplashTwoBreaks +
+                        privatefiles::ExposedMessage(*exposed, false),
+                    0, 0);
+        EndProgramAfterError();
+    }
     try {
         reloadSettings();
     } catch (const ini::Refused& refused) {
         ShowMessage(QStringLiteral("INSTALLATION SETTINGS / PARAMÈTRES D'INSTALLATION"),
-                    refused.message(true) + kTwoBreaks + refused.message(false), 0, 0);
+                    refused.message(true) + kSplashTwoBreaks + refused.message(false), 0, 0);
         EndProgramAfterError();
     }
 }
@@ -186,11 +194,14 @@ void frmSplashScreen::LocateDatabase() {
     gsMessageTitle = Tr("SPECIFYING DATABASE TYPE:", "TYPE DE BANQUE DE DONNÉES:");
     gsMessageText = Tr("Specify which type of database you wish to use.",
                        "Veuillez spécifier quel type de banque de données vous souhaitez exploiter.");
-    ShowMessageBox(gsMessageText, gsMessageTitle, 12, 2, QStringLiteral("Microsoft Access"),
-                   Tr("SQL Server", "SQL Serveur"));
+    ShowMessageBox(gsMessageText, gsMessageTitle, 12, 2, Tr("Database file", "Fichier de données"),
+                   Tr("PostgreSQL database server", "Serveur PostgreSQL"));
     if (giMessageResult == 8) {
         ConnectToNewAccessDatabase();
-    } else if (giMessageResult == 9) {
+    } else if (giMessageResult != 9) {
+        // The box closed without a choice: the way out.
+        EndProgram();
+    } else {
         frmConnect dialog;
         ui::prompter().showModal(dialog);
         // Settings that cannot be connected to are not taken: locate again.
@@ -198,14 +209,29 @@ void frmSplashScreen::LocateDatabase() {
     }
 }
 
+void frmSplashScreen::OfferWayOut() {
+    // The file dialog cancelled: locate again or end the program, never
+    // the same question forever.
+    if (ShowMessage(Tr("NO DATABASE SPECIFIED:", "AUCUNE BANQUE DE DONNÉES SPÉCIFIÉE:"),
+                    Tr("Do you wish to specify a new/different location for your database?",
+                       "Souhaitez-vous spécifier une nouvelle/différente localisation pour votre banque de données?") +
+                        kSplashTwoBreaks + Tr("No ends the program.", "Non met fin au programme."),
+                    gblnEnglish == -1 ? 4 : 9, 2) != 6)
+        EndProgram();
+}
+
 void frmSplashScreen::ConnectToNewAccessDatabase() {
-    const QString folder = setupdb::LocateCheckedDatabase();
-    if (folder.isEmpty()) return;
+    bool cancelled = false;
+    const QString folder = setupdb::LocateCheckedDatabase(&cancelled);
+    if (folder.isEmpty()) {
+        if (cancelled) OfferWayOut();
+        return;
+    }
     const bool store =
         ShowMessage(Tr("CONNECTION TO DATABASE SUCCESSFUL:", "CONNEXION À LA BANQUE DE DONNÉES ÉTABLIE:"),
                     Tr("TALLYRA was able to access the specified database.", 
                        "TALLYRA est maintenant connecté à la banque de données spécifiée.") +
-                        kTwoBreaks +
+                        kSplashTwoBreaks +
                         Tr("Do you wish to connect to the same database the next time you start TALLYRA?",
                            "Souhaitez-vous exploiter cette banque de données la prochaine fois que vous démarrerez "
                            "TALLYRA?"),

@@ -27,10 +27,15 @@ public:
     void RunStartupRoad();
     // Asks for the type of database and locates it.
     void LocateDatabase();
+    // After a cancelled file dialog: Yes locates again, any other answer ends
+    // the program.
+    void OfferWayOut();
     void ConnectToNewAccessDatabase();
     // The program has no data access for a SQL Server database, so that
     // back end fails like an unreachable file: the user may locate another.
     void ConnectToDatabase() override;
+    // The road's last step: the main window, loaded and shown.
+    void LoadMainWindow();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -42,7 +47,6 @@ private:
     bool ReadConfigurationOrHandOver();
     void ChooseFiscalYear();
     void ShowLogin();
-    void LoadMainWindow();
     // Connects; false when the connection failed and the user chose to
     // locate the database.
     bool ConnectForRoad();

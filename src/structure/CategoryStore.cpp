@@ -1,6 +1,8 @@
 #include "structure/CategoryStore.h"
 
 #include "core/History.h"
+#include "core/modCommon.h"
+#include "structure/UnitAccess.h"
 
 #include <algorithm>
 
@@ -87,8 +89,17 @@ void UpdateCategoriesDepartments(dao::Database db, qint32 categoryId, const Cate
     }
 }
 
+namespace {
+// Read inside the write: the year may have been closed at another workstation.
+void requireCategoriesYearOpen(dao::Database db) {
+    structure::RequireYearOpenAtWrite(db, modCommon::gblnEnglish == -1 ? QStringLiteral("categories")
+                                                                         : QStringLiteral("catégories"));
+}
+} // namespace
+
 qint32 AddCategory(dao::Database db, const CategoryInput& in, const Author& by, const ProgressNotice& notice) {
     dao::Transaction tx(db);
+    requireCategoriesYearOpen(db);
     db.Execute(QStringLiteral("INSERT INTO Categories (FiscalYear, CategoryFrenchName, CategoryEnglishName, "
                               "CategoryCode, SystemName, CanBeRemoved, ConstitutesAnAbsence, StandardEntitlement, "
                               "CarryOverAtYearEnd, TimeBankRelated, Restricted, PreviousID, CreatedBy, CreatedDate, "
@@ -119,6 +130,7 @@ EntitlementEffects EffectsOfModification(const ShownCategory& shown, const Categ
 WriteResult ModifyCategory(dao::Database db, const ShownCategory& shown, const CategoryInput& in, const Author& by,
                            const ProgressNotice& notice) {
     dao::Transaction tx(db);
+    requireCategoriesYearOpen(db);
     if (!stillAsShown(db, shown)) return WriteResult::ChangedMeanwhile;
     history::AppendSnapshot(db, QStringLiteral("Categories"), shown.recordId, categoryColumns());
     QVariantList params{in.frenchName.trimmed(),
@@ -156,6 +168,7 @@ WriteResult ModifyCategory(dao::Database db, const ShownCategory& shown, const C
 
 WriteResult DeactivateCategory(dao::Database db, const ShownCategory& shown, const Author& by) {
     dao::Transaction tx(db);
+    requireCategoriesYearOpen(db);
     QVariantList params{kDeactivatedName, kDeactivatedName, by.user, by.today};
     params << unchangedParams(shown);
     db.Execute(QStringLiteral("UPDATE Categories SET CategoryEnglishName = ?, CategoryFrenchName = ?, Active = 0, "

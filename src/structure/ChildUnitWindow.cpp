@@ -25,7 +25,12 @@ ChildUnitWindow::ChildUnitWindow(UnitKind kind, const char* name, const char* pa
     parentList_ = placedControl<QListWidget>(this, parentListName, 3000, 90, 4575, 1005);
     setDesignFont(parentList_, 8.25, true, false, QStringLiteral("MS Sans Serif"));
     parentList_->setEnabled(false);
-    connect(parentList_, &QListWidget::currentRowChanged, this, &ChildUnitWindow::ParentList_Click);
+    // A choice is a selection (a click or an arrow key): the current row
+    // that the list sets when it merely gets the focus chooses nothing.
+    connect(parentList_, &QListWidget::itemSelectionChanged, this, [this] {
+        const QList<QListWidgetItem*> chosen = parentList_->selectedItems();
+        if (!chosen.isEmpty()) ParentList_Click(parentList_->row(chosen.front()));
+    });
     buildNameRows({120, 3900, 4080, 3495, 1290, 1650});
     buildFiscalYearLine(120, 6060, 6240, 1335, 1920);
     buildButtonRow({360, 2040, 3750, 5460}, 2520, 7080, 2430);
@@ -158,8 +163,16 @@ void ChildUnitWindow::afterChoice() {
 }
 
 void ChildUnitWindow::reloadOnModifyFirstClick() {
-    WaitCursor wait;
-    LoadRecords();
+    {
+        WaitCursor wait;
+        LoadRecords();
+    }
+    // No organisation any more: the message has been shown; the window
+    // closes as it does at its opening.
+    if (mblnExitForm && !loadFailed_) {
+        ResetVariables();
+        done(QDialog::Rejected);
+    }
 }
 
 void ChildUnitWindow::focusBox(UnitBox box) {
@@ -170,8 +183,8 @@ void ChildUnitWindow::focusBox(UnitBox box) {
 QString ChildUnitWindow::chosenUnitName() const { return cboRecords->currentText(); }
 
 QString ChildUnitWindow::selectedParentName() const {
-    const QListWidgetItem* item = parentList_->currentItem();
-    return item ? item->text() : parentText_;
+    const QList<QListWidgetItem*> chosen = parentList_->selectedItems();
+    return chosen.isEmpty() ? parentText_ : chosen.front()->text();
 }
 
 } // namespace structure

@@ -24,6 +24,10 @@ public:
     // The parents the list shows, in its order.
     const std::vector<UnitEntry>& parents() const { return parents_; }
 
+    // The chosen department's or group's name as loaded: the name-in-use
+    // check lets it pass. The unit windows share one member for it.
+    QString& msLoadedName = msOriginalName;
+
 protected:
     ChildUnitWindow(UnitKind kind, const char* name, const char* parentListName, QWidget* parent);
 

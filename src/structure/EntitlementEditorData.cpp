@@ -3,6 +3,7 @@
 #include "core/Rights.h"
 #include "core/modCommon.h"
 #include "structure/EntitlementHistory.h"
+#include "structure/UnitAccess.h"
 
 namespace entitlements {
 
@@ -95,6 +96,9 @@ SaveResult SaveEntitlements(dao::Database db, qint32 employeeId, qint16 fiscalYe
                             const QString& user, qint32 today) {
     const QString mine = QStringLiteral("RecordID = ? AND EmployeeID = ? AND FiscalYear = ?");
     dao::Transaction tx(db);
+    // Read inside the write: the year may have been closed at another workstation.
+    structure::RequireYearOpenAtWrite(db, modCommon::gblnEnglish == -1 ? QStringLiteral("entitlements")
+                                                                       : QStringLiteral("temps alloués"));
     SaveResult result;
     for (const RowToSave& row : rows) {
         const QVariantList key{row.recordId, employeeId, fiscalYear};

@@ -1,6 +1,8 @@
 #include "structure/HolidayStore.h"
 
 #include "core/Environment.h"
+#include "core/modCommon.h"
+#include "structure/UnitAccess.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -61,6 +63,14 @@ QString ConfirmationDates(std::vector<qint32> days, bool english) {
     return parts.join(QStringLiteral(", "));
 }
 
+namespace {
+// Read inside the write: the year may have been closed at another workstation.
+void requireHolidaysYearOpen(dao::Database db) {
+    structure::RequireYearOpenAtWrite(db, modCommon::gblnEnglish == -1 ? QStringLiteral("statutory holidays")
+                                                                       : QStringLiteral("congés fériés"));
+}
+} // namespace
+
 AddResult AddHolidays(dao::Database db, const QString& name, std::vector<qint32> days, const QString& user,
                       qint32 today) {
     std::sort(days.begin(), days.end());
@@ -68,6 +78,7 @@ AddResult AddHolidays(dao::Database db, const QString& name, std::vector<qint32>
     // Taken exclusively, so that no other workstation adds a day between
     // the check and the writes.
     dao::Transaction tx(db, true);
+    requireHolidaysYearOpen(db);
     if (db.Scalar(QStringLiteral("SELECT COUNT(*) FROM Holidays WHERE CancelledDate = 0 AND HolidayDate IN ") +
                   dao::sqlNumberList(list))
             .toInt() > 0)
@@ -82,6 +93,7 @@ AddResult AddHolidays(dao::Database db, const QString& name, std::vector<qint32>
 
 bool RemoveHoliday(dao::Database db, qint32 date, const QString& user, qint32 today) {
     dao::Transaction tx(db);
+    requireHolidaysYearOpen(db);
     dao::Recordset rs = db.OpenRecordset(
         QStringLiteral("SELECT * FROM Holidays WHERE HolidayDate = ? AND CancelledDate = 0 "
                        "ORDER BY EnteredDate, HolidayName"),

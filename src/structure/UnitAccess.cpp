@@ -1,6 +1,7 @@
 #include "structure/UnitAccess.h"
 
 #include "core/Rights.h"
+#include "core/RightsNow.h"
 #include "core/modCommon.h"
 #include "ui/MessageBox.h"
 
@@ -28,23 +29,36 @@ rights::Module moduleOf(UnitKind kind) {
     return rights::Module::Organizations;
 }
 
-QString closedYear(UnitKind kind) {
+QString closedYear(const QString& listName) {
     return Tr("Fiscal year ", "L'année fiscale ") + gsFiscalYear + Tr(" is closed: its list of ", " est fermée: sa liste des ") +
-           unitsName(kind) + Tr(" can no longer be updated!", " ne peut plus être mise à jour!");
+           listName + Tr(" can no longer be updated!", " ne peut plus être mise à jour!");
+}
+
+QString closedYear(UnitKind kind) { return closedYear(unitsName(kind)); }
+
+QString refusedModule(UnitKind kind) {
+    return Tr("You are not authorized to update the list of ", "Vous n'êtes pas autorisé à mettre à jour la liste des ") +
+           unitsName(kind) + QStringLiteral("!");
 }
 
 } // namespace
 
 std::optional<QString> UnitAccessRefusal(dao::Database db, UnitKind kind) {
     if (!rights::YearOpen()) return closedYear(kind);
-    if (!rights::MayMaintain(moduleOf(kind)))
-        return Tr("You are not authorized to update the list of ", "Vous n'êtes pas autorisé à mettre à jour la liste des ") +
-               unitsName(kind) + QStringLiteral("!");
+    if (!rights::MayMaintain(moduleOf(kind))) return refusedModule(kind);
+    if (YearClosedInDatabase(db)) return closedYear(kind);
+    return std::nullopt;
+}
+
+bool YearClosedInDatabase(dao::Database db) {
     const QVariant closed =
         db.Scalar(QStringLiteral("SELECT ClosedDate FROM FiscalYears WHERE RecordID = ?"), {giFiscalYear});
     // Read afresh: the year may have been closed at another workstation.
-    if (closed.isNull() || closed.toInt() != 0) return closedYear(kind);
-    return std::nullopt;
+    return closed.isNull() || closed.toInt() != 0;
+}
+
+void RequireYearOpenAtWrite(dao::Database db, const QString& listName) {
+    if (!rights::YearOpen() || YearClosedInDatabase(db)) throw AccessDenied(closedYear(listName));
 }
 
 std::optional<QString> EmployeeReactivationRefusal() {
@@ -56,6 +70,9 @@ std::optional<QString> EmployeeReactivationRefusal() {
 }
 
 void RequireUnitAccess(dao::Database db, UnitKind kind) {
+    // At a write, the rights of now: a user deactivated or stripped of the
+    // module meanwhile is refused as one who never held it.
+    if (!rights::ReadNow(db)) throw AccessDenied(refusedModule(kind));
     if (auto refusal = UnitAccessRefusal(db, kind)) throw AccessDenied(*refusal);
 }
 

@@ -33,6 +33,13 @@ private:
     QString text_;
 };
 
+// Whether the displayed year is closed as the database holds it now (read
+// inside the caller's transaction: another workstation may have closed it).
+bool YearClosedInDatabase(dao::Database db);
+// Throws AccessDenied, naming the year's list of `listName` (plural, in the
+// current language), when the year is closed as the database holds it.
+void RequireYearOpenAtWrite(dao::Database db, const QString& listName);
+
 // Throws AccessDenied when UnitAccessRefusal gives a reason.
 void RequireUnitAccess(dao::Database db, UnitKind kind);
 

@@ -386,11 +386,6 @@ qint32 DeactivateUnit(dao::Database db, UnitKind kind, qint32 id, const WriteCon
 
 void ReactivateUnit(dao::Database db, UnitKind kind, qint32 id, const WriteContext& ctx) {
     unitWrite(db, kind, ctx, [&] {
-        if (auto refusal = EmployeeReactivationRefusal()) throw AccessDenied(*refusal);
-        db.Execute(QStringLiteral("UPDATE %1 SET Active = 1 WHERE RecordID = ?").arg(info(kind).table), {id});
-        if (db.RecordsAffected() == 0) dao::raise(dao::errNoCurrentRecord);
-        for (const auto& [table, column] : unitsBelow(kind))
-            db.Execute(QStringLiteral("UPDATE %1 SET Active = 1 WHERE %2 = ?").arg(table, column), {id});
         // Only employees that carry a deactivation change; each keeps who
         // deactivated him and why in his history before it is cleared.
         std::vector<qint32> employees;
@@ -405,6 +400,14 @@ void ReactivateUnit(dao::Database db, UnitKind kind, qint32 id, const WriteConte
             rs.MoveNext();
         }
         rs.Close();
+        // Without the employees right, only a unit whose employees stay as
+        // they are may come back.
+        if (!employees.empty())
+            if (auto refusal = EmployeeReactivationRefusal()) throw AccessDenied(*refusal);
+        db.Execute(QStringLiteral("UPDATE %1 SET Active = 1 WHERE RecordID = ?").arg(info(kind).table), {id});
+        if (db.RecordsAffected() == 0) dao::raise(dao::errNoCurrentRecord);
+        for (const auto& [table, column] : unitsBelow(kind))
+            db.Execute(QStringLiteral("UPDATE %1 SET Active = 1 WHERE %2 = ?").arg(table, column), {id});
         for (qint32 employee : employees) {
             SnapshotEmployee(db, employee);
             db.Execute(

@@ -11,6 +11,7 @@
 #include "ui/FormDesign.h"
 #include "ui/KeyFilters.h"
 #include "ui/MessageBox.h"
+#include "ui/NumberLimit.h"
 #include "ui/Prompter.h"
 #include "ui/WaitCursor.h"
 
@@ -31,7 +32,7 @@ using namespace modCommon;
 using namespace categories;
 
 namespace {
-const QColor kDarkBlue(0, 0, 128);
+const QColor kCategoriesDarkBlue(0, 0, 128);
 
 QColor windowsColour(quint32 c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
 quint32 fromQColor(const QColor& c) { return quint32(c.red()) | quint32(c.green()) << 8 | quint32(c.blue()) << 16; }
@@ -39,7 +40,7 @@ quint32 fromQColor(const QColor& c) { return quint32(c.red()) | quint32(c.green(
 QLabel* wrappedLabel(QWidget* parent, const char* name, int left, int top, int width, int height) {
     auto* l = placedControl<QLabel>(parent, name, left, top, width, height);
     l->setWordWrap(true);
-    setForeColour(l, kDarkBlue);
+    setForeColour(l, kCategoriesDarkBlue);
     return l;
 }
 } // namespace
@@ -95,9 +96,10 @@ frmCategories::frmCategories(QWidget* parent) : QDialog(parent), DataWindow(QStr
     txtAnnualEntitlement_Minutes->setMaxLength(2);
     for (QLineEdit* box : {txtAnnualEntitlement_Hours, txtAnnualEntitlement_Minutes})
         InstallKeyFilter(box, KeyFilter::Digits);
+    ui::InstallNumberLimit(txtAnnualEntitlement_Hours, numbertext::kMostHours);
     auto check = [&](const char* name, int top) {
         auto* c = placedControl<QCheckBox>(configuration, name, 120, top, 10080, 450);
-        setForeColour(c, kDarkBlue);
+        setForeColour(c, kCategoriesDarkBlue);
         return c;
     };
     chkConstitutesAnAbsence = check("chkConstitutesAnAbsence", 2460);

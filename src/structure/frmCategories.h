@@ -4,6 +4,7 @@
 // Modify and Deactivate are two-click buttons; each data operation
 // connects at its start and disconnects at its end.
 #include "structure/CategoryStore.h"
+#include "structure/UnitAccess.h"
 #include "ui/DataWindow.h"
 
 #include <QDialog>
@@ -122,6 +123,8 @@ private:
     bool StillAllowed();
     void ShowProgress(bool on);
     void ChangedElsewhere();
+    // The year was closed at another workstation: nothing was written.
+    void YearClosedMeanwhile(const structure::AccessDenied& denied);
     // A modification or deactivation once the database is let go: refused
     // when the row changed meanwhile, otherwise `completed` is shown.
     void AfterWrite(categories::WriteResult result, const QString& completed);

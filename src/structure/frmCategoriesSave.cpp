@@ -7,7 +7,9 @@
 #include "core/Rights.h"
 #include "core/modCommon.h"
 #include "structure/EntitlementRecord.h"
+#include "structure/UnitAccess.h"
 #include "structure/WindowAccess.h"
+#include "ui/InputsLock.h"
 #include "ui/MessageBox.h"
 #include "ui/WaitCursor.h"
 
@@ -190,6 +192,12 @@ void frmCategories::ChangedElsewhere() {
                 0, 0);
 }
 
+void frmCategories::YearClosedMeanwhile(const structure::AccessDenied& denied) {
+    DisconnectFromDatabase();
+    ShowMessage(Tr("OPERATION DENIED:", "OPÉRATION REFUSÉE:"), denied.text(), 0, 0);
+    cmdCancelOperation_Click();
+}
+
 void frmCategories::AfterWrite(WriteResult result, const QString& completed) {
     if (result == WriteResult::ChangedMeanwhile) return ChangedElsewhere();
     mblnReloadCategories = true;
@@ -208,12 +216,12 @@ void frmCategories::SaveAdd() {
     try {
         ConnectForSave();
         WaitCursor wait;
-        cmdAdd->setEnabled(false);
-        cmdCancelOperation->setEnabled(false);
+        // The wait notice lets events run: no click may run inside the save.
+        const ui::InputsLock inputs(this, txtProgress);
         mlRecordID = AddCategory(datAbsence.database(), in, Author(), [this](bool on) { ShowProgress(on); });
+    } catch (const structure::AccessDenied& denied) {
+        return YearClosedMeanwhile(denied);
     } catch (const dao::DaoError& e) {
-        cmdAdd->setEnabled(true);
-        cmdCancelOperation->setEnabled(true);
         structure::ShowSaveError(Tr("The following error has occurred as the new record was being added to your "
                                     "database:",
                                     "L'erreur suivante est survenue au moment où le nouvel enregistrement "
@@ -260,7 +268,10 @@ void frmCategories::SaveModify() {
     try {
         ConnectForSave();
         WaitCursor wait;
+        const ui::InputsLock inputs(this, txtProgress);
         result = ModifyCategory(datAbsence.database(), mShown, in, Author(), [this](bool on) { ShowProgress(on); });
+    } catch (const structure::AccessDenied& denied) {
+        return YearClosedMeanwhile(denied);
     } catch (const dao::DaoError& e) {
         structure::ShowSaveError(Tr("The following error has occurred as the selected record was being modified:",
                                     "L'erreur suivante est survenue au moment où les modifications s'enregistrait "
@@ -299,6 +310,8 @@ void frmCategories::SaveDeactivate() {
     try {
         WaitCursor wait;
         result = DeactivateCategory(datAbsence.database(), mShown, Author());
+    } catch (const structure::AccessDenied& denied) {
+        return YearClosedMeanwhile(denied);
     } catch (const dao::DaoError& e) {
         structure::ShowWriteError(Tr("The following error has occurred as the selected record was being deactivated:",
                                      "L'erreur suivante est survenue au moment où l'enregistrement sélectionné était "

@@ -8,6 +8,7 @@
 #include "ui/FlexGrid.h"
 #include "ui/FormDesign.h"
 #include "ui/KeyFilters.h"
+#include "ui/NumberLimit.h"
 #include "ui/MessageBox.h"
 #include "ui/Prompter.h"
 
@@ -26,7 +27,7 @@
 using namespace modCommon;
 
 namespace {
-const QColor kDarkBlue(0, 0, 128);
+const QColor kEntitlementsDarkBlue(0, 0, 128);
 } // namespace
 
 frmEntitlements::frmEntitlements(QWidget* parent) : QDialog(parent), DataWindow(QStringLiteral("frmEntitlements")) {
@@ -36,7 +37,7 @@ frmEntitlements::frmEntitlements(QWidget* parent) : QDialog(parent), DataWindow(
     for (auto [name, top, height] : {std::tuple{"Shape1", 30, 825}, std::tuple{"Shape2", 900, 4515}}) {
         auto* shape = placedControl<QFrame>(this, name, 60, top, 9315, height);
         shape->setFrameStyle(QFrame::Box | QFrame::Plain);
-        setForeColour(shape, kDarkBlue);
+        setForeColour(shape, kEntitlementsDarkBlue);
     }
     lblSelectEmployee = placedControl<QLabel>(this, "lblSelectEmployee", 90, 90, 9255, 345);
     lblSelectEmployee->setAlignment(Qt::AlignCenter);
@@ -49,7 +50,7 @@ frmEntitlements::frmEntitlements(QWidget* parent) : QDialog(parent), DataWindow(
     lblFiscalYear = placedControl<QLabel>(this, "lblFiscalYear", 90, 5490, 6945, 255);
     txtFiscalYear = placedControl<QLineEdit>(this, "txtFiscalYear", 7020, 5460, 2355, 315);
     txtFiscalYear->setEnabled(false);
-    for (QLabel* l : {lblSelectEmployee, lblInstructions, lblFiscalYear}) setForeColour(l, kDarkBlue);
+    for (QLabel* l : {lblSelectEmployee, lblInstructions, lblFiscalYear}) setForeColour(l, kEntitlementsDarkBlue);
     // The French caption needs a smaller face to stand whole in its place.
     setDesignFont(lblFiscalYear, 7.5);
     cmdUpdateEntitlements = placedControl<QPushButton>(this, "cmdUpdateEntitlements", 1110, 5940, 4530, 345);
@@ -88,6 +89,7 @@ frmEntitlements::frmEntitlements(QWidget* parent) : QDialog(parent), DataWindow(
         box->installEventFilter(this);
         connect(box, &QLineEdit::textChanged, this, [this, box] { Box_Change(box); });
     }
+    for (QLineEdit* box : {txtCarriedOver_Hours, txtEntitlement_Hours}) ui::InstallNumberLimit(box, numbertext::kMostHours);
     txtTotalEntitlement->setAlignment(Qt::AlignCenter);
     InstallGridEditorKeys(chkCarryOver, [this] { EscapeEditor(); });
     cmdPositiveNegative->installEventFilter(this);
@@ -149,6 +151,8 @@ bool frmEntitlements::Form_Activate() {
         ResetVariables();
         return false;
     }
+    // The first thing to do is to choose an employee, not to close.
+    cboRecords->setFocus();
     return true;
 }
 

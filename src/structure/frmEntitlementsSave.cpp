@@ -7,6 +7,7 @@
 #include "core/modCommon.h"
 #include "structure/EntitlementEditorData.h"
 #include "structure/EntitlementRecord.h"
+#include "structure/UnitAccess.h"
 #include "structure/WindowAccess.h"
 #include "ui/FlexGrid.h"
 #include "ui/MessageBox.h"
@@ -51,6 +52,11 @@ void frmEntitlements::cmdUpdateEntitlements_Click() {
         WaitCursor wait;
         saved = entitlements::SaveEntitlements(datAbsence.database(), mlRecordID, giFiscalYear, rows, gsUserName,
                                                dayNumber(environment().today()));
+    } catch (const structure::AccessDenied& denied) {
+        // Nothing written; the rows stay as edited for the user to see.
+        DisconnectFromDatabase();
+        ShowMessage(Tr("OPERATION DENIED:", "OPÉRATION REFUSÉE:"), denied.text(), 0, 0);
+        return;
     } catch (const dao::DaoError& e) {
         structure::ShowSaveError(Tr("The following error has occurred as the modifications were being recorded:",
                                     "L'erreur suivante est survenue au moment où les modifications s'enregistraient "

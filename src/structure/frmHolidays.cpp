@@ -3,6 +3,7 @@
 #include "core/Environment.h"
 #include "core/Rights.h"
 #include "structure/HolidayStore.h"
+#include "structure/UnitAccess.h"
 #include "structure/WindowAccess.h"
 #include "ui/FormDesign.h"
 #include "ui/KeyFilters.h"
@@ -22,6 +23,8 @@ namespace {
 // A line that names a holiday keeps this role set: its day is never taken
 // into an addition, whatever the length of the day's text in the language.
 constexpr int kIsHoliday = Qt::UserRole + 1;
+// What a holiday's name may hold as it is typed.
+constexpr int kNameLength = 50;
 } // namespace
 
 frmHolidays::frmHolidays(QWidget* parent) : QDialog(parent), DataWindow(QStringLiteral("frmHolidays")) {
@@ -33,7 +36,7 @@ frmHolidays::frmHolidays(QWidget* parent) : QDialog(parent), DataWindow(QStringL
     lblInstructions->setAlignment(Qt::AlignCenter);
     lblHolidayName = placedControl<QLabel>(this, "lblHolidayName", 120, 690, 6360, 255);
     txtHolidayName = placedControl<QLineEdit>(this, "txtHolidayName", 120, 960, 6360, 315);
-    txtHolidayName->setMaxLength(50);
+    txtHolidayName->setMaxLength(kNameLength);
     InstallKeyFilter(txtHolidayName, KeyFilter::Apostrophe);
     cboHolidayName = placedControl<QComboBox>(this, "cboHolidayName", 120, 960, 6360, 315);
     lblHolidayDates = placedControl<QLabel>(this, "lblHolidayDates", 120, 1410, 6360, 255);
@@ -45,6 +48,11 @@ frmHolidays::frmHolidays(QWidget* parent) : QDialog(parent), DataWindow(QStringL
     cmdQuit = placedControl<QPushButton>(this, "cmdQuit", 3600, 6420, 1620, 375);
     cmdCancelOperation = placedControl<QPushButton>(this, "cmdCancelOperation", 5880, 6330, 525, 525);
     cmdCancelOperation->setText(QStringLiteral("✖"));
+    // No default button: Enter in the name box starts no save.
+    for (QPushButton* b : {cmdAdd, cmdRemove, cmdQuit, cmdCancelOperation}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
     connect(cmdAdd, &QPushButton::clicked, this, &frmHolidays::cmdAdd_Click);
     connect(cmdRemove, &QPushButton::clicked, this, &frmHolidays::cmdRemove_Click);
     connect(cmdQuit, &QPushButton::clicked, this, &frmHolidays::cmdQuit_Click);
@@ -141,6 +149,9 @@ void frmHolidays::cboHolidayName_Click(int index) {
     if (mblnExitSub || index < 0 || cboHolidayName->currentText().isEmpty()) return;
     mlHolidayToRemove = cboHolidayName->itemData(index).toInt();
     miTopIndex = mlHolidayToRemove - glFiscalYearStartDate;
+    // The chosen entry (name and date) is shown whole, not cut to what a
+    // typed name may hold.
+    txtHolidayName->setMaxLength(32767);
     txtHolidayName->setText(cboHolidayName->itemText(index));
     cboHolidayName->hide();
     cmdRemove->setEnabled(true);
@@ -209,6 +220,8 @@ void frmHolidays::cmdAdd_Click() {
     try {
         result = holidays::AddHolidays(datAbsence.database(), txtHolidayName->text(), days, gsUserName,
                                        dayNumber(environment().today()));
+    } catch (const structure::AccessDenied& denied) {
+        return YearClosedMeanwhile(denied);
     } catch (const dao::DaoError& e) {
         structure::ShowSaveError(Tr("The following error has occurred as the new record was being added to your "
                                     "database:",
@@ -258,12 +271,19 @@ void frmHolidays::cmdRemove_Click() {
             structure::ShowWriteError(leadIn, dao::errNoCurrentRecord, dao::errorDescription(dao::errNoCurrentRecord));
             return;
         }
+    } catch (const structure::AccessDenied& denied) {
+        return YearClosedMeanwhile(denied);
     } catch (const dao::DaoError& e) {
         structure::ShowWriteError(leadIn, e.number(), e.description());
         return;
     }
     Completed(Tr("The selected statutory holiday has been removed from your database.",
                  "Le congé férié sélectionné a été retiré de votre banque de données."));
+}
+
+void frmHolidays::YearClosedMeanwhile(const structure::AccessDenied& denied) {
+    ShowMessage(Tr("OPERATION DENIED:", "OPÉRATION REFUSÉE:"), denied.text(), 0, 0);
+    cmdCancelOperation_Click();
 }
 
 void frmHolidays::Completed(const QString& text) {
@@ -286,6 +306,7 @@ void frmHolidays::cmdCancelOperation_Click() {
     txtHolidayName->setEnabled(false);
     lstHolidayDates->setEnabled(false);
     txtHolidayName->clear();
+    txtHolidayName->setMaxLength(kNameLength);
     cboHolidayName->setCurrentIndex(-1);
     cmdAdd->setText(Tr("Add", "Ajouter"));
     mblnExitSub = true;

@@ -4,6 +4,7 @@
 // chosen by name and date and cancelled. Holds its connection while open.
 #include "ui/DataWindow.h"
 #include "core/modCommon.h"
+#include "structure/UnitAccess.h"
 
 #include <QDialog>
 
@@ -63,6 +64,8 @@ private:
     void ShowLine(int index);
     // After a change: reports it, reloads the lines and returns to idle.
     void Completed(const QString& text);
+    // The year was closed at another workstation: nothing was written.
+    void YearClosedMeanwhile(const structure::AccessDenied& denied);
 };
 
 // Opens the holidays window over `parent`; true when holidays changed.

@@ -1,5 +1,8 @@
 #include "ui/DataWindow.h"
+#include "db/ErrorKinds.h"
+#include "ui/LostConnection.h"
 
+#include "ui/LocalHost.h"
 #include "core/EndProgram.h"
 #include "core/InstallationSettings.h"
 #include "core/Logs.h"
@@ -44,10 +47,13 @@ void DataWindow::ConnectToDatabase() {
         // The workspace keeps one connection to the server for every window.
         try {
             gwsWorkspace = dao::DBEngine::Workspaces(0);
-            gdbDatabase = gwsWorkspace.OpenServerDatabase(MainServerAddress());
+            const dao::ServerAddress address = MainServerAddress();
+            gdbDatabase = gwsWorkspace.OpenServerDatabase(address);
             datAbsence.DatabaseName = gdbDatabase.Name();
             datAbsence.Refresh();
             LogConnection(windowName_, true);
+            if (const QString weak = WeakTransport(address.host, address.sslMode); !weak.isEmpty())
+                LogWeakTransport(windowName_, weak);
         } catch (const dao::DaoError& e) {
             if (busyToCaller_ && dao::isBusy(e.number())) throw;
             ConnectionFailed(e);
@@ -104,17 +110,35 @@ MessageTexts ServerUnavailableMessage() {
     MessageTexts m;
     m.title = english ? QStringLiteral("UNABLE TO CONNECT TO SERVER:") : QStringLiteral("SERVEUR NON DISPONIBLE:");
     m.text = english ? QStringLiteral("The server hosting your database is not allowing any connections at this time! "
-                                      "Please ask your network administrator to verify that the SQL server is presently "
-                                      "running.")
+                                      "Please ask your network administrator to verify that the PostgreSQL "
+                                      "database server is presently running.")
                      : QStringLiteral("Le serveur sur lequel réside votre banque de données n'autorise aucune connexion! "
-                                      "Demandez à votre administrateur de réseau de vérifier que le serveur SQL est "
+                                      "Demandez à votre administrateur de réseau de vérifier que le serveur PostgreSQL est "
                                       "présentement en fonction.");
     return m;
 }
 
-void DataWindow::ConnectionFailed(const dao::DaoError& error) {
-    const bool unreachable = gblnSQLServer == -1 && error.number() == dao::errServerUnavailable;
-    const MessageTexts m = unreachable ? ServerUnavailableMessage() : FatalConnectionMessage(error, false);
+dao::DaoError AsUnreachable(const dao::DaoError& error) {
+    if (dao::isUnreachable(error.number())) return error;
+    // On the file, a folder that went away (a network share, a removed
+    // disk) is a lost connection, not a missing database.
+    if (gblnSQLServer != -1 && !gsDatabasePath.isEmpty() && !QFileInfo(gsDatabasePath).isDir())
+        return dao::DaoError(dao::errDatabaseUnreachable,
+                             dao::errorDescription(dao::errDatabaseUnreachable, QDir::toNativeSeparators(gsDatabasePath)));
+    return error;
+}
+
+void ShowUnreachable(const dao::DaoError& error) {
+    ResumeNext().Step([&] { LogError(error.number(), error.description(), {}, {}, {}, CurrentMoment()); });
+    ShowMessage(Tr("THE DATABASE CANNOT BE REACHED:", "LA BANQUE DE DONNÉES NE PEUT ÊTRE JOINTE:"), error.text(), 0, 0);
+}
+
+void DataWindow::ConnectionFailed(const dao::DaoError& failure) {
+    // A connection lost after start-up never ends the program: the action
+    // that needed it stops and the next one connects again.
+    const dao::DaoError error = AsUnreachable(failure);
+    if (dao::isUnreachable(error.number())) throw error;
+    const MessageTexts m = FatalConnectionMessage(error, false);
     ShowMessage(m.title, m.text, 0, 4);
     EndProgramAfterError();
 }

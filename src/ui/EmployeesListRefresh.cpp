@@ -1,6 +1,7 @@
 #include "ui/EmployeesListRefresh.h"
 
 #include "core/modCommon.h"
+#include "ui/InputsLock.h"
 #include "ui/MessageBox.h"
 #include "ui/WaitCursor.h"
 
@@ -9,6 +10,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <optional>
 
 using namespace modCommon;
 
@@ -21,11 +23,13 @@ void setNotice(QWidget* box, const QString& text) {
     else if (auto* e = qobject_cast<QLineEdit*>(box)) e->setText(text);
 }
 
-// Hides the notice on every way out.
+// Hides the notice on every way out. While it lets events run, the window's
+// inputs wait: a click queued meanwhile never runs inside the rebuild.
 class NoticeShown {
 public:
     explicit NoticeShown(QWidget* box) : box_(box) {
         if (!box_) return;
+        inputs_.emplace(box_->window(), box_);
         setNotice(box_, employeeslist::RebuildNoticeText(gblnEnglish == -1));
         box_->setVisible(true);
         QCoreApplication::processEvents();
@@ -38,6 +42,7 @@ public:
 
 private:
     QWidget* box_;
+    std::optional<ui::InputsLock> inputs_;
 };
 
 } // namespace

@@ -1,9 +1,11 @@
 #include "ui/ErrorGuard.h"
+#include "db/ErrorKinds.h"
 
 #include "core/EndProgram.h"
 #include "core/Logs.h"
 #include "db/DaoError.h"
 #include "db/ResumeNext.h"
+#include "ui/LostConnection.h"
 #include "ui/MessageBox.h"
 
 using namespace modCommon;
@@ -26,12 +28,22 @@ void ReportEscapedError(const std::exception& error) {
     EndProgramAfterError();
 }
 
-bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
+bool RunGuarded(const std::function<bool()>& action) {
     try {
-        return QApplication::notify(receiver, event);
+        return action();
     } catch (const ProgramEnded&) {
         throw;
+    } catch (const dao::DaoError& e) {
+        // A lost connection stops the action, never the program: the
+        // window keeps what was typed and its next action connects again.
+        if (!dao::isUnreachable(e.number())) ReportEscapedError(e);
+        ShowUnreachable(e);
+        return false;
     } catch (const std::exception& e) {
         ReportEscapedError(e);
     }
+}
+
+bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
+    return RunGuarded([&] { return QApplication::notify(receiver, event); });
 }

@@ -180,6 +180,9 @@ private:
             return false;
         default: break;
         }
+        // Selecting everything is no character: the box does it, so that a
+        // digit typed next replaces the selection.
+        if (e->matches(QKeySequence::SelectAll)) return false;
         const bool clipboardKey =
             e->matches(QKeySequence::Paste) || e->matches(QKeySequence::Cut) || e->matches(QKeySequence::Copy);
         if (clipboardKey) {

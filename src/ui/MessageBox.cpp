@@ -1,4 +1,6 @@
 #include "ui/MessageBox.h"
+#include "db/ErrorKinds.h"
+#include "ui/BusyReason.h"
 
 #include "db/DaoError.h"
 #include "ui/Prompter.h"
@@ -192,7 +194,17 @@ QString Tr(const char* english, const char* french) {
 }
 
 QString WithBusyNotice(const QString& text, long errorNumber) {
+    if (dao::isUnreachable(errorNumber))
+        return text + QStringLiteral("\r\n\r\n") +
+               Tr("What you typed is kept; please try again once the database can be reached.",
+                  "Ce que vous avez tapé est conservé; veuillez essayer à nouveau lorsque la banque de données pourra "
+                  "être jointe.");
     if (!dao::isBusy(errorNumber)) return text;
+    // The administrator's closing or year creation says so.
+    if (const QString who = AdministratorAtWorkNow(); !who.isEmpty())
+        return text + QStringLiteral("\r\n\r\n") + who + QLatin1Char(' ') +
+               Tr("What you typed is kept; please try again once it is over.",
+                  "Ce que vous avez tapé est conservé; veuillez essayer à nouveau lorsqu'elle sera terminée.");
     return text + QStringLiteral("\r\n\r\n") +
            Tr("The database is busy: another workstation is updating it (an upgrade, for instance). What you typed "
               "is kept; please try again in a moment.",

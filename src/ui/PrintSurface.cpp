@@ -1,6 +1,7 @@
 #include "ui/PrintSurface.h"
 
 #include "core/Environment.h"
+#include "core/modCommon.h"
 #include "ui/MessageBox.h"
 #include "ui/Prompter.h"
 
@@ -37,6 +38,18 @@ QString Family(const QString& name) {
     throw dao::DaoError(482, QStringLiteral("Printer error: %1").arg(what));
 }
 
+// Yes to "replace the file?"; a box closed without an answer keeps it.
+bool ReplaceFileAsked(const QString& file) {
+    using modCommon::Tr;
+    const int answer = modCommon::ShowMessage(
+        Tr("CONFIRM:", "VEUILLEZ CONFIRMER:"),
+        Tr("The file «%1» already exists. Do you want to replace it?",
+           "Le fichier «%1» existe déjà. Souhaitez-vous le remplacer?")
+            .arg(QDir::toNativeSeparators(file)),
+        modCommon::gblnEnglish == -1 ? 4 : 9, 0);
+    return answer == 6;
+}
+
 } // namespace
 
 void PrintSurface::FailAtOperation(int n) { failCountdown() = n; }
@@ -66,15 +79,31 @@ std::unique_ptr<PrintSurface> PrintSurface::NextJob(int jobNumber) const {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer->setOutputFormat(printer_->outputFormat());
     if (printer_->outputFormat() == QPrinter::NativeFormat) printer->setPrinterName(printer_->printerName());
+    // Every choice the dialog offered holds for every job of the command.
     printer->setPageLayout(printer_->pageLayout());
-    printer->setCopyCount(1);
+    printer->setCopyCount(printer_->copyCount());
+    printer->setCollateCopies(printer_->collateCopies());
+    printer->setDuplex(printer_->duplex());
+    printer->setColorMode(printer_->colorMode());
+    printer->setPageOrder(printer_->pageOrder());
+    printer->setPaperSource(printer_->paperSource());
+    printer->setFullPage(printer_->fullPage());
     printer->setDocName(printer_->docName());
     const QString file = printer_->outputFileName();
     if (!file.isEmpty()) {
         const QFileInfo info(file);
         const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
-        printer->setOutputFileName(info.dir().filePath(info.completeBaseName() + QLatin1Char('-') +
-                                                       QString::number(jobNumber) + suffix));
+        const QString next = info.dir().filePath(info.completeBaseName() + QLatin1Char('-') +
+                                                 QString::number(jobNumber) + suffix);
+        // The user named the first file only: one of his beside it is
+        // replaced only if he says so.
+        if (QFileInfo(next).isFile() && !ReplaceFileAsked(next))
+            Refused(modCommon::Tr("the file %1 already exists and was kept; this and the later sections were not "
+                                  "printed",
+                                  "le fichier %1 existe déjà et a été conservé; cette section et les suivantes n'ont "
+                                  "pas été imprimées")
+                        .arg(QDir::toNativeSeparators(next)));
+        printer->setOutputFileName(next);
     }
     return std::unique_ptr<PrintSurface>(new PrintSurface(std::move(printer)));
 }

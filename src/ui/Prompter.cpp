@@ -5,6 +5,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -49,12 +50,16 @@ public:
                       : QFileDialog::getOpenFileName(nullptr, r.caption, r.folder, r.filter);
     }
     bool printDialog(QPrinter& printer) override {
-        // No selection and no page range; printing to a PDF file stays
-        // offered, the usual way to keep a document here.
+        // No selection, no page range, no printing to a file, and one copy:
+        // the documents are drawn once, on the printer chosen.
         QPrintDialog dialog(&printer);
-        dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+        dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
         printer.setPrintRange(QPrinter::AllPages);
-        return dialog.exec() == QDialog::Accepted;
+        printer.setCopyCount(1);
+        if (auto* copies = dialog.findChild<QSpinBox*>(QStringLiteral("copies"))) copies->setEnabled(false);
+        const bool accepted = dialog.exec() == QDialog::Accepted;
+        printer.setCopyCount(1);
+        return accepted;
     }
     int showModal(QDialog& dialog) override { return dialog.exec(); }
 };
@@ -124,6 +129,7 @@ QString ScriptedPrompter::fileDialog(const FileDialogRequest& request) {
 }
 
 bool ScriptedPrompter::printDialog(QPrinter& printer) {
+    ++printDialogsShown;
     if (printAnswers_.empty()) return false;
     const auto [pdf, paper] = printAnswers_.front();
     printAnswers_.pop_front();

@@ -71,6 +71,7 @@ public:
     std::vector<MessageBoxRequest> messages;
     std::vector<FileDialogRequest> fileDialogs;
     std::vector<QString> modalForms;  // objectName or class of each form shown
+    int printDialogsShown = 0;
 
     ScriptedPrompter& answerButton(int button, const QString& input = {}, bool stopAsking = false);
     ScriptedPrompter& answerClose();

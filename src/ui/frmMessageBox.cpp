@@ -125,7 +125,9 @@ void frmMessageBox::Prepare(const ui::MessageBoxRequest& r) {
     const int messageWidth = r.outline ? 6135 : 8370 - 2475;
     txtMsgBxMessage->setGeometry(twipsRect(2475, 90, messageWidth, messageHeight));
 
-    txtMsgBxMessage->setVerticalScrollBarPolicy(r.outline ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    // A text longer than the box gets its scroll bar, outline or not: no
+    // line may stay out of reach.
+    txtMsgBxMessage->setVerticalScrollBarPolicy(r.outline ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
     txtHideScrollBar->setVisible(!r.outline);
     shpOutlineMessage->setVisible(r.outline);
 

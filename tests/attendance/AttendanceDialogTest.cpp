@@ -4,8 +4,11 @@
 #include "AttendanceFixture.h"
 
 #include "attendance/AttendanceWriter.h"
+#include "support/LostDatabase.h"
+#include "ui/ErrorGuard.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -174,20 +177,40 @@ TEST_P(AttendanceDialogTest, AModifiedStartIsWeighedAgainstTheStoredEnd) {
     }
 }
 
-TEST_P(AttendanceDialogTest, ARecordCancelledOnAnotherWorkstationIsNotWrittenInto) {
-    const qint64 record = insert("Attendance", {{"FiscalYear", 1}, {"EmployeeID", ann}, {"CategoryID", sick},
-                                                {"RecordDate", day(2004, 3, 2)}, {"Duration", 4.0}, {"TotalDuration", 4.0},
-                                                {"TimeMultiplicator", 1.0}});
-    frmAttendance::members().mlRecordID = qint32(record);
-    glCategory = qint32(sick);
-    auto dialog = open("modify", {day(2004, 3, 2)});
-    onMain("UPDATE Attendance SET CancelledDate = 38000, CancelledBy = 'BO' WHERE RecordID = ?", {record});
-    typeDuration(*dialog, "6", "00");
-    dialog->cmdAddOrUpdate_Click();
-    EXPECT_FALSE(dialog->recordsSaved());
-    EXPECT_TRUE(prompter.messages.back().text.contains("changed on another workstation"));
-    EXPECT_FLOAT_EQ(rows("Attendance", {"Duration"})[0]["Duration"].toFloat(), 4.0f);
-    EXPECT_TRUE(rows("Attendance_Modifications", {"RecordID"}).isEmpty());
+// Between the dialog's read and its save another workstation cancels the
+// record or saves its own change: nothing is written over it, the user is
+// told, and the other's change stays whole.
+TEST_P(AttendanceDialogTest, ARecordCancelledOrSavedOnAnotherWorkstationIsNotWrittenInto) {
+    struct Case {
+        const char* meanwhile;
+        const char* kept;  // a column the other workstation wrote, and its value
+        const char* value;
+    };
+    const Case cases[] = {
+        {"UPDATE Attendance SET CancelledDate = 38000, CancelledBy = 'BO' WHERE RecordID = ?", "CancelledBy", "BO"},
+        {"UPDATE Attendance SET Comment = 'Seen by the doctor', ModifiedBy = 'BO' WHERE RecordID = ?", "Comment",
+         "Seen by the doctor"},
+        {"UPDATE Attendance SET Justified = 1 WHERE RecordID = ?", "Justified", "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.meanwhile);
+        const qint64 record = insert("Attendance", {{"FiscalYear", 1}, {"EmployeeID", ann}, {"CategoryID", sick},
+                                                    {"RecordDate", day(2004, 3, 2)}, {"Duration", 4.0},
+                                                    {"TotalDuration", 4.0}, {"TimeMultiplicator", 1.0}});
+        frmAttendance::members().mlRecordID = qint32(record);
+        glCategory = qint32(sick);
+        auto dialog = open("modify", {day(2004, 3, 2)});
+        onMain(c.meanwhile, {record});
+        typeDuration(*dialog, "6", "00");
+        dialog->cmdAddOrUpdate_Click();
+        EXPECT_FALSE(dialog->recordsSaved());
+        EXPECT_TRUE(prompter.messages.back().text.contains("changed on another workstation"));
+        const QString where = QStringLiteral("WHERE RecordID = %1").arg(record);
+        const auto row = rows("Attendance", {"Duration", c.kept}, where)[0];
+        EXPECT_FLOAT_EQ(row["Duration"].toFloat(), 4.0f);
+        EXPECT_EQ(row[c.kept].toString(), c.value);
+        EXPECT_TRUE(rows("Attendance_Modifications", {"RecordID"}, where).isEmpty());
+    }
 }
 
 // The administrator closes the year on another workstation while the
@@ -287,6 +310,90 @@ TEST_P(AttendanceDialogTest, AFailedCategoryReadIsShownNotAnEmptyList) {
     EXPECT_EQ(dialog->cboCategories->count(), 1);
 }
 
+// The hourly rate and the two duration boxes take no number their columns
+// cannot hold: a pasted rate too large is refused with a message, the
+// duration boxes stop at two digits.
+TEST_P(AttendanceDialogTest, NumberBoxesTakeOnlyWhatTheirColumnsHold) {
+    auto dialog = open("create", {day(2004, 3, 1)});
+    choose(dialog->cboCategories, "Sick");
+    choose(dialog->cboStartTime, "08:00");
+    choose(dialog->cboEndTime, "10:00");
+    const QString tooLarge[] = {"100000", "12345678901234567890", "1" + QString(60, '0'), QString(401, '9')};
+    for (const QString& pasted : tooLarge) {
+        dialog->txtHourlyRate->setText("12.50");
+        prompter.messages.clear();
+        dialog->txtHourlyRate->selectAll();
+        dialog->txtHourlyRate->insert(pasted);
+        EXPECT_EQ(dialog->txtHourlyRate->text(), "12.50") << pasted.size() << " digits";
+        ASSERT_EQ(prompter.messages.size(), 1u);
+        EXPECT_EQ(prompter.messages[0].text, "This number is too large: the largest accepted here is 99999.99.");
+    }
+    for (QLineEdit* box : {dialog->txtDurationInHours, dialog->txtDurationInMinutes}) {
+        box->setText(QString(20, '9'));
+        EXPECT_EQ(box->text(), "99") << box->objectName().toStdString();
+    }
+    dialog->txtHourlyRate->setText("99999.99");
+    EXPECT_EQ(dialog->txtHourlyRate->text(), "99999.99");
+}
+
 TALLYRA_ON_BOTH_ENGINES(AttendanceDialogTest);
+
+// The database goes away (the server stopped, the data folder gone) while
+// the dialog is open: the save says it cannot be reached and where, the
+// dialog stays open with what was typed, and once the database is back
+// the same save writes it.
+class AttendanceLostConnectionTest : public AttendanceTest {
+protected:
+    void SetUp() override {
+        LostDatabase::prepare(GetParam());
+        AttendanceTest::SetUp();
+    }
+};
+
+TEST_P(AttendanceLostConnectionTest, ASaveWhileTheDatabaseIsGoneKeepsTheEntry) {
+    LostDatabase database(engine(), path("Data"));
+    int date = 2;
+    for (const char* mode : {"create", "modify", "submit"}) {
+        SCOPED_TRACE(mode);
+        const bool modify = QLatin1String(mode) == QLatin1String("modify");
+        if (QLatin1String(mode) == QLatin1String("submit")) {
+            // Ann's own request for leave.
+            glEmployee = qint32(ann);
+            glUserID = qint32(ann);
+            gsUserName = QStringLiteral("ANNROY");
+            grant("Self");
+        }
+        const qint32 when = day(2004, 3, ++date);
+        if (modify) {
+            frmAttendance::members().mlRecordID =
+                qint32(insert("Attendance", {{"FiscalYear", 1}, {"EmployeeID", ann}, {"CategoryID", sick},
+                                             {"RecordDate", when}, {"Duration", 4.0}, {"TotalDuration", 4.0},
+                                             {"TimeMultiplicator", 1.0}}));
+            glCategory = qint32(sick);
+        }
+        auto dialog = open(mode, {when});
+        if (!modify) choose(dialog->cboCategories, "Sick");
+        typeDuration(*dialog, "5", "00");
+        database.goAway();
+        EXPECT_NO_THROW(RunGuarded([&] {
+            dialog->cmdAddOrUpdate_Click();
+            return true;
+        }));
+        database.comeBack();
+        EXPECT_FALSE(dialog->recordsSaved());
+        const QString shown = prompter.messages.back().text;
+        EXPECT_TRUE(shown.contains("the database cannot be reached") && shown.contains(database.address()))
+            << shown.toStdString();
+        EXPECT_FALSE(dialog->isClosed());
+        EXPECT_EQ(dialog->txtDurationInHours->text(), "5");
+        dialog->cmdAddOrUpdate_Click();
+        EXPECT_TRUE(dialog->recordsSaved());
+        EXPECT_FLOAT_EQ(
+            rows("Attendance", {"Duration"}, QStringLiteral("WHERE RecordDate = %1").arg(when))[0]["Duration"].toFloat(),
+            5.0f);
+    }
+}
+
+TALLYRA_ON_BOTH_ENGINES(AttendanceLostConnectionTest);
 
 } // namespace

@@ -90,6 +90,10 @@ void AttendanceTest::grant(const char* level) {
             if (QLatin1String(right.column) == column) *right.value = 1;
     }
     giAccessToEmployeesModule = 1;
+    // Writes take the rights of the user's row as it stands now.
+    auto ws = dao::DBEngine::CreateWorkspace();
+    storeSessionUser(openMain(ws));
+    ws.Close();
 }
 
 std::unique_ptr<frmAttendance> AttendanceTest::open(const char* mode, const std::vector<qint32>& dates) {

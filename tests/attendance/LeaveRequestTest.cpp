@@ -7,7 +7,9 @@
 #include "attendance/LeaveRequests.h"
 #include "attendance/RecordRemoval.h"
 #include "attendance/frmApproval.h"
+#include "support/LostDatabase.h"
 #include "support/MailFixture.h"
+#include "ui/ErrorGuard.h"
 #include "ui/FlexGrid.h"
 
 #include <QComboBox>
@@ -37,6 +39,9 @@ protected:
         gsUserName = QString::fromLatin1(login);
         giIsAuthorizedToApprove = 1;
         glFiscalYearClosedDate = 0;
+        auto ws = dao::DBEngine::CreateWorkspace();
+        storeSessionUser(openMain(ws));
+        ws.Close();
     }
     QVariantMap row(qint64 id) {
         return rows("Attendance", {"Submitted", "RequestStatus", "ApprovedBy", "DeniedBy", "CancelledDate",
@@ -158,6 +163,25 @@ TEST_P(LeaveRequestTest, TheBackupDecidesAStrangerSeesNothingAndAClosedBoxCarrie
     EXPECT_EQ(row(days[0])["RequestStatus"].toInt(), 2);
     EXPECT_EQ(row(days[1])["RequestStatus"].toInt(), 0);
     EXPECT_TRUE(prompter.messages.back().text.contains("withdrawn or decided on another workstation"));
+    EXPECT_TRUE(prompter.messages.back().text.contains("\tSick\twithdrawn by the requester\r\n"))
+        << prompter.messages.back().text.toStdString();
+    EXPECT_FALSE(prompter.messages.back().text.contains("Approved ")) << "the line reads as no decision of his";
+}
+
+// Each day left as it is says what happened to it, in both languages.
+TEST_P(LeaveRequestTest, EachDayLeftAsItIsSaysWhatHappenedToIt) {
+    logInAs(approver, "BO");
+    onMain("UPDATE Attendance SET Submitted = 0, RequestStatus = 2, ApprovedBy = 'CY' WHERE RecordID = ?", {days[0]});
+    onMain("UPDATE Attendance SET Submitted = 0, CancelledDate = 38000, CancelledBy = 'ANN' WHERE RecordID = ?", {days[1]});
+    auto db = openMain(dao::DBEngine::CreateWorkspace());
+    const DecisionOutcome outcome = ApplyDecisions(
+        db, {{qint32(days[0]), true, "01-Mar", "Sick"}, {qint32(days[1]), false, "02-Mar", "Sick"}}, qint32(approver),
+        "BO", {}, 38000.5);
+    EXPECT_TRUE(outcome.decided.empty());
+    EXPECT_EQ(LeftAsTheyAreList(outcome, true),
+              "01-Mar\tSick\talready approved by CY\r\n02-Mar\tSick\twithdrawn by the requester\r\n");
+    EXPECT_EQ(LeftAsTheyAreList(outcome, false),
+              "01-Mar\tSick\tdéjà approuvée par CY\r\n02-Mar\tSick\tretirée par le demandeur\r\n");
 }
 
 TEST_P(LeaveRequestTest, NobodyDecidesHisOwnRequestOrInAClosedYear) {
@@ -180,12 +204,16 @@ TEST_P(LeaveRequestTest, NobodyDecidesHisOwnRequestOrInAClosedYear) {
 // The year is closed on another workstation after the requests were read:
 // neither the approver's decision nor the requester's withdrawal reaches it.
 TEST_P(LeaveRequestTest, AYearClosedOnAnotherWorkstationTakesNoDecisionOrWithdrawal) {
+    logInAs(approver, "BO");
     onMain("UPDATE FiscalYears SET ClosedDate = ?, ClosedBy = 'ADMIN' WHERE RecordID = 1", {day(2005, 1, 20)});
     auto db = openMain(dao::DBEngine::CreateWorkspace());
     const DecisionOutcome decided =
         ApplyDecisions(db, {{qint32(days[0]), true, "01-Mar", "Sick"}}, qint32(approver), "BO", {}, 38000.5);
     EXPECT_TRUE(decided.decided.empty());
-    EXPECT_EQ(decided.skipped.size(), 1u);
+    ASSERT_EQ(decided.skipped.size(), 1u);
+    ASSERT_EQ(decided.why.size(), 1u);
+    EXPECT_EQ(decided.why[0].because, LeftBecause::YearClosed);
+    logInAs(ann, "ANN");
     const RemovalResult withdrawn =
         CancelRecords(db, {qint32(days[1])}, qint32(ann), true, qint32(ann), "ANN", day(2005, 1, 21));
     EXPECT_TRUE(withdrawn.cancelled.empty());
@@ -211,5 +239,45 @@ TEST_P(LeaveRequestTest, AWithdrawalMailsEachMainApproverOnce) {
 }
 
 TALLYRA_ON_BOTH_ENGINES(LeaveRequestTest);
+
+// The database goes away while the approver decides: nothing is decided,
+// the marks and the reason stay, the message says the database cannot be
+// reached and where, and processing again once it is back decides.
+class ApprovalLostConnectionTest : public LeaveRequestTest {
+protected:
+    void SetUp() override {
+        LostDatabase::prepare(GetParam());
+        LeaveRequestTest::SetUp();
+    }
+};
+
+TEST_P(ApprovalLostConnectionTest, DecisionsMadeWhileTheDatabaseIsGoneStayForAnotherTry) {
+    logInAs(approver, "BO");
+    auto window = openEntry();
+    ASSERT_EQ(window->flxRecordsToApprove->rows(), 3);
+    window->flxRecordsToApprove_Click(1, 0);
+    window->flxRecordsToApprove_Click(2, 1);
+    window->txtReasonForRefusal->setPlainText("Short-staffed");
+    LostDatabase database(engine(), path("Data"));
+    database.goAway();
+    EXPECT_NO_THROW(RunGuarded([&] {
+        window->cmdProcess_Click();
+        return true;
+    }));
+    database.comeBack();
+    ASSERT_FALSE(prompter.messages.empty());
+    const QString shown = prompter.messages.back().text;
+    EXPECT_TRUE(shown.contains("the database cannot be reached") && shown.contains(database.address()))
+        << shown.toStdString();
+    EXPECT_EQ(row(days[0])["Submitted"].toInt(), 1);
+    EXPECT_EQ(window->txtReasonForRefusal->toPlainText(), "Short-staffed");
+    EXPECT_TRUE(window->cmdProcess->isEnabled());
+
+    window->cmdProcess_Click();
+    EXPECT_EQ(row(days[0])["RequestStatus"].toInt(), 2);
+    EXPECT_EQ(row(days[1])["RequestStatus"].toInt(), 3);
+}
+
+TALLYRA_ON_BOTH_ENGINES(ApprovalLostConnectionTest);
 
 } // namespace

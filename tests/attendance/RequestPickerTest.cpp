@@ -53,8 +53,9 @@ TEST_P(RequestPickerTest, CandidatesClimbTheRequestersHierarchyWithoutHimOrTheDe
 }
 
 TEST_P(RequestPickerTest, ASubmitWithoutMainApproverWaitsForThePickersChoice) {
-    grant("Self");
     glUserID = qint32(ann);
+    gsUserName = QStringLiteral("ANNROY");
+    grant("Self");
     prompter.answerModal([](QDialog& d) {
         auto& picker = static_cast<frmGetApprovedBy&>(d);
         picker.cmdCancel_Click();

@@ -20,6 +20,9 @@ protected:
         glEmployee = qint32(ann);
         glUserID = qint32(ann);
         gsUserName = QStringLiteral("ANNROY");
+        auto ws = dao::DBEngine::CreateWorkspace();
+        storeSessionUser(openMain(ws));
+        ws.Close();
     }
 };
 
@@ -58,7 +61,7 @@ TEST_P(RequestSubmitTest, PendingRowsAndTheNoticeWithItsCopyInEachLanguage) {
         EXPECT_TRUE(mails[0].body.contains("07:30"));
         EXPECT_TRUE(mails[1].body.startsWith(english ? "The following request for leave has been submitted to Bo Lee"
                                                      : "La demande de congé suivante a été soumise à Bo Lee"));
-        EXPECT_GE(clock.sleptMs, 2000);
+        EXPECT_EQ(clock.sleptMs, 0) << "the relay takes the copy at once";
         EXPECT_TRUE(prompter.messages.back().text.contains(english ? "a notification has been sent to Bo Lee and copied to Cy Dan"
                                                                    : "acheminée à Bo Lee copie conforme à Cy Dan"));
     }

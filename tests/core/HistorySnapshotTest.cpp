@@ -3,9 +3,9 @@
 // snapshots back.
 #include "support/EngineTest.h"
 #include "support/MainRows.h"
+#include "support/TestCosts.h"
 
 #include "core/History.h"
-#include "core/PasswordDigest.h"
 #include "db/DatabaseSchema.h"
 
 using namespace history;
@@ -66,7 +66,7 @@ std::map<QString, QVariant> everyColumnFilled() {
     values["MONDAY_FirstHalfStart"] = double(float(0.0000001));  // midnight as a start, stored single
     values["ModifiedBy"] = QString();
     values["ModifiedDate"] = 0;
-    values["Password"] = passwords::Digest("secret");
+    values["Password"] = FixtureDigest("secret");
     return values;
 }
 

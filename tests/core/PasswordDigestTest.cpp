@@ -1,6 +1,7 @@
 #include "support/TallyraTest.h"
 
 #include "core/PasswordDigest.h"
+#include "support/TestCosts.h"
 
 namespace {
 
@@ -8,11 +9,22 @@ TEST(PasswordDigestTest, DigestsAreSaltedAndCompareWithoutCase) {
     const QString a = passwords::Digest("Secret1");
     const QString b = passwords::Digest("SECRET1");
     EXPECT_NE(a, b) << "each digest has its own salt";
+    EXPECT_TRUE(a.startsWith("$argon2id$v=19$m=65536,t=2,p=1$")) << "the program digests at full cost: " << a.toStdString();
     EXPECT_FALSE(a.contains("SECRET1", Qt::CaseInsensitive));
     EXPECT_TRUE(passwords::IsDigest(a));
     EXPECT_TRUE(passwords::Matches(a, "secret1"));
     EXPECT_TRUE(passwords::Matches(b, "Secret1"));
     EXPECT_FALSE(passwords::Matches(a, "secret2"));
+}
+
+// Fixtures store the cheapest digests; each names its cost, so the program
+// checks it like its own.
+TEST(PasswordDigestTest, AFixtureDigestIsCheckedLikeTheProgramsOwn) {
+    const QString cheap = FixtureDigest("Secret1");
+    EXPECT_FALSE(cheap.startsWith("$argon2id$v=19$m=65536,t=2,p=1$"));
+    EXPECT_TRUE(passwords::IsDigest(cheap));
+    EXPECT_TRUE(passwords::Matches(cheap, "secret1"));
+    EXPECT_FALSE(passwords::Matches(cheap, "secret2"));
 }
 
 TEST(PasswordDigestTest, AnOlderTextPasswordComparesAsUpperCaseText) {

@@ -42,6 +42,7 @@ TEST(EncodeAccentsForHTML, EscapesMarkupAndTwelveFrenchLetters) {
         {"âÂàÀéÉèÈêÊôÔ", "&acirc;&Acirc;&agrave;&Agrave;&eacute;&Eacute;&egrave;&Egrave;&ecirc;&Ecirc;&ocirc;&Ocirc;"},
         {"&#233; & &x; &;", "&#233; &amp; &x; &amp;;"},
         {"<b>&", "&lt;b&gt;&amp;"},
+        {"Say \"no\"", "Say &quot;no&quot;"},
     };
     for (const auto& c : cases) {
         EncodeAccentsForHTML(QString::fromUtf8(c.text));

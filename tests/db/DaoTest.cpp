@@ -4,7 +4,11 @@
 #include "support/EngineTest.h"
 
 #include "core/InstallationSettings.h"
+#include "core/modCommon.h"
 #include "db/Dao.h"
+#include "db/KeyDerivation.h"
+#include "support/TestCosts.h"
+#include "db/ErrorKinds.h"
 
 #include <QFile>
 #include <functional>
@@ -167,11 +171,107 @@ TEST_P(DaoTest, AFailedStepInsideATransactionLeavesTheTransactionGoing) {
     EXPECT_EQ(other().Scalar("SELECT count(*) FROM People WHERE Note IS NOT NULL").toInt(), 2);
 }
 
-TEST_P(DaoTest, AKilledServerConnectionGives3420AndReconnectsOnce) {
+TEST_P(DaoTest, AKilledServerConnectionIsReportedUnreachableAndTheNextStatementReconnects) {
     if (engine() != Engine::Server) GTEST_SKIP() << "only a server connection can be ended from outside";
     Database db = open();
-    EXPECT_EQ(errorOf([&] { db.Scalar("SELECT pg_terminate_backend(pg_backend_pid())"); }), 3420);
+    EXPECT_EQ(errorOf([&] { db.Scalar("SELECT pg_terminate_backend(pg_backend_pid())"); }), errDatabaseUnreachable);
     EXPECT_EQ(db.Scalar("SELECT count(*) FROM People").toInt(), 3) << "the next statement runs on a new session";
+
+    // A session ended while idle: the next read reconnects on its own.
+    const QVariant pid = db.Scalar("SELECT pg_backend_pid()");
+    other().Scalar("SELECT pg_terminate_backend(CAST(? AS integer))", {pid});
+    EXPECT_EQ(db.Scalar("SELECT count(*) FROM People").toInt(), 3);
+}
+
+// The session ends inside a transaction: the rest of the transaction never
+// runs on a new session by itself (each step fails), and nothing of it
+// stays; once rolled back, the next statement reconnects.
+TEST_P(DaoTest, ATransactionThatLostItsSessionRunsNoFurtherStep) {
+    if (engine() != Engine::Server) GTEST_SKIP() << "only a server connection can be ended from outside";
+    Database db = open();
+    {
+        Transaction t(db);
+        db.Execute("UPDATE People SET Note = 'first' WHERE Name = 'adam'");
+        const QVariant pid = db.Scalar("SELECT pg_backend_pid()");
+        other().Scalar("SELECT pg_terminate_backend(CAST(? AS integer))", {pid});
+        EXPECT_EQ(errorOf([&] { db.Execute("UPDATE People SET Note = 'second' WHERE Name = 'Zoé'"); }),
+                  errDatabaseUnreachable);
+        EXPECT_EQ(errorOf([&] { db.Execute("UPDATE People SET Note = 'third' WHERE Name = 'Émile'"); }),
+                  errDatabaseUnreachable);
+        EXPECT_EQ(errorOf([&] { t.Commit(); }), errDatabaseUnreachable);
+    }
+    EXPECT_EQ(db.Scalar("SELECT count(*) FROM People WHERE Note IS NOT NULL").toInt(), 0);
+}
+
+// A workstation frozen inside a write never holds the writers' lock for
+// longer than the server's idle-in-transaction limit.
+TEST_P(DaoTest, AServerSessionEndsATransactionLeftIdle) {
+    if (engine() != Engine::Server) GTEST_SKIP() << "a server session's own limit";
+    EXPECT_EQ(open().Scalar("SHOW idle_in_transaction_session_timeout").toString(), "30s");
+}
+
+// The errors a user meets most read in the session's language, number
+// kept; descriptions of the program's own stay as they are.
+TEST(DaoErrorTexts, CommonErrorsReadInFrenchInAFrenchSession) {
+    struct Case {
+        long number;
+        QString detail;
+        const char* french;
+    };
+    const Case cases[] = {
+        {errObjectInvalid, {}, "3420: Objet non valide ou qui n'est plus défini."},
+        {errFieldTooSmall, {}, "3163: Le champ est trop petit"},
+        {errTableLocked, {}, "3211: Le moteur de base de données n'a pas pu verrouiller la table"},
+        {errRecordLocked, {}, "3260: Mise à jour impossible; verrouillé présentement"},
+        {errNotValidPassword, {}, "3031: Mot de passe non valide."},
+        {errDiskFull, {}, "3026: Espace disque insuffisant."},
+        {errDatabaseUnreachable, "db.office.lan:5432/tallyra",
+         "3043: Erreur de disque ou de réseau : la banque de données ne peut être jointe (db.office.lan:5432/tallyra)."},
+        {errServerUnavailable, "connection refused", "-2147467259: Impossible de se connecter au serveur (la banque de "
+                                                      "données ne peut être jointe) : connection refused"},
+        {errDamagedFile, "database disk image is malformed", "3049: Le fichier de la banque de données est endommagé"},
+    };
+    for (const Case& c : cases) {
+        modCommon::gblnEnglish = -1;
+        const QString english = DaoError(c.number, errorDescription(c.number, c.detail)).text();
+        modCommon::gblnEnglish = 0;
+        const QString french = DaoError(c.number, errorDescription(c.number, c.detail)).text();
+        EXPECT_TRUE(french.startsWith(QString::fromUtf8(c.french))) << french.toStdString();
+        EXPECT_NE(english, french);
+        EXPECT_TRUE(english.startsWith(QString::number(c.number) + ": ")) << english.toStdString();
+    }
+    EXPECT_EQ(DaoError(3197, "The record was changed").text(), "3197: The record was changed");
+    modCommon::gblnEnglish = -1;
+}
+
+// A damaged database file says so, in the session's language.
+TEST_P(DaoTest, ADamagedFileSaysSo) {
+    if (engine() != Engine::File) GTEST_SKIP() << "a database file's own damage";
+    onMain("INSERT INTO People (Name) SELECT Name || 'x' FROM People");
+    {
+        QFile file(mainFile());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        const qint64 size = file.size();
+        ASSERT_GT(size, 4096);
+        // Every page after the first overwritten: the schema reads, the rows do not.
+        for (qint64 at = 4096; at < size; at += 1024) {
+            file.seek(at);
+            file.write(QByteArray(512, '\x5a'));
+        }
+    }
+    modCommon::gblnEnglish = 0;
+    long number = 0;
+    QString text;
+    try {
+        Database db = other();
+        db.Scalar("SELECT count(*) FROM People WHERE Note IS NULL");
+    } catch (const DaoError& e) {
+        number = e.number();
+        text = e.text();
+    }
+    EXPECT_EQ(number, errDamagedFile) << text.toStdString();
+    EXPECT_TRUE(text.contains("endommagé")) << text.toStdString();
+    modCommon::gblnEnglish = -1;
 }
 
 TEST_P(DaoTest, ClosingOneHandleLeavesTheSharedConnectionToOtherWindows) {
@@ -442,6 +542,28 @@ TEST_P(DaoTest, AnEncryptedFileCannotBeReadWithoutItsKey) {
     EXPECT_EQ(keyed.Scalar("SELECT Word FROM T").toString(), QStringLiteral("kept")) << "a password may hold a semicolon";
 }
 
+// The test programs derive file keys with few rounds; the program keeps
+// SQLCipher's own count, and a file made with one opens only with it.
+TEST_P(DaoTest, AnEncryptedFileKeepsTheFullKeyDerivation) {
+    if (engine() != Engine::File) GTEST_SKIP() << "the server has no file key";
+    struct ProgramRounds {
+        ProgramRounds() { dao::testing::SetKeyDerivationRounds(0); }
+        ~ProgramRounds() { dao::testing::SetKeyDerivationRounds(kTestKeyDerivationRounds); }
+    };
+    const QString file = path("full.mdb");
+    {
+        ProgramRounds program;
+        createDatabase(file, "CREATE TABLE T (Word TEXT); INSERT INTO T VALUES ('kept');", "k3y");
+        auto ws = DBEngine::CreateWorkspace();
+        Database db = ws.OpenDatabase(file, false, false, ";PWD=k3y");
+        EXPECT_EQ(db.Scalar("PRAGMA kdf_iter").toInt(), 64000);
+        EXPECT_EQ(db.Scalar("SELECT Word FROM T").toString(), QStringLiteral("kept"));
+        ws.Close();
+    }
+    EXPECT_EQ(errorOf([&] { DBEngine::CreateWorkspace().OpenDatabase(file, false, false, ";PWD=k3y"); }), 3031)
+        << "the test programs' rounds make another key";
+}
+
 TEST_P(DaoTest, ABackupCopiesTheDatabaseAndNeverOverwrites) {
     if (engine() == Engine::Server) {
         // On the server the copy is a schema of the database itself.
@@ -480,6 +602,22 @@ TEST_P(DaoTest, ParametersNeverBecomePartOfTheStatement) {
     db.Execute("INSERT INTO People (Name, Note) VALUES ('p', ?)", {hostile});
     EXPECT_TRUE(db.TableExists("People"));
     EXPECT_EQ(db.Scalar("SELECT Note FROM People WHERE Name = 'p'").toString(), hostile);
+}
+
+// A NUL inside a text: the server would cut the text there while the file
+// kept it whole; both store it without the character, by statement and by
+// recordset alike.
+TEST_P(DaoTest, ATextWithANulCharacterIsStoredAlikeOnBothEngines) {
+    Database db = open();
+    const QString withNul = QStringLiteral("before") + QChar(0) + QStringLiteral("after");
+    db.Execute("UPDATE People SET Note = ? WHERE Name = 'adam'", {withNul});
+    EXPECT_EQ(db.Scalar("SELECT Note FROM People WHERE Name = 'adam'").toString(), "beforeafter");
+    Recordset rs = db.OpenRecordset("SELECT * FROM People WHERE Name = ?", {QStringLiteral("Zoé")});
+    rs.Edit();
+    rs.Fields("Note") = QString(withNul + withNul);
+    rs.Update();
+    EXPECT_EQ(db.Scalar("SELECT Note FROM People WHERE Name = ?", {QStringLiteral("Zoé")}).toString(),
+              "beforeafterbeforeafter");
 }
 
 TALLYRA_ON_BOTH_ENGINES(DaoTest);

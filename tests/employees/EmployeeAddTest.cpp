@@ -8,6 +8,7 @@
 #include "employees/frmCloneEmployee.h"
 #include "employees/frmEmployees.h"
 #include "startup/UserLogin.h"
+#include "support/TestCosts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -51,6 +52,7 @@ protected:
         logIn(0, 0, 0, "", "");
         gsUserName = "ADMIN";
         glUserID = 0;
+        storeSessionUser(db);  // his own row, outside every year, as every write reads it again
     }
     // A template in Sales / North with a schedule, two approvers, a full
     // profile and identity data that are never copied.
@@ -64,7 +66,7 @@ protected:
                          {"IsAuthorizedToApprove", 1}, {"AccessToEmployeesModule", 1}, {"AccessToCategoriesModule", 1},
                          {"AccessToRestrictedCategory", 0}, {"EmployeeID", "E-7"}, {"AddressLine1", "1 Main St"},
                          {"City", "Hull"}, {"HourlyRate", 21.5}, {"LoginID", "TEMPLATE"}, {"DateOfBirth", 30000},
-                         {"EMailAddress", "tem@example.com"}, {"Password", passwords::Digest("tpw")}});
+                         {"EMailAddress", "tem@example.com"}, {"Password", FixtureDigest("tpw")}});
     }
     void openWindow() {
         w = std::make_unique<frmEmployees>();
@@ -429,6 +431,7 @@ TEST_P(EmployeeAddTest, TheSaveAsksTheRightsAndTheUnitsAgain) {
 }
 
 TEST_P(EmployeeAddTest, ALoginNameGivenElsewhereSinceTheChecksWritesNothing) {
+    asAdministrator();
     employees::EmployeeRecord r;
     r.FiscalYear = year;
     r.OrganizationID = qint16(acme);

@@ -11,6 +11,11 @@ namespace {
 
 class EmployeeDeactivationTest : public EmployeeYearFixture {
 protected:
+    void SetUp() override {
+        EmployeeYearFixture::SetUp();
+        if (IsSkipped()) return;
+        logIn(other, field, 0, "G", "G");  // whose rights every deactivation asks again
+    }
     void TearDown() override {
         setDeactivationStepHook({});
         EmployeeYearFixture::TearDown();

@@ -4,6 +4,7 @@
 
 #include "core/PasswordDigest.h"
 #include "employees/EmployeeRecord.h"
+#include "support/TestCosts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -41,7 +42,7 @@ public:
         r.FirstName = "Ann";
         r.LoginID = login;
         r.Username = employees::UsernameFor(login);
-        r.Password = passwords::Digest("pw");
+        r.Password = FixtureDigest("pw");
         r.profile.at(employees::Level::Self, employees::Strength::Read) = 1;
         return r;
     }

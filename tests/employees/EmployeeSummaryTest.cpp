@@ -6,6 +6,11 @@
 #include "core/modCommon.h"
 #include "employees/EmployeeChecks.h"
 #include "employees/EmployeeSummary.h"
+#include "ui/MessageBox.h"
+#include "ui/frmMessageBox.h"
+
+#include <QScrollBar>
+#include <QTextEdit>
 
 using namespace modCommon;
 using namespace employees;
@@ -122,6 +127,35 @@ TEST_F(EmployeeSummaryTest, TheWholeSummaryInBothLanguages) {
               "Nom d'usager:\talee\r\n\r\n"
               "Profil de sécurité par niveau (0 = Aucun, 1 = Lecture, 2 = Ajoût, 3 = Absolu):\r\n"
               "Global = 0, Organisation = 0, Département = 2, Groupe = 1, Individuel = 1\r\n");
+}
+
+// The longest summary in the message window: every line can be brought
+// into view, in both languages.
+TEST_F(EmployeeSummaryTest, TheMessageWindowShowsEveryLineOfTheLongestSummary) {
+    SummaryInput in = someone(7);
+    in.department = "Sales and marketing";
+    in.group = "Night shift";
+    for (size_t d = 0; d < 7; ++d) in.totalHours[d] = "10";
+    for (int english : {-1, 0}) {
+        gblnEnglish = english;
+        for (bool adding : {true, false}) {
+            in.adding = adding;
+            frmMessageBox box;
+            ui::MessageBoxRequest r;
+            r.title = Tr("CONFIRM:", "VEUILLEZ CONFIRMER:");
+            r.text = SummaryText(in);
+            r.buttonSet = 4;
+            r.captions = {Tr("Yes", "Oui"), Tr("No", "Non")};
+            r.picture = 1;
+            box.Prepare(r);
+            box.open();
+            QTextEdit* text = box.txtMsgBxMessage;
+            const bool fits = text->document()->size().height() <= text->viewport()->height();
+            EXPECT_TRUE(fits || (text->verticalScrollBar()->isVisible() && text->verticalScrollBar()->maximum() > 0))
+                << (english ? "English" : "French") << (adding ? " add" : " modify");
+            box.reject();
+        }
+    }
 }
 
 } // namespace

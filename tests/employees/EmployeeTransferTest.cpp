@@ -23,6 +23,7 @@ protected:
         link(courses, payroll, 1);
         link(vacation, payroll, 0);
         link(elsewhere, sales, 0);
+        logIn(other, field, 0, "G", "G");  // whose rights every move asks again
     }
     void TearDown() override {
         setStepHook({});

@@ -18,6 +18,7 @@ public:
         gblnEnglish = -1;
         gsUserName = "ADMIN";
         giAccessToEmployeesModule = 1;
+        storeSessionUser(db);
     }
     qint64 organization(const QString& name) {
         return insertRow(db, "Organizations", {{"FiscalYear", modCommon::giFiscalYear},

@@ -81,6 +81,7 @@ protected:
         giDepartmentLevelModify = modifyLevels.contains('D');
         giGroupLevelModify = modifyLevels.contains('g');
         giAccessToEmployeesModule = 1;
+        storeSessionUser(db);
         return glUserID;
     }
 

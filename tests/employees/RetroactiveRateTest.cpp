@@ -3,6 +3,8 @@
 // answers that change nothing.
 #include "employees/RetroactiveRate.h"
 
+#include "attendance/AttendanceWriter.h"
+
 #include "core/modCommon.h"
 #include "reports/frmSelectPeriod.h"
 #include "support/MainRows.h"
@@ -82,6 +84,25 @@ TEST_P(RetroactiveRateTest, RecordsFromTheChosenDayTakeTheRateAndCostsWithTheirS
     employees::ApplyRetroactiveRate(db, kEmployee, kYearStart + 41, 4.50);
     EXPECT_EQ(costs(claimed), "4.5|450|-900");
     EXPECT_EQ(onMain("SELECT COUNT(*) FROM Attendance WHERE EmployeeID <> ? AND HourlyRate <> '1'", {kEmployee}).toInt(), 0);
+}
+
+// A rate applied retroactively gives a record the costs a new record of the
+// same rate and total gets (10.02 x 3.75 h: 3758 hundredths on both roads).
+TEST_P(RetroactiveRateTest, TheCostsAreThoseANewRecordGets) {
+    const struct {
+        double rate;
+        double total;
+    } cases[] = {{10.02, 3.75}, {12.35, 2.5}, {0.07, 7.5}, {19.99, -1.25}, {33.33, 0.1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rate);
+        const qint32 row = record(kYearStart + 200, c.total);
+        employees::ApplyRetroactiveRate(db, kEmployee, kYearStart + 200, c.rate);
+        const attendance::Costs asNew = attendance::ComputeCosts(float(c.rate), float(c.total));
+        EXPECT_EQ(costs(row), asNew.hourlyRate + "|" + QString::number(asNew.unitCost) + "|" +
+                                  QString::number(asNew.extendedCost));
+        onMain("DELETE FROM Attendance WHERE RecordID = ?", {row});
+    }
+    EXPECT_EQ(attendance::ComputeCosts(10.02f, 3.75f).extendedCost, 3758);
 }
 
 TEST_P(RetroactiveRateTest, TheQuestionAndThePickerDecideWhetherAndFromWhen) {

@@ -2,7 +2,7 @@
 // inputs and the message, tab, focus and verdict each gives, in order.
 #include "EmployeeWindowFixture.h"
 
-#include "core/PasswordDigest.h"
+#include "support/TestCosts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -35,7 +35,7 @@ public:
                     qint32 deactivated = 0, int approver = 0) {
         return insertRow(db, "Employees", {{"FiscalYear", giFiscalYear}, {"OrganizationID", acme}, {"DepartmentID", dept},
                                            {"FamilyName", family}, {"FirstName", first}, {"LoginID", login},
-                                           {"Password", passwords::Digest("pw")}, {"SelfLevelRead", 1},
+                                           {"Password", FixtureDigest("pw")}, {"SelfLevelRead", 1},
                                            {"DeactivatedDate", deactivated}, {"IsAuthorizedToApprove", approver},
                                            {"EMailAddress", "boss@example.com"}});
     }

@@ -9,8 +9,15 @@
 #include "employees/EmployeeModify.h"
 #include "employees/frmEmployees.h"
 #include "reports/frmSelectPeriod.h"
+#include "support/TestCosts.h"
+#include "support/LostDatabase.h"
+#include "ui/ErrorGuard.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTextCursor>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -29,7 +36,7 @@ protected:
         previous = employee("Doe", "Ann", acme, sales, north, {{"FiscalYear", lastYear}});
         ann = employee("Doe", "Ann", acme, sales, north,
                        {{"PreviousID", previous}, {"DateEntered", today - 50}, {"EnteredBy", "CREATOR"},
-                        {"LoginID", "ADOE"}, {"Password", passwords::Digest("PW")}, {"City", "Quebec"},
+                        {"LoginID", "ADOE"}, {"Password", FixtureDigest("PW")}, {"City", "Quebec"},
                         {"HourlyRate", 12.3456}, {"HoursWorkedMonday", 4}, {"MONDAY_FirstHalfStart", 8},
                         {"MONDAY_FirstHalfEnd", 12}, {"HoursWorkedDaily", 4}, {"SelfLevelRead", 1}});
         copy = employee("Doe", "Ann", acme, sales, north, {{"FiscalYear", nextYear}, {"PreviousID", ann}});
@@ -254,6 +261,77 @@ TEST_P(frmEmployeesModifyTest, ADeactivationFromAnotherWorkstationMeanwhileIsKep
     EXPECT_EQ(snapshots(), 0);
 }
 
+// Two workstations modify the same employee: one saves the work phone, the
+// other then saves the country from the row it loaded before. The second
+// save writes nothing and shows the row as it is now, and saving again
+// from there keeps both changes. His own new password meanwhile (the box
+// left empty here) is no conflict.
+TEST_P(frmEmployeesModifyTest, ASaveFromAnotherWorkstationMeanwhileIsNeverOverwritten) {
+    loadAnn();
+    db.Execute("UPDATE Employees SET PhoneOffice = '555-0101', ModifiedBy = 'ELSEWHERE' WHERE RecordID = ?", {ann});
+    w.txtCountry->setText("France");
+    save();
+
+    ASSERT_EQ(titles().last(), "OPERATION DENIED:");
+    EXPECT_TRUE(prompter.messages.back().text.startsWith("Another workstation has changed this employee's record"));
+    EXPECT_EQ(column(ann, "PhoneOffice").toString(), "555-0101");
+    EXPECT_NE(column(ann, "Country").toString(), "France");
+    EXPECT_EQ(snapshots(), 0);
+    EXPECT_EQ(w.txtPhoneWork->text(), "555-0101") << "the row is shown again as it is now";
+
+    prompter.messages.clear();
+    w.txtCountry->setText("France");
+    save();
+    EXPECT_EQ(titles().last(), "OPERATION COMPLETED:");
+    EXPECT_EQ(column(ann, "PhoneOffice").toString(), "555-0101");
+    EXPECT_EQ(column(ann, "Country").toString(), "France");
+
+    loadAnn();
+    const QString newDigest = passwords::Digest("NEW");
+    db.Execute("UPDATE Employees SET Password = ? WHERE RecordID = ?", {newDigest, ann});
+    w.txtCity->setText("Laval");
+    save();
+    EXPECT_EQ(titles().last(), "OPERATION COMPLETED:");
+    EXPECT_EQ(column(ann, "City").toString(), "Laval");
+    EXPECT_EQ(column(ann, "Password").toString(), newDigest);
+}
+
+// The database goes away between loading and saving: the save says it
+// cannot be reached and where, the program goes on with the window still
+// modifying what was typed, and once the database is back the same save
+// goes through.
+class frmEmployeesLostConnectionTest : public frmEmployeesModifyTest {
+protected:
+    void SetUp() override {
+        LostDatabase::prepare(GetParam());
+        frmEmployeesModifyTest::SetUp();
+    }
+};
+
+TEST_P(frmEmployeesLostConnectionTest, ASaveWhileTheDatabaseIsGoneKeepsWhatWasTyped) {
+    loadAnn();
+    LostDatabase database(engine(), path("Data"));
+    database.goAway();
+    w.txtCountry->setText("France");
+    EXPECT_NO_THROW(RunGuarded([&] {
+        save();
+        return true;
+    }));
+    database.comeBack();
+    ASSERT_FALSE(prompter.messages.empty());
+    const QString shown = prompter.messages.back().text;
+    EXPECT_TRUE(shown.contains("the database cannot be reached") && shown.contains(database.address()))
+        << shown.toStdString();
+    EXPECT_EQ(w.txtCountry->text(), "France");
+    EXPECT_EQ(w.mlRecordID, ann);
+
+    save();
+    EXPECT_EQ(titles().last(), "OPERATION COMPLETED:");
+    EXPECT_EQ(column(ann, "Country").toString(), "France");
+}
+
+TALLYRA_ON_BOTH_ENGINES(frmEmployeesLostConnectionTest);
+
 TEST_P(frmEmployeesModifyTest, AUserWhoOnlyViewsOrApprovesHimIsRefusedAtTheSave) {
     for (const bool approves : {false, true}) {
         SCOPED_TRACE(approves ? "approves him" : "views him");
@@ -271,6 +349,146 @@ TEST_P(frmEmployeesModifyTest, AUserWhoOnlyViewsOrApprovesHimIsRefusedAtTheSave)
         expectIdle();
         giGlobalLevelModify = 1;
     }
+}
+
+// A user below the global level clears the group view of an employee who
+// holds the global view: the cascade leaves the boxes he may not change,
+// and the summary shows the very profile the row then holds.
+TEST_P(frmEmployeesModifyTest, TheSummaryShowsTheProfileThatIsWritten) {
+    db.Execute("UPDATE Employees SET GlobalLevelRead = 1, OrganizationLevelRead = 1, DepartmentLevelRead = 1, "
+               "GroupLevelRead = 1 WHERE RecordID = ?",
+               {ann});
+    logIn(acme, sales, north, "Dg", "Dg");
+    loadAnn();
+    ASSERT_TRUE(w.chkGroup_ReadOnly->isEnabled());
+    ASSERT_FALSE(w.chkGlobal_ReadOnly->isEnabled());
+    w.chkGroup_ReadOnly->click();
+    EXPECT_TRUE(w.chkGlobal_ReadOnly->isChecked());
+    EXPECT_TRUE(w.chkOrganization_ReadOnly->isChecked());
+    EXPECT_FALSE(w.chkDepartment_ReadOnly->isChecked());
+    save();
+
+    ASSERT_EQ(titles(), QStringList({"CONFIRM:", "OPERATION COMPLETED:"}));
+    const QString written = QString("Global = %1\tOrganization = %2\tDepartment = %3\tGroup = %4\t")
+                                .arg(column(ann, "GlobalLevelRead").toInt())
+                                .arg(column(ann, "OrganizationLevelRead").toInt())
+                                .arg(column(ann, "DepartmentLevelRead").toInt())
+                                .arg(column(ann, "GroupLevelRead").toInt());
+    EXPECT_EQ(written, "Global = 1\tOrganization = 1\tDepartment = 0\tGroup = 0\t");
+    EXPECT_TRUE(prompter.messages[0].text.contains(written)) << prompter.messages[0].text.toStdString();
+}
+
+// Two workstations: the window loaded Ann, then the administrator took her
+// global view away and gave her the reports elsewhere. A department-level
+// save of her city writes neither right back, and its summary says so.
+TEST_P(frmEmployeesModifyTest, RightsTheUserMayNotGrantKeepTheValueStoredAtTheSave) {
+    db.Execute("UPDATE Employees SET GlobalLevelRead = 1, OrganizationLevelRead = 1 WHERE RecordID = ?", {ann});
+    logIn(acme, sales, north, "Dg", "Dg");
+    loadAnn();
+    ASSERT_TRUE(w.chkGlobal_ReadOnly->isChecked());
+    db.Execute("UPDATE Employees SET GlobalLevelRead = 0, CanGenerateReports = 1 WHERE RecordID = ?", {ann});
+    w.txtCity->setText("Laval");
+    save();
+
+    ASSERT_EQ(titles(), QStringList({"CONFIRM:", "OPERATION COMPLETED:"}));
+    EXPECT_EQ(column(ann, "City").toString(), "Laval");
+    EXPECT_EQ(column(ann, "GlobalLevelRead").toInt(), 0);
+    EXPECT_EQ(column(ann, "OrganizationLevelRead").toInt(), 1);
+    EXPECT_EQ(column(ann, "CanGenerateReports").toInt(), 1);
+    EXPECT_TRUE(prompter.messages[0].text.contains("Global = 0\tOrganization = 1\t"));
+
+    // The save itself reads them, whatever profile it is handed.
+    employees::Modification m;
+    m.record = employees::RecordFromRow(db.OpenRecordset("SELECT * FROM Employees WHERE RecordID = ?", {ann}));
+    m.record.profile.at(employees::Level::Global, employees::Strength::Read) = 1;
+    m.record.profile.at(employees::Privilege::CanGenerateReports) = 0;
+    m.record.profile.at(employees::Level::Group, employees::Strength::Read) = 1;
+    m.fiscalYear = year;
+    ASSERT_EQ(employees::ModifyEmployee(db, m).outcome, employees::ModifyOutcome::Modified);
+    EXPECT_EQ(column(ann, "GlobalLevelRead").toInt(), 0);
+    EXPECT_EQ(column(ann, "CanGenerateReports").toInt(), 1);
+    EXPECT_EQ(column(ann, "GroupLevelRead").toInt(), 1);  // his to grant
+}
+
+// Loaded as a template or for a modification, an employee without a group
+// does not take the single group the idle window had highlighted.
+TEST_P(frmEmployeesModifyTest, AnEmployeeWithoutAGroupKeepsNoneOnTheWindow) {
+    const qint64 bob = employee("Roe", "Bob", acme, payroll, 0,
+                                {{"LoginID", "BROE"}, {"Password", passwords::Digest("PW")}, {"HoursWorkedMonday", 4},
+                                 {"MONDAY_FirstHalfStart", 8}, {"MONDAY_FirstHalfEnd", 12}, {"HoursWorkedDaily", 4}});
+    logIn(acme, payroll, 0, "D", "D");
+    frmEmployees v;
+    ASSERT_TRUE(v.Open());
+    v.Form_Load();
+    ASSERT_TRUE(v.Form_Activate());
+    ASSERT_EQ(v.mlGroup, clerks);  // the single group of his reach
+
+    employees::EmployeePicker() = [bob](QWidget*) { return qint32(bob); };
+    v.cmdModify->click();
+    employees::EmployeePicker() = nullptr;
+    EXPECT_EQ(v.mlDepartment, payroll);
+    EXPECT_EQ(v.mlGroup, 0);
+    prompter.answerButton(1);
+    v.cmdModify->click();
+    ASSERT_EQ(titles(), QStringList({"CONFIRM:", "OPERATION COMPLETED:"}));
+    EXPECT_FALSE(prompter.messages[0].text.contains("Group:")) << prompter.messages[0].text.toStdString();
+
+    v.cmdAdd->click();
+    v.CopyTemplate(employees::RecordFromRow(db.OpenRecordset("SELECT * FROM Employees WHERE RecordID = ?", {bob})));
+    EXPECT_EQ(v.mlDepartment, payroll);
+    EXPECT_EQ(v.mlGroup, 0);
+    v.cmdCancelOperation->click();
+}
+
+// A schedule given as daily totals alone is saved as loaded, in both
+// languages: the totals stand, after the warning that they differ from
+// the (empty) times.
+TEST_P(frmEmployeesModifyTest, AScheduleOfDailyTotalsIsSavedAsLoaded) {
+    std::map<QString, QVariant> week{{"HoursWorkedDaily", 7.5}, {"LoginID", "CDAY"}, {"Password", passwords::Digest("PW")}};
+    for (const char* day : {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday"})
+        week[QString("HoursWorked") + day] = 7.5;
+    const qint64 carl = employee("Day", "Carl", acme, sales, north, week);
+    for (int english : {-1, 0}) {
+        SCOPED_TRACE(english ? "English" : "French");
+        gblnEnglish = english;
+        prompter.messages.clear();
+        employees::EmployeePicker() = [carl](QWidget*) { return qint32(carl); };
+        w.cmdModify->click();
+        employees::EmployeePicker() = nullptr;
+        EXPECT_EQ(w.txtTotalHours[1]->text(), "7");
+        EXPECT_EQ(w.txtTotalMinutes[1]->text(), "30");
+        w.txtCity->setText(english ? "Laval" : "Lévis");
+        prompter.answerButton(1).answerButton(1);  // the totals warning, the summary
+        w.cmdModify->click();
+        ASSERT_EQ(prompter.messages.size(), 3u);
+        EXPECT_EQ(prompter.messages[0].title, english ? "WARNING:" : "MISE EN GARDE:");
+        EXPECT_EQ(prompter.messages[2].title, english ? "OPERATION COMPLETED:" : "OPÉRATION COMPLÉTÉE:");
+        EXPECT_EQ(column(carl, "City").toString(), english ? "Laval" : "Lévis");
+        for (const char* c : {"HoursWorkedMonday", "HoursWorkedFriday", "HoursWorkedDaily"})
+            EXPECT_EQ(column(carl, c).toFloat(), 7.5f) << c;
+        EXPECT_EQ(column(carl, "HoursWorkedSunday").toFloat(), 0.0f);
+    }
+}
+
+// The comment box stops at its column's size, typed or pasted; the save
+// then writes it whole.
+TEST_P(frmEmployeesModifyTest, TheCommentStopsAtItsColumnsSize) {
+    loadAnn();
+    w.txtComment->setFocus();
+    w.txtComment->insertPlainText(QString(300, 'c'));
+    EXPECT_EQ(w.txtComment->toPlainText(), QString(255, 'c'));
+    QTest::keyClicks(w.txtComment, "xyz");
+    EXPECT_EQ(w.txtComment->toPlainText(), QString(255, 'c'));
+    w.txtComment->clear();
+    QTest::keyClicks(w.txtComment, "Short");
+    w.txtComment->moveCursor(QTextCursor::Start);
+    w.txtComment->insertPlainText(QString(260, 'p'));  // pasted before it: the paste is cut, the text kept
+    EXPECT_EQ(w.txtComment->toPlainText(), QString(250, 'p') + "Short");
+    w.txtComment->setPlainText(QString(300, 's'));
+    EXPECT_EQ(w.txtComment->toPlainText().size(), 255);
+    save();
+    ASSERT_EQ(titles(), QStringList({"CONFIRM:", "OPERATION COMPLETED:"}));
+    EXPECT_EQ(column(ann, "Comment").toString(), QString(255, 's'));
 }
 
 TALLYRA_ON_BOTH_ENGINES(frmEmployeesModifyTest);

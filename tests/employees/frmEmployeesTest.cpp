@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 using namespace modCommon;
 
@@ -160,6 +161,15 @@ TEST_P(frmEmployeesTest, TheModulesTabTellsEveryoneButTheAdministratorWhoGrantsT
     ASSERT_EQ(prompter.messages.size(), 1u);
     EXPECT_EQ(prompter.messages[0].title, "FOR YOUR INFORMATION:");
     EXPECT_TRUE(prompter.messages[0].text.contains("(Ada Root)"));
+
+    // However the tab is reached: Ctrl+Tab from the one before it.
+    prompter.messages.clear();
+    w.sstEmployees->setCurrentIndex(2);
+    EXPECT_TRUE(prompter.messages.empty());
+    QTest::keyClick(w.sstEmployees, Qt::Key_Tab, Qt::ControlModifier);
+    ASSERT_EQ(w.sstEmployees->currentIndex(), 3);
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].title, "FOR YOUR INFORMATION:");
 }
 
 TEST_P(frmEmployeesTest, TheScheduleTabFeedsItsEditor) {

@@ -329,4 +329,65 @@ TEST_P(CloseWizardTest, TheCloseCommandOpensItOnTheDueYear) {
     EXPECT_EQ(written(), untouched);
 }
 
+// A balance list that failed to load is not a year without balances: FINISH
+// is refused until it loads, and then its -3.75 h are carried.
+TEST_P(CloseWizardTest, FinishIsRefusedWhileABalanceListFailedToLoad) {
+    timeBankRecord("clerk", systemCategories[7], -3.75);
+    wizard->cmdNext->click();                // step 2 loads
+    dao::DBEngine::Workspaces(0).Close();    // the connection is gone for step 3
+    wizard->cmdNext->click();
+    ASSERT_EQ(wizard->miStep, 3);
+    EXPECT_EQ(wizard->lstTimeBanks->count(), 0);
+    ASSERT_FALSE(prompter.messages.empty());
+    EXPECT_TRUE(prompter.messages.back().text.contains("3420")) << prompter.messages.back().text.toStdString();
+    wizard->ConnectToDatabase();
+    wizard->cmdNext->click();
+    ASSERT_EQ(wizard->miStep, 4);
+    prompter.messages.clear();
+    wizard->cmdNext->click();  // FINISH
+    EXPECT_EQ(messageTitles(), QStringList({"CLOSING REFUSED:"}));
+    EXPECT_EQ(written(), untouched);
+    EXPECT_EQ(wizard->miStep, 4);
+    EXPECT_TRUE(wizard->isVisible());
+
+    // Back to step 2 and on: the list is read again, then the closing runs.
+    wizard->cmdPrevious->click();
+    wizard->cmdPrevious->click();
+    wizard->cmdNext->click();
+    ASSERT_EQ(wizard->lstTimeBanks->count(), 1);
+    wizard->optSelectAllTimeBanks->click();
+    wizard->cmdNext->click();
+    prompter.messages.clear();
+    wizard->cmdNext->click();
+    EXPECT_EQ(messageTitles(), QStringList({"CONFIRM:", "OPERATION COMPLETED:"}));
+    EXPECT_EQ(onMain("SELECT TotalDuration FROM Attendance WHERE FiscalYear = ?", {next}).toDouble(), -3.75);
+}
+
+// Balances moved at another workstation after the lists loaded: the
+// wizard shows them as they stand, keeps step 4, and FINISH again carries
+// the new figures.
+TEST_P(CloseWizardTest, BalancesMovedMeanwhileAreShownAgainBeforeTheClosing) {
+    timeBankRecord("clerk", systemCategories[7], -3.75);
+    wizard->cmdNext->click();
+    wizard->cmdNext->click();
+    wizard->optSelectAllTimeBanks->click();
+    wizard->cmdNext->click();
+    timeBankRecord("clerk", systemCategories[7], -1.25);  // saved elsewhere
+    prompter.messages.clear();
+    wizard->cmdNext->click();
+    EXPECT_EQ(messageTitles(), QStringList({"CONFIRM:", "BALANCES CHANGED:"}));
+    EXPECT_EQ(written(), untouched);
+    EXPECT_EQ(wizard->miStep, 4);
+    const auto banks = wizard->TimeBankLines();
+    ASSERT_EQ(banks.size(), 1u);
+    EXPECT_EQ(banks[0].balance, -5.0f);
+    EXPECT_TRUE(banks[0].ticked);
+    EXPECT_EQ(wizard->lstTimeBanks->item(0)->text(), banks[0].text());
+
+    prompter.messages.clear();
+    wizard->cmdNext->click();
+    EXPECT_EQ(messageTitles(), QStringList({"CONFIRM:", "OPERATION COMPLETED:"}));
+    EXPECT_EQ(onMain("SELECT TotalDuration FROM Attendance WHERE FiscalYear = ?", {next}).toDouble(), -5.0);
+}
+
 TALLYRA_ON_BOTH_ENGINES(CloseWizardTest);

@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QLocale>
+#include <map>
 
 using fiscal::ClosingOutcome;
 
@@ -53,6 +54,23 @@ protected:
         o.fiscalYear = qint16(id.at("year"));
         o.yearEnd = end();
         return o;
+    }
+    // The order as the wizard builds it: every balance as it stands, none
+    // ticked; tick() then ticks one.
+    fiscal::ClosingOrder shownOrder() const {
+        fiscal::ClosingOrder o = order();
+        o.entitlements = fiscal::LoadEntitlementBalances(modCommon::gdbDatabase, o.fiscalYear, end());
+        o.timeBanks = fiscal::LoadTimeBankBalances(modCommon::gdbDatabase, o.fiscalYear, end()).lines;
+        for (auto& l : o.entitlements) l.ticked = false;
+        for (auto& l : o.timeBanks) l.ticked = false;
+        return o;
+    }
+    static void tick(fiscal::ClosingOrder& o, const QString& employee, const QString& category) {
+        for (auto& l : o.entitlements)
+            if (l.employee == employee && l.category == category) l.ticked = true;
+        if (category.isEmpty())
+            for (auto& l : o.timeBanks)
+                if (l.employee == employee) l.ticked = true;
     }
     fiscal::ClosingOutcome close(const fiscal::ClosingOrder& o,
                                  std::function<void(const QString&)> probe = {}) {
@@ -166,22 +184,23 @@ TEST_P(ClosingTest, ClosingCarriesTheTickedBalancesAndStampsTheYear) {
            {bossNext, copyOf("Categories", vacation)});
     const double clerkSickBefore = carriedOver(clerkNext, copyOf("Categories", sick));
 
-    auto o = order();
-    o.entitlements = {
-        {"Boss, Ann", "Vacation", -2.5f, bossNext, copyOf("Categories", vacation), true},
-        {"Clerk, Ann", "Vacation", 7.5f, clerkNext, copyOf("Categories", vacation), true},
-        {"Clerk, Ann", "Sick", 4.0f, clerkNext, copyOf("Categories", sick), false},
-    };
-    fiscal::TimeBankBalanceLine bank;
-    bank.employee = "Clerk, Ann";
-    bank.balance = -3.75f;
-    bank.successorEmployee = clerkNext;
-    bank.category = category("Time borrowed", next);
-    bank.organizationId = qint16(copyOf("Organizations", id["north"]));
-    bank.departmentId = copyOf("Departments", id["sales"]);
-    bank.groupId = copyOf("Groups", id["east"]);
-    bank.ticked = true;
-    o.timeBanks = {bank};
+    // Records that leave these balances: Boss's vacation -2.5, Clerk's
+    // vacation 7.5 and sick 4 (not ticked), Clerk's time bank -3.75.
+    record(id["boss"], vacation, 142.5);
+    record(id["clerk"], vacation, 97.5);
+    record(id["clerk"], sick, 33.5);
+    record(id["clerk"], systemCategories[7], -3.75);
+    auto o = shownOrder();
+    tick(o, "Boss, Ann", "Vacation");
+    tick(o, "Clerk, Ann", "Vacation");
+    tick(o, "Clerk, Ann", QString());
+    ASSERT_EQ(o.timeBanks.size(), 1u);
+    const fiscal::TimeBankBalanceLine bank = o.timeBanks[0];
+    ASSERT_FLOAT_EQ(bank.balance, -3.75f);
+    ASSERT_EQ(bank.category, category("Time borrowed", next));
+    ASSERT_EQ(bank.organizationId, copyOf("Organizations", id["north"]));
+    ASSERT_EQ(bank.departmentId, copyOf("Departments", id["sales"]));
+    ASSERT_EQ(bank.groupId, copyOf("Groups", id["east"]));
 
     EXPECT_EQ(close(o), ClosingOutcome::Completed);
     QLocale::setDefault(QLocale::c());
@@ -210,14 +229,12 @@ TEST_P(ClosingTest, ClosingCarriesTheTickedBalancesAndStampsTheYear) {
 TEST_P(ClosingTest, DeclinedRefusedOrFailedClosingsWriteNothing) {
     const qint32 vacation = systemCategories[0];
     const qint32 clerkNext = copyOf("Employees", id["clerk"]), vacationNext = copyOf("Categories", vacation);
-    auto o = order();
-    o.entitlements = {{"Clerk, Ann", "Vacation", 2.0f, clerkNext, vacationNext, true}};
-    fiscal::TimeBankBalanceLine bank;
-    bank.balance = 1.5f;
-    bank.successorEmployee = clerkNext;
-    bank.category = category("Time accumulated", next);
-    bank.ticked = true;
-    o.timeBanks = {bank};
+    // Clerk's vacation balance 2 and time bank 1.5, both ticked.
+    record(id["clerk"], vacation, 103);
+    record(id["clerk"], systemCategories[4], 1.5);
+    auto o = shownOrder();
+    tick(o, "Clerk, Ann", "Vacation");
+    tick(o, "Clerk, Ann", QString());
     const double before = carriedOver(clerkNext, vacationNext);
 
     // No.
@@ -247,13 +264,15 @@ TEST_P(ClosingTest, DeclinedRefusedOrFailedClosingsWriteNothing) {
     EXPECT_DOUBLE_EQ(carriedOver(clerkNext, vacationNext), before);
 
     // A ticked balance whose successor has no entitlement row is refused, naming it.
-    auto orphan = o;
-    orphan.entitlements.push_back({"Deputy, Ann", "Vacation", 3.0f, copyOf("Employees", id["deputy"]), vacationNext, true});
+    const QVariant successorRow = onMain("SELECT RecordID FROM Entitlements WHERE EmployeeID = ? AND CategoryID = ?",
+                                         {clerkNext, vacationNext});
+    onMain("UPDATE Entitlements SET FiscalYear = 0 WHERE RecordID = ?", {successorRow});
     prompter.messages.clear();
-    EXPECT_EQ(close(orphan), ClosingOutcome::Refused);
-    EXPECT_TRUE(prompter.messages.back().text.contains("Deputy, Ann for the category Vacation"));
-    EXPECT_DOUBLE_EQ(carriedOver(clerkNext, vacationNext), before);
+    EXPECT_EQ(close(o), ClosingOutcome::Refused);
+    EXPECT_TRUE(prompter.messages.back().text.contains("Clerk, Ann for the category Vacation"));
+    EXPECT_EQ(nextYearRecords(), 0);
     EXPECT_EQ(stamp(), "@0");
+    onMain("UPDATE Entitlements SET FiscalYear = ? WHERE RecordID = ?", {next, successorRow});
 
     // FINISH again adds the balance once.
     EXPECT_EQ(close(o), ClosingOutcome::Completed);
@@ -264,6 +283,7 @@ TEST_P(ClosingTest, DeclinedRefusedOrFailedClosingsWriteNothing) {
     prompter.messages.clear();
     EXPECT_EQ(close(o), ClosingOutcome::Refused);
     EXPECT_TRUE(prompter.messages.back().text.contains("has already been closed"));
+    EXPECT_FALSE(prompter.messages.back().text.contains("still open"));
     EXPECT_DOUBLE_EQ(carriedOver(clerkNext, vacationNext), before + 2.0);
     EXPECT_EQ(nextYearRecords(), 1);
 }
@@ -288,9 +308,61 @@ TEST_P(ClosingTest, ClosedMeanwhileElsewhereOrWithoutNextYearIsRefused) {
     // Nothing ticked: the stamp only; in French the comment has no full stop.
     modCommon::gblnEnglish = 0;
     EXPECT_EQ(fiscal::TimeBankComment("2026"), "Solde de banque de temps transféré de l'année fiscale 2026");
-    EXPECT_EQ(close(order()), ClosingOutcome::Completed);
+    EXPECT_EQ(close(shownOrder()), ClosingOutcome::Completed);
     EXPECT_EQ(stamp(), "ADMIN@" + QString::number(today));
     EXPECT_EQ(nextYearRecords(), 0);
+}
+
+// Two workstations: records saved after the lists loaded change what is
+// carried. The closing reads the balances again under its lock, says which
+// moved with their new figures, writes nothing; FINISH again carries the
+// figures of that moment.
+TEST_P(ClosingTest, BalancesThatMovedSinceTheyWereShownAreToldBeforeAnythingIsWritten) {
+    const qint32 vacation = systemCategories[0];
+    const qint32 bossNext = copyOf("Employees", id["boss"]), vacationNext = copyOf("Categories", vacation);
+    record(id["boss"], vacation, 10);
+    record(id["clerk"], systemCategories[7], -3.75);
+    auto o = shownOrder();
+    tick(o, "Boss, Ann", "Vacation");
+    tick(o, "Clerk, Ann", QString());
+    const double before = carriedOver(bossNext, vacationNext);
+
+    // Saved elsewhere meanwhile: 240 days of vacation, more borrowed time,
+    // and the porter's first time-bank record.
+    {
+        dao::Transaction t(setupDb);
+        for (int i = 0; i < 240; ++i) record(id["boss"], vacation, 7.5);
+        t.Commit();
+    }
+    record(id["clerk"], systemCategories[7], -1.25);
+    record(id["porter"], systemCategories[4], 2);
+    prompter.messages.clear();
+    fiscal::FiscalYearClosing closing(modCommon::gdbDatabase);
+    EXPECT_EQ(closing.CloseFiscalYear(o), ClosingOutcome::BalancesMoved);
+    ASSERT_EQ(messageTitles(), QStringList({"CONFIRM:", "BALANCES CHANGED:"}));
+    const QString told = prompter.messages.back().text;
+    EXPECT_TRUE(told.contains("Boss, Ann")) << told.toStdString();
+    EXPECT_TRUE(told.contains("Clerk, Ann")) << told.toStdString();
+    EXPECT_TRUE(told.contains("Porter, Ann")) << told.toStdString();
+    EXPECT_EQ(stamp(), "@0");
+    EXPECT_DOUBLE_EQ(carriedOver(bossNext, vacationNext), before);
+    EXPECT_EQ(nextYearRecords(), 0);
+
+    // The closing holds the figures as they stand, with the ticks kept.
+    std::map<QString, std::pair<float, bool>> now;
+    for (const auto& l : closing.entitlementsNow) now[l.employee + "/" + l.category] = {l.balance, l.ticked};
+    for (const auto& l : closing.timeBanksNow) now[l.employee] = {l.balance, l.ticked};
+    EXPECT_EQ(now["Boss, Ann/Vacation"], std::make_pair(140.0f - 10 - 1800, true));
+    EXPECT_EQ(now["Clerk, Ann"], std::make_pair(-5.0f, true));
+    EXPECT_EQ(now["Porter, Ann"], std::make_pair(2.0f, false));
+
+    fiscal::ClosingOrder again = o;
+    again.entitlements = closing.entitlementsNow;
+    again.timeBanks = closing.timeBanksNow;
+    prompter.messages.clear();
+    EXPECT_EQ(close(again), ClosingOutcome::Completed);
+    EXPECT_DOUBLE_EQ(carriedOver(bossNext, vacationNext), before + 140 - 10 - 1800);
+    EXPECT_EQ(onMain("SELECT SUM(TotalDuration) FROM Attendance WHERE FiscalYear = ?", {next}).toDouble(), -5.0);
 }
 
 TALLYRA_ON_BOTH_ENGINES(ClosingTest);

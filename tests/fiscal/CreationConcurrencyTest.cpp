@@ -43,7 +43,11 @@ TEST_P(CreationConcurrencyTest, OfTwoWorkstationsPressingFinishOneCreatesTheYear
     EXPECT_EQ(prompter.messages[2].title, "UNABLE TO PROCEED:");
     EXPECT_TRUE(prompter.messages[2].text.contains("3260: ") || prompter.messages[2].text.contains("3211: "))
         << prompter.messages[2].text.toStdString();
-    EXPECT_TRUE(prompter.messages[2].text.contains("The database is busy")) << "the wizard keeps every choice";
+    // The lock is the first run's: the message names its creation, as any
+    // other workstation's busy save is told.
+    EXPECT_TRUE(prompter.messages[2].text.contains("The administrator is creating a new fiscal year"))
+        << prompter.messages[2].text.toStdString();
+    EXPECT_TRUE(prompter.messages[2].text.contains("What you typed is kept")) << "the wizard keeps every choice";
 
     // Pressed again afterwards, it is told that the year exists now.
     prompter.messages.clear();
@@ -86,9 +90,12 @@ TEST_P(CreationConcurrencyTest, AWorkstationKilledInTheMiddleOfARunLeavesNothing
     EXPECT_TRUE(WIFSIGNALED(status));
 
     EXPECT_EQ(rowsBeyondDisplayedYear(), 0);
-    EXPECT_EQ(sacStatus(), sacBefore);
+    // Only the run's announcement to the other workstations (committed before
+    // it took the lock, so that they can be told who holds it) outlives the
+    // process; the next run takes the row back to rest.
     EXPECT_EQ(create(keepEverything()).outcome, CreationOutcome::Completed);
     EXPECT_EQ(onMain("SELECT COUNT(*) FROM FiscalYears").toInt(), 2);
+    EXPECT_EQ(sacStatus(), sacBefore);
 }
 
 TALLYRA_ON_BOTH_ENGINES(CreationConcurrencyTest);

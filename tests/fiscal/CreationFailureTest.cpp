@@ -4,6 +4,8 @@
 
 #include "core/modCommon.h"
 
+#include <algorithm>
+
 using fiscal::CreationOutcome;
 
 class CreationFailureTest : public CreationTest {};
@@ -57,6 +59,8 @@ TEST_P(CreationFailureTest, AFailingStepUndoesEverythingAndNamesItself) {
             EXPECT_EQ(fields[2], "frmFiscalYearWizard");
             EXPECT_EQ(fields[3], c.procedure);
             EXPECT_TRUE(fields[5].startsWith(c.statement)) << fields[5].toStdString();
+            // With its values: the row that failed, no placeholder.
+            EXPECT_FALSE(fields[5].contains('?')) << fields[5].toStdString();
         } else {
             EXPECT_EQ(log.size(), logBefore);
         }
@@ -64,6 +68,12 @@ TEST_P(CreationFailureTest, AFailingStepUndoesEverythingAndNamesItself) {
         EXPECT_EQ(sacStatus(), sacBefore);
         EXPECT_EQ(modCommon::giNextFiscalYear, 0);
     }
+    const QStringList log = errorLogLines();
+    const QString organizationCopy = *std::find_if(log.begin(), log.end(), [](const QString& line) {
+        return line.contains("\tCreateOrganizations\t");
+    });
+    EXPECT_TRUE(organizationCopy.endsWith("s.RecordID = " + QString::number(keepEverything().organizations.front())))
+        << organizationCopy.toStdString();
     prompter.messages.clear();
     EXPECT_EQ(create(keepEverything()).outcome, CreationOutcome::Completed);
     EXPECT_EQ(onMain("SELECT COUNT(*) FROM FiscalYears").toInt(), 2);
@@ -101,8 +111,8 @@ TEST_P(CreationFailureTest, OnlyTheFirstDifferenceIsReported) {
         << prompter.messages[1].text.toStdString();
 }
 
-// A department whose organisation is left behind cannot be carried over;
-// nor can an employee's, whose organisation is always needed.
+// A department whose organisation is left behind cannot be carried over,
+// nor a group whose department is (an employee can: see the run's tests).
 TEST_P(CreationFailureTest, AUnitWithoutItsParentsCopyFailsItsStep) {
     struct Case {
         const char* name;
@@ -112,11 +122,6 @@ TEST_P(CreationFailureTest, AUnitWithoutItsParentsCopyFailsItsStep) {
     const Case cases[] = {
         {"department", [this](fiscal::CreationOrder& o) { o.organizations = {id["north"]}; }, "departments"},
         {"group", [this](fiscal::CreationOrder& o) { o.departments = {id["audit"], id["sales"]}; }, "groups"},
-        {"employee", [this](fiscal::CreationOrder& o) {
-             o.organizations = {id["north"]};
-             o.departments = {id["audit"], id["sales"]};
-             o.groups = {id["east"]};
-         }, "employees"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -198,7 +198,7 @@ TEST_P(CreationRunTest, ApproversPointToTheNewYearsCopies) {
     const Case cases[] = {
         {"both kept", m, b, "M", "B"},      {"backup left behind", m, x, "M", "0"},
         {"no backup", m, 0, "M", "0"},      {"main left behind", x, b, "B", "0"},
-        {"neither kept", x, x, "0", "0"},   {"backup without main", 0, b, "B", "0"},
+        {"neither kept", x, x, "0", "0"},   {"backup without main", 0, b, "0", "B"},
         {"main left, no backup", x, 0, "0", "0"},
     };
     auto order = keepEverything();
@@ -230,6 +230,30 @@ TEST_P(CreationRunTest, ApproversPointToTheNewYearsCopies) {
     }
     EXPECT_EQ(copyOf("Employees", notKept, y), 0);
     EXPECT_EQ(onMain("SELECT AttendanceApprovedBy_Main FROM Employees WHERE RecordID = ?", {notKept}).toInt(), m);
+}
+
+// An employee whose organisation is left behind is carried over without
+// one (0), his department and group too, and the run goes on: he stays in
+// the new year for someone to place.
+TEST_P(CreationRunTest, AnEmployeeWhoseOrganisationIsLeftBehindIsCopiedWithoutOne) {
+    auto order = keepEverything();
+    order.organizations = {id["north"]};
+    order.departments = {id["audit"], id["sales"]};
+    order.groups = {id["east"]};
+    order.entitlements.clear();
+    order.expectedOrganizations = 1;
+    order.expectedDepartments = 2;
+    order.expectedGroups = 1;
+    const qint16 y = createEverything(order);
+    EXPECT_EQ(messageTitles().last(), "OPERATION COMPLETED:");
+    auto rs = setupDb.OpenRecordset("SELECT OrganizationID, DepartmentID, GroupID FROM Employees "
+                                    "WHERE FiscalYear = ? AND PreviousID = ?",
+                                    {y, id["porter"]});
+    ASSERT_FALSE(rs.isEOF());
+    EXPECT_EQ(rs.Fields("OrganizationID").toInt(), 0);
+    EXPECT_EQ(rs.Fields("DepartmentID").toInt(), 0);
+    EXPECT_EQ(rs.Fields("GroupID").toInt(), 0);
+    EXPECT_NE(copyOf("Employees", id["clerk"], y), 0);
 }
 
 TALLYRA_ON_BOTH_ENGINES(CreationRunTest);

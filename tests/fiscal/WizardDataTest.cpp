@@ -132,24 +132,24 @@ TEST_P(WizardDataTest, EveryUntickedEmployeeIsLeftOutOfTheWorkRows) {
     for (ListItem& e : employees)
         if (e.text.startsWith("Temp")) e.ticked = false;
     Exclusions excluded;
-    excluded.employees = UntickedIds(employees);
-    EXPECT_EQ(excluded.employees.size(), 1200u);
+    excluded.mlExcludedEmployees = UntickedIds(employees);
+    EXPECT_EQ(excluded.mlExcludedEmployees.size(), 1200u);
     EXPECT_EQ(LoadWorkRows(db(), qint16(id["year"]), excluded).size(), 5u);
     EXPECT_EQ(CountEntitlementsToProcess(db(), qint16(id["year"]), excluded), 6);  // the deactivated one counts here
 }
 
 TEST_P(WizardDataTest, WorkRowsAreSortedByUnitEmployeeAndCategory) {
     Exclusions excluded;
-    excluded.categories = {id["union"]};
+    excluded.mlExcludedCategories = {id["union"]};
     const auto rows = LoadWorkRows(db(), qint16(id["year"]), excluded);
     QStringList seen;
     for (const GridRow& r : rows)
         seen << QStringLiteral("%1|%2|%3|%4|%5").arg(r.deptOrg, r.employee, r.category).arg(r.work.hours()).arg(r.work.active);
     EXPECT_EQ(seen, (QStringList{"Sales|Boss, Ann|Training|14|0", "Sales|Boss, Ann|Vacation|140|1",
                                  "Sales|Clerk, Ann|Sick|37.5|1", "Sales|Clerk, Ann|Vacation|105|1"}));
-    excluded.categories.push_back(systemCategories[0]);
-    excluded.categories.push_back(systemCategories[1]);
-    excluded.categories.push_back(id["training"]);
+    excluded.mlExcludedCategories.push_back(systemCategories[0]);
+    excluded.mlExcludedCategories.push_back(systemCategories[1]);
+    excluded.mlExcludedCategories.push_back(id["training"]);
     EXPECT_EQ(CountEntitlementsToProcess(db(), qint16(id["year"]), excluded), 0);
 }
 

@@ -6,7 +6,11 @@
 #include "core/modCommon.h"
 #include "support/MailFixture.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QFile>
+#include <QTest>
+#include <QWidget>
 
 using namespace modCommon;
 
@@ -81,6 +85,51 @@ TEST_F(MailTest, RelayUsesAFreshMailItemForEveryMessage) {
     EXPECT_EQ(gvOutlookNamespace, gvOutlook);
     EXPECT_EQ(glMAPISession, 0);
     EXPECT_EQ(sink->received().size(), 2);
+}
+
+} // namespace
+
+namespace {
+
+// A clock that notes, at each wait, what the user sees.
+class WatchedClock : public FixedEnvironment {
+public:
+    void sleep(int milliseconds) override {
+        FixedEnvironment::sleep(milliseconds);
+        moment = moment.addMSecs(milliseconds);
+        const QCursor* cursor = QApplication::overrideCursor();
+        hourglass = hourglass && cursor && cursor->shape() == Qt::WaitCursor;
+        if (window) titles << window->windowTitle();
+    }
+    bool hourglass = true;
+    QWidget* window = nullptr;
+    QStringList titles;
+};
+
+// The pause between two messages holds the window for two seconds: the
+// hourglass is up and the window's title says that mail is going out,
+// in the user's language; both are gone afterwards.
+TEST_F(MailTest, ThePauseBetweenMessagesShowsTheHourglassAndTheWaitText) {
+    for (const bool english : {true, false}) {
+        gblnEnglish = english ? -1 : 0;
+        QWidget window;
+        window.setWindowTitle("Request for leave");
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        WatchedClock watched;
+        watched.window = &window;
+        setEnvironment(&watched);
+        mail::PauseBetweenMessages();
+        setEnvironment(&clock);
+        EXPECT_GE(watched.sleptMs, 2000);
+        EXPECT_TRUE(watched.hourglass);
+        ASSERT_FALSE(watched.titles.isEmpty());
+        EXPECT_EQ(watched.titles.first(), english ? "Request for leave - Sending e-mail, please wait..."
+                                                  : "Request for leave - Envoi du courriel, veuillez patienter...");
+        EXPECT_EQ(window.windowTitle(), "Request for leave");
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
 }
 
 } // namespace

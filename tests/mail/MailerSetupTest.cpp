@@ -91,7 +91,7 @@ TEST_F(MailerSetupTest, EachAnswerOverEachStoredState) {
     EXPECT_EQ(asked.buttonSet, 13);
     EXPECT_EQ(asked.picture, 2);
     EXPECT_EQ(asked.captions,
-              (QStringList{"Outlook 98 / 2000 / 2002", "Outlook Express or others", "Do not specify at this time"}));
+              (QStringList{"SMTP server set in tallyra.ini", "This computer's mail command", "Do not specify at this time"}));
     EXPECT_TRUE(asked.text.endsWith("Please select your mailer program from the following options..."));
 }
 
@@ -102,7 +102,8 @@ TEST_F(MailerSetupTest, TheQuestionInFrench) {
     const ui::MessageBoxRequest& asked = prompter.messages.back();
     EXPECT_EQ(asked.title, "ENVOI DE COURRIELS AVEC TALLYRA:");
     EXPECT_EQ(asked.captions,
-              (QStringList{"Outlook 98 / 2000 / 2002", "Outlook Express ou autres", "Ne pas spécifier maintenant"}));
+              (QStringList{"Serveur SMTP de tallyra.ini", "Commande de courrier de l'ordinateur",
+                           "Ne pas spécifier maintenant"}));
     EXPECT_TRUE(asked.text.startsWith("TALLYRA exploite le courrier électronique"));
 }
 

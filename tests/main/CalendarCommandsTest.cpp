@@ -80,9 +80,24 @@ TEST_P(CalendarCommandsTest, ClosingTheSelectorChangesNothing) {
     EXPECT_FALSE(main.mblnSuspendTimer);
 }
 
+// The colour a user sees on the window's background.
+QColor backgroundSeen(frmMain& main) {
+    QWidget* area = main.centralWidget();
+    const QImage shot = area->grab().toImage();
+    for (int y = 2; y < area->height(); y += 7)
+        for (int x = 2; x < area->width(); x += 7)
+            if (!area->childAt(x, y)) return shot.pixelColor(x, y);
+    return {};
+}
+
 TEST_P(CalendarCommandsTest, PendingRequestsModeTintsTheWindowAndShowsTheBanner) {
     frmMain& main = window();
+    main.show();
+    main.timAbsence_Timer();
+    EXPECT_EQ(backgroundSeen(main), QColor(0xE0, 0xE0, 0xE0));
     mainwin::DisplayPendingRequests(main);
+    EXPECT_EQ(backgroundSeen(main), QColor(0xFF, 0xE0, 0xC0)) << "the requests' tint (BGR C0E0FF)";
+    EXPECT_EQ(main.fraFooter->grab().toImage().pixelColor(1, 1), QColor(0xFF, 0xE0, 0xC0));
     EXPECT_EQ(gblnShowApproved, 0);
     EXPECT_TRUE(main.menuItem("mnuSpecialDisplayApproved")->isEnabled());
     EXPECT_FALSE(main.menuItem("mnuSpecialDisplayPending")->isEnabled());
@@ -91,6 +106,7 @@ TEST_P(CalendarCommandsTest, PendingRequestsModeTintsTheWindowAndShowsTheBanner)
     EXPECT_EQ(gblnShowApproved, -1);
     EXPECT_FALSE(main.menuItem("mnuSpecialDisplayApproved")->isEnabled());
     EXPECT_FALSE(main.lblRequests->isVisibleTo(&main));
+    EXPECT_EQ(backgroundSeen(main), QColor(0xE0, 0xE0, 0xE0));
     EXPECT_FALSE(main.mblnSuspendTimer);
 }
 

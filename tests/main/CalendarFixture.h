@@ -76,6 +76,7 @@ protected:
         modCommon::giUserOrganization = org;
         modCommon::glUserDepartment = qint32(department);
         modCommon::glUserGroup = qint32(grp);
+        storeSessionUser(db);
     }
 
     qint32 employee(const QString& family, const QString& first, qint64 department, qint64 grp, double daily) {

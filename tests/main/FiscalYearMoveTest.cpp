@@ -29,6 +29,10 @@ protected:
         giNextFiscalYear = next;
         gsNextFiscalYear = next ? QStringLiteral("next") : QString();
     }
+    // The year creation's link from a person's copy to his row of the year before.
+    void link(qint32 previous, qint32 copy) {
+        onMain("UPDATE Employees SET PreviousID = ? WHERE RecordID = ?", {previous, copy});
+    }
     qint16 y2025 = 0, y2026 = 0, y2027 = 0;
 };
 
@@ -36,6 +40,7 @@ TEST_P(FiscalYearMoveTest, MoveTakesTheUsersRowOfTheNewYearAndItsNeighbours) {
     const qint32 row2025 = addEmployee(y2025, "JDOE", {"SelfLevelRead"}, 1, 2, 3);
     const qint32 row2026 =
         addEmployee(y2026, "JDOE", {"SelfLevelRead", "SelfLevelCreate", "GlobalLevelRead"}, 4, 5, 6);
+    link(row2025, row2026);
     logIn(row2025, "JDOE");
     display(y2025, "2025", 45658, 46022, 0, y2026);
     frmMain& m = window();
@@ -87,6 +92,30 @@ TEST_P(FiscalYearMoveTest, CancelledSecondLoginLeavesEverythingAsItWas) {
     EXPECT_EQ(m.windowTitle(), title);
     EXPECT_TRUE(prompter.messages.empty());
     EXPECT_FALSE(m.mblnSuspendTimer);
+}
+
+TEST_P(FiscalYearMoveTest, ReusedLoginNameOfAnotherPersonAsksForTheLoginInBothDirections) {
+    // A leaver held JDOE in 2025 with wide rights; a new hire got the name in
+    // 2026. Neither becomes the other by a move: each is asked to log in.
+    const qint32 leaver = addEmployee(y2025, "JDOE", {"GlobalLevelRead", "GlobalLevelModify"}, 1, 2, 3);
+    const qint32 hire = addEmployee(y2026, "JDOE", {"SelfLevelRead"}, 4, 5, 6);
+    struct Case {
+        qint32 loggedIn;
+        qint16 year, previous, next;
+        bool forward;
+    };
+    for (const Case& c : {Case{hire, y2026, y2025, y2027, false}, Case{leaver, y2025, 0, y2026, true}}) {
+        SCOPED_TRACE(c.forward ? "forward" : "backward");
+        prompter.modalForms.clear();
+        logIn(c.loggedIn, "JDOE");
+        display(c.year, "year", 46023, 46387, c.previous, c.next);
+        frmMain& m = window();
+        c.forward ? m.cmdNextYear_Click() : m.cmdPreviousYear_Click();
+        ASSERT_EQ(prompter.modalForms.size(), 1u);
+        EXPECT_EQ(prompter.modalForms[0], "frmLogin");
+        EXPECT_EQ(giFiscalYear, c.year) << "the login was cancelled: nothing moved";
+        EXPECT_EQ(glUserID, c.loggedIn) << "neither took the other's row and rights";
+    }
 }
 
 TEST_P(FiscalYearMoveTest, AdministratorMovesWithoutLoginAndAClosedYearSaysSo) {

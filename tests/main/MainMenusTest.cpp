@@ -10,6 +10,7 @@
 #include "main/HelpPages.h"
 #include "main/ReportMenus.h"
 
+#include <QApplication>
 #include <QDir>
 
 using namespace modCommon;
@@ -92,6 +93,7 @@ TEST_P(MainMenusTest, ScopeItemsRunTheReportWindowSuspendedAndRefusalsOpenNothin
     giCanGenerateReports = giGlobalLevelRead = 1;
     mainwin::hooks().reports = [&](frmMain& w, const mainwin::ReportPresets& p) {
         EXPECT_TRUE(w.mblnSuspendTimer);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "no hourglass over the pickers and the report";
         ran << "reports " + p.command;
     };
     m.RunMenuCommand("mnuReportsYTD");  // the submenu opens

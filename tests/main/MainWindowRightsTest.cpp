@@ -2,6 +2,7 @@
 // by records or pending view, by employee or unit, and that every item
 // follows its rule both ways when the rules run again.
 #include "main/MainWindowFixture.h"
+#include "reports/frmReports.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -13,6 +14,22 @@ namespace {
 
 class MainWindowRightsTest : public MainWindowTest {
 protected:
+    // The rules are about rights: every report family counts as built here
+    // (an unbuilt family's items are disabled whatever the rights).
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        for (const QString& command : reports::reportCommands())
+            if (!reports::reportMethods().has(command)) {
+                reports::reportMethods().add(command, [](frmReports&) {});
+                standIns_ << command;
+            }
+    }
+    void TearDown() override {
+        for (const QString& command : standIns_) reports::reportMethods().remove(command);
+        MainWindowTest::TearDown();
+    }
+    QStringList standIns_;
+
     // The items and tools available after a polling tick's pair of calls.
     std::set<QString> available() {
         frmMain& m = window();

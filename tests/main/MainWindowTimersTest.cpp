@@ -3,6 +3,8 @@
 #include "main/MainWindowFixture.h"
 
 #include "core/EndProgram.h"
+#include "support/LostDatabase.h"
+#include "ui/ErrorGuard.h"
 
 #include <QComboBox>
 #include <algorithm>
@@ -199,5 +201,54 @@ TEST_P(MainWindowTimersTest, QuitClearsLoggedInOnTheRowTheLoginStamped) {
 }
 
 TALLYRA_ON_BOTH_ENGINES(MainWindowTimersTest);
+
+// The database goes away while the main window polls: its ticks pass over
+// the lost connection (no message every minute, no end), leave the window
+// usable, and the first tick after the database is back finds the new
+// request again.
+class MainTimersLostConnectionTest : public MainWindowTimersTest {
+protected:
+    void SetUp() override {
+        LostDatabase::prepare(GetParam());
+        MainWindowTimersTest::SetUp();
+    }
+};
+
+TEST_P(MainTimersLostConnectionTest, TicksWhileTheDatabaseIsGoneGoOnAndTheFirstAfterItFindsRequests) {
+    const qint32 approver = addEmployee(year, "JDOE", {"IsAuthorizedToApprove"});
+    const qint32 requester = addEmployee(year, "ANN");
+    logIn(approver, "JDOE");
+    const qint64 sick = onMain("INSERT INTO Categories (FiscalYear, CategoryEnglishName, CategoryFrenchName) "
+                               "VALUES (?, 'Sick', 'Maladie')",
+                               {year})
+                            .toLongLong();
+    frmMain& m = window();
+    m.timAbsence_Timer();
+    mainwin::resetHooks();  // the real polls from here on
+    giMailerSetupState = 666;
+    prompter.messages.clear();
+
+    LostDatabase database(engine(), path("Data"));
+    database.goAway();
+    for (int tick = 0; tick < 2; ++tick)
+        EXPECT_NO_THROW(RunGuarded([&] {
+            m.timAbsence_Timer();
+            return true;
+        }));
+    database.comeBack();
+    EXPECT_TRUE(prompter.messages.empty()) << prompter.messages.front().text.toStdString();
+    EXPECT_FALSE(m.mblnExitSub);
+
+    onMain("INSERT INTO Attendance (FiscalYear, EmployeeID, CategoryID, RecordDate, Submitted, SubmittedBy, "
+           "SubmittedTo_First, RequestStatus, EnteredDate) VALUES (?, ?, ?, 46100, 1, ?, ?, 0, 46090)",
+           {year, requester, sick, requester, approver});
+    prompter.answerButton(2);  // not now
+    m.timAbsence_Timer();
+    ASSERT_FALSE(prompter.messages.empty());
+    EXPECT_EQ(prompter.messages.back().title, "REQUEST(S) FOR LEAVE RECEIVED:");
+}
+
+TALLYRA_ON_BOTH_ENGINES(MainTimersLostConnectionTest);
+
 
 } // namespace

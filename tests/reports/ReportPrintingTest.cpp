@@ -195,18 +195,22 @@ TEST_F(ReportPrintingTest, CommentsAreLeftOutOnYesAndOnAClosedBoxAndPrintedOnNo)
     };
     const Case cases[] = {{true, 1, false}, {true, 0, false}, {true, 2, true}, {false, 1, false}, {false, 2, true}};
     giCanViewComments = 1;
+    int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.button) + (c.english ? " English" : " French"));
         gblnEnglish = c.english ? -1 : 0;
         auto w = window();
         w->mblnSomeCannotViewComments = true;
         prompter.messages.clear();
-        prompter.answerButton(c.button).answerPrintToPdf(pdf());
+        // A file of its own each time: the files beside an earlier case's
+        // would bring the question before replacing them.
+        const QString file = pdf(("case" + std::to_string(++n) + ".pdf").c_str());
+        prompter.answerButton(c.button).answerPrintToPdf(file);
         w->cmdPrint_Click();
         ASSERT_EQ(prompter.messages.size(), 1u);
         EXPECT_EQ(prompter.messages[0].buttonSet, c.english ? 4 : 9);
         EXPECT_EQ(prompter.messages[0].picture, c.english ? 0 : 2);
-        const auto page = PdfWords(pdf()).at(0);
+        const auto page = PdfWords(file).at(0);
         EXPECT_TRUE(has(page, "Comment"));
         EXPECT_EQ(has(page, "Secret"), c.printed);
         EXPECT_TRUE(has(page, "Vacation"));
@@ -256,6 +260,52 @@ TEST_F(ReportPrintingTest, AHiddenCategoryIsWarnedAfterPrintingAndAJobThatCannot
     EXPECT_TRUE(prompter.messages[0].text.startsWith("The following error has occurred:\r\n\r\n482: "));
     EXPECT_EQ(prompter.messages[1].title, "WARNING:");
     EXPECT_EQ(PdfWords(pdf()).size(), 1u);
+    EXPECT_TRUE(w->cmdPrint->isEnabled());
+}
+
+// Printed to a file, the later sections go beside it; a file of the user's
+// already there is replaced only after a Yes, and a No keeps it and says
+// which sections were not printed.
+TEST_F(ReportPrintingTest, AFileBesideTheChosenOneIsReplacedOnlyAfterAYes) {
+    ReportGrid grid;
+    threeSections(grid);
+    QFile mine(pdf("out-2.pdf"));
+    ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
+    mine.write("my own notes");
+    mine.close();
+
+    prompter.answerButton(2);  // No
+    PrintOutcome outcome = print(grid, gsReportCommand);
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].title, "CONFIRM:");
+    EXPECT_TRUE(prompter.messages[0].text.contains("out-2.pdf")) << prompter.messages[0].text.toStdString();
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_TRUE(outcome.error.contains("was kept")) << outcome.error.toStdString();
+    EXPECT_EQ(outcome.jobs, 1);
+    ASSERT_TRUE(mine.open(QIODevice::ReadOnly));
+    EXPECT_EQ(mine.readAll(), "my own notes");
+    mine.close();
+    EXPECT_FALSE(QFile::exists(pdf("out-3.pdf")));
+
+    prompter.messages.clear();
+    prompter.answerButton(1);  // Yes
+    outcome = print(grid, gsReportCommand);
+    EXPECT_TRUE(outcome.ok) << outcome.error.toStdString();
+    EXPECT_EQ(outcome.jobs, 3);
+    EXPECT_EQ(prompter.messages.size(), 1u);  // out-3.pdf was not there
+    EXPECT_EQ(PdfWords(pdf("out-2.pdf")).size(), 1u);
+}
+
+// A first job that cannot start is reported like a later one.
+TEST_F(ReportPrintingTest, AFirstJobThatCannotStartIsReported) {
+    auto w = window();
+    w->SetButtonsAfterReport();
+    prompter.messages.clear();
+    prompter.answerPrintToPdf(path("no such folder/out.pdf"));
+    w->cmdPrint_Click();
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].title, "UNABLE TO PROCEED:");
+    EXPECT_TRUE(prompter.messages[0].text.contains("482: ")) << prompter.messages[0].text.toStdString();
     EXPECT_TRUE(w->cmdPrint->isEnabled());
 }
 

@@ -240,7 +240,7 @@ TEST_P(ReportWindowTest, AStaleListIsRebuiltOnceAndAClosedWorkspaceIsRetried) {
     EXPECT_FALSE(w.txtProgress->isVisible());
 }
 
-TEST_P(ReportWindowTest, AScopeOutsideTheUsersReadReachIsRefused) {
+TEST_P(ReportWindowTest, AScopeOutsideTheUsersReadReachOrWithoutTheReportRightIsRefused) {
     const qint64 own = insertRow(db, "Organizations", {{"FiscalYear", year}, {"OrganizationEnglishName", "Own"}, {"Active", 1}});
     const qint64 other = insertRow(db, "Organizations", {{"FiscalYear", year}, {"OrganizationEnglishName", "Other"}, {"Active", 1}});
     giGlobalLevelRead = 0;
@@ -272,6 +272,16 @@ TEST_P(ReportWindowTest, AScopeOutsideTheUsersReadReachIsRefused) {
         ASSERT_EQ(prompter.messages.size(), 1u);
         EXPECT_EQ(prompter.messages[0].title, "OPERATION DENIED!");
     }
+    // Without the report right, a scope in his read reach is refused too;
+    // his own records stay his to report on.
+    giCanGenerateReports = 0;
+    prompter.messages.clear();
+    expectReset(*open("YTD STATS ORGANIZATION", qint16(own)));
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].title, "OPERATION DENIED!");
+    prompter.messages.clear();
+    EXPECT_FALSE(open("YTD STATS EMPLOYEE")->unloaded());
+    EXPECT_TRUE(prompter.messages.empty());
 }
 
 TEST_P(ReportWindowTest, TheViewHidesTheEMailRowsAndMergesTheHeadings) {

@@ -4,9 +4,9 @@
 // Errors that do escape end the program with a non-zero status.
 #include "StartupDatabases.h"
 #include "support/FailingDisconnection.h"
+#include "support/TestCosts.h"
 
 #include "core/EndProgram.h"
-#include "core/PasswordDigest.h"
 #include "main/frmMain.h"
 #include "startup/frmChangePassword.h"
 #include "startup/frmLogin.h"
@@ -26,8 +26,8 @@ protected:
     void SetUp() override {
         StartupTest::SetUp();
         year = addYear("2026", 46023, 46387);
-        admin = addEmployee("ADMIN", passwords::Digest("boss"), 0, {{"FirstName", "Ada"}, {"FamilyName", "Root"}});
-        user = addEmployee("JDOE", passwords::Digest("old"), year);
+        admin = addEmployee("ADMIN", FixtureDigest("boss"), 0, {{"FirstName", "Ada"}, {"FamilyName", "Root"}});
+        user = addEmployee("JDOE", FixtureDigest("old"), year);
         gblnEnglish = -1;
     }
     void TearDown() override {

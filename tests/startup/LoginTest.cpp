@@ -5,6 +5,7 @@
 #include "core/PasswordDigest.h"
 #include "startup/UserLogin.h"
 #include "startup/frmLogin.h"
+#include "support/TestCosts.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,7 +21,7 @@ protected:
         if (IsSkipped()) return;
         year1 = addYear("2025", 45658, 46022);
         year2 = addYear("2026", 46023, 46387);
-        admin = addEmployee("ADMIN", passwords::Digest("boss"), 0, {{"FirstName", " Ada "}, {"FamilyName", "Root"}});
+        admin = addEmployee("ADMIN", FixtureDigest("boss"), 0, {{"FirstName", " Ada "}, {"FamilyName", "Root"}});
     }
 
     int year1 = 0, year2 = 0, admin = 0;
@@ -28,7 +29,7 @@ protected:
 
 TEST_P(LoginTest, TheAdministratorInAnyCaseAndAnyYear) {
     // Another row carrying the name ADMIN is never the administrator.
-    addEmployee("ADMIN", passwords::Digest("other"), year1);
+    addEmployee("ADMIN", FixtureDigest("other"), year1);
     for (const char* name : {"admin", "Admin", "ADMIN"}) {
         EXPECT_EQ(find(name, "BOSS", year1), admin) << name;
         EXPECT_EQ(find(name, "boss", 999), admin) << name;
@@ -37,8 +38,8 @@ TEST_P(LoginTest, TheAdministratorInAnyCaseAndAnyYear) {
 }
 
 TEST_P(LoginTest, AUserIsFoundOnlyActiveInHisYearWithHisPassword) {
-    const int user = addEmployee("JDOE", passwords::Digest("secret"), year1);
-    addEmployee("GONE", passwords::Digest("secret"), year1, {{"DeactivatedDate", 46000}});
+    const int user = addEmployee("JDOE", FixtureDigest("secret"), year1);
+    addEmployee("GONE", FixtureDigest("secret"), year1, {{"DeactivatedDate", 46000}});
     EXPECT_EQ(find("jdoe", "Secret", year1), user);
     EXPECT_EQ(find("jdoe", "wrong", year1), 0);
     EXPECT_EQ(find("jdoe", "secret", year2), 0);  // a user of another year
@@ -58,7 +59,7 @@ TEST_P(LoginTest, ALegacyTextPasswordIsAcceptedOnceThenStoredAsADigest) {
 TEST_P(LoginTest, EachRightIsLoadedFromItsOwnColumn) {
     for (const RightValue& right : Rights()) {
         SCOPED_TRACE(right.column);
-        const int user = addEmployee(QString("U") + right.column, passwords::Digest("pw"), year1, {{right.column, 1}});
+        const int user = addEmployee(QString("U") + right.column, FixtureDigest("pw"), year1, {{right.column, 1}});
         ResetState();
         auto ws = dao::DBEngine::CreateWorkspace();
         auto db = openMain(ws);
@@ -69,7 +70,7 @@ TEST_P(LoginTest, EachRightIsLoadedFromItsOwnColumn) {
 }
 
 TEST_P(LoginTest, UserValuesLanguageAndIdleLimit) {
-    const int user = addEmployee("JDOE", passwords::Digest("pw"), year1,
+    const int user = addEmployee("JDOE", FixtureDigest("pw"), year1,
                                  {{"FirstName", " John "}, {"FamilyName", " Doe"}, {"AttendanceApprovedBy_Main", 7},
                                   {"OrganizationID", 2}, {"DepartmentID", 3}, {"GroupID", 4}, {"Language", 1}});
     auto ws = dao::DBEngine::CreateWorkspace();
@@ -116,7 +117,7 @@ TEST_P(LoginTest, InstructionsGoAfterMoreThan25EnteredPairs) {
 }
 
 TEST_P(LoginTest, TheDialogRefusesThenLogsInAndStampsTheRow) {
-    const int user = addEmployee("JDOE", passwords::Digest("pw"), year1,
+    const int user = addEmployee("JDOE", FixtureDigest("pw"), year1,
                                  {{"FirstName", "John"}, {"FamilyName", "Doe"}, {"Language", 1}});
     glFiscalYearClosedDate = 46000;
     gsFiscalYear = "2025";

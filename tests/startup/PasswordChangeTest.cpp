@@ -5,6 +5,7 @@
 #include "core/PasswordDigest.h"
 #include "startup/UserLogin.h"
 #include "startup/frmChangePassword.h"
+#include "support/TestCosts.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,11 +22,11 @@ protected:
         if (IsSkipped()) return;
         year1 = addYear("2025", 45658, 46022);
         year2 = addYear("2026", 46023, 46387);
-        admin = addEmployee("ADMIN", passwords::Digest("boss"), 0);
-        user1 = addEmployee("JDOE", passwords::Digest("old"), year1);
+        admin = addEmployee("ADMIN", FixtureDigest("boss"), 0);
+        user1 = addEmployee("JDOE", FixtureDigest("old"), year1);
         // Another person who holds the same login name in the next year.
-        user2 = addEmployee("JDOE", passwords::Digest("theirs"), year2);
-        other = addEmployee("OTHER", passwords::Digest("old"), year1);
+        user2 = addEmployee("JDOE", FixtureDigest("theirs"), year2);
+        other = addEmployee("OTHER", FixtureDigest("old"), year1);
     }
 
     // Fills the three boxes and presses Accept.
@@ -61,7 +62,7 @@ TEST_P(PasswordChangeTest, OnlyTheUsersOwnRowTakesTheNewPassword) {
 }
 
 TEST_P(PasswordChangeTest, TheAdministratorChangesOnlyHisOwnRow) {
-    const int namesake = addEmployee("ADMIN", passwords::Digest("boss"), year1);
+    const int namesake = addEmployee("ADMIN", FixtureDigest("boss"), year1);
     gsUserName = "ADMIN";
     glUserID = admin;
     frmChangePassword dialog;

@@ -3,7 +3,9 @@
 #include "support/TallyraTest.h"
 
 #include "core/Logs.h"
+#include "core/PrivateFiles.h"
 #include "core/ProgramFolder.h"
+#include "reports/ReportTextExport.h"
 #include "core/modCommon.h"
 #include "startup/FolderInstallation.h"
 
@@ -51,6 +53,22 @@ TEST_F(ProgramFolderModesTest, FolderDatabasesKeyAndLogsAreTheOwnersAlone) {
         EXPECT_EQ(modeOf(folder + QLatin1Char('/') + QLatin1String(name)), 0600);
     }
     EXPECT_FALSE(install::InstallProgramFolder()) << "an installed folder is left as it is";
+}
+
+TEST_F(ProgramFolderModesTest, ReportFoldersPagesAndExportsAreTheOwnersAlone) {
+    OpenMask mask;
+    const QString folder = path(QStringLiteral("Home/Tallyra"));
+    setProgramFolder(folder);
+    const QString reports = folder + QStringLiteral("/Reports/2026");
+    ASSERT_TRUE(privatefiles::MakeFolder(reports));
+    EXPECT_EQ(modeOf(folder + QStringLiteral("/Reports")), 0700);
+    EXPECT_EQ(modeOf(reports), 0700);
+    for (const char* name : {"Absences.txt", "Absences.html"})
+        ASSERT_TRUE(reports::writeReportFile(reports + QLatin1Char('/') + QLatin1String(name), "Ann Smith", nullptr));
+    for (const char* name : {"Absences.txt", "Absences.html"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(modeOf(reports + QLatin1Char('/') + QLatin1String(name)), 0600);
+    }
 }
 
 } // namespace

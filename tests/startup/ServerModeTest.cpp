@@ -6,7 +6,6 @@
 
 #include "core/EndProgram.h"
 #include "core/Logs.h"
-#include "core/PasswordDigest.h"
 #include "core/ServerConnection.h"
 #include "db/ServerDatabase.h"
 #include "schedules/frmConnect.h"
@@ -16,8 +15,10 @@
 #include <QDirIterator>
 #include <QProcess>
 #include <QLineEdit>
+#include <QTest>
 
 #include "core/ConfigurationFile.h"
+#include "support/TestCosts.h"
 
 using namespace modCommon;
 
@@ -41,7 +42,7 @@ protected:
         db.Execute("INSERT INTO FiscalYears (FiscalYearName, CommencingDate, EndingDate) VALUES ('2027', 46388, 46752)");
         year = db.LastInsertId();
         db.Execute("INSERT INTO Employees (LoginID, Password, FiscalYear, DateOfHire) VALUES ('JDOE', ?, ?, ?)",
-                   {passwords::Digest("s3cret"), year, enteredDate});
+                   {FixtureDigest("s3cret"), year, enteredDate});
         user = db.LastInsertId();
         ws.Close();
         return file;
@@ -151,6 +152,85 @@ TEST_P(ServerModeTest, TheSettingsDialogRefusesBadEntriesWithTheirMessageAndStor
     EXPECT_EQ(gsDatabaseName, db) << "the stored settings are the ones from before";
 }
 
+// The entries an office's administrator hands out, typed key by key: role
+// and database names with underscores, a generated password full of
+// punctuation, and the server's port in the address (the installation's
+// port being another one).
+TEST_P(ServerModeTest, TheSettingsDialogTakesUnderscoresPunctuationAndAPortInTheAddress) {
+    writeConfiguration();
+    gblnEnglish = -1;
+    gblnSQLServer = 0;
+    gsDatabaseName.clear();
+    writeSettings({{"Server/Port", "1"}, {"Server/SslMode", "disable"}});
+    const QString password = QStringLiteral("p_W:d;'1\"!@#$%^&*()-+={}[]|\\,.<>/?`~ x");
+    {
+        auto ws = dao::DBEngine::CreateWorkspace();
+        serverdb::grantApplicationRole(openMainAsOwner(ws), serverDatabase(), "tallyra_app_2", password);
+        ws.Close();
+    }
+    for (const QString& host : {TestServer::host() + ":" + QString::number(TestServer::port()),
+                                "[" + TestServer::host() + "]:" + QString::number(TestServer::port())}) {
+        SCOPED_TRACE(host.toStdString());
+        prompter.messages.clear();
+        frmConnect dialog;
+        QTest::keyClicks(dialog.txtIPAddress, host);
+        QTest::keyClicks(dialog.txtUsername, "tallyra_app_2");
+        QTest::keyClicks(dialog.txtPassword, password);
+        QTest::keyClicks(dialog.txtFolderName, serverDatabase());
+        EXPECT_EQ(dialog.txtUsername->text(), "tallyra_app_2");
+        EXPECT_EQ(dialog.txtPassword->text(), password);
+        EXPECT_EQ(dialog.txtFolderName->text(), serverDatabase());
+        prompter.answerButton(2);  // No: not kept for the next start
+        dialog.cmdConnect_Click();
+        ASSERT_FALSE(prompter.messages.empty());
+        EXPECT_EQ(prompter.messages.back().title, "CONNECTION TO DATABASE SUCCESSFUL:")
+            << prompter.messages.back().text.toStdString();
+        EXPECT_EQ(gsSQLPassword, password);
+        EXPECT_EQ(MainServerAddress().port, TestServer::port());
+    }
+}
+
+// What cannot work is refused before any connection, naming its box.
+TEST_P(ServerModeTest, TheSettingsDialogRefusesAnAddressOrNameTheServerCannotTake) {
+    writeConfiguration();
+    gblnEnglish = -1;
+    gsDatabaseName.clear();
+    struct Case {
+        QString host, user, database;
+        const char* box;
+    };
+    const Case cases[] = {
+        {"server:", "tallyra_app", "tallyra", "IP address"},
+        {"server:65536", "tallyra_app", "tallyra", "IP address"},
+        {"[::1", "tallyra_app", "tallyra", "IP address"},
+        {"[::1]5432", "tallyra_app", "tallyra", "IP address"},
+        {"server", QString("tallyra\x07" "app"), "tallyra", "Username"},
+        {"server", "tallyra_app", QString("tally\x01ra"), "Database name"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        connectWith(c.host, c.user, "secret", c.database);
+        ASSERT_EQ(prompter.messages.size(), 1u);
+        EXPECT_EQ(prompter.messages[0].title, "ERROR:");
+        EXPECT_TRUE(prompter.messages[0].text.startsWith(QStringLiteral("The entry of the box \"%1\" cannot be used").arg(c.box)))
+            << prompter.messages[0].text.toStdString();
+        EXPECT_TRUE(gsDatabaseName.isEmpty());
+    }
+    struct Parsed {
+        const char* text;
+        const char* host;
+        int port;
+    };
+    for (const Parsed& p : {Parsed{"db.office.lan", "db.office.lan", 0}, Parsed{"db.office.lan:5433", "db.office.lan", 5433},
+                            Parsed{"[fe80::1]:6543", "fe80::1", 6543}, Parsed{"fe80::1", "fe80::1", 0},
+                            Parsed{"[::1]", "::1", 0}}) {
+        const auto parsed = ParseServerAddress(p.text);
+        ASSERT_TRUE(parsed) << p.text;
+        EXPECT_EQ(parsed->host, p.host);
+        EXPECT_EQ(parsed->port, p.port) << p.text;
+    }
+}
+
 TEST_P(ServerModeTest, TheServerPasswordLandsInNoLogMessageOrFile) {
     writeConfiguration();
     config::ReadConfiguration();
@@ -209,7 +289,7 @@ TEST_P(ServerModeTest, TheOwnersUpgradeBringsAnOlderDatabaseUpToDateForTheWorkst
     makeFirstVersionDatabase();
     const int year = addYear("2026", dayNumber(QDate(2026, 1, 1)), dayNumber(QDate(2026, 12, 31)));
     const qint64 user = onMain("INSERT INTO Employees (Username, Password, FiscalYear, HourlyRate) VALUES (?, ?, ?, ?)",
-                               {"JDOE", passwords::Digest("S3CRET"), year, 12.5})
+                               {"JDOE", FixtureDigest("S3CRET"), year, 12.5})
                             .toLongLong();
     onMain("INSERT INTO Attendance (FiscalYear, EmployeeID, TotalDuration) VALUES (?, ?, ?)", {year, user, 7.5});
     onMain("INSERT INTO Categories (FiscalYear, CategoryEnglishName, SystemName) VALUES (?, 'Sick, long', 'Sick')", {year});

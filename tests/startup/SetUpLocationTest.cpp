@@ -46,7 +46,7 @@ TEST_F(SetUpLocationTest, AnExistingDatabaseIsStoredByItsFolderWithItsCase) {
     EXPECT_EQ(wizard->msDatabaseLocation, file);
     EXPECT_EQ(wizard->lblDatabasePath->text(), file);
     EXPECT_EQ(prompter.fileDialogs.at(0).caption, "Locate database:");
-    EXPECT_TRUE(prompter.fileDialogs.at(0).save);
+    EXPECT_FALSE(prompter.fileDialogs.at(0).save) << "an existing database is opened, not saved";
     EXPECT_FALSE(prompter.fileDialogs.at(0).confirmOverwrite);  // picking the live file asks nothing
     next();
     EXPECT_TRUE(wizard->mblnUnloaded);

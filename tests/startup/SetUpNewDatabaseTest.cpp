@@ -31,7 +31,7 @@ TEST_F(SetUpNewDatabaseTest, AFinishedRunStoresExactlyTheRowsOfTheConfiguration)
     EXPECT_EQ(prompter.messages[0].title, "CONFIRM:");
     EXPECT_EQ(prompter.messages[0].buttonSet, 4);
     EXPECT_EQ(prompter.messages[0].text,
-              "Is the configuration of your database completed?\r\n\r\nDatabase type:\tMicrosoft Access\r\n"
+              "Is the configuration of your database completed?\r\n\r\nDatabase type:\tDatabase file\r\n"
               "Fiscal year:  \t  Year 2026-2027   Start: 01-Apr-2026  End: 31-Mar-2027\r\n"
               "Administrator:\tAnne   Tremblay \r\nUsername:     \tADMIN    Password:\t******");
     EXPECT_EQ(prompter.messages[1].title, "CONFIGURATION COMPLETED SUCCESSFULLY:");

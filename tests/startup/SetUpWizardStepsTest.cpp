@@ -7,6 +7,7 @@
 #include "startup/frmChangePassword.h"
 
 #include <QLabel>
+#include <QSet>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -88,6 +89,21 @@ TEST_F(SetUpWizardStepsTest, OnlyALanguageCanBeChosenAtFirstAndItsCaptionsFollow
     EXPECT_EQ(wizard->cmdNext->text(), "Suivant");
     EXPECT_EQ(wizard->cmdRelocateDatabase->text(), "Relocaliser la banque de données");
     EXPECT_EQ(wizard->lblDatabasePath->text(), path("Tallyra.mdb"));
+}
+
+// Every step's picture is drawn, not an empty bordered square.
+TEST_F(SetUpWizardStepsTest, EveryStepShowsItsPicture) {
+    load();
+    for (QLabel* image : wizard->imgStep) {
+        SCOPED_TRACE(image->objectName().toStdString());
+        const QImage drawn = image->pixmap().toImage();
+        ASSERT_FALSE(drawn.isNull());
+        EXPECT_EQ(drawn.size(), image->size());
+        QSet<QRgb> colours;
+        for (int y = 0; y < drawn.height(); y += 4)
+            for (int x = 0; x < drawn.width(); x += 4) colours.insert(drawn.pixel(x, y));
+        EXPECT_GT(colours.size(), 3) << "a drawing, not a blank";
+    }
 }
 
 TEST_F(SetUpWizardStepsTest, ANewDatabaseWalksEveryStepAndTheTermsMustBeAccepted) {

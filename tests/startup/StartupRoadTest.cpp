@@ -4,11 +4,11 @@
 
 #include "core/ConfigurationFile.h"
 #include "core/EndProgram.h"
-#include "core/PasswordDigest.h"
 #include "main/frmMain.h"
 #include "schedules/frmConnect.h"
 #include "startup/frmLogin.h"
 #include "startup/frmSplashScreen.h"
+#include "support/TestCosts.h"
 
 #include <QEvent>
 #include <QFile>
@@ -90,6 +90,45 @@ TEST_P(StartupRoadFileTest, ASettingThatCannotBeReadAsWrittenEndsTheStartWithThe
     EXPECT_EQ(splash.wizardHandOvers, 0) << "an empty configuration is not reached";
 }
 
+TEST_P(StartupRoadFileTest, ASecretFileOthersMayReadOrWriteEndsTheStartNamingItAndItsMend) {
+    schema::createConfigDatabase(path("Config.mdb"), settings().configPassword);
+    touch("Tallyra.key");
+    struct Case {
+        const char* file;
+        QFile::Permissions others;
+    };
+    const Case cases[] = {{"tallyra.ini", QFile::ReadGroup},
+                          {"Tallyra.key", QFile::ReadOther},
+                          {"Config.mdb", QFile::WriteGroup},
+                          {"Config.mdb", QFile::WriteOther}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        writeSettings({});
+        for (const char* f : {"tallyra.ini", "Tallyra.key", "Config.mdb"})
+            QFile::setPermissions(path(f), QFile::ReadOwner | QFile::WriteOwner);
+        QFile::setPermissions(path(c.file), QFile::ReadOwner | QFile::WriteOwner | c.others);
+        prompter.messages.clear();
+        RecordingSplash splash;
+        try {
+            splash.RunStartupRoad();
+            ADD_FAILURE() << "the start went on";
+        } catch (const ProgramEnded& end) {
+            EXPECT_EQ(end.status, kFatalEnd);
+        }
+        ASSERT_EQ(prompter.messages.size(), 1u);
+        EXPECT_TRUE(prompter.messages[0].text.contains("chmod 600 '" + path(c.file) + "'"))
+            << prompter.messages[0].text.toStdString();
+        EXPECT_TRUE(prompter.messages[0].text.contains("Le fichier " + path(c.file)));
+        EXPECT_EQ(splash.wizardHandOvers, 0);
+    }
+    QFile::setPermissions(path("Config.mdb"), QFile::ReadOwner | QFile::WriteOwner);
+    QFile::remove(path("Tallyra.key"));
+    prompter.messages.clear();
+    RecordingSplash splash;
+    splash.RunStartupRoad();
+    EXPECT_EQ(splash.wizardHandOvers, 1) << "private files start as before";
+}
+
 TEST_P(StartupRoadFileTest, AnEmptyConfigurationHandsOverToTheSetUpWizard) {
     schema::createConfigDatabase(path("Config.mdb"), settings().configPassword);
     RecordingSplash splash;
@@ -145,7 +184,7 @@ TEST_P(StartupRoadFileTest, AnUnreadableConfigurationShowsTheErrorAndNeverTheWiz
 TEST_P(StartupRoadTest, TheRoadReachesTheMainWindowAndDeletesRestartBat) {
     writeConfiguration();
     addYear("2026", 46023, 46387);
-    addEmployee("ADMIN", passwords::Digest("boss"), 0, {{"FirstName", "Ada"}, {"FamilyName", "Root"}});
+    addEmployee("ADMIN", FixtureDigest("boss"), 0, {{"FirstName", "Ada"}, {"FamilyName", "Root"}});
     touch("Restart.bat");
     answerLogin();
     RecordingSplash splash;
@@ -167,6 +206,22 @@ TEST_P(StartupRoadTest, NoFiscalYearEndsWithItsMessage) {
     EXPECT_EQ(prompter.messages[0].title, "UNE ERREUR FATALE EST SURVENUE:");
 }
 
+// A database that cannot be opened, then a cancelled file dialog: the user
+// is offered the end of the program instead of the same question again.
+TEST_P(StartupRoadFileTest, ACancelledFileDialogOffersTheEndOfTheProgram) {
+    writeConfiguration();
+    QFile::remove(mainFile());
+    prompter.answerButton(1)  // Yes: locate the database
+        .answerButton(1)      // Microsoft Access
+        .answerFile(QString())
+        .answerButton(2);  // No: end
+    RecordingSplash splash;
+    EXPECT_THROW(splash.RunStartupRoad(), ProgramEnded);
+    ASSERT_EQ(prompter.messages.size(), 3u);
+    EXPECT_EQ(prompter.messages[2].title, "NO DATABASE SPECIFIED:");
+    EXPECT_TRUE(prompter.messages[2].text.endsWith("No ends the program."));
+}
+
 TEST_P(StartupRoadFileTest, ALocatedDatabaseIsStoredWithItsCase) {
     writeConfiguration();
     // The configured folder holds no database; the real one lies elsewhere.
@@ -177,14 +232,14 @@ TEST_P(StartupRoadFileTest, ALocatedDatabaseIsStoredWithItsCase) {
         auto db = ws.OpenDatabase(path("Shared/MixedCase/tallyra.MDB"), false, false, ";PWD=" + settings().mainPassword);
         db.Execute("INSERT INTO FiscalYears (FiscalYearName, CommencingDate, EndingDate) VALUES ('Y', 46023, 46387)");
         db.Execute("INSERT INTO Employees (LoginID, Password, FiscalYear) VALUES ('ADMIN', ?, 0)",
-                   {passwords::Digest("boss")});
+                   {FixtureDigest("boss")});
         ws.Close();
     }
     prompter.answerButton(1)  // Yes: locate the database
-        .answerButton(1)      // Microsoft Access
+        .answerButton(1)      // database file
         .answerFile(path("Shared/MixedCase/Other.mdb"))
         .answerButton(1)  // OK to the invalid name
-        .answerButton(1)  // Microsoft Access
+        .answerButton(1)  // database file
         .answerFile(path("Shared/MixedCase/tallyra.MDB"))
         .answerButton(1);  // Yes: keep it for the next starts
     answerLogin();
@@ -206,7 +261,7 @@ TEST_P(StartupRoadFileTest, ALocatedDatabaseIsStoredWithItsCase) {
 TEST_P(StartupRoadFileTest, SqlServerSettingsNeverLockTheProgramOutOfItsDatabase) {
     writeConfiguration();
     addYear("2026", 46023, 46387);
-    addEmployee("ADMIN", passwords::Digest("boss"), 0);
+    addEmployee("ADMIN", FixtureDigest("boss"), 0);
     {
         auto ws = dao::DBEngine::CreateWorkspace();
         auto db = ws.OpenDatabase(path("Config.mdb"), false, false, ";PWD=" + settings().configPassword);
@@ -215,7 +270,7 @@ TEST_P(StartupRoadFileTest, SqlServerSettingsNeverLockTheProgramOutOfItsDatabase
     }
     writeSettings({{"Server/Port", "1"}, {"Server/SslMode", "disable"}});  // nothing listens there
     prompter.answerButton(1)  // Yes: locate the database
-        .answerButton(2)      // SQL Server
+        .answerButton(2)      // database server
         .answerModal([](QDialog& d) {
             auto& connect = dynamic_cast<frmConnect&>(d);
             connect.txtIPAddress->setText("127.0.0.1");
@@ -226,7 +281,7 @@ TEST_P(StartupRoadFileTest, SqlServerSettingsNeverLockTheProgramOutOfItsDatabase
             return connect.result();     // the user closes the dialog
         })
         .answerButton(1)  // OK to the failed test
-        .answerButton(1)  // Microsoft Access
+        .answerButton(1)  // database file
         .answerFile(mainFile())
         .answerButton(2);  // No: this run only
     answerLogin();
@@ -265,7 +320,7 @@ TEST_P(StartupRoadFileTest, AFailedStoreLeavesTheLocationUntakenSoTheLocatingAsk
 TEST_P(StartupRoadTest, AnUnreachableDatabaseIsLocatedAndKeptForTheNextStart) {
     writeConfiguration();
     addYear("2026", 46023, 46387);
-    addEmployee("ADMIN", passwords::Digest("boss"), 0);
+    addEmployee("ADMIN", FixtureDigest("boss"), 0);
     const bool file = engine() == Engine::File;
     {
         // The configuration names a database that is not there.
@@ -277,9 +332,9 @@ TEST_P(StartupRoadTest, AnUnreachableDatabaseIsLocatedAndKeptForTheNextStart) {
     }
     prompter.answerButton(1);  // Yes: locate the database
     if (file) {
-        prompter.answerButton(1).answerFile(mainFile());  // Microsoft Access
+        prompter.answerButton(1).answerFile(mainFile());  // database file
     } else {
-        prompter.answerButton(2).answerModal([this](QDialog& d) {  // SQL Server
+        prompter.answerButton(2).answerModal([this](QDialog& d) {  // database server
             auto& connect = dynamic_cast<frmConnect&>(d);
             connect.txtIPAddress->setText(TestServer::host());
             connect.txtUsername->setText(TestServer::appRole());

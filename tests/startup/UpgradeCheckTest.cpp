@@ -270,7 +270,9 @@ INSTANTIATE_TEST_SUITE_P(
                       "TALLYRA_Before_106.mdb"},
         // The colours fail after every column of 1.10 was added.
         ForcedFailure{"Fill", Level::V1_06,
-                      "CREATE TRIGGER held BEFORE UPDATE ON Categories BEGIN SELECT RAISE(ABORT, 'categories held'); END",
+                      // A constraint, not a trigger: a file holding a trigger is not opened.
+                      "ALTER TABLE Categories ADD COLUMN Held INTEGER CONSTRAINT \"categories held\""
+                      " CHECK (COALESCE(CategoryColorCode, '') = '')",
                       "categories held", "TALLYRA_106.mdb"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -80,8 +80,9 @@ TEST_F(UpgradeTest, LoginNamesComeFromTheRowItsRelativesOrANewTemporaryName) {
                  .arg(QLatin1String(r.loginId), QLatin1String(r.username)));
         expected << QLatin1String(r.expected);
     }
-    exec("CREATE TRIGGER held BEFORE UPDATE ON Employees WHEN OLD.RecordID = 20"
-         " BEGIN SELECT RAISE(ABORT, 'row held'); END");
+    // A constraint, not a trigger: a file holding a trigger is not opened.
+    exec("ALTER TABLE Employees ADD COLUMN Held INTEGER"
+         " CONSTRAINT \"row held\" CHECK (RecordID <> 20 OR COALESCE(LoginID, '') = '')");
 
     auto db = openOwn();
     dao::Transaction transaction(db, true);

@@ -4,10 +4,14 @@
 // typed, and saving again once the database is free writes it.
 #include "CategoryFixture.h"
 
+#include "core/AdministratorAtWork.h"
 #include "core/Environment.h"
 #include "structure/frmCategories.h"
 #include "structure/frmHolidays.h"
 #include "structure/frmOrganizations.h"
+#include "support/LostDatabase.h"
+#include "support/MainRows.h"
+#include "ui/ErrorGuard.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -16,6 +20,7 @@
 #include <QRadioButton>
 #include <functional>
 #include <memory>
+#include <vector>
 
 using namespace modCommon;
 
@@ -38,6 +43,7 @@ protected:
         if (IsSkipped()) return;
         giAccessToOrganizationsModule = 1;
         giAccessToCategoriesModule = 1;
+        storeSessionUser(db);
         busyTimeout = dao::DBEngine::busyTimeout();
         dao::DBEngine::setBusyTimeout(50);
     }
@@ -98,9 +104,8 @@ std::shared_ptr<QWidget> typedHoliday() {
     return w;
 }
 
-TEST_P(BusySaveTest, ASaveWhileAnotherWorkstationHoldsTheDatabaseKeepsTheEntry) {
-    addCategory("Training");
-    const SaveCase cases[] = {
+std::vector<SaveCase> saveCases() {
+    return {
         {"organisation added", typedOrganization, [](QWidget& w) { as<frmOrganizations>(w).cmdAdd_Click(); },
          [](QWidget& w) { return as<frmOrganizations>(w).txtEnglishName->text(); }, "Bureau",
          "Organizations WHERE OrganizationEnglishName = 'Bureau'"},
@@ -116,7 +121,11 @@ TEST_P(BusySaveTest, ASaveWhileAnotherWorkstationHoldsTheDatabaseKeepsTheEntry) 
          [](QWidget& w) { return as<frmHolidays>(w).txtHolidayName->text(); }, "Christmas",
          "Holidays WHERE HolidayName = 'Christmas'"},
     };
-    for (const SaveCase& c : cases) {
+}
+
+TEST_P(BusySaveTest, ASaveWhileAnotherWorkstationHoldsTheDatabaseKeepsTheEntry) {
+    addCategory("Training");
+    for (const SaveCase& c : saveCases()) {
         SCOPED_TRACE(c.name);
         std::shared_ptr<QWidget> window = c.openAndType();
         ASSERT_TRUE(window);
@@ -142,6 +151,97 @@ TEST_P(BusySaveTest, ASaveWhileAnotherWorkstationHoldsTheDatabaseKeepsTheEntry) 
     }
 }
 
+// While the administrator's closing or year creation holds the lock, a
+// save says so rather than only that the database is busy.
+TEST_P(BusySaveTest, ASaveWhileTheAdministratorClosesOrCreatesAYearSaysSo) {
+    struct Case {
+        const char* status;
+        const char* english;
+    };
+    for (const Case& c : {Case{atwork::kClosingYear, "The administrator is closing a fiscal year"},
+                          Case{atwork::kCreatingYear, "The administrator is creating a new fiscal year"}}) {
+        SCOPED_TRACE(c.status);
+        std::shared_ptr<QWidget> window = typedOrganization();
+        ASSERT_TRUE(window);
+        prompter.messages.clear();
+        {
+            auto other = dao::DBEngine::CreateWorkspace();
+            auto administrator = openMain(other);
+            ASSERT_TRUE(atwork::Mark(administrator, c.status));
+            administrator.BeginTrans(false);
+            administrator.Execute("UPDATE SAC SET StatusDateTime = StatusDateTime");
+            as<frmOrganizations>(*window).cmdAdd_Click();
+            administrator.Rollback();
+            atwork::Unmark(administrator);
+            other.Close();
+        }
+        ASSERT_FALSE(prompter.messages.empty());
+        EXPECT_TRUE(prompter.messages.back().text.contains(c.english)) << prompter.messages.back().text.toStdString();
+        EXPECT_EQ(as<frmOrganizations>(*window).txtEnglishName->text(), "Bureau");
+    }
+}
+
 TALLYRA_ON_BOTH_ENGINES(BusySaveTest);
+
+// The database goes away (the server stopped, the data folder gone) between
+// opening the window and saving: the save says the database cannot be
+// reached and where, the program goes on with the entry kept, and saving
+// again once the database is back writes it.
+class LostConnectionSaveTest : public CategoryFixture {
+protected:
+    void SetUp() override {
+        LostDatabase::prepare(GetParam());
+        CategoryFixture::SetUp();
+        if (IsSkipped()) return;
+        giAccessToOrganizationsModule = 1;
+        giAccessToCategoriesModule = 1;
+        storeSessionUser(db);
+        // The fixture's own session would only get in the way of the stop.
+        ws.Close();
+    }
+    int countNow(const char* where) {
+        ws = dao::DBEngine::CreateWorkspace();
+        db = openMain(ws);
+        const int n = count(QString::fromUtf8(where));
+        ws.Close();
+        return n;
+    }
+};
+
+TEST_P(LostConnectionSaveTest, ASaveWhileTheDatabaseIsGoneKeepsTheEntryAndWorksOnceItIsBack) {
+    {
+        ws = dao::DBEngine::CreateWorkspace();
+        db = openMain(ws);
+        addCategory("Training");
+        ws.Close();
+    }
+    LostDatabase database(engine(), path(QStringLiteral("Data")));
+    for (const SaveCase& c : saveCases()) {
+        SCOPED_TRACE(c.name);
+        std::shared_ptr<QWidget> window = c.openAndType();
+        ASSERT_TRUE(window);
+        prompter.messages.clear();
+        database.goAway();
+        EXPECT_NO_THROW(RunGuarded([&] {
+            c.save(*window);
+            return true;
+        }));
+        database.comeBack();
+        ASSERT_FALSE(prompter.messages.empty());
+        const QString shown = prompter.messages.back().text;
+        // A window without an open session finds the server refusing it.
+        const bool named = shown.contains(database.address()) ||
+                           (engine() == Engine::Server && shown.contains(QString::number(TestServer::port())));
+        EXPECT_TRUE(shown.contains("the database cannot be reached") && named) << shown.toStdString();
+        EXPECT_EQ(countNow(c.writtenCount), 0);
+        EXPECT_EQ(c.typed(*window), c.expectedTyped);
+
+        c.save(*window);
+        EXPECT_EQ(prompter.messages.back().title, "OPERATION COMPLETED:");
+        EXPECT_EQ(countNow(c.writtenCount), 1);
+    }
+}
+
+TALLYRA_ON_BOTH_ENGINES(LostConnectionSaveTest);
 
 } // namespace

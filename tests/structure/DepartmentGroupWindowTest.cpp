@@ -7,10 +7,13 @@
 #include "structure/frmGroups.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <algorithm>
 
 using namespace modCommon;
 using namespace structure;
@@ -155,9 +158,10 @@ TEST_P(DepartmentGroupWindowTest, ANewDepartmentIsLinkedToEveryCategoryOfTheYear
 }
 
 TEST_P(DepartmentGroupWindowTest, AFailedLinkLeavesNoDepartmentAndSavingAgainMakesOne) {
-    for (const char* name : {"A", "B", "C", "D"}) addCategory(name, 1);
-    failWrites("CategoriesDepartments", "INSERT",
-               "(SELECT COUNT(*) FROM CategoriesDepartments WHERE DepartmentID = NEW.DepartmentID) >= 2");
+    std::vector<int> categories;
+    for (const char* name : {"A", "B", "C", "D"}) categories.push_back(addCategory(name, 1));
+    // The link to the third category fails, after the department's row.
+    failWrites("CategoriesDepartments", "INSERT", QStringLiteral("NEW.CategoryID = %1").arg(categories[2]));
     frmDepartments w;
     ASSERT_TRUE(w.Open());
     w.cmdAdd_Click();
@@ -171,8 +175,7 @@ TEST_P(DepartmentGroupWindowTest, AFailedLinkLeavesNoDepartmentAndSavingAgainMak
     EXPECT_EQ(w.cmdAdd->text(), "SAVE");
     EXPECT_TRUE(errorLogLines().last().contains("\tfrmDepartments\tcmdAdd_Click\t"));
 
-    onMain(engine() == Engine::File ? "DROP TRIGGER fail_CategoriesDepartments_INSERT"
-                                    : "DROP TRIGGER fail_CategoriesDepartments_INSERT ON CategoriesDepartments");
+    stopFailingWrites("CategoriesDepartments", "INSERT");
     w.cmdAdd_Click();
     EXPECT_EQ(titles().back(), "OPERATION COMPLETED:");
     EXPECT_EQ(count("SELECT COUNT(*) FROM Departments WHERE DepartmentEnglishName = 'Legal'"), 1);
@@ -289,7 +292,7 @@ TEST_P(DepartmentGroupWindowTest, DeactivationCountsTheUnitsActiveEmployees) {
     EXPECT_EQ(active("Groups", team), 1) << "a group takes only itself";
     EXPECT_EQ(active("Departments", payroll), 1);
 
-    onMain("UPDATE Employees SET DeactivatedDate = 46000");
+    onMain("UPDATE Employees SET DeactivatedDate = 46000 WHERE FiscalYear = ?", {year});
     departments.cmdDeactivate_Click();
     choose(departments, "Payroll");
     departments.cmdDeactivate_Click();
@@ -390,6 +393,56 @@ TEST_P(DepartmentGroupWindowTest, InFrenchBothWindowsPutTheFrenchNameFirst) {
         EXPECT_EQ(w->cmdQuit->text(), "Fermer");
     }
     EXPECT_EQ(listed(groups.lstDepartments), (QStringList{"Paie", "Vérification"}));
+}
+
+// Tabbing into the organisation list makes Qt set its current row without
+// a choice: the check still asks for the organisation, and nothing goes
+// under the first entry.
+TEST_P(DepartmentGroupWindowTest, TabbingIntoTheParentListChoosesNothing) {
+    frmDepartments w;
+    ASSERT_TRUE(w.Open());
+    w.cmdAdd_Click();
+    w.txtEnglishName->setText("Legal");
+    QFocusEvent tabbedIn(QEvent::FocusIn, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(w.lstOrganizations, &tabbedIn);
+    EXPECT_EQ(w.lstOrganizations->currentRow(), 0);
+    EXPECT_TRUE(w.lstOrganizations->selectedItems().isEmpty());
+    w.cmdAdd_Click();
+    ASSERT_EQ(titles().front(), "ERROR:");
+    EXPECT_TRUE(prompter.messages[0].text.startsWith("You must specify the organization"))
+        << prompter.messages[0].text.toStdString();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Departments WHERE DepartmentEnglishName = 'Legal'"), 0);
+}
+
+// A reload that finds no organisation any more (deactivated elsewhere)
+// shows its message and closes the window, as at the opening.
+TEST_P(DepartmentGroupWindowTest, AReloadWithoutParentsClosesTheWindow) {
+    frmDepartments w;
+    ASSERT_TRUE(w.Open());
+    w.show();
+    onMain("UPDATE Organizations SET Active = 0");
+    w.cmdModify_Click();
+    ASSERT_EQ(titles(), std::vector<QString>{"OPERATION DENIED:"});
+    EXPECT_TRUE(prompter.messages[0].text.startsWith("Before you can update your list of departments"));
+    EXPECT_FALSE(w.isVisible());
+}
+
+// Without the employees right a unit may come back as long as no employee
+// comes back with it.
+TEST_P(DepartmentGroupWindowTest, AReactivationThatBringsBackNoEmployeeNeedsNoEmployeesRight) {
+    onMain("UPDATE Departments SET Active = 0 WHERE RecordID = ?", {payroll});
+    addEmployee(sales, payroll, team);  // active: stays as he is
+    giAccessToEmployeesModule = 0;
+    frmDepartments w;
+    ASSERT_TRUE(w.Open());
+    w.cmdModify_Click();
+    prompter.answerButton(1);
+    choose(w, "Payroll");
+    const std::vector<QString> shown = titles();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front(), "DEPARTMENT INACTIVE:");
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), QString("OPERATION DENIED:")), 0);
+    EXPECT_EQ(active("Departments", payroll), 1);
 }
 
 TALLYRA_ON_BOTH_ENGINES(DepartmentGroupWindowTest);

@@ -106,6 +106,7 @@ TEST_P(OrganizationWindowTest, EachModificationKeepsTheRowAsItWasBefore) {
     EXPECT_EQ(staleFlag(), 1);
 
     gsUserName = "OTHER";
+    storeSession();
     clock.moment = clock.moment.addDays(1);
     frmOrganizations w;
     ASSERT_TRUE(w.Open());

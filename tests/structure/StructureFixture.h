@@ -4,6 +4,7 @@
 // statement fail inside the program's writes.
 #include "core/modCommon.h"
 #include "support/EngineTest.h"
+#include "support/MainRows.h"
 
 #include <QStringList>
 #include <map>
@@ -25,6 +26,14 @@ protected:
         giAccessToDepartmentsModule = 1;
         giAccessToGroupsModule = 1;
         giAccessToEmployeesModule = 1;
+        storeSession();
+    }
+
+    // The user's row as the session now stands (see storeSessionUser).
+    void storeSession() {
+        auto ws = dao::DBEngine::CreateWorkspace();
+        storeSessionUser(openMain(ws));
+        ws.Close();
     }
 
     // Today as the fixed clock gives it.
@@ -86,12 +95,31 @@ protected:
     }
 
     // Makes every write of `operation` ("INSERT" or "UPDATE") on `table`
-    // fail while `condition` (on NEW) holds.
+    // fail while `condition` (on NEW, without a subquery) holds. The file
+    // engine refuses a database holding a trigger, so there the table gets
+    // a CHECK constraint instead, which refuses both operations.
     void failWrites(const QString& table, const QString& operation, const QString& condition = "1 = 1") {
         if (engine() == Engine::File) {
-            onMain(QStringLiteral("CREATE TRIGGER fail_%1_%2 BEFORE %2 ON %1 FOR EACH ROW WHEN %3 "
-                                  "BEGIN SELECT RAISE(ABORT, 'injected failure'); END")
-                       .arg(table, operation, condition));
+            auto ws = dao::DBEngine::CreateWorkspace();
+            auto db = openMain(ws);
+            const QString sql =
+                db.Scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"), {table})
+                    .toString();
+            originalTables_[table] = sql;
+            QString check = condition;
+            check.replace(QStringLiteral("NEW."), QString());
+            // The engine skips, on an update, a check that names none of the
+            // columns it changes: a term that names them all (and is always
+            // true) makes the check run on every write.
+            QStringList typed;
+            for (dao::Recordset c = db.OpenRecordset(QStringLiteral("PRAGMA table_info(\"%1\")").arg(table)); !c.isEOF();
+                 c.MoveNext())
+                typed << QStringLiteral("typeof(\"%1\")").arg(c.Fields(QStringLiteral("name")).toString());
+            check = QStringLiteral("(%1) AND (%2) <> ''").arg(check, typed.join(QStringLiteral(" || ")));
+            rewriteTable(db, table,
+                         sql.left(sql.lastIndexOf(QLatin1Char(')'))) +
+                             QStringLiteral(", CONSTRAINT \"injected failure\" CHECK (NOT (%1)))").arg(check));
+            ws.Close();
         } else {
             structureOnMain(QStringLiteral("CREATE FUNCTION fail_%1_%2() RETURNS trigger AS $$ BEGIN IF %3 THEN RAISE "
                                   "EXCEPTION 'injected failure'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql")
@@ -101,6 +129,31 @@ protected:
                        .arg(table, operation));
         }
     }
+    // Writes of `operation` on `table` go through again.
+    void stopFailingWrites(const QString& table, const QString& operation) {
+        if (engine() == Engine::File) {
+            auto ws = dao::DBEngine::CreateWorkspace();
+            auto db = openMain(ws);
+            rewriteTable(db, table, originalTables_.at(table));
+            ws.Close();
+        } else {
+            structureOnMain(QStringLiteral("DROP TRIGGER fail_%1_%2 ON %1").arg(table, operation));
+        }
+    }
 
     int year = 0;
+
+private:
+    // A table's definition changed in place (its rows untouched), seen by
+    // every connection opened afterwards.
+    static void rewriteTable(dao::Database db, const QString& table, const QString& sql) {
+        const int version = db.Scalar(QStringLiteral("PRAGMA schema_version")).toInt();
+        db.Execute(QStringLiteral("PRAGMA writable_schema = ON"));
+        db.Execute(QStringLiteral("UPDATE sqlite_master SET sql = ? WHERE type = 'table' AND name = ?"), {sql, table});
+        db.Execute(QStringLiteral("PRAGMA schema_version = %1").arg(version + 1));
+        db.Execute(QStringLiteral("PRAGMA writable_schema = OFF"));
+    }
+    std::map<QString, QString> originalTables_;
+
+protected:
 };

@@ -6,6 +6,10 @@
 #include "structure/frmCategories.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTimer>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -180,6 +184,124 @@ TEST_P(frmCategoriesTest, DeactivatingAUserCategoryAsksThenWrites) {
     EXPECT_EQ(prompter.messages.back().text, "The selected category has been deactivated.");
     EXPECT_EQ(value("SELECT CategoryEnglishName FROM Categories WHERE RecordID = ?", {id}).toString(), "«DEACTIVATED»");
     EXPECT_EQ(w.cboRecords->findText("Courses"), -1);
+}
+
+// The wait notice lets events run while the entitlement rows are written:
+// an Update, a cancel and a Close clicked meanwhile wait until the save is
+// over, so the rows are those of one save of this category.
+TEST_P(frmCategoriesTest, ClicksQueuedDuringTheWaitNoticeDoNotRunInsideTheSave) {
+    const qint32 courses = addCategory("Courses", {{"StandardEntitlement", 0.0}});
+    {
+        dao::Transaction t(db);
+        for (int i = 0; i < 101; ++i) addEmployee(QStringLiteral("E%1").arg(i), sales);
+        t.Commit();
+    }
+    frmCategories w;
+    ASSERT_TRUE(w.Form_Load());
+    w.Form_Activate();
+    w.cmdModify_Click();
+    pick(w, "Courses");
+    w.optStandardEntitlement->setChecked(true);
+    w.optStandardEntitlement_Click();
+    w.txtAnnualEntitlement_Hours->setText("7");
+    prompter.messages.clear();
+    bool noticeShown = false;
+    QTimer::singleShot(0, &w, [&] {
+        noticeShown = w.txtProgress->isVisible() || !w.txtProgress->isHidden();
+        w.cmdModify->click();
+        w.cmdCancelOperation->click();
+        w.cmdQuit->click();
+    });
+    w.cmdModify->click();  // the save; Yes to the confirmation
+    QCoreApplication::processEvents();
+
+    EXPECT_TRUE(noticeShown);
+    QStringList titles;
+    for (const auto& m : prompter.messages) titles << m.title;
+    EXPECT_EQ(titles, QStringList({"CONFIRM:", "OPERATION COMPLETED:"}));
+    EXPECT_EQ(count("Entitlements WHERE CategoryID = ?", {courses}), 102);  // one row per employee, once
+    EXPECT_EQ(count("Entitlements WHERE CategoryID <> ?", {courses}), 0);
+    EXPECT_EQ(count("CategoriesDepartments WHERE CategoryID = 0"), 0);
+    EXPECT_FLOAT_EQ(value("SELECT StandardEntitlement FROM Categories WHERE RecordID = ?", {courses}).toFloat(), 7.0f);
+    EXPECT_EQ(w.result(), 0) << "the window stays open";
+    EXPECT_EQ(w.cmdModify->text(), "Modify");
+    EXPECT_TRUE(w.cmdQuit->isEnabled());
+}
+
+// Closed at another workstation after the window opened: nothing is added,
+// modified or deactivated, and the user is told why.
+TEST_P(frmCategoriesTest, AYearClosedElsewhereRefusesEveryWrite) {
+    const qint32 courses = addCategory("Courses");
+    frmCategories w;
+    ASSERT_TRUE(w.Form_Load());
+    w.Form_Activate();
+    db.Execute("UPDATE FiscalYears SET ClosedDate = 46023 WHERE RecordID = ?", {year});
+    const QString refusal = "Fiscal year 2025 is closed: its list of categories can no longer be updated!";
+
+    w.cmdAdd_Click();
+    w.txtEnglishName->setText("Seminars");
+    w.optNoAnnualEntitlement->setChecked(true);
+    w.optNoAnnualEntitlement_Click();
+    prompter.messages.clear();
+    w.cmdAdd_Click();
+    ASSERT_EQ(prompter.messages.size(), 2u);
+    EXPECT_EQ(prompter.messages[1].title, "OPERATION DENIED:");
+    EXPECT_EQ(prompter.messages[1].text, refusal);
+    EXPECT_EQ(count("Categories WHERE CategoryEnglishName = 'Seminars'"), 0);
+
+    w.cmdModify_Click();
+    pick(w, "Courses");
+    w.txtEnglishName->setText("Lessons");
+    prompter.messages.clear();
+    w.cmdModify_Click();
+    EXPECT_EQ(prompter.messages.back().text, refusal);
+    w.cmdDeactivate_Click();
+    pick(w, "Courses");
+    prompter.messages.clear();
+    w.cmdDeactivate_Click();
+    EXPECT_EQ(prompter.messages.back().text, refusal);
+    EXPECT_EQ(value("SELECT CategoryEnglishName FROM Categories WHERE RecordID = ?", {courses}).toString(), "Courses");
+    EXPECT_EQ(value("SELECT Active FROM Categories WHERE RecordID = ?", {courses}).toInt(), 1);
+}
+
+// Numbers the hours column cannot hold are refused as they are pasted or
+// typed, with a message; the box keeps what it held.
+TEST_P(frmCategoriesTest, TheHoursBoxRefusesNumbersItsColumnCannotHold) {
+    addCategory("Training", {{"StandardEntitlement", 37.5}});
+    frmCategories w;
+    ASSERT_TRUE(w.Form_Load());
+    w.Form_Activate();
+    w.cmdModify_Click();
+    pick(w, "Training");
+    struct Case {
+        QString pasted;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {"99999", "99999"},
+        {"100000", "37"},
+        {"12345678901234567890", "37"},
+        {"1" + QString(60, '0'), "37"},
+        {QString(401, '9'), "37"},
+    };
+    for (const Case& c : cases) {
+        w.txtAnnualEntitlement_Hours->setText("37");
+        prompter.messages.clear();
+        w.txtAnnualEntitlement_Hours->selectAll();
+        w.txtAnnualEntitlement_Hours->insert(c.pasted);
+        EXPECT_EQ(w.txtAnnualEntitlement_Hours->text(), c.kept) << c.pasted.size() << " digits";
+        EXPECT_EQ(prompter.messages.size(), QString(c.kept) == c.pasted ? 0u : 1u) << c.pasted.size() << " digits";
+        if (!prompter.messages.empty()) {
+            EXPECT_EQ(prompter.messages[0].title, "ERROR:");
+            EXPECT_EQ(prompter.messages[0].text, "This number is too large: the largest accepted here is 99999.");
+        }
+    }
+    QTest::keyClicks(w.txtAnnualEntitlement_Hours, "0000000");  // typed after 37
+    EXPECT_EQ(w.txtAnnualEntitlement_Hours->text(), "37000");
+    prompter.messages.clear();
+    w.cmdModify_Click();
+    EXPECT_EQ(prompter.messages.back().title, "OPERATION COMPLETED:");
+    EXPECT_FLOAT_EQ(value("SELECT StandardEntitlement FROM Categories").toFloat(), 37000.5f);
 }
 
 TALLYRA_ON_BOTH_ENGINES(frmCategoriesTest);

@@ -6,6 +6,7 @@
 #include "structure/frmEntitlements.h"
 #include "ui/FlexGrid.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -313,6 +314,61 @@ TEST_P(frmEntitlementsTest, RowsSavedMeanwhileElsewhereAreNotOverwritten) {
         EXPECT_FLOAT_EQ(value("SELECT AnnualEntitlement FROM Entitlements WHERE RecordID = ?", {banked}).toFloat(), 20);
     }
     otherWs.Close();
+}
+
+// Both hours boxes of the row editor refuse what their column cannot hold,
+// with a message; the total shown and the row saved keep the last number
+// the box took.
+TEST_P(frmEntitlementsTest, TheHoursBoxesRefuseNumbersTheirColumnsCannotHold) {
+    frmEntitlements w;
+    open(w);
+    w.flxEntitlements_Click(4, 4);
+    const QString tooLarge[] = {"100000", "12345678901234567890", "1" + QString(60, '0'), QString(401, '9')};
+    for (QLineEdit* box : {w.txtCarriedOver_Hours, w.txtEntitlement_Hours}) {
+        for (const QString& pasted : tooLarge) {
+            type(w, box, "12");
+            prompter.messages.clear();
+            w.Box_GotFocus(box);
+            box->insert(pasted);
+            w.Box_LostFocus(box);
+            EXPECT_EQ(box->text(), "12") << box->objectName().toStdString() << " " << pasted.size();
+            ASSERT_EQ(prompter.messages.size(), 1u);
+            EXPECT_EQ(prompter.messages[0].title, "ERROR:");
+        }
+    }
+    EXPECT_EQ(w.txtTotalEntitlement->text(), "-(00:15)");  // 12:00 less 12:15 carried
+    type(w, w.txtEntitlement_Hours, "99999");
+    w.cmdUpdateEntitlements_Click();
+    EXPECT_EQ(prompter.messages.back().text, "All modifications have been recorded.");
+    EXPECT_FLOAT_EQ(value("SELECT AnnualEntitlement FROM Entitlements WHERE RecordID = ?", {vacation}).toFloat(), 99999);
+    EXPECT_FLOAT_EQ(value("SELECT CarriedOver FROM Entitlements WHERE RecordID = ?", {vacation}).toFloat(), -12.25f);
+}
+
+// Closed at another workstation while the editor was open: nothing saved.
+TEST_P(frmEntitlementsTest, AYearClosedElsewhereRefusesTheSave) {
+    frmEntitlements w;
+    open(w);
+    w.flxEntitlements_Click(4, 4);
+    type(w, w.txtEntitlement_Hours, "80");
+    w.cmdUpdateEntitlements_GotFocus();
+    db.Execute("UPDATE FiscalYears SET ClosedDate = 46000 WHERE RecordID = ?", {year});
+    prompter.messages.clear();
+    w.cmdUpdateEntitlements_Click();
+    ASSERT_EQ(prompter.messages.size(), 2u);
+    EXPECT_EQ(prompter.messages[1].title, "OPERATION DENIED:");
+    EXPECT_EQ(prompter.messages[1].text, "Fiscal year 2025 is closed: its list of entitlements can no longer be updated!");
+    EXPECT_FLOAT_EQ(value("SELECT AnnualEntitlement FROM Entitlements WHERE RecordID = ?", {vacation}).toFloat(), 70);
+}
+
+// The window opens on the employee list: choosing someone comes first.
+TEST_P(frmEntitlementsTest, TheWindowOpensWithTheFocusOnTheEmployeeList) {
+    frmEntitlements w;
+    ASSERT_TRUE(w.Form_Load());
+    ASSERT_TRUE(w.Form_Activate());
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.focusWidget(), w.cboRecords) << (w.focusWidget() ? w.focusWidget()->objectName().toStdString() : "none");
 }
 
 TALLYRA_ON_BOTH_ENGINES(frmEntitlementsTest);

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 
 using namespace modCommon;
 
@@ -141,6 +142,56 @@ TEST_P(frmHolidaysTest, RemovingCancelsTheChosenHoliday) {
     untouched.cmdCancelOperation_Click();
     untouched.cmdQuit_Click();
     EXPECT_FALSE(untouched.mblnReloadHolidays);
+}
+
+// The removal shows the chosen entry whole, however long (the typed name
+// stops at 50 characters); Enter in the name box saves nothing, since the
+// window has no default button; an addition then takes 50 again.
+TEST_P(frmHolidaysTest, TheRemovalShowsTheWholeEntryAndEnterStartsNoSave) {
+    const QString longName(50, 'N');
+    db.Execute("INSERT INTO Holidays (HolidayDate, HolidayName, EnteredBy, EnteredDate, CancelledBy, CancelledDate) "
+               "VALUES (?, ?, 'ADMIN', 1, '', 0)", {dayNumber(QDate(2004, 12, 26)), longName});
+    frmHolidays w;
+    ASSERT_TRUE(w.Form_Load());
+    w.Form_Activate();
+    for (QPushButton* b : {w.cmdAdd, w.cmdRemove, w.cmdQuit, w.cmdCancelOperation})
+        EXPECT_FALSE(b->isDefault() || b->autoDefault()) << b->objectName().toStdString();
+    w.cmdRemove_Click();
+    w.cboHolidayName->setCurrentIndex(0);
+    w.cboHolidayName_Click(0);
+    EXPECT_EQ(w.txtHolidayName->text(), longName + "  (Sun 26-Dec-2004)");
+    w.cmdCancelOperation_Click();
+
+    w.show();
+    w.cmdAdd_Click();
+    QTest::keyClicks(w.txtHolidayName, QString(60, 'x'));
+    EXPECT_EQ(w.txtHolidayName->text(), QString(50, 'x'));
+    tick(w, line(1, 1));
+    prompter.messages.clear();
+    QTest::keyClick(w.txtHolidayName, Qt::Key_Return);
+    EXPECT_TRUE(prompter.messages.empty());
+    EXPECT_EQ(count("Holidays"), 1);
+    EXPECT_EQ(w.cmdAdd->text(), "SAVE");
+    w.cmdCancelOperation_Click();
+}
+
+// Closed at another workstation: the database says so inside the write,
+// whatever this workstation remembers.
+TEST_P(frmHolidaysTest, AYearClosedAtAnotherWorkstationTakesNoHoliday) {
+    frmHolidays w;
+    ASSERT_TRUE(w.Form_Load());
+    w.Form_Activate();
+    w.cmdAdd_Click();
+    w.txtHolidayName->setText("New Year");
+    tick(w, line(1, 1));
+    db.Execute("UPDATE FiscalYears SET ClosedDate = 46000 WHERE RecordID = ?", {year});
+    prompter.messages.clear();
+    w.cmdAdd_Click();  // Yes to the confirmation
+    ASSERT_EQ(prompter.messages.size(), 2u);
+    EXPECT_EQ(prompter.messages[1].title, "OPERATION DENIED:");
+    EXPECT_EQ(prompter.messages[1].text,
+              "Fiscal year 2025 is closed: its list of statutory holidays can no longer be updated!");
+    EXPECT_EQ(count("Holidays"), 0);
 }
 
 // The year closed by another workstation while the window is open: neither

@@ -8,7 +8,7 @@
 #include <QTcpServer>
 
 namespace {
-constexpr int kStartMs = 15000;
+constexpr int kMailStartMs = 15000;
 }
 
 SmtpSink::SmtpSink(QString folder) : folder_(std::move(folder)) {}
@@ -20,9 +20,9 @@ bool SmtpSink::start() {
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_.start(QStringLiteral("/usr/bin/python3"),
                    {QStringLiteral(TALLYRA_TEST_SUPPORT_DIR "/smtp_sink.py"), folder_});
-    if (!process_.waitForStarted(kStartMs)) return false;
+    if (!process_.waitForStarted(kMailStartMs)) return false;
     while (!process_.canReadLine())
-        if (!process_.waitForReadyRead(kStartMs)) return false;
+        if (!process_.waitForReadyRead(kMailStartMs)) return false;
     port_ = quint16(process_.readLine().trimmed().toUInt());
     return port_ != 0;
 }
@@ -30,7 +30,7 @@ bool SmtpSink::start() {
 void SmtpSink::stop() {
     if (process_.state() == QProcess::NotRunning) return;
     process_.kill();
-    process_.waitForFinished(kStartMs);
+    process_.waitForFinished(kMailStartMs);
 }
 
 QList<ReceivedMail> SmtpSink::received() const {

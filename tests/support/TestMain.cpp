@@ -1,7 +1,12 @@
-// Every test program starts here: one QApplication, the program's end
-// turned into an exception, and a fixed locale so texts compare exactly.
+// Every test program starts here: new files private as in the program, one
+// QApplication, the program's end turned into an exception, a fixed locale
+// so texts compare exactly, and the cheaper key derivation of encrypted
+// test files.
 #include "core/EndProgram.h"
+#include "core/PrivateFiles.h"
+#include "db/KeyDerivation.h"
 #include "support/ChildRole.h"
+#include "support/TestCosts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -18,9 +23,11 @@ int main(int argc, char** argv) {
         QFile::setPermissions(QString::fromUtf8(runtime), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", runtime);
     }
+    privatefiles::KeepNewFilesPrivate();  // as the program does at start
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     setEndProgramThrows(true);
+    dao::testing::SetKeyDerivationRounds(kTestKeyDerivationRounds);
     if (const auto status = runChildRole()) return *status;
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -6,7 +6,9 @@
 #include "core/modCommon.h"
 #include "ui/EmployeesListRefresh.h"
 
+#include <QPushButton>
 #include <QTextEdit>
+#include <QTimer>
 
 using namespace modCommon;
 
@@ -47,6 +49,25 @@ TEST_P(EmployeesListRefreshTest, TheNoticeStandsWhileTheListIsRebuilt) {
     EXPECT_FALSE(txtProgress.isVisibleTo(nullptr));
     EXPECT_EQ(listed(), 1);
     EXPECT_FALSE(RefreshEmployeesList({host, &txtProgress}, year)->rebuilt);  // flag 0 now
+}
+
+// The notice lets events run: a click queued meanwhile on the window does
+// not run inside the rebuild, and the window's inputs come back after it.
+TEST_P(EmployeesListRefreshTest, AClickQueuedDuringTheNoticeWaitsForTheRebuild) {
+    QWidget window;
+    auto* txtProgress = new QTextEdit(&window);
+    auto* button = new QPushButton(&window);
+    auto* off = new QPushButton(&window);
+    off->setEnabled(false);
+    txtProgress->setVisible(false);
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+    QTimer::singleShot(0, button, [&] { button->click(); });
+    ASSERT_TRUE(RefreshEmployeesList({host, txtProgress}, year)->rebuilt);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_FALSE(off->isEnabled()) << "a control off before stays off";
+    EXPECT_TRUE(txtProgress->isEnabled());
 }
 
 TEST_P(EmployeesListRefreshTest, AClosedWorkspaceIsRetriedOnlyByHostsWithTheRule) {

@@ -132,7 +132,7 @@ TEST_F(frmMessageBoxTest, OutlineShowsTheScrollBarAndTheInputLineFiltersItsKeys)
     plain.open();
     EXPECT_FALSE(plain.txtMsgBxInputBox->isVisible());
     EXPECT_FALSE(plain.shpOutlineMessage->isVisible());
-    EXPECT_EQ(plain.txtMsgBxMessage->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_FALSE(plain.txtMsgBxMessage->verticalScrollBar()->isVisible());  // a short text needs none
     plain.reject();
 }
 

@@ -10,7 +10,42 @@ TALLYRA_WINDOW(frmReports, [](WindowSetting&) {
 });
 
 #include "core/modCommon.h"
+#include "reports/ListReport.h"
 #include "reports/frmMail.h"
+#include "ui/MessageBox.h"
+
+#include <QLabel>
+
+// The header of a finished list report, one state per scope label (and the
+// submitted requests list's own organisation label).
+namespace {
+void listReportHeader(frmReports& window, const QString& scopeLabel) {
+    window.lblReportTitle->setText(modCommon::Tr("Report name:", "Nom du rapport:"));
+    window.lblReportSubtitle->setText(modCommon::Tr("Period covered:", "Période couverte:"));
+    window.lblReportScope->setText(scopeLabel);
+}
+const bool listReportStates = [] {
+    for (const char* scope : {"GLOBAL", "ORGANIZATION", "DEPARTMENT", "GROUP", "EMPLOYEE"})
+        windowCatalogue().push_back({QStringLiteral("frmReports, list report, ") + QLatin1String(scope),
+                                     [scope](WindowSetting&) {
+                                         auto window = std::make_unique<frmReports>();
+                                         window->Form_Load();
+                                         for (const reports::ListScopeRow& row : reports::listScopes())
+                                             if (qstrcmp(row.commandWord, scope) == 0)
+                                                 listReportHeader(*window, modCommon::Tr(row.labelEnglish,
+                                                                                         row.labelFrench));
+                                         return std::unique_ptr<QWidget>(std::move(window));
+                                     }});
+    return true;
+}();
+}  // namespace
+
+TALLYRA_WINDOW("frmReports, submitted requests list, ORGANIZATION", [](WindowSetting&) {
+    auto window = std::make_unique<frmReports>();
+    window->Form_Load();
+    listReportHeader(*window, modCommon::Tr("Organization (Division):", "Organisation (Division):"));
+    return window;
+});
 
 namespace {
 QString mailMessage;

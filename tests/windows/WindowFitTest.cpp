@@ -3,10 +3,10 @@
 #include "WindowCatalogue.h"
 
 #include "core/InstallationSettings.h"
-#include "core/PasswordDigest.h"
 #include "core/modCommon.h"
 #include "db/DatabaseSchema.h"
 #include "support/TallyraTest.h"
+#include "support/TestCosts.h"
 #include "ui/CaptionFit.h"
 
 #include <QAbstractButton>
@@ -34,7 +34,7 @@ protected:
         gsFiscalYear = QStringLiteral("2026-2027");
         glUserID = onMain("INSERT INTO Employees (LoginID, Password, FiscalYear, FirstName, FamilyName) "
                           "VALUES ('ADMIN', ?, 0, 'Ada', 'Root')",
-                          {passwords::Digest(QStringLiteral("boss"))})
+                          {FixtureDigest(QStringLiteral("boss"))})
                        .toInt();
         gsUserName = QStringLiteral("ADMIN");
     }

@@ -1,0 +1,114 @@
+// The global schedule of 31 days with every weekday and every regular
+// category, built for the generated organisation (2,000 employees), beside
+// its floor: the one statement that reads the effective records of the
+// chosen categories in those days for every employee. Goal: within 1.5
+// times the floor, the process under 300 MB.
+#include "BenchSupport.h"
+
+#include "core/modCommon.h"
+#include "schedules/ScheduleBuilder.h"
+#include "ui/DataWindow.h"
+#include "ui/FlexGrid.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+constexpr int kDays = 31;
+
+struct Fixture {
+    bench::GeneratedDatabase data;
+    std::vector<qint32> categories;  // the regular (not time-bank) ones
+
+    Fixture() {
+        data = bench::SharedGeneratedDatabase();
+        auto ws = dao::DBEngine::CreateWorkspace();
+        auto db = bench::OpenGenerated(ws, data, true);
+        for (auto rs = db.OpenRecordset(QStringLiteral("SELECT RecordID FROM Categories WHERE FiscalYear = ? AND "
+                                                       "TimeBankRelated = 0 ORDER BY RecordID"),
+                                        {data.organisation.fiscalYear});
+             !rs.isEOF(); rs.MoveNext())
+            categories.push_back(rs.Fields(QStringLiteral("RecordID")).toInt());
+        ws.Close();
+        // The program finds its main database as Tallyra.mdb in gsDatabasePath.
+        const QString folder = QFileInfo(data.file).dir().filePath(QStringLiteral("program"));
+        QDir().mkpath(folder);
+        QFile::remove(QDir(folder).filePath(QStringLiteral("Tallyra.mdb")));
+        QFile::link(data.file, QDir(folder).filePath(QStringLiteral("Tallyra.mdb")));
+        using namespace modCommon;
+        gsDatabasePath = folder;
+        giFiscalYear = data.organisation.fiscalYear;
+        gblnEnglish = -1;
+        giCanGenerateReports = 1;
+        giGlobalLevelRead = 1;
+    }
+    qint32 start() const { return data.organisation.firstDay + 60; }
+};
+
+Fixture& fixture() {
+    static Fixture f;
+    return f;
+}
+
+class BenchWindow : public DataWindow {
+public:
+    BenchWindow() : DataWindow(QStringLiteral("frmSchedules")) {}
+};
+
+void BM_GlobalScheduleOf31Days(benchmark::State& state) {
+    Fixture& f = fixture();
+    const auto scope = schedules::ScopeByWord(QStringLiteral("GLOBAL"));
+    BenchWindow window;
+    window.ConnectToDatabase();
+    for (auto _ : state) {
+        ui::FlexGrid grid(nullptr, 1, 16);
+        schedules::PrepareScheduleGrid(grid);
+        pickers::ScheduleMembers members;
+        schedules::ScheduleFlags flags;
+        schedules::ScheduleSteps steps;
+        steps.askCategories = [&f] {
+            modCommon::glSelectedCategories.fill(0);
+            for (size_t i = 0; i < f.categories.size(); ++i) modCommon::glSelectedCategories[i] = f.categories[i];
+        };
+        steps.askPeriod = [&f, &members] {
+            members.mlStartDate = f.start();
+            members.mlEndDate = f.start() + kDays - 1;
+        };
+        steps.askWeekdays = [] { modCommon::giSelectedWeekdays.fill(1); };
+        schedules::ScheduleBuilder builder(*scope, window, members, flags, grid, steps);
+        builder.Run();
+        if (!flags.mblnCompiled) state.SkipWithError("the schedule was not built");
+        benchmark::DoNotOptimize(grid.rows());
+    }
+    state.counters["resident_MB"] = bench::ResidentBytes() / 1e6;
+    state.SetLabel("file");
+}
+BENCHMARK(BM_GlobalScheduleOf31Days)->Unit(benchmark::kMillisecond);
+
+// The floor: the effective records of the chosen categories in the 31 days
+// of every listed employee, in one statement.
+void BM_FloorOneStatement(benchmark::State& state) {
+    Fixture& f = fixture();
+    QStringList marks;
+    QVariantList params{f.start(), f.start() + kDays - 1};
+    for (qint32 id : f.categories) {
+        marks << QStringLiteral("?");
+        params << id;
+    }
+    params << f.data.organisation.fiscalYear;
+    const QString sql = QStringLiteral("SELECT EmployeeID, RecordDate, WholeDay, TotalDuration FROM Attendance WHERE "
+                                       "RecordDate >= ? AND RecordDate <= ? AND Submitted = 0 AND CancelledDate = 0 "
+                                       "AND CategoryID IN (%1) AND EmployeeID IN (SELECT EmplID FROM Employees_List "
+                                       "WHERE FiscalYear = ?)")
+                            .arg(marks.join(QStringLiteral(", ")));
+    bench::TimeReading(state, f.data, {}, [&](dao::Database db) {
+        return bench::SumOfColumn(db, sql, params, QStringLiteral("WholeDay"));
+    });
+}
+BENCHMARK(BM_FloorOneStatement)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) { return bench::RunBenchmarks(argc, argv); }

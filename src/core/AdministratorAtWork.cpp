@@ -1,0 +1,46 @@
+#include "core/AdministratorAtWork.h"
+
+#include "core/Environment.h"
+#include "core/modCommon.h"
+#include "db/DatabaseSchema.h"
+#include "db/ResumeNext.h"
+
+namespace atwork {
+
+bool Mark(dao::Database db, const char* status) {
+    // Only a row at rest is marked: another workstation's mark stays its own,
+    // and a run that marked nothing takes nothing back.
+    bool marked = false;
+    ResumeNext().Step([&] {
+        db.Execute(QStringLiteral("UPDATE SAC SET Status = ?, StatusDateTime = ? WHERE Status = ?"),
+                   {QString::fromLatin1(status), float(dayNumberWithFraction(environment().now())),
+                    QString::fromLatin1(schema::kSacStatusAtRest)});
+        marked = db.RecordsAffected() > 0;
+    });
+    return marked;
+}
+
+void Unmark(dao::Database db) {
+    ResumeNext().Step([&] {
+        db.Execute(QStringLiteral("UPDATE SAC SET Status = ?, StatusDateTime = ? WHERE Status IN (?, ?)"),
+                   {QString::fromLatin1(schema::kSacStatusAtRest), float(dayNumberWithFraction(environment().now())),
+                    QString::fromLatin1(kCreatingYear), QString::fromLatin1(kClosingYear)});
+    });
+}
+
+QString Notice(const QString& status) {
+    const bool english = modCommon::gblnEnglish == -1;
+    if (status == QLatin1String(kClosingYear))
+        return english ? QStringLiteral("The administrator is closing a fiscal year: the other workstations' changes "
+                                        "wait until the closing is over.")
+                       : QStringLiteral("L'administrateur est en train de fermer une année fiscale: les modifications "
+                                        "des autres postes attendent la fin de la fermeture.");
+    if (status == QLatin1String(kCreatingYear))
+        return english ? QStringLiteral("The administrator is creating a new fiscal year: the other workstations' "
+                                        "changes wait until the creation is over.")
+                       : QStringLiteral("L'administrateur est en train de créer une nouvelle année fiscale: les "
+                                        "modifications des autres postes attendent la fin de la création.");
+    return {};
+}
+
+} // namespace atwork

@@ -1,0 +1,54 @@
+#include "core/RightsNow.h"
+
+#include "core/modCommon.h"
+
+using namespace modCommon;
+
+namespace rights {
+
+bool ReadNow(dao::Database db) {
+    if (glUserID <= 0 || gsUserName.isEmpty()) return false;
+    dao::Recordset row = db.OpenRecordset(
+        QStringLiteral("SELECT * FROM Employees WHERE RecordID = ? AND LoginID = ? AND DeactivatedDate = 0"),
+        {glUserID, gsUserName});
+    if (row.isEOF()) return false;
+    auto value = [&](const char* column) { return row.Fields(QLatin1String(column)).toInt(); };
+    // Read in full before anything changes, so a failed read leaves them whole.
+    const Int16 organization = Int16(value("OrganizationID"));
+    const qint32 department = value("DepartmentID");
+    const qint32 group = value("GroupID");
+    // A right lost since the login is lost at once; one gained waits for
+    // the next login or year move, which read the row in full.
+    std::array<Int16, 25> now{};
+    for (std::size_t i = 0; i < now.size(); ++i)
+        now[i] = Int16(value(Rights()[i].column) != 0 && *Rights()[i].value == 1 ? 1 : 0);
+    giUserOrganization = organization;
+    glUserDepartment = department;
+    glUserGroup = group;
+    for (std::size_t i = 0; i < now.size(); ++i) *Rights()[i].value = now[i];
+    return true;
+}
+
+} // namespace rights
+
+namespace rights {
+
+void RequireNow(dao::Database db, const std::function<bool()>& allowed) {
+    if (ReadNow(db) && (!allowed || allowed())) return;
+    throw dao::DaoError(errNoLongerAllowed,
+                        gblnEnglish == -1
+                            ? QStringLiteral("You are no longer authorized to make this change: your rights were "
+                                             "changed or your access was withdrawn.")
+                            : QStringLiteral("Vous n'êtes plus autorisé(e) à effectuer cette modification: vos droits "
+                                             "ont été changés ou votre accès a été retiré."));
+}
+
+Target EmployeeTarget(dao::Database db, qint32 employee) {
+    dao::Recordset row = db.OpenRecordset(
+        QStringLiteral("SELECT OrganizationID, DepartmentID, GroupID FROM Employees WHERE RecordID = ?"), {employee});
+    if (row.isEOF()) return {};
+    return {qint16(row.Fields(QStringLiteral("OrganizationID")).toInt()), row.Fields(QStringLiteral("DepartmentID")).toInt(),
+            row.Fields(QStringLiteral("GroupID")).toInt(), employee};
+}
+
+} // namespace rights

@@ -1,0 +1,25 @@
+#pragma once
+// Engine errors beside those of DaoError.h: a database that cannot be
+// reached and a damaged file, the rules that group errors for the windows,
+// and the language of the standard descriptions.
+#include "db/DaoError.h"
+
+#include <functional>
+
+namespace dao {
+
+// A lost connection: the server stopped or cannot be reached again, or the
+// database file's folder went away. The next action may succeed.
+inline constexpr long errDatabaseUnreachable = 3043;
+// The database file is damaged (its pages cannot be read as written).
+inline constexpr long errDamagedFile = 3049;
+
+inline bool isUnreachable(long number) { return number == errDatabaseUnreachable || number == errServerUnavailable; }
+// Worth another try later, with what the user typed kept.
+inline bool isRetryable(long number) { return isBusy(number) || isUnreachable(number); }
+
+// Where the engine learns the user's language: the standard descriptions
+// are written in French while `french` answers true. Numbers stay.
+void setFrenchTexts(std::function<bool()> french);
+
+} // namespace dao

@@ -1,0 +1,184 @@
+#include "employees/ExportCommand.h"
+
+#include "core/Environment.h"
+#include "core/modCommon.h"
+#include "employees/EmployeeExportRun.h"
+#include "ui/DataWindow.h"
+#include "ui/MessageBox.h"
+#include "ui/Prompter.h"
+#include "ui/WaitCursor.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+using namespace modCommon;
+
+namespace employees {
+
+namespace {
+
+const QString kCrLf2 = QStringLiteral("\r\n\r\n");
+
+bool ExportEnglish() { return gblnEnglish == -1; }
+
+bool Confirmed(const QString& name) {
+    const QString text =
+        ExportEnglish()
+            ? QStringLiteral("This feature of the system is to be used only in environments where each division has "
+                             "its own database. If what you want to do is transfer an employee from one department to "
+                             "another or from one group to another WITHIN YOUR OWN DIVISION, then you should use the "
+                             "«TRANSFER» option in the «Update list of employees» program.") +
+                  kCrLf2 + QStringLiteral("If you EXPORT ") + name +
+                  QStringLiteral(" from your database, he/she will be deactivated and his/her employee information "
+                                 "will be stored into a data file. That data file will then be used to IMPORT this "
+                                 "employee into another database.") +
+                  kCrLf2 + QStringLiteral("Do you really wish to export ") + name +
+                  QStringLiteral(" to another database?")
+            : QStringLiteral("Cette fonction du système ne doit être utilisée que dans les environnements où chaque "
+                             "division a sa propre banque de données. Si vous souhaitez seulement transférer un(e) "
+                             "employé(e) d'un département à un autre ou d'un groupe à un autre À L'INTÉRIEUR DE VOTRE "
+                             "DIVISION, vous devriez alors utiliser l'option «TRANSFÉRER» à l'intérieur du «Programme "
+                             "de mise à jour de la liste des employés».") +
+                  kCrLf2 + QStringLiteral("Si vous EXPORTEZ ") + name +
+                  QStringLiteral(" de votre banque de données, il/elle sera désactivé(e) et l'information qui le/la "
+                                 "concerne sera inscrite dans un fichier. Ce fichier pourra ensuite être utilisé pour "
+                                 "IMPORTER ") +
+                  name + QStringLiteral(" dans une nouvelle banque de données.") + kCrLf2 +
+                  QStringLiteral("Souhaitez-vous vraiment exporter ") + name +
+                  QStringLiteral(" vers une autre banque de données?");
+    gblnOutlineMessage = -1;
+    ShowMessage(Tr("CONFIRM:", "VEUILLEZ CONFIRMER:"), text, ExportEnglish() ? 4 : 9, 2);
+    gblnOutlineMessage = 0;
+    return giMessageResult != 7;
+}
+
+QString ChooseFile(const QString& name) {
+    ui::FileDialogRequest request;
+    request.save = true;
+    request.confirmOverwrite = false;  // the command asks itself
+    request.caption = Tr("Save in", "Sauvegarder dans:");
+    request.folder = QDir::home().filePath(name + QStringLiteral(".exp"));
+    request.filter = QStringLiteral("exp(*.exp)");
+    return AcceptedExportFile(ui::prompter().fileDialog(request));
+}
+
+bool MayReplace(const QString& file) {
+    if (!QFileInfo::exists(file)) return true;
+    ShowMessage(Tr("WARNING:", "ATTENTION:"),
+                file + kCrLf2 + Tr("This file already exists!", "Ce fichier existe déjà!") + kCrLf2 +
+                    Tr("Replace existing file?", "Souhaitez-vous le remplacer?"),
+                ExportEnglish() ? 4 : 9, 2);
+    return giMessageResult == 6;
+}
+
+void ShowSuccess(const QString& name, const QString& file) {
+    const QString text =
+        ExportEnglish()
+            ? name + QStringLiteral(" has been deactivated in you database and his/her information has been saved in "
+                                    "the following data file:") +
+                  kCrLf2 + file + kCrLf2 + QStringLiteral("Make sure to transmit this data file to ") + name +
+                  QStringLiteral("'s new employer as they will need it to IMPORT him/her in their own database.")
+            : name + QStringLiteral(" a été désactivé(e) dans votre banque de données et l'information qui le/la "
+                                    "concerne a été sauvegardée dans le fichier suivant:") +
+                  kCrLf2 + file + kCrLf2 + QStringLiteral("Assurez-vous de transmettre ce fichier au nouvel employeur de ") +
+                  name + QStringLiteral(" afin qu'il puisse IMPORTER cet(te) employé(e) dans sa propre banque de données.");
+    ShowMessage(Tr("OPERATION SUCCESSFUL!", "OPÉRATION COMPLÉTÉE AVEC SUCCÈS!"), text, 0, 3);
+}
+
+void ShowUnableToProceed(long number, const QString& description) {
+    ShowMessage(Tr("UNABLE TO PROCEED:", "CETTE OPÉRATION NE PEUT ÊTRE COMPLÉTÉE:"),
+                Tr("The following error has occurred:", "L'erreur suivante est survenue:") + kCrLf2 +
+                    QString::number(number) + QStringLiteral(": ") + description,
+                0, 2);
+}
+
+void ShowRecordError(long number, const QString& description) {
+    ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
+                Tr("The following error has occurred as the selected record was being modified:",
+                   "L'erreur suivante est survenue au moment où l'enregistrement sélectionné était modifié:") +
+                    kCrLf2 + QString::number(number) + QStringLiteral(": ") + description + kCrLf2 +
+                    Tr("Please try again and if the problem persists, contact your system administrator.",
+                       "Veuillez essayer à nouveau et si le problème persiste, contactez votre administrateur du "
+                       "système."),
+                0, 0);
+}
+
+void ShowValueRefused(const QString& name, const ExportRunResult& r) {
+    const QString place = r.table + QStringLiteral(", ") + Tr("record ", "enregistrement ") +
+                          QString::number(r.record) + QStringLiteral(", ") + Tr("field ", "champ ") + r.field;
+    ShowMessage(Tr("UNABLE TO PROCEED:", "CETTE OPÉRATION NE PEUT ÊTRE COMPLÉTÉE:"),
+                Tr("The data of ", "Les données de ") + name +
+                    Tr(" hold a value that the export file cannot carry (the sign «®», a line break or a character "
+                       "outside the file's character set):",
+                       " contiennent une valeur que le fichier d'exportation ne peut transporter (le signe «®», un "
+                       "saut de ligne ou un caractère hors du jeu de caractères du fichier):") +
+                    kCrLf2 + place + kCrLf2 +
+                    Tr("Correct this value and export again. Nothing was written and the employee remains active.",
+                       "Corrigez cette valeur et exportez à nouveau. Rien n'a été écrit et l'employé(e) demeure "
+                       "actif(ve)."),
+                0, 2);
+}
+
+void ShowResult(const ExportCommandLinks& links, const QString& file, const ExportRunResult& r) {
+    using Outcome = ExportRunResult::Outcome;
+    switch (r.outcome) {
+    case Outcome::Exported: ShowSuccess(links.employeeName, file); break;
+    case Outcome::Denied:
+        if (links.refused) links.refused(r.notAdministrator);
+        break;
+    case Outcome::ValueRefused: ShowValueRefused(links.employeeName, r); break;
+    case Outcome::FileFailed: ShowUnableToProceed(r.number, r.description); break;
+    case Outcome::RecordFailed: ShowRecordError(r.number, r.description); break;
+    }
+}
+
+} // namespace
+
+QString AcceptedExportFile(const QString& chosen) {
+    if (chosen.isEmpty()) return {};
+    QString file = chosen;
+    if (!QFileInfo(file).fileName().contains(QLatin1Char('.'))) file += QStringLiteral(".exp");
+    const QString title = QFileInfo(file).fileName();
+    if (title.size() == 4 || !title.endsWith(QLatin1String(".exp"))) return {};
+    return file;
+}
+
+void ExportEmployeeCommand(const ExportCommandLinks& links) {
+    links.employeeToExport = 0;
+    links.employeeName.clear();
+
+    gblnSelectEmployeeToExport = -1;
+    links.suspendTimer = true;
+    if (links.selectEmployee) links.selectEmployee();
+    gblnSelectEmployeeToExport = 0;
+    links.suspendTimer = false;
+    if (links.employeeToExport == 0) return;
+
+    if (!Confirmed(links.employeeName)) return;
+    const QString file = ChooseFile(links.employeeName);
+    if (file.isEmpty() || !MayReplace(file)) return;
+
+    links.suspendTimer = true;
+    if (links.deactivateAllControls) links.deactivateAllControls();
+    ExportRunResult result;
+    {
+        WaitCursor wait;
+        links.main.ConnectToDatabase();
+        ExportRunRequest request;
+        request.employee = links.employeeToExport;
+        request.fiscalYear = giFiscalYear;
+        request.file = file;
+        request.userId = glUserID;
+        request.user = gsUserName;
+        request.today = environment().today();
+        request.regional = environment().systemLocale();
+        request.english = ExportEnglish();
+        result = RunEmployeeExport(links.main.datAbsence.database(), request);
+    }
+    ShowResult(links, file, result);
+    links.suspendTimer = false;
+    if (links.activateAllowedControls) links.activateAllowedControls();
+    DisconnectPassingOver(links.main);
+}
+
+} // namespace employees

@@ -1,0 +1,31 @@
+#pragma once
+// The families that run on the list report frame (ListReport.h), each one
+// value: its commands, texts, columns, record statement and row builders.
+#include "reports/ListReport.h"
+
+namespace reports {
+
+// "SUBMITTED LIST …": the requests for leave of the period with their state.
+const ListFamily& SubmittedRequestsList();
+// "CANCELLED RECORDS LIST …": the records cancelled other than by a denial.
+const ListFamily& CancelledRecordsList();
+
+// "REGULAR CATEGORY LIST …": the live records under the chosen categories,
+// never a time-bank one, with each section's total.
+const ListFamily& RecordsByCategoryList();
+// "TIME BANK RECORDS …": the live records under the time-bank categories,
+// durations as magnitudes and each section's signed total.
+const ListFamily& TimeBankRecordsList();
+
+// A section's total as the two lists show it: with the whole days of the
+// employee's daily hours when he has some (" days " / " jours "), signed.
+QString SectionTotalText(float total, float dailyHours);
+
+// The status column of a submitted request and its decision's day and maker.
+struct RequestState {
+    QString status, day, by;
+};
+RequestState RequestStateText(int requestStatus, double approved, const QString& approvedBy, double denied,
+                              const QString& deniedBy, bool english);
+
+}  // namespace reports

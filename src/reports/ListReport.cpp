@@ -1,0 +1,446 @@
+#include "reports/ListReport.h"
+
+#include "core/Environment.h"
+#include "core/TimeConversion.h"
+#include "core/modCommon.h"
+#include "reports/PickerCallers.h"
+#include "reports/CategoryChoice.h"
+#include "reports/ListFamilies.h"
+#include "reports/ReportCommands.h"
+#include "reports/ReportMailing.h"
+#include "reports/ReportRun.h"
+#include "reports/frmReports.h"
+#include "ui/DataWindow.h"
+#include "ui/MessageBox.h"
+
+#include <QSet>
+
+#include <cmath>
+
+using namespace modCommon;
+
+namespace reports {
+
+namespace {
+
+std::function<void(int)>& employeeRowHook() {
+    static std::function<void(int)> hook;
+    return hook;
+}
+
+// The employees' condition and order over Employees_List (its columns
+// prefixed by `table`), with the fiscal year and the member bound.
+struct EmployeeFilter {
+    QString where;
+    QString order;
+    QVariantList params;
+};
+
+EmployeeFilter employeeFilter(const ListScopeRow& row, qint32 member, bool english, const QString& table) {
+    EmployeeFilter f;
+    f.where = table + QStringLiteral("FiscalYear = ?");
+    f.params << giFiscalYear;
+    if (row.listColumn) {
+        f.where += QStringLiteral(" AND ") + table + QLatin1String(row.listColumn) + QStringLiteral(" = ?");
+        f.params << member;
+    }
+    QStringList keys;
+    for (const QString& key : english ? row.englishOrder : row.frenchOrder)
+        keys << table + key + QStringLiteral(" COLLATE LOCALE");
+    keys << table + QStringLiteral("EmplID");
+    f.order = keys.join(QStringLiteral(", "));
+    return f;
+}
+
+QString employeeListSql(const EmployeeFilter& f, bool english) {
+    const QString lang = english ? QStringLiteral("English") : QStringLiteral("French");
+    return QStringLiteral("SELECT OrgID, DeptID, GroupID, EmplID, EMail, Org%1Name AS Org, Dept%1Name AS Dept, "
+                          "Group%1Name AS Grp, FamilyName, FirstName, DailyHours, CanViewComments, CanViewHidden "
+                          "FROM Employees_List WHERE ")
+               .arg(lang) +
+           f.where + QStringLiteral(" ORDER BY ") + f.order;
+}
+
+// A statement run through the window's data control with its one reconnect;
+// an empty result is no error.
+void openRows(DataWindow& data, ResumeNext& err, const QString& sql, const QVariantList& params) {
+    OpenQueryWithRetry(data, err, sql, params);
+    if (err.Number() == dao::errNoCurrentRecord) err.Clear();
+}
+
+// Restores gsngHoursWorkedDaily on every way out of a report.
+class DailyHoursKept {
+public:
+    DailyHoursKept() : kept_(gsngHoursWorkedDaily) {}
+    ~DailyHoursKept() { gsngHoursWorkedDaily = kept_; }
+    DailyHoursKept(const DailyHoursKept&) = delete;
+    DailyHoursKept& operator=(const DailyHoursKept&) = delete;
+
+private:
+    float kept_;
+};
+
+class Run {
+public:
+    Run(ListReportHost& host, const ListFamily& family, ListScope scope, RecordReading reading)
+        : host_(host), family_(family), scope_(listScope(scope)), reading_(reading), run_(host.Run()),
+          members_(host.Members()), english_(gblnEnglish == -1) {}
+
+    void operator()() {
+        DailyHoursKept dailyHours;
+        run_.mblnBuildingReport = true;
+        const bool knownOnEntry = !scope_.pickerFlag || ScopeMember(scope_.scope, members_) != 0;
+        if (knownOnEntry && !host_.ScopeInReach()) return;
+        if (!host_.ReportPreparation()) return;
+        if (!knownOnEntry) {
+            ask(*scope_.pickerFlag);
+            if (ScopeMember(scope_.scope, members_) == 0) return cancel();
+            if (!host_.ScopeInReach()) return;
+        }
+        if (family_.asksCategories) {
+            ask(gblnSelectCategories);
+            if (gsSelectedCategories.isEmpty() || pickers::SelectedCategoryIds().empty()) return cancel();
+        }
+        host_.AskPeriod();
+        if (members_.mlStartDate == 0) return cancel();
+        if (!readEmployees()) return;
+        writeHeadings();
+        if (family_.beforeSections) family_.beforeSections(run_);
+        QVector<ReportColumn> columns;
+        for (const ListColumn& c : family_.columns)
+            columns.push_back({english_ ? QString::fromUtf8(c.english) : QString::fromUtf8(c.french), c.factor,
+                               c.align});
+        host_.Grid().setHeader(columns, host_.XWidth());
+        if (!addSections()) return;
+        run_.mblnReportCompleted = true;
+        host_.Progress(QString());
+        run_.mblnBuildingReport = false;
+    }
+
+private:
+    void ask(qint16& flag) {
+        flag = -1;
+        struct Clear {
+            qint16& flag;
+            ~Clear() { flag = 0; }
+        } clear{flag};
+        host_.AskCriteria();
+    }
+
+    void cancel() { run_.mblnReportCancelled = true; }
+
+    void fail(const ResumeNext& err) {
+        host_.Progress(QString());
+        host_.ShowFailure(err.Text());
+    }
+
+    // The employees of the scope, each once and in order. A reconnect while
+    // the list is read starts it again from its first row with the counters
+    // cleared.
+    bool readEmployees() {
+        const EmployeeFilter filter =
+            employeeFilter(scope_, ScopeMember(scope_.scope, members_), english_, QString());
+        const QString sql = employeeListSql(filter, english_);
+        ResumeNext err;
+        for (int restarts = 0;; ++restarts) {
+            openRows(host_.Data(), err, sql, filter.params);
+            if (err.Number() != 0) break;
+            clearEmployees();
+            if (readEmployeeRows(err)) return true;
+            if (!IsReconnectError(err.Number()) || restarts == 2) break;
+            err.Clear();
+            host_.Data().ConnectToDatabase();
+        }
+        fail(err);
+        return false;
+    }
+
+    void clearEmployees() {
+        slots_.clear();
+        run_.mlEmployeesInReport = run_.mlEmployeesWithEMail = 0;
+        run_.mblnSomeCannotViewHidden = run_.mblnSomeCannotViewComments = false;
+    }
+
+    bool readEmployeeRows(ResumeNext& err) {
+        dao::Recordset& rs = host_.Data().datAbsence.recordset();
+        for (;;) {
+            bool atEnd = true;
+            if (!err.Step([&] { atEnd = rs.isEOF(); })) return false;
+            if (atEnd) return true;
+            EmployeeSlot slot;
+            if (!err.Step([&] { slot = employeeSlot(rs); })) return false;
+            store(slot);
+            if (employeeRowHook()) employeeRowHook()(int(slots_.size()) - 1);
+            if (!err.Step([&] { rs.MoveNext(); })) return false;
+        }
+    }
+
+    static EmployeeSlot employeeSlot(const dao::Recordset& rs) {
+        auto text = [&rs](const char* name) { return rs.Fields(QLatin1String(name)).toString(); };
+        auto number = [&rs](const char* name) { return rs.Fields(QLatin1String(name)).toInt(); };
+        EmployeeSlot s;
+        s.organization = text("Org");
+        s.department = text("Dept");
+        s.departmentId = number("DeptID");
+        s.dailyHours = float(rs.Fields(QStringLiteral("DailyHours")).toDouble());
+        s.group = text("Grp");
+        s.groupId = number("GroupID");
+        s.employee = text("FamilyName") + QStringLiteral(", ") + text("FirstName");
+        s.employeeId = number("EmplID");
+        s.canViewComments = number("CanViewComments");
+        s.canViewHidden = number("CanViewHidden");
+        s.eMail = text("EMail");
+        return s;
+    }
+
+    void store(const EmployeeSlot& slot) {
+        slots_.push_back(slot);
+        ++run_.mlEmployeesInReport;
+        if (family_.keepsComments && slot.canViewComments == 0) run_.mblnSomeCannotViewComments = true;
+        if (slot.canViewHidden == 0) run_.mblnSomeCannotViewHidden = true;
+        // The mailing's own rule for an address it can use.
+        if (UsableAddress(slot.eMail)) ++run_.mlEmployeesWithEMail;
+    }
+
+    void writeHeadings() {
+        const QLocale locale = environment().systemLocale();
+        auto day = [&locale](qint32 d) { return locale.toString(dateFromDayNumber(d), QStringLiteral("ddd dd-MMM-yyyy")); };
+        ReportHeadings h;
+        h.titleLabel = Tr("Report name:", "Nom du rapport:");
+        h.title = Tr(family_.titleEnglish, family_.titleFrench);
+        h.subtitleLabel = Tr("Period covered:", "Période couverte:");
+        h.subtitle = Tr("From ", "Du ") + day(members_.mlStartDate) + Tr(" to ", " au ") + day(members_.mlEndDate);
+        const char* frenchLabel = scope_.scope == ListScope::Organization && family_.frenchOrganizationLabel
+                                      ? family_.frenchOrganizationLabel
+                                      : scope_.labelFrench;
+        h.scopeLabel = Tr(scope_.labelEnglish, frenchLabel);
+        h.scope = scopeText();
+        host_.WriteHeadings(h);
+    }
+
+    QString scopeText() const {
+        if (scope_.scope == ListScope::Global)
+            return Tr("All organizations, departments, groups and employees",
+                      "Toutes les organisations, tous les départements, groupes et employés");
+        if (slots_.empty()) return {};
+        const EmployeeSlot& first = slots_.front();
+        switch (scope_.scope) {
+        case ListScope::Organization: return first.organization;
+        case ListScope::Department: return first.department;
+        case ListScope::Group: return first.group;
+        default: return first.employee;
+        }
+    }
+
+    // ---- sections ----
+
+    QString recordSql(QVariantList& params, bool wholeScope) const {
+        const RecordQuery& q = family_.records;
+        QString sql = QStringLiteral("SELECT ");
+        EmployeeFilter filter;
+        if (wholeScope) {
+            filter = employeeFilter(scope_, ScopeMember(scope_.scope, members_), english_,
+                                    QStringLiteral("Employees_List."));
+            sql += QStringLiteral("Employees_List.EmplID AS SectionEmployee, ") + q.columns +
+                   QStringLiteral(" FROM Employees_List INNER JOIN Attendance ON Attendance.EmployeeID = "
+                                  "Employees_List.EmplID") +
+                   q.joins + QStringLiteral(" WHERE ") + filter.where;
+            params = filter.params;
+        } else {
+            sql += q.columns + QStringLiteral(" FROM Attendance") + q.joins +
+                   QStringLiteral(" WHERE Attendance.EmployeeID = ?");
+            params << qint32(0);  // each section's employee
+        }
+        sql += QStringLiteral(" AND ") + q.dateColumn + QStringLiteral(" BETWEEN ? AND ?");
+        params << members_.mlStartDate << members_.mlEndDate;
+        if (q.conditions) {
+            const QString more = q.conditions(params);
+            if (!more.isEmpty()) sql += QStringLiteral(" AND ") + more;
+        }
+        sql += QStringLiteral(" ORDER BY ") + (wholeScope ? filter.order + QStringLiteral(", ") : QString()) + q.order;
+        return sql;
+    }
+
+    bool addSections() {
+        ResumeNext err;
+        const bool wholeScope = reading_ == RecordReading::WholeScope;
+        QVariantList params;
+        QString sql;
+        if (wholeScope && !slots_.empty()) {
+            sql = recordSql(params, true);
+            openRows(host_.Data(), err, sql, params);
+            if (err.Number() != 0) {
+                fail(err);
+                return false;
+            }
+        } else if (!wholeScope) {
+            sql = recordSql(params, false);
+        }
+        // Employees not reached yet: a record of anyone else (a list changed
+        // between the two reads) is passed over.
+        QSet<qint32> ahead;
+        for (const EmployeeSlot& slot : slots_) ahead.insert(slot.employeeId);
+        for (const EmployeeSlot& slot : slots_) {
+            host_.Progress(Tr("Compiling report for ", "Compilation du rapport de ") + slot.employee +
+                           Tr("...", " en cours..."));
+            addHeadings(slot);
+            SectionContext section{slot, run_, members_, english_};
+            if (!wholeScope) {
+                params[0] = slot.employeeId;
+                openRows(host_.Data(), err, sql, params);
+                if (err.Number() != 0) {
+                    fail(err);
+                    return false;
+                }
+            }
+            if (!addRecords(section, wholeScope, ahead, err)) {
+                fail(err);
+                return false;
+            }
+            ahead.remove(slot.employeeId);
+            closeSection(section);
+            gsngHoursWorkedDaily = dailyHoursAtStart_;
+        }
+        return true;
+    }
+
+    void addHeadings(const EmployeeSlot& slot) {
+        ReportGrid& grid = host_.Grid();
+        grid.addEmptyRow();
+        run_.miMergedColumns = 7;
+        run_.miMergedRowHeight = ReportGrid::kHeadingHeight;
+        auto heading = [this](const QString& text, RowKind kind) {
+            run_.msMergedRowText = text;
+            host_.AddMergedRow(kind);
+        };
+        heading(organizationLabel(english_) + slot.organization, RowKind::Heading);
+        if (slot.departmentId > 0) heading(departmentLabel(english_) + slot.department, RowKind::Heading);
+        if (slot.groupId > 0) heading(groupLabel(english_) + slot.group, RowKind::Heading);
+        heading(employeeLabel(english_) + slot.employee, RowKind::Heading);
+        heading(slot.eMail, RowKind::EMail);
+    }
+
+    // The section's records: all of them from its own statement, or those
+    // of its employee where the scope's statement stands.
+    bool addRecords(SectionContext& section, bool wholeScope, const QSet<qint32>& ahead, ResumeNext& err) {
+        dao::Recordset& rs = host_.Data().datAbsence.recordset();
+        for (;;) {
+            bool atEnd = true;
+            if (!err.Step([&] { atEnd = rs.isEOF(); })) return false;
+            if (atEnd) return true;
+            if (wholeScope) {
+                qint32 owner = 0;
+                if (!err.Step([&] { owner = rs.Fields(QStringLiteral("SectionEmployee")).toInt(); })) return false;
+                if (owner != section.employee.employeeId) {
+                    if (ahead.contains(owner)) return true;  // the next employee's records
+                    if (!err.Step([&] { rs.MoveNext(); })) return false;
+                    continue;
+                }
+            }
+            QString row;
+            if (!err.Step([&] { row = family_.detailRow(rs, section); })) return false;
+            host_.Grid().addDetailRow(row);
+            ++section.records;
+            if (!err.Step([&] { rs.MoveNext(); })) return false;
+        }
+    }
+
+    void closeSection(const SectionContext& section) {
+        if (section.records == 0)
+            host_.Grid().addNoRecordsRow(Tr(family_.emptyEnglish, family_.emptyFrench));
+        else if (family_.closingRow)
+            family_.closingRow(host_.Grid(), section);
+    }
+
+    ListReportHost& host_;
+    const ListFamily& family_;
+    const ListScopeRow& scope_;
+    RecordReading reading_;
+    ReportRun& run_;
+    pickers::ReportMembers& members_;
+    bool english_;
+    float dailyHoursAtStart_ = gsngHoursWorkedDaily;
+    std::vector<EmployeeSlot> slots_;
+};
+
+}  // namespace
+
+const std::array<ListScopeRow, 5>& listScopes() {
+    // The scope table: who the report is for, the rows of Employees_List, their
+    // order and the header's scope line.
+    static const std::array<ListScopeRow, 5> scopes = {{
+        {ListScope::Global, "GLOBAL", nullptr, nullptr,
+         {"OrgEnglishName", "DeptEnglishName", "GroupEnglishName", "FamilyName", "FirstName"},
+         {"OrgFrenchName", "DeptFrenchName", "GroupFrenchName", "FamilyName", "FirstName"}, "Report scope:",
+         "Portée du rapport:"},
+        {ListScope::Organization, "ORGANIZATION", &gblnSelectOrganization, "OrgID",
+         {"DeptEnglishName", "GroupEnglishName", "FamilyName", "FirstName"},
+         {"DeptFrenchName", "GroupFrenchName", "FamilyName", "FirstName"}, "Organization (Division):",
+         "Organisation (division):"},
+        {ListScope::Department, "DEPARTMENT", &gblnSelectDepartment, "DeptID",
+         {"GroupEnglishName", "FamilyName", "FirstName"}, {"GroupFrenchName", "FamilyName", "FirstName"},
+         "Department:", "Département:"},
+        {ListScope::Group, "GROUP", &gblnSelectGroup, "GroupID", {"FamilyName", "FirstName"},
+         {"FamilyName", "FirstName"}, "Group:", "Groupe:"},
+        {ListScope::Employee, "EMPLOYEE", &gblnSelectEmployee, "EmplID", {"FamilyName", "FirstName"},
+         {"FamilyName", "FirstName"}, "Employee:", "Employé(e):"},
+    }};
+    return scopes;
+}
+
+const ListScopeRow& listScope(ListScope scope) { return listScopes()[size_t(scope)]; }
+
+qint32 ScopeMember(ListScope scope, const pickers::ReportMembers& m) {
+    switch (scope) {
+    case ListScope::Organization: return m.miOrganization;
+    case ListScope::Department: return m.mlDepartment;
+    case ListScope::Group: return m.mlGroup;
+    case ListScope::Employee: return m.mlEmployee;
+    case ListScope::Global: break;
+    }
+    return 0;
+}
+
+void RunListReport(ListReportHost& host, const ListFamily& family, ListScope scope, RecordReading reading) {
+    Run(host, family, scope, reading)();
+}
+
+void RegisterListFamily(ReportRegistry& registry, const ListFamily& family) {
+    for (const ListScopeRow& row : listScopes()) {
+        const ListScope scope = row.scope;
+        registry.add(family.commandPrefix + QLatin1Char(' ') + QLatin1String(row.commandWord),
+                     [&family, scope](frmReports& window) { RunListReport(window, family, scope); });
+    }
+}
+
+void RegisterListReports(ReportRegistry& registry) {
+    RegisterListFamily(registry, SubmittedRequestsList());
+    RegisterListFamily(registry, CancelledRecordsList());
+    RegisterListFamily(registry, RecordsByCategoryList());
+    RegisterListFamily(registry, TimeBankRecordsList());
+}
+
+QString DayText(qint32 day) {
+    return environment().systemLocale().toString(dateFromDayNumber(day), QStringLiteral("dd-MMM-yyyy"));
+}
+
+QString MomentDayText(double moment) {
+    if (moment == 0) return {};
+    return DayText(qint32(std::floor(moment)));
+}
+
+QString HoursText(double hours) {
+    const float dailyHours = gsngHoursWorkedDaily;
+    gsngHours = 0;
+    gsngMinutes = 0;
+    gsngDecimalHours = 0;
+    gblnShowDays = 0;
+    gsTimeText = QString::number(hours, 'g', 9);
+    ConvertTime();
+    gsngHoursWorkedDaily = dailyHours;
+    return gsTimeText;
+}
+
+void setEmployeeRowHook(std::function<void(int row)> hook) { employeeRowHook() = std::move(hook); }
+
+}  // namespace reports

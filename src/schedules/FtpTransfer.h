@@ -1,0 +1,55 @@
+#pragma once
+// One upload of a schedule page with its read-back, through libcurl FTP on
+// a thread of its own so that the dialog can ask its questions meanwhile:
+// the page is stored under its name in the folder, then fetched back into
+// memory and compared byte for byte. Explicit TLS when the server offers
+// it, with its certificate checked. The login and password stay in memory.
+#include <QByteArray>
+#include <QString>
+#include <atomic>
+#include <memory>
+#include <thread>
+
+namespace schedules {
+
+struct FtpTarget {
+    QString host;
+    QString username;
+    QString password;
+    QString folder;
+    QString fileName;
+    QString caFile;  // a certificate authority to trust; empty: the system's
+};
+
+class FtpTransfer {
+public:
+    enum class Phase { Upload, ReadBack, Done };
+
+    FtpTransfer(FtpTarget target, QByteArray page);
+    // Cancels a transfer still running and waits for its thread.
+    ~FtpTransfer();
+    FtpTransfer(const FtpTransfer&) = delete;
+    FtpTransfer& operator=(const FtpTransfer&) = delete;
+
+    Phase phase() const { return phase_.load(); }
+    bool done() const { return phase() == Phase::Done; }
+    // Stops the transfer at its next step.
+    void cancel() { cancelled_ = true; }
+    // Once done: the page came back equal to what was sent.
+    bool verified() const { return verified_; }
+    // Once done and not verified: what went wrong.
+    const QString& error() const { return error_; }
+
+private:
+    void Run();
+
+    FtpTarget target_;
+    QByteArray page_;
+    std::atomic<Phase> phase_{Phase::Upload};
+    std::atomic<bool> cancelled_{false};
+    bool verified_ = false;
+    QString error_;
+    std::thread thread_;
+};
+
+} // namespace schedules

@@ -1,0 +1,151 @@
+#include "schedules/ScheduleReads.h"
+
+#include <QStringList>
+
+namespace schedules {
+
+namespace {
+
+// "?, ?, ?" for the ids, which are appended to `params`.
+QString IdMarks(const std::vector<qint32>& ids, QVariantList& params) {
+    QStringList marks;
+    for (qint32 id : ids) {
+        marks << QStringLiteral("?");
+        params << id;
+    }
+    return marks.join(QStringLiteral(", "));
+}
+
+void Open(dao::DataControl& control, const QString& sql, const QVariantList& params) {
+    control.setRecordSource(sql, params);
+    control.Refresh();
+}
+
+quint64 Key(qint32 employee, qint32 day) { return (quint64(quint32(employee)) << 32) | quint32(day); }
+
+const char* const kEnglishUnits[] = {"OrgEnglishName", "DeptEnglishName", "GroupEnglishName"};
+const char* const kFrenchUnits[] = {"OrgFrenchName", "DeptFrenchName", "GroupFrenchName"};
+const char* const kUnitIds[] = {"OrgID", "DeptID", "GroupID"};
+
+// The condition of the scope's employees; the unit goes to `params`.
+QString ScopeCondition(const ScopeDefinition& scope, qint32 unit, qint16 fiscalYear, QVariantList& params) {
+    params << fiscalYear;
+    QString where = QStringLiteral("FiscalYear = ?");
+    if (scope.unitColumn) {
+        where += QStringLiteral(" AND %1 = ?").arg(QLatin1String(scope.unitColumn));
+        params << unit;
+    }
+    return where;
+}
+
+} // namespace
+
+QString CategoriesText(dao::DataControl& control, const std::vector<qint32>& categories, bool english,
+                       bool* hidden) {
+    if (hidden) *hidden = false;
+    if (categories.empty()) return {};
+    QVariantList params;
+    const QString name = english ? QStringLiteral("CategoryEnglishName") : QStringLiteral("CategoryFrenchName");
+    Open(control,
+         QStringLiteral("SELECT %1 AS CategoryName, Restricted FROM Categories WHERE RecordID IN (%2) ORDER BY %1 COLLATE LOCALE, "
+                        "RecordID")
+             .arg(name, IdMarks(categories, params)),
+         params);
+    QStringList names;
+    for (dao::Recordset& rs = control.recordset(); !rs.isEOF(); rs.MoveNext()) {
+        names << rs.Fields(QStringLiteral("CategoryName")).toString();
+        if (hidden && rs.Fields(QStringLiteral("Restricted")).toInt() != 0) *hidden = true;
+    }
+    return names.join(QStringLiteral(", "));
+}
+
+std::vector<ScheduleEntry> ReadScheduleEmployees(dao::DataControl& control, const ScopeDefinition& scope,
+                                                 qint32 unit, qint16 fiscalYear, bool english) {
+    const char* const* names = english ? kEnglishUnits : kFrenchUnits;
+    QStringList order;
+    // Each unit's id after its name keeps two units of one name apart.
+    for (int level = scope.firstSortLevel; level < NoUnitLevel; ++level)
+        order << QLatin1String(names[level]) + QStringLiteral(" COLLATE LOCALE") << QLatin1String(kUnitIds[level]);
+    order << QStringLiteral("FamilyName COLLATE LOCALE") << QStringLiteral("FirstName COLLATE LOCALE")
+          << QStringLiteral("EmplID");
+    QVariantList params;
+    const QString where = ScopeCondition(scope, unit, fiscalYear, params);
+    Open(control,
+         QStringLiteral("SELECT OrgID, DeptID, GroupID, EmplID, EMail, %1 AS Org, %2 AS Dept, %3 AS Grp, FamilyName, "
+                        "FirstName FROM Employees_List WHERE %4 ORDER BY %5")
+             .arg(QLatin1String(names[0]), QLatin1String(names[1]), QLatin1String(names[2]), where,
+                  order.join(QStringLiteral(", "))),
+         params);
+    std::vector<ScheduleEntry> entries;
+    for (dao::Recordset& rs = control.recordset(); !rs.isEOF(); rs.MoveNext()) {
+        ScheduleEntry e;
+        e.organizationId = qint16(rs.Fields(QStringLiteral("OrgID")).toInt());
+        e.departmentId = rs.Fields(QStringLiteral("DeptID")).toInt();
+        e.groupId = rs.Fields(QStringLiteral("GroupID")).toInt();
+        e.employeeId = rs.Fields(QStringLiteral("EmplID")).toInt();
+        e.eMail = rs.Fields(QStringLiteral("EMail")).toString();
+        e.organization = rs.Fields(QStringLiteral("Org")).toString();
+        e.department = rs.Fields(QStringLiteral("Dept")).toString();
+        e.group = rs.Fields(QStringLiteral("Grp")).toString();
+        e.name = rs.Fields(QStringLiteral("FamilyName")).toString() + QStringLiteral(", ") +
+                 rs.Fields(QStringLiteral("FirstName")).toString();
+        entries.push_back(std::move(e));
+    }
+    return entries;
+}
+
+QString MarkOf(const QVariant& wholeDay) {
+    if (wholeDay.isNull()) return {};
+    bool ok = false;
+    const int value = wholeDay.toInt(&ok);
+    if (!ok) return {};
+    if (value == 1) return QStringLiteral("X");
+    if (value == 0) return QStringLiteral("O");
+    return {};
+}
+
+QString ScheduleMarks::mark(qint32 employee, qint32 day) const {
+    const auto found = marks_.find(Key(employee, day));
+    return found == marks_.end() ? QString() : QString(QLatin1Char(found->second));
+}
+
+void ScheduleMarks::read(dao::DataControl& control, const ScopeDefinition& scope, qint32 unit, qint16 fiscalYear,
+                         qint32 start, qint32 end, const std::vector<qint32>& categories) {
+    marks_.clear();
+    if (categories.empty()) return;
+    QVariantList params{start, end};
+    const QString chosen = IdMarks(categories, params);
+    const QString employees = ScopeCondition(scope, unit, fiscalYear, params);
+    // By employee and day, the deciding record first.
+    Open(control,
+         QStringLiteral("SELECT EmployeeID, RecordDate, WholeDay FROM Attendance WHERE RecordDate >= ? AND RecordDate "
+                        "<= ? AND Submitted = 0 AND CancelledDate = 0 AND CategoryID IN (%1) AND EmployeeID IN "
+                        "(SELECT EmplID FROM Employees_List WHERE %2) ORDER BY EmployeeID, RecordDate, "
+                        "TotalDuration DESC, RecordID")
+             .arg(chosen, employees),
+         params);
+    for (dao::Recordset& rs = control.recordset(); !rs.isEOF(); rs.MoveNext()) {
+        const quint64 key =
+            Key(rs.Fields(QStringLiteral("EmployeeID")).toInt(), rs.Fields(QStringLiteral("RecordDate")).toInt());
+        if (marks_.count(key)) continue;
+        const QString mark = MarkOf(rs.Fields(QStringLiteral("WholeDay")).Value());
+        marks_.emplace(key, mark.isEmpty() ? ' ' : mark.at(0).toLatin1());
+    }
+    // A deciding record without a mark leaves its day empty.
+    for (auto it = marks_.begin(); it != marks_.end();)
+        it = it->second == ' ' ? marks_.erase(it) : std::next(it);
+}
+
+QString ReadDayMark(dao::Database db, qint32 employee, qint32 day, const std::vector<qint32>& categories) {
+    if (categories.empty()) return {};
+    QVariantList params{day, employee};
+    const QString chosen = IdMarks(categories, params);
+    dao::Recordset rs = db.OpenRecordset(
+        QStringLiteral("SELECT WholeDay FROM Attendance WHERE RecordDate = ? AND EmployeeID = ? AND Submitted = 0 AND "
+                       "CancelledDate = 0 AND CategoryID IN (%1) ORDER BY TotalDuration DESC, RecordID")
+            .arg(chosen),
+        params);
+    return rs.isEOF() ? QString() : MarkOf(rs.Fields(QStringLiteral("WholeDay")).Value());
+}
+
+} // namespace schedules

@@ -1,0 +1,203 @@
+// The export command as the administrator meets it: Special > "Export an
+// employee to another database" in the real main window with the
+// program's own hooks, on both engines.
+#include "ExportFixture.h"
+
+#include "core/EndProgram.h"
+#include "employees/EmployeeExportRun.h"
+#include "main/MainWindowHooks.h"
+#include "main/frmMain.h"
+#include "main/frmSelectEmployee.h"
+#include "startup/UserLogin.h"
+
+#include <QAction>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace modCommon;
+
+namespace {
+
+class ExportCommandTest : public ExportFixture {
+protected:
+    void SetUp() override {
+        ExportFixture::SetUp();
+        if (IsSkipped()) return;
+        setEndProgramThrows(true);
+        connectProgram();
+        login::LoadUser(gdbDatabase, qint32(admin), "ADMIN");
+        gwsWorkspace.Close();
+        insertRow(db, "Organizations", {{"FiscalYear", year}, {"OrganizationEnglishName", "Nobody here"},
+                                        {"OrganizationFrenchName", "Personne ici"}, {"Active", 1}});
+        mainwin::resetHooks();
+        main = std::make_unique<frmMain>();
+        main->Load();
+        main->timAbsence->stop();
+        main->timTimeOut->stop();
+    }
+    void TearDown() override {
+        employees::setExportStepHook({});
+        main.reset();
+        mainwin::resetHooks();
+        dao::DBEngine::setBusyTimeout(busyTimeout);
+        ExportFixture::TearDown();
+    }
+
+    // Drives the selector: chooses the employee (0: Select after a click on
+    // a unit without employees; -1: Close).
+    static std::function<int(QDialog&)> selector(qint64 employee) {
+        return [employee](QDialog& d) {
+            auto& s = dynamic_cast<frmSelectEmployee&>(d);
+            if (employee < 0) {
+                s.cmdQuit->click();
+                return s.result();
+            }
+            if (employee == 0) {
+                s.lstOrganizations->setCurrentRow(s.lstOrganizations->count() - 1);
+                s.lstOrganizations_Click();
+            }
+            for (int i = 0; i < s.lstEmployees->count(); ++i)
+                if (s.lstEmployees->item(i)->data(Qt::UserRole).toLongLong() == employee) {
+                    s.lstEmployees->setCurrentRow(i);
+                    s.lstEmployees_Click();
+                }
+            s.cmdSelect->click();
+            return s.result();
+        };
+    }
+
+    QStringList titles() const {
+        QStringList out;
+        for (const auto& m : prompter.messages) out << m.title;
+        return out;
+    }
+
+    std::unique_ptr<frmMain> main;
+    int busyTimeout = dao::DBEngine::busyTimeout();
+};
+
+TEST_P(ExportCommandTest, EveryPathLeavesTheEmployeeAndTheFileAsTheUserExpects) {
+    const QString file = path("out/h.exp");
+    const QStringList confirm = {"CONFIRM:"};
+    struct Path {
+        const char* name;
+        qint64 chosen;             // the selector's answer (see selector())
+        QList<int> buttons;        // answers to the questions, in order
+        QString chosenFile;        // the save dialog's answer; unset: not shown
+        QByteArray existing;       // the file there before, if any
+        std::function<void()> before;  // hooks, locks
+        QStringList titles;
+        bool exported;
+    };
+    dao::Workspace second = dao::DBEngine::CreateWorkspace();
+    dao::Database other;
+    const std::vector<Path> paths = {
+        {"the selector closed", -1, {}, {}, {}, {}, {}, false},
+        {"Select with no employee chosen", 0, {}, {}, {}, {}, {}, false},
+        {"No to the confirmation", helene, {2}, {}, {}, {}, confirm, false},
+        {"Cancel in the save dialog", helene, {1}, QString(""), {}, {}, confirm, false},
+        {"the extension in capitals", helene, {1}, path("out/H.EXP"), {}, {}, confirm, false},
+        {"another extension", helene, {1}, path("out/h.txt"), {}, {}, confirm, false},
+        {"\".exp\" alone", helene, {1}, path("out/.exp"), {}, {}, confirm, false},
+        {"a folder where the file cannot be created", helene, {1}, path("out/missing/h.exp"), {}, {},
+         {"CONFIRM:", "UNABLE TO PROCEED:"}, false},
+        {"the employee's row locked by a second connection", helene, {1}, file, {},
+         [&] {
+             dao::DBEngine::setBusyTimeout(300);
+             other = openMain(second);
+             other.BeginTrans();
+             other.Execute("UPDATE Employees SET City = City WHERE RecordID = ?", {helene});
+         },
+         {"CONFIRM:", "AN ERROR HAS OCCURRED:"}, false},
+        {"a write that fails after the first line", helene, {1}, file, {},
+         [] {
+             employees::setExportStepHook([](const QString& step) {
+                 if (step == "Line 2") throw dao::DaoError(75, "No space left on device");
+             });
+         },
+         {"CONFIRM:", "UNABLE TO PROCEED:"}, false},
+        {"an existing file kept by No to the replace question", helene, {1, 2}, file, "old", {},
+         {"CONFIRM:", "WARNING:"}, false},
+        {"an agreed replacement whose commit fails", helene, {1, 1}, file, "old",
+         [] {
+             employees::setExportStepHook([](const QString& step) {
+                 if (step == "Commit") throw dao::DaoError(3260, "Couldn't update; currently locked");
+             });
+         },
+         {"CONFIRM:", "WARNING:", "AN ERROR HAS OCCURRED:"}, false},
+        {"a name without extension gets \".exp\"", helene, {1}, path("out/h"), {}, {},
+         {"CONFIRM:", "OPERATION SUCCESSFUL!"}, true},
+    };
+    for (const Path& p : paths) {
+        SCOPED_TRACE(p.name);
+        prompter.messages.clear();
+        prompter.fileDialogs.clear();
+        prompter.answerModal(selector(p.chosen));
+        for (int b : p.buttons) prompter.answerButton(b);
+        if (!p.chosenFile.isNull()) prompter.answerFile(p.chosenFile);
+        if (!p.existing.isNull()) {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(p.existing);
+        }
+        if (p.before) p.before();
+
+        main->RunMenuCommand("mnuSpecialExportEmployee");
+
+        if (other.isSet()) {
+            other.Rollback();
+            other = {};
+        }
+        employees::setExportStepHook({});
+        EXPECT_TRUE(prompter.allAnswered());
+        EXPECT_EQ(titles(), p.titles);
+        EXPECT_EQ(prompter.fileDialogs.size(), p.chosenFile.isNull() ? 0u : 1u);
+        EXPECT_EQ(active(helene), !p.exported);
+        if (p.exported) {
+            EXPECT_EQ(outFolder(), QStringList{"h.exp"});
+            EXPECT_EQ(bytesOf(file), corpusFile("golden-small.exp"));
+            EXPECT_TRUE(prompter.messages.back().text.contains(file));
+        } else if (!p.existing.isNull()) {
+            EXPECT_EQ(outFolder(), QStringList{"h.exp"});
+            EXPECT_EQ(bytesOf(file), p.existing);
+        } else {
+            EXPECT_TRUE(outFolder().isEmpty()) << outFolder().join(' ').toStdString();
+        }
+        // The main window is usable again.
+        EXPECT_FALSE(main->mblnSuspendTimer);
+        EXPECT_TRUE(main->menuItem("mnuSpecial")->isEnabled());
+        EXPECT_TRUE(main->menuItem("mnuSpecialExportEmployee")->isEnabled());
+        EXPECT_EQ(gblnSelectEmployeeToExport, 0);
+        QFile::remove(file);
+    }
+}
+
+TEST_P(ExportCommandTest, TheSaveDialogProposesTheEmployeesNameInTheHomeFolder) {
+    prompter.answerModal(selector(helene)).answerButton(1).answerFile(QString());
+    main->RunMenuCommand("mnuSpecialExportEmployee");
+    ASSERT_EQ(prompter.fileDialogs.size(), 1u);
+    const ui::FileDialogRequest& d = prompter.fileDialogs.front();
+    EXPECT_TRUE(d.save);
+    EXPECT_FALSE(d.confirmOverwrite);
+    EXPECT_EQ(d.folder, QDir::home().filePath(QStringLiteral("Hélène Bœuf.exp")));
+    EXPECT_EQ(d.filter, QStringLiteral("exp(*.exp)"));
+    EXPECT_EQ(d.caption, QStringLiteral("Save in"));
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_TRUE(prompter.messages.front().outline);
+    EXPECT_TRUE(prompter.messages.front().text.contains(QStringLiteral("Do you really wish to export Hélène Bœuf to another database?")));
+    EXPECT_EQ(prompter.modalForms, std::vector<QString>{"frmSelectEmployee"});
+}
+
+TEST_P(ExportCommandTest, ASecondUserOfTheYearIsRefused) {
+    gsUserName = "HBOEUF";
+    glUserID = qint32(helene);
+    main->RunMenuCommand("mnuSpecialExportEmployee");
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages.front().title, QStringLiteral("OPERATION DENIED!"));
+    EXPECT_TRUE(prompter.modalForms.empty());
+}
+
+TALLYRA_ON_BOTH_ENGINES(ExportCommandTest);
+
+} // namespace

@@ -1,0 +1,188 @@
+// The calendar tools through the real main window where runs meet: an
+// answer given in one run, the record picker's way out, a failed read while
+// a day is marked, and whom the attendance dialog offers.
+#include "main/MainWindowFixture.h"
+
+#include "attendance/CalendarTools.h"
+#include "attendance/WhoList.h"
+#include "attendance/frmAttendance.h"
+#include "attendance/frmSelectAttendanceRecord.h"
+#include "main/CalendarCommands.h"
+#include "main/MainCalendar.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QDialog>
+#include <QTest>
+
+using namespace modCommon;
+using attendance::Tool;
+using attendance::ToolState;
+
+namespace {
+
+class CalendarToolFaultsTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        if (IsSkipped()) return;
+        year = addYear("2004", 38000, 38350);
+        user = addEmployee(year, "BOSS", {"SelfLevelRead", "SelfLevelCreate", "SelfLevelModify"});
+        category = onMain("INSERT INTO Categories (FiscalYear, CategoryEnglishName, CategoryFrenchName, Active, IsPublic) "
+                          "VALUES (?, 'Training', 'Formation', 1, 1)",
+                          {year})
+                       .toInt();
+        logIn(user, "BOSS");
+        giFiscalYear = year;
+        glFiscalYearStartDate = 38000;
+        glFiscalYearEndDate = 38350;
+    }
+    // The main window with its calendar drawn, and the cell of day 38015.
+    frmMain& drawn() {
+        frmMain& m = window();
+        m.timAbsence_Timer();
+        const auto& dates = *m.calendar->flxStoreDates;
+        for (int r = 2; r < dates.rows(); ++r)
+            for (int c = 0; c < dates.cols(); ++c)
+                if (dates.textMatrix(r, c).toInt() == kDay) cell = {r, c};
+        prompter.messages.clear();  // the first tick's guidance
+        return m;
+    }
+    qint32 record(double hours) {
+        return onMain("INSERT INTO Attendance (FiscalYear, EmployeeID, CategoryID, RecordDate, Duration, "
+                      "TotalDuration, TimeMultiplicator, EnteredBy) VALUES (?, ?, ?, ?, ?, ?, 1, 'BOSS')",
+                      {year, user, category, kDay, hours, hours})
+            .toInt();
+    }
+    void clickDay(frmMain& m) { emit m.calendar->flxCalendar->cellClicked(cell.first, cell.second); }
+    // Answers the next attendance dialog, noting whether it was told to let
+    // the day's other records pass.
+    void answerAttendance(std::vector<int>& ignoring) {
+        prompter.answerModal([&ignoring](QDialog&) {
+            ignoring.push_back(frmAttendance::members().mblnIgnoreConflictingRecords);
+            return int(QDialog::Rejected);
+        });
+    }
+    static constexpr qint32 kDay = 38015;
+    qint16 year = 0;
+    qint32 user = 0, category = 0;
+    std::pair<int, int> cell{-1, -1};
+};
+
+// A Yes to the other records of a day lets that run's dialog pass them; the
+// next run, here the consecutive days, asks its dialog to warn again.
+TEST_P(CalendarToolFaultsTest, AYesToOtherRecordsHoldsForItsOwnRunOnly) {
+    record(7.5);
+    frmMain& m = drawn();
+    ASSERT_GE(cell.first, 0);
+    std::vector<int> ignoring;
+
+    mainwin::ToolClicked(m, int(Tool::CreateSingle));
+    prompter.answerButton(1);  // Yes: proceed anyway
+    answerAttendance(ignoring);
+    clickDay(m);
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].title, "WARNING:");
+
+    prompter.answerModal([](QDialog&) {
+        glSelectedDates[0] = kDay;
+        glSelectedDates[1] = 0;
+        return int(QDialog::Accepted);
+    });
+    answerAttendance(ignoring);
+    mainwin::ToolClicked(m, int(Tool::CreateConsecutive));
+    EXPECT_EQ(ignoring, (std::vector<int>{-1, 0}));
+    EXPECT_EQ(m.tools->mblnIgnoreConflictingRecords, false);
+    EXPECT_EQ(m.tools->state(), ToolState::Idle);
+}
+
+// Escape in the record picker does nothing; a picker left any way but OK
+// chooses nothing, so the Remove tool cancels no record.
+TEST_P(CalendarToolFaultsTest, LeavingTheRecordPickerWithoutOkChoosesNoRecord) {
+    const qint32 first = record(2), second = record(3);
+    frmMain& m = drawn();
+    glCategory = category;  // the filter the user chose
+    mainwin::ToolClicked(m, int(Tool::Remove));
+    ASSERT_EQ(m.tools->state(), ToolState::RemoveArmed);
+    bool openAfterEscape = false;
+    prompter.answerModal([&](QDialog& d) {
+        d.show();
+        QTest::keyClick(&d, Qt::Key_Escape);
+        openAfterEscape = d.isVisible();
+        d.hide();
+        return int(QDialog::Rejected);  // closed without OK
+    });
+    clickDay(m);
+    EXPECT_TRUE(openAfterEscape);
+    EXPECT_EQ(prompter.modalForms, std::vector<QString>{"frmSelectAttendanceRecord"});
+    EXPECT_EQ(m.tools->mlRecordsToCancel[size_t(kDay - 38000)], 0);
+    EXPECT_EQ(m.tools->state(), ToolState::Idle);
+    for (qint32 id : {first, second})
+        EXPECT_EQ(onMain("SELECT CancelledDate FROM Attendance WHERE RecordID = ?", {id}).toInt(), 0);
+}
+
+// The read of the day's other records fails: nothing is asked, the day is
+// taken and the program goes on.
+TEST_P(CalendarToolFaultsTest, AFailedOtherRecordsReadTakesTheDayWithoutAQuestion) {
+    record(7.5);
+    frmMain& m = drawn();
+    structureOnMain("ALTER TABLE Categories RENAME TO CategoriesGone");
+    std::vector<int> ignoring;
+    mainwin::ToolClicked(m, int(Tool::CreateSingle));
+    answerAttendance(ignoring);
+    EXPECT_NO_THROW(clickDay(m));
+    for (const auto& message : prompter.messages) EXPECT_NE(message.title, "WARNING:") << "no question was asked";
+    EXPECT_EQ(m.tools->state(), ToolState::Idle) << "the day was taken and its dialog run";
+}
+
+// Below the global level the dialog offers the employees whose approver the
+// user is, and their records may be written.
+TEST_P(CalendarToolFaultsTest, TheWhoListOffersTheEmployeesTheUserApproves) {
+    const qint32 lead = addEmployee(year, "LEAD", {"GroupLevelCreate", "GroupLevelRead"}, 1, 2, 3);
+    const qint32 mate = addEmployee(year, "MATE", {}, 1, 2, 3);
+    const qint32 approvee = addEmployee(year, "FAR", {}, 1, 5, 6);
+    const qint32 stranger = addEmployee(year, "NEAR", {}, 1, 5, 6);
+    onMain("UPDATE Employees SET AttendanceApprovedBy_Backup = ? WHERE RecordID = ?", {lead, approvee});
+    logIn(lead, "LEAD");
+    connectProgram();
+    std::vector<qint32> offered;
+    for (const auto& e : attendance::WhoListFor(gdbDatabase, attendance::DialogMode::Create, true))
+        offered.push_back(e.id);
+    EXPECT_EQ(offered, (std::vector<qint32>{approvee, mate}));
+    EXPECT_TRUE(attendance::MayWriteFor(gdbDatabase, approvee, attendance::DialogMode::Create));
+    EXPECT_FALSE(attendance::MayWriteFor(gdbDatabase, stranger, attendance::DialogMode::Create));
+    gwsWorkspace.Close();
+}
+
+// The tool under the pointer shows enlarged; a click on the enlarged
+// picture is the tool's click; a move over the background closes it.
+TEST_P(CalendarToolFaultsTest, TheHoveredToolShowsEnlargedAndItsClickArmsTheTool) {
+    frmMain& m = drawn();
+    m.show();
+    ASSERT_TRUE(m.imgCreateSingle->isVisible());
+    QTest::mouseMove(m.imgCreateSingle, m.imgCreateSingle->rect().center());
+    EXPECT_EQ(m.msHoveredTool, "imgCreateSingle");
+    ASSERT_TRUE(m.imgZoom->isVisible());
+    EXPECT_GT(m.imgZoom->width(), m.imgCreateSingle->width());
+    EXPECT_EQ(m.imgZoom->toolTip(), m.imgCreateSingle->toolTip());
+    QTest::mouseClick(m.imgZoom, Qt::LeftButton);
+    EXPECT_EQ(m.tools->state(), ToolState::CreateSingleArmed);
+    EXPECT_FALSE(m.imgZoom->isVisible());
+    QTest::keyClick(&m, Qt::Key_Escape);
+
+    QTest::mouseMove(m.imgModify, m.imgModify->rect().center());
+    ASSERT_TRUE(m.imgZoom->isVisible());
+    m.fraShowRecords->show();
+    QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), QPointF(2, 2), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(m.centralWidget(), &move);
+    EXPECT_TRUE(m.msHoveredTool.isEmpty());
+    EXPECT_FALSE(m.imgZoom->isVisible());
+    EXPECT_FALSE(m.fraShowRecords->isVisible());
+}
+
+TALLYRA_ON_BOTH_ENGINES(CalendarToolFaultsTest);
+
+}  // namespace

@@ -1,0 +1,131 @@
+// The main window as the start-up loads it, on real screens: it opens
+// maximised and its calendar, selection bar, footer, tool box and Exit are
+// in view without the user touching the window.
+#include "main/MainWindowFixture.h"
+
+#include "core/InstallationSettings.h"
+#include "core/ProgramFolder.h"
+#include "main/MainCalendar.h"
+#include "startup/UserLogin.h"
+#include "startup/frmSplashScreen.h"
+#include "support/ChildRole.h"
+#include "support/XvfbScreen.h"
+#include "ui/FlexGrid.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QTimer>
+#include <QPushButton>
+#include <QScreen>
+#include <QtTest/QTest>
+#include <cstdio>
+
+using namespace modCommon;
+
+namespace {
+
+QString variable(const char* name) { return qEnvironmentVariable(name); }
+
+// Where a control stands in its window, and whether the user sees it whole.
+QString sight(QWidget& window, QWidget* control) {
+    const QRect place(control->mapTo(&window, QPoint(0, 0)), control->size());
+    // Shown, inside the window, and not hidden under another control (its
+    // own children aside).
+    const bool whole = control->isVisible() && window.rect().contains(place) && !control->visibleRegion().isEmpty();
+    return QStringLiteral("%1 %2").arg(control->objectName(), whole ? QStringLiteral("seen") : QStringLiteral("hidden"));
+}
+
+// The workstation on the X screen: the program state the start-up leaves
+// before its last step, then that step. Prints what the user sees.
+int workstationOnScreen() {
+    setProgramFolder(variable("TALLYRA_SCREEN_FOLDER"));
+    reloadSettings();
+    ResetState();
+    if (variable("TALLYRA_SCREEN_SERVER").isEmpty()) {
+        gsDatabasePath = variable("TALLYRA_SCREEN_FOLDER") + QStringLiteral("/Data");
+    } else {
+        gblnSQLServer = -1;
+        gsSQLServerAddress = TestServer::host();
+        gsSQLUsername = TestServer::appRole();
+        gsSQLPassword = TestServer::appPassword();
+        gsDatabaseName = variable("TALLYRA_SCREEN_SERVER");
+    }
+    gblnEnglish = -1;
+    giMailerSetupState = 666;
+    giFiscalYear = static_cast<Int16>(variable("TALLYRA_SCREEN_YEAR").toInt());
+    glFiscalYearStartDate = 38000;
+    glFiscalYearEndDate = 38350;
+    ui::ScriptedPrompter prompter;
+    ui::setPrompter(&prompter);
+    mainwin::resetHooks();
+    {
+        gwsWorkspace = dao::DBEngine::Workspaces(0);
+        gdbDatabase = gblnSQLServer != -1
+                          ? gwsWorkspace.OpenDatabase(gsDatabasePath + QStringLiteral("/Tallyra.mdb"), false, false,
+                                                      QStringLiteral(";PWD=") + settings().mainPassword)
+                          : gwsWorkspace.OpenServerDatabase(TestServer::app(gsDatabaseName));
+        const qint32 user = variable("TALLYRA_SCREEN_USER").toInt();
+        login::LoadUser(gdbDatabase, user, QStringLiteral("BOSS"));
+        login::StampLoggedIn(gdbDatabase, user);
+        gwsWorkspace.Close();
+    }
+    frmSplashScreen splash;
+    splash.LoadMainWindow();
+    frmMain* main = frmMain::instance();
+    if (!main) return 2;
+    // The calendar is drawn by the window's first tick.
+    if (!QTest::qWaitForWindowExposed(main)) return 3;
+    if (!QTest::qWaitFor([main] { return main->calendarLoaded(); }, 20000)) return 4;
+    QTest::qWait(200);
+    const QSize screen = main->screen()->size();
+    std::printf("screen %dx%d\n", screen.width(), screen.height());
+    std::printf("maximised %s\n", main->isMaximized() ? "yes" : "no");
+    std::printf("covers %s\n", main->frameGeometry().size().width() >= main->screen()->availableSize().width() - 1
+                                   ? "yes" : "no");
+    for (QWidget* control : {static_cast<QWidget*>(main->calendar->flxCalendar),
+                             static_cast<QWidget*>(main->fraSelection), static_cast<QWidget*>(main->fraFooter),
+                             static_cast<QWidget*>(main->fraToolBox), static_cast<QWidget*>(main->imgCreateSingle),
+                             static_cast<QWidget*>(main->cmdQuit)})
+        std::printf("%s\n", qPrintable(sight(*main, control)));
+    main->timAbsence->stop();
+    main->timTimeOut->stop();
+    ui::setPrompter(nullptr);
+    dao::DBEngine::Workspaces(0).Close();
+    delete main;
+    return 0;
+}
+const bool registered = registerChildRole("workstation-on-screen", workstationOnScreen);
+
+class MainWindowScreenTest : public MainWindowTest {};
+
+TEST_P(MainWindowScreenTest, OpensMaximisedWithCalendarToolBoxAndExitInView) {
+    ASSERT_TRUE(registered);
+    const qint16 year = addYear("2004", 38000, 38350);
+    const qint32 boss = addEmployee(year, "BOSS", {"GlobalLevelRead", "GlobalLevelCreate", "GlobalLevelModify"});
+    addEmployee(year, "ZED");
+    dao::DBEngine::Workspaces(0).Close();
+    for (const QSize size : {QSize(1920, 1080), QSize(1366, 768)}) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+        XvfbScreen screen(size);
+        if (screen.display().isEmpty()) {
+            if (TestServer::required()) FAIL() << screen.failure().toStdString();
+            GTEST_SKIP() << screen.failure().toStdString();
+        }
+        QProcessEnvironment env = screen.environment();
+        env.insert(QStringLiteral("TALLYRA_SCREEN_FOLDER"), dir.path());
+        env.insert(QStringLiteral("TALLYRA_SCREEN_SERVER"), serverDatabase());
+        env.insert(QStringLiteral("TALLYRA_SCREEN_YEAR"), QString::number(year));
+        env.insert(QStringLiteral("TALLYRA_SCREEN_USER"), QString::number(boss));
+        const ChildResult seen = runAsChild("workstation-on-screen", env);
+        ASSERT_EQ(seen.status, 0) << seen.output.toStdString();
+        EXPECT_EQ(seen.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+                  (QStringList{QStringLiteral("screen %1x%2").arg(size.width()).arg(size.height()),
+                               "maximised yes", "covers yes", "flxCalendar seen", "fraSelection seen",
+                               "fraFooter seen", "fraToolBox seen", "imgCreateSingle seen", "cmdQuit seen"}));
+    }
+}
+
+TALLYRA_ON_BOTH_ENGINES(MainWindowScreenTest);
+
+} // namespace

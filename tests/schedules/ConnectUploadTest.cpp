@@ -1,0 +1,384 @@
+// The connection dialog's upload mode on both engines, against a real FTP
+// server on 127.0.0.1: the server list, its states, the checks before an
+// upload, the page arriving byte for byte and read back, the failures that
+// end in the abort message, the abort question on the test clock, and the
+// storing of a server's details.
+#include "support/EngineTest.h"
+#include "support/FtpFixture.h"
+#include "support/MainRows.h"
+
+#include "core/modCommon.h"
+#include "schedules/frmConnect.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+
+using namespace modCommon;
+
+namespace {
+
+const QByteArray kPage = "<HTML>\r\n<BODY>Schedule \xE9t\xE9</BODY>\r\n</HTML>\r\n";
+
+// A clock that moves one second each time it is read.
+class TickingClock : public FixedEnvironment {
+public:
+    QDateTime now() const override {
+        moment = moment.addSecs(1);
+        return moment;
+    }
+    mutable QDateTime moment{QDate(2026, 12, 16), QTime(9, 30, 0)};
+};
+
+class ConnectUploadTest : public MainDatabaseTest {
+protected:
+    void SetUp() override {
+        MainDatabaseTest::SetUp();
+        if (IsSkipped()) return;
+        gblnEnglish = -1;
+        gsScheduleType = "GLOBAL";
+        gsUserName = "ADMIN";
+        QDir().mkpath(path("Schedule"));
+        page = path("Schedule/june_schedule.html");
+        QFile f(page);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(kPage);
+        f.close();
+        server = std::make_unique<FtpServer>(path("ftp-root"));
+        ASSERT_TRUE(server->start());
+        QDir().mkpath(path("ftp-root/pub"));
+    }
+    QString host() const { return QStringLiteral("127.0.0.1:%1").arg(server->port()); }
+
+    std::unique_ptr<frmConnect> open() {
+        auto d = std::make_unique<frmConnect>();
+        d->msFileName = page;
+        d->msFilePath = path("Schedule");
+        d->mblnFileWasUploaded = &uploaded;
+        return d;
+    }
+    void fill(frmConnect& d, const QString& name, const QString& user, const QString& password,
+              const QString& folder = "pub", const QString& url = "www.example.com/schedules") {
+        d.txtServerName->setText(name);
+        d.txtIPAddress->setText(host());
+        d.txtUsername->setText(user);
+        d.txtPassword->setText(password);
+        d.txtFolderName->setText(folder);
+        d.txtURL->setText(url);
+    }
+    QByteArray served(const QString& relative) const {
+        QFile f(path("ftp-root/" + relative));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QStringList titles() const {
+        QStringList t;
+        for (const auto& m : prompter.messages) t << m.title;
+        return t;
+    }
+
+    QString page;
+    bool uploaded = false;
+    std::unique_ptr<FtpServer> server;
+};
+
+TEST_P(ConnectUploadTest, ANewServerReceivesThePageByteForByteAndIsStored) {
+    auto d = open();
+    EXPECT_TRUE(d->uploadMode());
+    EXPECT_EQ(d->windowTitle(), "Putting a schedule on the Web");
+    EXPECT_EQ(d->cboServerName->count(), 0);
+    d->cmdAdd_Click();
+    fill(*d, "Office", "clerk", "s3cret");
+    d->chkSaveInfo->setChecked(true);
+    d->cmdUpload_Click();
+    EXPECT_TRUE(titles().isEmpty()) << titles().join(" | ").toStdString();
+    EXPECT_EQ(served("pub/june_schedule.html"), kPage);
+    EXPECT_TRUE(uploaded);
+    EXPECT_EQ(d->result(), QDialog::Accepted);
+    EXPECT_EQ(gsWebAddress, "www.example.com/schedules/june_schedule.html");
+    EXPECT_TRUE(gsUploadPassword.isEmpty());
+    EXPECT_EQ(gsUploadAddress, host());
+    EXPECT_TRUE(d->msFileName.isEmpty());
+    EXPECT_EQ(onMain("SELECT COUNT(*) FROM WebSites WHERE HostName = 'Office' AND Username = 'clerk' AND "
+                     "RemoteFolderName = 'pub' AND URL = 'www.example.com/schedules'")
+                  .toInt(),
+              1);
+    // No password in any file of the program folder.
+    for (QDirIterator it(path(""), QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString file = it.next();
+        if (file.contains("Tallyra.mdb") || file.contains("ftp-root")) continue;
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(f.readAll().contains("s3cret")) << file.toStdString();
+    }
+}
+
+TEST_P(ConnectUploadTest, AnEmptyFolderUsesTheLoginsOwnAndAnEmptyPasswordIsAllowedWhereTheServerIs) {
+    auto d = open();
+    d->cmdAdd_Click();
+    fill(*d, "Guest", "guest", "", "");
+    prompter.answerButton(1);  // Yes: proceed without a password
+    d->cmdUpload_Click();
+    EXPECT_EQ(titles(), QStringList{"WARNNG:"});
+    EXPECT_EQ(served("june_schedule.html"), kPage);
+    EXPECT_TRUE(uploaded);
+    EXPECT_EQ(onMain("SELECT COUNT(*) FROM WebSites").toInt(), 0);  // not ticked: nothing stored
+}
+
+TEST_P(ConnectUploadTest, AFailedTransferEndsInTheAbortMessageAndStoresNothing) {
+    QFile stale(path("ftp-root/june_schedule.html"));
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.write(kPage);  // an earlier upload's copy
+    stale.close();
+    struct Case {
+        const char* what;
+        const char* user;
+        const char* password;
+        const char* folder;
+    };
+    const Case cases[] = {
+        {"a wrong password", "clerk", "wrong", "pub"},
+        {"a server that refuses the upload, with a copy of the page", "reader", "s3cret", ""},
+        {"a folder that does not exist", "clerk", "s3cret", "missing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompter.messages.clear();
+        uploaded = false;
+        auto d = open();
+        d->cmdAdd_Click();
+        fill(*d, "Office", c.user, c.password, c.folder);
+        d->chkSaveInfo->setChecked(true);
+        d->cmdUpload_Click();
+        ASSERT_EQ(titles(), QStringList{"UPLOADING PROCEDURE ABORTED:"});
+        EXPECT_FALSE(uploaded);
+        EXPECT_NE(d->result(), QDialog::Accepted);
+        // The entries stay for another attempt; Exit, Upload and the cancel button can be used.
+        EXPECT_EQ(d->txtUsername->text(), c.user);
+        EXPECT_TRUE(d->cmdUpload->isEnabled());
+        EXPECT_TRUE(d->cmdQuit->isEnabled());
+        EXPECT_TRUE(d->cmdCancelOperation->isEnabled());
+        EXPECT_FALSE(d->cmdAdd->isEnabled());
+        EXPECT_EQ(onMain("SELECT COUNT(*) FROM WebSites").toInt(), 0);
+    }
+}
+
+TEST_P(ConnectUploadTest, AServerThatStopsAnsweringBringsTheAbortQuestionEveryThirtySeconds) {
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    std::vector<std::unique_ptr<QTcpSocket>> held;
+    QObject::connect(&silent, &QTcpServer::newConnection, [&] {
+        while (silent.hasPendingConnections()) held.emplace_back(silent.nextPendingConnection());
+    });
+    TickingClock ticking;
+    setEnvironment(&ticking);
+    auto d = open();
+    d->cmdAdd_Click();
+    fill(*d, "Silent", "clerk", "s3cret");
+    d->txtIPAddress->setText(QStringLiteral("127.0.0.1:%1").arg(silent.serverPort()));
+    prompter.answerButton(2).answerButton(1);  // No, then Yes
+    const QDateTime before = ticking.moment;
+    d->cmdUpload_Click();
+    setEnvironment(&clock);
+    ASSERT_EQ(titles(), (QStringList{"WARNING:", "WARNING:", "UPLOADING PROCEDURE ABORTED:"}));
+    EXPECT_EQ(prompter.messages[0].picture, 0);  // while the upload is awaited
+    EXPECT_GE(before.secsTo(ticking.moment), 60);
+    EXPECT_FALSE(uploaded);
+    EXPECT_TRUE(d->cmdUpload->isEnabled());
+}
+
+TEST_P(ConnectUploadTest, APickedServerIsModifiedInPlaceAndANewOneOfTheSameNameAdded) {
+    const qint32 id = onMain("INSERT INTO WebSites (HostName, IPAddress, Username, Password, RemoteFolderName, URL) "
+                             "VALUES (' Office ', ?, 'clerk', 's3cret', 'pub', 'www.example.com/s')",
+                             {host()})
+                          .toInt();
+    onMain("INSERT INTO WebSites (HostName, IPAddress, Username, Password) VALUES ('Zeta', 'z.example', 'u', 'p')");
+    onMain("INSERT INTO WebSites (HostName, IPAddress, Username, Password) VALUES ('Alpha', 'a.example', 'u', 'p')");
+    {
+        auto d = open();
+        // In the database's order of the names, each trimmed.
+        ASSERT_EQ(d->cboServerName->count(), 3);
+        EXPECT_EQ(d->cboServerName->itemText(0), "Office");
+        EXPECT_EQ(d->cboServerName->itemText(1), "Alpha");
+        EXPECT_EQ(d->cboServerName->itemText(2), "Zeta");
+        d->cboServerName->setCurrentIndex(0);
+        d->cboServerName_Click();
+        EXPECT_EQ(d->serverId(), id);
+        EXPECT_EQ(d->txtServerName->text(), " Office ");
+        EXPECT_TRUE(d->txtServerName->isVisible() || !d->isVisible());
+        EXPECT_FALSE(d->cboServerName->isEnabled());
+        EXPECT_FALSE(d->cmdQuit->isEnabled());
+        d->txtServerName->setText("Head office");
+        d->chkSaveInfo->setChecked(true);
+        d->cmdUpload_Click();
+        EXPECT_TRUE(uploaded);
+        EXPECT_EQ(onMain("SELECT HostName FROM WebSites WHERE RecordID = ?", {id}).toString(), "Head office");
+    }
+    {
+        auto d = open();
+        d->cmdAdd_Click();
+        fill(*d, "Head office", "clerk", "s3cret");
+        d->chkSaveInfo->setChecked(true);
+        d->cmdUpload_Click();
+        EXPECT_EQ(onMain("SELECT COUNT(*) FROM WebSites WHERE HostName = 'Head office'").toInt(), 2);
+    }
+}
+
+TEST_P(ConnectUploadTest, AnotherUserUploadsToASavedServerButCannotRedirectIt) {
+    gsUserName = "JDOE";
+    const qint32 id = onMain("INSERT INTO WebSites (HostName, IPAddress, Username, Password, RemoteFolderName, URL) "
+                             "VALUES ('Office', ?, 'clerk', 's3cret', 'pub', 'www.example.com/s')",
+                             {host()})
+                          .toInt();
+    auto d = open();
+    d->cboServerName->setCurrentIndex(0);
+    d->cboServerName_Click();
+    // Another login: the saved password is not handed to it.
+    QTest::keyClicks(d->txtUsername, "x");
+    EXPECT_TRUE(d->txtPassword->text().isEmpty());
+    d->txtUsername->setText("guest");
+    d->chkSaveInfo->setChecked(true);
+    prompter.answerButton(1);  // proceed without a password
+    d->cmdUpload_Click();
+    EXPECT_TRUE(uploaded);
+    EXPECT_EQ(titles(), (QStringList{"WARNNG:", "WARNING:"}));
+    EXPECT_EQ(onMain("SELECT Username FROM WebSites WHERE RecordID = ?", {id}).toString(), "clerk");
+    EXPECT_EQ(onMain("SELECT Password FROM WebSites WHERE RecordID = ?", {id}).toString(), "s3cret");
+}
+
+TEST_P(ConnectUploadTest, OnlyTheFirstMissingFieldIsReportedAndAPastedLineBreakIsRefused) {
+    auto d = open();
+    d->cmdAdd_Click();
+    d->cmdUpload_Click();
+    EXPECT_EQ(titles(), QStringList{"ERROR:"});
+    EXPECT_EQ(prompter.messages[0].text, "You must specify a name for the server!");
+    EXPECT_EQ(d->focusWidget(), d->txtServerName);
+    struct Case {
+        const char* name;
+        const char* address;
+        const char* user;
+        const char* text;
+        QLineEdit* frmConnect::* box;
+    };
+    const Case cases[] = {
+        {"Office", "", "", "You must specify the server's IP address!", &frmConnect::txtIPAddress},
+        {"Office", "h.example", "", "You must specify a username to connect to the server!", &frmConnect::txtUsername},
+    };
+    for (const Case& c : cases) {
+        prompter.messages.clear();
+        d->txtServerName->setText(c.name);
+        d->txtIPAddress->setText(c.address);
+        d->txtUsername->setText(c.user);
+        d->cmdUpload_Click();
+        ASSERT_EQ(prompter.messages.size(), 1u);
+        EXPECT_EQ(prompter.messages[0].text, c.text);
+        EXPECT_EQ(d->focusWidget(), (*d).*c.box);
+    }
+    // The password question answered No, then the URL question answered Yes.
+    fill(*d, "Office", "clerk", "");
+    prompter.messages.clear();
+    prompter.answerButton(2);
+    d->cmdUpload_Click();
+    EXPECT_EQ(d->focusWidget(), d->txtPassword);
+    fill(*d, "Office", "clerk", "s3cret", "pub", "");
+    prompter.messages.clear();
+    prompter.answerButton(1);
+    d->cmdUpload_Click();
+    EXPECT_EQ(titles(), QStringList{"WARNNG:"});
+    EXPECT_EQ(d->focusWidget(), d->txtURL);
+    // A pasted line break goes nowhere near the server.
+    fill(*d, "Office", "clerk", "s3cret\r\nDELE june_schedule.html");
+    prompter.messages.clear();
+    d->cmdUpload_Click();
+    EXPECT_EQ(titles(), QStringList{"ERROR:"});
+    EXPECT_EQ(d->focusWidget(), d->txtPassword);
+    EXPECT_FALSE(uploaded);
+}
+
+TEST_P(ConnectUploadTest, FiltersLengthsAndStates) {
+    auto d = open();
+    // Idle.
+    EXPECT_TRUE(d->cboServerName->isEnabled());
+    EXPECT_TRUE(d->cmdAdd->isEnabled());
+    EXPECT_FALSE(d->cmdUpload->isEnabled());
+    EXPECT_FALSE(d->cmdCancelOperation->isEnabled());
+    EXPECT_TRUE(d->cmdQuit->isEnabled());
+    struct Case {
+        QLineEdit* frmConnect::* box;
+        int maxLength;
+        const char* typed;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {&frmConnect::txtServerName, 25, "Head 'office_1", "Head office1"},
+        {&frmConnect::txtIPAddress, 25, "ftp.a-b.com:21 /x", "ftp.a-b.com21x"},
+        {&frmConnect::txtUsername, 25, "jo doe's", "jodoes"},
+        {&frmConnect::txtPassword, 32767, "p w'd", "pwd"},
+        {&frmConnect::txtFolderName, 100, "pub/my files_2\\x'", "pub/my files2\\x"},
+        {&frmConnect::txtURL, 32767, "www.a.com/my_sched's\\x", "www.a.com/myscheds\\x"},
+    };
+    d->cmdAdd_Click();
+    for (const Case& c : cases) {
+        QLineEdit* box = (*d).*c.box;
+        SCOPED_TRACE(box->objectName().toStdString());
+        EXPECT_EQ(box->maxLength(), c.maxLength);
+        box->clear();
+        QTest::keyClicks(box, c.typed);
+        EXPECT_EQ(box->text(), c.kept);
+    }
+    // A key typed into the list empties it.
+    d->cmdCancelOperation_Click();
+    QTest::keyClicks(d->cboServerName->lineEdit(), "z");
+    EXPECT_TRUE(d->cboServerName->currentText().isEmpty());
+    EXPECT_EQ(d->serverId(), 0);
+    EXPECT_FALSE(d->cmdUpload->isEnabled());
+    // The web address is checked as the box is left.
+    d->cmdAdd_Click();
+    d->txtURL->setText("intranet/index.html");
+    d->txtURL_LostFocus();
+    EXPECT_EQ(titles(), QStringList{"INVALID URL:"});
+    EXPECT_TRUE(d->txtURL->text().isEmpty());
+    d->txtURL->setText("A.B/Schedules/");
+    d->txtURL_LostFocus();
+    EXPECT_EQ(d->txtURL->text(), "a.b/schedules");
+    // Cancel: idle again, every box and setting empty.
+    gsUploadAddress = "x";
+    d->cmdCancelOperation_Click();
+    EXPECT_TRUE(d->txtURL->text().isEmpty());
+    EXPECT_TRUE(gsUploadAddress.isEmpty());
+    EXPECT_TRUE(d->cmdAdd->isEnabled());
+    EXPECT_FALSE(d->cmdUpload->isEnabled());
+    // Exit from idle closes the dialog.
+    d->cmdQuit_Click();
+    EXPECT_EQ(d->result(), QDialog::Accepted);
+}
+
+TEST_P(ConnectUploadTest, AServerOfferingTlsWithACertificateNobodyVouchesForIsRefused) {
+    const QString cert = path("ftp.crt"), key = path("ftp.key");
+    QProcess openssl;
+    openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=127.0.0.1",
+                              "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", key, "-out", cert});
+    ASSERT_TRUE(openssl.waitForFinished(60000));
+    ASSERT_EQ(openssl.exitCode(), 0);
+    FtpServer tls(path("tls-root"));
+    ASSERT_TRUE(tls.start(cert, key));  // it refuses a login in the clear
+    auto d = open();
+    d->cmdAdd_Click();
+    fill(*d, "Secure", "clerk", "s3cret", "");
+    d->txtIPAddress->setText(QStringLiteral("127.0.0.1:%1").arg(tls.port()));
+    d->cmdUpload_Click();
+    EXPECT_FALSE(uploaded);
+    ASSERT_EQ(titles(), QStringList{"UPLOADING PROCEDURE ABORTED:"});
+    EXPECT_FALSE(QFile::exists(path("tls-root/june_schedule.html")));
+}
+
+TALLYRA_ON_BOTH_ENGINES(ConnectUploadTest);
+
+} // namespace

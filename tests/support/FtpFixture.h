@@ -1,0 +1,22 @@
+#pragma once
+// A real FTP server on 127.0.0.1 for the upload tests (tests/support/
+// ftp_server.py, Debian's pyftpdlib), serving a folder; stopped when
+// destroyed. Users: clerk/s3cret and guest (no password) may store,
+// reader/s3cret may only read.
+#include <QProcess>
+#include <QString>
+
+class FtpServer {
+public:
+    explicit FtpServer(QString root) : root_(std::move(root)) {}
+    ~FtpServer();
+    // With a certificate and key, explicit TLS is offered.
+    bool start(const QString& certificate = {}, const QString& key = {});
+    quint16 port() const { return port_; }
+    const QString& root() const { return root_; }
+
+private:
+    QString root_;
+    QProcess process_;
+    quint16 port_ = 0;
+};
