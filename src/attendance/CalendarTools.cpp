@@ -17,7 +17,10 @@ namespace {
 
 constexpr quint32 kMarkFore = 255;
 constexpr quint32 kHolidayFore = 0xFF0000;
-const QString kMark = QStringLiteral(" X     ");
+// One blank between the mark and the day, in the day's own size: five
+// blanks in a type four points larger pushed the day number out of a day
+// column. Red and bold set the marked days apart.
+const QString kMark = QStringLiteral(" X ");
 constexpr int kYes = 6;
 constexpr int kNo = 7;
 
@@ -306,7 +309,6 @@ void CalendarTools::Mark(int row, int col) {
     grid_.setTextMatrix(row, col, kMark + day);
     grid_.setCellForeColor(row, col, kMarkFore);
     grid_.setCellFontBold(row, col, true);
-    grid_.setCellFontSize(row, col, grid_.cellFontSize(row, col) + 4);
 }
 
 void CalendarTools::Unmark(int row, int col) {
@@ -317,7 +319,6 @@ void CalendarTools::Unmark(int row, int col) {
     const bool holiday = offset >= 0 && offset < qint32(glHolidayDates.size()) && glHolidayDates[size_t(offset)] == day;
     grid_.setCellForeColor(row, col, holiday ? kHolidayFore : 0);
     grid_.setCellFontBold(row, col, holiday);
-    grid_.setCellFontSize(row, col, grid_.cellFontSize(row, col) - 4);
 }
 
 void CalendarTools::ClearDayMarks() {

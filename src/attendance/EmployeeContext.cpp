@@ -77,6 +77,23 @@ HalfDayStates HalfDaysFor(const EmployeeContext& c, const std::vector<qint32>& d
         if (h.secondStart != first.secondStart || h.secondEnd != first.secondEnd) s.second = false;
     }
     s.whole = s.first && s.second;
+    if (!s.first && !s.second) {
+        // Totals without times: usable when no day has times and all the
+        // days have the same total.
+        const auto totalOf = [&](qint32 day) -> float {
+            const size_t w = size_t(WeekdayOf(day));
+            const DayHalves& h = c.halves[w];
+            if (h.firstStart != 0 || h.firstEnd != 0 || h.secondStart != 0 || h.secondEnd != 0) return 0;
+            return c.hoursWorked[w];
+        };
+        const float total = totalOf(days.front());
+        bool same = total > 0;
+        for (size_t i = 1; same && i < days.size(); ++i) same = totalOf(days[i]) == total;
+        if (same) {
+            s.first = s.second = s.whole = true;
+            s.dailyTotal = total;
+        }
+    }
     return s;
 }
 

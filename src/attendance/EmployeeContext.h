@@ -35,9 +35,15 @@ int WeekdayOf(qint32 day);
 
 struct HalfDayStates {
     bool first = false, second = false, whole = false;
+    // The day's hours when the schedule gives only a daily total for the
+    // chosen weekdays (no start or end): the whole day takes them, a half
+    // takes half of them. 0 otherwise.
+    float dailyTotal = 0;
 };
 // A half is usable when every day falls on a weekday that has it with the
-// first day's start and end; the whole day when both halves are.
+// first day's start and end; the whole day when both halves are. A schedule
+// of daily totals alone allows every box when all the days have the same
+// total.
 HalfDayStates HalfDaysFor(const EmployeeContext& context, const std::vector<qint32>& days);
 
 struct CategoryEntry {

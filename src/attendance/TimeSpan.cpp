@@ -66,6 +66,11 @@ void TimeSpan::TakeWholeDay(const DayHalves& day, bool firstEnabled, bool second
     breakHours = day.secondStart - day.firstEnd;
 }
 
+void TimeSpan::TakeHours(float hours) {
+    Clear();
+    duration = hours;
+}
+
 void TimeSpan::TypeDuration(int hours, int minutes) {
     Clear();
     duration = DecimalHours(hours, minutes);

@@ -42,6 +42,11 @@ struct TimeSpan {
     // half's end, less the break between the halves.
     void TakeWholeDay(const DayHalves& day, bool firstEnabled, bool secondEnabled);
     void TypeDuration(int hours, int minutes);
+    // A part of a day given by its hours alone (a schedule of daily totals).
+    void TakeHours(float hours);
+    // The duration the dialog shows: the typed or taken hours, or else the
+    // span of the times.
+    float shownDuration() const { return start == 0 && end == 0 && duration != 0 ? duration : shownSpan(); }
     // A stored record's span, as modify mode loads it: the end box then
     // shows the stored end, which a later start is weighed against.
     void LoadStored(float storedStart, float storedEnd, float storedDuration, float storedTotal);

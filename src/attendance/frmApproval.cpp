@@ -1,4 +1,6 @@
 #include "attendance/frmApproval.h"
+
+#include <algorithm>
 #include "db/ErrorKinds.h"
 
 #include "attendance/HoursText.h"
@@ -119,10 +121,23 @@ void frmApproval::SetGrid() {
     flxRecordsToApprove->setGridFont(QStringLiteral("Small Fonts"), 6.75, false);
     flxRecordsToApprove->addItem(titles.join(QLatin1Char('\t')), 0);
     flxRecordsToApprove->setFixedRows(1);
+    // The widths in "X" characters, widened where a heading or a time would
+    // be cut in this font; the names column gives that room back.
     const int widths[9] = {7, 7, 9, 4, 4, 9, 14, 31, 0};
-    const int x = QFontMetrics(flxRecordsToApprove->gridFont()).horizontalAdvance(QLatin1Char('X')) * kTwipsPerPixel;
+    const QFontMetrics metrics(flxRecordsToApprove->gridFont());
+    const int x = metrics.horizontalAdvance(QLatin1Char('X'));
+    constexpr int kCellMarginsPx = 8;
+    int pixels[9];
+    int given = 0;
     for (int c = 0; c < 9; ++c) {
-        flxRecordsToApprove->setColWidth(c, widths[c] * x);
+        int needed = c < 8 ? metrics.horizontalAdvance(titles[c]) + kCellMarginsPx : 0;
+        if (c == 3 || c == 4) needed = std::max(needed, metrics.horizontalAdvance(QStringLiteral("00:00")) + kCellMarginsPx);
+        pixels[c] = std::max(widths[c] * x, needed);
+        given += pixels[c] - widths[c] * x;
+    }
+    pixels[7] = std::max(metrics.horizontalAdvance(titles[7]) + kCellMarginsPx, pixels[7] - given);
+    for (int c = 0; c < 9; ++c) {
+        flxRecordsToApprove->setColWidth(c, pixels[c] * kTwipsPerPixel);
         flxRecordsToApprove->setColAlignment(c, c < 6 ? ui::AlignCenterCenter : ui::AlignLeftCenter);
         if (c < 8) flxRecordsToApprove->setCellAlignment(0, c, ui::AlignCenterTop);
     }

@@ -447,7 +447,7 @@ void frmAttendance::ShowSpan(bool times) {
         cboStartTime->setEditText(span_.start != 0 ? HoursText(span_.start) : QString());
         cboEndTime->setEditText(span_.end != 0 ? HoursText(span_.end) : QString());
     }
-    const QString text = HoursText(std::fabs(span_.shownSpan()));
+    const QString text = HoursText(std::fabs(span_.shownDuration()));
     txtDurationInHours->setText(text.left(text.size() - 3));
     txtDurationInMinutes->setText(text.right(2));
 }
@@ -496,7 +496,10 @@ void frmAttendance::chkHalf_Click(bool second) {
             return;
         }
         const auto dates = Dates();
-        span_.TakeHalf(context_.halves[size_t(WeekdayOf(dates.empty() ? 0 : dates.front()))], second);
+        if (const float total = HalfDaysFor(context_, dates).dailyTotal; total > 0)
+            span_.TakeHours(total / 2);
+        else
+            span_.TakeHalf(context_.halves[size_t(WeekdayOf(dates.empty() ? 0 : dates.front()))], second);
     }
     ShowSpan(true);
     RecalculateTotalTime();
@@ -514,8 +517,11 @@ void frmAttendance::chkWholeDay_Click() {
         chkFirstHalf->setChecked(chkFirstHalf->isEnabled());
         chkSecondHalf->setChecked(chkSecondHalf->isEnabled());
         const auto dates = Dates();
-        span_.TakeWholeDay(context_.halves[size_t(WeekdayOf(dates.empty() ? 0 : dates.front()))],
-                           chkFirstHalf->isEnabled(), chkSecondHalf->isEnabled());
+        if (const float total = HalfDaysFor(context_, dates).dailyTotal; total > 0)
+            span_.TakeHours(total);
+        else
+            span_.TakeWholeDay(context_.halves[size_t(WeekdayOf(dates.empty() ? 0 : dates.front()))],
+                               chkFirstHalf->isEnabled(), chkSecondHalf->isEnabled());
     }
     ShowSpan(true);
     RecalculateTotalTime();

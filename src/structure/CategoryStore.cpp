@@ -2,7 +2,9 @@
 
 #include "core/History.h"
 #include "core/modCommon.h"
+#include "core/Rights.h"
 #include "structure/UnitAccess.h"
+#include "structure/WindowAccess.h"
 
 #include <algorithm>
 
@@ -90,10 +92,14 @@ void UpdateCategoriesDepartments(dao::Database db, qint32 categoryId, const Cate
 }
 
 namespace {
-// Read inside the write: the year may have been closed at another workstation.
+// Read inside the write: the year may have been closed, or the user's right
+// withdrawn, at another workstation.
 void requireCategoriesYearOpen(dao::Database db) {
     structure::RequireYearOpenAtWrite(db, modCommon::gblnEnglish == -1 ? QStringLiteral("categories")
                                                                          : QStringLiteral("catégories"));
+    structure::RequireAllowedNow(
+        db, [] { return rights::MayMaintain(rights::Module::Categories); },
+        structure::RefusalText("update the list of categories", "mettre à jour la liste des catégories"));
 }
 } // namespace
 

@@ -1,9 +1,11 @@
 #include "structure/EntitlementEditorData.h"
 
 #include "core/Rights.h"
+#include "core/RightsNow.h"
 #include "core/modCommon.h"
 #include "structure/EntitlementHistory.h"
 #include "structure/UnitAccess.h"
+#include "structure/WindowAccess.h"
 
 namespace entitlements {
 
@@ -96,9 +98,19 @@ SaveResult SaveEntitlements(dao::Database db, qint32 employeeId, qint16 fiscalYe
                             const QString& user, qint32 today) {
     const QString mine = QStringLiteral("RecordID = ? AND EmployeeID = ? AND FiscalYear = ?");
     dao::Transaction tx(db);
-    // Read inside the write: the year may have been closed at another workstation.
+    // Read inside the write: the year may have been closed, or the user's
+    // rights withdrawn, at another workstation.
     structure::RequireYearOpenAtWrite(db, modCommon::gblnEnglish == -1 ? QStringLiteral("entitlements")
                                                                        : QStringLiteral("temps alloués"));
+    structure::RequireAllowedNow(
+        db,
+        [&] {
+            if (!rights::MayMaintain(rights::Module::Entitlements)) return false;
+            if (employeeId == modCommon::glUserID && modCommon::giSelfLevelModify != 1) return false;
+            return rights::IsAdministrator() ||
+                   rights::May(rights::Operation::Modify, rights::EmployeeTarget(db, employeeId));
+        },
+        structure::RefusalText("update employee annual entitlements", "mettre à jour le temps alloué annuellement"));
     SaveResult result;
     for (const RowToSave& row : rows) {
         const QVariantList key{row.recordId, employeeId, fiscalYear};

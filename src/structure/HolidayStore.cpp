@@ -2,7 +2,9 @@
 
 #include "core/Environment.h"
 #include "core/modCommon.h"
+#include "core/Rights.h"
 #include "structure/UnitAccess.h"
+#include "structure/WindowAccess.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -64,10 +66,14 @@ QString ConfirmationDates(std::vector<qint32> days, bool english) {
 }
 
 namespace {
-// Read inside the write: the year may have been closed at another workstation.
+// Read inside the write: the year may have been closed, or the administrator's
+// row changed, at another workstation.
 void requireHolidaysYearOpen(dao::Database db) {
     structure::RequireYearOpenAtWrite(db, modCommon::gblnEnglish == -1 ? QStringLiteral("statutory holidays")
                                                                        : QStringLiteral("congés fériés"));
+    structure::RequireAllowedNow(db, [] { return rights::IsAdministrator(); },
+                                 structure::RefusalText("update the list of statutory holidays",
+                                                        "mettre à jour la liste des congés fériés"));
 }
 } // namespace
 

@@ -69,6 +69,10 @@ std::optional<QString> EmployeeReactivationRefusal() {
               "à jour les employés!");
 }
 
+void RequireAllowedNow(dao::Database db, const std::function<bool()>& allowed, const QString& refusal) {
+    if (!rights::ReadNow(db) || !allowed()) throw AccessDenied(refusal);
+}
+
 void RequireUnitAccess(dao::Database db, UnitKind kind) {
     // At a write, the rights of now: a user deactivated or stripped of the
     // module meanwhile is refused as one who never held it.

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <exception>
+#include <functional>
 #include <optional>
 
 namespace structure {
@@ -39,6 +40,11 @@ bool YearClosedInDatabase(dao::Database db);
 // Throws AccessDenied, naming the year's list of `listName` (plural, in the
 // current language), when the year is closed as the database holds it.
 void RequireYearOpenAtWrite(dao::Database db, const QString& listName);
+
+// At a write, the rights of now, read inside the caller's transaction:
+// throws AccessDenied with `refusal` when the acting user's row is gone,
+// deactivated or renamed, or no longer allows what `allowed` asks.
+void RequireAllowedNow(dao::Database db, const std::function<bool()>& allowed, const QString& refusal);
 
 // Throws AccessDenied when UnitAccessRefusal gives a reason.
 void RequireUnitAccess(dao::Database db, UnitKind kind);

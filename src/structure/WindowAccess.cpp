@@ -7,17 +7,18 @@ using namespace modCommon;
 
 namespace structure {
 
+QString RefusalText(const char* englishWhat, const char* frenchWhat) {
+    return gblnEnglish == -1 ? QStringLiteral("You are not authorized to ") + QString::fromUtf8(englishWhat) +
+                                   QStringLiteral(" in fiscal year ") + gsFiscalYear +
+                                   QStringLiteral(", or that fiscal year is closed!")
+                             : QStringLiteral("Vous n'êtes pas autorisé(e) à ") + QString::fromUtf8(frenchWhat) +
+                                   QStringLiteral(" dans l'année fiscale ") + gsFiscalYear +
+                                   QStringLiteral(", ou cette année fiscale est fermée!");
+}
+
 bool AllowedOrRefused(bool allowed, const char* englishWhat, const char* frenchWhat) {
     if (allowed) return true;
-    ShowMessage(Tr("OPERATION DENIED:", "OPÉRATION REFUSÉE:"),
-                gblnEnglish == -1
-                    ? QStringLiteral("You are not authorized to ") + QString::fromUtf8(englishWhat) +
-                          QStringLiteral(" in fiscal year ") + gsFiscalYear +
-                          QStringLiteral(", or that fiscal year is closed!")
-                    : QStringLiteral("Vous n'êtes pas autorisé(e) à ") + QString::fromUtf8(frenchWhat) +
-                          QStringLiteral(" dans l'année fiscale ") + gsFiscalYear +
-                          QStringLiteral(", ou cette année fiscale est fermée!"),
-                0, 0);
+    ShowMessage(Tr("OPERATION DENIED:", "OPÉRATION REFUSÉE:"), RefusalText(englishWhat, frenchWhat), 0, 0);
     return false;
 }
 

@@ -9,6 +9,8 @@ namespace structure {
 // Shows the refusal and returns false unless `allowed`. `what` names the
 // work in both languages ("update the list of categories").
 bool AllowedOrRefused(bool allowed, const char* englishWhat, const char* frenchWhat);
+// The text of that refusal.
+QString RefusalText(const char* englishWhat, const char* frenchWhat);
 
 // The error box of a failed write: "AN ERROR HAS OCCURRED:", the Part's
 // lead-in, the error, and the closing request.

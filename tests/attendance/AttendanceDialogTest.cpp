@@ -283,6 +283,49 @@ TEST_P(AttendanceDialogTest, ASaveWhileAnotherWorkstationHoldsTheDatabaseKeepsTh
     dao::DBEngine::setBusyTimeout(5000);
 }
 
+// A schedule given as daily totals, without start or end times: the whole
+// day takes the day's hours and a half takes half of them, when every
+// chosen day has the same total.
+TEST_P(AttendanceDialogTest, DailyTotalsWithoutTimesFillTheWholeAndHalfDayBoxes) {
+    QStringList noTimes;
+    for (const char* d : {"MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY", "FRIDAY"})
+        for (const char* half : {"_FirstHalfStart", "_FirstHalfEnd", "_SecondHalfStart", "_SecondHalfEnd"})
+            noTimes << QString::fromLatin1(d) + QLatin1String(half) + QStringLiteral(" = 0");
+    onMain("UPDATE Employees SET " + noTimes.join(", ") + ", HoursWorkedMonday = 7.5, HoursWorkedTuesday = 7.5, "
+           "HoursWorkedFriday = 6 WHERE RecordID = ?", {ann});
+    struct Case {
+        const char* what;
+        std::vector<qint32> dates;
+        bool enabled;
+    };
+    const Case cases[] = {{"one Monday", {day(2004, 3, 1)}, true},
+                          {"Monday and Tuesday, same total", {day(2004, 3, 1), day(2004, 3, 2)}, true},
+                          {"Monday and Friday, other totals", {day(2004, 3, 1), day(2004, 3, 5)}, false},
+                          {"a Saturday without hours", {day(2004, 3, 6)}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto dialog = open("create", c.dates);
+        EXPECT_EQ(dialog->chkWholeDay->isEnabled(), c.enabled);
+        EXPECT_EQ(dialog->chkFirstHalf->isEnabled(), c.enabled);
+        EXPECT_EQ(dialog->chkSecondHalf->isEnabled(), c.enabled);
+    }
+
+    auto dialog = open("create", {day(2004, 3, 1)});
+    choose(dialog->cboCategories, "Sick");
+    dialog->chkSecondHalf->click();
+    EXPECT_EQ(dialog->txtDurationInHours->text() + ":" + dialog->txtDurationInMinutes->text(), "03:45");
+    dialog->chkWholeDay->click();
+    EXPECT_EQ(dialog->txtDurationInHours->text() + ":" + dialog->txtDurationInMinutes->text(), "07:30");
+    dialog->cmdAddOrUpdate_Click();
+    ASSERT_TRUE(dialog->recordsSaved());
+    const auto written = rows("Attendance", {"Duration", "TotalDuration", "StartTime", "EndTime"});
+    ASSERT_EQ(written.size(), 1);
+    EXPECT_FLOAT_EQ(written[0]["Duration"].toFloat(), 7.5f);
+    EXPECT_FLOAT_EQ(written[0]["TotalDuration"].toFloat(), 7.5f);
+    EXPECT_FLOAT_EQ(written[0]["StartTime"].toFloat(), 0.0f);
+    EXPECT_FLOAT_EQ(written[0]["EndTime"].toFloat(), 0.0f);
+}
+
 TEST_P(AttendanceDialogTest, TheWhoListFollowsTheCreateRightsOfTheUsersOwnUnit) {
     grant("Group");
     const qint64 other = insert("Employees", {{"FiscalYear", 1}, {"OrganizationID", org}, {"DepartmentID", dept},

@@ -166,7 +166,7 @@ TEST_P(CalendarToolsTest, ClickGuardsAndAMarkedHolidayClearedBackToItsLook) {
     prompter.answerButton(1);
     clickDay(day(2004, 1, 1));
     EXPECT_EQ(glMarkedDates[0], day(2004, 1, 1));
-    EXPECT_EQ(textOf(day(2004, 1, 1)), " X     1");
+    EXPECT_EQ(textOf(day(2004, 1, 1)), " X 1");
     clickDay(day(2004, 1, 2));
     EXPECT_EQ(glMarkedDates[1], day(2004, 1, 2));
     // Unmarking by a second click, and Escape, give the holiday its own look back.
@@ -187,7 +187,7 @@ TEST_P(CalendarToolsTest, ClickGuardsAndAMarkedHolidayClearedBackToItsLook) {
     clickDay(day(2004, 3, 2));
     EXPECT_EQ(textOf(day(2004, 3, 2)), "2");
     clickDay(day(2004, 3, 1));
-    EXPECT_EQ(textOf(day(2004, 3, 1)), " X     1");
+    EXPECT_EQ(textOf(day(2004, 3, 1)), " X 1");
 }
 
 TEST_P(CalendarToolsTest, SubmitChecksTheRequesterAndForgetsAcceptedConflictsOfAnotherEmployee) {

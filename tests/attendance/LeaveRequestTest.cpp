@@ -11,8 +11,10 @@
 #include "support/MailFixture.h"
 #include "ui/ErrorGuard.h"
 #include "ui/FlexGrid.h"
+#include "ui/Twips.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -169,6 +171,39 @@ TEST_P(LeaveRequestTest, TheBackupDecidesAStrangerSeesNothingAndAClosedBoxCarrie
 }
 
 // Each day left as it is says what happened to it, in both languages.
+// The approval grid names who else of the department is away on each day,
+// and none of its headings, dates or times is cut, in either language.
+TEST_P(LeaveRequestTest, TheGridNamesColleaguesAwayThatDayAndCutsNoText) {
+    onMain("UPDATE Categories SET ConstitutesAnAbsence = 1 WHERE RecordID = ?", {sick});
+    onMain("UPDATE Attendance SET StartTime = 13, EndTime = 17 WHERE RecordID = ?", {days[0]});
+    const auto away = [&](qint64 who, qint32 cancelled) {
+        insert("Attendance", {{"FiscalYear", 1}, {"EmployeeID", who}, {"DepartmentID", dept}, {"CategoryID", sick},
+                              {"RecordDate", day(2004, 3, 1)}, {"Duration", 8.0}, {"TotalDuration", 8.0},
+                              {"CancelledDate", cancelled}});
+    };
+    away(user, 0);
+    away(backup, day(2004, 2, 25));  // cancelled: not away
+    logInAs(approver, "BO");
+    for (const int english : {-1, 0}) {
+        gblnEnglish = english;
+        auto window = openEntry();
+        const ui::GridWidget& g = *window->flxRecordsToApprove;
+        ASSERT_EQ(g.rows(), 3);
+        EXPECT_EQ(g.textMatrix(1, 7), "Ula Boss");
+        EXPECT_EQ(g.textMatrix(2, 7), "");
+        EXPECT_EQ(g.textMatrix(1, 3), "13:00");
+        EXPECT_EQ(g.textMatrix(1, 4), "17:00");
+        const QFontMetrics metrics(g.gridFont());
+        for (int r = 0; r < g.rows(); ++r)
+            for (int c = 0; c < 8; ++c) {
+                const QString text = g.textMatrix(r, c);
+                // The cell's margins take a few pixels of its width.
+                EXPECT_LE(metrics.horizontalAdvance(text) + 6, twipsToPixels(g.colWidth(c)))
+                    << "row " << r << " column " << c << ": " << text.toStdString();
+            }
+    }
+}
+
 TEST_P(LeaveRequestTest, EachDayLeftAsItIsSaysWhatHappenedToIt) {
     logInAs(approver, "BO");
     onMain("UPDATE Attendance SET Submitted = 0, RequestStatus = 2, ApprovedBy = 'CY' WHERE RecordID = ?", {days[0]});

@@ -10,7 +10,10 @@
 #include "startup/frmSplashScreen.h"
 #include "support/ChildRole.h"
 #include "support/XvfbScreen.h"
+#include "attendance/CalendarTools.h"
+#include "core/Environment.h"
 #include "ui/FlexGrid.h"
+#include "ui/Twips.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -34,6 +37,29 @@ QString sight(QWidget& window, QWidget* control) {
     // own children aside).
     const bool whole = control->isVisible() && window.rect().contains(place) && !control->visibleRegion().isEmpty();
     return QStringLiteral("%1 %2").arg(control->objectName(), whole ? QStringLiteral("seen") : QStringLiteral("hidden"));
+}
+
+// A two-digit day marked by the multiple-date tool, in the mark's type,
+// within its column.
+QString markedDay(frmMain& main) {
+    ui::GridWidget& g = *main.calendar->flxCalendar;
+    main.tools->FirstClick(attendance::Tool::CreateMultiple);
+    for (int r = 0; r < g.rows(); ++r)
+        for (int c = 0; c < g.cols(); ++c) {
+            const qint32 date = main.calendar->CellDate(r, c);
+            if (date == 0 || dateFromDayNumber(date).day() < 20) continue;
+            main.tools->CalendarClick(r, c);
+            const QString text = g.textMatrix(r, c);
+            QFont font = g.gridFont();
+            font.setBold(g.cellFontBold(r, c));
+            font.setPointSizeF(g.cellFontSize(r, c));
+            const int needed = QFontMetrics(font).horizontalAdvance(text) + 6;  // the cell's margins
+            const int room = twipsToPixels(g.colWidth(c));
+            main.tools->Escape();
+            if (text.startsWith(QStringLiteral(" X")) && needed <= room) return QStringLiteral("readable");
+            return QStringLiteral("cut ('%1' needs %2 of %3 px)").arg(text).arg(needed).arg(room);
+        }
+    return QStringLiteral("not marked");
 }
 
 // The workstation on the X screen: the program state the start-up leaves
@@ -88,6 +114,7 @@ int workstationOnScreen() {
                              static_cast<QWidget*>(main->fraToolBox), static_cast<QWidget*>(main->imgCreateSingle),
                              static_cast<QWidget*>(main->cmdQuit)})
         std::printf("%s\n", qPrintable(sight(*main, control)));
+    std::printf("marked day %s\n", qPrintable(markedDay(*main)));
     main->timAbsence->stop();
     main->timTimeOut->stop();
     ui::setPrompter(nullptr);
@@ -122,7 +149,8 @@ TEST_P(MainWindowScreenTest, OpensMaximisedWithCalendarToolBoxAndExitInView) {
         EXPECT_EQ(seen.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts),
                   (QStringList{QStringLiteral("screen %1x%2").arg(size.width()).arg(size.height()),
                                "maximised yes", "covers yes", "flxCalendar seen", "fraSelection seen",
-                               "fraFooter seen", "fraToolBox seen", "imgCreateSingle seen", "cmdQuit seen"}));
+                               "fraFooter seen", "fraToolBox seen", "imgCreateSingle seen", "cmdQuit seen",
+                               "marked day readable"}));
     }
 }
 

@@ -144,6 +144,66 @@ TEST_P(MainWindowTimersTest, PollingTickRunsItsStepsInOrderAndTheOncePerRunSteps
     EXPECT_TRUE(ran.isEmpty()) << "a suspended tick does nothing";
 }
 
+// The tick's own request steps, not stand-ins: the requester's status
+// report at the first tick, marked reported once shown; and the approver's
+// poll, which marks exactly the requests it announced.
+TEST_P(MainWindowTimersTest, TheTickReportsDecisionsAndAnnouncesRequestsThroughTheRealSteps) {
+    const mainwin::Hooks recorders = mainwin::hooks();
+    mainwin::resetHooks();
+    const mainwin::Hooks real = mainwin::hooks();
+    mainwin::hooks() = recorders;
+    mainwin::hooks().wereRequestsApproved = real.wereRequestsApproved;
+    mainwin::hooks().areThereRequestsToApprove = real.areThereRequestsToApprove;
+    mainwin::hooks().requestsAnnounced = real.requestsAnnounced;
+
+    const qint32 approver = addEmployee(year, "JDOE", {"IsAuthorizedToApprove"});
+    const qint32 requester = addEmployee(year, "ANN");
+    const qint64 sick = onMain("INSERT INTO Categories (FiscalYear, CategoryEnglishName, CategoryFrenchName) "
+                               "VALUES (?, 'Sick', 'Maladie')", {year}).toLongLong();
+    const auto request = [&](int day, int status, int submitted) {
+        return onMain("INSERT INTO Attendance (FiscalYear, EmployeeID, CategoryID, RecordDate, Submitted, SubmittedBy, "
+                      "SubmittedTo_First, RequestStatus, ApprovedBy, EnteredDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                      "46090)",
+                      {year, requester, sick, day, submitted, requester, approver, status,
+                       status == 2 ? "JDOE" : ""}).toLongLong();
+    };
+    // Nothing for the first-use guidance to say.
+    onMain("INSERT INTO Organizations (FiscalYear) VALUES (?)", {year});
+    onMain("INSERT INTO Departments (FiscalYear) VALUES (?)", {year});
+    const qint64 approved = request(46100, 2, 0);
+    const qint64 waiting = request(46101, 0, 1);
+    const auto status = [&](qint64 id) {
+        return onMain("SELECT RequestStatus FROM Attendance WHERE RecordID = ?", {id}).toInt();
+    };
+
+    logIn(requester, "ANN");
+    window().timAbsence_Timer();
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].title, "REQUEST(S) FOR LEAVE STATUS REPORT:");
+    EXPECT_TRUE(prompter.messages[0].text.contains("Request approved")) << prompter.messages[0].text.toStdString();
+    EXPECT_EQ(status(approved), 4);
+    EXPECT_EQ(status(waiting), 0) << "a request still waiting is not the requester's news";
+
+    main_.reset();
+    prompter.messages.clear();
+    logIn(approver, "JDOE");
+    prompter.answerButton(2);  // not now
+    window().timAbsence_Timer();
+    ASSERT_FALSE(prompter.messages.empty());
+    EXPECT_EQ(prompter.messages.back().title, "REQUEST(S) FOR LEAVE RECEIVED:");
+    EXPECT_EQ(status(waiting), 1);
+    // A request that arrives after the poll was shown is announced by the
+    // next tick, not marked unseen.
+    const qint64 later = request(46102, 0, 1);
+    EXPECT_EQ(status(later), 0);
+    prompter.messages.clear();
+    prompter.answerButton(2);
+    window().timAbsence_Timer();
+    ASSERT_FALSE(prompter.messages.empty());
+    EXPECT_TRUE(prompter.messages.back().text.contains("Tester")) << prompter.messages.back().text.toStdString();
+    EXPECT_EQ(status(later), 1);
+}
+
 TEST_P(MainWindowTimersTest, TheMailerQuestionComesOnceAtTheFirstTickWhileUnsettledAndFromTheMenuAtAnyTime) {
     logIn(addEmployee(year, "JDOE"), "JDOE");
     onMain("INSERT INTO Organizations (FiscalYear) VALUES (?)", {year});

@@ -155,6 +155,9 @@ TEST_F(SetUpLocationTest, RelocationCopiesIntoANewFileOnlyAndCancelRemovesOnlyTh
     EXPECT_EQ(prompter.messages.back().title, "OPERATION SUCCESSFUL:");
     const QString copy = path("Share/Tallyra.mdb");
     EXPECT_TRUE(QFile::exists(copy));
+    // The copy holds everyone's data: its owner's alone, whatever the umask.
+    EXPECT_EQ(QFile::permissions(copy) & ~(QFile::ReadUser | QFile::WriteUser),
+              QFile::ReadOwner | QFile::WriteOwner);
     EXPECT_EQ(wizard->msDatabaseLocation, copy);
     EXPECT_EQ(wizard->lblDatabasePath->text(), copy);
 

@@ -43,6 +43,8 @@ protected:
         if (IsSkipped()) return;
         giAccessToOrganizationsModule = 1;
         giAccessToCategoriesModule = 1;
+        // The holidays are the administrator's; he keeps the other lists too.
+        gsUserName = "ADMIN";
         storeSessionUser(db);
         busyTimeout = dao::DBEngine::busyTimeout();
         dao::DBEngine::setBusyTimeout(50);
@@ -195,6 +197,8 @@ protected:
         if (IsSkipped()) return;
         giAccessToOrganizationsModule = 1;
         giAccessToCategoriesModule = 1;
+        // The holidays are the administrator's; he keeps the other lists too.
+        gsUserName = "ADMIN";
         storeSessionUser(db);
         // The fixture's own session would only get in the way of the stop.
         ws.Close();

@@ -3,6 +3,7 @@
 // that categories, entitlements and holidays tests need.
 #include "core/modCommon.h"
 #include "support/EngineTest.h"
+#include "support/MainRows.h"
 
 #include <QMap>
 
@@ -19,7 +20,14 @@ protected:
         modCommon::gsFiscalYear = QStringLiteral("2025");
         modCommon::gblnEnglish = -1;
         modCommon::gsUserName = QStringLiteral("CLERK");
+        modCommon::giAccessToCategoriesModule = 1;
+        modCommon::giAccessToEntitlementsModule = 1;
+        storeSession();
     }
+
+    // The user's row as the session now stands: every write re-reads it.
+    // Called again by a test that changes the session's user or rights.
+    void storeSession() { storeSessionUser(db); }
 
     void TearDown() override {
         if (ws.isSet()) ws.Close();

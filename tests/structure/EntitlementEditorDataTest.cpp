@@ -23,6 +23,9 @@ protected:
         cid = addEmployee("Cid", 0, 0, org);        // no department
         dee = addEmployee("Dee", sales, 45700, org); // deactivated
         eve = addEmployee("Eve", 0, 0, other);
+        // Saves are made by a user who may modify everybody.
+        modCommon::giGlobalLevelModify = 1;
+        storeSession();
     }
     // The logged-in user: Ann, of the organisation, the department and
     // group 7, with the modify rights given.
@@ -42,6 +45,7 @@ protected:
         giDepartmentLevelModify = qint16(p.department);
         giGroupLevelModify = qint16(p.group);
         giSelfLevelModify = qint16(p.self);
+        storeSession();
         QStringList out;
         for (const auto& e : EditableEmployees(db)) out << e.text;
         return out;

@@ -12,6 +12,13 @@ namespace {
 
 class HolidayStoreTest : public CategoryFixture {
 protected:
+    // The holidays are the administrator's.
+    void SetUp() override {
+        CategoryFixture::SetUp();
+        if (IsSkipped()) return;
+        modCommon::gsUserName = QStringLiteral("ADMIN");
+        storeSession();
+    }
     qint32 day(int y, int m, int d) { return dayNumber(QDate(y, m, d)); }
     void addRow(qint32 date, const QString& name, qint32 cancelled = 0) {
         db.Execute("INSERT INTO Holidays (HolidayDate, HolidayName, EnteredBy, EnteredDate, CancelledBy, "

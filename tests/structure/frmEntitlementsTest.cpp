@@ -24,6 +24,7 @@ protected:
         if (IsSkipped()) return;
         gsUserName = "ADMIN";
         giAccessToEntitlementsModule = 1;
+        storeSession();
         const qint32 sales = addDepartment("Sales");
         ann = addEmployee("Ann", sales);
         bob = addEmployee("Bob", sales);

@@ -22,6 +22,7 @@ protected:
         CategoryFixture::SetUp();
         if (IsSkipped()) return;
         gsUserName = "ADMIN";
+        storeSession();
         glFiscalYearStartDate = dayNumber(QDate(2004, 1, 1));
         glFiscalYearEndDate = dayNumber(QDate(2004, 12, 31));
     }
