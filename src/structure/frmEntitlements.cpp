@@ -151,8 +151,9 @@ bool frmEntitlements::Form_Activate() {
         ResetVariables();
         return false;
     }
-    // The first thing to do is to choose an employee, not to close.
-    cboRecords->setFocus();
+    // Close holds the focus when the window opens: an Enter or a space
+    // typed by habit changes nothing.
+    cmdQuit->setFocus();
     return true;
 }
 

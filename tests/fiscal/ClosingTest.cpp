@@ -294,8 +294,14 @@ TEST_P(ClosingTest, ClosedMeanwhileElsewhereOrWithoutNextYearIsRefused) {
     // Another workstation closes the year while the wizard is open.
     dao::Database(setupDb).Execute("UPDATE FiscalYears SET ClosedDate = 5, ClosedBy = 'ADMIN' WHERE RecordID = ?",
                                    {id["year"]});
+    prompter.messages.clear();
     EXPECT_EQ(close(o), ClosingOutcome::Refused);
     EXPECT_EQ(stamp(), "ADMIN@5");
+    // The refusal says what happened and nothing else: no "still open".
+    ASSERT_FALSE(prompter.messages.empty());
+    EXPECT_TRUE(prompter.messages.back().text.contains("has already been closed.")) << prompter.messages.back().text.toStdString();
+    EXPECT_TRUE(prompter.messages.back().text.contains("Nothing has been written by this closing."));
+    EXPECT_FALSE(prompter.messages.back().text.contains("open"));
 
     // Nothing ticked, but no next year: refused, not stamped.
     dao::Database(setupDb).Execute("UPDATE FiscalYears SET ClosedDate = 0 WHERE RecordID = ?", {id["year"]});

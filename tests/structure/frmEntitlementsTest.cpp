@@ -362,14 +362,14 @@ TEST_P(frmEntitlementsTest, AYearClosedElsewhereRefusesTheSave) {
 }
 
 // The window opens on the employee list: choosing someone comes first.
-TEST_P(frmEntitlementsTest, TheWindowOpensWithTheFocusOnTheEmployeeList) {
+TEST_P(frmEntitlementsTest, TheWindowOpensWithTheFocusOnClose) {
     frmEntitlements w;
     ASSERT_TRUE(w.Form_Load());
     ASSERT_TRUE(w.Form_Activate());
     w.show();
     QApplication::setActiveWindow(&w);
     QCoreApplication::processEvents();
-    EXPECT_EQ(w.focusWidget(), w.cboRecords) << (w.focusWidget() ? w.focusWidget()->objectName().toStdString() : "none");
+    EXPECT_EQ(w.focusWidget(), w.cmdQuit) << (w.focusWidget() ? w.focusWidget()->objectName().toStdString() : "none");
 }
 
 TALLYRA_ON_BOTH_ENGINES(frmEntitlementsTest);
