@@ -7,11 +7,13 @@
 #include "core/AdministratorAtWork.h"
 #include "core/Environment.h"
 #include "structure/frmCategories.h"
+#include "structure/frmEntitlements.h"
 #include "structure/frmHolidays.h"
 #include "structure/frmOrganizations.h"
 #include "support/LostDatabase.h"
 #include "support/MainRows.h"
 #include "ui/ErrorGuard.h"
+#include "ui/FlexGrid.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -43,6 +45,7 @@ protected:
         if (IsSkipped()) return;
         giAccessToOrganizationsModule = 1;
         giAccessToCategoriesModule = 1;
+        giAccessToEntitlementsModule = 1;
         // The holidays are the administrator's; he keeps the other lists too.
         gsUserName = "ADMIN";
         storeSessionUser(db);
@@ -106,6 +109,31 @@ std::shared_ptr<QWidget> typedHoliday() {
     return w;
 }
 
+// The entitlement editor over the only employee's row: 80 hours typed.
+std::shared_ptr<QWidget> typedEntitlement() {
+    auto w = std::make_shared<frmEntitlements>();
+    if (!w->Form_Load() || !w->Form_Activate() || w->cboRecords->count() != 1) return nullptr;
+    w->cboRecords->setCurrentIndex(0);
+    w->cboRecords_Click(0);
+    int row = -1;
+    for (int r = 0; r < w->flxEntitlements->rows(); ++r)
+        if (w->flxEntitlements->textMatrix(r, 0) == QLatin1String("Vacation")) row = r;
+    if (row < 0) return nullptr;
+    w->flxEntitlements_Click(row, 4);
+    w->Box_GotFocus(w->txtEntitlement_Hours);
+    w->txtEntitlement_Hours->setText("80");
+    w->Box_LostFocus(w->txtEntitlement_Hours);
+    w->cmdUpdateEntitlements_GotFocus();
+    return w;
+}
+
+QString entitlementShown(QWidget& window) {
+    auto& w = as<frmEntitlements>(window);
+    for (int r = 0; r < w.flxEntitlements->rows(); ++r)
+        if (w.flxEntitlements->textMatrix(r, 0) == QLatin1String("Vacation")) return w.flxEntitlements->textMatrix(r, 4);
+    return {};
+}
+
 std::vector<SaveCase> saveCases() {
     return {
         {"organisation added", typedOrganization, [](QWidget& w) { as<frmOrganizations>(w).cmdAdd_Click(); },
@@ -122,11 +150,15 @@ std::vector<SaveCase> saveCases() {
         {"holiday added", typedHoliday, [](QWidget& w) { as<frmHolidays>(w).cmdAdd_Click(); },
          [](QWidget& w) { return as<frmHolidays>(w).txtHolidayName->text(); }, "Christmas",
          "Holidays WHERE HolidayName = 'Christmas'"},
+        {"entitlement modified", typedEntitlement,
+         [](QWidget& w) { as<frmEntitlements>(w).cmdUpdateEntitlements_Click(); }, entitlementShown, "80",
+         "Entitlements WHERE AnnualEntitlement = 80"},
     };
 }
 
 TEST_P(BusySaveTest, ASaveWhileAnotherWorkstationHoldsTheDatabaseKeepsTheEntry) {
     addCategory("Training");
+    addEntitlement(addCategory("Vacation"), addEmployee("Ann", addDepartment("Sales")), 70);
     for (const SaveCase& c : saveCases()) {
         SCOPED_TRACE(c.name);
         std::shared_ptr<QWidget> window = c.openAndType();
@@ -197,6 +229,7 @@ protected:
         if (IsSkipped()) return;
         giAccessToOrganizationsModule = 1;
         giAccessToCategoriesModule = 1;
+        giAccessToEntitlementsModule = 1;
         // The holidays are the administrator's; he keeps the other lists too.
         gsUserName = "ADMIN";
         storeSessionUser(db);
@@ -217,6 +250,7 @@ TEST_P(LostConnectionSaveTest, ASaveWhileTheDatabaseIsGoneKeepsTheEntryAndWorksO
         ws = dao::DBEngine::CreateWorkspace();
         db = openMain(ws);
         addCategory("Training");
+        addEntitlement(addCategory("Vacation"), addEmployee("Ann", addDepartment("Sales")), 70);
         ws.Close();
     }
     LostDatabase database(engine(), path(QStringLiteral("Data")));

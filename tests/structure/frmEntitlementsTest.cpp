@@ -361,7 +361,7 @@ TEST_P(frmEntitlementsTest, AYearClosedElsewhereRefusesTheSave) {
     EXPECT_FLOAT_EQ(value("SELECT AnnualEntitlement FROM Entitlements WHERE RecordID = ?", {vacation}).toFloat(), 70);
 }
 
-// The window opens on the employee list: choosing someone comes first.
+// Close holds the focus when the window opens.
 TEST_P(frmEntitlementsTest, TheWindowOpensWithTheFocusOnClose) {
     frmEntitlements w;
     ASSERT_TRUE(w.Form_Load());
