@@ -7,6 +7,7 @@
 #include "reports/CategoryChoice.h"
 #include "reports/ListFamilies.h"
 #include "reports/ReportTextExport.h"
+#include "support/PdfWords.h"
 
 #include <QRegularExpression>
 
@@ -135,6 +136,31 @@ TEST_P(RecordsListTest, CommentsFollowTheUsersRightAndTheFlagsTheEmployeesAndThe
         EXPECT_TRUE(w->mblnSomeCannotViewComments);  // the others may not
         EXPECT_TRUE(w->mblnHiddenCatgFound);
         EXPECT_FALSE(w->cmdEMail->isEnabled());
+    }
+}
+
+// The category list printed when some of its employees may not read
+// comments: Yes to the question prints the comment column empty, No
+// prints the comments.
+TEST_P(RecordsListTest, PrintingAsksWhetherToLeaveCommentsOutAndThenPrintsTheColumnEmpty) {
+    record(martin, day2026(6, 1), {{"Comment", "dentist"}});
+    giCanViewComments = 1;
+    for (const int button : {1, 2}) {
+        SCOPED_TRACE(button);
+        answerCategories({"Vacation"});
+        answerPeriod(day2026(6, 1), day2026(6, 30));
+        const auto w = report("REGULAR CATEGORY LIST ORGANIZATION", zeta);
+        ASSERT_FALSE(w->unloaded());
+        ASSERT_TRUE(w->mblnSomeCannotViewComments);
+        const QString file = path(QStringLiteral("comments%1.pdf").arg(button));
+        prompter.messages.clear();
+        prompter.answerButton(button).answerPrintToPdf(file);
+        w->cmdPrint_Click();
+        ASSERT_FALSE(prompter.messages.empty());
+        const auto pages = PdfWords(file);
+        ASSERT_FALSE(pages.empty());
+        EXPECT_NE(Find(pages[0], "Vacation"), nullptr);
+        EXPECT_EQ(Find(pages[0], "dentist") != nullptr, button == 2);
     }
 }
 
