@@ -360,7 +360,7 @@ TEST_P(ConnectUploadTest, FiltersLengthsAndStates) {
     EXPECT_EQ(d->result(), QDialog::Accepted);
 }
 
-TEST_P(ConnectUploadTest, AServerOfferingTlsWithACertificateNobodyVouchesForIsRefused) {
+TEST_P(ConnectUploadTest, ATlsServerIsTrustedOnlyWithTheAuthorityTheSettingsName) {
     const QString cert = path("ftp.crt"), key = path("ftp.key");
     QProcess openssl;
     openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=127.0.0.1",
@@ -377,6 +377,19 @@ TEST_P(ConnectUploadTest, AServerOfferingTlsWithACertificateNobodyVouchesForIsRe
     EXPECT_FALSE(uploaded);
     ASSERT_EQ(titles(), QStringList{"UPLOADING PROCEDURE ABORTED:"});
     EXPECT_FALSE(QFile::exists(path("tls-root/june_schedule.html")));
+
+    // With the office's own authority named in Ftp/SslRootCert, the same
+    // server is trusted: the page goes up over TLS and is read back.
+    writeSettings({{"Ftp/SslRootCert", cert}});
+    prompter.messages.clear();
+    auto again = open();
+    again->cmdAdd_Click();
+    fill(*again, "Secure", "clerk", "s3cret", "");
+    again->txtIPAddress->setText(QStringLiteral("127.0.0.1:%1").arg(tls.port()));
+    again->cmdUpload_Click();
+    EXPECT_TRUE(titles().isEmpty()) << titles().join(" | ").toStdString();
+    EXPECT_TRUE(uploaded);
+    EXPECT_TRUE(QFile::exists(path("tls-root/june_schedule.html")));
 }
 
 TALLYRA_ON_BOTH_ENGINES(ConnectUploadTest);

@@ -19,8 +19,20 @@ def main():
     authorizer.add_user("reader", "s3cret", root, perm="elr")
     handler = FTPHandler
     if len(sys.argv) >= 5 and sys.argv[2] == "--tls":
-        from pyftpdlib.handlers import TLS_FTPHandler
+        from pyftpdlib.handlers import TLS_DTPHandler, TLS_FTPHandler
+
+        class EarlyHandshakeDTPHandler(TLS_DTPHandler):
+            """Takes a data connection's TLS handshake before its transfer
+            command (libcurl shakes hands as soon as it connects); the stock
+            handler closes a data connection that speaks first."""
+
+            def readable(self):
+                if not self.receive and not self._initialized:
+                    return self._ssl_accepting or self._ssl_want_read
+                return super().readable()
+
         handler = TLS_FTPHandler
+        handler.dtp_handler = EarlyHandshakeDTPHandler
         handler.certfile = sys.argv[3]
         handler.keyfile = sys.argv[4]
         # Nothing in the clear: a client that does not take TLS cannot log in.
