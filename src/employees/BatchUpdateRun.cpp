@@ -10,7 +10,7 @@
 #include "employees/BatchViews.h"
 #include "ui/MessageBox.h"
 
-#include <set>
+#include <algorithm>
 
 using namespace modCommon;
 
@@ -271,12 +271,18 @@ std::optional<history::WorkSchedule> ReadTemplateSchedule(dao::Database db, qint
 }
 
 int CountLiveRecords(dao::Database db, const std::vector<qint64>& targets) {
-    if (targets.empty()) return 0;
-    return db
-        .Scalar(QStringLiteral("SELECT COUNT(*) FROM Attendance WHERE CancelledDate = 0 AND EmployeeID IN (%1)")
-                    .arg(idMarks(targets.size())),
-                idValues(targets))
-        .toInt();
+    // In slices: the file engine takes at most 999 bound values a statement.
+    constexpr size_t kCountSlice = 500;
+    int count = 0;
+    for (size_t from = 0; from < targets.size(); from += kCountSlice) {
+        const std::vector<qint64> slice(targets.begin() + qsizetype(from),
+                                        targets.begin() + qsizetype(std::min(targets.size(), from + kCountSlice)));
+        count += db.Scalar(QStringLiteral("SELECT COUNT(*) FROM Attendance WHERE CancelledDate = 0 AND EmployeeID IN (%1)")
+                               .arg(idMarks(slice.size())),
+                           idValues(slice))
+                     .toInt();
+    }
+    return count;
 }
 
 Refusal BatchRefusal(dao::Database db, qint32 userId, qint16 fiscalYear) {
@@ -347,9 +353,53 @@ std::optional<RunAnswers> AskRunQuestions(dao::Database db, const RunRequest& re
     return answers;
 }
 
+void WriteRunSteps(dao::Database db, const RunRequest& request, const RunAnswers& answers, RunResult& result) {
+    std::optional<std::vector<qint64>> profile;
+    std::optional<history::WorkSchedule> schedule;
+    if ((request.profile && !(profile = ReadTemplateProfile(db, request.templateId))) ||
+        (request.schedule && !(schedule = ReadTemplateSchedule(db, request.templateId)))) {
+        result.outcome = RunResult::Outcome::TemplateMissing;
+        return;
+    }
+    // Each step walks the targets; failedTarget names the one a failure stops at.
+    auto each = [&](const std::function<void(qint64)>& step) {
+        for (qint64 target : request.targets) {
+            result.failedTarget = target;
+            step(target);
+        }
+        result.failedTarget = 0;
+    };
+    // One snapshot per target, every one before the first change.
+    history::BatchRunSnapshots snapshots;
+    each([&](qint64 target) {
+        const history::SnapshotOutcome o = snapshots.TakeAll(db, {target});
+        if (!o.ok()) throw dao::DaoError(o.errorNumber, o.errorDescription);
+    });
+    RunRequest one = request;
+    if (profile)
+        each([&](qint64 target) {
+            one.targets = {target};
+            CopyProfile(db, one, *profile, result);
+        });
+    if (schedule)
+        each([&](qint64 target) {
+            one.targets = {target};
+            CopySchedule(db, one, *schedule);
+        });
+    employeeslist::EmployeesListToBeReloaded(db, request.fiscalYear);
+    if (schedule && answers.effectiveDate > 0)
+        each([&](qint64 target) {
+            runStep("Retime", target);
+            if (const std::optional<history::WorkSchedule> old = snapshots.PreviousSchedule(db, target))
+                result.retimedRecords +=
+                    RetimeEmployee(db, target, answers.effectiveDate, *old, *schedule, request.today);
+        });
+    if (schedule && answers.rescale && schedule->hoursWorkedDaily != 0)
+        Rescale(db, request, snapshots, schedule->hoursWorkedDaily, result);
+}
+
 RunResult WriteRun(dao::Database db, const RunRequest& request, const RunAnswers& answers) {
     RunResult result;
-    qint64 current = 0;
     try {
         dao::Transaction transaction(db);
         result.refusal = BatchRefusal(db, request.userId, request.fiscalYear);
@@ -357,65 +407,15 @@ RunResult WriteRun(dao::Database db, const RunRequest& request, const RunAnswers
             result.outcome = RunResult::Outcome::Refused;
             return result;
         }
-        std::optional<std::vector<qint64>> profile;
-        std::optional<history::WorkSchedule> schedule;
-        if (request.profile && !(profile = ReadTemplateProfile(db, request.templateId))) {
-            result.outcome = RunResult::Outcome::TemplateMissing;
-            return result;
-        }
-        if (request.schedule && !(schedule = ReadTemplateSchedule(db, request.templateId))) {
-            result.outcome = RunResult::Outcome::TemplateMissing;
-            return result;
-        }
-        // One snapshot per target, every one before the first change.
-        history::BatchRunSnapshots snapshots;
-        for (qint64 target : request.targets) {
-            current = target;
-            const history::SnapshotOutcome o = snapshots.TakeAll(db, {target});
-            if (!o.ok()) throw dao::DaoError(o.errorNumber, o.errorDescription);
-        }
-        current = 0;
-        auto each = [&](const std::function<void(qint64)>& step) {
-            for (qint64 target : request.targets) {
-                current = target;
-                step(target);
-            }
-            current = 0;
-        };
-        if (profile) {
-            // The copy walks the targets itself; `current` names the one it stopped at.
-            RunRequest one = request;
-            each([&](qint64 target) {
-                one.targets = {target};
-                CopyProfile(db, one, *profile, result);
-            });
-        }
-        if (schedule) {
-            RunRequest one = request;
-            each([&](qint64 target) {
-                one.targets = {target};
-                CopySchedule(db, one, *schedule);
-            });
-        }
-        employeeslist::EmployeesListToBeReloaded(db, request.fiscalYear);
-        if (schedule && answers.effectiveDate > 0)
-            each([&](qint64 target) {
-                runStep("Retime", target);
-                if (const std::optional<history::WorkSchedule> old = snapshots.PreviousSchedule(db, target))
-                    result.retimedRecords += RetimeEmployee(db, target, answers.effectiveDate, *old, *schedule,
-                                                            request.today);
-            });
-        if (schedule && answers.rescale && schedule->hoursWorkedDaily != 0)
-            Rescale(db, request, snapshots, schedule->hoursWorkedDaily, result);
+        WriteRunSteps(db, request, answers, result);
+        if (result.outcome != RunResult::Outcome::Done) return result;
         transaction.Commit();
     } catch (const dao::DaoError& e) {
+        const qint64 target = result.failedTarget;
+        result = RunResult();
         result.outcome = RunResult::Outcome::Failed;
         result.errorText = e.text();
-        result.failedTarget = current;
-        result.keptApprover.clear();
-        result.revisedSummary.clear();
-        result.unrevisedSummary.clear();
-        result.retimedRecords = 0;
+        result.failedTarget = target;
     }
     return result;
 }

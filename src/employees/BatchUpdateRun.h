@@ -80,6 +80,11 @@ struct RunResult {
 // and the template again inside it.
 RunResult WriteRun(dao::Database db, const RunRequest& request, const RunAnswers& answers);
 
+// The run's writes on `db`, in the caller's transaction (the benchmark's,
+// which rolls them back); a failure throws dao::DaoError with
+// result.failedTarget naming the target it stopped at.
+void WriteRunSteps(dao::Database db, const RunRequest& request, const RunAnswers& answers, RunResult& result);
+
 // Tests make a step fail: the hook runs before each target's write of a
 // step ("Profile", "Schedule", "Retime") and may throw dao::DaoError.
 using RunStepHook = std::function<void(const QString& step, qint64 target)>;

@@ -87,13 +87,15 @@ const ViewRight kViewModuleRights[] = {
 QString viewText(const ViewRight& r) { return Tr(r.english, r.french); }
 
 // The template's row, column by column; a failed read leaves it empty.
-std::map<QString, QVariant> viewRow(dao::Database db, const QString& select, qint64 id) {
+std::map<QString, QVariant> viewRow(dao::Database db, const QStringList& columns, qint64 id) {
     std::map<QString, QVariant> row;
     ResumeNext err;
     err.Step([&] {
-        dao::Recordset rs = db.OpenRecordset(select, {id});
+        dao::Recordset rs = db.OpenRecordset(
+            QStringLiteral("SELECT %1 FROM Employees WHERE Employees.RecordID = ?").arg(columns.join(QStringLiteral(", "))),
+            {id});
         if (rs.isEOF()) return;
-        for (const QString& name : rs.FieldNames()) row[name] = rs.Fields(name).Value();
+        for (const QString& name : columns) row[name] = rs.Fields(name).Value();
     });
     return row;
 }
@@ -133,9 +135,7 @@ QString ProfileViewText(dao::Database db, qint64 templateId) {
         for (const char* right : {"Read", "Create", "Modify"})
             columns << QLatin1String(level) + QStringLiteral("Level") + QLatin1String(right);
     for (const ViewRight& r : kViewModuleRights) columns << QLatin1String(r.column);
-    const auto row = viewRow(
-        db, QStringLiteral("SELECT %1 FROM Employees WHERE Employees.RecordID = ?").arg(columns.join(QStringLiteral(", "))),
-        templateId);
+    const auto row = viewRow(db, columns, templateId);
     auto held = [&](const QString& column) { return RightHeld(viewValue(row, column)); };
 
     QString lines;
@@ -174,9 +174,7 @@ QString HoursText(float hours) {
 QString ScheduleViewText(dao::Database db, qint64 templateId) {
     QStringList columns = history::ScheduleColumns();
     columns.removeAll(QStringLiteral("HoursWorkedDaily"));
-    const auto row = viewRow(
-        db, QStringLiteral("SELECT %1 FROM Employees WHERE RecordID = ?").arg(columns.join(QStringLiteral(", "))),
-        templateId);
+    const auto row = viewRow(db, columns, templateId);
     static const char* const days[] = {"SUNDAY", "MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY", "FRIDAY", "SATURDAY"};
     static const char* const hoursColumns[] = {"Sunday", "Monday", "Tuesday", "Wednesday",
                                                "Thursday", "Friday", "Saturday"};

@@ -218,8 +218,10 @@ void frmBatchEmployeeUpdates::cmdProcess_Click() {
         try {
             ConnectedScope c(*this);
             const std::optional<batch::RunAnswers> answers = batch::AskRunQuestions(c.db(), request, [this] {
-                frmSelectPeriod::Ask(this);
-                return qint32(glEffectiveDate);
+                // Anything but OK is Cancel.
+                frmSelectPeriod picker(this);
+                picker.Form_Load();
+                return ui::prompter().showModal(picker) == QDialog::Accepted ? qint32(glEffectiveDate) : 0;
             });
             if (!answers) {
                 mblnAbortUpdates = true;

@@ -8,6 +8,7 @@
 #include "employees/frmBatchEmployeeUpdates.h"
 
 #include <QCheckBox>
+#include <QFontInfo>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -73,7 +74,7 @@ TEST_P(frmBatchEmployeeUpdatesTest, TheListsInBothLanguages) {
                                        acmeName + "Sales           South           Template, Tia"};
         const QString longLine = longOrgName + "Department of   " + QString(16, ' ') + "Featherstonehaugh-Smythe,";
         EXPECT_EQ(lineTexts(w->lstTargetEmployee), acmeLines + QStringList{longLine});
-        EXPECT_EQ(w->lstTargetEmployee->item(0)->font().family(), w->lstSourceEmployee->font().family());
+        EXPECT_TRUE(QFontInfo(w->lstTargetEmployee->font()).fixedPitch());
     }
 }
 
@@ -178,7 +179,7 @@ TEST_P(frmBatchEmployeeUpdatesTest, AYearWithoutEmployeesClosesTheWindowAtOnce) 
 
 TEST_P(frmBatchEmployeeUpdatesTest, TheProfileViewFollowsTheLadders) {
     auto text = [&](const std::map<QString, int>& rights) {
-        QStringList sets{"IsAuthorizedToApprove = 0"};
+        QStringList sets;
         for (const QString& c : batch::ProfileColumns())
             if (!c.startsWith("AttendanceApproved")) sets << c + " = 0";
         db.Execute("UPDATE Employees SET " + sets.join(", ") + " WHERE RecordID = ?", {templateId});

@@ -6,6 +6,7 @@
 #include "employees/frmBatchEmployeeUpdates.h"
 
 #include <QListWidget>
+#include <QPushButton>
 
 using namespace modCommon;
 
@@ -18,8 +19,12 @@ protected:
         if (IsSkipped()) return;
         mainwin::resetHooks();  // the program's own windows, no recorder
         year = addYear("2026", 46023, 46387);
+        const qint32 org = onMain("INSERT INTO Organizations (FiscalYear, OrganizationEnglishName, Active) VALUES "
+                                  "(?, 'Acme', 1)",
+                                  {year})
+                               .toInt();
         for (const char* login : {"ANN", "BOB"}) {
-            const qint32 id = addEmployee(year, login);
+            const qint32 id = addEmployee(year, login, {}, org);
             onMain("UPDATE Employees SET DeactivatedDate = 0 WHERE RecordID = ?", {id});
         }
         onMain("UPDATE FiscalYears SET ReloadEmployeesList = 1 WHERE RecordID = ?", {year});
@@ -46,12 +51,14 @@ TEST_P(BatchUpdatesMenuTest, TheAdministratorOpensTheWindowFromTheSpecialMenu) {
         shown = d.objectName();
         suspended = m.mblnSuspendTimer;
         auto& w = static_cast<frmBatchEmployeeUpdates&>(d);
-        for (int i = 0; i < w.lstTargetEmployee->count(); ++i) targets << w.lstTargetEmployee->item(i)->text().trimmed();
+        for (int i = 0; i < w.lstTargetEmployee->count(); ++i) targets << w.lstTargetEmployee->item(i)->text();
         // Every control lies inside a window that fits 1366 x 768.
         EXPECT_LE(d.width(), 1366);
         EXPECT_LE(d.height() + 60, 768);
         for (QWidget* c : d.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (!c->isHidden()) EXPECT_TRUE(d.rect().contains(c->geometry())) << c->objectName().toStdString();
+            if (!c->isHidden()) {
+                EXPECT_TRUE(d.rect().contains(c->geometry())) << c->objectName().toStdString();
+            }
         w.cmdClose->click();
         return int(QDialog::Accepted);
     });
@@ -59,7 +66,8 @@ TEST_P(BatchUpdatesMenuTest, TheAdministratorOpensTheWindowFromTheSpecialMenu) {
     EXPECT_EQ(shown, "frmBatchEmployeeUpdates");
     EXPECT_TRUE(suspended);
     EXPECT_FALSE(m.mblnSuspendTimer);
-    EXPECT_EQ(targets, (QStringList{"Tester, Ann", "Tester, Bob"}));
+    const QString acme = "Acme" + QString(12 + 32, ' ');
+    EXPECT_EQ(targets, (QStringList{acme + "Tester, Ann", acme + "Tester, Bob"}));
 }
 
 // "ADMIN" as a login name alone is not the administrator: his own row of
