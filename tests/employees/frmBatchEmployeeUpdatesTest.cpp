@@ -7,7 +7,9 @@
 #include "employees/BatchViews.h"
 #include "employees/frmBatchEmployeeUpdates.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QFontInfo>
 #include <QListWidget>
 #include <QPushButton>
@@ -33,6 +35,7 @@ protected:
         ash = employee("Ash", "Ann", acme, payroll, clerks);
         templateId = employee("Template", "Tia", acme, sales, south);
         longName = employee("Featherstonehaugh-Smythe", "Maximilian", longOrg, longDept, 0);
+        eclair = employee("Éclair", "Élise", acme, payroll, clerks);
         db.Execute("UPDATE FiscalYears SET ReloadEmployeesList = 1 WHERE RecordID = ?", {year});
         pointProgramAtMain();
     }
@@ -52,7 +55,7 @@ protected:
     }
 
     std::unique_ptr<frmBatchEmployeeUpdates> w;
-    qint64 zed = 0, ash = 0, longName = 0;
+    qint64 zed = 0, ash = 0, longName = 0, eclair = 0;
 };
 
 TEST_P(frmBatchEmployeeUpdatesTest, TheListsInBothLanguages) {
@@ -66,10 +69,12 @@ TEST_P(frmBatchEmployeeUpdatesTest, TheListsInBothLanguages) {
         open();
         EXPECT_FALSE(stale());  // rebuilt before it was read
         EXPECT_EQ(lineTexts(w->lstSourceEmployee),
-                  (QStringList{"Ash, Ann", "Featherstonehaugh-Smythe, Maximilian", "Template, Tia", "Zed, Zoe"}));
+                  (QStringList{"Ash, Ann", "Éclair, Élise", "Featherstonehaugh-Smythe, Maximilian", "Template, Tia",
+                               "Zed, Zoe"}));
         const QString acmeName = english ? "Acme            " : "Acme (fr)       ";
         const QString longOrgName = "Organisation o  ";
         const QStringList acmeLines = {acmeName + "Payroll         Clerks          Ash, Ann",
+                                       acmeName + "Payroll         Clerks          Éclair, Élise",
                                        acmeName + "Sales           North           Zed, Zoe",
                                        acmeName + "Sales           South           Template, Tia"};
         const QString longLine = longOrgName + "Department of   " + QString(16, ' ') + "Featherstonehaugh-Smythe,";
@@ -142,6 +147,42 @@ TEST_P(frmBatchEmployeeUpdatesTest, TheTemplateCannotBeCheckedButALineCheckedBef
     EXPECT_TRUE(w->cmdProcess->isEnabled());
     EXPECT_FALSE(stale());
     EXPECT_EQ(value("SELECT CanViewComments FROM Employees_List WHERE EmplID = ?", {zed}).toInt(), 1);
+}
+
+// A schedule run from the window: Escape in the period picker is Cancel,
+// «A» re-times from the year's first day; a second batch in the same
+// opening changes only the targets checked for it.
+TEST_P(frmBatchEmployeeUpdatesTest, AScheduleRunAsksItsQuestionsAndASecondRunTakesOnlyItsTargets) {
+    setWeek(templateId, 7.5f, 11.5f, 12.5f, 15.5f, 7, 7);
+    setWeek(ash, 8, 12, 13, 17, 8, 8);
+    setWeek(zed, 8, 12, 13, 17, 8, 8);
+    const qint64 rec = record(ash, kMonday, 1, 8, 8, 17);
+    open();
+    chooseTemplate(templateId);
+    check(ash);
+    w->chkUpdateSchedule->setChecked(true);
+    prompter.answerButton(1);  // Yes
+    prompter.answerModal([](QDialog& picker) {
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&picker, &escape);
+        return picker.result();
+    });
+    prompter.answerButton(1).answerButton(2);  // «A», then No to the rescale
+    w->cmdProcess_Click();
+    EXPECT_EQ(prompter.modalForms, std::vector<QString>{"frmSelectPeriod"});
+    QStringList titles;
+    for (const auto& m : prompter.messages) titles << m.title;
+    EXPECT_EQ(titles, (QStringList{"CONFIRM:", "ATTENTION!", "UPDATING ANNUAL ENTITLEMENTS:", "UPDATES SUCCESSFUL!"}));
+    EXPECT_FLOAT_EQ(column("Attendance", "Duration", rec).toFloat(), 7);
+
+    // The second batch: Zed alone.
+    chooseTemplate(templateId);
+    check(zed);
+    w->chkUpdateSecurityProfile->setChecked(true);
+    prompter.answerButton(1);
+    w->cmdProcess_Click();
+    EXPECT_EQ(snapshotsOf(ash), 1);
+    EXPECT_EQ(snapshotsOf(zed), 1);
 }
 
 TEST_P(frmBatchEmployeeUpdatesTest, AFailedRunNamesTheTargetAndShowsNoSuccess) {
