@@ -6,9 +6,9 @@ namespace batch {
 
 namespace {
 
-bool timeSet(float t) { return t != 0; }
+bool batchTimeSet(float t) { return t != 0; }
 
-Retimed wholeNewDay(const ScheduleDay& d) {
+Retimed batchWholeNewDay(const ScheduleDay& d) {
     Retimed r;
     r.duration = d.hours;
     r.startTime = d.firstStart > 0 ? d.firstStart : (d.secondStart > 0 ? d.secondStart : 0);
@@ -17,8 +17,8 @@ Retimed wholeNewDay(const ScheduleDay& d) {
 }
 
 // A half the new day lacks gives an empty record.
-Retimed newHalf(float start, float end) {
-    if (!timeSet(start)) return {};
+Retimed batchNewHalf(float start, float end) {
+    if (!batchTimeSet(start)) return {};
     Retimed r;
     r.startTime = start;
     r.endTime = end;
@@ -26,12 +26,12 @@ Retimed newHalf(float start, float end) {
     return r;
 }
 
-bool sameHalf(const RecordTiming& rec, float oldStart, float oldEnd) {
-    return timeSet(oldStart) && rec.startTime && rec.endTime && *rec.startTime == oldStart &&
+bool batchSameHalf(const RecordTiming& rec, float oldStart, float oldEnd) {
+    return batchTimeSet(oldStart) && rec.startTime && rec.endTime && *rec.startTime == oldStart &&
            *rec.endTime == oldEnd;
 }
 
-qint64 wholeMinutes(float hours) { return qint64(std::llround(double(hours) * 60.0)); }
+qint64 batchWholeMinutes(float hours) { return qint64(std::llround(double(hours) * 60.0)); }
 
 } // namespace
 
@@ -44,10 +44,10 @@ ScheduleDay DayOf(const history::WorkSchedule& s, int weekdayIndex) {
 
 std::optional<Retimed> RetimeRecord(const ScheduleDay& oldDay, const ScheduleDay& newDay, const RecordTiming& rec) {
     std::optional<Retimed> r;
-    if (rec.wholeDay && *rec.wholeDay == 1) r = wholeNewDay(newDay);
-    else if (rec.duration && *rec.duration == oldDay.hours) r = wholeNewDay(newDay);
-    else if (sameHalf(rec, oldDay.firstStart, oldDay.firstEnd)) r = newHalf(newDay.firstStart, newDay.firstEnd);
-    else if (sameHalf(rec, oldDay.secondStart, oldDay.secondEnd)) r = newHalf(newDay.secondStart, newDay.secondEnd);
+    if (rec.wholeDay && *rec.wholeDay == 1) r = batchWholeNewDay(newDay);
+    else if (rec.duration && *rec.duration == oldDay.hours) r = batchWholeNewDay(newDay);
+    else if (batchSameHalf(rec, oldDay.firstStart, oldDay.firstEnd)) r = batchNewHalf(newDay.firstStart, newDay.firstEnd);
+    else if (batchSameHalf(rec, oldDay.secondStart, oldDay.secondEnd)) r = batchNewHalf(newDay.secondStart, newDay.secondEnd);
     if (!r) return std::nullopt;
     if (rec.duration && *rec.duration < 0) r->duration = -r->duration;
     r->totalDuration = r->duration * rec.multiplier;
@@ -55,8 +55,8 @@ std::optional<Retimed> RetimeRecord(const ScheduleDay& oldDay, const ScheduleDay
 }
 
 std::optional<float> RescaledEntitlement(float entitlement, float oldDay, float newDay) {
-    const qint64 day = wholeMinutes(oldDay);
-    const qint64 amount = wholeMinutes(entitlement);
+    const qint64 day = batchWholeMinutes(oldDay);
+    const qint64 amount = batchWholeMinutes(entitlement);
     if (oldDay <= 0 || day <= 0 || amount <= 0 || amount % day != 0) return std::nullopt;
     return float(amount / day) * newDay;
 }

@@ -11,16 +11,18 @@ namespace batch {
 
 namespace {
 
+QString batchErrorTitle() { return Tr("AN ERROR HAS OCCURRED!", "UNE ERREUR EST SURVENUE!"); }
+
 const QString kBatchCrLf = QStringLiteral("\r\n");
 
-QString batchLines(std::initializer_list<const char*> lines) {
+QString batchTextLines(std::initializer_list<const char*> lines) {
     QStringList l;
     for (const char* line : lines) l << QString::fromUtf8(line);
     return l.join(kBatchCrLf);
 }
 
-QString byLanguage(std::initializer_list<const char*> english, std::initializer_list<const char*> french) {
-    return modCommon::gblnEnglish == -1 ? batchLines(english) : batchLines(french);
+QString batchByLanguage(std::initializer_list<const char*> english, std::initializer_list<const char*> french) {
+    return modCommon::gblnEnglish == -1 ? batchTextLines(english) : batchTextLines(french);
 }
 
 } // namespace
@@ -136,7 +138,7 @@ QString KeptApproverText(const QStringList& names) {
 }
 
 Message ProfileTemplateMissing() {
-    return {Tr("AN ERROR HAS OCCURRED!", "UNE ERREUR EST SURVENUE!"),
+    return {batchErrorTitle(),
             Tr("The security profile of the selected employee (Step 1) could not be retrieved! This program will now "
                "be closed.",
                "Le profil de sécurité de l'employé(e) sélectionné(e) (Étape 1) est inaccessible! Ce programme sera "
@@ -144,7 +146,7 @@ Message ProfileTemplateMissing() {
 }
 
 Message ScheduleTemplateMissing() {
-    return {Tr("AN ERROR HAS OCCURRED!", "UNE ERREUR EST SURVENUE!"),
+    return {batchErrorTitle(),
             Tr("The work schedule of the selected employee (Step 1) could not be retrieved! This program will now be "
                "closed.",
                "L'horaire de travail de l'employé(e) sélectionné(e) (Étape 1) est inaccessible! Ce programme sera "
@@ -153,7 +155,7 @@ Message ScheduleTemplateMissing() {
 
 Message EntitlementNotice() {
     return {Tr("IMPORTANT!  -  READ THIS MESSAGE CAREFULLY...", "IMPORTANT!  -  LISEZ ATTENTIVEMENT CE QUI SUIT..."),
-            byLanguage(
+            batchByLanguage(
                 {"The changes you just made to the selected employees' work schedule may have an impact on their "
                  "annual entitlements! For example, if a person went from a seven hour (07:00) work day to an eight "
                  "hour (08:00) work day and their vacation entitlement was calculated on a seven hour work day, then "
@@ -180,7 +182,7 @@ Message EntitlementNotice() {
 
 Message NoDateQuestion() {
     return {QStringLiteral("ATTENTION!"),
-            byLanguage(
+            batchByLanguage(
                 {"You did not specify the date when the change of schedule became or will become effective! Unless "
                  "you specify that date, none of the attendance records in your database will be updated to reflect "
                  "the selected employees' new work schedule.",
@@ -206,7 +208,7 @@ QString NoDateCaption(int option) {
 
 Message RescaleQuestion() {
     return {Tr("UPDATING ANNUAL ENTITLEMENTS:", "MISE À JOUR DU TEMPS ALLOUÉ ANNUELLEMENT:"),
-            byLanguage(
+            batchByLanguage(
                 {"Changing an employee's work schedule may have an impact on their annual entitlements (vacation "
                  "days, sick days, etc.). Entitlements are usually calculated in terms of days. So if a person went "
                  "from a seven (07:00) hour work day to an eight hour (08:00) work day, all of their entitlements "
@@ -230,13 +232,15 @@ Message RescaleQuestion() {
 }
 
 Message RunFailed(const QString& error, const QString& targetName) {
-    return {Tr("AN ERROR HAS OCCURRED!", "UNE ERREUR EST SURVENUE!"),
+    return {batchErrorTitle(),
             Tr("The updates stopped at the employee ", "Les mises à jour se sont arrêtées à l'employé(e) ") +
                 targetName +
                 Tr(" and were cancelled: no employee was changed.",
                    " et ont été annulées: aucun(e) employé(e) n'a été modifié(e).") +
                 kBatchCrLf + kBatchCrLf + error};
 }
+
+Message ReadFailed(const QString& error) { return {batchErrorTitle(), error}; }
 
 QString RevisedHeader() {
     return Tr("Previous Entitl.\tRevised Entitl.\tCategory", "Heures avant\tHeures Après\tCatégorie");

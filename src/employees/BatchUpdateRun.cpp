@@ -18,47 +18,47 @@ namespace batch {
 
 namespace {
 
-RunStepHook& runStepHook() {
+RunStepHook& batchRunStepHook() {
     static RunStepHook hook;
     return hook;
 }
 
-void runStep(const char* step, qint64 target) {
-    if (runStepHook()) runStepHook()(QLatin1String(step), target);
+void batchRunStep(const char* step, qint64 target) {
+    if (batchRunStepHook()) batchRunStepHook()(QLatin1String(step), target);
 }
 
 // "?, ?, ?" and the ids as bound values.
-QString idMarks(size_t count) {
+QString batchIdMarks(size_t count) {
     QStringList marks;
     for (size_t i = 0; i < count; ++i) marks << QStringLiteral("?");
     return marks.join(QStringLiteral(", "));
 }
 
-QVariantList idValues(const std::vector<qint64>& ids) {
+QVariantList batchIdValues(const std::vector<qint64>& ids) {
     QVariantList values;
     for (qint64 id : ids) values << id;
     return values;
 }
 
-std::optional<float> optionalSingle(const dao::Recordset& rs, const char* column) {
+std::optional<float> batchOptionalSingle(const dao::Recordset& rs, const char* column) {
     const QVariant v = rs.Fields(QLatin1String(column)).Value();
     if (v.isNull()) return std::nullopt;
     return float(v.toDouble());
 }
 
-QVariant single(float value) { return double(value); }
+QVariant batchSingle(float value) { return double(value); }
 
 // One attendance record as the re-timing reads it.
-struct RetimeRow {
+struct BatchRetimeRow {
     qint64 id = 0;
     qint32 date = 0;
     RecordTiming timing;
     float rate = 0;
 };
 
-int RetimeEmployee(dao::Database db, qint64 employee, qint32 fromDay, const history::WorkSchedule& oldSchedule,
+int BatchRetimeEmployee(dao::Database db, qint64 employee, qint32 fromDay, const history::WorkSchedule& oldSchedule,
                    const history::WorkSchedule& newSchedule, qint32 today) {
-    std::vector<RetimeRow> rows;
+    std::vector<BatchRetimeRow> rows;
     {
         dao::Recordset rs = db.OpenRecordset(
             QStringLiteral("SELECT RecordID, RecordDate, WholeDay, Duration, StartTime, EndTime, TimeMultiplicator, "
@@ -66,14 +66,14 @@ int RetimeEmployee(dao::Database db, qint64 employee, qint32 fromDay, const hist
                            "ORDER BY RecordID"),
             {employee, fromDay});
         for (; !rs.isEOF(); rs.MoveNext()) {
-            RetimeRow r;
+            BatchRetimeRow r;
             r.id = rs.Fields(QStringLiteral("RecordID")).toLongLong();
             r.date = rs.Fields(QStringLiteral("RecordDate")).toInt();
             const QVariant whole = rs.Fields(QStringLiteral("WholeDay")).Value();
             if (!whole.isNull()) r.timing.wholeDay = whole.toInt();
-            r.timing.duration = optionalSingle(rs, "Duration");
-            r.timing.startTime = optionalSingle(rs, "StartTime");
-            r.timing.endTime = optionalSingle(rs, "EndTime");
+            r.timing.duration = batchOptionalSingle(rs, "Duration");
+            r.timing.startTime = batchOptionalSingle(rs, "StartTime");
+            r.timing.endTime = batchOptionalSingle(rs, "EndTime");
             r.timing.multiplier = float(rs.Fields(QStringLiteral("TimeMultiplicator")).toDouble());
             r.rate = float(numbertext::LeadingNumber(rs.Fields(QStringLiteral("HourlyRate")).toString(),
                                                      numbertext::kWithDecimalPoint));
@@ -82,7 +82,7 @@ int RetimeEmployee(dao::Database db, qint64 employee, qint32 fromDay, const hist
         rs.Close();
     }
     int changed = 0;
-    for (const RetimeRow& r : rows) {
+    for (const BatchRetimeRow& r : rows) {
         const int weekday = WeekdayIndex(r.date);
         const std::optional<Retimed> n = RetimeRecord(DayOf(oldSchedule, weekday), DayOf(newSchedule, weekday), r.timing);
         if (!n) continue;
@@ -90,21 +90,21 @@ int RetimeEmployee(dao::Database db, qint64 employee, qint32 fromDay, const hist
         const costs::StoredCosts c = costs::StoredCostsOf(r.rate, n->totalDuration);
         db.Execute(QStringLiteral("UPDATE Attendance SET Duration = ?, StartTime = ?, EndTime = ?, TotalDuration = ?, "
                                   "ExtendedCost = ?, ModifiedBy = ?, ModifiedDate = ? WHERE RecordID = ?"),
-                   {single(n->duration), single(n->startTime), single(n->endTime), single(n->totalDuration),
+                   {batchSingle(n->duration), batchSingle(n->startTime), batchSingle(n->endTime), batchSingle(n->totalDuration),
                     r.rate == 0 ? 0 : c.extendedCost, QLatin1String(kBatchUpdatesStamp), today, r.id});
         ++changed;
     }
     return changed;
 }
 
-struct Entitlement {
+struct BatchEntitlement {
     qint64 id = 0;
     qint64 category = 0;
     float before = 0;
     float after = 0;
 };
 
-QString CategoryName(dao::Database db, qint64 category) {
+QString BatchCategoryName(dao::Database db, qint64 category) {
     const QVariant name = db.Scalar(
         gblnEnglish == -1 ? QStringLiteral("SELECT CategoryEnglishName FROM Categories WHERE RecordID = ?")
                           : QStringLiteral("SELECT CategoryFrenchName FROM Categories WHERE RecordID = ?"),
@@ -112,15 +112,15 @@ QString CategoryName(dao::Database db, qint64 category) {
     return name.isNull() ? QString() : name.toString();
 }
 
-bool CategoryExists(dao::Database db, qint64 category) {
+bool BatchCategoryExists(dao::Database db, qint64 category) {
     return db.Scalar(QStringLiteral("SELECT COUNT(*) FROM Categories WHERE RecordID = ?"), {category}).toInt() > 0;
 }
 
 // Examines every target's eligible entitlements, then writes the revised
 // ones; fills the two summaries.
-void Rescale(dao::Database db, const RunRequest& request, const history::BatchRunSnapshots& snapshots, float newDay,
+void BatchRescale(dao::Database db, const RunRequest& request, const history::BatchRunSnapshots& snapshots, float newDay,
              RunResult& result) {
-    std::vector<Entitlement> revised, unrevised;
+    std::vector<BatchEntitlement> revised, unrevised;
     for (qint64 target : request.targets) {
         const std::optional<history::WorkSchedule> old = snapshots.PreviousSchedule(db, target);
         const float oldDay = old ? old->hoursWorkedDaily : 0.0f;
@@ -129,7 +129,7 @@ void Rescale(dao::Database db, const RunRequest& request, const history::BatchRu
                            "AND Active = 1 AND AnnualEntitlement > 0 ORDER BY RecordID"),
             {target});
         for (; !rs.isEOF(); rs.MoveNext()) {
-            Entitlement e;
+            BatchEntitlement e;
             e.id = rs.Fields(QStringLiteral("RecordID")).toLongLong();
             e.category = rs.Fields(QStringLiteral("CategoryID")).toLongLong();
             e.before = e.after = float(rs.Fields(QStringLiteral("AnnualEntitlement")).toDouble());
@@ -142,30 +142,30 @@ void Rescale(dao::Database db, const RunRequest& request, const history::BatchRu
         }
         rs.Close();
     }
-    for (const Entitlement& e : revised)
+    for (const BatchEntitlement& e : revised)
         db.Execute(QStringLiteral("UPDATE Entitlements SET AnnualEntitlement = ?, ModifiedBy = ?, ModifiedDate = ? "
                                   "WHERE RecordID = ?"),
-                   {single(e.after), QLatin1String(kBatchUpdatesStamp), request.today, e.id});
+                   {batchSingle(e.after), QLatin1String(kBatchUpdatesStamp), request.today, e.id});
 
     const QString crlf = QStringLiteral("\r\n");
     const QString tab = QStringLiteral("\t");
     QString lines;
-    for (const Entitlement& e : revised)
-        if (CategoryExists(db, e.category))
-            lines += HoursText(e.before) + tab + HoursText(e.after) + tab + CategoryName(db, e.category) + crlf;
+    for (const BatchEntitlement& e : revised)
+        if (BatchCategoryExists(db, e.category))
+            lines += HoursText(e.before) + tab + HoursText(e.after) + tab + BatchCategoryName(db, e.category) + crlf;
     if (!lines.isEmpty()) result.revisedSummary = RevisedHeader() + crlf + lines;
     lines.clear();
-    for (const Entitlement& e : unrevised)
-        if (CategoryExists(db, e.category)) lines += HoursText(e.before) + tab + CategoryName(db, e.category) + crlf;
+    for (const BatchEntitlement& e : unrevised)
+        if (BatchCategoryExists(db, e.category)) lines += HoursText(e.before) + tab + BatchCategoryName(db, e.category) + crlf;
     if (!lines.isEmpty()) result.unrevisedSummary = UnrevisedHeader() + crlf + lines;
 }
 
-void CopyProfile(dao::Database db, const RunRequest& request, const std::vector<qint64>& profile, RunResult& result) {
+void BatchCopyProfile(dao::Database db, const RunRequest& request, const std::vector<qint64>& profile, RunResult& result) {
     const QStringList& columns = ProfileColumns();
     const qint64 mainApprover = profile[1];
     const qint64 backupApprover = profile[2];
     for (qint64 target : request.targets) {
-        runStep("Profile", target);
+        batchRunStep("Profile", target);
         QStringList sets;
         QVariantList values;
         for (int i = 0; i < columns.size(); ++i) {
@@ -184,17 +184,17 @@ void CopyProfile(dao::Database db, const RunRequest& request, const std::vector<
     }
 }
 
-void CopySchedule(dao::Database db, const RunRequest& request, const history::WorkSchedule& schedule) {
+void BatchCopySchedule(dao::Database db, const RunRequest& request, const history::WorkSchedule& schedule) {
     QStringList sets;
     for (const QString& column : history::ScheduleColumns()) sets << column + QStringLiteral(" = ?");
     sets << QStringLiteral("ModifiedBy = ?") << QStringLiteral("ModifiedDate = ?");
     const QString sql =
         QStringLiteral("UPDATE Employees SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE RecordID = ?");
     QVariantList values;
-    for (float v : ScheduleValues(schedule)) values << single(v);
+    for (float v : ScheduleValues(schedule)) values << batchSingle(v);
     values << QLatin1String(kBatchUpdatesStamp) << request.today;
     for (qint64 target : request.targets) {
-        runStep("Schedule", target);
+        batchRunStep("Schedule", target);
         QVariantList row = values;
         row << target;
         db.Execute(sql, row);
@@ -204,7 +204,7 @@ void CopySchedule(dao::Database db, const RunRequest& request, const history::Wo
 
 } // namespace
 
-void setRunStepHook(RunStepHook hook) { runStepHook() = std::move(hook); }
+void setRunStepHook(RunStepHook hook) { batchRunStepHook() = std::move(hook); }
 
 const QStringList& ProfileColumns() {
     static const QStringList columns = [] {
@@ -278,8 +278,8 @@ int CountLiveRecords(dao::Database db, const std::vector<qint64>& targets) {
         const std::vector<qint64> slice(targets.begin() + qsizetype(from),
                                         targets.begin() + qsizetype(std::min(targets.size(), from + kCountSlice)));
         count += db.Scalar(QStringLiteral("SELECT COUNT(*) FROM Attendance WHERE CancelledDate = 0 AND EmployeeID IN (%1)")
-                               .arg(idMarks(slice.size())),
-                           idValues(slice))
+                               .arg(batchIdMarks(slice.size())),
+                           batchIdValues(slice))
                      .toInt();
     }
     return count;
@@ -379,23 +379,23 @@ void WriteRunSteps(dao::Database db, const RunRequest& request, const RunAnswers
     if (profile)
         each([&](qint64 target) {
             one.targets = {target};
-            CopyProfile(db, one, *profile, result);
+            BatchCopyProfile(db, one, *profile, result);
         });
     if (schedule)
         each([&](qint64 target) {
             one.targets = {target};
-            CopySchedule(db, one, *schedule);
+            BatchCopySchedule(db, one, *schedule);
         });
     employeeslist::EmployeesListToBeReloaded(db, request.fiscalYear);
     if (schedule && answers.effectiveDate > 0)
         each([&](qint64 target) {
-            runStep("Retime", target);
+            batchRunStep("Retime", target);
             if (const std::optional<history::WorkSchedule> old = snapshots.PreviousSchedule(db, target))
                 result.retimedRecords +=
-                    RetimeEmployee(db, target, answers.effectiveDate, *old, *schedule, request.today);
+                    BatchRetimeEmployee(db, target, answers.effectiveDate, *old, *schedule, request.today);
         });
     if (schedule && answers.rescale && schedule->hoursWorkedDaily != 0)
-        Rescale(db, request, snapshots, schedule->hoursWorkedDaily, result);
+        BatchRescale(db, request, snapshots, schedule->hoursWorkedDaily, result);
 }
 
 RunResult WriteRun(dao::Database db, const RunRequest& request, const RunAnswers& answers) {

@@ -84,10 +84,10 @@ const ViewRight kViewModuleRights[] = {
      " » Peut voir les commentaires spécifiés avec les absences"},
 };
 
-QString viewText(const ViewRight& r) { return Tr(r.english, r.french); }
+QString batchViewText(const ViewRight& r) { return Tr(r.english, r.french); }
 
 // The template's row, column by column; a failed read leaves it empty.
-std::map<QString, QVariant> viewRow(dao::Database db, const QStringList& columns, qint64 id) {
+std::map<QString, QVariant> batchViewRow(dao::Database db, const QStringList& columns, qint64 id) {
     std::map<QString, QVariant> row;
     ResumeNext err;
     err.Step([&] {
@@ -100,12 +100,12 @@ std::map<QString, QVariant> viewRow(dao::Database db, const QStringList& columns
     return row;
 }
 
-QVariant viewValue(const std::map<QString, QVariant>& row, const QString& column) {
+QVariant batchViewValue(const std::map<QString, QVariant>& row, const QString& column) {
     const auto it = row.find(column);
     return it == row.end() ? QVariant() : it->second;
 }
 
-QString approverLine(dao::Database db, const QVariant& id, const QString& prefix, bool& listed) {
+QString batchApproverLine(dao::Database db, const QVariant& id, const QString& prefix, bool& listed) {
     if (id.isNull() || id.toLongLong() <= 0) return {};
     QString line;
     ResumeNext err;
@@ -135,27 +135,27 @@ QString ProfileViewText(dao::Database db, qint64 templateId) {
         for (const char* right : {"Read", "Create", "Modify"})
             columns << QLatin1String(level) + QStringLiteral("Level") + QLatin1String(right);
     for (const ViewRight& r : kViewModuleRights) columns << QLatin1String(r.column);
-    const auto row = viewRow(db, columns, templateId);
-    auto held = [&](const QString& column) { return RightHeld(viewValue(row, column)); };
+    const auto row = batchViewRow(db, columns, templateId);
+    auto held = [&](const QString& column) { return RightHeld(batchViewValue(row, column)); };
 
     QString lines;
     for (const ViewRight& r : kViewLeadRights)
-        if (held(QLatin1String(r.column))) lines += viewText(r) + kViewCrLf;
+        if (held(QLatin1String(r.column))) lines += batchViewText(r) + kViewCrLf;
     for (const ViewLadder& l : kViewLadders) {
         const QString level = QLatin1String(l.level) + QStringLiteral("Level");
         if (!held(level + QStringLiteral("Read"))) continue;
         const ViewRight& r = held(level + QStringLiteral("Modify"))   ? l.modify
                              : held(level + QStringLiteral("Create")) ? l.create
                                                                       : l.readOnly;
-        lines += viewText(r) + kViewCrLf;
+        lines += batchViewText(r) + kViewCrLf;
     }
     if (held(QStringLiteral("SelfLevelCreate")))
-        lines += viewText(held(QStringLiteral("SelfLevelModify")) ? kViewSelfModify : kViewSelfCreate) + kViewCrLf;
+        lines += batchViewText(held(QStringLiteral("SelfLevelModify")) ? kViewSelfModify : kViewSelfCreate) + kViewCrLf;
     for (const ViewRight& r : kViewModuleRights)
-        if (held(QLatin1String(r.column))) lines += viewText(r) + kViewCrLf;
+        if (held(QLatin1String(r.column))) lines += batchViewText(r) + kViewCrLf;
     bool listed = !lines.isEmpty();
-    lines += approverLine(db, viewValue(row, QStringLiteral("AttendanceApprovedBy_Main")), MainApproverPrefix(), listed);
-    lines += approverLine(db, viewValue(row, QStringLiteral("AttendanceApprovedBy_Backup")), BackupApproverPrefix(),
+    lines += batchApproverLine(db, batchViewValue(row, QStringLiteral("AttendanceApprovedBy_Main")), MainApproverPrefix(), listed);
+    lines += batchApproverLine(db, batchViewValue(row, QStringLiteral("AttendanceApprovedBy_Backup")), BackupApproverPrefix(),
                           listed);
     if (!listed) return MinimumProfileText();
     return ProfileViewHeading() + kViewCrLf + kViewCrLf + lines;
@@ -174,11 +174,11 @@ QString HoursText(float hours) {
 QString ScheduleViewText(dao::Database db, qint64 templateId) {
     QStringList columns = history::ScheduleColumns();
     columns.removeAll(QStringLiteral("HoursWorkedDaily"));
-    const auto row = viewRow(db, columns, templateId);
+    const auto row = batchViewRow(db, columns, templateId);
     static const char* const days[] = {"SUNDAY", "MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY", "FRIDAY", "SATURDAY"};
     static const char* const hoursColumns[] = {"Sunday", "Monday", "Tuesday", "Wednesday",
                                                "Thursday", "Friday", "Saturday"};
-    auto number = [&](const QString& column) { return float(viewValue(row, column).toDouble()); };
+    auto number = [&](const QString& column) { return float(batchViewValue(row, column).toDouble()); };
     const QString tab = QStringLiteral("\t");
     QString text = ScheduleViewIntroduction() + kViewCrLf + kViewCrLf + ScheduleViewHeading() + kViewCrLf;
     for (int day = 0; day < 7; ++day) {

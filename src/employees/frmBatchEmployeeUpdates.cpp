@@ -123,7 +123,7 @@ void frmBatchEmployeeUpdates::LoadCaptions() {
 }
 
 void frmBatchEmployeeUpdates::ReadError(const dao::DaoError& error) {
-    ShowMessage(Tr("AN ERROR HAS OCCURRED!", "UNE ERREUR EST SURVENUE!"), error.text(), 0, 0);
+    showBatchMessage(batch::ReadFailed(error.text()), 0, 0);
 }
 
 void frmBatchEmployeeUpdates::LoadListBoxes() {
@@ -308,7 +308,7 @@ void ShowBatchUpdatesWindow(QWidget* parent, const std::function<void(batch::Ref
         ConnectedScope c(window);
         refusal = batch::BatchRefusal(c.db(), glUserID, giFiscalYear);
     } catch (const dao::DaoError& e) {
-        ShowMessage(Tr("AN ERROR HAS OCCURRED!", "UNE ERREUR EST SURVENUE!"), e.text(), 0, 0);
+        showBatchMessage(batch::ReadFailed(e.text()), 0, 0);
         return;
     }
     if (refusal != batch::Refusal::None) {

@@ -12,11 +12,11 @@ namespace {
 
 // The worked example: old Monday 08:00-12:00 and 13:00-17:00, 8 hours; new
 // Monday 07:30-11:30 and 12:30-15:30, 7 hours.
-const ScheduleDay kOldMonday{8, 8, 12, 13, 17};
-const ScheduleDay kNewMonday{7, 7.5f, 11.5f, 12.5f, 15.5f};
-const ScheduleDay kDayOff{};
+const ScheduleDay kBatchOldMonday{8, 8, 12, 13, 17};
+const ScheduleDay kBatchNewMonday{7, 7.5f, 11.5f, 12.5f, 15.5f};
+const ScheduleDay kBatchDayOff{};
 
-RecordTiming timing(std::optional<int> whole, std::optional<float> duration, std::optional<float> start,
+RecordTiming batchTiming(std::optional<int> whole, std::optional<float> duration, std::optional<float> start,
                     std::optional<float> end, float multiplier = 1) {
     return {whole, duration, start, end, multiplier};
 }
@@ -32,30 +32,30 @@ TEST(BatchRetimingTest, RecordsFollowTheFirstRuleThatFits) {
     };
     const float midnight = 0.0000001f;
     const Case cases[] = {
-        {"whole day", kOldMonday, kNewMonday, timing(1, 8, 8, 17), Retimed{7, 7.5f, 15.5f, 7}},
-        {"full day", kOldMonday, kNewMonday, timing(0, 8, 9, 17), Retimed{7, 7.5f, 15.5f, 7}},
-        {"first half", kOldMonday, kNewMonday, timing(0, 4, 8, 12), Retimed{4, 7.5f, 11.5f, 4}},
-        {"second half", kOldMonday, kNewMonday, timing(0, 4, 13, 17), Retimed{3, 12.5f, 15.5f, 3}},
-        {"no rule", kOldMonday, kNewMonday, timing(0, 2, 10, 12), std::nullopt},
-        {"claimed -8 keeps its sign", kOldMonday, kNewMonday, timing(1, -8, 0, 0, 1), Retimed{-7, 7.5f, 15.5f, -7}},
-        {"multiplier 1.5", kOldMonday, kNewMonday, timing(1, 8, 8, 17, 1.5f), Retimed{7, 7.5f, 15.5f, 10.5f}},
-        {"new day off", kOldMonday, kDayOff, timing(1, 8, 8, 17, 2), Retimed{0, 0, 0, 0}},
-        {"half the new day lacks", kOldMonday, ScheduleDay{3, 0, 0, 12.5f, 15.5f}, timing(0, 4, 8, 12),
+        {"whole day", kBatchOldMonday, kBatchNewMonday, batchTiming(1, 8, 8, 17), Retimed{7, 7.5f, 15.5f, 7}},
+        {"full day", kBatchOldMonday, kBatchNewMonday, batchTiming(0, 8, 9, 17), Retimed{7, 7.5f, 15.5f, 7}},
+        {"first half", kBatchOldMonday, kBatchNewMonday, batchTiming(0, 4, 8, 12), Retimed{4, 7.5f, 11.5f, 4}},
+        {"second half", kBatchOldMonday, kBatchNewMonday, batchTiming(0, 4, 13, 17), Retimed{3, 12.5f, 15.5f, 3}},
+        {"no rule", kBatchOldMonday, kBatchNewMonday, batchTiming(0, 2, 10, 12), std::nullopt},
+        {"claimed -8 keeps its sign", kBatchOldMonday, kBatchNewMonday, batchTiming(1, -8, 0, 0, 1), Retimed{-7, 7.5f, 15.5f, -7}},
+        {"multiplier 1.5", kBatchOldMonday, kBatchNewMonday, batchTiming(1, 8, 8, 17, 1.5f), Retimed{7, 7.5f, 15.5f, 10.5f}},
+        {"new day off", kBatchOldMonday, kBatchDayOff, batchTiming(1, 8, 8, 17, 2), Retimed{0, 0, 0, 0}},
+        {"half the new day lacks", kBatchOldMonday, ScheduleDay{3, 0, 0, 12.5f, 15.5f}, batchTiming(0, 4, 8, 12),
          Retimed{0, 0, 0, 0}},
-        {"whole day, new second half only", kOldMonday, ScheduleDay{3, 0, 0, 12.5f, 15.5f}, timing(1, 8, 8, 17),
+        {"whole day, new second half only", kBatchOldMonday, ScheduleDay{3, 0, 0, 12.5f, 15.5f}, batchTiming(1, 8, 8, 17),
          Retimed{3, 12.5f, 15.5f, 3}},
-        {"whole day, new first half only", kOldMonday, ScheduleDay{4, 7.5f, 11.5f, 0, 0}, timing(1, 8, 8, 17),
+        {"whole day, new first half only", kBatchOldMonday, ScheduleDay{4, 7.5f, 11.5f, 0, 0}, batchTiming(1, 8, 8, 17),
          Retimed{4, 7.5f, 11.5f, 4}},
-        {"empty WholeDay and Duration, first-half times", kOldMonday, kNewMonday,
-         timing(std::nullopt, std::nullopt, 8, 12), Retimed{4, 7.5f, 11.5f, 4}},
-        {"empty times fail the half rules", kOldMonday, kNewMonday, timing(0, 4, std::nullopt, 12), std::nullopt},
-        {"7.99 hours is no full day", kOldMonday, kNewMonday, timing(0, 7.99f, 9, 17), std::nullopt},
-        {"old day off, hours without times", kDayOff, kNewMonday, timing(0, 2, 0, 0), std::nullopt},
-        {"old day off, zero hours is a full day", kDayOff, kNewMonday, timing(0, 0, 0, 0), Retimed{7, 7.5f, 15.5f, 7}},
+        {"empty WholeDay and Duration, first-half times", kBatchOldMonday, kBatchNewMonday,
+         batchTiming(std::nullopt, std::nullopt, 8, 12), Retimed{4, 7.5f, 11.5f, 4}},
+        {"empty times fail the half rules", kBatchOldMonday, kBatchNewMonday, batchTiming(0, 4, std::nullopt, 12), std::nullopt},
+        {"7.99 hours is no full day", kBatchOldMonday, kBatchNewMonday, batchTiming(0, 7.99f, 9, 17), std::nullopt},
+        {"old day off, hours without times", kBatchDayOff, kBatchNewMonday, batchTiming(0, 2, 0, 0), std::nullopt},
+        {"old day off, zero hours is a full day", kBatchDayOff, kBatchNewMonday, batchTiming(0, 0, 0, 0), Retimed{7, 7.5f, 15.5f, 7}},
         {"a half starting at midnight", ScheduleDay{4, midnight, 4, 0, 0}, ScheduleDay{4, 1, 5, 0, 0},
-         timing(0, 4.5f, midnight, 4), Retimed{4, 1, 5, 4}},
+         batchTiming(0, 4.5f, midnight, 4), Retimed{4, 1, 5, 4}},
         {"a day of one half is a full day first", ScheduleDay{4, 8, 12, 0, 0}, ScheduleDay{5, 7, 12, 0, 0},
-         timing(0, 4, 8, 12), Retimed{5, 7, 12, 5}},
+         batchTiming(0, 4, 8, 12), Retimed{5, 7, 12, 5}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

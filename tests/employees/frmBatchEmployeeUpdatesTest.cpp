@@ -18,7 +18,7 @@ using namespace modCommon;
 
 namespace {
 
-QStringList lineTexts(const QListWidget* list) {
+QStringList batchLineTexts(const QListWidget* list) {
     QStringList t;
     for (int i = 0; i < list->count(); ++i) t << list->item(i)->text();
     return t;
@@ -68,7 +68,7 @@ TEST_P(frmBatchEmployeeUpdatesTest, TheListsInBothLanguages) {
         db.Execute("UPDATE FiscalYears SET ReloadEmployeesList = 1 WHERE RecordID = ?", {year});
         open();
         EXPECT_FALSE(stale());  // rebuilt before it was read
-        EXPECT_EQ(lineTexts(w->lstSourceEmployee),
+        EXPECT_EQ(batchLineTexts(w->lstSourceEmployee),
                   (QStringList{"Ash, Ann", "Éclair, Élise", "Featherstonehaugh-Smythe, Maximilian", "Template, Tia",
                                "Zed, Zoe"}));
         const QString acmeName = english ? "Acme            " : "Acme (fr)       ";
@@ -78,7 +78,7 @@ TEST_P(frmBatchEmployeeUpdatesTest, TheListsInBothLanguages) {
                                        acmeName + "Sales           North           Zed, Zoe",
                                        acmeName + "Sales           South           Template, Tia"};
         const QString longLine = longOrgName + "Department of   " + QString(16, ' ') + "Featherstonehaugh-Smythe,";
-        EXPECT_EQ(lineTexts(w->lstTargetEmployee), acmeLines + QStringList{longLine});
+        EXPECT_EQ(batchLineTexts(w->lstTargetEmployee), acmeLines + QStringList{longLine});
         EXPECT_TRUE(QFontInfo(w->lstTargetEmployee->font()).fixedPitch());
     }
 }
