@@ -191,6 +191,26 @@ TEST_P(BatchUpdateRunTest, AFailureHalfwayRollsEverythingBack) {
     }
 }
 
+// Another workstation holding a target's row when the run starts: the run
+// writes nothing and says so.
+TEST_P(BatchUpdateRunTest, ATargetHeldByAnotherWorkstationStopsTheRunBeforeAnyWrite) {
+    setWeek(templateId, 7.5f, 11.5f, 12.5f, 15.5f, 7, 7);
+    const int kept = dao::DBEngine::busyTimeout();
+    dao::DBEngine::setBusyTimeout(300);
+    dao::Workspace second = dao::DBEngine::CreateWorkspace();
+    dao::Database other = openMain(second);
+    other.BeginTrans();
+    other.Execute("UPDATE Employees SET City = City WHERE RecordID = ?", {birch});
+    const batch::RunResult r = run(request({ash, birch}, true, true), kMonday, true);
+    other.Rollback();
+    second.Close();
+    dao::DBEngine::setBusyTimeout(kept);
+    EXPECT_EQ(r.outcome, batch::RunResult::Outcome::Failed);
+    EXPECT_TRUE(r.errorText.startsWith("3211") || r.errorText.startsWith("3260")) << r.errorText.toStdString();
+    EXPECT_EQ(snapshotsOf(ash) + snapshotsOf(birch), 0);
+    EXPECT_FLOAT_EQ(column("Employees", "HoursWorkedDaily", ash).toFloat(), 0);
+}
+
 TEST_P(BatchUpdateRunTest, OnlyTheAdministratorsOwnRowRunsABatch) {
     struct Case {
         const char* what;
