@@ -167,13 +167,20 @@ TEST_P(frmBatchEmployeeUpdatesTest, AScheduleRunAsksItsQuestionsAndASecondRunTak
         QApplication::sendEvent(&picker, &escape);
         return picker.result();
     });
-    prompter.answerButton(1).answerButton(2);  // «A», then No to the rescale
+    prompter.answerButton(1).answerButton(1);  // «A», then Yes to the rescale
+    const qint64 vacation = entitlement(ash, category("Vacation", "Vacances"), 160);
     w->cmdProcess_Click();
     EXPECT_EQ(prompter.modalForms, std::vector<QString>{"frmSelectPeriod"});
     QStringList titles;
     for (const auto& m : prompter.messages) titles << m.title;
-    EXPECT_EQ(titles, (QStringList{"CONFIRM:", "ATTENTION!", "UPDATING ANNUAL ENTITLEMENTS:", "UPDATES SUCCESSFUL!"}));
+    EXPECT_EQ(titles, (QStringList{"CONFIRM:", "ATTENTION!", "UPDATING ANNUAL ENTITLEMENTS:", "UPDATES SUCCESSFUL!",
+                                   "UPDATING ANNUAL ENTITLEMENTS:"}));
     EXPECT_FLOAT_EQ(column("Attendance", "Duration", rec).toFloat(), 7);
+    EXPECT_FLOAT_EQ(column("Entitlements", "AnnualEntitlement", vacation).toFloat(), 140);
+    // The summary after the run, in the long-message form.
+    EXPECT_TRUE(prompter.messages.back().outline);
+    EXPECT_EQ(prompter.messages.back().text, "Previous Entitl.\tRevised Entitl.\tCategory\r\n160:00\t140:00\tVacation\r\n");
+    EXPECT_EQ(gblnOutlineMessage, 0);
 
     // The second batch: Zed alone.
     chooseTemplate(templateId);
