@@ -16,6 +16,8 @@
 #include "attendance/RequestHooks.h"
 #include "employees/ExportCommand.h"
 #include "employees/frmEmployees.h"
+#include "employees/frmBatchEmployeeUpdates.h"
+#include "startup/UserLogin.h"
 #include "mail/MailerSetup.h"
 #include "schedules/frmConnect.h"
 #include "schedules/frmSchedules.h"
@@ -25,6 +27,7 @@
 #include "structure/frmHolidays.h"
 #include "startup/frmUpdateAdminInfo.h"
 #include "structure/StructureWindows.h"
+#include "ui/MessageBox.h"
 #include "ui/Prompter.h"
 #include "ui/frmAbout.h"
 #include "ui/frmWebAccess.h"
@@ -120,6 +123,18 @@ void RestartDetached() {
     QProcess::startDetached(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1));
 }
 
+// The batch updates window, with the main window's refusals.
+void ShowBatchUpdates(frmMain& main) {
+    employees::ShowBatchUpdatesWindow(&main, [](batch::Refusal refusal) {
+        if (refusal == batch::Refusal::NotAdministrator) return ShowAdministratorOnly();
+        if (refusal == batch::Refusal::NoEmployeesRight) return ShowProfileRefusal();
+        // Closed at another workstation: this one still shows it open.
+        const login::Notice notice = login::ClosedYearNotice();
+        if (notice.title.isEmpty()) return ShowProfileRefusal();
+        modCommon::ShowMessage(notice.title, notice.text, 0, 2);
+    });
+}
+
 Hooks builtWindows() {
     Hooks h;
     h.changePassword = showLoaded<frmChangePassword>;
@@ -173,6 +188,7 @@ Hooks builtWindows() {
     h.wereRequestsApproved = [](frmMain& main) { attendance::WereRequestsApproved(main); };
     h.specifyMailerComponent = [](frmMain&) { mail::SpecifyMailerComponent(); };
     employees::EmployeePicker() = ChooseEmployeeToEdit;
+    h.batchUpdates = ShowBatchUpdates;
     return h;
 }
 

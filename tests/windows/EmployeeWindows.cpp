@@ -2,11 +2,13 @@
 #include "WindowCatalogue.h"
 
 #include "core/modCommon.h"
+#include "employees/frmBatchEmployeeUpdates.h"
 #include "employees/frmCloneEmployee.h"
 #include "employees/frmEmployees.h"
 #include "employees/frmGetApproverFromList.h"
 #include "employees/frmTransferEmployees.h"
 
+#include <QListWidget>
 #include <QTabWidget>
 #include <tuple>
 #include <utility>
@@ -73,5 +75,19 @@ std::unique_ptr<QWidget> transferWindow(WindowSetting& setting) {
 }
 
 TALLYRA_WINDOW(frmTransferEmployees, transferWindow);
+
+// The batch updates window with an employee in each list and a template
+// chosen (its view buttons enabled).
+TALLYRA_WINDOW(frmBatchEmployeeUpdates, [](WindowSetting& s) {
+    const auto [org, dept] = addHeadOffice(s);
+    s.onMain("INSERT INTO Employees (FiscalYear, OrganizationID, DepartmentID, GroupID, FamilyName, FirstName, "
+             "DeactivatedDate) VALUES (?, ?, ?, 0, 'Tremblay-Gagnon', 'Marie-Josée', 0)",
+             {giFiscalYear, org, dept});
+    s.onMain("UPDATE FiscalYears SET ReloadEmployeesList = 1 WHERE RecordID = ?", {giFiscalYear});
+    auto window = std::make_unique<frmBatchEmployeeUpdates>();
+    window->Form_Load();
+    window->lstSourceEmployee->setCurrentRow(0);
+    return window;
+});
 
 } // namespace

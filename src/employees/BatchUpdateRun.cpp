@@ -1,0 +1,431 @@
+#include "employees/BatchUpdateRun.h"
+
+#include "core/EmployeesListCache.h"
+#include "core/NumberText.h"
+#include "core/RecordCosts.h"
+#include "core/TimeConversion.h"
+#include "core/modCommon.h"
+#include "employees/BatchRetiming.h"
+#include "employees/BatchTexts.h"
+#include "employees/BatchViews.h"
+#include "ui/MessageBox.h"
+
+#include <algorithm>
+
+using namespace modCommon;
+
+namespace batch {
+
+namespace {
+
+RunStepHook& batchRunStepHook() {
+    static RunStepHook hook;
+    return hook;
+}
+
+void batchRunStep(const char* step, qint64 target) {
+    if (batchRunStepHook()) batchRunStepHook()(QLatin1String(step), target);
+}
+
+// "?, ?, ?" and the ids as bound values.
+QString batchIdMarks(size_t count) {
+    QStringList marks;
+    for (size_t i = 0; i < count; ++i) marks << QStringLiteral("?");
+    return marks.join(QStringLiteral(", "));
+}
+
+QVariantList batchIdValues(const std::vector<qint64>& ids) {
+    QVariantList values;
+    for (qint64 id : ids) values << id;
+    return values;
+}
+
+std::optional<float> batchOptionalSingle(const dao::Recordset& rs, const char* column) {
+    const QVariant v = rs.Fields(QLatin1String(column)).Value();
+    if (v.isNull()) return std::nullopt;
+    return float(v.toDouble());
+}
+
+QVariant batchSingle(float value) { return double(value); }
+
+// One attendance record as the re-timing reads it.
+struct BatchRetimeRow {
+    qint64 id = 0;
+    qint32 date = 0;
+    RecordTiming timing;
+    float rate = 0;
+};
+
+int BatchRetimeEmployee(dao::Database db, qint64 employee, qint32 fromDay, const history::WorkSchedule& oldSchedule,
+                   const history::WorkSchedule& newSchedule, qint32 today) {
+    std::vector<BatchRetimeRow> rows;
+    {
+        dao::Recordset rs = db.OpenRecordset(
+            QStringLiteral("SELECT RecordID, RecordDate, WholeDay, Duration, StartTime, EndTime, TimeMultiplicator, "
+                           "HourlyRate FROM Attendance WHERE EmployeeID = ? AND RecordDate >= ? AND CancelledDate = 0 "
+                           "ORDER BY RecordID"),
+            {employee, fromDay});
+        for (; !rs.isEOF(); rs.MoveNext()) {
+            BatchRetimeRow r;
+            r.id = rs.Fields(QStringLiteral("RecordID")).toLongLong();
+            r.date = rs.Fields(QStringLiteral("RecordDate")).toInt();
+            const QVariant whole = rs.Fields(QStringLiteral("WholeDay")).Value();
+            if (!whole.isNull()) r.timing.wholeDay = whole.toInt();
+            r.timing.duration = batchOptionalSingle(rs, "Duration");
+            r.timing.startTime = batchOptionalSingle(rs, "StartTime");
+            r.timing.endTime = batchOptionalSingle(rs, "EndTime");
+            r.timing.multiplier = float(rs.Fields(QStringLiteral("TimeMultiplicator")).toDouble());
+            r.rate = float(numbertext::LeadingNumber(rs.Fields(QStringLiteral("HourlyRate")).toString(),
+                                                     numbertext::kWithDecimalPoint));
+            rows.push_back(r);
+        }
+        rs.Close();
+    }
+    int changed = 0;
+    for (const BatchRetimeRow& r : rows) {
+        const int weekday = WeekdayIndex(r.date);
+        const std::optional<Retimed> n = RetimeRecord(DayOf(oldSchedule, weekday), DayOf(newSchedule, weekday), r.timing);
+        if (!n) continue;
+        // The cost follows the new total at the record's own rate.
+        const costs::StoredCosts c = costs::StoredCostsOf(r.rate, n->totalDuration);
+        db.Execute(QStringLiteral("UPDATE Attendance SET Duration = ?, StartTime = ?, EndTime = ?, TotalDuration = ?, "
+                                  "ExtendedCost = ?, ModifiedBy = ?, ModifiedDate = ? WHERE RecordID = ?"),
+                   {batchSingle(n->duration), batchSingle(n->startTime), batchSingle(n->endTime), batchSingle(n->totalDuration),
+                    r.rate == 0 ? 0 : c.extendedCost, QLatin1String(kBatchUpdatesStamp), today, r.id});
+        ++changed;
+    }
+    return changed;
+}
+
+struct BatchEntitlement {
+    qint64 id = 0;
+    qint64 category = 0;
+    float before = 0;
+    float after = 0;
+};
+
+QString BatchCategoryName(dao::Database db, qint64 category) {
+    const QVariant name = db.Scalar(
+        gblnEnglish == -1 ? QStringLiteral("SELECT CategoryEnglishName FROM Categories WHERE RecordID = ?")
+                          : QStringLiteral("SELECT CategoryFrenchName FROM Categories WHERE RecordID = ?"),
+        {category});
+    return name.isNull() ? QString() : name.toString();
+}
+
+bool BatchCategoryExists(dao::Database db, qint64 category) {
+    return db.Scalar(QStringLiteral("SELECT COUNT(*) FROM Categories WHERE RecordID = ?"), {category}).toInt() > 0;
+}
+
+// Examines every target's eligible entitlements, then writes the revised
+// ones; fills the two summaries.
+void BatchRescale(dao::Database db, const RunRequest& request, const history::BatchRunSnapshots& snapshots, float newDay,
+             RunResult& result) {
+    std::vector<BatchEntitlement> revised, unrevised;
+    for (qint64 target : request.targets) {
+        const std::optional<history::WorkSchedule> old = snapshots.PreviousSchedule(db, target);
+        const float oldDay = old ? old->hoursWorkedDaily : 0.0f;
+        dao::Recordset rs = db.OpenRecordset(
+            QStringLiteral("SELECT RecordID, CategoryID, AnnualEntitlement FROM Entitlements WHERE EmployeeID = ? "
+                           "AND Active = 1 AND AnnualEntitlement > 0 ORDER BY RecordID"),
+            {target});
+        for (; !rs.isEOF(); rs.MoveNext()) {
+            BatchEntitlement e;
+            e.id = rs.Fields(QStringLiteral("RecordID")).toLongLong();
+            e.category = rs.Fields(QStringLiteral("CategoryID")).toLongLong();
+            e.before = e.after = float(rs.Fields(QStringLiteral("AnnualEntitlement")).toDouble());
+            if (const std::optional<float> days = RescaledEntitlement(e.before, oldDay, newDay)) {
+                e.after = *days;
+                revised.push_back(e);
+            } else {
+                unrevised.push_back(e);
+            }
+        }
+        rs.Close();
+    }
+    for (const BatchEntitlement& e : revised)
+        db.Execute(QStringLiteral("UPDATE Entitlements SET AnnualEntitlement = ?, ModifiedBy = ?, ModifiedDate = ? "
+                                  "WHERE RecordID = ?"),
+                   {batchSingle(e.after), QLatin1String(kBatchUpdatesStamp), request.today, e.id});
+
+    const QString crlf = QStringLiteral("\r\n");
+    const QString tab = QStringLiteral("\t");
+    QString lines;
+    for (const BatchEntitlement& e : revised)
+        if (BatchCategoryExists(db, e.category))
+            lines += HoursText(e.before) + tab + HoursText(e.after) + tab + BatchCategoryName(db, e.category) + crlf;
+    if (!lines.isEmpty()) result.revisedSummary = RevisedHeader() + crlf + lines;
+    lines.clear();
+    for (const BatchEntitlement& e : unrevised)
+        if (BatchCategoryExists(db, e.category)) lines += HoursText(e.before) + tab + BatchCategoryName(db, e.category) + crlf;
+    if (!lines.isEmpty()) result.unrevisedSummary = UnrevisedHeader() + crlf + lines;
+}
+
+void BatchCopyProfile(dao::Database db, const RunRequest& request, const std::vector<qint64>& profile, RunResult& result) {
+    const QStringList& columns = ProfileColumns();
+    const qint64 mainApprover = profile[1];
+    const qint64 backupApprover = profile[2];
+    for (qint64 target : request.targets) {
+        batchRunStep("Profile", target);
+        QStringList sets;
+        QVariantList values;
+        for (int i = 0; i < columns.size(); ++i) {
+            // Nobody becomes his own approver: he keeps his own.
+            if ((i == 1 && target == mainApprover) || (i == 2 && target == backupApprover)) continue;
+            sets << columns[i] + QStringLiteral(" = ?");
+            values << profile[size_t(i)];
+        }
+        if (target == mainApprover || target == backupApprover) result.keptApprover << EmployeeName(db, target);
+        sets << QStringLiteral("ModifiedBy = ?") << QStringLiteral("ModifiedDate = ?");
+        values << QLatin1String(kBatchUpdatesStamp) << request.today << target;
+        db.Execute(QStringLiteral("UPDATE Employees SET ") + sets.join(QStringLiteral(", ")) +
+                       QStringLiteral(" WHERE RecordID = ?"),
+                   values);
+        if (db.RecordsAffected() == 0) dao::raise(dao::errNoCurrentRecord);
+    }
+}
+
+void BatchCopySchedule(dao::Database db, const RunRequest& request, const history::WorkSchedule& schedule) {
+    QStringList sets;
+    for (const QString& column : history::ScheduleColumns()) sets << column + QStringLiteral(" = ?");
+    sets << QStringLiteral("ModifiedBy = ?") << QStringLiteral("ModifiedDate = ?");
+    const QString sql =
+        QStringLiteral("UPDATE Employees SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE RecordID = ?");
+    QVariantList values;
+    for (float v : ScheduleValues(schedule)) values << batchSingle(v);
+    values << QLatin1String(kBatchUpdatesStamp) << request.today;
+    for (qint64 target : request.targets) {
+        batchRunStep("Schedule", target);
+        QVariantList row = values;
+        row << target;
+        db.Execute(sql, row);
+        if (db.RecordsAffected() == 0) dao::raise(dao::errNoCurrentRecord);
+    }
+}
+
+} // namespace
+
+void setRunStepHook(RunStepHook hook) { batchRunStepHook() = std::move(hook); }
+
+const QStringList& ProfileColumns() {
+    static const QStringList columns = [] {
+        QStringList c{QStringLiteral("IsAuthorizedToApprove"), QStringLiteral("AttendanceApprovedBy_Main"),
+                      QStringLiteral("AttendanceApprovedBy_Backup"), QStringLiteral("AccessToRestrictedCategory")};
+        for (const char* level : {"Group", "Department", "Organization", "Global", "Self"})
+            for (const char* right : {"Read", "Create", "Modify"})
+                c << QLatin1String(level) + QStringLiteral("Level") + QLatin1String(right);
+        for (const char* module : {"Organizations", "Departments", "Groups", "Categories", "Entitlements", "Employees"})
+            c << QStringLiteral("AccessTo") + QLatin1String(module) + QStringLiteral("Module");
+        c << QStringLiteral("CanGenerateReports") << QStringLiteral("CanViewComments");
+        return c;
+    }();
+    return columns;
+}
+
+std::optional<std::vector<qint64>> ReadTemplateProfile(dao::Database db, qint64 templateId) {
+    dao::Recordset rs = db.OpenRecordset(
+        QStringLiteral("SELECT %1 FROM Employees WHERE RecordID = ?").arg(ProfileColumns().join(QStringLiteral(", "))),
+        {templateId});
+    if (rs.isEOF()) return std::nullopt;
+    std::vector<qint64> values;
+    for (const QString& column : ProfileColumns()) values.push_back(rs.Fields(column).toLongLong());
+    return values;
+}
+
+std::array<float, 36> ScheduleValues(const history::WorkSchedule& s) {
+    std::array<float, 36> v{};
+    size_t i = 0;
+    for (int day = 0; day < 7; ++day) v[i++] = s.hoursWorked[size_t(day)];
+    for (int day : {1, 2, 3, 4, 5, 6, 0}) {
+        v[i++] = s.firstHalfStart[size_t(day)];
+        v[i++] = s.firstHalfEnd[size_t(day)];
+        v[i++] = s.secondHalfStart[size_t(day)];
+        v[i++] = s.secondHalfEnd[size_t(day)];
+    }
+    v[i] = s.hoursWorkedDaily;
+    return v;
+}
+
+history::WorkSchedule ScheduleFromValues(const std::array<float, 36>& v) {
+    history::WorkSchedule s;
+    size_t i = 0;
+    for (int day = 0; day < 7; ++day) s.hoursWorked[size_t(day)] = v[i++];
+    for (int day : {1, 2, 3, 4, 5, 6, 0}) {
+        s.firstHalfStart[size_t(day)] = v[i++];
+        s.firstHalfEnd[size_t(day)] = v[i++];
+        s.secondHalfStart[size_t(day)] = v[i++];
+        s.secondHalfEnd[size_t(day)] = v[i++];
+    }
+    s.hoursWorkedDaily = v[i];
+    return s;
+}
+
+std::optional<history::WorkSchedule> ReadTemplateSchedule(dao::Database db, qint64 templateId) {
+    const QStringList& columns = history::ScheduleColumns();
+    dao::Recordset rs = db.OpenRecordset(
+        QStringLiteral("SELECT %1 FROM Employees WHERE RecordID = ?").arg(columns.join(QStringLiteral(", "))),
+        {templateId});
+    if (rs.isEOF()) return std::nullopt;
+    std::array<float, 36> values{};
+    for (int i = 0; i < 36; ++i) values[size_t(i)] = float(rs.Fields(columns[i]).toDouble());
+    return ScheduleFromValues(values);
+}
+
+int CountLiveRecords(dao::Database db, const std::vector<qint64>& targets) {
+    // In slices: the file engine takes at most 999 bound values a statement.
+    constexpr size_t kCountSlice = 500;
+    int count = 0;
+    for (size_t from = 0; from < targets.size(); from += kCountSlice) {
+        const std::vector<qint64> slice(targets.begin() + qsizetype(from),
+                                        targets.begin() + qsizetype(std::min(targets.size(), from + kCountSlice)));
+        count += db.Scalar(QStringLiteral("SELECT COUNT(*) FROM Attendance WHERE CancelledDate = 0 AND EmployeeID IN (%1)")
+                               .arg(batchIdMarks(slice.size())),
+                           batchIdValues(slice))
+                     .toInt();
+    }
+    return count;
+}
+
+Refusal BatchRefusal(dao::Database db, qint32 userId, qint16 fiscalYear) {
+    dao::Recordset user = db.OpenRecordset(
+        QStringLiteral("SELECT FiscalYear, LoginID, DeactivatedDate, AccessToEmployeesModule FROM Employees "
+                       "WHERE RecordID = ?"),
+        {userId});
+    if (user.isEOF() || user.Fields(QStringLiteral("FiscalYear")).toInt() != 0 ||
+        user.Fields(QStringLiteral("LoginID")).toString().toUpper() != QLatin1String("ADMIN") ||
+        gsUserName != QLatin1String("ADMIN"))
+        return Refusal::NotAdministrator;
+    if (user.Fields(QStringLiteral("AccessToEmployeesModule")).toInt() != 1) return Refusal::NoEmployeesRight;
+    const QVariant closed = db.Scalar(QStringLiteral("SELECT ClosedDate FROM FiscalYears WHERE RecordID = ?"), {fiscalYear});
+    if (closed.isNull() || closed.toInt() != 0) return Refusal::YearClosed;
+    return Refusal::None;
+}
+
+std::optional<RunAnswers> AskRunQuestions(dao::Database db, const RunRequest& request,
+                                          const std::function<qint32()>& askEffectiveDate) {
+    auto readable = [](auto read) {
+        try {
+            return read();
+        } catch (const dao::DaoError&) {
+            return decltype(read())();
+        }
+    };
+    auto stop = [](const Message& m) {
+        ShowMessage(m.title, m.text, 0, 0);
+        return std::nullopt;
+    };
+    if (request.profile && !readable([&] { return ReadTemplateProfile(db, request.templateId); }))
+        return stop(ProfileTemplateMissing());
+    RunAnswers answers;
+    if (!request.schedule) return answers;
+    const std::optional<history::WorkSchedule> schedule =
+        readable([&] { return ReadTemplateSchedule(db, request.templateId); });
+    if (!schedule) return stop(ScheduleTemplateMissing());
+
+    if (schedule->hoursWorkedDaily == 0) {
+        const Message notice = EntitlementNotice();
+        gblnOutlineMessage = -1;
+        ShowMessage(notice.title, notice.text, 0, 2);
+        gblnOutlineMessage = 0;
+    }
+    if (CountLiveRecords(db, request.targets) > 0) {
+        gblnScheduleChangeDate = -1;
+        glEffectiveDate = request.fiscalYearStart;
+        qint32 date = askEffectiveDate();
+        gblnScheduleChangeDate = 0;
+        if (date == 0) {
+            const Message q = NoDateQuestion();
+            gsMessageTitle = q.title;
+            gsMessageText = q.text;
+            ShowMessageBox(gsMessageText, gsMessageTitle, 13, 0, NoDateCaption(0), NoDateCaption(1), NoDateCaption(2));
+            if (giMessageResult == 8) date = request.fiscalYearStart;
+            else if (giMessageResult == 9) date = request.today;
+        }
+        glEffectiveDate = date;
+        answers.effectiveDate = date;
+    }
+    if (schedule->hoursWorkedDaily != 0) {
+        const Message q = RescaleQuestion();
+        gblnOutlineMessage = -1;
+        const int answer = ShowMessage(q.title, q.text, gblnEnglish == -1 ? 4 : 9, 2);
+        gblnOutlineMessage = 0;
+        answers.rescale = answer != 7;
+    }
+    return answers;
+}
+
+void WriteRunSteps(dao::Database db, const RunRequest& request, const RunAnswers& answers, RunResult& result) {
+    std::optional<std::vector<qint64>> profile;
+    std::optional<history::WorkSchedule> schedule;
+    if ((request.profile && !(profile = ReadTemplateProfile(db, request.templateId))) ||
+        (request.schedule && !(schedule = ReadTemplateSchedule(db, request.templateId)))) {
+        result.outcome = RunResult::Outcome::TemplateMissing;
+        return;
+    }
+    // Each step walks the targets; failedTarget names the one a failure stops at.
+    auto each = [&](const std::function<void(qint64)>& step) {
+        for (qint64 target : request.targets) {
+            result.failedTarget = target;
+            step(target);
+        }
+        result.failedTarget = 0;
+    };
+    // One snapshot per target, every one before the first change.
+    history::BatchRunSnapshots snapshots;
+    each([&](qint64 target) {
+        const history::SnapshotOutcome o = snapshots.TakeAll(db, {target});
+        if (!o.ok()) throw dao::DaoError(o.errorNumber, o.errorDescription);
+    });
+    RunRequest one = request;
+    if (profile)
+        each([&](qint64 target) {
+            one.targets = {target};
+            BatchCopyProfile(db, one, *profile, result);
+        });
+    if (schedule)
+        each([&](qint64 target) {
+            one.targets = {target};
+            BatchCopySchedule(db, one, *schedule);
+        });
+    employeeslist::EmployeesListToBeReloaded(db, request.fiscalYear);
+    if (schedule && answers.effectiveDate > 0)
+        each([&](qint64 target) {
+            batchRunStep("Retime", target);
+            if (const std::optional<history::WorkSchedule> old = snapshots.PreviousSchedule(db, target))
+                result.retimedRecords +=
+                    BatchRetimeEmployee(db, target, answers.effectiveDate, *old, *schedule, request.today);
+        });
+    if (schedule && answers.rescale && schedule->hoursWorkedDaily != 0)
+        BatchRescale(db, request, snapshots, schedule->hoursWorkedDaily, result);
+}
+
+RunResult WriteRun(dao::Database db, const RunRequest& request, const RunAnswers& answers) {
+    RunResult result;
+    try {
+        dao::Transaction transaction(db);
+        result.refusal = BatchRefusal(db, request.userId, request.fiscalYear);
+        if (result.refusal != Refusal::None) {
+            result.outcome = RunResult::Outcome::Refused;
+            return result;
+        }
+        WriteRunSteps(db, request, answers, result);
+        if (result.outcome != RunResult::Outcome::Done) return result;
+        transaction.Commit();
+    } catch (const dao::DaoError& e) {
+        const qint64 target = result.failedTarget;
+        result = RunResult();
+        result.outcome = RunResult::Outcome::Failed;
+        result.errorText = e.text();
+        result.failedTarget = target;
+    }
+    return result;
+}
+
+QString EmployeeName(dao::Database db, qint64 employee) {
+    dao::Recordset rs =
+        db.OpenRecordset(QStringLiteral("SELECT FirstName, FamilyName FROM Employees WHERE RecordID = ?"), {employee});
+    if (rs.isEOF()) return {};
+    return rs.Fields(QStringLiteral("FirstName")).toString() + QLatin1Char(' ') +
+           rs.Fields(QStringLiteral("FamilyName")).toString();
+}
+
+} // namespace batch

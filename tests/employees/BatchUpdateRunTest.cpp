@@ -1,0 +1,327 @@
+// One batch run, without the window: the profile and schedule copies, the
+// re-timing of records and the rescale of entitlements, all in one
+// transaction, on both engines.
+#include "BatchFixture.h"
+
+#include "core/History.h"
+#include "employees/BatchRetiming.h"
+
+using namespace modCommon;
+
+namespace {
+
+class BatchUpdateRunTest : public BatchFixture {
+protected:
+    void SetUp() override {
+        BatchFixture::SetUp();
+        if (IsSkipped()) return;
+        templateId = employee("Template", "Tia", acme, sales, north);
+        ash = employee("Ash", "Ann", acme, sales, north);
+        birch = employee("Birch", "Bob", acme, sales, south);
+        cedar = employee("Cedar", "Cy", acme, payroll, clerks);
+    }
+    batch::RunResult run(const batch::RunRequest& r, qint32 effectiveDate = 0, bool rescale = false) {
+        return batch::WriteRun(db, r, batch::RunAnswers{effectiveDate, rescale});
+    }
+    qint64 ash = 0, birch = 0, cedar = 0;
+};
+
+TEST_P(BatchUpdateRunTest, TheProfileCopyWritesThe27ColumnsAndOneSnapshotPerTarget) {
+    // The template's profile: every column its own value; his approvers Birch and Cedar.
+    const QStringList& columns = batch::ProfileColumns();
+    ASSERT_EQ(columns.size(), 27);
+    QStringList sets;
+    QVariantList values;
+    for (int i = 0; i < columns.size(); ++i) {
+        sets << columns[i] + " = ?";
+        values << (i == 1 ? QVariant(birch) : i == 2 ? QVariant(cedar) : QVariant(i % 2));
+    }
+    values << templateId;
+    db.Execute("UPDATE Employees SET " + sets.join(", ") + " WHERE RecordID = ?", values);
+    db.Execute("UPDATE Employees SET AttendanceApprovedBy_Main = ?, AttendanceApprovedBy_Backup = ? WHERE RecordID = ?",
+               {ash, ash, birch});
+    db.Execute("UPDATE FiscalYears SET ReloadEmployeesList = 0 WHERE RecordID = ?", {year});
+
+    // Both boxes, the template among the targets.
+    const batch::RunResult r = run(request({ash, birch, templateId}, true, true));
+    ASSERT_EQ(r.outcome, batch::RunResult::Outcome::Done) << r.errorText.toStdString();
+    for (qint64 target : {ash, birch, templateId}) {
+        SCOPED_TRACE(target);
+        for (int i = 0; i < columns.size(); ++i) {
+            if (target == birch && i == 1) continue;
+            EXPECT_EQ(column("Employees", columns[i], target).toLongLong(), values[i].toLongLong())
+                << columns[i].toStdString();
+        }
+        EXPECT_EQ(column("Employees", "ModifiedBy", target).toString(), "BATCH-UPDATES");
+        EXPECT_EQ(column("Employees", "ModifiedDate", target).toInt(), today);
+        EXPECT_EQ(snapshotsOf(target), 1);
+    }
+    // Birch is the template's main approver: he keeps his own, and is named.
+    EXPECT_EQ(column("Employees", "AttendanceApprovedBy_Main", birch).toLongLong(), ash);
+    EXPECT_EQ(column("Employees", "AttendanceApprovedBy_Backup", birch).toLongLong(), cedar);
+    EXPECT_EQ(r.keptApprover, QStringList{"Bob Birch"});
+    // The snapshot holds the row from before the run.
+    EXPECT_EQ(value("SELECT AttendanceApprovedBy_Main FROM Employees_Modifications WHERE RecordID = ?", {ash}).toLongLong(),
+              0);
+    EXPECT_TRUE(stale());
+    EXPECT_EQ(snapshotsOf(cedar), 0);
+}
+
+TEST_P(BatchUpdateRunTest, TheScheduleCopyRetimesTheRecordsFromTheEffectiveDate) {
+    setWeek(templateId, 7.5f, 11.5f, 12.5f, 15.5f, 7, 7, {"MONDAY"});
+    for (qint64 t : {ash, birch}) {
+        setWeek(t, 8, 12, 13, 17, 8, 8);
+        db.Execute("UPDATE Employees SET SUNDAY_FirstHalfStart = 8, SUNDAY_FirstHalfEnd = 12, HoursWorkedSunday = 4 "
+                   "WHERE RecordID = ?",
+                   {t});
+    }
+    const qint32 e = kMonday;
+    struct Row {
+        const char* what;
+        qint64 id;
+        float duration, start, end, total;
+        bool stamped;
+    };
+    const float kept = -1;  // unchanged
+    std::vector<Row> rows = {
+        {"whole day x1.5 at 20.00", record(ash, e, 1, 8, 8, 17, {{"TimeMultiplicator", 1.5}, {"HourlyRate", "20"}}),
+         7, 7.5f, 15.5f, 10.5f, true},
+        {"full day", record(ash, e, 0, 8, 9, 17), 7, 7.5f, 15.5f, 7, true},
+        {"first half", record(ash, e + 7, 0, 4, 8, 12), 4, 7.5f, 11.5f, 4, true},
+        {"second half", record(ash, e + 7, 0, 4, 13, 17), 3, 12.5f, 15.5f, 3, true},
+        {"no rule", record(ash, e, 0, 2, 10, 12), kept, 0, 0, 0, false},
+        {"the day before", record(ash, e - 1, 1, 4, 8, 12), kept, 0, 0, 0, false},
+        {"cancelled", record(ash, e, 1, 8, 8, 17, {{"CancelledDate", e}}), kept, 0, 0, 0, false},
+        {"pending request", record(birch, e + 14, 1, 8, 8, 17, {{"Submitted", 1}}), 7, 7.5f, 15.5f, 7, true},
+        {"time claimed", record(birch, e, 1, -8, 0, 0, {{"TotalDuration", -8}}), -7, 7.5f, 15.5f, -7, true},
+        {"new day off", record(birch, e + 1, 1, 8, 8, 17), 0, 0, 0, 0, true},
+    };
+    const batch::RunResult r = run(request({ash, birch}, false, true), e);
+    ASSERT_EQ(r.outcome, batch::RunResult::Outcome::Done) << r.errorText.toStdString();
+    EXPECT_EQ(r.retimedRecords, 7);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        if (row.duration == kept) {
+            EXPECT_EQ(column("Attendance", "ModifiedBy", row.id).toString(), "JDOE");
+            EXPECT_EQ(column("Attendance", "ModifiedDate", row.id).toInt(), 46100);
+            continue;
+        }
+        EXPECT_FLOAT_EQ(column("Attendance", "Duration", row.id).toFloat(), row.duration);
+        EXPECT_FLOAT_EQ(column("Attendance", "StartTime", row.id).toFloat(), row.start);
+        EXPECT_FLOAT_EQ(column("Attendance", "EndTime", row.id).toFloat(), row.end);
+        EXPECT_FLOAT_EQ(column("Attendance", "TotalDuration", row.id).toFloat(), row.total);
+        EXPECT_EQ(column("Attendance", "ModifiedBy", row.id).toString(), "BATCH-UPDATES");
+        EXPECT_EQ(column("Attendance", "ModifiedDate", row.id).toInt(), today);
+    }
+    // WholeDay kept; the cost follows the new total at the record's own rate.
+    EXPECT_EQ(column("Attendance", "WholeDay", rows[1].id).toInt(), 0);
+    EXPECT_EQ(column("Attendance", "ExtendedCost", rows[0].id).toInt(), 21000);
+    EXPECT_EQ(column("Attendance", "ExtendedCost", rows[1].id).toInt(), 0);
+    // The 36 columns and the stamp.
+    for (const QString& c : history::ScheduleColumns())
+        EXPECT_FLOAT_EQ(column("Employees", c, ash).toFloat(), column("Employees", c, templateId).toFloat())
+            << c.toStdString();
+    EXPECT_EQ(column("Employees", "ModifiedBy", ash).toString(), "BATCH-UPDATES");
+    EXPECT_EQ(snapshotsOf(ash), 1);
+    EXPECT_TRUE(stale());
+}
+
+TEST_P(BatchUpdateRunTest, TheRescaleRewritesWholeOldDaysInTheNewDay) {
+    setWeek(templateId, 8, 12, 13, 17, 8, 8);
+    const qint64 vacation = category("Vacation", "Vacances");
+    const qint64 sick = category("Sick leave", "Maladie");
+    setWeek(ash, 8, 12, 13, 15, 7, 7);
+    setWeek(birch, 8, 12, 13, 15.5f, 7.5f, 7.5f);
+    setWeek(cedar, 8, 12, 13, 15.2f, 7.2f, 7.2f);
+    const qint64 dale = employee("Dale", "Dee", acme, sales, north);
+    setWeek(dale, 8, 12, 13, 17, 8, 8);
+    const qint64 eve = employee("Eve", "Eva", acme, sales, north);  // no day length
+    struct Row {
+        qint64 id;
+        float want;
+        bool revised;
+    };
+    const std::vector<Row> rows = {
+        {entitlement(ash, vacation, 140), 160, true},      {entitlement(ash, sick, 143.5f), 143.5f, false},
+        {entitlement(birch, vacation, 150), 160, true},    {entitlement(cedar, vacation, 144), 160, true},
+        {entitlement(dale, vacation, 120), 120, true},     {entitlement(ash, vacation, 140, 0), 140, false},
+        {entitlement(ash, sick, 0), 0, false},             {entitlement(eve, vacation, 140), 140, false},
+    };
+    const batch::RunResult r = run(request({ash, birch, cedar, dale, eve}, false, true), 0, true);
+    ASSERT_EQ(r.outcome, batch::RunResult::Outcome::Done) << r.errorText.toStdString();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.id);
+        EXPECT_FLOAT_EQ(column("Entitlements", "AnnualEntitlement", row.id).toFloat(), row.want);
+        EXPECT_EQ(column("Entitlements", "ModifiedBy", row.id).toString(), row.revised ? "BATCH-UPDATES" : "JDOE");
+    }
+    EXPECT_EQ(r.revisedSummary, "Previous Entitl.\tRevised Entitl.\tCategory\r\n"
+                                "140:00\t160:00\tVacation\r\n150:00\t160:00\tVacation\r\n"
+                                "144:00\t160:00\tVacation\r\n120:00\t120:00\tVacation\r\n");
+    EXPECT_EQ(r.unrevisedSummary, "Entitlement\tCategory\r\n143:30\tSick leave\r\n140:00\tVacation\r\n");
+
+    // No to the rescale: nothing changes.
+    const qint64 fresh = entitlement(ash, vacation, 70);
+    const batch::RunResult no = run(request({ash}, false, true), 0, false);
+    ASSERT_EQ(no.outcome, batch::RunResult::Outcome::Done);
+    EXPECT_FLOAT_EQ(column("Entitlements", "AnnualEntitlement", fresh).toFloat(), 70);
+    EXPECT_TRUE(no.revisedSummary.isEmpty());
+}
+
+// A target's row held by another workstation halfway: nothing of the run stays.
+TEST_P(BatchUpdateRunTest, AFailureHalfwayRollsEverythingBack) {
+    setWeek(templateId, 7.5f, 11.5f, 12.5f, 15.5f, 7, 7);
+    setWeek(ash, 8, 12, 13, 17, 8, 8);
+    setWeek(birch, 8, 12, 13, 17, 8, 8);
+    const qint64 rec = record(ash, kMonday, 1, 8, 8, 17);
+    db.Execute("UPDATE FiscalYears SET ReloadEmployeesList = 0 WHERE RecordID = ?", {year});
+    for (const char* step : {"Profile", "Schedule", "Retime"}) {
+        SCOPED_TRACE(step);
+        batch::setRunStepHook([&, step](const QString& s, qint64 target) {
+            if (s == QLatin1String(step) && target == birch) throw dao::DaoError(3260, "Record is locked");
+        });
+        const batch::RunResult r = run(request({ash, birch}, true, true), kMonday, true);
+        EXPECT_EQ(r.outcome, batch::RunResult::Outcome::Failed);
+        EXPECT_EQ(r.failedTarget, birch);
+        EXPECT_EQ(r.errorText, "3260: Record is locked");
+        EXPECT_EQ(snapshotsOf(ash) + snapshotsOf(birch), 0);
+        EXPECT_EQ(column("Employees", "ModifiedBy", ash).toString(), "");
+        EXPECT_FLOAT_EQ(column("Employees", "HoursWorkedDaily", ash).toFloat(), 8);
+        EXPECT_FLOAT_EQ(column("Attendance", "Duration", rec).toFloat(), 8);
+        EXPECT_FALSE(stale());
+    }
+}
+
+// Another workstation holding a target's row when the run starts: the run
+// writes nothing and says so.
+TEST_P(BatchUpdateRunTest, ATargetHeldByAnotherWorkstationStopsTheRunBeforeAnyWrite) {
+    setWeek(templateId, 7.5f, 11.5f, 12.5f, 15.5f, 7, 7);
+    const int kept = dao::DBEngine::busyTimeout();
+    dao::DBEngine::setBusyTimeout(300);
+    dao::Workspace second = dao::DBEngine::CreateWorkspace();
+    dao::Database other = openMain(second);
+    other.BeginTrans();
+    other.Execute("UPDATE Employees SET City = City WHERE RecordID = ?", {birch});
+    const batch::RunResult r = run(request({ash, birch}, true, true), kMonday, true);
+    other.Rollback();
+    second.Close();
+    dao::DBEngine::setBusyTimeout(kept);
+    EXPECT_EQ(r.outcome, batch::RunResult::Outcome::Failed);
+    EXPECT_TRUE(r.errorText.startsWith("3211") || r.errorText.startsWith("3260")) << r.errorText.toStdString();
+    EXPECT_EQ(snapshotsOf(ash) + snapshotsOf(birch), 0);
+    EXPECT_FLOAT_EQ(column("Employees", "HoursWorkedDaily", ash).toFloat(), 0);
+}
+
+TEST_P(BatchUpdateRunTest, OnlyTheAdministratorsOwnRowRunsABatch) {
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        batch::Refusal want;
+    };
+    const std::vector<Case> cases = {
+        {"ADMIN logged in on a year's row",
+         [&] {
+             glUserID = qint32(employee("Impostor", "Ivan", acme, sales, north,
+                                        {{"LoginID", "ADMIN"}, {"AccessToEmployeesModule", 1}}));
+         },
+         batch::Refusal::NotAdministrator},
+        {"no employees module", [&] { db.Execute("UPDATE Employees SET AccessToEmployeesModule = 0 WHERE RecordID = ?", {admin}); },
+         batch::Refusal::NoEmployeesRight},
+        {"the year closed meanwhile",
+         [&] {
+             db.Execute("UPDATE Employees SET AccessToEmployeesModule = 1 WHERE RecordID = ?", {admin});
+             db.Execute("UPDATE FiscalYears SET ClosedDate = 46300 WHERE RecordID = ?", {year});
+         },
+         batch::Refusal::YearClosed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.arrange();
+        batch::RunRequest req = request({ash}, true, false);
+        req.userId = glUserID;
+        const batch::RunResult r = run(req);
+        EXPECT_EQ(r.outcome, batch::RunResult::Outcome::Refused);
+        EXPECT_EQ(r.refusal, c.want);
+        EXPECT_EQ(snapshotsOf(ash), 0);
+        glUserID = qint32(admin);
+    }
+}
+
+TEST_P(BatchUpdateRunTest, TheQuestionsComeBeforeAnyWrite) {
+    setWeek(ash, 8, 12, 13, 17, 8, 8);
+    int pickerShown = 0;
+    auto picker = [&](qint32 answer) {
+        return [&pickerShown, answer] {
+            ++pickerShown;
+            EXPECT_EQ(gblnScheduleChangeDate, -1);
+            EXPECT_EQ(glEffectiveDate, kYearStart);
+            return answer;
+        };
+    };
+    // Day length 0: the notice, no picker without live records, no rescale question.
+    setWeek(templateId, 8, 12, 13, 17, 8, 0);
+    std::optional<batch::RunAnswers> a = batch::AskRunQuestions(db, request({ash}, false, true), picker(0));
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->effectiveDate, 0);
+    EXPECT_FALSE(a->rescale);
+    EXPECT_EQ(pickerShown, 0);
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].title, "IMPORTANT!  -  READ THIS MESSAGE CAREFULLY...");
+    EXPECT_TRUE(prompter.messages[0].outline);
+
+    // With live records: Cancel, then A, B or C; then the rescale question.
+    setWeek(templateId, 8, 12, 13, 17, 8, 8);
+    record(ash, kMonday, 1, 8, 8, 17);
+    struct Case {
+        int button;  // 1..3: «A» «B» «C»
+        qint32 want;
+    };
+    for (const Case& c : {Case{1, kYearStart}, Case{2, today}, Case{3, 0}}) {
+        SCOPED_TRACE(c.button);
+        prompter.messages.clear();
+        prompter.answerButton(c.button).answerButton(2);  // then No to the rescale
+        a = batch::AskRunQuestions(db, request({ash}, false, true), picker(0));
+        ASSERT_TRUE(a);
+        EXPECT_EQ(a->effectiveDate, c.want);
+        EXPECT_FALSE(a->rescale);
+        ASSERT_EQ(prompter.messages.size(), 2u);
+        EXPECT_EQ(prompter.messages[0].title, "ATTENTION!");
+        EXPECT_EQ(prompter.messages[0].captions, (QStringList{"  «A»  ", "  «B»  ", "  «C»  "}));
+        EXPECT_EQ(prompter.messages[1].title, "UPDATING ANNUAL ENTITLEMENTS:");
+        EXPECT_TRUE(prompter.messages[1].outline);
+        EXPECT_EQ(gblnScheduleChangeDate, 0);
+    }
+    // A day picked: no question; Yes to the rescale.
+    prompter.messages.clear();
+    prompter.answerButton(1);
+    a = batch::AskRunQuestions(db, request({ash}, false, true), picker(kMonday));
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->effectiveDate, kMonday);
+    EXPECT_TRUE(a->rescale);
+    EXPECT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(snapshotsOf(ash), 0);
+
+    // A template gone: its message, and no answers.
+    prompter.messages.clear();
+    batch::RunRequest gone = request({ash}, false, true);
+    gone.templateId = 999999;
+    EXPECT_FALSE(batch::AskRunQuestions(db, gone, picker(0)));
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_NE(prompter.messages[0].text.indexOf("work schedule of the selected employee"), -1);
+}
+
+// «B» in a year wholly past or wholly to come: every record from today on.
+TEST_P(BatchUpdateRunTest, TodayAsTheEffectiveDateCoversTheRecordsFromTodayOn) {
+    setWeek(templateId, 7.5f, 11.5f, 12.5f, 15.5f, 7, 7);
+    setWeek(ash, 8, 12, 13, 17, 8, 8);
+    const qint64 past = record(ash, kMonday, 1, 8, 8, 17);
+    const batch::RunResult r = run(request({ash}, false, true), today);
+    ASSERT_EQ(r.outcome, batch::RunResult::Outcome::Done);
+    EXPECT_EQ(r.retimedRecords, 0);
+    EXPECT_FLOAT_EQ(column("Attendance", "Duration", past).toFloat(), 8);
+    const batch::RunResult future = run(request({ash}, false, true), kMonday - 365);
+    EXPECT_EQ(future.retimedRecords, 1);
+}
+
+TALLYRA_ON_BOTH_ENGINES(BatchUpdateRunTest);
+
+} // namespace

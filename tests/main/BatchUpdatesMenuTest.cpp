@@ -1,0 +1,194 @@
+// The Special menu's batch updates item opens the batch updates window
+// through the program's own hooks, for the administrator alone, at a size
+// that shows all its controls on the smallest screen the program meets.
+#include "main/MainWindowFixture.h"
+
+#include "core/InstallationSettings.h"
+#include "core/ProgramFolder.h"
+#include "employees/frmBatchEmployeeUpdates.h"
+#include "startup/UserLogin.h"
+#include "startup/frmSplashScreen.h"
+#include "support/ChildRole.h"
+#include "support/XvfbScreen.h"
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QtTest/QTest>
+#include <cstdio>
+
+using namespace modCommon;
+
+namespace {
+
+QString batchScreenVariable(const char* name) { return qEnvironmentVariable(name); }
+
+// The administrator's workstation on the X screen: the main window as the
+// start-up loads it, then the Special menu's item. Prints what he sees of
+// the batch updates window.
+int batchWindowOnScreen() {
+    setProgramFolder(batchScreenVariable("TALLYRA_SCREEN_FOLDER"));
+    reloadSettings();
+    ResetState();
+    if (batchScreenVariable("TALLYRA_SCREEN_SERVER").isEmpty()) {
+        gsDatabasePath = batchScreenVariable("TALLYRA_SCREEN_FOLDER") + QStringLiteral("/Data");
+    } else {
+        gblnSQLServer = -1;
+        gsSQLServerAddress = TestServer::host();
+        gsSQLUsername = TestServer::appRole();
+        gsSQLPassword = TestServer::appPassword();
+        gsDatabaseName = batchScreenVariable("TALLYRA_SCREEN_SERVER");
+    }
+    gblnEnglish = -1;
+    giMailerSetupState = 666;
+    giFiscalYear = static_cast<Int16>(batchScreenVariable("TALLYRA_SCREEN_YEAR").toInt());
+    glFiscalYearStartDate = 46023;
+    glFiscalYearEndDate = 46387;
+    ui::ScriptedPrompter prompter;
+    ui::setPrompter(&prompter);
+    mainwin::resetHooks();
+    {
+        gwsWorkspace = dao::DBEngine::Workspaces(0);
+        gdbDatabase = gblnSQLServer != -1
+                          ? gwsWorkspace.OpenDatabase(gsDatabasePath + QStringLiteral("/Tallyra.mdb"), false, false,
+                                                      QStringLiteral(";PWD=") + settings().mainPassword)
+                          : gwsWorkspace.OpenServerDatabase(TestServer::app(gsDatabaseName));
+        const qint32 user = batchScreenVariable("TALLYRA_SCREEN_USER").toInt();
+        login::LoadUser(gdbDatabase, user, QStringLiteral("ADMIN"));
+        login::StampLoggedIn(gdbDatabase, user);
+        gwsWorkspace.Close();
+    }
+    frmSplashScreen splash;
+    splash.LoadMainWindow();
+    frmMain* main = frmMain::instance();
+    if (!main) return 2;
+    if (!QTest::qWaitForWindowExposed(main)) return 3;
+    main->timAbsence->stop();
+    main->timTimeOut->stop();
+    // The window shown as the program shows it, looked at, then closed.
+    prompter.answerModal([](QDialog& d) {
+        d.show();
+        if (!QTest::qWaitForWindowExposed(&d)) return int(QDialog::Rejected);
+        QTest::qWait(100);
+        std::printf("opened %s\n", qPrintable(d.objectName()));
+        const QRect screen = d.screen()->availableGeometry();
+        std::printf("on screen %s\n", screen.contains(d.frameGeometry()) ? "yes" : "no");
+        int hidden = 0;
+        for (QWidget* c : d.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (c->isHidden()) continue;
+            const QRect place(c->mapTo(&d, QPoint(0, 0)), c->size());
+            if (!d.rect().contains(place) || c->visibleRegion().isEmpty()) {
+                std::printf("hidden %s\n", qPrintable(c->objectName()));
+                ++hidden;
+            }
+        }
+        std::printf("controls hidden %d\n", hidden);
+        static_cast<frmBatchEmployeeUpdates&>(d).cmdClose->click();
+        return d.result();
+    });
+    main->RunMenuCommand(QStringLiteral("mnuSpecialBatchUpdates"));
+    ui::setPrompter(nullptr);
+    dao::DBEngine::Workspaces(0).Close();
+    delete main;
+    return 0;
+}
+const bool batchScreenRegistered = registerChildRole("batch-window-on-screen", batchWindowOnScreen);
+
+class BatchUpdatesMenuTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        if (IsSkipped()) return;
+        mainwin::resetHooks();  // the program's own windows, no recorder
+        year = addYear("2026", 46023, 46387);
+        const qint32 org = onMain("INSERT INTO Organizations (FiscalYear, OrganizationEnglishName, Active) VALUES "
+                                  "(?, 'Acme', 1)",
+                                  {year})
+                               .toInt();
+        for (const char* login : {"ANN", "BOB"}) {
+            const qint32 id = addEmployee(year, login, {}, org);
+            onMain("UPDATE Employees SET DeactivatedDate = 0 WHERE RecordID = ?", {id});
+        }
+        onMain("UPDATE FiscalYears SET ReloadEmployeesList = 1 WHERE RecordID = ?", {year});
+    }
+    void logInAs(qint16 rowYear) {
+        logIn(addEmployee(rowYear, "ADMIN", {"AccessToEmployeesModule"}), "ADMIN");
+        giFiscalYear = year;
+        glFiscalYearStartDate = 46023;
+        glFiscalYearEndDate = 46387;
+        gsAdministratorName = "Ada Admin";
+    }
+    qint16 year = 0;
+};
+
+TEST_P(BatchUpdatesMenuTest, TheAdministratorOpensTheWindowFromTheSpecialMenu) {
+    logInAs(0);
+    frmMain& m = window();
+    ASSERT_TRUE(m.menuItem("mnuSpecialBatchUpdates")->isVisible());
+    ASSERT_TRUE(m.menuItem("mnuSpecialBatchUpdates")->isEnabled());
+    QString shown;
+    QStringList targets;
+    bool suspended = false;
+    prompter.answerModal([&](QDialog& d) {
+        shown = d.objectName();
+        suspended = m.mblnSuspendTimer;
+        auto& w = static_cast<frmBatchEmployeeUpdates&>(d);
+        for (int i = 0; i < w.lstTargetEmployee->count(); ++i) targets << w.lstTargetEmployee->item(i)->text();
+        // Every control lies inside a window that fits 1366 x 768.
+        EXPECT_LE(d.width(), 1366);
+        EXPECT_LE(d.height() + 60, 768);
+        for (QWidget* c : d.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!c->isHidden()) {
+                EXPECT_TRUE(d.rect().contains(c->geometry())) << c->objectName().toStdString();
+            }
+        w.cmdClose->click();
+        return int(QDialog::Accepted);
+    });
+    m.RunMenuCommand("mnuSpecialBatchUpdates");
+    EXPECT_EQ(shown, "frmBatchEmployeeUpdates");
+    EXPECT_TRUE(suspended);
+    EXPECT_FALSE(m.mblnSuspendTimer);
+    const QString acme = "Acme" + QString(12 + 32, ' ');
+    EXPECT_EQ(targets, (QStringList{acme + "Tester, Ann", acme + "Tester, Bob"}));
+}
+
+// On real screens of both sizes, the window opens inside the screen with
+// every control in view.
+TEST_P(BatchUpdatesMenuTest, TheWindowShowsAllItsControlsOnRealScreens) {
+    ASSERT_TRUE(batchScreenRegistered);
+    const qint32 admin = addEmployee(0, "ADMIN", {"AccessToEmployeesModule"});
+    dao::DBEngine::Workspaces(0).Close();
+    for (const QSize size : {QSize(1920, 1080), QSize(1366, 768)}) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+        XvfbScreen screen(size);
+        if (screen.display().isEmpty()) {
+            if (TestServer::required()) FAIL() << screen.failure().toStdString();
+            GTEST_SKIP() << screen.failure().toStdString();
+        }
+        QProcessEnvironment env = screen.environment();
+        env.insert(QStringLiteral("TALLYRA_SCREEN_FOLDER"), dir.path());
+        env.insert(QStringLiteral("TALLYRA_SCREEN_SERVER"), serverDatabase());
+        env.insert(QStringLiteral("TALLYRA_SCREEN_YEAR"), QString::number(year));
+        env.insert(QStringLiteral("TALLYRA_SCREEN_USER"), QString::number(admin));
+        const ChildResult seen = runAsChild("batch-window-on-screen", env);
+        ASSERT_EQ(seen.status, 0) << seen.output.toStdString();
+        EXPECT_EQ(seen.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+                  (QStringList{"opened frmBatchEmployeeUpdates", "on screen yes", "controls hidden 0"}));
+    }
+}
+
+// "ADMIN" as a login name alone is not the administrator: his own row of
+// year 0 is.
+TEST_P(BatchUpdatesMenuTest, AnAdminLoginOnAYearsRowIsRefused) {
+    logInAs(year);
+    frmMain& m = window();
+    m.RunMenuCommand("mnuSpecialBatchUpdates");
+    EXPECT_TRUE(prompter.modalForms.empty());
+    ASSERT_FALSE(prompter.messages.empty());
+    EXPECT_EQ(prompter.messages.back().title, "OPERATION DENIED!");
+}
+
+TALLYRA_ON_BOTH_ENGINES(BatchUpdatesMenuTest);
+
+} // namespace
