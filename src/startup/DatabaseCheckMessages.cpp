@@ -20,7 +20,7 @@ QString LocateCheckedDatabase(bool* cancelled) {
     ui::FileDialogRequest request;
     request.caption = Tr("Locate database:", "Localisation de la banque de données:");
     request.folder = programFile(QStringLiteral("Tallyra.mdb"));
-    request.filter = QStringLiteral("Access(*.mdb)");
+    request.filter = Tr("Database file (*.mdb)", "Fichier de banque de données (*.mdb)");
     const QString path = ui::prompter().fileDialog(request);
     if (cancelled) *cancelled = path.isEmpty();
     if (path.isEmpty()) return {};

@@ -72,7 +72,7 @@ void frmSetUpWizard::cmdRelocateDatabase_Click() {
     request.confirmOverwrite = false;
     request.caption = T::RelocateDialogTitle(e, existing);
     request.folder = setupdb::MainFileIn(setupdb::FolderOf(msDatabaseLocation));
-    request.filter = QStringLiteral("Access (*.mdb)");
+    request.filter = e ? QStringLiteral("Database file (*.mdb)") : QStringLiteral("Fichier de banque de données (*.mdb)");
     msChosenFile = QDir::fromNativeSeparators(ui::prompter().fileDialog(request));
     QCoreApplication::processEvents();
     if (msChosenFile.isEmpty()) return;
