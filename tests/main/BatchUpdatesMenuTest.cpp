@@ -2,6 +2,7 @@
 // through the program's own hooks, for the administrator alone, at a size
 // that shows all its controls on the smallest screen the program meets.
 #include "main/MainWindowFixture.h"
+#include "main/WorkstationOnScreen.h"
 
 #include "core/InstallationSettings.h"
 #include "core/ProgramFolder.h"
@@ -22,48 +23,13 @@ using namespace modCommon;
 
 namespace {
 
-QString batchScreenVariable(const char* name) { return qEnvironmentVariable(name); }
-
-// The administrator's workstation on the X screen: the main window as the
-// start-up loads it, then the Special menu's item. Prints what he sees of
-// the batch updates window.
+// The administrator's workstation on the X screen, then the Special menu's
+// item. Prints what he sees of the batch updates window.
 int batchWindowOnScreen() {
-    setProgramFolder(batchScreenVariable("TALLYRA_SCREEN_FOLDER"));
-    reloadSettings();
-    ResetState();
-    if (batchScreenVariable("TALLYRA_SCREEN_SERVER").isEmpty()) {
-        gsDatabasePath = batchScreenVariable("TALLYRA_SCREEN_FOLDER") + QStringLiteral("/Data");
-    } else {
-        gblnSQLServer = -1;
-        gsSQLServerAddress = TestServer::host();
-        gsSQLUsername = TestServer::appRole();
-        gsSQLPassword = TestServer::appPassword();
-        gsDatabaseName = batchScreenVariable("TALLYRA_SCREEN_SERVER");
-    }
-    gblnEnglish = -1;
-    giMailerSetupState = 666;
-    giFiscalYear = static_cast<Int16>(batchScreenVariable("TALLYRA_SCREEN_YEAR").toInt());
-    glFiscalYearStartDate = 46023;
-    glFiscalYearEndDate = 46387;
     ui::ScriptedPrompter prompter;
     ui::setPrompter(&prompter);
-    mainwin::resetHooks();
-    {
-        gwsWorkspace = dao::DBEngine::Workspaces(0);
-        gdbDatabase = gblnSQLServer != -1
-                          ? gwsWorkspace.OpenDatabase(gsDatabasePath + QStringLiteral("/Tallyra.mdb"), false, false,
-                                                      QStringLiteral(";PWD=") + settings().mainPassword)
-                          : gwsWorkspace.OpenServerDatabase(TestServer::app(gsDatabaseName));
-        const qint32 user = batchScreenVariable("TALLYRA_SCREEN_USER").toInt();
-        login::LoadUser(gdbDatabase, user, QStringLiteral("ADMIN"));
-        login::StampLoggedIn(gdbDatabase, user);
-        gwsWorkspace.Close();
-    }
-    frmSplashScreen splash;
-    splash.LoadMainWindow();
-    frmMain* main = frmMain::instance();
+    frmMain* main = LoadMainWindowOnScreen(QStringLiteral("ADMIN"), 46023, 46387);
     if (!main) return 2;
-    if (!QTest::qWaitForWindowExposed(main)) return 3;
     main->timAbsence->stop();
     main->timTimeOut->stop();
     // The window shown as the program shows it, looked at, then closed.
@@ -88,9 +54,8 @@ int batchWindowOnScreen() {
         return d.result();
     });
     main->RunMenuCommand(QStringLiteral("mnuSpecialBatchUpdates"));
+    CloseWorkstationOnScreen(main);
     ui::setPrompter(nullptr);
-    dao::DBEngine::Workspaces(0).Close();
-    delete main;
     return 0;
 }
 const bool batchScreenRegistered = registerChildRole("batch-window-on-screen", batchWindowOnScreen);

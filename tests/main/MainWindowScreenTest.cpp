@@ -2,6 +2,7 @@
 // maximised and its calendar, selection bar, footer, tool box and Exit are
 // in view without the user touching the window.
 #include "main/MainWindowFixture.h"
+#include "main/WorkstationOnScreen.h"
 
 #include "core/InstallationSettings.h"
 #include "core/ProgramFolder.h"
@@ -27,8 +28,6 @@
 using namespace modCommon;
 
 namespace {
-
-QString variable(const char* name) { return qEnvironmentVariable(name); }
 
 // Where a control stands in its window, and whether the user sees it whole.
 QString sight(QWidget& window, QWidget* control) {
@@ -62,46 +61,13 @@ QString markedDay(frmMain& main) {
     return QStringLiteral("not marked");
 }
 
-// The workstation on the X screen: the program state the start-up leaves
-// before its last step, then that step. Prints what the user sees.
+// The workstation on the X screen. Prints what the user sees.
 int workstationOnScreen() {
-    setProgramFolder(variable("TALLYRA_SCREEN_FOLDER"));
-    reloadSettings();
-    ResetState();
-    if (variable("TALLYRA_SCREEN_SERVER").isEmpty()) {
-        gsDatabasePath = variable("TALLYRA_SCREEN_FOLDER") + QStringLiteral("/Data");
-    } else {
-        gblnSQLServer = -1;
-        gsSQLServerAddress = TestServer::host();
-        gsSQLUsername = TestServer::appRole();
-        gsSQLPassword = TestServer::appPassword();
-        gsDatabaseName = variable("TALLYRA_SCREEN_SERVER");
-    }
-    gblnEnglish = -1;
-    giMailerSetupState = 666;
-    giFiscalYear = static_cast<Int16>(variable("TALLYRA_SCREEN_YEAR").toInt());
-    glFiscalYearStartDate = 38000;
-    glFiscalYearEndDate = 38350;
     ui::ScriptedPrompter prompter;
     ui::setPrompter(&prompter);
-    mainwin::resetHooks();
-    {
-        gwsWorkspace = dao::DBEngine::Workspaces(0);
-        gdbDatabase = gblnSQLServer != -1
-                          ? gwsWorkspace.OpenDatabase(gsDatabasePath + QStringLiteral("/Tallyra.mdb"), false, false,
-                                                      QStringLiteral(";PWD=") + settings().mainPassword)
-                          : gwsWorkspace.OpenServerDatabase(TestServer::app(gsDatabaseName));
-        const qint32 user = variable("TALLYRA_SCREEN_USER").toInt();
-        login::LoadUser(gdbDatabase, user, QStringLiteral("BOSS"));
-        login::StampLoggedIn(gdbDatabase, user);
-        gwsWorkspace.Close();
-    }
-    frmSplashScreen splash;
-    splash.LoadMainWindow();
-    frmMain* main = frmMain::instance();
+    frmMain* main = LoadMainWindowOnScreen(QStringLiteral("BOSS"), 38000, 38350);
     if (!main) return 2;
     // The calendar is drawn by the window's first tick.
-    if (!QTest::qWaitForWindowExposed(main)) return 3;
     if (!QTest::qWaitFor([main] { return main->calendarLoaded(); }, 20000)) return 4;
     QTest::qWait(200);
     const QSize screen = main->screen()->size();
@@ -115,11 +81,8 @@ int workstationOnScreen() {
                              static_cast<QWidget*>(main->cmdQuit)})
         std::printf("%s\n", qPrintable(sight(*main, control)));
     std::printf("marked day %s\n", qPrintable(markedDay(*main)));
-    main->timAbsence->stop();
-    main->timTimeOut->stop();
+    CloseWorkstationOnScreen(main);
     ui::setPrompter(nullptr);
-    dao::DBEngine::Workspaces(0).Close();
-    delete main;
     return 0;
 }
 const bool registered = registerChildRole("workstation-on-screen", workstationOnScreen);

@@ -1,0 +1,16 @@
+#pragma once
+// A workstation on a real X screen, in a child process: the program state
+// the start-up leaves before its last step (the program folder, the main
+// database on either engine, the fiscal year and the user that the
+// TALLYRA_SCREEN_* variables name), then that step, which loads the main
+// window as the user meets it.
+#include "main/frmMain.h"
+
+#include <QString>
+
+QString ScreenVariable(const char* name);
+// The main window shown and exposed, its timers stopped; null when it did
+// not come. The caller has set the prompter.
+frmMain* LoadMainWindowOnScreen(const QString& login, qint32 yearStart, qint32 yearEnd);
+// Closes the workstation's database and its main window.
+void CloseWorkstationOnScreen(frmMain* main);
