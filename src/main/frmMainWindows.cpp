@@ -12,6 +12,7 @@
 #include "fiscal/frmFiscalYearWizard.h"
 #include "fiscal/frmRenameFiscalYear.h"
 #include "reports/frmReports.h"
+#include "reports/frmFluctuationReport.h"
 
 #include "attendance/RequestHooks.h"
 #include "employees/ExportCommand.h"
@@ -173,6 +174,7 @@ Hooks builtWindows() {
     h.wereRequestsApproved = [](frmMain& main) { attendance::WereRequestsApproved(main); };
     h.specifyMailerComponent = [](frmMain&) { mail::SpecifyMailerComponent(); };
     employees::EmployeePicker() = ChooseEmployeeToEdit;
+    h.fluctuationReport = [](frmMain& main) { reports::ShowFluctuationReport(&main); };
     return h;
 }
 
