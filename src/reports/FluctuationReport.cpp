@@ -125,8 +125,8 @@ std::map<UnitKey, double> ReadPreviousWeekSums(dao::Database db, qint32 end) {
 // has an effective record of.
 std::map<std::pair<qint32, qint32>, size_t> ReadDailySlots(dao::Database db, const Weeks& weeks,
                                                              const std::vector<qint32>& ids) {
-    std::map<std::pair<qint32, qint32>, size_t> slots;
-    if (ids.empty()) return slots;
+    std::map<std::pair<qint32, qint32>, size_t> daySlots;
+    if (ids.empty()) return daySlots;
     QVariantList params{weeks.mlStartDate, weeks.mlEndDate};
     for (qint32 id : ids) params << id;
     dao::Recordset rs = db.OpenRecordset(
@@ -141,10 +141,10 @@ std::map<std::pair<qint32, qint32>, size_t> ReadDailySlots(dao::Database db, con
         if (slot == ids.size()) continue;
         const std::pair<qint32, qint32> key{rs.Fields(QStringLiteral("EmployeeID")).toInt(),
                                             rs.Fields(QStringLiteral("RecordDate")).toInt()};
-        const auto found = slots.find(key);
-        if (found == slots.end() || slot < found->second) slots[key] = slot;
+        const auto found = daySlots.find(key);
+        if (found == daySlots.end() || slot < found->second) daySlots[key] = slot;
     }
-    return slots;
+    return daySlots;
 }
 
 }  // namespace

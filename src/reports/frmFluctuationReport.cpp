@@ -11,6 +11,7 @@
 #include "reports/frmSelectReportCriteria.h"
 #include "core/PrivateFiles.h"
 #include "core/ProgramFolder.h"
+#include "ui/Captions.h"
 #include "ui/EmployeesListRefresh.h"
 #include "ui/FlexGrid.h"
 #include "ui/FormDesign.h"

@@ -48,7 +48,7 @@ protected:
                           {year})
                        .toInt();
         sick = onMain("INSERT INTO Categories (FiscalYear, CategoryEnglishName, CategoryFrenchName, CategoryCode, "
-                      "Active, IsPublic) VALUES (?, 'Sick', 'Maladie', NULL, 1, 1)",
+                      "Active, IsPublic) VALUES (?, 'Sick', 'Maladie', '', 1, 1)",
                       {year})
                    .toInt();
         const int ann = onMain("INSERT INTO Employees (FiscalYear, OrganizationID, DepartmentID, FamilyName, FirstName, "
@@ -64,7 +64,7 @@ protected:
     }
 
     void logInAdministrator() {
-        logIn(addEmployee(0, "ADMIN"), "ADMIN");
+        logIn(addEmployee(0, "ADMIN", {"GlobalLevelRead", "OrganizationLevelRead", "CanGenerateReports"}), "ADMIN");
         giFiscalYear = year;
     }
     void choosePeriod(qint32 from) {
@@ -96,8 +96,9 @@ protected:
             return int(QDialog::Rejected);
         });
     }
-    // Chooses the item; `inside` runs in the open window after its activation.
-    void openReport(const std::function<void(frmFluctuationReport&)>& inside) {
+    // Chooses the item; `answers` queues the pickers' answers, `inside` runs
+    // in the open window after its activation.
+    void openReport(const std::function<void()>& answers, const std::function<void(frmFluctuationReport&)>& inside) {
         frmMain& m = window();
         mainwin::resetHooks();  // the program's own windows
         ASSERT_TRUE(enabled("mnuReportsFluctuation"));
@@ -110,6 +111,7 @@ protected:
             if (!w.unloaded()) w.cmdClose->click();
             return int(QDialog::Rejected);
         });
+        answers();
         m.RunMenuCommand("mnuReportsFluctuation");
         EXPECT_EQ(gblnWeeklyVariance, 0);
         EXPECT_FALSE(m.mblnSuspendTimer);
@@ -122,11 +124,14 @@ protected:
 
 TEST_P(FluctuationMenuTest, TheAdministratorBuildsSavesAndPrintsTheReport) {
     logInAdministrator();
-    choosePeriod(start);
-    tickCategories({vacation, sick});
     const QString file = path("Week.txt");
     const QString pdf = path("Week.pdf");
-    openReport([&](frmFluctuationReport& w) {
+    openReport(
+        [&] {
+            choosePeriod(start);
+            tickCategories({vacation, sick});
+        },
+        [&](frmFluctuationReport& w) {
         ASSERT_FALSE(w.unloaded());
         EXPECT_EQ(w.windowTitle(), "WEEKLY VARIANCE REPORT BY CATEGORIES OF ATTENDANCE");
         EXPECT_EQ(w.lblDetails->text(), "List of attendance records for the for the period of 2024-01-14 to 2024-01-20");
@@ -188,9 +193,12 @@ TEST_P(FluctuationMenuTest, CancellingEitherPickerClosesWithoutAWord) {
     logInAdministrator();
     for (bool atCategories : {false, true}) {
         SCOPED_TRACE(atCategories);
-        if (atCategories) choosePeriod(start);
-        cancelPicker();
-        openReport([&](frmFluctuationReport& w) {
+        openReport(
+            [&] {
+                if (atCategories) choosePeriod(start);
+                cancelPicker();
+            },
+            [&](frmFluctuationReport& w) {
             EXPECT_TRUE(w.unloaded());
             EXPECT_EQ(w.mlStartDate, 0);
         });
@@ -202,7 +210,7 @@ TEST_P(FluctuationMenuTest, CancellingEitherPickerClosesWithoutAWord) {
 TEST_P(FluctuationMenuTest, ANamesakeOfTheAdministratorIsRefused) {
     logIn(addEmployee(year, "ADMIN"), "ADMIN");
     giFiscalYear = year;
-    openReport([](frmFluctuationReport& w) { EXPECT_TRUE(w.unloaded()); });
+    openReport([] {}, [](frmFluctuationReport& w) { EXPECT_TRUE(w.unloaded()); });
     ASSERT_EQ(prompter.messages.size(), 1u);
     EXPECT_EQ(prompter.messages[0].title, "OPERATION DENIED!");
     EXPECT_EQ(std::count(prompter.modalForms.begin(), prompter.modalForms.end(), "frmSelectPeriod"), 0);
@@ -212,9 +220,11 @@ TEST_P(FluctuationMenuTest, TheWindowFitsASmallScreen) {
     frmFluctuationReport w;
     EXPECT_LE(w.width(), 1366);
     EXPECT_LE(w.height(), 768 - 80);  // room for the title bar and a panel
-    for (QWidget* child : w.findChildren<QWidget*>())
-        if (child->parentWidget() == &w)
+    for (QWidget* child : w.findChildren<QWidget*>()) {
+        if (child->parentWidget() == &w) {
             EXPECT_TRUE(w.rect().contains(child->geometry())) << child->objectName().toStdString();
+        }
+    }
 }
 
 TALLYRA_ON_BOTH_ENGINES(FluctuationMenuTest);

@@ -29,12 +29,12 @@ protected:
         modCommon::gblnEnglish = -1;
         PrepareGrid(summary);
         PrepareGrid(details);
-        Categories slots;
-        slots.miCategoryIDs = {3, 4, 0, 0, 0, 0};
-        slots.msCategoryLabels = {"VAC", "Sick", "", "", "", ""};
+        Categories chosenSlots;
+        chosenSlots.miCategoryIDs = {3, 4, 0, 0, 0, 0};
+        chosenSlots.msCategoryLabels = {"VAC", "Sick", "", "", "", ""};
         // One week before lies in the year, two do not.
         weeks = WeeksFrom(dayNumber(QDate(2024, 1, 14)), dayNumber(QDate(2024, 1, 1)));
-        SetSummaryGrid(summary, SummaryHeadings(slots, weeks, true), SummaryWidths(100));
+        SetSummaryGrid(summary, SummaryHeadings(chosenSlots, weeks, true), SummaryWidths(100));
         SetDetailsGrid(details, DetailHeadings(weeks.mlStartDate, true), DetailWidths(100));
     }
     void fill(int summaryRows, int detailRows, const QString& longName = {}) {

@@ -1,5 +1,5 @@
 // The weekly variance report's computation on both engines: the weeks it
-// compares, the slots and labels of the chosen categories, the summary cells,
+// compares, the chosenSlots and labels of the chosen categories, the summary cells,
 // the daily cells, the administrator by identity and a failed read; and,
 // without a database, the heading rows and the text export's bytes.
 #include "FluctuationFixture.h"
@@ -32,14 +32,14 @@ TEST(FluctuationWeeksTest, PreviousWeeksLieWhollyInTheFiscalYear) {
 }
 
 TEST(FluctuationWeeksTest, HeadingsNameTheWeeksAndTheDaysFromTheFirstDay) {
-    Categories slots;
-    slots.miCategoryIDs = {4, 9, 0, 0, 0, 0};
-    slots.msCategoryLabels = {"VAC", "Sickness leave", "", "", "", ""};
+    Categories chosenSlots;
+    chosenSlots.miCategoryIDs = {4, 9, 0, 0, 0, 0};
+    chosenSlots.msCategoryLabels = {"VAC", "Sickness leave", "", "", "", ""};
     const Weeks w = WeeksFrom(varianceDay(2024, 1, 7), varianceDay(2023, 4, 1));
-    EXPECT_EQ(SummaryHeadings(slots, w, true),
+    EXPECT_EQ(SummaryHeadings(chosenSlots, w, true),
               QStringList({"Department", "Group", "VAC", "Sickness leave", "", "", "", "Total 13-Jan",
                            "Total 06-Jan", "Total 30-Dec", "Total 23-Dec"}));
-    EXPECT_EQ(SummaryHeadings(slots, WeeksFrom(varianceDay(2023, 4, 10), varianceDay(2023, 4, 1)), false),
+    EXPECT_EQ(SummaryHeadings(chosenSlots, WeeksFrom(varianceDay(2023, 4, 10), varianceDay(2023, 4, 1)), false),
               QStringList({"Département", "Groupe", "VAC", "Sickness leave", "", "", "", "Total 16-Apr", "Total 09-Apr",
                            "", ""}));
     const qint32 wednesday = varianceDay(2024, 1, 10);
@@ -57,7 +57,7 @@ class FluctuationComputationTest : public FluctuationTest {};
 TEST_P(FluctuationComputationTest, SlotsFollowTheNameOrderOfTheLanguageAndLabelsTheCodes) {
     // English order: Absence, Sick, Vacation; French: Congé, Maladie, Vacances.
     const qint32 vacation = category("Vacation", "Congé", "vac");
-    const qint32 sick = category("Sick", "Maladie", QVariant());
+    const qint32 sick = category("Sick", "Maladie", "");
     const qint32 absence = category("Absence", "Vacances", "");
     const Categories en = ReadCategories(db, {vacation, sick, absence}, true);
     EXPECT_EQ(en.miCategoryIDs, (std::array<qint32, 6>{absence, sick, vacation, 0, 0, 0}));
@@ -92,21 +92,21 @@ TEST_P(FluctuationComputationTest, SummaryCellsSumEffectiveRecordsPerRecordedUni
     record(cy, admin, 0, vac, start - 22, 6);             // fourth: not shown
     record(ann, sales, east, vac, start + 7, 9);          // after the week
     const Categories chosen = ReadCategories(db, {vac, sick}, true);
-    const Rows rows = ComputeRows(db, year, WeeksFrom(start, glFiscalYearStartDate), chosen, true);
+    const Rows rows = ComputeRows(db, year, WeeksFrom(start, modCommon::glFiscalYearStartDate), chosen, true);
     ASSERT_EQ(rows.summary.size(), 2u);
     // Sick before Vacation by name.
     EXPECT_EQ(rows.summary[0], QStringList({"Admin", "", "", "", "", "", "", "00:00", "04:00", "01:30", ""}));
     EXPECT_EQ(rows.summary[1], QStringList({"Sales", "East", "01:00", "10:45", "", "", "", "11:45", "", "", ""}));
     // A record of 0 hours alone.
     record(cy, admin, 0, sick, start, 0);
-    const Rows again = ComputeRows(db, year, WeeksFrom(start, glFiscalYearStartDate), chosen, true);
+    const Rows again = ComputeRows(db, year, WeeksFrom(start, modCommon::glFiscalYearStartDate), chosen, true);
     EXPECT_EQ(again.summary[0].mid(2, 6), QStringList({"00:00", "", "", "", "", "00:00"}));
 }
 
 TEST_P(FluctuationComputationTest, DetailsShowTheFirstChosenCategoryOfEachDay) {
     const qint32 sales = department("Sales"), loose = department("Zeta");
     const qint32 east = group(sales, "East");
-    const qint32 vac = category("Vacation", "Vacances", QVariant()), sick = category("Sick", "Maladie", "sck");
+    const qint32 vac = category("Vacation", "Vacances", ""), sick = category("Sick", "Maladie", "sck");
     const qint32 other = category("Training", "Formation", "TRN");
     const qint32 ann = employee(sales, east, "Ames", "Ann", "S-1");
     const qint32 nobody = employee(0, 0, "Nadir", "No");   // no department: absent
@@ -121,7 +121,7 @@ TEST_P(FluctuationComputationTest, DetailsShowTheFirstChosenCategoryOfEachDay) {
     record(ann, sales, east, sick, start + 6, 1, 1);     // pending: empty
     record(nobody, 0, 0, vac, start, 8);
     record(zed, loose, 0, sick, start + 6, 8);
-    const Rows rows = ComputeRows(db, year, WeeksFrom(start, glFiscalYearStartDate),
+    const Rows rows = ComputeRows(db, year, WeeksFrom(start, modCommon::glFiscalYearStartDate),
                                   ReadCategories(db, {vac, sick}, true), true);
     ASSERT_EQ(rows.details.size(), 2u);
     EXPECT_EQ(rows.details[0],
@@ -142,7 +142,7 @@ TEST_P(FluctuationComputationTest, ALargeCategoryIdAndAFailedReadAreNotLost) {
     record(ann, sales, 0, 40000, start, 7);
     const Categories chosen = ReadCategories(db, {40000}, true);
     EXPECT_EQ(chosen.miCategoryIDs[0], 40000);
-    const Rows rows = ComputeRows(db, year, WeeksFrom(start, glFiscalYearStartDate), chosen, true);
+    const Rows rows = ComputeRows(db, year, WeeksFrom(start, modCommon::glFiscalYearStartDate), chosen, true);
     EXPECT_EQ(rows.summary.at(0).at(2), "07:00");
     EXPECT_EQ(rows.details.at(0).at(4), "VAC");
     // A read that fails stops the computation: never empty cells.
@@ -150,7 +150,7 @@ TEST_P(FluctuationComputationTest, ALargeCategoryIdAndAFailedReadAreNotLost) {
     structureOnMain("ALTER TABLE Attendance RENAME TO Attendance_Away");
     ws = dao::DBEngine::CreateWorkspace();
     db = openMain(ws);
-    EXPECT_THROW(ComputeRows(db, year, WeeksFrom(start, glFiscalYearStartDate), chosen, true), dao::DaoError);
+    EXPECT_THROW(ComputeRows(db, year, WeeksFrom(start, modCommon::glFiscalYearStartDate), chosen, true), dao::DaoError);
 }
 
 TEST_P(FluctuationComputationTest, OnlyTheAdministratorsOwnRowIsTheAdministrator) {
@@ -178,11 +178,11 @@ TEST_F(FluctuationExportTest, TheFileHoldsTheFixedLinesAndElevenTabsPerGridLine)
     ui::FlexGrid summary, details;
     PrepareGrid(summary);
     PrepareGrid(details);
-    Categories slots;
-    slots.miCategoryIDs = {4, 0, 0, 0, 0, 0};
-    slots.msCategoryLabels = {"VAC", "", "", "", "", ""};
+    Categories chosenSlots;
+    chosenSlots.miCategoryIDs = {4, 0, 0, 0, 0, 0};
+    chosenSlots.msCategoryLabels = {"VAC", "", "", "", "", ""};
     const Weeks w = WeeksFrom(varianceDay(2024, 1, 7), varianceDay(2023, 12, 31));
-    SetSummaryGrid(summary, SummaryHeadings(slots, w, true), SummaryWidths(100));
+    SetSummaryGrid(summary, SummaryHeadings(chosenSlots, w, true), SummaryWidths(100));
     SetDetailsGrid(details, DetailHeadings(w.mlStartDate, true), DetailWidths(100));
     FillGrid(summary, {{"Équipe", "", "07:30", "", "", "", "", "07:30", "", "", ""}});
     FillGrid(details, {});
