@@ -85,38 +85,37 @@ using UnitCategoryKey = std::tuple<qint32, qint32, qint32>;  // department, grou
 
 const QString kEffectiveRecords = QStringLiteral("RecordDate BETWEEN ? AND ? AND CancelledDate = 0 AND Submitted = 0");
 
-// The week's hours per department, group and chosen category.
-std::map<UnitCategoryKey, double> ReadWeekSums(dao::Database db, const Weeks& weeks, const std::vector<qint32>& ids) {
-    std::map<UnitCategoryKey, double> sums;
-    if (ids.empty()) return sums;
-    QVariantList params{weeks.mlStartDate, weeks.mlEndDate};
+struct WeekSums {
+    std::map<UnitCategoryKey, double> week;          // the chosen categories of the report week
+    std::array<std::map<UnitKey, double>, 3> before;  // every category of each week before
+};
+
+// One grouped read: the report week's hours per department, group and
+// chosen category, and each previous week's hours per department and group.
+WeekSums ReadWeekSums(dao::Database db, const Weeks& weeks, const std::vector<qint32>& ids) {
+    WeekSums sums;
+    int previous = 0;  // the weeks dropped are always the farthest back
+    while (previous < 3 && weeks.previousEnds[size_t(previous)] >= 1) ++previous;
+    const qint32 start = weeks.mlStartDate;
+    QVariantList params{start, start, start - 7, start - 14, start - 7 * previous, weeks.mlEndDate, start};
     for (qint32 id : ids) params << id;
+    const QString chosen = ids.empty() ? QStringLiteral("CategoryID IS NULL")
+                                       : QStringLiteral("CategoryID IN (") + VarianceMarks(ids.size()) + QLatin1Char(')');
     dao::Recordset rs = db.OpenRecordset(
-        QStringLiteral("SELECT DepartmentID, GroupID, CategoryID, SUM(TotalDuration) AS TotalTime FROM Attendance "
-                       "WHERE ") + kEffectiveRecords + QStringLiteral(" AND CategoryID IN (") + VarianceMarks(ids.size()) +
-            QStringLiteral(") GROUP BY DepartmentID, GroupID, CategoryID"),
+        QStringLiteral("SELECT DepartmentID, GroupID, CASE WHEN RecordDate >= ? THEN CategoryID ELSE 0 END AS Cat, "
+                       "CASE WHEN RecordDate >= ? THEN 0 WHEN RecordDate >= ? THEN 1 WHEN RecordDate >= ? THEN 2 "
+                       "ELSE 3 END AS Wk, SUM(TotalDuration) AS TotalTime FROM Attendance WHERE ") +
+            kEffectiveRecords + QStringLiteral(" AND (RecordDate < ? OR ") + chosen +
+            QStringLiteral(") GROUP BY DepartmentID, GroupID, Cat, Wk"),
         params);
     for (; !rs.isEOF(); rs.MoveNext()) {
         const QVariant total = rs.Fields(QStringLiteral("TotalTime"));
         if (total.isNull()) continue;
-        sums[{rs.Fields(QStringLiteral("DepartmentID")).toInt(), rs.Fields(QStringLiteral("GroupID")).toInt(),
-              rs.Fields(QStringLiteral("CategoryID")).toInt()}] = total.toDouble();
-    }
-    return sums;
-}
-
-// A previous week's hours per department and group, over every category.
-std::map<UnitKey, double> ReadPreviousWeekSums(dao::Database db, qint32 end) {
-    std::map<UnitKey, double> sums;
-    dao::Recordset rs = db.OpenRecordset(
-        QStringLiteral("SELECT DepartmentID, GroupID, SUM(TotalDuration) AS TotalTime FROM Attendance WHERE ") +
-            kEffectiveRecords + QStringLiteral(" GROUP BY DepartmentID, GroupID"),
-        {end - 6, end});
-    for (; !rs.isEOF(); rs.MoveNext()) {
-        const QVariant total = rs.Fields(QStringLiteral("TotalTime"));
-        if (total.isNull()) continue;
-        sums[{rs.Fields(QStringLiteral("DepartmentID")).toInt(), rs.Fields(QStringLiteral("GroupID")).toInt()}] =
-            total.toDouble();
+        const qint32 dept = rs.Fields(QStringLiteral("DepartmentID")).toInt();
+        const qint32 grp = rs.Fields(QStringLiteral("GroupID")).toInt();
+        const int week = rs.Fields(QStringLiteral("Wk")).toInt();
+        if (week == 0) sums.week[{dept, grp, rs.Fields(QStringLiteral("Cat")).toInt()}] = total.toDouble();
+        else if (week <= 3) sums.before[size_t(week - 1)][{dept, grp}] = total.toDouble();
     }
     return sums;
 }
@@ -263,10 +262,9 @@ QString HoursText(double hours) {
 Rows ComputeRows(dao::Database db, qint16 fiscalYear, const Weeks& weeks, const Categories& categories, bool english) {
     const std::vector<qint32> ids = ChosenIds(categories);
     const std::vector<ListedEmployee> list = ReadListedEmployees(db, fiscalYear, english);
-    const std::map<UnitCategoryKey, double> weekSums = ReadWeekSums(db, weeks, ids);
-    std::array<std::map<UnitKey, double>, 3> previous;
-    for (size_t n = 0; n < 3; ++n)
-        if (weeks.previousEnds[n] >= 1) previous[n] = ReadPreviousWeekSums(db, weeks.previousEnds[n]);
+    const WeekSums sums = ReadWeekSums(db, weeks, ids);
+    const std::map<UnitCategoryKey, double>& weekSums = sums.week;
+    const std::array<std::map<UnitKey, double>, 3>& previous = sums.before;
     const auto daily = ReadDailySlots(db, weeks, ids);
 
     Rows rows;

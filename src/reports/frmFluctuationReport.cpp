@@ -54,7 +54,7 @@ ui::FlexGrid* VarianceGrid(QWidget* parent, const char* name, int top, int heigh
 
 // Runs a read; after 3420 or 91 the window connects again and reads once more.
 template <class Read>
-auto WithReconnect(DataWindow& window, Read read) {
+auto VarianceReadWithReconnect(DataWindow& window, Read read) {
     try {
         return read(window.datAbsence.database());
     } catch (const dao::DaoError& e) {
@@ -137,7 +137,7 @@ void frmFluctuationReport::Form_Activate() {
     // The administrator by identity: his own row, as the login found it.
     bool administrator = false;
     try {
-        administrator = WithReconnect(*this, [](dao::Database db) {
+        administrator = VarianceReadWithReconnect(*this, [](dao::Database db) {
             return fluctuation::IsAdministratorRow(db, glUserID);
         });
     } catch (const dao::DaoError& e) {
@@ -183,7 +183,7 @@ void frmFluctuationReport::Form_Activate() {
 void frmFluctuationReport::RunReport() {
     const bool english = gblnEnglish == -1;
     try {
-        const fluctuation::Categories categories = WithReconnect(*this, [&](dao::Database db) {
+        const fluctuation::Categories categories = VarianceReadWithReconnect(*this, [&](dao::Database db) {
             return fluctuation::ReadCategories(db, pickers::SelectedCategoryIds(), english);
         });
         miCategoryIDs = categories.miCategoryIDs;
@@ -222,7 +222,7 @@ void frmFluctuationReport::SetGrids() {
 void frmFluctuationReport::ReportPreparation() {
     EmployeesListHost host{*this, txtProgress, false, true};
     if (!RefreshEmployeesList(host, giFiscalYear)) throw VarianceStopped{};
-    mlListSize = WithReconnect(*this, [](dao::Database db) { return fluctuation::ListSize(db, giFiscalYear); });
+    mlListSize = VarianceReadWithReconnect(*this, [](dao::Database db) { return fluctuation::ListSize(db, giFiscalYear); });
 }
 
 void frmFluctuationReport::GenerateReport() {
@@ -231,7 +231,7 @@ void frmFluctuationReport::GenerateReport() {
     categories.miCategoryIDs = miCategoryIDs;
     categories.msCategoryLabels = msCategoryLabels;
     const fluctuation::Weeks w = weeks();
-    const fluctuation::Rows rows = WithReconnect(*this, [&](dao::Database db) {
+    const fluctuation::Rows rows = VarianceReadWithReconnect(*this, [&](dao::Database db) {
         return fluctuation::ComputeRows(db, giFiscalYear, w, categories, gblnEnglish == -1);
     });
     fluctuation::FillGrid(*flxSummary, rows.summary);

@@ -16,8 +16,7 @@
 
 #include <QFile>
 
-using namespace fluctuation;
-
+namespace fluctuation {
 namespace {
 
 const QSizeF kVarianceLetter(612, 792);  // points: a page 15840 twips high
@@ -182,3 +181,4 @@ TEST_F(FluctuationPrintingTest, ASummaryLongerThanAPageGoesOnUnderItsHeadings) {
 }
 
 }  // namespace
+}  // namespace fluctuation

@@ -10,8 +10,7 @@
 #include "support/TallyraTest.h"
 #include "ui/FlexGrid.h"
 
-using namespace fluctuation;
-
+namespace fluctuation {
 namespace {
 
 // Previous weeks by the week's start in days after the year's first day.
@@ -210,3 +209,4 @@ TEST_F(FluctuationExportTest, TheFileHoldsTheFixedLinesAndElevenTabsPerGridLine)
 }
 
 }  // namespace
+}  // namespace fluctuation
