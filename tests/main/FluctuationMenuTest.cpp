@@ -10,7 +10,13 @@
 #include "reports/frmFluctuationReport.h"
 #include "reports/frmSelectPeriod.h"
 #include "reports/frmSelectReportCriteria.h"
+#include "support/ChildRole.h"
+#include "support/XvfbScreen.h"
 #include "ui/FlexGrid.h"
+
+#include <QScreen>
+#include <QtTest/QTest>
+#include <cstdio>
 
 #include <QComboBox>
 #include <QDialog>
@@ -228,5 +234,40 @@ TEST_P(FluctuationMenuTest, TheWindowFitsASmallScreen) {
 }
 
 TALLYRA_ON_BOTH_ENGINES(FluctuationMenuTest);
+
+// The report window on a real X screen: whether it fits and every control
+// of it is seen whole.
+int varianceWindowOnScreen() {
+    frmFluctuationReport w;
+    w.mblnReportStarted = true;  // as it stands once its report is built
+    w.show();
+    if (!QTest::qWaitForWindowExposed(&w)) return 3;
+    QTest::qWait(100);
+    const QRect available = w.screen()->availableGeometry();
+    std::printf("fits %s\n", available.contains(w.frameGeometry()) ? "yes" : "no");
+    for (QWidget* control : w.findChildren<QWidget*>()) {
+        if (control->parentWidget() != &w || control == w.txtProgress) continue;
+        const bool whole = control->isVisible() && w.rect().contains(control->geometry()) &&
+                           !control->visibleRegion().isEmpty();
+        if (!whole) std::printf("%s hidden\n", qPrintable(control->objectName()));
+    }
+    return 0;
+}
+const bool varianceScreenRole = registerChildRole("variance-window-on-screen", varianceWindowOnScreen);
+
+TEST(FluctuationScreenTest, TheWindowShowsWholeOnBothScreens) {
+    ASSERT_TRUE(varianceScreenRole);
+    for (const QSize size : {QSize(1920, 1080), QSize(1366, 768)}) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+        XvfbScreen screen(size);
+        if (screen.display().isEmpty()) {
+            if (TestServer::required()) FAIL() << screen.failure().toStdString();
+            GTEST_SKIP() << screen.failure().toStdString();
+        }
+        const ChildResult seen = runAsChild("variance-window-on-screen", screen.environment());
+        ASSERT_EQ(seen.status, 0) << seen.output.toStdString();
+        EXPECT_EQ(seen.output.trimmed(), "fits yes");
+    }
+}
 
 }  // namespace
