@@ -12,7 +12,7 @@
 #include "core/modCommon.h"
 #include "reports/FluctuationReport.h"
 #include "reports/frmFluctuationReport.h"
-#include "ui/FlexGrid.h"
+#include "ui/CompactFlexGrid.h"
 #include "ui/Prompter.h"
 
 #include <QDir>
@@ -156,6 +156,11 @@ void BM_WeeklyVariance(benchmark::State& state, VarianceWhere where) {
         window.GenerateReport();
         const double ms = double(timer.nsecsElapsed()) / 1e6;
         const double floor = VarianceFloorMs(window.datAbsence.database(), w, chosen);
+        // The reads and cells alone, without the grids.
+        timer.restart();
+        const fluctuation::Rows rows = fluctuation::ComputeRows(window.datAbsence.database(), giFiscalYear, w, c, true);
+        state.counters["compute_ms"] = double(timer.nsecsElapsed()) / 1e6;
+        benchmark::DoNotOptimize(rows.details.size());
         state.counters["ms"] = ms;
         state.counters["floor_ms"] = floor;
         state.counters["xFloor"] = ms / floor;

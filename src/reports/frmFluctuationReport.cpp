@@ -13,7 +13,7 @@
 #include "core/ProgramFolder.h"
 #include "ui/Captions.h"
 #include "ui/EmployeesListRefresh.h"
-#include "ui/FlexGrid.h"
+#include "ui/CompactFlexGrid.h"
 #include "ui/FormDesign.h"
 #include "ui/MessageBox.h"
 #include "ui/PrintSurface.h"
@@ -44,8 +44,8 @@ QLabel* VarianceCaption(QWidget* parent, const char* name, int top) {
     return label;
 }
 
-ui::FlexGrid* VarianceGrid(QWidget* parent, const char* name, int top, int height) {
-    auto* grid = new ui::FlexGrid(parent, 1, 11);
+ui::CompactFlexGrid* VarianceGrid(QWidget* parent, const char* name, int top, int height) {
+    auto* grid = new ui::CompactFlexGrid(parent, 1, 11);
     grid->setObjectName(QString::fromLatin1(name));
     grid->setGeometry(twipsRect(150, top, 11445, height));
     fluctuation::PrepareGrid(*grid);

@@ -13,7 +13,7 @@ class QLabel;
 class QPushButton;
 
 namespace ui {
-class FlexGrid;
+class CompactFlexGrid;
 }
 
 class frmFluctuationReport : public QDialog, public DataWindow, public pickers::FluctuationMembers {
@@ -24,10 +24,10 @@ public:
 
     QLabel* lblSummary;
     QFrame* shpSummary;
-    ui::FlexGrid* flxSummary;
+    ui::CompactFlexGrid* flxSummary;
     QLabel* lblDetails;
     QFrame* shpDetails;
-    ui::FlexGrid* flxDetails;
+    ui::CompactFlexGrid* flxDetails;
     QLabel* txtProgress;
     QPushButton* cmdPrint;
     QPushButton* cmdSave;

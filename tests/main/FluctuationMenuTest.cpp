@@ -12,7 +12,7 @@
 #include "reports/frmSelectReportCriteria.h"
 #include "support/ChildRole.h"
 #include "support/XvfbScreen.h"
-#include "ui/FlexGrid.h"
+#include "ui/CompactFlexGrid.h"
 
 #include <QScreen>
 #include <QtTest/QTest>
