@@ -151,6 +151,8 @@ void BM_WeeklyVariance(benchmark::State& state, VarianceWhere where) {
         window.miCategoryIDs = c.miCategoryIDs;
         window.msCategoryLabels = c.msCategoryLabels;
         window.SetGrids();
+        // Both sides run on a warm cache: the floor once before the timing.
+        VarianceFloorMs(window.datAbsence.database(), w, chosen);
         QElapsedTimer timer;
         timer.start();
         window.GenerateReport();
@@ -161,6 +163,15 @@ void BM_WeeklyVariance(benchmark::State& state, VarianceWhere where) {
         const fluctuation::Rows rows = fluctuation::ComputeRows(window.datAbsence.database(), giFiscalYear, w, c, true);
         state.counters["compute_ms"] = double(timer.nsecsElapsed()) / 1e6;
         benchmark::DoNotOptimize(rows.details.size());
+        timer.restart();
+        benchmark::DoNotOptimize(TouchAll(window.datAbsence.database().OpenRecordset(
+            QStringLiteral("SELECT Employees_List.DeptID, Employees_List.GroupID, Employees_List.EmplID, "
+                           "Employees_List.DeptEnglishName AS DeptName, Employees_List.GroupEnglishName AS GroupName, "
+                           "Employees_List.FamilyName, Employees_List.FirstName, Employees.EmployeeID "
+                           "FROM Employees_List INNER JOIN Employees ON Employees_List.EmplID = Employees.RecordID "
+                           "WHERE Employees_List.FiscalYear = ? AND Employees_List.DeptID > 0"),
+            {giFiscalYear})));
+        state.counters["list_unsorted_ms"] = double(timer.nsecsElapsed()) / 1e6;
         state.counters["ms"] = ms;
         state.counters["floor_ms"] = floor;
         state.counters["xFloor"] = ms / floor;
