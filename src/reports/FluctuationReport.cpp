@@ -8,7 +8,6 @@
 #include <QDate>
 #include <QLocale>
 #include <map>
-#include <set>
 #include <tuple>
 
 namespace fluctuation {

@@ -195,6 +195,25 @@ TEST_P(FluctuationMenuTest, TheAdministratorBuildsSavesAndPrintsTheReport) {
     EXPECT_TRUE(prompter.allAnswered());
 }
 
+TEST_P(FluctuationMenuTest, AStaleEmployeeListIsRebuiltFirst) {
+    logInAdministrator();
+    onMain("DELETE FROM Employees_List WHERE FiscalYear = ?", {year});
+    onMain("UPDATE FiscalYears SET ReloadEmployeesList = 1 WHERE RecordID = ?", {year});
+    openReport(
+        [&] {
+            choosePeriod(start);
+            tickCategories({vacation});
+        },
+        [&](frmFluctuationReport& w) {
+            ASSERT_FALSE(w.unloaded());
+            ASSERT_EQ(w.flxDetails->rows(), 2);
+            EXPECT_EQ(w.flxDetails->textMatrix(1, 2), "Ames, Ann");
+            EXPECT_EQ(w.flxDetails->textMatrix(1, 4), "VAC");
+            EXPECT_EQ(w.mlListSize, 1);
+        });
+    EXPECT_EQ(onMain("SELECT ReloadEmployeesList FROM FiscalYears WHERE RecordID = ?", {year}).toInt(), 0);
+}
+
 TEST_P(FluctuationMenuTest, CancellingEitherPickerClosesWithoutAWord) {
     logInAdministrator();
     for (bool atCategories : {false, true}) {
