@@ -12,6 +12,7 @@
 #include "fiscal/frmFiscalYearWizard.h"
 #include "fiscal/frmRenameFiscalYear.h"
 #include "reports/frmReports.h"
+#include "reports/frmFluctuationReport.h"
 
 #include "attendance/RequestHooks.h"
 #include "employees/ExportCommand.h"
@@ -189,6 +190,7 @@ Hooks builtWindows() {
     h.specifyMailerComponent = [](frmMain&) { mail::SpecifyMailerComponent(); };
     employees::EmployeePicker() = ChooseEmployeeToEdit;
     h.batchUpdates = ShowBatchUpdates;
+    h.fluctuationReport = [](frmMain& main) { reports::ShowFluctuationReport(&main); };
     return h;
 }
 

@@ -59,3 +59,18 @@ TALLYRA_WINDOW(frmMail, [](WindowSetting&) {
     modCommon::gsReportFileName.clear();
     return window;
 });
+
+#include "core/Environment.h"
+#include "reports/FluctuationReport.h"
+#include "reports/frmFluctuationReport.h"
+
+// The weekly variance report with its captions set for a week, as the
+// report shows them once the pickers have answered.
+TALLYRA_WINDOW(frmFluctuationReport, [](WindowSetting&) {
+    auto window = std::make_unique<frmFluctuationReport>();
+    window->Form_Load();
+    const bool english = modCommon::gblnEnglish == -1;
+    const fluctuation::Weeks week = fluctuation::WeeksFrom(dayNumber(QDate(2024, 12, 25)), 0);
+    window->lblDetails->setText(fluctuation::DetailsCaption(week, english));
+    return window;
+});
