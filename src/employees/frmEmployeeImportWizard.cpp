@@ -322,7 +322,7 @@ void frmEmployeeImportWizard::ShowStep_05() {
 }
 
 void frmEmployeeImportWizard::cmdNext_Click() {
-    if (cboCategories->isVisible()) cboCategories_LostFocus();
+    if (!cboCategories->isHidden()) cboCategories_LostFocus();
     ++miStep;
     switch (miStep) {
     case 2:
@@ -367,7 +367,7 @@ void frmEmployeeImportWizard::cmdNext_Click() {
 }
 
 void frmEmployeeImportWizard::cmdPrevious_Click() {
-    if (cboCategories->isVisible()) cboCategories_LostFocus();
+    if (!cboCategories->isHidden()) cboCategories_LostFocus();
     --miStep;
     cmdNext->setEnabled(true);
     if (miStep == 1) cmdPrevious->setEnabled(false);
@@ -396,12 +396,12 @@ void frmEmployeeImportWizard::cmdCancel_Click() {
 
 void frmEmployeeImportWizard::reject() {
     // Escape closes only the chooser; the window has no close button.
-    if (cboCategories->isVisible()) cboCategories_LostFocus();
+    if (!cboCategories->isHidden()) cboCategories_LostFocus();
 }
 
 void frmEmployeeImportWizard::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
-        if (cboCategories->isVisible()) cboCategories_LostFocus();
+        if (!cboCategories->isHidden()) cboCategories_LostFocus();
         event->accept();
         return;
     }
@@ -431,6 +431,8 @@ void ShowImportWizard(QWidget* parent, std::function<void(bool notAdministrator)
     wizard.refused = std::move(refused);
     if (!wizard.Form_Load()) return;
     ui::prompter().showModal(wizard);
+    // However it closed, its values are emptied and its connection closed.
+    wizard.cmdCancel_Click();
 }
 
 } // namespace employees

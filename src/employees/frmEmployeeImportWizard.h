@@ -78,6 +78,9 @@ public:
     void ResetVariables();
 
     void GetImportFile();
+    // Reads a file whose name passed: page 2 and the values filled from a
+    // complete file only; a refused one is shown and leaves nothing.
+    void ReadImportFile(const QString& path);
     void LoadListBoxes();
     void lstOrganization_Click(int row);
     void lstDepartment_Click(int row);

@@ -59,6 +59,11 @@ void frmEmployeeImportWizard::GetImportFile() {
         mblnCancel = true;
         return;
     }
+    ReadImportFile(chosen);
+}
+
+void frmEmployeeImportWizard::ReadImportFile(const QString& chosen) {
+    const bool e = PagesInEnglish();
     exportfile::ExportReadResult read;
     {
         WaitCursor wait;
@@ -281,7 +286,7 @@ void frmEmployeeImportWizard::FillGridRows() {
 
 void frmEmployeeImportWizard::flxCategories_Click(int row) {
     if (mblnCancel) return;
-    if (cboCategories->isVisible()) cboCategories_LostFocus();
+    if (!cboCategories->isHidden()) cboCategories_LostFocus();
     if (row < 0 || row >= int(mMatch.size()) || mMatch[size_t(row)].timeBank) return;
     miChooserRow = row;
     flxCategories->setCurrentCell(row, 4);

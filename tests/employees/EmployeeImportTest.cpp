@@ -326,9 +326,11 @@ TEST_P(EmployeeImportTest, TheAutomaticMatchAsATable) {
     EXPECT_EQ(same[1].localId, vacation);
     const auto elsewhere = employees::RebuildMatch(
         manual, lines, true, employees::LoadImportCategories(db, year, 0, true, true));
-    // No public category: nothing offered, every manual match dropped.
+    // Vacation is not public: the manual matches to it are dropped, and the
+    // rows take their automatic match again.
     EXPECT_EQ(elsewhere[1].localId, 0);
-    EXPECT_EQ(elsewhere[2].localId, 0);
+    EXPECT_EQ(elsewhere[2].localId, lower);
+    EXPECT_FALSE(elsewhere[2].manual);
 }
 
 TEST_P(EmployeeImportTest, TheDuplicateCheckLooksAtActiveEmployeesOfTheOrganisationAndYear) {
