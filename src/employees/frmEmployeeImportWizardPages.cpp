@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,6 +40,24 @@ void FillUnitList(dao::Database db, QListWidget* list, const QString& sql, const
         }
     } catch (const dao::DaoError&) {
     }
+}
+
+// A header caption broken into lines that fit the column, so no word of it
+// is cut (the header does not wrap by itself).
+QString WrappedGridCaption(const QString& caption, const QFontMetrics& metrics, int width) {
+    QStringList lines;
+    QString line;
+    for (const QString& word : caption.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+        if (!line.isEmpty() && metrics.horizontalAdvance(longer) > width) {
+            lines << line;
+            line = word;
+        } else {
+            line = longer;
+        }
+    }
+    if (!line.isEmpty()) lines << line;
+    return lines.join(QLatin1Char('\n'));
 }
 
 } // namespace
@@ -229,14 +248,20 @@ void frmEmployeeImportWizard::lstGroup_Click(int row) {
 }
 
 void frmEmployeeImportWizard::SetGrid() {
-    QStringList captions = tx::GridCaptions(PagesInEnglish());
-    captions << QString();
-    flxCategories->setHorizontalHeaderLabels(captions);
-    flxCategories->horizontalHeader()->setDefaultAlignment(Qt::AlignHCenter | Qt::AlignBottom);
-    flxCategories->horizontalHeader()->setMinimumHeight(flxCategories->horizontalHeader()->sizeHint().height() * 3);
+    QHeaderView* header = flxCategories->horizontalHeader();
     const int x = flxCategories->fontMetrics().horizontalAdvance(QLatin1Char('X'));
     const double widths[6] = {18.5, 12, 12, 12, 18.5, 10.0001};
-    for (int c = 0; c < 6; ++c) flxCategories->setColumnWidth(c, int(widths[c] * x + 0.5));
+    QStringList captions = tx::GridCaptions(PagesInEnglish());
+    captions << QString();
+    const QFontMetrics headerMetrics(header->font());
+    for (int c = 0; c < 6; ++c) {
+        flxCategories->setColumnWidth(c, int(widths[c] * x + 0.5));
+        captions[c] = WrappedGridCaption(captions[c], headerMetrics, flxCategories->columnWidth(c) - 8);
+    }
+    flxCategories->setHorizontalHeaderLabels(captions);
+    header->setDefaultAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+    header->setTextElideMode(Qt::ElideNone);
+    header->setMinimumHeight(qMax(header->sizeHint().height(), headerMetrics.lineSpacing() * 3 + 8));
     flxCategories->setWordWrap(true);
     flxCategories->horizontalHeader()->setStretchLastSection(false);
     flxCategories->setRowCount(0);

@@ -4,6 +4,7 @@
 // all or nothing, and a round trip from one engine to the other.
 #include "ExportFixture.h"
 
+#include "core/InstallationSettings.h"
 #include "core/PasswordDigest.h"
 #include "db/DatabaseSchema.h"
 #include "employees/EmployeeImport.h"
@@ -226,8 +227,8 @@ TEST_P(EmployeeImportTest, EntitlementsGoToEveryCategoryOfTheNewPlaceWithTheMatc
             EXPECT_EQ(rs.Fields("Comment").toString(), "SYSTEM GENERATED");
             EXPECT_EQ(rs.Fields("ModifiedDate").toInt(), 0);
             const bool matched = withDepartment && QLatin1String(c.name) == QLatin1String("Used");
-            EXPECT_FLOAT_EQ(rs.Fields("AnnualEntitlement").toFloat(), matched ? 105.0f : 0.0f);
-            EXPECT_FLOAT_EQ(rs.Fields("CarriedOver").toFloat(), matched ? -7.5f : 0.0f);
+            EXPECT_FLOAT_EQ(rs.Fields("AnnualEntitlement").Value().toFloat(), matched ? 105.0f : 0.0f);
+            EXPECT_FLOAT_EQ(rs.Fields("CarriedOver").Value().toFloat(), matched ? -7.5f : 0.0f);
         }
         // No time-bank category gets a row.
         EXPECT_EQ(count("SELECT COUNT(*) FROM Entitlements e INNER JOIN Categories c ON c.RecordID = e.CategoryID "
@@ -235,9 +236,10 @@ TEST_P(EmployeeImportTest, EntitlementsGoToEveryCategoryOfTheNewPlaceWithTheMatc
                         {id}),
                   0);
         // Without a department every category of the year that is not a time-bank one has a row.
-        if (!withDepartment)
+        if (!withDepartment) {
             EXPECT_EQ(count("SELECT COUNT(*) FROM Entitlements WHERE EmployeeID = ?", {id}),
                       count("SELECT COUNT(*) FROM Categories WHERE FiscalYear = ? AND TimeBankRelated = 0", {year}));
+        }
     }
 }
 
@@ -517,8 +519,8 @@ TEST_P(EmployeeImportTest, ARoundTripFromOneEngineToTheOther) {
     auto ent = target.OpenRecordset("SELECT AnnualEntitlement, CarriedOver FROM Entitlements WHERE EmployeeID = ? "
                                     "AND CategoryID = ?", {result.newEmployee, tVacation});
     ASSERT_FALSE(ent.isEOF());
-    EXPECT_FLOAT_EQ(ent.Fields("AnnualEntitlement").toFloat(), 150.1f);
-    EXPECT_FLOAT_EQ(ent.Fields("CarriedOver").toFloat(), -2.5f);
+    EXPECT_FLOAT_EQ(ent.Fields("AnnualEntitlement").Value().toFloat(), 150.1f);
+    EXPECT_FLOAT_EQ(ent.Fields("CarriedOver").Value().toFloat(), -2.5f);
     EXPECT_EQ(target.Scalar("SELECT COUNT(*) FROM Entitlements WHERE EmployeeID = ?", {result.newEmployee}).toInt(), 2);
     // His records, each under its local category.
     QStringList records;
@@ -529,9 +531,9 @@ TEST_P(EmployeeImportTest, ARoundTripFromOneEngineToTheOther) {
         records << QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
                        .arg(rs.Fields("RecordDate").toInt())
                        .arg(rs.Fields("CategoryID").toLongLong())
-                       .arg(rs.Fields("TotalDuration").toFloat())
-                       .arg(rs.Fields("StartTime").toFloat())
-                       .arg(rs.Fields("EndTime").toFloat())
+                       .arg(rs.Fields("TotalDuration").Value().toFloat())
+                       .arg(rs.Fields("StartTime").Value().toFloat())
+                       .arg(rs.Fields("EndTime").Value().toFloat())
                        .arg(rs.Fields("Comment").toString())
                        .arg(rs.Fields("CancelledDate").toInt());
     const QString v = QString::number(tVacation), c = QString::number(tClaimed);

@@ -20,6 +20,7 @@
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 using namespace modCommon;
 
@@ -136,7 +137,7 @@ TEST_P(ImportWizardTest, FromTheSpecialMenuAnEmployeeIsImportedPageByPage) {
         w.cmdNext->click();
         w.cmdNext->click();
     });
-    EXPECT_EQ(prompter.modalForms, QStringList{"frmEmployeeImportWizard"});
+    EXPECT_EQ(prompter.modalForms, std::vector<QString>{"frmEmployeeImportWizard"});
     // "Time paid" has no active local category: the warning, then the
     // confirmation naming the line left out (Old leave has no entitlement line).
     EXPECT_EQ(titles(), (QStringList{"WARNING!", "CONFIRM:", "OPERATION COMPLETED:"}));
