@@ -385,10 +385,12 @@ TEST_P(EmployeeImportTest, RefusedOrFailedImportsWriteNothing) {
     EXPECT_EQ(failed.number, 3022);
     nothingWritten();
 
-    // A text longer than its column.
+    // A text longer than its column (255 characters).
     employees::ImportRequest tooLong = r;
-    tooLong.review.staffNumber = QString(36, QLatin1Char('9'));
-    EXPECT_EQ(employees::RunEmployeeImport(db, tooLong).outcome, Outcome::Failed);
+    tooLong.review.staffNumber = QString(256, QLatin1Char('9'));
+    const ImportResult refused = employees::RunEmployeeImport(db, tooLong);
+    EXPECT_EQ(refused.outcome, Outcome::Failed);
+    EXPECT_EQ(refused.number, 3163);
     nothingWritten();
 
     // No organisation; a closed year; not the administrator's own row.

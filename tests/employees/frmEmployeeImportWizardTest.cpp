@@ -35,6 +35,7 @@ protected:
         db.Execute("UPDATE Categories SET IsPublic = 1");
         head = insertRow(db, "Organizations", {{"FiscalYear", year}, {"OrganizationEnglishName", "Head"},
                                                {"OrganizationFrenchName", "Siège"}, {"Active", 1}});
+        db.Execute("UPDATE Employees SET OrganizationLevelRead = 1, DepartmentLevelRead = 1 WHERE RecordID = ?", {admin});
         connectProgram();
         login::LoadUser(gdbDatabase, qint32(admin), "ADMIN");
         gwsWorkspace.Close();
@@ -261,6 +262,66 @@ TEST_P(ImportWizardTest, ThePlaceListsFollowTheReadRightsAndClicksHighlightThePa
         }
         w.DisconnectFromDatabase();
     }
+}
+
+TEST_P(ImportWizardTest, AnotherDepartmentRebuildsTheMatchAndTheQuestionsLeadBackOrClose) {
+    const qint64 sales = insertRow(db, "Departments", {{"FiscalYear", year}, {"OrganizationID", head},
+                                                       {"DepartmentEnglishName", "Sales"}, {"Active", 1}});
+    const qint64 support = insertRow(db, "Departments", {{"FiscalYear", year}, {"OrganizationID", head},
+                                                         {"DepartmentEnglishName", "Support"}, {"Active", 1}});
+    const qint64 training = category("Training", "Formation", 1);
+    for (const auto& [dept, cat] : std::vector<std::pair<qint64, qint64>>{{sales, vacation}, {sales, training},
+                                                                          {support, vacation}})
+        insertRow(db, "CategoriesDepartments", {{"CategoryID", cat}, {"DepartmentID", dept}, {"IsUsed", 1}});
+    // An active namesake in the chosen organisation.
+    insertRow(db, "Employees", {{"FiscalYear", year}, {"OrganizationID", head}, {"FamilyName", "ROY"},
+                                {"FirstName", "ZOÉ"}, {"DeactivatedDate", 0}});
+    exportfile::EmployeeExport data;
+    data.employee.familyName = "Roy";
+    data.employee.firstName = "Zoé";
+    data.entitlements = {{"Vacation", "Vacances", 10, 0}, {"Courses", "Cours", 5, 0}, {"Classes", "Classes", 1, 0}};
+    writeFile(path("out/roy.exp"), data);
+    const int employeesBefore = db.Scalar("SELECT COUNT(*) FROM Employees").toInt();
+
+    prompter.answerFile(path("out/roy.exp"));
+    prompter.answerButton(1).answerButton(2).answerButton(2);  // namesake: Yes; warning: No; namesake: No
+    openWizard([&](frmEmployeeImportWizard& w) {
+        w.cmdNext->click();
+        w.cmdNext->click();
+        w.lstDepartment_Click(rowOf(w.lstDepartment, sales));
+        EXPECT_EQ(w.miOrganizationID, head);
+        w.cmdNext->click();
+        ASSERT_EQ(w.flxCategories->rowCount(), 3);
+        EXPECT_EQ(w.flxCategories->item(0, 5)->text(), QString::number(vacation));
+        EXPECT_EQ(w.flxCategories->item(1, 5)->text(), "");
+        auto choose = [&](int row, qint64 id) {
+            w.flxCategories_Click(row);
+            w.cboCategories_Click(w.cboCategories->findData(qint32(id)));
+        };
+        choose(1, vacation);
+        choose(2, training);
+        EXPECT_EQ(w.flxCategories->item(2, 4)->text(), "Training");
+        // Support offers no training: that manual match goes, the other stays.
+        w.cmdPrevious->click();
+        w.lstDepartment_Click(rowOf(w.lstDepartment, support));
+        w.cmdNext->click();
+        EXPECT_EQ(w.flxCategories->item(1, 5)->text(), QString::number(vacation));
+        EXPECT_EQ(w.flxCategories->item(2, 5)->text(), "");
+        EXPECT_EQ(w.cboCategories->count(), 1);
+        // Import: the namesake (Yes), the warning (No) brings back page 4.
+        w.cmdNext->click();
+        w.cmdNext->click();
+        EXPECT_EQ(w.pages->currentIndex(), 3);
+        EXPECT_EQ(w.cmdNext->text(), "Next");
+        EXPECT_EQ(w.flxCategories->item(1, 5)->text(), QString::number(vacation));
+        // Again: No to the namesake closes the wizard.
+        w.cmdNext->click();
+        w.cmdNext->click();
+        EXPECT_TRUE(w.msImportFile.isEmpty());
+    });
+    EXPECT_EQ(titles(), (QStringList{"CONFIRM:", "WARNING!", "CONFIRM:"}));
+    EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM Employees").toInt(), employeesBefore);
+    EXPECT_TRUE(prompter.allAnswered());
 }
 
 TALLYRA_ON_BOTH_ENGINES(ImportWizardTest);
