@@ -193,7 +193,7 @@ void frmEmployeeImportWizard::HighlightItem(QListWidget* list, qint32 id) {
 }
 
 void frmEmployeeImportWizard::lstOrganization_Click(int row) {
-    if (mblnCancel || row < 0) return;
+    if (mblnCancel || row < 0 || row >= lstOrganization->count()) return;
     miOrganizationID = qint16(lstOrganization->item(row)->data(Qt::UserRole).toInt());
     mlGroupID = 0;
     mlDepartmentID = 0;
@@ -207,7 +207,7 @@ void frmEmployeeImportWizard::lstOrganization_Click(int row) {
 }
 
 void frmEmployeeImportWizard::lstDepartment_Click(int row) {
-    if (mblnCancel || row < 0) return;
+    if (mblnCancel || row < 0 || row >= lstDepartment->count()) return;
     mlDepartmentID = lstDepartment->item(row)->data(Qt::UserRole).toInt();
     mblnCancel = true;
     mlGroupID = 0;
@@ -227,7 +227,7 @@ void frmEmployeeImportWizard::lstDepartment_Click(int row) {
 }
 
 void frmEmployeeImportWizard::lstGroup_Click(int row) {
-    if (mblnCancel || row < 0) return;
+    if (mblnCancel || row < 0 || row >= lstGroup->count()) return;
     mlGroupID = lstGroup->item(row)->data(Qt::UserRole).toInt();
     mblnCancel = true;
     mlDepartmentID = 0;

@@ -103,7 +103,11 @@ std::unique_ptr<QWidget> importWizard(WindowSetting& setting, int page) {
         wizard->ReadImportFile(file.fileName());
         wizard->cmdNext_Click();
     }
+    // The administrator's reach: every unit listed.
+    const auto kept = std::tuple{giGlobalLevelRead, giOrganizationLevelRead, giDepartmentLevelRead};
+    giGlobalLevelRead = giOrganizationLevelRead = giDepartmentLevelRead = 1;
     if (page > 2) wizard->cmdNext_Click();
+    std::tie(giGlobalLevelRead, giOrganizationLevelRead, giDepartmentLevelRead) = kept;
     if (page > 3) {
         wizard->lstOrganization_Click(0);
         wizard->cmdNext_Click();
