@@ -94,7 +94,6 @@ void frmEmployeeImportWizard::BuildPages() {
     lblStep2_Description = descriptions[1];
     lblStep3_Description = descriptions[2];
     lblStep4_Description = descriptions[3];
-    lblStep1_Details->setWordWrap(false);
     column[0]->addStretch(1);
 
     // Page 2: five rows of boxes, then the schedule.

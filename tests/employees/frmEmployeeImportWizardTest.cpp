@@ -89,6 +89,9 @@ TEST_P(ImportWizardTest, FromTheSpecialMenuAnEmployeeIsImportedPageByPage) {
         EXPECT_FALSE(w.cmdPrevious->isEnabled());
         w.cmdNext->click();
         ASSERT_EQ(w.pages->currentIndex(), 1);
+        // The fullest page fits a 1366 x 768 screen.
+        EXPECT_LE(w.sizeHint().width(), 1366);
+        EXPECT_LE(w.sizeHint().height(), 700);
         EXPECT_EQ(prompter.fileDialogs.size(), 1u);
         EXPECT_EQ(prompter.fileDialogs[0].filter, "exp(*.exp)");
         EXPECT_FALSE(prompter.fileDialogs[0].save);
