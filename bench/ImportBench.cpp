@@ -23,6 +23,17 @@ struct ImportSource {
         dao::Database db = bench::OpenGenerated(ws, data, true);
         file = employees::ReadExportRows(db, data.organisation.employees.front(), data.organisation.fiscalYear);
         file.employee.loginId = QStringLiteral("IMPORTBENCH");
+        // The generated organisation writes no entitlement rows: give the
+        // employee one line per category of his records, as a source
+        // database with his entitlements would, so that they all arrive.
+        std::vector<exportfile::ExportedEntitlement> lines;
+        for (const exportfile::ExportedRecord& r : file.records) {
+            bool known = false;
+            for (const auto& l : lines) known = known || l.englishName == r.englishName;
+            for (const auto& l : file.entitlements) known = known || l.englishName == r.englishName;
+            if (!known) lines.push_back({r.englishName, r.frenchName, 70, -7.5f});
+        }
+        file.entitlements.insert(file.entitlements.begin(), lines.begin(), lines.end());
         ws.Close();
     }
 };

@@ -148,11 +148,22 @@ TEST_P(ImportWizardTest, FromTheSpecialMenuAnEmployeeIsImportedPageByPage) {
     ASSERT_EQ(prompter.messages.size(), 3u);
     EXPECT_TRUE(prompter.messages[0].text.contains(" - Time paid\r\n"));
     EXPECT_TRUE(prompter.messages[1].text.contains("1 attendance record(s)"));
+    // Her login is still held by her deactivated row: she arrives without one, and is told so.
+    EXPECT_TRUE(prompter.messages[2].text.contains("imported without a login name"));
     const qint64 id = db.Scalar("SELECT RecordID FROM Employees WHERE EnteredBy = 'IMPORTED'").toLongLong();
     ASSERT_GT(id, 0);
     EXPECT_EQ(db.Scalar("SELECT EmployeeID FROM Employees WHERE RecordID = ?", {id}).toString(), "E-999");
     EXPECT_EQ(db.Scalar("SELECT OrganizationID FROM Employees WHERE RecordID = ?", {id}).toLongLong(), head);
     EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM Attendance WHERE EmployeeID = ?", {id}).toInt(), 3);
+    EXPECT_FALSE(main->mblnSuspendTimer);
+}
+
+// The wizard checks the user and the year again when it opens.
+TEST_P(ImportWizardTest, AYearClosedMeanwhileRefusesTheWizard) {
+    db.Execute("UPDATE FiscalYears SET ClosedDate = 46300 WHERE RecordID = ?", {year});
+    main->menuItem("mnuSpecialImportEmployee")->trigger();
+    EXPECT_TRUE(prompter.modalForms.empty());
+    EXPECT_EQ(titles(), QStringList{"OPERATION DENIED!"});
     EXPECT_FALSE(main->mblnSuspendTimer);
 }
 
