@@ -63,7 +63,7 @@ bool LoginAvailable(dao::Database db, const QString& login, qint16 fiscalYear) {
     return true;
 }
 
-qint32 InsertEmployee(dao::Database db, const ImportRequest& r, const QString& login, const QString& password) {
+qint32 InsertImportedEmployee(dao::Database db, const ImportRequest& r, const QString& login, const QString& password) {
     const exportfile::ExportedEmployee& e = r.file.employee;
     const ReviewValues& v = r.review;
     std::vector<std::pair<QString, QVariant>> columns = {
@@ -151,7 +151,7 @@ struct ImportEntitlementEntry {
 // One row per category of the new place (time-bank categories aside),
 // carrying the matched source hours; a matched category without a row
 // fails the import.
-int WriteEntitlements(dao::Database db, const ImportRequest& r, qint32 employee) {
+int WriteImportedEntitlements(dao::Database db, const ImportRequest& r, qint32 employee) {
     const bool withDepartment = r.department > 0;
     QString sql = QStringLiteral("SELECT c.RecordID, c.RequiresMonitoring, c.Active, c.CarryOverAtYearEnd, ");
     QVariantList params{r.fiscalYear};
@@ -206,7 +206,7 @@ int WriteEntitlements(dao::Database db, const ImportRequest& r, qint32 employee)
     return written;
 }
 
-int WriteRecords(dao::Database db, const ImportRequest& r, qint32 employee) {
+int WriteImportedRecords(dao::Database db, const ImportRequest& r, qint32 employee) {
     int written = 0, line = 0;
     for (const exportfile::ExportedRecord& rec : r.file.records) {
         ++line;
@@ -374,10 +374,10 @@ ImportResult RunEmployeeImport(dao::Database db, const ImportRequest& request) {
         const QString& password = request.file.employee.password;
         importStep("Employee");
         result.newEmployee =
-            InsertEmployee(db, request, login, passwords::IsDigest(password) ? password : QString());
+            InsertImportedEmployee(db, request, login, passwords::IsDigest(password) ? password : QString());
         importStep("Entitlements");
-        result.entitlements = WriteEntitlements(db, request, result.newEmployee);
-        result.records = WriteRecords(db, request, result.newEmployee);
+        result.entitlements = WriteImportedEntitlements(db, request, result.newEmployee);
+        result.records = WriteImportedRecords(db, request, result.newEmployee);
         importStep("Stale");
         employeeslist::EmployeesListToBeReloaded(db, request.fiscalYear);
         importStep("Commit");

@@ -9,7 +9,7 @@ namespace importwizard {
 
 namespace {
 
-QString Pick(bool english, const char* en, const char* fr) {
+QString ImportTextPick(bool english, const char* en, const char* fr) {
     return QString::fromUtf8(english ? en : fr);
 }
 
@@ -18,16 +18,16 @@ const QString kImportLineBreak = QStringLiteral("\r\n");
 } // namespace
 
 QString WindowCaption(bool e) {
-    return Pick(e, "EMPLOYEE RECORD IMPORT WIZARD", "ASSISTANT À L'IMPORTATION D'UN(E) EMPLOYÉ(E)");
+    return ImportTextPick(e, "EMPLOYEE RECORD IMPORT WIZARD", "ASSISTANT À L'IMPORTATION D'UN(E) EMPLOYÉ(E)");
 }
 QString PageTitle(bool e) {
-    return Pick(e, "IMPORTING AN EMPLOYEE RECORD FROM ANOTHER DATABASE",
+    return ImportTextPick(e, "IMPORTING AN EMPLOYEE RECORD FROM ANOTHER DATABASE",
                 "IMPORTER UN(E) EMPLOYÉ(E) D'UNE AUTRE BANQUE DE DONNÉES");
 }
-QString NextCaption(bool e) { return Pick(e, "Next", "Suivant"); }
-QString ImportCaption(bool e) { return Pick(e, "IMPORT", "IMPORTER"); }
-QString PreviousCaption(bool e) { return Pick(e, "Previous", "Précédent"); }
-QString CancelCaption(bool e) { return Pick(e, "Cancel", "Annuler"); }
+QString NextCaption(bool e) { return ImportTextPick(e, "Next", "Suivant"); }
+QString ImportCaption(bool e) { return ImportTextPick(e, "IMPORT", "IMPORTER"); }
+QString PreviousCaption(bool e) { return ImportTextPick(e, "Previous", "Précédent"); }
+QString CancelCaption(bool e) { return ImportTextPick(e, "Cancel", "Annuler"); }
 
 QString Step1Details(bool e) {
     const QString& n = kImportLineBreak;
@@ -59,24 +59,24 @@ QString Step1Details(bool e) {
 }
 
 QString Step2Description(bool e) {
-    return Pick(e, "REVIEWING EMPLOYEE INFORMATION", "RÉVISION DE L'INFORMATION CONCERNANT L'EMPLOYÉ(E)");
+    return ImportTextPick(e, "REVIEWING EMPLOYEE INFORMATION", "RÉVISION DE L'INFORMATION CONCERNANT L'EMPLOYÉ(E)");
 }
 QString Step2Details(bool e) {
-    return Pick(e,
+    return ImportTextPick(e,
                 "The following information was retrieved from the specified data file. Please review it and "
                 "perform any corrections you may deem appropriate.",
                 "L'information suivante a été extraite du fichier spécifié. Veuillez réviser cette information et "
                 "effectuer les corrections qui pourraient s'avérer nécessaires.");
 }
 QString Step3Description(bool e) {
-    return Pick(e, "SPECIFYING WHERE THE EMPLOYEE WORKS", "SPÉCIFIER LE LIEU DE TRAVAIL DE L'EMPLOYÉ(E)");
+    return ImportTextPick(e, "SPECIFYING WHERE THE EMPLOYEE WORKS", "SPÉCIFIER LE LIEU DE TRAVAIL DE L'EMPLOYÉ(E)");
 }
 QString Step3Details(const QString& names, bool e) {
     return e ? QStringLiteral("You must now specify where ") + names + QStringLiteral(" works...")
              : QStringLiteral("Vous devez maintenant spécifier où ") + names + QStringLiteral(" travaille...");
 }
 QString Step4Description(bool e) {
-    return Pick(e, "MATCHING CATEGORIES OF ATTENDANCE",
+    return ImportTextPick(e, "MATCHING CATEGORIES OF ATTENDANCE",
                 "RELIER LES CATÉGORIES DE LA BANQUE DE DONNÉES SOURCE À VOS PROPRES CATÉGORIES");
 }
 QString Step4Details(const QString& names, bool e) {
@@ -152,7 +152,7 @@ QStringList GridCaptions(bool e) {
 }
 
 QString FileDialogTitle(bool e) {
-    return Pick(e, "Please specify the location of the file to be imported:",
+    return ImportTextPick(e, "Please specify the location of the file to be imported:",
                 "Veuillez spécifier où se trouve le fichier à être importé:");
 }
 
@@ -204,12 +204,12 @@ Message Confirmation(const QString& first, const QString& family, int linesLeftO
 }
 
 Message Completed(bool loginDropped, bool e) {
-    Message m{Pick(e, "OPERATION COMPLETED:", "OPÉRATION COMPLÉTÉE:"),
-              Pick(e, "The new employee has been imported in your database.",
+    Message m{ImportTextPick(e, "OPERATION COMPLETED:", "OPÉRATION COMPLÉTÉE:"),
+              ImportTextPick(e, "The new employee has been imported in your database.",
                    "Le nouvel employé a été importé dans votre banque de données.")};
     if (loginDropped)
         m.text += kImportLineBreak + kImportLineBreak +
-                  Pick(e,
+                  ImportTextPick(e,
                        "His login name from the file is already in use or reserved: he was imported without a login "
                        "name. Give him one in the employee window.",
                        "Son nom d'usager du fichier est déjà utilisé ou réservé: il a été importé sans nom d'usager. "
@@ -235,8 +235,8 @@ Message ImportError(long number, const QString& description, bool e) {
 }
 
 Message NoPlace(bool e) {
-    return {Pick(e, "ERROR!", "ERREUR!"),
-            Pick(e, "Please specify, on the work location page, the organization where the employee will work.",
+    return {ImportTextPick(e, "ERROR!", "ERREUR!"),
+            ImportTextPick(e, "Please specify, on the work location page, the organization where the employee will work.",
                  "Veuillez spécifier, à la page du lieu de travail, l'organisation où l'employé(e) travaillera.")};
 }
 
