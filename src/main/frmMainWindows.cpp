@@ -16,6 +16,7 @@
 
 #include "attendance/RequestHooks.h"
 #include "employees/ExportCommand.h"
+#include "employees/frmEmployeeImportWizard.h"
 #include "employees/frmEmployees.h"
 #include "employees/frmBatchEmployeeUpdates.h"
 #include "startup/UserLogin.h"
@@ -171,6 +172,12 @@ Hooks builtWindows() {
     h.fiscalYearClose = CloseFiscalYear;
     h.isFYClosingScheduled = [](frmMain& main) { fiscal::IsFYClosingScheduled(main); };
     h.exportEmployee = ExportEmployee;
+    h.importEmployee = [](frmMain& main) {
+        employees::ShowImportWizard(&main, [](bool notAdministrator) {
+            if (notAdministrator) ShowAdministratorOnly();
+            else ShowProfileRefusal();
+        });
+    };
     h.renameFiscalYear = [](frmMain& main) { fiscal::ShowRenameFiscalYear(&main, main.lblFiscalYear); };
     h.updateSelection = ChangeCalendarSelection;
     h.displayApproved = DisplayApprovedRecords;

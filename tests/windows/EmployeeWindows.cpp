@@ -3,11 +3,14 @@
 
 #include "core/modCommon.h"
 #include "employees/frmBatchEmployeeUpdates.h"
+#include "employees/ExportFile.h"
 #include "employees/frmCloneEmployee.h"
+#include "employees/frmEmployeeImportWizard.h"
 #include "employees/frmEmployees.h"
 #include "employees/frmGetApproverFromList.h"
 #include "employees/frmTransferEmployees.h"
 
+#include <QFile>
 #include <QListWidget>
 #include <QTabWidget>
 #include <tuple>
@@ -89,5 +92,48 @@ TALLYRA_WINDOW(frmBatchEmployeeUpdates, [](WindowSetting& s) {
     window->lstSourceEmployee->setCurrentRow(0);
     return window;
 });
+// The import wizard on each of its pages, with a file of long names read.
+std::unique_ptr<QWidget> importWizard(WindowSetting& setting, int page) {
+    addHeadOffice(setting);
+    setting.onMain("UPDATE Employees SET AccessToEmployeesModule = 1 WHERE RecordID = ?", {glUserID});
+    auto wizard = std::make_unique<frmEmployeeImportWizard>();
+    if (!wizard->Form_Load()) return nullptr;
+    if (page > 1) {
+        exportfile::EmployeeExport data;
+        data.employee.familyName = QStringLiteral("Longfamilyname-Doublebarrelled");
+        data.employee.firstName = QStringLiteral("Marie-Christine");
+        data.employee.addressLine1 = QStringLiteral("1234, boulevard des Laurentides");
+        data.employee.email = QStringLiteral("marie-christine.longfamilyname@example.org");
+        data.employee.hourlyRate = 125.5;
+        data.employee.schedule = {8, 12, 13, 17.5, 8, 12, 13, 17.5, 8, 12, 13, 17.5, 8, 12,
+                                  13, 17.5, 8, 12, 13, 17.5, 8, 12, 13, 17.5, 8, 12, 13, 25.5};
+        data.entitlements = {{QStringLiteral("Vacation"), QStringLiteral("Vacances"), 150, -10},
+                             {QStringLiteral("Doctor appointments"), QStringLiteral("Rendez-vous médical"), 35, 0},
+                             {QStringLiteral("Time claimed"), QStringLiteral("Time claimed"), 0, 0}};
+        QFile file(setting.path(QStringLiteral("fit.exp")));
+        if (!file.open(QIODevice::WriteOnly)) return nullptr;
+        file.write(*exportfile::WriteExport(data));
+        file.close();
+        wizard->ReadImportFile(file.fileName());
+        wizard->cmdNext_Click();
+    }
+    // The administrator's reach: every unit listed.
+    const auto kept = std::tuple{giGlobalLevelRead, giOrganizationLevelRead, giDepartmentLevelRead};
+    giGlobalLevelRead = giOrganizationLevelRead = giDepartmentLevelRead = 1;
+    if (page > 2) wizard->cmdNext_Click();
+    std::tie(giGlobalLevelRead, giOrganizationLevelRead, giDepartmentLevelRead) = kept;
+    if (page > 3) {
+        wizard->lstOrganization_Click(0);
+        wizard->cmdNext_Click();
+    }
+    if (page > 4) wizard->cmdNext_Click();
+    return wizard;
+}
+
+TALLYRA_WINDOW("frmEmployeeImportWizard, page 1", [](WindowSetting& s) { return importWizard(s, 1); });
+TALLYRA_WINDOW("frmEmployeeImportWizard, page 2", [](WindowSetting& s) { return importWizard(s, 2); });
+TALLYRA_WINDOW("frmEmployeeImportWizard, page 3", [](WindowSetting& s) { return importWizard(s, 3); });
+TALLYRA_WINDOW("frmEmployeeImportWizard, page 4", [](WindowSetting& s) { return importWizard(s, 4); });
+TALLYRA_WINDOW("frmEmployeeImportWizard, page 5", [](WindowSetting& s) { return importWizard(s, 5); });
 
 } // namespace

@@ -1,0 +1,136 @@
+// The import wizard on real screens of 1366 x 768 and 1920 x 1080: opened
+// from the main window's Special menu as the start-up leaves the program,
+// its fullest page (the review of the employee) lies on the screen whole.
+#include "ExportFixture.h"
+
+#include "core/InstallationSettings.h"
+#include "core/ProgramFolder.h"
+#include "employees/frmEmployeeImportWizard.h"
+#include "main/MainWindowHooks.h"
+#include "main/frmMain.h"
+#include "startup/UserLogin.h"
+#include "startup/frmSplashScreen.h"
+#include "support/ChildRole.h"
+#include "support/XvfbScreen.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QtTest/QTest>
+#include <cstdio>
+
+using namespace modCommon;
+
+namespace {
+
+QString importScreenVariable(const char* name) { return qEnvironmentVariable(name); }
+
+QString importSight(QWidget& window, QWidget* control) {
+    const QRect place(control->mapTo(&window, QPoint(0, 0)), control->size());
+    const bool whole = control->isVisible() && window.rect().contains(place) && !control->visibleRegion().isEmpty();
+    return QStringLiteral("%1 %2").arg(control->objectName(), whole ? QStringLiteral("seen") : QStringLiteral("hidden"));
+}
+
+int importWizardOnScreen() {
+    setProgramFolder(importScreenVariable("TALLYRA_SCREEN_FOLDER"));
+    reloadSettings();
+    ResetState();
+    if (importScreenVariable("TALLYRA_SCREEN_SERVER").isEmpty()) {
+        gsDatabasePath = importScreenVariable("TALLYRA_SCREEN_FOLDER") + QStringLiteral("/Data");
+    } else {
+        gblnSQLServer = -1;
+        gsSQLServerAddress = TestServer::host();
+        gsSQLUsername = TestServer::appRole();
+        gsSQLPassword = TestServer::appPassword();
+        gsDatabaseName = importScreenVariable("TALLYRA_SCREEN_SERVER");
+    }
+    gblnEnglish = -1;
+    giMailerSetupState = 666;
+    giFiscalYear = static_cast<Int16>(importScreenVariable("TALLYRA_SCREEN_YEAR").toInt());
+    glFiscalYearStartDate = 46023;
+    glFiscalYearEndDate = 46387;
+    ui::ScriptedPrompter prompter;
+    ui::setPrompter(&prompter);
+    mainwin::resetHooks();
+    {
+        gwsWorkspace = dao::DBEngine::Workspaces(0);
+        gdbDatabase = gblnSQLServer != -1
+                          ? gwsWorkspace.OpenDatabase(gsDatabasePath + QStringLiteral("/Tallyra.mdb"), false, false,
+                                                      QStringLiteral(";PWD=") + settings().mainPassword)
+                          : gwsWorkspace.OpenServerDatabase(TestServer::app(gsDatabaseName));
+        const qint32 user = importScreenVariable("TALLYRA_SCREEN_USER").toInt();
+        login::LoadUser(gdbDatabase, user, QStringLiteral("ADMIN"));
+        login::StampLoggedIn(gdbDatabase, user);
+        gwsWorkspace.Close();
+    }
+    frmSplashScreen splash;
+    splash.LoadMainWindow();
+    frmMain* main = frmMain::instance();
+    if (!main) return 2;
+    if (!QTest::qWaitForWindowExposed(main)) return 3;
+    main->timAbsence->stop();
+    main->timTimeOut->stop();
+    int status = 5;
+    prompter.answerFile(importScreenVariable("TALLYRA_SCREEN_FILE"));
+    prompter.answerModal([&status](QDialog& d) {
+        auto& w = dynamic_cast<frmEmployeeImportWizard&>(d);
+        w.cmdNext->click();
+        w.show();
+        if (!QTest::qWaitForWindowExposed(&w)) {
+            status = 6;
+            return int(QDialog::Rejected);
+        }
+        QTest::qWait(200);
+        const QRect screen = w.screen()->availableGeometry();
+        std::printf("page %d\n", w.pages->currentIndex() + 1);
+        std::printf("on the screen %s\n", screen.contains(w.frameGeometry()) ? "yes" : "no");
+        for (QWidget* control : {static_cast<QWidget*>(w.lblStep2_Details), static_cast<QWidget*>(w.txtEMail),
+                                 static_cast<QWidget*>(w.lblSecondHalf_End[6]), static_cast<QWidget*>(w.cmdPrevious),
+                                 static_cast<QWidget*>(w.cmdNext), static_cast<QWidget*>(w.cmdCancel)})
+            std::printf("%s\n", qPrintable(importSight(w, control)));
+        status = 0;
+        return int(QDialog::Rejected);
+    });
+    main->menuItem("mnuSpecialImportEmployee")->trigger();
+    ui::setPrompter(nullptr);
+    dao::DBEngine::Workspaces(0).Close();
+    delete main;
+    return status;
+}
+const bool importScreenRole = registerChildRole("import-wizard-on-screen", importWizardOnScreen);
+
+class ImportWizardScreenTest : public ExportFixture {};
+
+TEST_P(ImportWizardScreenTest, TheReviewPageLiesOnTheScreenWhole) {
+    ASSERT_TRUE(importScreenRole);
+    const QString file = path("out/helene.exp");
+    ASSERT_EQ(run(helene, file).outcome, employees::ExportRunResult::Outcome::Exported);
+    ws.Close();
+    for (const QSize size : {QSize(1920, 1080), QSize(1366, 768)}) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+        XvfbScreen screen(size);
+        if (screen.display().isEmpty()) {
+            if (TestServer::required()) FAIL() << screen.failure().toStdString();
+            GTEST_SKIP() << screen.failure().toStdString();
+        }
+        QProcessEnvironment env = screen.environment();
+        env.insert(QStringLiteral("TALLYRA_SCREEN_FOLDER"), dir.path());
+        env.insert(QStringLiteral("TALLYRA_SCREEN_SERVER"), serverDatabase());
+        env.insert(QStringLiteral("TALLYRA_SCREEN_YEAR"), QString::number(year));
+        env.insert(QStringLiteral("TALLYRA_SCREEN_USER"), QString::number(admin));
+        env.insert(QStringLiteral("TALLYRA_SCREEN_FILE"), file);
+        const ChildResult seen = runAsChild("import-wizard-on-screen", env);
+        ASSERT_EQ(seen.status, 0) << seen.output.toStdString();
+        EXPECT_EQ(seen.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+                  (QStringList{"page 2", "on the screen yes", "lblStep2_Details seen", "txtEMail seen",
+                               "lblSecondHalf_End_6 seen", "cmdPrevious seen", "cmdNext seen", "cmdCancel seen"}));
+    }
+}
+
+TALLYRA_ON_BOTH_ENGINES(ImportWizardScreenTest);
+
+} // namespace

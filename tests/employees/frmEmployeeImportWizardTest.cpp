@@ -1,0 +1,377 @@
+// The import wizard as the administrator meets it: Special > "Import an
+// employee from another database" in the real main window with the
+// program's own hooks, on both engines; its pages, the file's hand-over,
+// the place lists by rights and the category chooser.
+#include "ExportFixture.h"
+
+#include "core/EndProgram.h"
+#include "employees/ImportWizardTexts.h"
+#include "employees/frmEmployeeImportWizard.h"
+#include "main/MainWindowHooks.h"
+#include "main/frmMain.h"
+#include "startup/UserLogin.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+using namespace modCommon;
+
+namespace {
+
+class ImportWizardTest : public ExportFixture {
+protected:
+    void SetUp() override {
+        ExportFixture::SetUp();
+        if (IsSkipped()) return;
+        setEndProgramThrows(true);
+        db.Execute("UPDATE Categories SET IsPublic = 1");
+        head = insertRow(db, "Organizations", {{"FiscalYear", year}, {"OrganizationEnglishName", "Head"},
+                                               {"OrganizationFrenchName", "Siège"}, {"Active", 1}});
+        db.Execute("UPDATE Employees SET OrganizationLevelRead = 1, DepartmentLevelRead = 1 WHERE RecordID = ?", {admin});
+        connectProgram();
+        login::LoadUser(gdbDatabase, qint32(admin), "ADMIN");
+        gwsWorkspace.Close();
+        mainwin::resetHooks();
+        main = std::make_unique<frmMain>();
+        main->Load();
+        main->timAbsence->stop();
+        main->timTimeOut->stop();
+    }
+    void TearDown() override {
+        main.reset();
+        mainwin::resetHooks();
+        ExportFixture::TearDown();
+    }
+    void openWizard(std::function<void(frmEmployeeImportWizard&)> drive) {
+        prompter.answerModal([drive](QDialog& d) {
+            drive(dynamic_cast<frmEmployeeImportWizard&>(d));
+            return int(QDialog::Rejected);
+        });
+        main->menuItem("mnuSpecialImportEmployee")->trigger();
+    }
+    static int rowOf(QListWidget* list, qint64 id) {
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->data(Qt::UserRole).toLongLong() == id) return i;
+        return -1;
+    }
+    QStringList titles() const {
+        QStringList out;
+        for (const auto& m : prompter.messages) out << m.title;
+        return out;
+    }
+    void writeFile(const QString& file, const exportfile::EmployeeExport& data) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(*exportfile::WriteExport(data));
+    }
+
+    std::unique_ptr<frmMain> main;
+    qint64 head = 0;
+};
+
+TEST_P(ImportWizardTest, FromTheSpecialMenuAnEmployeeIsImportedPageByPage) {
+    const QString file = path("out/helene.exp");
+    ASSERT_EQ(run(helene, file).outcome, employees::ExportRunResult::Outcome::Exported);
+    ASSERT_TRUE(main->menuItem("mnuSpecialImportEmployee")->isEnabled());
+    prompter.answerFile(file);
+    openWizard([&](frmEmployeeImportWizard& w) {
+        EXPECT_EQ(w.windowTitle(), "EMPLOYEE RECORD IMPORT WIZARD");
+        EXPECT_TRUE(main->mblnSuspendTimer);
+        EXPECT_EQ(w.pages->currentIndex(), 0);
+        EXPECT_FALSE(w.cmdPrevious->isEnabled());
+        w.cmdNext->click();
+        ASSERT_EQ(w.pages->currentIndex(), 1);
+        // The fullest page fits a 1366 x 768 screen.
+        EXPECT_LE(w.sizeHint().width(), 1366);
+        EXPECT_LE(w.sizeHint().height(), 700);
+        EXPECT_EQ(prompter.fileDialogs.size(), 1u);
+        EXPECT_EQ(prompter.fileDialogs[0].filter, "exp(*.exp)");
+        EXPECT_FALSE(prompter.fileDialogs[0].save);
+        EXPECT_EQ(w.txtFamilyName->text(), "Bœuf");
+        EXPECT_TRUE(w.txtFamilyName->isReadOnly());
+        EXPECT_EQ(w.txtHourlyRate->text(), "25.50");
+        EXPECT_EQ(w.txtDateOfBirth->text(), "2000-01-01");
+        EXPECT_EQ(w.lblFirstHalf_Start[1]->text(), "00:00");
+        EXPECT_EQ(w.lblSecondHalf_End[1]->text(), "08:30");
+        EXPECT_EQ(w.lblFirstHalf_Start[0]->text(), "");
+        // The file is read once; the edits stay.
+        w.txtID->setText("E-999");
+        w.cmdPrevious->click();
+        w.cmdNext->click();
+        EXPECT_EQ(prompter.fileDialogs.size(), 1u);
+        EXPECT_EQ(w.txtID->text(), "E-999");
+        // Page 3: Next waits for an organisation, on every arrival.
+        w.cmdNext->click();
+        EXPECT_EQ(w.pages->currentIndex(), 2);
+        EXPECT_FALSE(w.cmdNext->isEnabled());
+        w.cmdPrevious->click();
+        w.cmdNext->click();
+        EXPECT_FALSE(w.cmdNext->isEnabled());
+        w.lstOrganization_Click(rowOf(w.lstOrganization, head));
+        EXPECT_TRUE(w.cmdNext->isEnabled());
+        // Page 4: one row per entitlement line, matched by name.
+        w.cmdNext->click();
+        ASSERT_EQ(w.flxCategories->rowCount(), 7);
+        EXPECT_EQ(w.flxCategories->item(0, 0)->text(), "Vacation");
+        EXPECT_EQ(w.flxCategories->item(0, 1)->text(), "150:00");
+        EXPECT_EQ(w.flxCategories->item(1, 2)->text(), "-(10:00)");
+        EXPECT_EQ(w.flxCategories->item(0, 5)->text(), QString::number(vacation));
+        // The chooser: Escape closes it without changing the match.
+        w.flxCategories_Click(0);
+        EXPECT_FALSE(w.cboCategories->isHidden());
+        QTest::keyClick(&w, Qt::Key_Escape);
+        EXPECT_TRUE(w.cboCategories->isHidden());
+        EXPECT_EQ(w.flxCategories->item(0, 5)->text(), QString::number(vacation));
+        // A time-bank row opens no chooser.
+        w.flxCategories_Click(6);
+        EXPECT_TRUE(w.cboCategories->isHidden());
+        // Page 5 and back: Next gets its caption back.
+        w.cmdNext->click();
+        EXPECT_EQ(w.cmdNext->text(), "IMPORT");
+        w.cmdPrevious->click();
+        EXPECT_EQ(w.cmdNext->text(), "Next");
+        w.cmdNext->click();
+        w.cmdNext->click();
+    });
+    EXPECT_EQ(prompter.modalForms, std::vector<QString>{"frmEmployeeImportWizard"});
+    // "Time paid" has no active local category: the warning, then the
+    // confirmation naming the line left out (Old leave has no entitlement line).
+    EXPECT_EQ(titles(), (QStringList{"WARNING!", "CONFIRM:", "OPERATION COMPLETED:"}));
+    ASSERT_EQ(prompter.messages.size(), 3u);
+    EXPECT_TRUE(prompter.messages[0].text.contains(" - Time paid\r\n"));
+    EXPECT_TRUE(prompter.messages[1].text.contains("1 attendance record(s)"));
+    // Her login is still held by her deactivated row: she arrives without one, and is told so.
+    EXPECT_TRUE(prompter.messages[2].text.contains("imported without a login name"));
+    const qint64 id = db.Scalar("SELECT RecordID FROM Employees WHERE EnteredBy = 'IMPORTED'").toLongLong();
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(db.Scalar("SELECT EmployeeID FROM Employees WHERE RecordID = ?", {id}).toString(), "E-999");
+    EXPECT_EQ(db.Scalar("SELECT OrganizationID FROM Employees WHERE RecordID = ?", {id}).toLongLong(), head);
+    EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM Attendance WHERE EmployeeID = ?", {id}).toInt(), 3);
+    EXPECT_FALSE(main->mblnSuspendTimer);
+}
+
+// The wizard checks the user and the year again when it opens.
+TEST_P(ImportWizardTest, AYearClosedMeanwhileRefusesTheWizard) {
+    db.Execute("UPDATE FiscalYears SET ClosedDate = 46300 WHERE RecordID = ?", {year});
+    main->menuItem("mnuSpecialImportEmployee")->trigger();
+    EXPECT_TRUE(prompter.modalForms.empty());
+    EXPECT_EQ(titles(), QStringList{"OPERATION DENIED!"});
+    EXPECT_FALSE(main->mblnSuspendTimer);
+}
+
+TEST_P(ImportWizardTest, ARefusedFileLeavesPageOneEmptyAndASecondRunHoldsOnlyItsOwnLines) {
+    exportfile::EmployeeExport longer;
+    longer.employee.familyName = "Long";
+    longer.employee.firstName = "Lina";
+    longer.employee.email = "lina@example.org";
+    longer.employee.hourlyRate = 8;
+    longer.entitlements = {{"Vacation", "Vacances", 10, 0}, {"Extra", "Extra", 1, 0}, {"More", "Plus", 2, 0}};
+    exportfile::EmployeeExport shorter;
+    shorter.employee.familyName = "Short";
+    shorter.employee.firstName = "Sam";
+    shorter.entitlements = {{"Vacation", "Vacances", 5, 0}};
+    writeFile(path("out/long.exp"), longer);
+    writeFile(path("out/short.exp"), shorter);
+    writeFile(path("out/LONG.EXP"), longer);
+    QFile bad(path("out/bad.exp"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("no separator here\r\n");
+    bad.close();
+
+    gblnEnglish = 0;
+    prompter.answerFile(path("out/LONG.EXP")).answerFile(path("out/bad.exp")).answerFile(path("out/long.exp"));
+    openWizard([&](frmEmployeeImportWizard& w) {
+        w.cmdNext->click();  // refused by its name, silently
+        EXPECT_EQ(w.pages->currentIndex(), 0);
+        EXPECT_TRUE(prompter.messages.empty());
+        w.cmdNext->click();  // refused by its content
+        EXPECT_EQ(w.pages->currentIndex(), 0);
+        EXPECT_FALSE(w.cmdPrevious->isEnabled());
+        EXPECT_EQ(titles(), QStringList{"ERREUR!"});
+        EXPECT_EQ(w.txtFamilyName->text(), "");
+        w.cmdNext->click();
+        EXPECT_EQ(w.txtHourlyRate->text(), "08.00");
+        w.cmdNext->click();
+        w.lstOrganization_Click(rowOf(w.lstOrganization, head));
+        w.cmdNext->click();
+        EXPECT_EQ(w.flxCategories->rowCount(), 3);
+        // The French names for a French user.
+        EXPECT_EQ(w.flxCategories->item(0, 0)->text(), "Vacances");
+        w.cmdCancel->click();
+    });
+    prompter.answerFile(path("out/short.exp"));
+    openWizard([&](frmEmployeeImportWizard& w) {
+        EXPECT_TRUE(w.msImportFile.isEmpty());
+        w.cmdNext->click();
+        EXPECT_EQ(w.txtFamilyName->text(), "Short");
+        EXPECT_EQ(w.txtEMail->text(), "");
+        EXPECT_EQ(w.txtHourlyRate->text(), "0.00");
+        w.cmdNext->click();
+        w.lstOrganization_Click(rowOf(w.lstOrganization, head));
+        w.cmdNext->click();
+        EXPECT_EQ(w.flxCategories->rowCount(), 1);
+    });
+}
+
+TEST_P(ImportWizardTest, ThePlaceListsFollowTheReadRightsAndClicksHighlightTheParents) {
+    const qint64 branch = insertRow(db, "Organizations", {{"FiscalYear", year}, {"OrganizationEnglishName", "Branch"},
+                                                          {"Active", 1}});
+    auto dept = [&](const char* name, qint64 org) {
+        return insertRow(db, "Departments", {{"FiscalYear", year}, {"OrganizationID", org},
+                                             {"DepartmentEnglishName", name}, {"Active", 1}});
+    };
+    auto grp = [&](const char* name, qint64 org, qint64 d) {
+        return insertRow(db, "Groups", {{"FiscalYear", year}, {"OrganizationID", org}, {"DepartmentID", d},
+                                        {"GroupEnglishName", name}, {"Active", 1}});
+    };
+    const qint64 sales = dept("Sales", head), other = dept("Other", branch);
+    dept("Support", head);
+    const qint64 east = grp("East", head, sales);
+    grp("North", head, sales);
+    const qint64 west = grp("West", branch, other);
+    struct Case {
+        int global, organization, department;
+        int organizations, departments, groups;
+        bool orgEnabled, deptEnabled, groupEnabled;
+    } cases[] = {{1, 1, 1, 2, 3, 3, true, true, true},
+                 {0, 1, 1, 1, 2, 2, false, true, true},
+                 {0, 0, 1, 1, 1, 2, false, false, true},
+                 {0, 0, 0, 1, 1, 1, false, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.global << c.organization << c.department);
+        giGlobalLevelRead = c.global;
+        giOrganizationLevelRead = c.organization;
+        giDepartmentLevelRead = c.department;
+        giUserOrganization = qint16(head);
+        glUserDepartment = qint32(sales);
+        glUserGroup = qint32(east);
+        frmEmployeeImportWizard w;
+        w.ConnectToDatabase();
+        w.LoadListBoxes();
+        EXPECT_EQ(w.lstOrganization->count(), c.organizations);
+        EXPECT_EQ(w.lstDepartment->count(), c.departments);
+        EXPECT_EQ(w.lstGroup->count(), c.groups);
+        EXPECT_EQ(w.lstOrganization->isEnabled(), c.orgEnabled);
+        EXPECT_EQ(w.lstDepartment->isEnabled(), c.deptEnabled);
+        EXPECT_EQ(w.lstGroup->isEnabled(), c.groupEnabled);
+        if (c.global == 1) {
+            w.lstGroup_Click(rowOf(w.lstGroup, west));
+            EXPECT_EQ(w.miOrganizationID, branch);
+            EXPECT_EQ(w.mlDepartmentID, other);
+            EXPECT_EQ(w.mlGroupID, west);
+            EXPECT_EQ(w.lstOrganization->currentRow(), rowOf(w.lstOrganization, branch));
+            EXPECT_EQ(w.lstDepartment->currentRow(), rowOf(w.lstDepartment, other));
+            w.lstOrganization_Click(rowOf(w.lstOrganization, head));
+            EXPECT_EQ(w.mlDepartmentID, 0);
+            EXPECT_EQ(w.mlGroupID, 0);
+            EXPECT_TRUE(w.lstDepartment->selectedItems().isEmpty());
+        }
+        w.DisconnectFromDatabase();
+    }
+}
+
+TEST_P(ImportWizardTest, AnotherDepartmentRebuildsTheMatchAndTheQuestionsLeadBackOrClose) {
+    const qint64 sales = insertRow(db, "Departments", {{"FiscalYear", year}, {"OrganizationID", head},
+                                                       {"DepartmentEnglishName", "Sales"}, {"Active", 1}});
+    const qint64 support = insertRow(db, "Departments", {{"FiscalYear", year}, {"OrganizationID", head},
+                                                         {"DepartmentEnglishName", "Support"}, {"Active", 1}});
+    const qint64 training = category("Training", "Formation", 1);
+    for (const auto& [dept, cat] : std::vector<std::pair<qint64, qint64>>{{sales, vacation}, {sales, training},
+                                                                          {support, vacation}})
+        insertRow(db, "CategoriesDepartments", {{"CategoryID", cat}, {"DepartmentID", dept}, {"IsUsed", 1}});
+    // An active namesake in the chosen organisation.
+    insertRow(db, "Employees", {{"FiscalYear", year}, {"OrganizationID", head}, {"FamilyName", "ROY"},
+                                {"FirstName", "ZOÉ"}, {"DeactivatedDate", 0}});
+    exportfile::EmployeeExport data;
+    data.employee.familyName = "Roy";
+    data.employee.firstName = "Zoé";
+    data.entitlements = {{"Vacation", "Vacances", 10, 0}, {"Courses", "Cours", 5, 0}, {"Classes", "Classes", 1, 0}};
+    writeFile(path("out/roy.exp"), data);
+    const int employeesBefore = db.Scalar("SELECT COUNT(*) FROM Employees").toInt();
+
+    prompter.answerFile(path("out/roy.exp"));
+    prompter.answerButton(1).answerButton(2).answerButton(2);  // namesake: Yes; warning: No; namesake: No
+    openWizard([&](frmEmployeeImportWizard& w) {
+        w.cmdNext->click();
+        w.cmdNext->click();
+        w.lstDepartment_Click(rowOf(w.lstDepartment, sales));
+        EXPECT_EQ(w.miOrganizationID, head);
+        w.cmdNext->click();
+        ASSERT_EQ(w.flxCategories->rowCount(), 3);
+        EXPECT_EQ(w.flxCategories->item(0, 5)->text(), QString::number(vacation));
+        EXPECT_EQ(w.flxCategories->item(1, 5)->text(), "");
+        auto choose = [&](int row, qint64 id) {
+            w.flxCategories_Click(row);
+            w.cboCategories_Click(w.cboCategories->findData(qint32(id)));
+        };
+        choose(1, vacation);
+        choose(2, training);
+        EXPECT_EQ(w.flxCategories->item(2, 4)->text(), "Training");
+        // Support offers no training: that manual match goes, the other stays.
+        w.cmdPrevious->click();
+        w.lstDepartment_Click(rowOf(w.lstDepartment, support));
+        w.cmdNext->click();
+        EXPECT_EQ(w.flxCategories->item(1, 5)->text(), QString::number(vacation));
+        EXPECT_EQ(w.flxCategories->item(2, 5)->text(), "");
+        EXPECT_EQ(w.cboCategories->count(), 1);
+        // Import: the namesake (Yes), the warning (No) brings back page 4.
+        w.cmdNext->click();
+        w.cmdNext->click();
+        EXPECT_EQ(w.pages->currentIndex(), 3);
+        EXPECT_EQ(w.cmdNext->text(), "Next");
+        EXPECT_EQ(w.flxCategories->item(1, 5)->text(), QString::number(vacation));
+        // Again: No to the namesake closes the wizard.
+        w.cmdNext->click();
+        w.cmdNext->click();
+        EXPECT_TRUE(w.msImportFile.isEmpty());
+    });
+    EXPECT_EQ(titles(), (QStringList{"CONFIRM:", "WARNING!", "CONFIRM:"}));
+    EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM Employees").toInt(), employeesBefore);
+    EXPECT_TRUE(prompter.allAnswered());
+}
+
+TALLYRA_ON_BOTH_ENGINES(ImportWizardTest);
+
+TEST(ImportWizardReviewPage, FiltersLimitsAndForms) {
+    frmEmployeeImportWizard w;
+    QTest::keyClicks(w.txtEMail, "a b'c@d.e_f\"#$?&*/\\<>[]{}:|~!+%");
+    EXPECT_EQ(w.txtEMail->text(), "abc@d.e_f+%");
+    QTest::keyClicks(w.txtPhoneHome, "(418) 555-01a2");
+    EXPECT_EQ(w.txtPhoneHome->text(), "418555-012");
+    QTest::keyClick(w.txtPhoneHome, Qt::Key_Backspace);
+    EXPECT_EQ(w.txtPhoneHome->text(), "418555-01");
+    struct Limit {
+        QLineEdit* box;
+        int limit;
+        bool locked;
+    } limits[] = {{w.txtID, 35, false},          {w.txtAddressLine1, 100, false}, {w.txtCity, 100, false},
+                  {w.txtEMail, 75, false},       {w.txtFamilyName, 32767, true},  {w.txtFirstName, 32767, true},
+                  {w.txtDateOfBirth, 32767, true}, {w.txtDateOfHire, 32767, true}};
+    for (const Limit& l : limits) {
+        EXPECT_EQ(l.box->maxLength(), l.limit) << l.box->objectName().toStdString();
+        EXPECT_EQ(l.box->isReadOnly(), l.locked) << l.box->objectName().toStdString();
+    }
+    namespace tx = importwizard;
+    EXPECT_EQ(tx::ClockText(0), "");
+    EXPECT_EQ(tx::ClockText(0.0000001f), "00:00");
+    EXPECT_EQ(tx::ClockText(8.5f), "08:30");
+    EXPECT_EQ(tx::ClockText(25.5f), "25:30");
+    EXPECT_EQ(tx::RateText(0), "0.00");
+    EXPECT_EQ(tx::RateText(12.5), "12.50");
+    EXPECT_EQ(tx::RateText(8), "08.00");
+    EXPECT_EQ(tx::RateText(123), "123.00");
+    EXPECT_EQ(tx::HoursText(-10), "-(10:00)");
+    EXPECT_EQ(tx::HoursText(150), "150:00");
+    EXPECT_EQ(tx::DateText(36526), "2000-01-01");
+    EXPECT_EQ(tx::DateText(0), "");
+}
+
+} // namespace
