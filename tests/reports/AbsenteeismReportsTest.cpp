@@ -400,8 +400,9 @@ TEST_P(AbsenteeismCostTest, RecordsAreValuedAtTheEmployeesRateWithEachSectionsTo
             EXPECT_EQ(g.height(r), ReportGrid::kTotalHeight);
         }
         if (g.kind(r) == RowKind::NoRecords) closings << g.text(r, 0);
-        if (g.kind(r) == RowKind::Detail && g.text(r, 0).startsWith("02-Jun"))
+        if (g.kind(r) == RowKind::Detail && g.text(r, 0).startsWith("02-Jun")) {
             EXPECT_EQ(g.cells(r).mid(9), (QStringList{"", "", "", "7", "0", "10.01", "0"}));
+        }
     }
     EXPECT_EQ(closings, (QStringList{
                             "TOTAL VALUE OF THE TIME USED: TOTAL VALUE OF THE TIME USED: = 281.25",
@@ -463,7 +464,9 @@ TEST_P(AbsenteeismCostTest, TheNarrowerScopesTakeTheirNamesFromTheListedEmployee
         EXPECT_TRUE(w->mblnHiddenCatgFound);
         EXPECT_FALSE(w->cmdEMail->isEnabled());
         // The group section always carries its group heading.
-        if (QString(c.command).endsWith("GROUP")) EXPECT_EQ(sections(w->grid()), QStringList{"eclair, Bob <>"});
+        if (QString(c.command).endsWith("GROUP")) {
+            EXPECT_EQ(sections(w->grid()), QStringList{"eclair, Bob <>"});
+        }
     }
 }
 
