@@ -4,6 +4,7 @@
 #include "ListReportFixture.h"
 
 #include "reports/AbsenteeismReports.h"
+#include "reports/CategoryChoice.h"
 #include "reports/ReportTextExport.h"
 
 namespace {
@@ -376,7 +377,11 @@ TEST_P(AbsenteeismCostTest, RecordsAreValuedAtTheEmployeesRateWithEachSectionsTo
     absence(zorro, day2026(6, 14), {{"CategoryID", bank}});
     absence(emond, day2026(6, 14));  // no rate: not listed
     gsngHoursWorkedDaily = 7.5f;
-    answerCategories({"Vacation"});
+    // A time-bank category among the chosen ones (the picker never offers it) is still left out.
+    prompter.answerModal([this](QDialog&) {
+        pickers::WriteCategoryAnswer({{"Vacation", vacation, false}, {"Time claimed", bank, false}});
+        return int(QDialog::Accepted);
+    });
     answerPeriod(first, last);
     const auto w = run("ABSENTEEISM COST GLOBAL");
     ASSERT_FALSE(w->unloaded());
