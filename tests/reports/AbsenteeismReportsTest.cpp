@@ -6,6 +6,7 @@
 #include "reports/AbsenteeismReports.h"
 #include "reports/CategoryChoice.h"
 #include "reports/ReportTextExport.h"
+#include "support/PdfWords.h"
 
 namespace {
 
@@ -251,6 +252,36 @@ TEST_P(AbsenteeismByDateTest, AReadThatKeepsFailingStopsTheReportWithItsError) {
         EXPECT_TRUE(w->unloaded());
         ASSERT_EQ(prompter.messages.size(), 1u);
         EXPECT_EQ(prompter.messages[0].title, "UNABLE TO PROCEED:");
+    }
+}
+
+// Both reports print through the window's button: the report by date as one
+// document with its scope line, the cost report one per section with its total.
+TEST_P(AbsenteeismByDateTest, BothReportsPrintThroughTheWindow) {
+    rate(martin, 37.5);
+    absence(martin, day2026(5, 4));
+    absence(able, day2026(5, 4));
+    for (const char* command : {"ABSENTEEISM REPORT GLOBAL", "ABSENTEEISM COST GLOBAL"}) {
+        SCOPED_TRACE(command);
+        const bool cost = QString(command).contains("COST");
+        answerCategories({"Vacation"});
+        answerPeriod(day2026(5, 1), day2026(5, 31));
+        const auto w = run(command);
+        ASSERT_TRUE(w->cmdPrint->isEnabled());
+        const QString pdf = path(cost ? "cost.pdf" : "bydate.pdf");
+        prompter.answerPrintToPdf(pdf);
+        w->cmdPrint_Click();
+        EXPECT_TRUE(prompter.messages.empty());
+        const auto pages = PdfWords(pdf);
+        ASSERT_FALSE(pages.empty());
+        QStringList words;
+        for (const PdfPage& page : pages)
+            for (const Word& word : page) words << word.text;
+        const QString text = words.join(' ');
+        EXPECT_TRUE(text.contains("Martin, Anne")) << text.toStdString();
+        EXPECT_EQ(text.contains("Able, Eve"), !cost) << text.toStdString();  // no rate: not in the cost report
+        EXPECT_EQ(text.contains("Report scope:"), !cost) << text.toStdString();
+        EXPECT_EQ(text.contains("281.25"), cost) << text.toStdString();
     }
 }
 
