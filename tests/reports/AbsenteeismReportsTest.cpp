@@ -506,6 +506,15 @@ TEST_P(AbsenteeismCostTest, TheNarrowerScopesTakeTheirNamesFromTheListedEmployee
     }
 }
 
+TEST_P(AbsenteeismCostTest, TheChosenCategoriesAreBoundNeverWrittenIntoTheStatement) {
+    pickers::WriteCategoryAnswer({{"Vacation", vacation, false}, {"Sick", sick, false}});
+    QVariantList params;
+    const QString sql = AbsenteeismCostReport(ListScope::Group).records.conditions(params);
+    EXPECT_EQ(params, (QVariantList{vacation, sick}));
+    EXPECT_TRUE(sql.endsWith("IN (?, ?)")) << sql.toStdString();
+    EXPECT_TRUE(sql.contains("TimeBankRelated = 0")) << sql.toStdString();
+}
+
 TEST(AbsenteeismAmounts, TwoDecimalsHalvesAwayFromZeroWithTheRegionalSeparator) {
     FixedEnvironment regional;
     setEnvironment(&regional);
