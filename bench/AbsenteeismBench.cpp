@@ -3,11 +3,10 @@
 // each built into the report window's grid on the database file and on the
 // database server, beside its floor: the one statement that reads the same
 // rows in the report's order. Goal: each report within 1.5 times its floor
-// on each engine, and the whole process under 300 MB (maxRSS_MB). The report
-// by date reads one statement per day and the cost report the scope's
-// records in one statement (the list frame's reading); the other reading of
-// each (the whole period at once, one statement per rated employee) is shown
-// beside it.
+// on each engine, and the whole process under 300 MB (maxRSS_MB). Both
+// reports read their records in one statement (OneStatement, the program's
+// reading); one statement per day and one per rated employee are shown
+// beside them.
 #include "BenchSupport.h"
 
 #include "core/InstallationSettings.h"

@@ -218,9 +218,7 @@ private:
                        Tr("...", " en cours..."));
     }
 
-    QString dayText(qint32 day) const {
-        return environment().systemLocale().toString(dateFromDayNumber(day), QStringLiteral("dd-MMM"));
-    }
+    static QString dayText(qint32 day) { return CachedDayText(day, QStringLiteral("dd-MMM")); }
 
     bool readEachDay() {
         QVariantList params;

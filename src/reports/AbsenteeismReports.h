@@ -11,10 +11,12 @@
 namespace reports {
 
 // How the report by date reads its records: one statement per day of the
-// period, or the whole period in one statement. Both build the same grid.
+// period, or the whole period in one statement. Both build the same grid;
+// a year read day by day took twenty times its floor (no index serves a
+// day alone), so the report reads the whole period at once.
 enum class DayReading { PerDay, WholePeriod };
 
-void RunAbsenteeismByDate(ListReportHost& host, ListScope scope, DayReading reading = DayReading::PerDay);
+void RunAbsenteeismByDate(ListReportHost& host, ListScope scope, DayReading reading = DayReading::WholePeriod);
 
 // The cost report of one scope (its own title) on the list report frame.
 const ListFamily& AbsenteeismCostReport(ListScope scope);
@@ -28,6 +30,10 @@ bool LookForHourlyRate(ListReportHost& host);
 // An amount as "0.00": two decimals, halves away from zero, the regional
 // decimal separator.
 QString AmountText(float amount);
+
+// A day number in a date format of the regional settings; each day's text
+// is made once per format and locale (a year of rows repeats 365 of them).
+QString CachedDayText(qint32 day, const QString& format);
 
 // Registers the ten commands of the two families.
 void RegisterAbsenteeismReports(ReportRegistry& registry);
