@@ -3,10 +3,12 @@
 // each built into the report window's grid on the database file and on the
 // database server, beside its floor: the one statement that reads the same
 // rows in the report's order. Goal: each report within 1.5 times its floor
-// on each engine, and the whole process under 300 MB (maxRSS_MB). Both
-// reports read their records in one statement (OneStatement, the program's
-// reading); one statement per day and one per rated employee are shown
-// beside them.
+// on each engine, and the whole process under 300 MB (maxRSS_MB; the
+// floor's own statement holds every row at once, so reportRSS_MB gives the
+// peak while the report alone is built). The program's readings: the
+// report by date by blocks of up to 31 days (Blocks), the cost report in
+// one statement (OneStatement); one statement per day and one per rated
+// employee are shown beside them.
 #include "BenchSupport.h"
 
 #include "core/InstallationSettings.h"
@@ -160,6 +162,21 @@ double maxRssMB() {
     return double(usage.ru_maxrss) / 1024.0;
 }
 
+// The peak resident size since the last reset (Linux: VmHWM, reset by
+// writing 5 to clear_refs); 0 where it cannot be read.
+void resetPeakRss() {
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly)) refs.write("5");
+}
+
+double peakRssMB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
 enum class Reading { PerUnit, OneStatement };
 
 void BM_Absenteeism(benchmark::State& state, Where where, bool cost, Reading reading) {
@@ -189,6 +206,7 @@ void BM_Absenteeism(benchmark::State& state, Where where, bool cost, Reading rea
             picker.cmdOK_Click();
             return int(QDialog::Accepted);
         });
+        resetPeakRss();
         QElapsedTimer timer;
         timer.start();
         if (cost)
@@ -198,6 +216,7 @@ void BM_Absenteeism(benchmark::State& state, Where where, bool cost, Reading rea
             RunAbsenteeismByDate(window, ListScope::Global,
                                  reading == Reading::PerUnit ? DayReading::PerDay : DayReading::WholePeriod);
         const double ms = double(timer.nsecsElapsed()) / 1e6;
+        const double reportRss = peakRssMB();
         const double floor = floorMs(window.datAbsence.database(), cost, o.g);
         if (!window.mblnReportCompleted) state.SkipWithError("the report did not finish");
         state.counters["ms"] = ms;
@@ -205,6 +224,7 @@ void BM_Absenteeism(benchmark::State& state, Where where, bool cost, Reading rea
         state.counters["xFloor"] = ms / floor;
         state.counters["rows"] = window.grid().rowCount();
         state.counters["maxRSS_MB"] = maxRssMB();
+        state.counters["reportRSS_MB"] = reportRss;
         window.cmdQuit_Click();
     }
     ui::setPrompter(nullptr);
@@ -215,7 +235,7 @@ void BM_Absenteeism(benchmark::State& state, Where where, bool cost, Reading rea
     for (const auto& [where, engine] : {std::pair{Where::File, "File"}, std::pair{Where::Server, "Server"}})
         for (const auto& [cost, name] : {std::pair{false, "ByDate"}, std::pair{true, "Cost"}})
             for (const auto& [reading, how] : {std::pair{Reading::PerUnit, cost ? "PerEmployee" : "PerDay"},
-                                               std::pair{Reading::OneStatement, "OneStatement"}})
+                                               std::pair{Reading::OneStatement, cost ? "OneStatement" : "Blocks"}})
                 benchmark::RegisterBenchmark(
                     (QStringLiteral("BM_Absenteeism/") + name + '/' + engine + '/' + how).toStdString().c_str(),
                     BM_Absenteeism, where, cost, reading)

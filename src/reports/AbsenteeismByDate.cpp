@@ -16,6 +16,8 @@
 #include "ui/DataWindow.h"
 #include "ui/MessageBox.h"
 
+#include <algorithm>
+
 using namespace modCommon;
 
 namespace reports {
@@ -237,20 +239,28 @@ private:
         return true;
     }
 
+    // The period in blocks of at most a month, one statement each: a year's
+    // rows read at once would hold all of them in memory beside the grid.
     bool readWholePeriod() {
         QVariantList params;
         const QString sql = recordSql(true, params);
-        showDay(members_.mlStartDate);
-        ResumeNext err;
-        OpenQueryWithRetry(host_.Data(), err, sql, params);
-        if (err.Number() == dao::errNoCurrentRecord) return true;
-        qint32 shown = members_.mlStartDate;
-        if (err.Number() != 0 || !addRows(err, &shown)) {
-            fail(err);
-            return false;
+        for (qint32 first = members_.mlStartDate; first <= members_.mlEndDate; first += kDaysPerStatement) {
+            params[0] = first;
+            params[1] = std::min(members_.mlEndDate, first + kDaysPerStatement - 1);
+            showDay(first);
+            ResumeNext err;
+            OpenQueryWithRetry(host_.Data(), err, sql, params);
+            if (err.Number() == dao::errNoCurrentRecord) continue;
+            qint32 shown = first;
+            if (err.Number() != 0 || !addRows(err, &shown)) {
+                fail(err);
+                return false;
+            }
         }
         return true;
     }
+
+    static constexpr qint32 kDaysPerStatement = 31;
 
     // The rows of the open result; `shownDay`, where given, follows the
     // records' days in the progress text.

@@ -221,13 +221,15 @@ TEST_P(AbsenteeismByDateTest, PickersCancelSilentlyAndTheReportFlagsHiddenCatego
 }
 
 TEST_P(AbsenteeismByDateTest, BothWaysOfReadingBuildTheSameGrid) {
+    // Days on both sides of the blocks' edges (March 1 + 31 and + 62 days).
     for (const qint32 who : {martin, eclair, doe1, doe2, able})
-        for (const int d : {1, 2, 4}) absence(who, day2026(4, d), {{"StartTime", 8.0 + d}});
-    absence(doe1, day2026(4, 2), {{"CategoryID", sick}, {"StartTime", 7.0}});
+        for (const qint32 d : {day2026(3, 31), day2026(4, 1), day2026(5, 1), day2026(5, 2)})
+            absence(who, d, {{"StartTime", 8.0 + (d % 3)}});
+    absence(doe1, day2026(4, 1), {{"CategoryID", sick}, {"StartTime", 7.0}});
     QStringList grids[2];
     for (const DayReading reading : {DayReading::PerDay, DayReading::WholePeriod}) {
         answerCategories({"Vacation", "Sick"});
-        answerPeriod(day2026(4, 1), day2026(4, 30));
+        answerPeriod(day2026(3, 1), day2026(5, 31));
         auto w = window("ABSENTEEISM REPORT GLOBAL");
         RunAbsenteeismByDate(*w, ListScope::Global, reading);
         EXPECT_TRUE(w->mblnReportCompleted);
@@ -235,7 +237,7 @@ TEST_P(AbsenteeismByDateTest, BothWaysOfReadingBuildTheSameGrid) {
             grids[int(reading)] << dump(w->grid())[r] + " | " + w->grid().cells(r).join("|");
     }
     EXPECT_EQ(grids[0], grids[1]);
-    EXPECT_EQ(grids[0].size(), 18);
+    EXPECT_EQ(grids[0].size(), 23);
 }
 
 // A read that keeps failing stops either report with its error: nothing to print.
