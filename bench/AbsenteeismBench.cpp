@@ -6,9 +6,9 @@
 // on each engine, and the whole process under 300 MB (maxRSS_MB; the
 // floor's own statement holds every row at once, so reportRSS_MB gives the
 // peak while the report alone is built). The program's readings: the
-// report by date by blocks of up to 31 days (Blocks), the cost report in
-// one statement (OneStatement); one statement per day and one per rated
-// employee are shown beside them.
+// report by date by blocks of up to 31 days (Blocks), the cost report one
+// statement per rated employee (PerEmployee); one statement per day and the
+// cost report's records in one statement are shown beside them.
 #include "BenchSupport.h"
 
 #include "core/InstallationSettings.h"
