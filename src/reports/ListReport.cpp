@@ -57,7 +57,8 @@ EmployeeFilter employeeFilter(const ListScopeRow& row, qint32 member, bool engli
 QString employeeListSql(const EmployeeFilter& f, bool english) {
     const QString lang = english ? QStringLiteral("English") : QStringLiteral("French");
     return QStringLiteral("SELECT OrgID, DeptID, GroupID, EmplID, EMail, Org%1Name AS Org, Dept%1Name AS Dept, "
-                          "Group%1Name AS Grp, FamilyName, FirstName, DailyHours, HourlyRate, CanViewComments, CanViewHidden "
+                          "Group%1Name AS Grp, FamilyName, FirstName, DailyHours, HourlyRate, CanViewComments, "
+                          "CanViewHidden "
                           "FROM Employees_List WHERE ")
                .arg(lang) +
            f.where + QStringLiteral(" ORDER BY ") + f.order;
@@ -142,7 +143,8 @@ private:
     // cleared.
     bool readEmployees() {
         const EmployeeFilter filter =
-            employeeFilter(scope_, ScopeMember(scope_.scope, members_), english_, QString(), family_.ratedEmployeesOnly);
+            employeeFilter(scope_, ScopeMember(scope_.scope, members_), english_, QString(),
+                           family_.ratedEmployeesOnly);
         const QString sql = employeeListSql(filter, english_);
         ResumeNext err;
         for (int restarts = 0;; ++restarts) {
