@@ -16,7 +16,7 @@ namespace bench {
 namespace {
 
 // Raised whenever the generated rows change.
-constexpr int kGeneratorVersion = 3;
+constexpr int kGeneratorVersion = 4;
 
 qint32 insert(dao::Database db, const QString& table, const QStringList& columns, const QVariantList& values) {
     QStringList marks;
@@ -123,9 +123,11 @@ GeneratedOrganisation FillOrganisation(dao::Database db, const GeneratorOptions&
         const qint32 dept = g.departments[groupIndex / size_t(o.groupsPerDepartment)];
         const qint32 emp = insert(db, QStringLiteral("Employees"),
                                   {"FiscalYear", "OrganizationID", "DepartmentID", "GroupID", "FamilyName", "FirstName",
-                                   "HoursWorkedDaily", "DeactivatedDate", "LoginID"},
+                                   "HoursWorkedDaily", "DeactivatedDate", "LoginID", "HourlyRate"},
                                   {g.fiscalYear, g.organization, dept, grp, QStringLiteral("Family%1").arg(e, 4, 10, QLatin1Char('0')),
-                                   QStringLiteral("First%1").arg(e), 7.5, 0, QStringLiteral("USER%1").arg(e)});
+                                   QStringLiteral("First%1").arg(e), 7.5, 0, QStringLiteral("USER%1").arg(e),
+                                   // Most employees have an hourly rate; every tenth has none.
+                                   e % 10 == 0 ? 0.0 : 15.0 + double(e % 40) * 0.75});
         g.employees.push_back(emp);
         for (int r = 0; r < o.rowsPerEmployee; ++r) {
             const qint32 date = g.firstDay + int(random() % unsigned(days));

@@ -36,10 +36,12 @@ struct EmployeeFilter {
     QVariantList params;
 };
 
-EmployeeFilter employeeFilter(const ListScopeRow& row, qint32 member, bool english, const QString& table) {
+EmployeeFilter employeeFilter(const ListScopeRow& row, qint32 member, bool english, const QString& table,
+                              bool ratedOnly) {
     EmployeeFilter f;
     f.where = table + QStringLiteral("FiscalYear = ?");
     f.params << giFiscalYear;
+    if (ratedOnly) f.where += QStringLiteral(" AND ") + table + QStringLiteral("HourlyRate > 0");
     if (row.listColumn) {
         f.where += QStringLiteral(" AND ") + table + QLatin1String(row.listColumn) + QStringLiteral(" = ?");
         f.params << member;
@@ -55,7 +57,8 @@ EmployeeFilter employeeFilter(const ListScopeRow& row, qint32 member, bool engli
 QString employeeListSql(const EmployeeFilter& f, bool english) {
     const QString lang = english ? QStringLiteral("English") : QStringLiteral("French");
     return QStringLiteral("SELECT OrgID, DeptID, GroupID, EmplID, EMail, Org%1Name AS Org, Dept%1Name AS Dept, "
-                          "Group%1Name AS Grp, FamilyName, FirstName, DailyHours, CanViewComments, CanViewHidden "
+                          "Group%1Name AS Grp, FamilyName, FirstName, DailyHours, HourlyRate, CanViewComments, "
+                          "CanViewHidden "
                           "FROM Employees_List WHERE ")
                .arg(lang) +
            f.where + QStringLiteral(" ORDER BY ") + f.order;
@@ -97,6 +100,7 @@ public:
             if (ScopeMember(scope_.scope, members_) == 0) return cancel();
             if (!host_.ScopeInReach()) return;
         }
+        if (family_.scopeChecked && !family_.scopeChecked(host_)) return;
         if (family_.asksCategories) {
             ask(gblnSelectCategories);
             if (gsSelectedCategories.isEmpty() || pickers::SelectedCategoryIds().empty()) return cancel();
@@ -139,7 +143,8 @@ private:
     // cleared.
     bool readEmployees() {
         const EmployeeFilter filter =
-            employeeFilter(scope_, ScopeMember(scope_.scope, members_), english_, QString());
+            employeeFilter(scope_, ScopeMember(scope_.scope, members_), english_, QString(),
+                           family_.ratedEmployeesOnly);
         const QString sql = employeeListSql(filter, english_);
         ResumeNext err;
         for (int restarts = 0;; ++restarts) {
@@ -183,6 +188,7 @@ private:
         s.department = text("Dept");
         s.departmentId = number("DeptID");
         s.dailyHours = float(rs.Fields(QStringLiteral("DailyHours")).toDouble());
+        s.hourlyRate = float(rs.Fields(QStringLiteral("HourlyRate")).toDouble());
         s.group = text("Grp");
         s.groupId = number("GroupID");
         s.employee = text("FamilyName") + QStringLiteral(", ") + text("FirstName");
@@ -240,7 +246,7 @@ private:
         EmployeeFilter filter;
         if (wholeScope) {
             filter = employeeFilter(scope_, ScopeMember(scope_.scope, members_), english_,
-                                    QStringLiteral("Employees_List."));
+                                    QStringLiteral("Employees_List."), family_.ratedEmployeesOnly);
             sql += QStringLiteral("Employees_List.EmplID AS SectionEmployee, ") + q.columns +
                    QStringLiteral(" FROM Employees_List INNER JOIN Attendance ON Attendance.EmployeeID = "
                                   "Employees_List.EmplID") +

@@ -112,6 +112,7 @@ struct EmployeeSlot {
     QString eMail;
     qint32 departmentId = 0, groupId = 0, employeeId = 0;
     float dailyHours = 0;
+    float hourlyRate = 0;
     int canViewHidden = 0, canViewComments = 0;
 };
 
@@ -160,6 +161,10 @@ struct ListFamily {
     const char* frenchOrganizationLabel = nullptr;
     bool asksCategories = false;   // the category step before the period
     bool keepsComments = false;    // may-view-comments kept and its flag set
+    bool ratedEmployeesOnly = false;  // only employees whose cached hourly rate is above 0
+    // Run once the scope is known and within reach, before the category
+    // step; false when it refused the report (cancelled, its message shown).
+    std::function<bool(ListReportHost& host)> scopeChecked;
     RecordQuery records;
     // The detail row of the current record: the sixteen cells joined by TAB;
     // it may set the run's flags and add to the section's total.

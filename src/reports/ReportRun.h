@@ -24,6 +24,10 @@ struct ReportRun {
     int miCommentColumn = 0;
     bool mblnSomeCannotViewHidden = false;
     bool mblnSomeCannotViewComments = false;
+    // The grid's last row of an absenteeism report by date that listed a
+    // record (0: none); sectioned reports get it from the window.
+    qint32 mlLastSectionRow = 0;
+    qint32 mlRatedEmployees = 0;  // the cost report's scope: employees with an hourly rate
 };
 
 }  // namespace reports

@@ -58,7 +58,8 @@ QByteArray reportTextExport(const ReportGrid& grid, const ReportHeadings& h, boo
         heading << grid.text(0, c);
     appendLine(out, heading);
 
-    Section section{QString(), kBlanks, kBlanks, kBlanks};
+    // Rows before any heading (the absenteeism report by date) carry empty section fields.
+    Section section;
     const int sections = progress ? SectionCount(grid) : 0;
     int reached = 0;
     for (int r = 1; r < grid.rowCount(); ++r) {

@@ -1,6 +1,7 @@
 #include "reports/frmReports.h"
 
 #include "core/Rights.h"
+#include "reports/AbsenteeismReports.h"
 #include "core/modCommon.h"
 #include "reports/CriteriaLists.h"
 #include "reports/ReportGridView.h"
@@ -258,7 +259,7 @@ void frmReports::ResetVariables() {
     mlEmployeesInReport = mlEmployeesWithEMail = 0;
     mblnCommentColumn = mblnSomeCannotViewHidden = mblnSomeCannotViewComments = false;
     miCommentColumn = 0;
-    mlRateCount = 0;
+    mlRatedEmployees = 0;
     mlLastSectionRow = 0;
     mblnPrintComments = true;
     msEMailEmployee.clear();
@@ -353,6 +354,7 @@ ReportRegistry& reportMethods() {
     static ReportRegistry registry = [] {
         ReportRegistry built;
         RegisterListReports(built);
+        RegisterAbsenteeismReports(built);
         return built;
     }();
     return registry;

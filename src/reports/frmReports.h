@@ -52,10 +52,6 @@ public:
     qint32 mlCategory = 0;
     QString msMessage;
 
-    // Working values beside those the report methods share (ReportRun).
-    qint32 mlLastSectionRow = 0;
-    qint32 mlRateCount = 0;  // employees of an absenteeism cost scope with an hourly rate
-
     // The comment choice of the last print (the walk keeps its own state).
     bool mblnPrintComments = true;
 

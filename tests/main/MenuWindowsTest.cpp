@@ -134,7 +134,9 @@ TEST_P(MenuWindowsTest, AnItemWhoseWindowIsNotWiredIsDisabled) {
         {"importEmployee", [](H& h) { h.importEmployee = {}; }, {"mnuSpecialImportEmployee"}},
         {"exportEmployee", [](H& h) { h.exportEmployee = {}; }, {"mnuSpecialExportEmployee"}},
         {"batchUpdates", [](H& h) { h.batchUpdates = {}; }, {"mnuSpecialBatchUpdates"}},
-        {"reports", [](H& h) { h.reports = {}; }, {"mnuReportsCancelled_Global", "mnuReportsCancelled_Indiv"}},
+        {"reports", [](H& h) { h.reports = {}; },
+         {"mnuReportsCancelled_Global", "mnuReportsCancelled_Indiv", "mnuReportsAbsenteeismByDate_Org",
+          "mnuReportsAbsenteeismCost_Global", "mnuReportsAbsenteeismCost_Indiv"}},
         {"employees", [](H& h) { h.employees = {}; }, {"mnuFileEmployees"}},
         {"webAccess", [](H& h) { h.webAccess = {}; }, {"mnuHelpTutorial", "mnuHelpAdmin_CreateFY"}},
     };

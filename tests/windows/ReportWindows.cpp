@@ -15,6 +15,7 @@ TALLYRA_WINDOW(frmReports, [](WindowSetting&) {
 #include "ui/MessageBox.h"
 
 #include <QLabel>
+#include <QLineEdit>
 
 // The header of a finished list report, one state per scope label (and the
 // submitted requests list's own organisation label).
@@ -44,6 +45,18 @@ TALLYRA_WINDOW("frmReports, submitted requests list, ORGANIZATION", [](WindowSet
     auto window = std::make_unique<frmReports>();
     window->Form_Load();
     listReportHeader(*window, modCommon::Tr("Organization (Division):", "Organisation (Division):"));
+    return window;
+});
+
+// The absenteeism reports' header with their longest title and scope text.
+TALLYRA_WINDOW("frmReports, absenteeism cost report, ORGANIZATION", [](WindowSetting&) {
+    auto window = std::make_unique<frmReports>();
+    window->Form_Load();
+    listReportHeader(*window, modCommon::Tr("Organization:", "Organisation:"));
+    window->txtReportTitle->setText(modCommon::Tr("Absenteeism cost report for a specific group",
+                                                  "Rapport des coûts de l'absentéisme par ORGANISATION (division)"));
+    window->txtReportScope->setText(modCommon::Tr("All organizations, departments, groups and employees",
+                                                  "Toutes les organisations, tous les départements, groupes et employés"));
     return window;
 });
 

@@ -1,0 +1,317 @@
+// The absenteeism report by date (Report_Absenteeism_Global, _Org, _Dept,
+// _Group, _Indiv): day by day over the chosen period, the effective records
+// (neither cancelled nor pending) of the chosen categories, one row each,
+// within a day by organisation, department, group and person. No sections:
+// the rows follow the header directly. The scope filters the record's own
+// unit columns (the units it was written under), while the names shown come
+// from the employee's row of the cache, so an employee without a cache row
+// (a deactivated one) is never listed.
+#include "core/Environment.h"
+#include "core/modCommon.h"
+#include "db/Dao.h"
+#include "reports/AbsenteeismReports.h"
+#include "reports/CategoryChoice.h"
+#include "reports/PickerCallers.h"
+#include "reports/ReportRun.h"
+#include "ui/DataWindow.h"
+#include "ui/MessageBox.h"
+
+#include <algorithm>
+
+using namespace modCommon;
+
+namespace reports {
+
+namespace {
+
+struct ByDateScope {
+    const char* filter;  // the record's own column, bound to the member
+    const char* titleEnglish;
+    const char* titleFrench;
+    const char* labelEnglish;
+    const char* labelFrench;
+};
+
+const ByDateScope& byDateScope(ListScope scope) {
+    static const ByDateScope kByDateScopes[] = {
+        {nullptr, "Absenteeism report", "Rapport d'absentéisme", "Report scope:", "Portée du rapport:"},
+        {"Attendance.OrganizationID", "Organizational Absenteeism Report", "Rapport d'absentéisme par organisation",
+         "Organization:", "Organisation:"},
+        {"Attendance.DepartmentID", "Departmental Absenteeism Report", "Rapport d'absentéisme départemental",
+         "Department:", "Département:"},
+        {"Attendance.GroupID", "Group Absenteeism Report", "Rapport d'absentéisme par groupe", "Group:", "Groupe:"},
+        {"Attendance.EmployeeID", "Individual Absenteeism Report", "Rapport d'absentéisme individuel", "Employee:",
+         "Employé(e):"},
+    };
+    return kByDateScopes[int(scope)];
+}
+
+const ListColumn kByDateColumns[] = {
+    {"Date", "Date", 7, CellAlign::LeftCentre},
+    {"Organization", "Organisation", 12, CellAlign::LeftCentre},
+    {"Department", "Département", 12, CellAlign::LeftCentre},
+    {"Group", "Groupe", 12, CellAlign::LeftCentre},
+    {"Person absent", "Personne absente", 12, CellAlign::LeftCentre},
+    {"Category", "Catégorie", 12, CellAlign::LeftCentre},
+    {"Start time", "Début", 5.5, CellAlign::CentreBottom},
+    {"End time", "Fin", 5.5, CellAlign::CentreBottom},
+    {"Duration", "Durée", 7, CellAlign::CentreBottom},
+};
+
+class ByDateRun {
+public:
+    ByDateRun(ListReportHost& host, ListScope scope, DayReading reading)
+        : host_(host), scope_(scope), texts_(byDateScope(scope)), reading_(reading), run_(host.Run()),
+          members_(host.Members()), english_(gblnEnglish == -1) {}
+
+    void operator()() {
+        run_.mblnBuildingReport = true;
+        const ListScopeRow& row = listScope(scope_);
+        // The window's scope check comes before anything is read.
+        const bool knownOnEntry = !row.pickerFlag || ScopeMember(scope_, members_) != 0;
+        if (knownOnEntry && !host_.ScopeInReach()) return;
+        if (!host_.ReportPreparation()) return;
+        if (!knownOnEntry) {
+            ask(*row.pickerFlag);
+            if (ScopeMember(scope_, members_) == 0) return cancel();
+            if (!host_.ScopeInReach()) return;
+        }
+        ask(gblnSelectCategories);
+        if (gsSelectedCategories.isEmpty() || pickers::SelectedCategoryIds().empty()) return cancel();
+        host_.AskPeriod();
+        if (members_.mlStartDate == 0) return cancel();
+        QString scopeName;
+        if (!readScopeText(scopeName)) return;
+        writeHeadings(scopeName);
+        QVector<ReportColumn> columns;
+        for (const ListColumn& c : kByDateColumns)
+            columns.push_back({english_ ? QString::fromUtf8(c.english) : QString::fromUtf8(c.french), c.factor,
+                               c.align});
+        host_.Grid().setHeader(columns, host_.XWidth());
+        const bool read = reading_ == DayReading::PerDay ? readEachDay() : readWholePeriod();
+        if (!read) return;
+        run_.mblnReportCompleted = true;
+        host_.Progress(QString());
+        run_.mblnBuildingReport = false;
+        if (listed_ > 0) run_.mlLastSectionRow = host_.Grid().rowCount() - 1;
+    }
+
+private:
+    void ask(qint16& flag) {
+        flag = -1;
+        struct Clear {
+            qint16& flag;
+            ~Clear() { flag = 0; }
+        } clear{flag};
+        host_.AskCriteria();
+    }
+
+    void cancel() { run_.mblnReportCancelled = true; }
+
+    void fail(const ResumeNext& err) {
+        host_.Progress(QString());
+        host_.ShowFailure(err.Text());
+    }
+
+    // The picker's name, or, for a member the menu preset, the unit's or
+    // employee's name in the current language read now.
+    bool readScopeText(QString& text) {
+        const QString lang = english_ ? QStringLiteral("English") : QStringLiteral("French");
+        QString picked, sql;
+        switch (scope_) {
+        case ListScope::Global:
+            text = Tr("All organizations, departments, groups and employees",
+                      "Toutes les organisations, tous les départements, groupes et employés");
+            return true;
+        case ListScope::Organization:
+            picked = members_.msOrganization;
+            sql = QStringLiteral("SELECT Organization%1Name AS Name FROM Organizations WHERE RecordID = ?").arg(lang);
+            break;
+        case ListScope::Department:
+            picked = members_.msDepartment;
+            sql = QStringLiteral("SELECT Department%1Name AS Name FROM Departments WHERE RecordID = ?").arg(lang);
+            break;
+        case ListScope::Group:
+            picked = members_.msGroup;
+            sql = QStringLiteral("SELECT Group%1Name AS Name FROM Groups WHERE RecordID = ?").arg(lang);
+            break;
+        case ListScope::Employee:
+            picked = members_.msEmployee;
+            sql = QStringLiteral("SELECT FamilyName, FirstName FROM Employees WHERE RecordID = ?");
+            break;
+        }
+        if (!picked.isEmpty()) {
+            text = picked;
+            return true;
+        }
+        ResumeNext err;
+        OpenQueryWithRetry(host_.Data(), err, sql, {ScopeMember(scope_, members_)});
+        if (err.Number() == dao::errNoCurrentRecord) return true;  // no such row: no name
+        if (err.Number() == 0) {
+            const dao::Recordset& rs = host_.Data().datAbsence.recordset();
+            err.Step([&] {
+                text = scope_ == ListScope::Employee
+                           ? rs.Fields(QStringLiteral("FamilyName")).toString().trimmed() + QStringLiteral(", ") +
+                                 rs.Fields(QStringLiteral("FirstName")).toString().trimmed()
+                           : rs.Fields(QStringLiteral("Name")).toString().trimmed();
+            });
+        }
+        if (err.Number() == 0) return true;
+        fail(err);
+        return false;
+    }
+
+    void writeHeadings(const QString& scopeName) {
+        const QLocale locale = environment().systemLocale();
+        auto day = [&locale](qint32 d) {
+            return locale.toString(dateFromDayNumber(d), QStringLiteral("ddd dd-MMM-yyyy"));
+        };
+        ReportHeadings h;
+        h.titleLabel = Tr("Report name:", "Nom du rapport:");
+        h.title = Tr(texts_.titleEnglish, texts_.titleFrench);
+        h.subtitleLabel = Tr("Period covered:", "Période couverte:");
+        h.subtitle = Tr("From ", "Du ") + day(members_.mlStartDate) + Tr(" to ", " au ") + day(members_.mlEndDate);
+        h.scopeLabel = Tr(texts_.labelEnglish, texts_.labelFrench);
+        h.scope = scopeName;
+        host_.WriteHeadings(h);
+    }
+
+    // The statement of one day ("RecordDate = ?") or of the period; every
+    // value bound. Names sort with the locale collation, the record id last.
+    QString recordSql(bool wholePeriod, QVariantList& params) const {
+        const QString lang = english_ ? QStringLiteral("English") : QStringLiteral("French");
+        QString sql =
+            QStringLiteral("SELECT Attendance.RecordDate, Attendance.StartTime, Attendance.EndTime, "
+                           "Attendance.TotalDuration, Categories.Restricted, Employees_List.Org%1Name AS Org, "
+                           "Employees_List.Dept%1Name AS Dept, Employees_List.Group%1Name AS Grp, "
+                           "Employees_List.FamilyName, Employees_List.FirstName, Categories.Category%1Name AS Catg "
+                           "FROM Attendance INNER JOIN Employees_List ON Attendance.EmployeeID = Employees_List.EmplID "
+                           "INNER JOIN Categories ON Attendance.CategoryID = Categories.RecordID WHERE ")
+                .arg(lang);
+        if (wholePeriod) {
+            sql += QStringLiteral("Attendance.RecordDate BETWEEN ? AND ?");
+            params << members_.mlStartDate << members_.mlEndDate;
+        } else {
+            sql += QStringLiteral("Attendance.RecordDate = ?");
+            params << members_.mlStartDate;
+        }
+        if (texts_.filter) {
+            sql += QStringLiteral(" AND ") + QLatin1String(texts_.filter) + QStringLiteral(" = ?");
+            params << ScopeMember(scope_, members_);
+        }
+        QStringList marks;
+        for (const qint32 id : pickers::SelectedCategoryIds()) {
+            marks << QStringLiteral("?");
+            params << id;
+        }
+        sql += QStringLiteral(" AND Attendance.CancelledDate = 0 AND Attendance.Submitted = 0 AND "
+                              "Attendance.CategoryID IN (") +
+               marks.join(QStringLiteral(", ")) + QStringLiteral(") ORDER BY ");
+        if (wholePeriod) sql += QStringLiteral("Attendance.RecordDate, ");
+        sql += QStringLiteral("Employees_List.Org%1Name COLLATE LOCALE, Employees_List.Dept%1Name COLLATE LOCALE, "
+                              "Employees_List.Group%1Name COLLATE LOCALE, Employees_List.FamilyName COLLATE LOCALE, "
+                              "Employees_List.FirstName COLLATE LOCALE, Attendance.RecordID")
+                   .arg(lang);
+        return sql;
+    }
+
+    void showDay(qint32 day) {
+        host_.Progress(Tr("Processing records on ", "Compilation des absences du ") + dayText(day) +
+                       Tr("...", " en cours..."));
+    }
+
+    static QString dayText(qint32 day) { return CachedDayText(day, QStringLiteral("dd-MMM")); }
+
+    bool readEachDay() {
+        QVariantList params;
+        const QString sql = recordSql(false, params);
+        for (qint32 day = members_.mlStartDate; day <= members_.mlEndDate; ++day) {
+            showDay(day);
+            params[0] = day;
+            ResumeNext err;
+            OpenQueryWithRetry(host_.Data(), err, sql, params);
+            if (err.Number() == dao::errNoCurrentRecord) continue;
+            if (err.Number() != 0 || !addRows(err, nullptr)) {
+                fail(err);
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // The period in blocks of at most a month, one statement each: a year's
+    // rows read at once would hold all of them in memory beside the grid.
+    bool readWholePeriod() {
+        QVariantList params;
+        const QString sql = recordSql(true, params);
+        for (qint32 first = members_.mlStartDate; first <= members_.mlEndDate; first += kDaysPerStatement) {
+            params[0] = first;
+            params[1] = std::min(members_.mlEndDate, first + kDaysPerStatement - 1);
+            showDay(first);
+            ResumeNext err;
+            OpenQueryWithRetry(host_.Data(), err, sql, params);
+            if (err.Number() == dao::errNoCurrentRecord) continue;
+            qint32 shown = first;
+            if (err.Number() != 0 || !addRows(err, &shown)) {
+                fail(err);
+                return false;
+            }
+        }
+        return true;
+    }
+
+    static constexpr qint32 kDaysPerStatement = 31;
+
+    // The rows of the open result; `shownDay`, where given, follows the
+    // records' days in the progress text.
+    bool addRows(ResumeNext& err, qint32* shownDay) {
+        dao::Recordset& rs = host_.Data().datAbsence.recordset();
+        for (;;) {
+            bool atEnd = true;
+            if (!err.Step([&] { atEnd = rs.isEOF(); })) return false;
+            if (atEnd) return true;
+            QString row;
+            if (!err.Step([&] { row = detailRow(rs, shownDay); })) return false;
+            host_.Grid().addDetailRow(row);
+            ++listed_;
+            if (!err.Step([&] { rs.MoveNext(); })) return false;
+        }
+    }
+
+    QString detailRow(const dao::Recordset& rs, qint32* shownDay) {
+        auto field = [&rs](const char* name) { return rs.Fields(QLatin1String(name)).Value(); };
+        const qint32 day = field("RecordDate").toInt();
+        if (shownDay && day != *shownDay) {
+            *shownDay = day;
+            showDay(day);
+        }
+        if (field("Restricted").toInt() == 1) members_.mblnHiddenCatgFound = true;
+        const QStringList cells{dayText(day),
+                                field("Org").toString(),
+                                field("Dept").toString(),
+                                field("Grp").toString(),
+                                field("FamilyName").toString() + QStringLiteral(", ") + field("FirstName").toString(),
+                                field("Catg").toString(),
+                                HoursText(field("StartTime").toDouble()),
+                                HoursText(field("EndTime").toDouble()),
+                                HoursText(field("TotalDuration").toDouble())};
+        return cells.join(QLatin1Char('\t'));
+    }
+
+    ListReportHost& host_;
+    ListScope scope_;
+    const ByDateScope& texts_;
+    DayReading reading_;
+    ReportRun& run_;
+    pickers::ReportMembers& members_;
+    bool english_;
+    int listed_ = 0;
+};
+
+}  // namespace
+
+void RunAbsenteeismByDate(ListReportHost& host, ListScope scope, DayReading reading) {
+    ByDateRun(host, scope, reading)();
+}
+
+}  // namespace reports
