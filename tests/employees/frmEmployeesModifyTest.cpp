@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 
 using namespace modCommon;
@@ -328,6 +329,37 @@ TEST_P(frmEmployeesLostConnectionTest, ASaveWhileTheDatabaseIsGoneKeepsWhatWasTy
     save();
     EXPECT_EQ(titles().last(), "OPERATION COMPLETED:");
     EXPECT_EQ(column(ann, "Country").toString(), "France");
+}
+
+// Opened from the menu while the database is away: the window says the
+// database cannot be reached and where, stays shut, and the program goes
+// on; once the database is back the same command opens it with its lists.
+TEST_P(frmEmployeesLostConnectionTest, OpeningWhileTheDatabaseIsGoneSaysSoAndOpensOnceItIsBack) {
+    LostDatabase database(engine(), path("Data"));
+    database.goAway();
+    prompter.messages.clear();
+    prompter.modalForms.clear();
+    // The window's own read or the event guard tells it, as the engine fails.
+    EXPECT_NO_THROW(RunGuarded([&] {
+        employees::ShowEmployeesWindow(nullptr);
+        return true;
+    }));
+    database.comeBack();
+    EXPECT_TRUE(prompter.modalForms.empty());
+    ASSERT_FALSE(prompter.messages.empty());
+    const QString said = prompter.messages.back().text;
+    EXPECT_TRUE(said.contains("the database cannot be reached") && said.contains(database.address()))
+        << said.toStdString();
+
+    prompter.messages.clear();
+    prompter.answerModal([](QDialog& dialog) {
+        auto& opened = static_cast<frmEmployees&>(dialog);
+        EXPECT_GT(opened.lstOrganizations->count(), 0);
+        return 0;
+    });
+    employees::ShowEmployeesWindow(nullptr);
+    EXPECT_EQ(prompter.modalForms.size(), 1u);
+    EXPECT_TRUE(prompter.messages.empty()) << prompter.messages.back().text.toStdString();
 }
 
 TALLYRA_ON_BOTH_ENGINES(frmEmployeesLostConnectionTest);

@@ -7,6 +7,7 @@
 #include "core/AdministratorAtWork.h"
 #include "core/Environment.h"
 #include "structure/frmCategories.h"
+#include "structure/frmDepartments.h"
 #include "structure/frmEntitlements.h"
 #include "structure/frmHolidays.h"
 #include "structure/frmOrganizations.h"
@@ -44,6 +45,7 @@ protected:
         CategoryFixture::SetUp();
         if (IsSkipped()) return;
         giAccessToOrganizationsModule = 1;
+        giAccessToDepartmentsModule = 1;
         giAccessToCategoriesModule = 1;
         giAccessToEntitlementsModule = 1;
         // The holidays are the administrator's; he keeps the other lists too.
@@ -73,6 +75,25 @@ std::shared_ptr<QWidget> typedOrganization() {
     w->txtCity->setText("Ottawa");
     w->txtState->setText("Ontario");
     w->txtCountry->setText("Canada");
+    return w;
+}
+
+// The organisation the department window offers.
+void addSaveTestOrganization(dao::Database db, qint16 year) {
+    db.Execute("INSERT INTO Organizations (FiscalYear, OrganizationEnglishName, OrganizationFrenchName, Active) "
+               "VALUES (?, 'Head office', 'Siège', 1)",
+               {year});
+}
+
+// A department under the year's first organisation.
+std::shared_ptr<QWidget> typedDepartment() {
+    auto w = std::make_shared<frmDepartments>();
+    if (!w->Open()) return nullptr;
+    w->cmdAdd_Click();
+    if (w->lstOrganizations->count() == 0) return nullptr;
+    w->lstOrganizations->setCurrentRow(0);
+    w->txtEnglishName->setText("Purchasing");
+    w->txtFrenchName->setText("Achats");
     return w;
 }
 
@@ -139,6 +160,9 @@ std::vector<SaveCase> saveCases() {
         {"organisation added", typedOrganization, [](QWidget& w) { as<frmOrganizations>(w).cmdAdd_Click(); },
          [](QWidget& w) { return as<frmOrganizations>(w).txtEnglishName->text(); }, "Bureau",
          "Organizations WHERE OrganizationEnglishName = 'Bureau'"},
+        {"department added", typedDepartment, [](QWidget& w) { as<frmDepartments>(w).cmdAdd_Click(); },
+         [](QWidget& w) { return as<frmDepartments>(w).txtEnglishName->text(); }, "Purchasing",
+         "Departments WHERE DepartmentEnglishName = 'Purchasing'"},
         {"category added", [] { return typedCategory({}); },
          [](QWidget& w) { as<frmCategories>(w).cmdAdd_Click(); },
          [](QWidget& w) { return as<frmCategories>(w).txtEnglishName->text(); }, "Courses",
@@ -159,6 +183,7 @@ std::vector<SaveCase> saveCases() {
 TEST_P(BusySaveTest, ASaveWhileAnotherWorkstationHoldsTheDatabaseKeepsTheEntry) {
     addCategory("Training");
     addEntitlement(addCategory("Vacation"), addEmployee("Ann", addDepartment("Sales")), 70);
+    addSaveTestOrganization(db, year);
     for (const SaveCase& c : saveCases()) {
         SCOPED_TRACE(c.name);
         std::shared_ptr<QWidget> window = c.openAndType();
@@ -228,6 +253,7 @@ protected:
         CategoryFixture::SetUp();
         if (IsSkipped()) return;
         giAccessToOrganizationsModule = 1;
+        giAccessToDepartmentsModule = 1;
         giAccessToCategoriesModule = 1;
         giAccessToEntitlementsModule = 1;
         // The holidays are the administrator's; he keeps the other lists too.
@@ -251,6 +277,7 @@ TEST_P(LostConnectionSaveTest, ASaveWhileTheDatabaseIsGoneKeepsTheEntryAndWorksO
         db = openMain(ws);
         addCategory("Training");
         addEntitlement(addCategory("Vacation"), addEmployee("Ann", addDepartment("Sales")), 70);
+        addSaveTestOrganization(db, year);
         ws.Close();
     }
     LostDatabase database(engine(), path(QStringLiteral("Data")));

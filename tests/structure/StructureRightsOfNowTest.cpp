@@ -8,6 +8,7 @@
 #include "structure/EntitlementEditorData.h"
 #include "structure/HolidayStore.h"
 #include "structure/UnitAccess.h"
+#include "structure/UnitStore.h"
 
 #include <functional>
 
@@ -116,6 +117,71 @@ TEST_P(StructureRightsOfNowTest, AnEntitlementSaveTakesTheUsersReachAsItStandsNo
         [&] { entitlements::SaveEntitlements(db, ann, year, {{row, 0, 80, 0, stored[0].stored}}, "CLERK", 46000); },
         "update employee annual entitlements"));
     EXPECT_EQ(value("SELECT AnnualEntitlement FROM Entitlements WHERE RecordID = ?", {row}).toDouble(), 70.0);
+}
+
+// The organisations, departments and groups likewise: each write of a unit
+// asks the acting user's row again, and a refused one leaves no row.
+TEST_P(StructureRightsOfNowTest, AUnitWriteOfAWithdrawnUserIsRefusedAndWritesNothing) {
+    const qint32 head = qint32(insert("INSERT INTO Organizations (FiscalYear, OrganizationEnglishName, "
+                                      "OrganizationFrenchName, Active) VALUES (?, 'Head', 'Siège', 1)",
+                                      {year}));
+    const qint32 sales = addDepartment("Sales", 1, qint16(head));
+    addCategory("Vacation");
+    const structure::WriteContext ctx{year, QStringLiteral("CLERK"), 46000};
+    struct UnitWrite {
+        const char* name;
+        const char* right;  // the module column the write needs
+        const char* refusal;
+        std::function<void()> run;
+    };
+    const UnitWrite writes[] = {
+        {"organisation added", "AccessToOrganizationsModule", "update the list of organizations",
+         [&] {
+             structure::OrganizationFields f;
+             f.englishName = f.frenchName = QStringLiteral("Branch");
+             f.addressLine1 = QStringLiteral("1 Main St");
+             f.city = QStringLiteral("Ottawa");
+             structure::AddOrganization(db, f, ctx);
+         }},
+        {"department added", "AccessToDepartmentsModule", "update the list of departments",
+         [&] { structure::AddDepartment(db, head, QStringLiteral("Support"), QStringLiteral("Soutien"), ctx); }},
+        {"group added", "AccessToGroupsModule", "update the list of groups",
+         [&] { structure::AddGroup(db, sales, QStringLiteral("North"), QStringLiteral("Nord"), ctx); }},
+    };
+    struct Withdrawal {
+        const char* name;
+        const char* set;  // run by the administrator's workstation; empty: nothing withdrawn
+    };
+    const Withdrawal withdrawals[] = {
+        {"nothing withdrawn", ""},
+        {"deactivated", "DeactivatedDate = 45700"},
+        {"module right taken away", "%1 = 0"},
+        {"login name given to another", "LoginID = 'OTHER'"},
+    };
+    const auto units = [&] {
+        return count("Organizations") * 10000 + count("Departments") * 100 + count("Groups") +
+               count("CategoriesDepartments") * 1000000;
+    };
+    for (const UnitWrite& w : writes) {
+        for (const Withdrawal& o : withdrawals) {
+            SCOPED_TRACE(std::string(w.name) + ", " + o.name);
+            gsUserName = QStringLiteral("CLERK");
+            giAccessToOrganizationsModule = giAccessToDepartmentsModule = giAccessToGroupsModule = 1;
+            storeSession();
+            const bool withdrawn = *o.set != '\0';
+            if (withdrawn) {
+                QString set = QString::fromLatin1(o.set);
+                set.replace(QStringLiteral("%1"), QLatin1String(w.right));
+                onMain(QStringLiteral("UPDATE Employees SET ") + set + QStringLiteral(" WHERE RecordID = ?"),
+                       {glUserID});
+            }
+            const int before = units();
+            EXPECT_EQ(refused(w.run, QString::fromLatin1(w.refusal)), withdrawn);
+            EXPECT_EQ(units() != before, !withdrawn);
+            db.Execute("DELETE FROM Employees WHERE RecordID = ?", {glUserID});
+            glUserID = 0;
+        }
+    }
 }
 
 TALLYRA_ON_BOTH_ENGINES(StructureRightsOfNowTest);

@@ -1,0 +1,98 @@
+// Attendance is written with the rights of now: a user whom the
+// administrator deactivated, stripped of the right or whose login name he
+// gave to another on his own workstation is refused at the next create,
+// modification or removal, and nothing of it is written.
+#include "AttendanceFixture.h"
+
+#include "attendance/AttendanceWriter.h"
+#include "attendance/RecordRemoval.h"
+#include "core/RightsNow.h"
+
+#include <functional>
+
+using namespace modCommon;
+
+namespace {
+
+class AttendanceRightsOfNowTest : public AttendanceTest {
+protected:
+    attendance::RecordValues values(float total) const {
+        attendance::RecordValues v;
+        v.fiscalYear = 1;
+        v.employee = qint32(ann);
+        v.organization = qint16(org);
+        v.department = qint32(dept);
+        v.group = qint32(group);
+        v.category = qint32(sick);
+        v.duration = v.total = total;
+        v.userName = QStringLiteral("ULA");
+        v.today = day(2004, 3, 1);
+        return v;
+    }
+    // Everything a write of these three could touch.
+    QList<QVariantMap> attendanceState() {
+        auto state = rows("Attendance", {"RecordID", "TotalDuration", "ModifiedBy", "CancelledDate", "CancelledBy"});
+        state << rows("Attendance_Modifications", {"RecordID"});
+        return state;
+    }
+};
+
+TEST_P(AttendanceRightsOfNowTest, AWithdrawnUserIsRefusedAtHisNextWriteAndNothingIsWritten) {
+    struct Write {
+        const char* name;
+        const char* right;  // the column the write needs
+        std::function<void(qint32 record)> run;
+    };
+    const Write writes[] = {
+        {"create", "GlobalLevelCreate",
+         [&](qint32) { attendance::WriteNewRecords(gdbDatabase, values(8), {day(2004, 3, 2)}); }},
+        {"modify", "GlobalLevelModify", [&](qint32 record) { attendance::ModifyRecord(gdbDatabase, record, values(4)); }},
+        {"remove", "GlobalLevelModify",
+         [&](qint32 record) {
+             const auto done = attendance::CancelRecords(gdbDatabase, {record}, qint32(ann), false, qint32(user), "ULA",
+                                                         day(2004, 3, 1));
+             EXPECT_EQ(done.cancelled.size(), 1u);
+         }},
+    };
+    struct Withdrawal {
+        const char* name;
+        const char* set;  // run by the administrator's workstation; empty: nothing withdrawn
+    };
+    const Withdrawal withdrawals[] = {
+        {"nothing withdrawn", ""},
+        {"deactivated", "DeactivatedDate = 38000"},
+        {"right taken away", "%1 = 0"},
+        {"login name given to another", "LoginID = 'OTHER'"},
+    };
+    for (const Write& w : writes) {
+        for (const Withdrawal& o : withdrawals) {
+            SCOPED_TRACE(std::string(w.name) + ", " + o.name);
+            grant("Global");  // the user's row as at his login
+            const qint32 record = qint32(insert("Attendance", {{"FiscalYear", 1}, {"EmployeeID", ann},
+                                                               {"CategoryID", sick}, {"RecordDate", day(2004, 3, 1)},
+                                                               {"Duration", 8.0}, {"TotalDuration", 8.0}}));
+            const bool withdrawn = *o.set != '\0';
+            if (withdrawn) {
+                QString set = QString::fromLatin1(o.set);
+                set.replace(QStringLiteral("%1"), QLatin1String(w.right));
+                onMain(QStringLiteral("UPDATE Employees SET ") + set + QStringLiteral(" WHERE RecordID = ?"), {user});
+            }
+            const auto before = attendanceState();
+            try {
+                w.run(record);
+                EXPECT_FALSE(withdrawn) << "written";
+                EXPECT_NE(attendanceState(), before);
+            } catch (const dao::DaoError& e) {
+                EXPECT_TRUE(withdrawn) << e.text().toStdString();
+                EXPECT_EQ(e.number(), rights::errNoLongerAllowed);
+                EXPECT_EQ(attendanceState(), before);
+            }
+            onMain("DELETE FROM Attendance");
+            onMain("DELETE FROM Attendance_Modifications");
+        }
+    }
+}
+
+TALLYRA_ON_BOTH_ENGINES(AttendanceRightsOfNowTest);
+
+} // namespace
