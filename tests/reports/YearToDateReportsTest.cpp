@@ -96,13 +96,15 @@ protected:
         auto w = window(QString("YTD STATS ") + words[int(scope)], member);
         EXPECT_TRUE(w->ReportPreparation());
         w->mblnIncludeHiddenCatg = includeHidden;
-        const std::vector<EmployeeSlot> slots{who};
+        const std::vector<EmployeeSlot> people{who};
         ResumeNext err;
-        const FigureInputs in{*w, slots, scope, *w, *w, true, RecordReading::WholeScope};
+        const FigureInputs in{*w, people, scope, *w, *w, true, RecordReading::WholeScope};
         auto figures = YtdStatisticsFigures::Read(in, err);
         EXPECT_TRUE(figures) << err.Text().toStdString();
         std::vector<YtdCategory> got;
-        if (figures) EXPECT_TRUE(figures->CategoriesOf(who, got, err));
+        if (figures) {
+            EXPECT_TRUE(figures->CategoriesOf(who, got, err));
+        }
         if (flag) *flag = w->mblnHiddenCatgFound;
         QStringList names;
         for (const YtdCategory& c : got) names << c.name;
@@ -251,14 +253,14 @@ TEST_P(YtdReportsTest, CategoryListsFollowTheScopeTheChoiceAndTheHiddenRule) {
     gblnEnglish = 0;
     auto w = window("YTD STATS EMPLOYEE", young);
     ASSERT_TRUE(w->ReportPreparation());
-    const std::vector<EmployeeSlot> slots{slot(young, sales)};
+    const std::vector<EmployeeSlot> people{slot(young, sales)};
     ResumeNext err;
-    auto figures = YtdStatisticsFigures::Read({*w, slots, ListScope::Employee, *w, *w, false,
+    auto figures = YtdStatisticsFigures::Read({*w, people, ListScope::Employee, *w, *w, false,
                                                RecordReading::WholeScope},
                                               err);
     ASSERT_TRUE(figures);
     std::vector<YtdCategory> got;
-    ASSERT_TRUE(figures->CategoriesOf(slots[0], got, err));
+    ASSERT_TRUE(figures->CategoriesOf(people[0], got, err));
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[0].name, "Congés");
     EXPECT_EQ(got[1].name, "Formation");
@@ -294,12 +296,18 @@ TEST_P(YtdReportsTest, TheTimeBankedRowCountsEveryLiveTimeBankRecord) {
         answerCategories({english ? "Holidays" : "Congés"});
         const auto w = report("YTD STATS GLOBAL");
         ASSERT_FALSE(w->unloaded());
-        const QStringList rows = rowsBySection(w->grid(), 7).filter(english ? "TOTAL TIME BANKED" : "TEMPS EN BANQUE");
+        const QStringList rows = rowsBySection(w->grid(), 7);
+        const QString label = english ? "TOTAL TIME BANKED: " : "TEMPS EN BANQUE: ";
         const QString days = english ? " days " : " jours ";
-        // Alpha's Able first, then Zeta's Martin (no department), then Young (no group).
-        EXPECT_EQ(rows.first(), (english ? "TOTAL TIME BANKED: -(0" : "TEMPS EN BANQUE: -(0") + days + "03:15)");
-        EXPECT_EQ(rows[1], (english ? "TOTAL TIME BANKED: 1" : "TEMPS EN BANQUE: 1") + days + "05:00");
-        EXPECT_EQ(rows[2], english ? "TOTAL TIME BANKED: 12:30" : "TEMPS EN BANQUE: 12:30");
+        auto bankedOf = [&rows, &label](const QString& employee) {
+            for (int i = int(rows.indexOf("# " + employee)); i >= 0 && i < rows.size(); ++i)
+                if (rows[i].startsWith(label)) return rows[i];
+            return QString();
+        };
+        EXPECT_EQ(bankedOf("Able, Eve"), label + "-(0" + days + "03:15)");
+        EXPECT_EQ(bankedOf("Martin, Anne"), label + "1" + days + "05:00");
+        EXPECT_EQ(bankedOf("Young, Ian"), label + "12:30");
+        EXPECT_EQ(bankedOf("Zorro, Cid"), label + "00:00");
         EXPECT_FLOAT_EQ(gsngHoursWorkedDaily, 6.25f);
         // The row: 275 twips, not merged, its figure in column 1, a total by kind.
         const ReportGrid& g = w->grid();
@@ -420,6 +428,7 @@ TEST_P(YtdReportsTest, ScopesListTheirEmployeesHeadingsAndTexts) {
     }
     // The department scope by group name (no group first); the group of a
     // department scope shown only where there is one.
+    gblnEnglish = -1;
     answerCategories({"Holidays"});
     const auto dept = report("YTD STATS DEPARTMENT", sales);
     EXPECT_EQ(sections(dept->grid()).first(), "Young, Ian <ian@example.org>");
@@ -532,7 +541,7 @@ TEST_P(YtdReportsTest, BothWaysOfReadingBuildTheSameGrid) {
                 grids[int(reading)] << dump(w->grid())[r] + " | " + w->grid().cells(r).join("|");
         }
         EXPECT_EQ(grids[0], grids[1]);
-        EXPECT_EQ(grids[0].filter(QRegularExpression("2:30(\\||$)")).size(), 4);  // each employee's banked or balance figure
+        EXPECT_EQ(grids[0].filter(QRegularExpression("^total ")).size(), family->asksCategories ? 8 : 0);
     }
 }
 
