@@ -97,6 +97,7 @@ void pointAt(const Organisation& o) {
 
 // The floors: the figures in one grouped statement, each field touched.
 double ytdFloorMs(dao::Database db, bool timeBank, const bench::GeneratedOrganisation& g) {
+    // The year's own category ids bound the rows, as in the global reports.
     const qint32 today = dayNumber(environment().today());
     QString sql;
     QVariantList params;
@@ -106,24 +107,20 @@ double ytdFloorMs(dao::Database db, bool timeBank, const bench::GeneratedOrganis
             "ELSE 0 END) AS A, SUM(CASE WHEN Attendance.CategoryID = ? THEN Attendance.TotalDuration ELSE 0 END) "
             "AS C, SUM(CASE WHEN Attendance.CategoryID = ? THEN Attendance.TotalDuration ELSE 0 END) AS P, "
             "SUM(CASE WHEN Attendance.CategoryID = ? THEN Attendance.TotalDuration ELSE 0 END) AS B FROM "
-            "Attendance INNER JOIN Employees_List ON Attendance.EmployeeID = Employees_List.EmplID WHERE "
-            "Employees_List.FiscalYear = ? AND Attendance.CancelledDate = 0 AND Attendance.CategoryID IN (?, ?, ?, ?) "
+            "Attendance WHERE Attendance.CancelledDate = 0 AND Attendance.CategoryID IN (?, ?, ?, ?) "
             "GROUP BY Attendance.EmployeeID");
-        for (int round = 0; round < 2; ++round) {
-            if (round == 1) params << g.fiscalYear;
+        for (int round = 0; round < 2; ++round)
             for (size_t c = 5; c < 9; ++c) params << g.categories[c];
-        }
     } else {
         sql = QStringLiteral(
             "SELECT Attendance.EmployeeID, Attendance.CategoryID, SUM(CASE WHEN Attendance.RecordDate <= ? THEN "
             "Attendance.TotalDuration ELSE 0 END) AS Taken, SUM(CASE WHEN Attendance.RecordDate > ? THEN "
             "Attendance.TotalDuration ELSE 0 END) AS Booked, MIN(Entitlements.AnnualEntitlement) AS Annual, "
-            "MIN(Entitlements.CarriedOver) AS Carried FROM Attendance INNER JOIN Employees_List ON "
-            "Attendance.EmployeeID = Employees_List.EmplID LEFT JOIN Entitlements ON Entitlements.EmployeeID = "
-            "Attendance.EmployeeID AND Entitlements.CategoryID = Attendance.CategoryID WHERE "
-            "Employees_List.FiscalYear = ? AND Attendance.CancelledDate = 0 AND Attendance.Submitted = 0 AND "
+            "MIN(Entitlements.CarriedOver) AS Carried FROM Attendance LEFT JOIN Entitlements ON "
+            "Entitlements.EmployeeID = Attendance.EmployeeID AND Entitlements.CategoryID = Attendance.CategoryID "
+            "WHERE Attendance.CancelledDate = 0 AND Attendance.Submitted = 0 AND "
             "Attendance.CategoryID IN (?, ?, ?, ?, ?) GROUP BY Attendance.EmployeeID, Attendance.CategoryID");
-        params << today << today << g.fiscalYear;
+        params << today << today;
         for (size_t c = 0; c < 5; ++c) params << g.categories[c];
     }
     QElapsedTimer timer;

@@ -173,7 +173,8 @@ struct FigureInputs {
 class SectionFigures {
 public:
     virtual ~SectionFigures() = default;
-    // Titles that replace the family's own column titles; empty: its own.
+    // Titles that replace the family's own leading column titles; the
+    // columns beyond them keep their own.
     virtual QStringList columnTitles() const { return {}; }
     // The section's rows after its e-mail row; false (err holds why) when a read failed.
     virtual bool addRows(ReportGrid& grid, SectionContext& section, ResumeNext& err) = 0;

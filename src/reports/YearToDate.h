@@ -14,6 +14,23 @@
 
 namespace reports {
 
+// The global scope's label of both year-to-date families.
+inline constexpr const char* kYtdGlobalScopeLabel = "Scope of the report:";
+
+// Whose figures a grouped read covers, as a condition on a column that
+// holds an employee id. Every employee of the year needs none (the
+// category ids read are the year's); a narrower scope names the members of
+// Employees_List, one employee his id.
+struct YtdEmployees {
+    enum class Kind { Everyone, Scope, One } kind = Kind::Everyone;
+    ScopeEmployees scope;
+    qint32 employee = 0;
+    static YtdEmployees For(const FigureInputs& in);
+    static YtdEmployees Only(qint32 employeeId);
+    // " AND <column> ..." with its values appended, or nothing.
+    QString condition(const QString& column, QVariantList& params) const;
+};
+
 // ---- Year-to-date statistics -----------------------------------------------
 
 struct YtdCategory {
@@ -46,8 +63,7 @@ private:
     explicit YtdStatisticsFigures(const FigureInputs& in);
     bool readReportWide(ResumeNext& err);
     // The figures of the employees the condition names.
-    bool readEmployees(const ScopeEmployees& who, ResumeNext& err);
-    ScopeEmployees oneEmployee(qint32 employeeId) const;
+    bool readEmployees(const YtdEmployees& who, ResumeNext& err);
     qint32 linkedDepartment(const EmployeeSlot& employee) const;
 
     DataWindow& data_;
@@ -93,7 +109,7 @@ public:
 
 private:
     explicit YtdTimeBankFigures(const FigureInputs& in);
-    bool readSums(const ScopeEmployees& who, ResumeNext& err);
+    bool readSums(const YtdEmployees& who, ResumeNext& err);
 
     DataWindow& data_;
     RecordReading reading_;

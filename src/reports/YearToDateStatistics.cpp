@@ -38,10 +38,35 @@ QString ytdIdMarks(const std::vector<qint32>& ids, QVariantList& params) {
     return marks.join(QStringLiteral(", "));
 }
 
-const char* const kYtdAttendanceOfScope =
-    " FROM Attendance INNER JOIN Employees_List ON Attendance.EmployeeID = Employees_List.EmplID";
-
 }  // namespace
+
+YtdEmployees YtdEmployees::For(const FigureInputs& in) {
+    YtdEmployees who;
+    if (in.scope != ListScope::Global) {
+        who.kind = Kind::Scope;
+        who.scope = ScopeEmployeesCondition(in.scope, in.members, QStringLiteral("Employees_List."));
+    }
+    return who;
+}
+
+YtdEmployees YtdEmployees::Only(qint32 employeeId) {
+    YtdEmployees who;
+    who.kind = Kind::One;
+    who.employee = employeeId;
+    return who;
+}
+
+QString YtdEmployees::condition(const QString& column, QVariantList& params) const {
+    switch (kind) {
+    case Kind::One: params << employee; return QStringLiteral(" AND ") + column + QStringLiteral(" = ?");
+    case Kind::Scope:
+        params += scope.params;
+        return QStringLiteral(" AND ") + column + QStringLiteral(" IN (SELECT EmplID FROM Employees_List WHERE ") +
+               scope.where + QLatin1Char(')');
+    case Kind::Everyone: break;
+    }
+    return {};
+}
 
 bool YtdEachRow(DataWindow& data, ResumeNext& err, const QString& sql, const QVariantList& params,
                 const std::function<void(const dao::Recordset&)>& eachRow) {
@@ -87,8 +112,7 @@ std::unique_ptr<YtdStatisticsFigures> YtdStatisticsFigures::Read(const FigureInp
     std::unique_ptr<YtdStatisticsFigures> figures(new YtdStatisticsFigures(in));
     if (!figures->readReportWide(err)) return nullptr;
     if (in.reading == RecordReading::WholeScope && !in.employees.empty() &&
-        !figures->readEmployees(ScopeEmployeesCondition(in.scope, in.members, QStringLiteral("Employees_List.")),
-                                err))
+        !figures->readEmployees(YtdEmployees::For(in), err))
         return nullptr;
     return figures;
 }
@@ -159,12 +183,7 @@ bool YtdStatisticsFigures::readReportWide(ResumeNext& err) {
                       });
 }
 
-ScopeEmployees YtdStatisticsFigures::oneEmployee(qint32 employeeId) const {
-    return {QStringLiteral("Employees_List.FiscalYear = ? AND Employees_List.EmplID = ?"),
-            {giFiscalYear, employeeId}};
-}
-
-bool YtdStatisticsFigures::readEmployees(const ScopeEmployees& who, ResumeNext& err) {
+bool YtdStatisticsFigures::readEmployees(const YtdEmployees& who, ResumeNext& err) {
     std::vector<qint32> monitored, all;
     for (const YtdCategory& c : chosen_) {
         all.push_back(c.id);
@@ -172,13 +191,14 @@ bool YtdStatisticsFigures::readEmployees(const ScopeEmployees& who, ResumeNext& 
     }
     // Entitlements: of several rows of one category, the active one, then the lowest RecordID.
     if (!monitored.empty()) {
-        QVariantList params = who.params;
-        const QString sql =
+        QVariantList params;
+        QString sql =
             QStringLiteral("SELECT Entitlements.EmployeeID, Entitlements.CategoryID, Entitlements.AnnualEntitlement, "
-                           "Entitlements.CarriedOver FROM Entitlements INNER JOIN Employees_List ON "
-                           "Entitlements.EmployeeID = Employees_List.EmplID WHERE ") +
-            who.where + QStringLiteral(" AND Entitlements.CategoryID IN (") + ytdIdMarks(monitored, params) +
-            QStringLiteral(") ORDER BY Entitlements.EmployeeID, Entitlements.CategoryID, CASE WHEN "
+                           "Entitlements.CarriedOver FROM Entitlements WHERE Entitlements.CategoryID IN (") +
+            ytdIdMarks(monitored, params) + QLatin1Char(')');
+        // Appended after the ids: the values follow the text's order.
+        sql += who.condition(QStringLiteral("Entitlements.EmployeeID"), params) +
+            QStringLiteral(" ORDER BY Entitlements.EmployeeID, Entitlements.CategoryID, CASE WHEN "
                            "Entitlements.Active = 1 THEN 0 ELSE 1 END, Entitlements.RecordID");
         if (!YtdEachRow(data_, err, sql, params, [this](const dao::Recordset& rs) {
                 const quint64 key = ytdPairKey(rs.Fields(QStringLiteral("EmployeeID")).toInt(),
@@ -192,15 +212,15 @@ bool YtdStatisticsFigures::readEmployees(const ScopeEmployees& who, ResumeNext& 
     // Effective records: taken up to and including today, booked after it.
     if (!all.empty()) {
         QVariantList params{today_, today_};
-        params += who.params;
-        const QString sql =
+        QString sql =
             QStringLiteral("SELECT Attendance.EmployeeID, Attendance.CategoryID, SUM(CASE WHEN Attendance.RecordDate "
                            "<= ? THEN Attendance.TotalDuration ELSE 0 END) AS Taken, SUM(CASE WHEN "
-                           "Attendance.RecordDate > ? THEN Attendance.TotalDuration ELSE 0 END) AS Booked") +
-            QLatin1String(kYtdAttendanceOfScope) + QStringLiteral(" WHERE ") + who.where +
-            QStringLiteral(" AND Attendance.CancelledDate = 0 AND Attendance.Submitted = 0 AND "
+                           "Attendance.RecordDate > ? THEN Attendance.TotalDuration ELSE 0 END) AS Booked FROM "
+                           "Attendance WHERE Attendance.CancelledDate = 0 AND Attendance.Submitted = 0 AND "
                            "Attendance.CategoryID IN (") +
-            ytdIdMarks(all, params) + QStringLiteral(") GROUP BY Attendance.EmployeeID, Attendance.CategoryID");
+            ytdIdMarks(all, params) + QLatin1Char(')');
+        sql += who.condition(QStringLiteral("Attendance.EmployeeID"), params) +
+               QStringLiteral(" GROUP BY Attendance.EmployeeID, Attendance.CategoryID");
         if (!YtdEachRow(data_, err, sql, params, [this](const dao::Recordset& rs) {
                 sums_.insert(ytdPairKey(rs.Fields(QStringLiteral("EmployeeID")).toInt(),
                                         rs.Fields(QStringLiteral("CategoryID")).toInt()),
@@ -211,13 +231,13 @@ bool YtdStatisticsFigures::readEmployees(const ScopeEmployees& who, ResumeNext& 
     }
     // The time banked: every live record of the time-bank categories,
     // pending and future ones included.
-    QVariantList params = who.params;
-    const QString sql = QStringLiteral("SELECT Attendance.EmployeeID, SUM(Attendance.TotalDuration) AS Banked") +
-                        QLatin1String(kYtdAttendanceOfScope) +
-                        QStringLiteral(" INNER JOIN Categories ON Attendance.CategoryID = Categories.RecordID WHERE ") +
-                        who.where +
-                        QStringLiteral(" AND Categories.TimeBankRelated = 1 AND Attendance.CancelledDate = 0 "
-                                       "GROUP BY Attendance.EmployeeID");
+    QVariantList params{giFiscalYear};
+    QString sql = QStringLiteral(
+        "SELECT Attendance.EmployeeID, SUM(Attendance.TotalDuration) AS Banked FROM Attendance INNER JOIN "
+        "Categories ON Attendance.CategoryID = Categories.RecordID WHERE Categories.FiscalYear = ? AND "
+        "Categories.TimeBankRelated = 1 AND Attendance.CancelledDate = 0");
+    sql += who.condition(QStringLiteral("Attendance.EmployeeID"), params) +
+           QStringLiteral(" GROUP BY Attendance.EmployeeID");
     return YtdEachRow(data_, err, sql, params, [this](const dao::Recordset& rs) {
         banked_.insert(rs.Fields(QStringLiteral("EmployeeID")).toInt(),
                        float(rs.Fields(QStringLiteral("Banked")).toDouble()));
@@ -237,7 +257,7 @@ bool YtdStatisticsFigures::CategoriesOf(const EmployeeSlot& employee, std::vecto
                                         ResumeNext& err) {
     out.clear();
     if (reading_ == RecordReading::PerEmployee && !read_.contains(employee.employeeId)) {
-        if (!readEmployees(oneEmployee(employee.employeeId), err)) return false;
+        if (!readEmployees(YtdEmployees::Only(employee.employeeId), err)) return false;
         read_.insert(employee.employeeId);
     }
     // The department form in the narrower scopes, else the employee's own
@@ -269,7 +289,7 @@ bool YtdStatisticsFigures::CategoriesOf(const EmployeeSlot& employee, std::vecto
 float YtdStatisticsFigures::TimeBanked(const EmployeeSlot& employee, ResumeNext& err, bool& ok) {
     ok = true;
     if (reading_ == RecordReading::PerEmployee && !read_.contains(employee.employeeId)) {
-        ok = readEmployees(oneEmployee(employee.employeeId), err);
+        ok = readEmployees(YtdEmployees::Only(employee.employeeId), err);
         if (!ok) return 0;
         read_.insert(employee.employeeId);
     }
@@ -309,7 +329,7 @@ const ListFamily& YearToDateStatistics() {
         f.asksCategories = true;
         f.coversFiscalYear = true;
         f.scopeUnitHeadings = true;
-        f.englishGlobalLabel = "Scope of the report:";
+        f.englishGlobalLabel = kYtdGlobalScopeLabel;
         f.englishOrganizationLabel = "Organization (division):";
         f.figures = [](const FigureInputs& in, ResumeNext& err) -> std::unique_ptr<SectionFigures> {
             return YtdStatisticsFigures::Read(in, err);

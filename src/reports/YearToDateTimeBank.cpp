@@ -63,13 +63,13 @@ std::unique_ptr<YtdTimeBankFigures> YtdTimeBankFigures::Read(const FigureInputs&
     for (const YtdTimeBankCategory& c : found)
         if (c.id != 0 && c.restricted == 1) in.members.mblnHiddenCatgFound = true;
     if (in.reading == RecordReading::WholeScope && !in.employees.empty() &&
-        !figures->readSums(ScopeEmployeesCondition(in.scope, in.members, QStringLiteral("Employees_List.")), err))
+        !figures->readSums(YtdEmployees::For(in), err))
         return nullptr;
     return figures;
 }
 
-bool YtdTimeBankFigures::readSums(const ScopeEmployees& who, ResumeNext& err) {
-    QVariantList params = who.params;
+bool YtdTimeBankFigures::readSums(const YtdEmployees& who, ResumeNext& err) {
+    QVariantList params;
     QStringList marks;
     for (const YtdTimeBankCategory& c : categories_) {
         marks << QStringLiteral("?");
@@ -77,10 +77,10 @@ bool YtdTimeBankFigures::readSums(const ScopeEmployees& who, ResumeNext& err) {
     }
     const QString sql =
         QStringLiteral("SELECT Attendance.EmployeeID, Attendance.CategoryID, SUM(Attendance.TotalDuration) AS Banked "
-                       "FROM Attendance INNER JOIN Employees_List ON Attendance.EmployeeID = Employees_List.EmplID "
-                       "WHERE ") +
-        who.where + QStringLiteral(" AND Attendance.CancelledDate = 0 AND Attendance.CategoryID IN (") +
-        marks.join(QStringLiteral(", ")) + QStringLiteral(") GROUP BY Attendance.EmployeeID, Attendance.CategoryID");
+                       "FROM Attendance WHERE Attendance.CancelledDate = 0 AND Attendance.CategoryID IN (") +
+        marks.join(QStringLiteral(", ")) + QLatin1Char(')') +
+        who.condition(QStringLiteral("Attendance.EmployeeID"), params) +
+        QStringLiteral(" GROUP BY Attendance.EmployeeID, Attendance.CategoryID");
     return YtdEachRow(data_, err, sql, params, [this](const dao::Recordset& rs) {
         sums_.insert(ytdBankKey(rs.Fields(QStringLiteral("EmployeeID")).toInt(),
                                 rs.Fields(QStringLiteral("CategoryID")).toInt()),
@@ -91,16 +91,13 @@ bool YtdTimeBankFigures::readSums(const ScopeEmployees& who, ResumeNext& err) {
 QStringList YtdTimeBankFigures::columnTitles() const {
     QStringList titles;
     for (const YtdTimeBankCategory& c : categories_) titles << c.name;
-    titles << Tr("Balance", "Solde");
-    return titles;
+    return titles;  // the balance keeps the family's own title
 }
 
 bool YtdTimeBankFigures::addRows(ReportGrid& grid, SectionContext& section, ResumeNext& err) {
     const qint32 employee = section.employee.employeeId;
     if (reading_ == RecordReading::PerEmployee && !read_.contains(employee)) {
-        if (!readSums({QStringLiteral("Employees_List.FiscalYear = ? AND Employees_List.EmplID = ?"),
-                       {giFiscalYear, employee}},
-                      err))
+        if (!readSums(YtdEmployees::Only(employee), err))
             return false;
         read_.insert(employee);
     }
@@ -117,14 +114,14 @@ const ListFamily& YearToDateTimeBank() {
         f.commandPrefix = QStringLiteral("YTD TIME BANK");
         f.titleEnglish = "Year-to-date time bank statistics";
         f.titleFrench = "Statistiques annuelles des banques de temps";
-        // The titles are the year's time-bank categories' names (columnTitles).
+        // The first four titles are the year's time-bank categories' names (columnTitles).
         for (int i = 0; i < 4; ++i) f.columns.push_back({"", "", 17, CellAlign::RightBottom});
         f.columns.push_back({"Balance", "Solde", 17, CellAlign::RightBottom});
         f.emptyEnglish = "";
         f.emptyFrench = "";
         f.coversFiscalYear = true;
         f.mergedColumns = 5;
-        f.englishGlobalLabel = "Scope of the report:";
+        f.englishGlobalLabel = kYtdGlobalScopeLabel;
         f.figures = [](const FigureInputs& in, ResumeNext& err) -> std::unique_ptr<SectionFigures> {
             return YtdTimeBankFigures::Read(in, err);
         };
