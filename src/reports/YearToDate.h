@@ -103,7 +103,6 @@ QStringList YtdTimeBankCells(const std::array<float, 4>& storedSums, float daily
 class YtdTimeBankFigures : public SectionFigures {
 public:
     static std::unique_ptr<YtdTimeBankFigures> Read(const FigureInputs& in, ResumeNext& err);
-    const YtdTimeBankCategories& Categories() const { return categories_; }
     QStringList columnTitles() const override;
     bool addRows(ReportGrid& grid, SectionContext& section, ResumeNext& err) override;
 

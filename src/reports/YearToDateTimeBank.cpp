@@ -8,7 +8,6 @@
 #include "reports/PickerCallers.h"
 #include "reports/YearToDate.h"
 #include "ui/DataWindow.h"
-#include "ui/MessageBox.h"
 
 using namespace modCommon;
 
