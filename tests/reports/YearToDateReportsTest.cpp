@@ -4,6 +4,7 @@
 // hidden time-bank categories, failed reads, the French total row in the
 // outputs and the mailing, with today fixed, on both engines.
 #include "ListReportFixture.h"
+#include "support/PdfWords.h"
 
 #include "reports/CategoryChoice.h"
 #include "reports/ListFamilies.h"
@@ -518,6 +519,23 @@ TEST_P(YtdReportsTest, TheFrenchTimeBankedRowIsATotalForTheExportAndThePage) {
             QString::fromUtf8(reportHtmlPage(g, eMailRow, {}, english == -1, clock.today()));
         EXPECT_TRUE(page.contains("<TD Colspan=6><B>" + label)) << page.toStdString();
     }
+}
+
+TEST_P(YtdReportsTest, TheFrenchTimeBankedRowPrintsAsTheSectionsTotalLine) {
+    record(martin, today, {{"CategoryID", accumulated}, {"TotalDuration", 3.0}});
+    gblnEnglish = 0;
+    answerCategories({"Congés"});
+    const auto w = report("YTD STATS EMPLOYEE", martin);
+    ASSERT_TRUE(w->cmdPrint->isEnabled());
+    prompter.answerPrintToPdf(path("ytd.pdf"));
+    w->cmdPrint_Click();
+    const std::vector<PdfPage> pages = PdfWords(path("ytd.pdf"));
+    ASSERT_EQ(pages.size(), 1u);
+    const Word* label = Find(pages[0], "BANQUE:");
+    const Word* figure = Find(pages[0], "03:00");
+    ASSERT_TRUE(label && figure);
+    EXPECT_NEAR(label->y, figure->y, 0.5);  // one line: the label, then its figure
+    EXPECT_TRUE(Find(pages[0], "Congés"));
 }
 
 TEST_P(YtdReportsTest, BothWaysOfReadingBuildTheSameGrid) {
