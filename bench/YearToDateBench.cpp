@@ -163,6 +163,8 @@ void BM_GlobalYtd(benchmark::State& state, Where where, const ListFamily* family
                 picker.cmdOK_Click();
                 return int(QDialog::Accepted);
             });
+        // One untimed read first, so that neither side pays for a cold cache.
+        ytdFloorMs(window.datAbsence.database(), !family->asksCategories, o.g);
         QElapsedTimer timer;
         timer.start();
         RunListReport(window, *family, ListScope::Global, reading);
