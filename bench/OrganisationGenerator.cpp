@@ -16,7 +16,7 @@ namespace bench {
 namespace {
 
 // Raised whenever the generated rows change.
-constexpr int kGeneratorVersion = 4;
+constexpr int kGeneratorVersion = 5;
 
 qint32 insert(dao::Database db, const QString& table, const QStringList& columns, const QVariantList& values) {
     QStringList marks;
@@ -78,18 +78,21 @@ GeneratedOrganisation FillOrganisation(dao::Database db, const GeneratorOptions&
                                    {g.fiscalYear, QStringLiteral("Generated"), QStringLiteral("Générée"), 1}));
     // The system categories carry the program's own system names (the
     // name itself); Training is an ordinary, removable one.
-    struct Cat { const char* en; bool system; const char* colour; int timeBank; };
-    const Cat cats[] = {{"Vacation", true, "12632256", 0},          {"Sick", true, "255", 0},
-                        {"Personal time", true, "65280", 0},        {"Doctor appointments", true, "16711680", 0},
-                        {"Training", false, "8421504", 0},          {"Time accumulated", true, "", 1},
-                        {"Time claimed", true, "", 1},              {"Time paid", true, "", 1},
-                        {"Time borrowed", true, "", 1}};
+    // Vacation, sick and personal time carry entitlements (monitored).
+    struct Cat { const char* en; bool system; const char* colour; int timeBank; int monitored; };
+    const Cat cats[] = {{"Vacation", true, "12632256", 0, 1},       {"Sick", true, "255", 0, 1},
+                        {"Personal time", true, "65280", 0, 1},     {"Doctor appointments", true, "16711680", 0, 0},
+                        {"Training", false, "8421504", 0, 0},       {"Time accumulated", true, "", 1, 0},
+                        {"Time claimed", true, "", 1, 0},           {"Time paid", true, "", 1, 0},
+                        {"Time borrowed", true, "", 1, 0}};
     for (const Cat& c : cats)
         g.categories.push_back(insert(db, QStringLiteral("Categories"),
                                       {"FiscalYear", "CategoryEnglishName", "CategoryFrenchName", "SystemName",
-                                       "CategoryColorCode", "TimeBankRelated", "Active", "IsPublic", "Restricted"},
+                                       "CategoryColorCode", "TimeBankRelated", "Active", "IsPublic", "Restricted",
+                                       "RequiresMonitoring"},
                                       {g.fiscalYear, QString::fromLatin1(c.en), QString::fromLatin1(c.en),
-                                       QString::fromLatin1(c.system ? c.en : ""), QString::fromLatin1(c.colour), c.timeBank, 1, 1, 0}));
+                                       QString::fromLatin1(c.system ? c.en : ""), QString::fromLatin1(c.colour),
+                                       c.timeBank, 1, 1, 0, c.monitored}));
     for (int d = 0; d < o.departments; ++d) {
         const qint32 dept = insert(db, QStringLiteral("Departments"),
                                    {"FiscalYear", "OrganizationID", "DepartmentEnglishName", "DepartmentFrenchName", "Active"},
@@ -129,6 +132,13 @@ GeneratedOrganisation FillOrganisation(dao::Database db, const GeneratorOptions&
                                    // Most employees have an hourly rate; every tenth has none.
                                    e % 10 == 0 ? 0.0 : 15.0 + double(e % 40) * 0.75});
         g.employees.push_back(emp);
+        // Entitlements of the monitored categories, drawn from the employee's
+        // number so the attendance rows stay as they were.
+        for (size_t c = 0; c < 3; ++c)
+            insert(db, QStringLiteral("Entitlements"),
+                   {"FiscalYear", "CategoryID", "EmployeeID", "AnnualEntitlement", "CarriedOver", "Active"},
+                   {g.fiscalYear, g.categories[c], emp, 75.0 + 7.5 * double((e + int(c)) % 4),
+                    double((e % 7) - 3) * 3.75, 1});
         for (int r = 0; r < o.rowsPerEmployee; ++r) {
             const qint32 date = g.firstDay + int(random() % unsigned(days));
             const bool timeBank = chance(6);

@@ -17,6 +17,13 @@ const ListFamily& RecordsByCategoryList();
 // durations as magnitudes and each section's signed total.
 const ListFamily& TimeBankRecordsList();
 
+// "YTD STATS …": per employee the chosen categories' year-to-date figures
+// and his time banked, over the displayed fiscal year.
+const ListFamily& YearToDateStatistics();
+// "YTD TIME BANK …": per employee the year's time accumulated, claimed,
+// paid and borrowed, and the balance.
+const ListFamily& YearToDateTimeBank();
+
 // A section's total as the two lists show it: with the whole days of the
 // employee's daily hours when he has some (" days " / " jours "), signed.
 QString SectionTotalText(float total, float dailyHours);

@@ -105,17 +105,22 @@ public:
             ask(gblnSelectCategories);
             if (gsSelectedCategories.isEmpty() || pickers::SelectedCategoryIds().empty()) return cancel();
         }
-        host_.AskPeriod();
-        if (members_.mlStartDate == 0) return cancel();
+        if (!family_.coversFiscalYear) {
+            host_.AskPeriod();
+            if (members_.mlStartDate == 0) return cancel();
+        }
         if (!readEmployees()) return;
         writeHeadings();
         if (family_.beforeSections) family_.beforeSections(run_);
+        if (family_.figures && !readFigures()) return;
+        const QStringList titles = figures_ ? figures_->columnTitles() : QStringList();
         QVector<ReportColumn> columns;
-        for (const ListColumn& c : family_.columns)
-            columns.push_back({english_ ? QString::fromUtf8(c.english) : QString::fromUtf8(c.french), c.factor,
-                               c.align});
+        for (const ListColumn& c : family_.columns) {
+            const QString own = english_ ? QString::fromUtf8(c.english) : QString::fromUtf8(c.french);
+            columns.push_back({columns.size() < titles.size() ? titles[columns.size()] : own, c.factor, c.align});
+        }
         host_.Grid().setHeader(columns, host_.XWidth());
-        if (!addSections()) return;
+        if (!(figures_ ? addFigureSections() : addSections())) return;
         run_.mblnReportCompleted = true;
         host_.Progress(QString());
         run_.mblnBuildingReport = false;
@@ -132,6 +137,33 @@ private:
     }
 
     void cancel() { run_.mblnReportCancelled = true; }
+
+    // The family's figures, read once the employees are known; a read that
+    // fails after its reconnect stops the report.
+    bool readFigures() {
+        ResumeNext err;
+        const FigureInputs in{host_.Data(), slots_, scope_.scope, run_, members_, english_, reading_};
+        figures_ = family_.figures(in, err);
+        if (figures_) return true;
+        fail(err);
+        return false;
+    }
+
+    bool addFigureSections() {
+        for (const EmployeeSlot& slot : slots_) {
+            host_.Progress(Tr("Compiling report for ", "Compilation du rapport de ") + slot.employee +
+                           Tr("...", " en cours..."));
+            addHeadings(slot);
+            SectionContext section{slot, run_, members_, english_};
+            ResumeNext err;
+            if (!figures_->addRows(host_.Grid(), section, err)) {
+                fail(err);
+                return false;
+            }
+            gsngHoursWorkedDaily = dailyHoursAtStart_;
+        }
+        return true;
+    }
 
     void fail(const ResumeNext& err) {
         host_.Progress(QString());
@@ -214,12 +246,21 @@ private:
         ReportHeadings h;
         h.titleLabel = Tr("Report name:", "Nom du rapport:");
         h.title = Tr(family_.titleEnglish, family_.titleFrench);
-        h.subtitleLabel = Tr("Period covered:", "Période couverte:");
-        h.subtitle = Tr("From ", "Du ") + day(members_.mlStartDate) + Tr(" to ", " au ") + day(members_.mlEndDate);
-        const char* frenchLabel = scope_.scope == ListScope::Organization && family_.frenchOrganizationLabel
-                                      ? family_.frenchOrganizationLabel
-                                      : scope_.labelFrench;
-        h.scopeLabel = Tr(scope_.labelEnglish, frenchLabel);
+        if (family_.coversFiscalYear) {
+            h.subtitleLabel = Tr("Fiscal year:", "Année fiscale:");
+            h.subtitle = gsFiscalYear;
+        } else {
+            h.subtitleLabel = Tr("Period covered:", "Période couverte:");
+            h.subtitle =
+                Tr("From ", "Du ") + day(members_.mlStartDate) + Tr(" to ", " au ") + day(members_.mlEndDate);
+        }
+        const bool organization = scope_.scope == ListScope::Organization;
+        const char* frenchLabel =
+            organization && family_.frenchOrganizationLabel ? family_.frenchOrganizationLabel : scope_.labelFrench;
+        const char* englishLabel = scope_.labelEnglish;
+        if (organization && family_.englishOrganizationLabel) englishLabel = family_.englishOrganizationLabel;
+        if (scope_.scope == ListScope::Global && family_.englishGlobalLabel) englishLabel = family_.englishGlobalLabel;
+        h.scopeLabel = Tr(englishLabel, frenchLabel);
         h.scope = scopeText();
         host_.WriteHeadings(h);
     }
@@ -313,15 +354,20 @@ private:
     void addHeadings(const EmployeeSlot& slot) {
         ReportGrid& grid = host_.Grid();
         grid.addEmptyRow();
-        run_.miMergedColumns = 7;
+        run_.miMergedColumns = family_.mergedColumns;
         run_.miMergedRowHeight = ReportGrid::kHeadingHeight;
         auto heading = [this](const QString& text, RowKind kind) {
             run_.msMergedRowText = text;
             host_.AddMergedRow(kind);
         };
         heading(organizationLabel(english_) + slot.organization, RowKind::Heading);
-        if (slot.departmentId > 0) heading(departmentLabel(english_) + slot.department, RowKind::Heading);
-        if (slot.groupId > 0) heading(groupLabel(english_) + slot.group, RowKind::Heading);
+        const ListScope s = scope_.scope;
+        const bool unitsShown = family_.scopeUnitHeadings;
+        if (slot.departmentId > 0 ||
+            (unitsShown && (s == ListScope::Department || s == ListScope::Group || s == ListScope::Employee)))
+            heading(departmentLabel(english_) + slot.department, RowKind::Heading);
+        if (slot.groupId > 0 || (unitsShown && (s == ListScope::Group || s == ListScope::Employee)))
+            heading(groupLabel(english_) + slot.group, RowKind::Heading);
         heading(employeeLabel(english_) + slot.employee, RowKind::Heading);
         heading(slot.eMail, RowKind::EMail);
     }
@@ -367,6 +413,7 @@ private:
     bool english_;
     float dailyHoursAtStart_ = gsngHoursWorkedDaily;
     std::vector<EmployeeSlot> slots_;
+    std::unique_ptr<SectionFigures> figures_;
 };
 
 }  // namespace
@@ -424,6 +471,13 @@ void RegisterListReports(ReportRegistry& registry) {
     RegisterListFamily(registry, CancelledRecordsList());
     RegisterListFamily(registry, RecordsByCategoryList());
     RegisterListFamily(registry, TimeBankRecordsList());
+    RegisterListFamily(registry, YearToDateStatistics());
+    RegisterListFamily(registry, YearToDateTimeBank());
+}
+
+ScopeEmployees ScopeEmployeesCondition(ListScope scope, const pickers::ReportMembers& members, const QString& table) {
+    const EmployeeFilter f = employeeFilter(listScope(scope), ScopeMember(scope, members), true, table);
+    return {f.where, f.params};
 }
 
 QString DayText(qint32 day) {

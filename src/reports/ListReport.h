@@ -39,9 +39,11 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class DataWindow;
+class ResumeNext;
 namespace dao {
 class Recordset;
 }
@@ -118,6 +120,12 @@ struct EmployeeSlot {
 
 // ---- A family --------------------------------------------------------------
 
+// How the records are read: one statement per employee, as the families
+// were first written, or the scope's records in one statement cut into
+// sections. Both build the same grid.
+enum class RecordReading { PerEmployee, WholeScope };
+
+
 struct ListColumn {
     const char* english;
     const char* french;
@@ -149,6 +157,30 @@ struct RecordQuery {
     std::function<QString(QVariantList& params)> conditions;
 };
 
+// What a family whose rows are figures of its own (the year-to-date
+// reports) is handed once the employees are read.
+struct FigureInputs {
+    DataWindow& data;
+    const std::vector<EmployeeSlot>& employees;
+    ListScope scope;
+    ReportRun& run;
+    pickers::ReportMembers& members;
+    bool english;
+    RecordReading reading;
+};
+
+// The figures of such a family for one run: read before the first section,
+// for the whole scope at once or section by section as `reading` says.
+class SectionFigures {
+public:
+    virtual ~SectionFigures() = default;
+    // Titles that replace the family's own leading column titles; the
+    // columns beyond them keep their own.
+    virtual QStringList columnTitles() const { return {}; }
+    // The section's rows after its e-mail row; false (err holds why) when a read failed.
+    virtual bool addRows(ReportGrid& grid, SectionContext& section, ResumeNext& err) = 0;
+};
+
 struct ListFamily {
     QString commandPrefix;  // "CANCELLED RECORDS LIST": the scope's word follows
     const char* titleEnglish;
@@ -173,14 +205,22 @@ struct ListFamily {
     std::function<void(ReportRun& run)> beforeSections;
     // Added after the detail rows of a section that has some.
     std::function<void(ReportGrid& grid, const SectionContext& section)> closingRow;
+
+    // The year-to-date families: no period (the displayed fiscal year, the
+    // subtitle "Fiscal year:"), their own figures instead of records.
+    bool coversFiscalYear = false;
+    std::function<std::unique_ptr<SectionFigures>(const FigureInputs& in, ResumeNext& err)> figures;
+    int mergedColumns = 7;  // the width of the section heading rows
+    // The department and group headings of the narrower scopes stand even
+    // without a unit: the department from the department scope down, the
+    // group from the group scope down.
+    bool scopeUnitHeadings = false;
+    // English scope labels where the family's own differ from the scope table's.
+    const char* englishGlobalLabel = nullptr;
+    const char* englishOrganizationLabel = nullptr;
 };
 
 // ---- The run ---------------------------------------------------------------
-
-// How the records are read: one statement per employee, as the families
-// were first written, or the scope's records in one statement cut into
-// sections. Both build the same grid.
-enum class RecordReading { PerEmployee, WholeScope };
 
 void RunListReport(ListReportHost& host, const ListFamily& family, ListScope scope,
                    RecordReading reading = RecordReading::WholeScope);
@@ -200,6 +240,14 @@ QString MomentDayText(double moment);
 // Decimal hours as the time conversion writes them without days: "07:30",
 // "26:30", "-(07:30)". gsngHoursWorkedDaily is left as it was.
 QString HoursText(double hours);
+
+// The scope's employees over Employees_List (its columns prefixed by
+// `table`): the condition with the fiscal year and the member bound.
+struct ScopeEmployees {
+    QString where;
+    QVariantList params;
+};
+ScopeEmployees ScopeEmployeesCondition(ListScope scope, const pickers::ReportMembers& members, const QString& table);
 
 // A test seam: runs after each employee row is stored (its index from 0).
 void setEmployeeRowHook(std::function<void(int row)> hook);

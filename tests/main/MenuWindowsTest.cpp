@@ -160,8 +160,12 @@ TEST_P(MenuWindowsTest, AnItemWhoseWindowIsNotWiredIsDisabled) {
     // Archiving has no window: never offered; nor a report whose family has
     // no method in the report window.
     EXPECT_FALSE(window().menuItem("mnuSpecialFiscalYearArchive")->isEnabled());
-    EXPECT_FALSE(window().menuItem("mnuReportsYTD_Global")->isEnabled());
-    EXPECT_FALSE(window().menuItem("mnuReportsYTD_Individual")->isEnabled());
+    EXPECT_FALSE(window().menuItem("mnuReportsAbsenteeismCost_Global")->isEnabled());
+    EXPECT_FALSE(window().menuItem("mnuReportsAbsenteeismCost_Indiv")->isEnabled());
+    // The year-to-date families have their methods.
+    for (const char* item : {"mnuReportsYTD_Global", "mnuReportsYTD_Individual", "mnuReportsYTDTimeBank_Global",
+                             "mnuReportsYTDTimeBank_Indiv"})
+        EXPECT_TRUE(window().menuItem(item)->isEnabled()) << item;
 }
 
 // The pending requests are shown alike on the file and on the server.

@@ -87,3 +87,35 @@ TALLYRA_WINDOW(frmFluctuationReport, [](WindowSetting&) {
     window->lblDetails->setText(fluctuation::DetailsCaption(week, english));
     return window;
 });
+
+// The header of a finished year-to-date report: its fiscal-year line, its
+// own scope labels and its longest title and scope text.
+#include <QLineEdit>
+
+namespace {
+void yearToDateHeader(frmReports& window, const char* scopeEnglish, const char* scopeFrench) {
+    window.lblReportTitle->setText(modCommon::Tr("Report name:", "Nom du rapport:"));
+    window.txtReportTitle->setText(
+        modCommon::Tr("Year-to-date time bank statistics", "Statistiques annuelles des banques de temps"));
+    window.lblReportSubtitle->setText(modCommon::Tr("Fiscal year:", "Année fiscale:"));
+    window.txtReportSubtitle->setText(QStringLiteral("2026-2027"));
+    window.lblReportScope->setText(modCommon::Tr(scopeEnglish, scopeFrench));
+    window.txtReportScope->setText(
+        modCommon::Tr("All organizations, departments, groups and employees",
+                      "Toutes les organisations, tous les départements, groupes et employés"));
+}
+}  // namespace
+
+TALLYRA_WINDOW("frmReports, year-to-date report, GLOBAL", [](WindowSetting&) {
+    auto window = std::make_unique<frmReports>();
+    window->Form_Load();
+    yearToDateHeader(*window, "Scope of the report:", "Portée du rapport:");
+    return window;
+});
+
+TALLYRA_WINDOW("frmReports, year-to-date statistics, ORGANIZATION", [](WindowSetting&) {
+    auto window = std::make_unique<frmReports>();
+    window->Form_Load();
+    yearToDateHeader(*window, "Organization (division):", "Organisation (division):");
+    return window;
+});

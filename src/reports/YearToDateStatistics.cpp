@@ -1,0 +1,342 @@
+// The year-to-date statistics (Report_YTD_Global, _Org, _Dept, _Group,
+// _Indiv) on the list report frame: per employee the chosen categories
+// available to him with entitlement, carried-over balance, time taken up to
+// today, time booked after it and the balance left, then his time banked.
+#include "core/Environment.h"
+#include "core/modCommon.h"
+#include "db/Dao.h"
+#include "reports/CategoryChoice.h"
+#include "reports/ListFamilies.h"
+#include "reports/PickerCallers.h"
+#include "reports/ReportRun.h"
+#include "reports/YearToDate.h"
+#include "ui/DataWindow.h"
+#include "ui/MessageBox.h"
+
+using namespace modCommon;
+
+namespace reports {
+
+namespace {
+
+quint64 ytdPairKey(qint32 employee, qint32 category) {
+    return (quint64(quint32(employee)) << 32) | quint32(category);
+}
+
+// "?, ?, ?" with the ids appended to the parameters; no id binds 0, which
+// no row has.
+QString ytdIdMarks(const std::vector<qint32>& ids, QVariantList& params) {
+    QStringList marks;
+    for (const qint32 id : ids) {
+        marks << QStringLiteral("?");
+        params << id;
+    }
+    if (marks.isEmpty()) {
+        marks << QStringLiteral("?");
+        params << qint32(0);
+    }
+    return marks.join(QStringLiteral(", "));
+}
+
+}  // namespace
+
+YtdEmployees YtdEmployees::For(const FigureInputs& in) {
+    YtdEmployees who;
+    if (in.scope != ListScope::Global) {
+        who.kind = Kind::Scope;
+        who.scope = ScopeEmployeesCondition(in.scope, in.members, QStringLiteral("Employees_List."));
+    }
+    return who;
+}
+
+YtdEmployees YtdEmployees::Only(qint32 employeeId) {
+    YtdEmployees who;
+    who.kind = Kind::One;
+    who.employee = employeeId;
+    return who;
+}
+
+QString YtdEmployees::condition(const QString& column, QVariantList& params) const {
+    switch (kind) {
+    case Kind::One: params << employee; return QStringLiteral(" AND ") + column + QStringLiteral(" = ?");
+    case Kind::Scope:
+        params += scope.params;
+        return QStringLiteral(" AND ") + column + QStringLiteral(" IN (SELECT EmplID FROM Employees_List WHERE ") +
+               scope.where + QLatin1Char(')');
+    case Kind::Everyone: break;
+    }
+    return {};
+}
+
+bool YtdEachRow(DataWindow& data, ResumeNext& err, const QString& sql, const QVariantList& params,
+                const std::function<void(const dao::Recordset&)>& eachRow) {
+    OpenQueryWithRetry(data, err, sql, params);
+    if (err.Number() == dao::errNoCurrentRecord) err.Clear();
+    if (err.Number() != 0) return false;
+    dao::Recordset& rs = data.datAbsence.recordset();
+    for (;;) {
+        bool atEnd = true;
+        if (!err.Step([&] { atEnd = rs.isEOF(); })) return false;
+        if (atEnd) return true;
+        if (!err.Step([&] { eachRow(rs); })) return false;
+        if (!err.Step([&] { rs.MoveNext(); })) return false;
+    }
+}
+
+QStringList YtdCategoryCells(const YtdCategory& c, const EmployeeSlot& employee) {
+    auto text = [&employee](float hours) { return SectionTotalText(hours, employee.dailyHours); };
+    // Each computed figure is worked out from the single values and rounded once.
+    const double entitled = double(c.annualEntitlement) + double(c.carriedOver);
+    const float total = float(entitled);
+    const float balance = float(entitled - (double(c.taken) + double(c.booked)));
+    const bool monitored = c.monitored == 1;
+    QStringList cells{c.name,
+                      monitored && c.annualEntitlement == 0 ? Tr("Not specified", "Non spécifié")
+                                                            : text(c.annualEntitlement),
+                      text(c.carriedOver),
+                      text(total),
+                      text(c.taken),
+                      text(c.booked),
+                      text(monitored ? balance : 0.0f)};
+    for (int i = 7; i <= 11; ++i) cells << QString();
+    cells << QStringLiteral("0") << QString::number(c.hidden) << QString::number(employee.canViewComments)
+          << QString::number(employee.canViewHidden);
+    return cells;
+}
+
+YtdStatisticsFigures::YtdStatisticsFigures(const FigureInputs& in)
+    : data_(in.data), scope_(in.scope), members_(in.members), reading_(in.reading), english_(in.english),
+      today_(dayNumber(environment().today())) {}
+
+std::unique_ptr<YtdStatisticsFigures> YtdStatisticsFigures::Read(const FigureInputs& in, ResumeNext& err) {
+    std::unique_ptr<YtdStatisticsFigures> figures(new YtdStatisticsFigures(in));
+    if (!figures->readReportWide(err)) return nullptr;
+    if (in.reading == RecordReading::WholeScope && !in.employees.empty() &&
+        !figures->readEmployees(YtdEmployees::For(in), err))
+        return nullptr;
+    return figures;
+}
+
+bool YtdStatisticsFigures::readReportWide(ResumeNext& err) {
+    // The chosen categories that may be listed at all, in the name order of
+    // the current language; the ids are bound.
+    const QString name = english_ ? QStringLiteral("CategoryEnglishName") : QStringLiteral("CategoryFrenchName");
+    QVariantList params{giFiscalYear};
+    QString sql = QStringLiteral("SELECT RecordID, ") + name +
+                  QStringLiteral(" AS Catg, RequiresMonitoring, Restricted, IsPublic FROM Categories "
+                                 "WHERE FiscalYear = ? AND Active = 1 AND TimeBankRelated = 0 AND RecordID IN (") +
+                  ytdIdMarks(pickers::SelectedCategoryIds(), params) + QLatin1Char(')');
+    if (!members_.mblnIncludeHiddenCatg) sql += QStringLiteral(" AND Restricted = 0");
+    sql += QStringLiteral(" ORDER BY ") + name + QStringLiteral(" COLLATE LOCALE, RecordID");
+    chosen_.clear();
+    if (!YtdEachRow(data_, err, sql, params, [this](const dao::Recordset& rs) {
+            YtdCategory c;
+            c.id = rs.Fields(QStringLiteral("RecordID")).toInt();
+            c.name = rs.Fields(QStringLiteral("Catg")).toString();
+            c.monitored = rs.Fields(QStringLiteral("RequiresMonitoring")).toInt();
+            c.hidden = rs.Fields(QStringLiteral("Restricted")).toInt();
+            c.isPublic = rs.Fields(QStringLiteral("IsPublic")).toInt();
+            chosen_.push_back(c);
+        }))
+        return false;
+
+    std::vector<qint32> ids;
+    for (const YtdCategory& c : chosen_) ids.push_back(c.id);
+    QVariantList linkParams;
+    const QString linkSql =
+        QStringLiteral("SELECT DepartmentID, CategoryID FROM CategoriesDepartments WHERE IsUsed = 1 AND "
+                       "CategoryID IN (") +
+        ytdIdMarks(ids, linkParams) + QLatin1Char(')');
+    links_.clear();
+    if (!YtdEachRow(data_, err, linkSql, linkParams, [this](const dao::Recordset& rs) {
+            links_[rs.Fields(QStringLiteral("DepartmentID")).toInt()].insert(
+                rs.Fields(QStringLiteral("CategoryID")).toInt());
+        }))
+        return false;
+
+    // The department whose links the narrower scopes list.
+    scopeDepartment_ = 0;
+    auto departmentOf = [this, &err](const char* sql, qint32 id) {
+        return YtdEachRow(data_, err, QLatin1String(sql), {id}, [this](const dao::Recordset& rs) {
+            scopeDepartment_ = rs.Fields(QStringLiteral("DepartmentID")).toInt();
+        });
+    };
+    switch (scope_) {
+    case ListScope::Department: scopeDepartment_ = members_.mlDepartment; break;
+    case ListScope::Group:
+        if (!departmentOf("SELECT DepartmentID FROM Groups WHERE RecordID = ?", members_.mlGroup)) return false;
+        break;
+    case ListScope::Employee:
+        if (!departmentOf("SELECT DepartmentID FROM Employees WHERE RecordID = ?", members_.mlEmployee))
+            return false;
+        break;
+    default: break;
+    }
+
+    // A hidden time-bank category of the year: the time-banked rows count
+    // its records, so the report must not be mailed.
+    return YtdEachRow(data_, err,
+                      QStringLiteral("SELECT COUNT(RecordID) AS Hidden FROM Categories WHERE FiscalYear = ? AND "
+                                     "TimeBankRelated = 1 AND Restricted = 1"),
+                      {giFiscalYear}, [this](const dao::Recordset& rs) {
+                          if (rs.Fields(QStringLiteral("Hidden")).toInt() > 0) members_.mblnHiddenCatgFound = true;
+                      });
+}
+
+bool YtdStatisticsFigures::readEmployees(const YtdEmployees& who, ResumeNext& err) {
+    std::vector<qint32> monitored, all;
+    for (const YtdCategory& c : chosen_) {
+        all.push_back(c.id);
+        if (c.monitored == 1) monitored.push_back(c.id);
+    }
+    // Entitlements: of several rows of one category, the active one, then the lowest RecordID.
+    if (!monitored.empty()) {
+        QVariantList params;
+        QString sql =
+            QStringLiteral("SELECT Entitlements.EmployeeID, Entitlements.CategoryID, Entitlements.AnnualEntitlement, "
+                           "Entitlements.CarriedOver FROM Entitlements WHERE Entitlements.CategoryID IN (") +
+            ytdIdMarks(monitored, params) + QLatin1Char(')');
+        // Appended after the ids: the values follow the text's order.
+        sql += who.condition(QStringLiteral("Entitlements.EmployeeID"), params) +
+            QStringLiteral(" ORDER BY Entitlements.EmployeeID, Entitlements.CategoryID, CASE WHEN "
+                           "Entitlements.Active = 1 THEN 0 ELSE 1 END, Entitlements.RecordID");
+        if (!YtdEachRow(data_, err, sql, params, [this](const dao::Recordset& rs) {
+                const quint64 key = ytdPairKey(rs.Fields(QStringLiteral("EmployeeID")).toInt(),
+                                               rs.Fields(QStringLiteral("CategoryID")).toInt());
+                if (entitlements_.contains(key)) return;
+                entitlements_.insert(key, {float(rs.Fields(QStringLiteral("AnnualEntitlement")).toDouble()),
+                                           float(rs.Fields(QStringLiteral("CarriedOver")).toDouble())});
+            }))
+            return false;
+    }
+    // Effective records: taken up to and including today, booked after it.
+    if (!all.empty()) {
+        QVariantList params{today_, today_};
+        QString sql =
+            QStringLiteral("SELECT Attendance.EmployeeID, Attendance.CategoryID, SUM(CASE WHEN Attendance.RecordDate "
+                           "<= ? THEN Attendance.TotalDuration ELSE 0 END) AS Taken, SUM(CASE WHEN "
+                           "Attendance.RecordDate > ? THEN Attendance.TotalDuration ELSE 0 END) AS Booked FROM "
+                           "Attendance WHERE Attendance.CancelledDate = 0 AND Attendance.Submitted = 0 AND "
+                           "Attendance.CategoryID IN (") +
+            ytdIdMarks(all, params) + QLatin1Char(')');
+        sql += who.condition(QStringLiteral("Attendance.EmployeeID"), params) +
+               QStringLiteral(" GROUP BY Attendance.EmployeeID, Attendance.CategoryID");
+        if (!YtdEachRow(data_, err, sql, params, [this](const dao::Recordset& rs) {
+                sums_.insert(ytdPairKey(rs.Fields(QStringLiteral("EmployeeID")).toInt(),
+                                        rs.Fields(QStringLiteral("CategoryID")).toInt()),
+                             {float(rs.Fields(QStringLiteral("Taken")).toDouble()),
+                              float(rs.Fields(QStringLiteral("Booked")).toDouble())});
+            }))
+            return false;
+    }
+    // The time banked: every live record of the time-bank categories,
+    // pending and future ones included.
+    QVariantList params{giFiscalYear};
+    QString sql = QStringLiteral(
+        "SELECT Attendance.EmployeeID, SUM(Attendance.TotalDuration) AS Banked FROM Attendance INNER JOIN "
+        "Categories ON Attendance.CategoryID = Categories.RecordID WHERE Categories.FiscalYear = ? AND "
+        "Categories.TimeBankRelated = 1 AND Attendance.CancelledDate = 0");
+    sql += who.condition(QStringLiteral("Attendance.EmployeeID"), params) +
+           QStringLiteral(" GROUP BY Attendance.EmployeeID");
+    return YtdEachRow(data_, err, sql, params, [this](const dao::Recordset& rs) {
+        banked_.insert(rs.Fields(QStringLiteral("EmployeeID")).toInt(),
+                       float(rs.Fields(QStringLiteral("Banked")).toDouble()));
+    });
+}
+
+qint32 YtdStatisticsFigures::linkedDepartment(const EmployeeSlot& employee) const {
+    switch (scope_) {
+    case ListScope::Department:
+    case ListScope::Group: return scopeDepartment_;
+    case ListScope::Employee: return employee.departmentId != 0 ? scopeDepartment_ : 0;
+    default: return employee.departmentId;
+    }
+}
+
+bool YtdStatisticsFigures::CategoriesOf(const EmployeeSlot& employee, std::vector<YtdCategory>& out,
+                                        ResumeNext& err) {
+    out.clear();
+    if (reading_ == RecordReading::PerEmployee && !read_.contains(employee.employeeId)) {
+        if (!readEmployees(YtdEmployees::Only(employee.employeeId), err)) return false;
+        read_.insert(employee.employeeId);
+    }
+    // The department form in the narrower scopes, else the employee's own
+    // department, else (no department) the public categories.
+    const bool publicForm =
+        (scope_ == ListScope::Global || scope_ == ListScope::Organization || scope_ == ListScope::Employee) &&
+        employee.departmentId == 0;
+    const auto linked = links_.find(linkedDepartment(employee));
+    for (const YtdCategory& chosen : chosen_) {
+        const bool listed = publicForm ? chosen.isPublic == 1
+                                       : linked != links_.end() && linked->second.contains(chosen.id);
+        if (!listed) continue;
+        YtdCategory c = chosen;
+        const quint64 key = ytdPairKey(employee.employeeId, c.id);
+        if (c.monitored == 1) {
+            const Entitlement e = entitlements_.value(key);
+            c.annualEntitlement = e.annual;
+            c.carriedOver = e.carried;
+        }
+        const auto sums = sums_.value(key, {0.0f, 0.0f});
+        c.taken = sums.first;
+        c.booked = sums.second;
+        if (c.hidden == 1) members_.mblnHiddenCatgFound = true;
+        out.push_back(c);
+    }
+    return true;
+}
+
+float YtdStatisticsFigures::TimeBanked(const EmployeeSlot& employee, ResumeNext& err, bool& ok) {
+    ok = true;
+    if (reading_ == RecordReading::PerEmployee && !read_.contains(employee.employeeId)) {
+        ok = readEmployees(YtdEmployees::Only(employee.employeeId), err);
+        if (!ok) return 0;
+        read_.insert(employee.employeeId);
+    }
+    return banked_.value(employee.employeeId, 0.0f);
+}
+
+bool YtdStatisticsFigures::addRows(ReportGrid& grid, SectionContext& section, ResumeNext& err) {
+    std::vector<YtdCategory> categories;
+    if (!CategoriesOf(section.employee, categories, err)) return false;
+    for (const YtdCategory& c : categories)
+        grid.addDetailRow(YtdCategoryCells(c, section.employee).join(QLatin1Char('\t')));
+    bool ok = true;
+    const float banked = TimeBanked(section.employee, err, ok);
+    if (!ok) return false;
+    // A total row in both languages, so the outputs treat the French label
+    // as the English one.
+    grid.addTotalRow(Tr("TOTAL TIME BANKED:", "TEMPS EN BANQUE:"),
+                     SectionTotalText(banked, section.employee.dailyHours), 0, false);
+    return true;
+}
+
+const ListFamily& YearToDateStatistics() {
+    static const ListFamily family = [] {
+        ListFamily f;
+        f.commandPrefix = QStringLiteral("YTD STATS");
+        f.titleEnglish = "Year-to-date statistical report";
+        f.titleFrench = "Statistiques annuelles";
+        f.columns = {{"Category", "Catégorie", 19, CellAlign::LeftCentre},
+                     {"Annual entitlement", "Temps alloué", 11, CellAlign::RightBottom},
+                     {"Carried over", "Solde reporté", 11, CellAlign::RightBottom},
+                     {"Total entitlement", "Total alloué", 11, CellAlign::RightBottom},
+                     {"Taken", "Utilisé", 11, CellAlign::RightBottom},
+                     {"Booked", "Réservé", 11, CellAlign::RightBottom},
+                     {"Balance", "Solde", 11, CellAlign::RightBottom}};
+        f.emptyEnglish = "";
+        f.emptyFrench = "";
+        f.asksCategories = true;
+        f.coversFiscalYear = true;
+        f.scopeUnitHeadings = true;
+        f.englishGlobalLabel = kYtdGlobalScopeLabel;
+        f.englishOrganizationLabel = "Organization (division):";
+        f.figures = [](const FigureInputs& in, ResumeNext& err) -> std::unique_ptr<SectionFigures> {
+            return YtdStatisticsFigures::Read(in, err);
+        };
+        return f;
+    }();
+    return family;
+}
+
+}  // namespace reports

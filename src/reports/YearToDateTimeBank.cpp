@@ -1,0 +1,132 @@
+// The year-to-date time-bank statistics (Report_CummulativeTB_Global, _Org,
+// _Dept, _Group, _Indiv) on the list report frame: per employee one row with
+// the time accumulated, claimed, paid and borrowed in the displayed fiscal
+// year and the balance, every live record counted, pending ones included.
+#include "core/modCommon.h"
+#include "db/Dao.h"
+#include "reports/ListFamilies.h"
+#include "reports/PickerCallers.h"
+#include "reports/YearToDate.h"
+#include "ui/DataWindow.h"
+
+using namespace modCommon;
+
+namespace reports {
+
+namespace {
+
+quint64 ytdBankKey(qint32 employee, qint32 category) {
+    return (quint64(quint32(employee)) << 32) | quint32(category);
+}
+
+const char* const kYtdBankSystemNames[4] = {"Time accumulated", "Time claimed", "Time paid", "Time borrowed"};
+
+}  // namespace
+
+QStringList YtdTimeBankCells(const std::array<float, 4>& stored, float dailyHours) {
+    const float accumulated = stored[0];
+    const float claimed = -stored[1];
+    const float paid = -stored[2];
+    const float borrowed = -stored[3];
+    const float balance = accumulated - ((claimed + paid) + borrowed);
+    QStringList cells;
+    for (const float figure : {accumulated, claimed, paid, borrowed, balance})
+        cells << SectionTotalText(figure, dailyHours);
+    return cells;
+}
+
+YtdTimeBankFigures::YtdTimeBankFigures(const FigureInputs& in)
+    : data_(in.data), reading_(in.reading), english_(in.english) {}
+
+std::unique_ptr<YtdTimeBankFigures> YtdTimeBankFigures::Read(const FigureInputs& in, ResumeNext& err) {
+    std::unique_ptr<YtdTimeBankFigures> figures(new YtdTimeBankFigures(in));
+    // Active or not; read in RecordID order, a later row of one SystemName
+    // replacing an earlier one.
+    const QString sql = QStringLiteral("SELECT ") +
+                        (in.english ? QStringLiteral("CategoryEnglishName") : QStringLiteral("CategoryFrenchName")) +
+                        QStringLiteral(" AS Catg, RecordID, SystemName, Restricted FROM Categories WHERE "
+                                       "FiscalYear = ? AND TimeBankRelated = 1 ORDER BY RecordID");
+    YtdTimeBankCategories& found = figures->categories_;
+    if (!YtdEachRow(in.data, err, sql, {giFiscalYear}, [&found](const dao::Recordset& rs) {
+            const QString systemName = rs.Fields(QStringLiteral("SystemName")).toString();
+            for (size_t i = 0; i < found.size(); ++i)
+                if (systemName == QLatin1String(kYtdBankSystemNames[i])) {
+                    found[i] = {rs.Fields(QStringLiteral("Catg")).toString(),
+                                rs.Fields(QStringLiteral("RecordID")).toInt(),
+                                rs.Fields(QStringLiteral("Restricted")).toInt()};
+                    break;
+                }
+        }))
+        return nullptr;
+    // A hidden one would be mailed to employees who may not see it.
+    for (const YtdTimeBankCategory& c : found)
+        if (c.id != 0 && c.restricted == 1) in.members.mblnHiddenCatgFound = true;
+    if (in.reading == RecordReading::WholeScope && !in.employees.empty() &&
+        !figures->readSums(YtdEmployees::For(in), err))
+        return nullptr;
+    return figures;
+}
+
+bool YtdTimeBankFigures::readSums(const YtdEmployees& who, ResumeNext& err) {
+    QVariantList params;
+    QStringList marks;
+    for (const YtdTimeBankCategory& c : categories_) {
+        marks << QStringLiteral("?");
+        params << c.id;  // a missing category binds 0, which no record has
+    }
+    const QString sql =
+        QStringLiteral("SELECT Attendance.EmployeeID, Attendance.CategoryID, SUM(Attendance.TotalDuration) AS Banked "
+                       "FROM Attendance WHERE Attendance.CancelledDate = 0 AND Attendance.CategoryID IN (") +
+        marks.join(QStringLiteral(", ")) + QLatin1Char(')') +
+        who.condition(QStringLiteral("Attendance.EmployeeID"), params) +
+        QStringLiteral(" GROUP BY Attendance.EmployeeID, Attendance.CategoryID");
+    return YtdEachRow(data_, err, sql, params, [this](const dao::Recordset& rs) {
+        sums_.insert(ytdBankKey(rs.Fields(QStringLiteral("EmployeeID")).toInt(),
+                                rs.Fields(QStringLiteral("CategoryID")).toInt()),
+                     float(rs.Fields(QStringLiteral("Banked")).toDouble()));
+    });
+}
+
+QStringList YtdTimeBankFigures::columnTitles() const {
+    QStringList titles;
+    for (const YtdTimeBankCategory& c : categories_) titles << c.name;
+    return titles;  // the balance keeps the family's own title
+}
+
+bool YtdTimeBankFigures::addRows(ReportGrid& grid, SectionContext& section, ResumeNext& err) {
+    const qint32 employee = section.employee.employeeId;
+    if (reading_ == RecordReading::PerEmployee && !read_.contains(employee)) {
+        if (!readSums(YtdEmployees::Only(employee), err))
+            return false;
+        read_.insert(employee);
+    }
+    std::array<float, 4> stored{};
+    for (size_t i = 0; i < categories_.size(); ++i)
+        if (categories_[i].id != 0) stored[i] = sums_.value(ytdBankKey(employee, categories_[i].id), 0.0f);
+    grid.addDetailRow(YtdTimeBankCells(stored, section.employee.dailyHours).join(QLatin1Char('\t')));
+    return true;
+}
+
+const ListFamily& YearToDateTimeBank() {
+    static const ListFamily family = [] {
+        ListFamily f;
+        f.commandPrefix = QStringLiteral("YTD TIME BANK");
+        f.titleEnglish = "Year-to-date time bank statistics";
+        f.titleFrench = "Statistiques annuelles des banques de temps";
+        // The first four titles are the year's time-bank categories' names (columnTitles).
+        for (int i = 0; i < 4; ++i) f.columns.push_back({"", "", 17, CellAlign::RightBottom});
+        f.columns.push_back({"Balance", "Solde", 17, CellAlign::RightBottom});
+        f.emptyEnglish = "";
+        f.emptyFrench = "";
+        f.coversFiscalYear = true;
+        f.mergedColumns = 5;
+        f.englishGlobalLabel = kYtdGlobalScopeLabel;
+        f.figures = [](const FigureInputs& in, ResumeNext& err) -> std::unique_ptr<SectionFigures> {
+            return YtdTimeBankFigures::Read(in, err);
+        };
+        return f;
+    }();
+    return family;
+}
+
+}  // namespace reports
