@@ -476,7 +476,7 @@ void RegisterListReports(ReportRegistry& registry) {
 }
 
 ScopeEmployees ScopeEmployeesCondition(ListScope scope, const pickers::ReportMembers& members, const QString& table) {
-    const EmployeeFilter f = employeeFilter(listScope(scope), ScopeMember(scope, members), true, table);
+    const EmployeeFilter f = employeeFilter(listScope(scope), ScopeMember(scope, members), true, table, false);
     return {f.where, f.params};
 }
 
