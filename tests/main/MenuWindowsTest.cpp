@@ -157,14 +157,12 @@ TEST_P(MenuWindowsTest, AnItemWhoseWindowIsNotWiredIsDisabled) {
         m.ActivateAllowedControls();
         for (const char* item : c.items) EXPECT_FALSE(m.menuItem(item)->isEnabled()) << item << " unwired";
     }
-    // Archiving has no window: never offered; nor a report whose family has
-    // no method in the report window.
+    // Archiving has no window: never offered.
     EXPECT_FALSE(window().menuItem("mnuSpecialFiscalYearArchive")->isEnabled());
-    EXPECT_FALSE(window().menuItem("mnuReportsAbsenteeismCost_Global")->isEnabled());
-    EXPECT_FALSE(window().menuItem("mnuReportsAbsenteeismCost_Indiv")->isEnabled());
-    // The year-to-date families have their methods.
+    // The year-to-date and absenteeism families have their methods.
     for (const char* item : {"mnuReportsYTD_Global", "mnuReportsYTD_Individual", "mnuReportsYTDTimeBank_Global",
-                             "mnuReportsYTDTimeBank_Indiv"})
+                             "mnuReportsYTDTimeBank_Indiv", "mnuReportsAbsenteeismCost_Global",
+                             "mnuReportsAbsenteeismCost_Indiv"})
         EXPECT_TRUE(window().menuItem(item)->isEnabled()) << item;
 }
 
