@@ -320,12 +320,15 @@ void CheckSameOrganisation(const GeneratedDatabase& file, const GeneratedDatabas
     differ(a.categories == b.categories, "the categories' ids");
     dao::Workspace ws = dao::DBEngine::CreateWorkspace();
     dao::Database f = ws.OpenDatabase(file.file, false, true, QStringLiteral(";PWD=") + file.key);
-    dao::Database s = ws.OpenServerDatabase(server.owner);  // it reads the error table too
-    for (const schema::Table& t : schema::mainTables()) {
-        const QString count = QStringLiteral("SELECT COUNT(*) FROM %1").arg(t.name);
+    dao::Database s = ws.OpenServerDatabase(server.app);
+    // The generator's tables; the program's own (the employees' list it
+    // rebuilds, the logs) change as the benchmarks run.
+    for (const char* table : {"FiscalYears", "Organizations", "Categories", "Departments", "CategoriesDepartments",
+                              "Groups", "Holidays", "Employees", "Attendance"}) {
+        const QString count = QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table));
         const qint64 onFile = f.Scalar(count).toLongLong(), onServer = s.Scalar(count).toLongLong();
         if (onFile != onServer)
-            differences << QStringLiteral("%1 rows of %2 (%3 on the file)").arg(onServer).arg(t.name).arg(onFile);
+            differences << QStringLiteral("%1 rows of %2 (%3 on the file)").arg(onServer).arg(QLatin1String(table)).arg(onFile);
     }
     ws.Close();
     if (!differences.isEmpty())

@@ -58,7 +58,7 @@ GeneratedOrganisation ReadBackOrganisation(dao::Database db);
 std::optional<GeneratedDatabase> GeneratedOnServer(const GeneratorOptions& options = {});
 
 // Stops the run when `server` does not hold what `file` holds: the same
-// ids and the same number of rows in every table.
+// ids and the same number of rows in every table the generator fills.
 void CheckSameOrganisation(const GeneratedDatabase& file, const GeneratedDatabase& server);
 
 // A server database of `data`'s server: copied from `source`, dropped.
