@@ -97,12 +97,15 @@ bool OnBothEngines(const char* name, EngineBenchmark run,
                    const std::function<void(benchmark::internal::Benchmark*)>& configure);
 
 // One `Fixture` per engine, made from the engine's generated database on
-// first use and kept for the program's run.
+// first use and kept until the benchmarks are done.
 template <typename Fixture>
 Fixture& FixtureOf(const GeneratedDatabase& data) {
     static std::map<Engine, std::unique_ptr<Fixture>> made;
     std::unique_ptr<Fixture>& f = made[data.engine];
-    if (!f) f = std::make_unique<Fixture>(data);
+    if (!f) {
+        if (made.size() == 1) AtBenchmarksEnd([] { made.clear(); });
+        f = std::make_unique<Fixture>(data);
+    }
     return *f;
 }
 

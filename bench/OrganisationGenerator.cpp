@@ -335,11 +335,25 @@ void CheckSameOrganisation(const GeneratedDatabase& file, const GeneratedDatabas
         qFatal("the server's organisation differs from the file's: %s", qPrintable(differences.join(QStringLiteral("; "))));
 }
 
+namespace {
+
+std::vector<std::function<void()>>& benchmarksEndCleanups() {
+    static std::vector<std::function<void()>> cleanups;
+    return cleanups;
+}
+
+}  // namespace
+
+void AtBenchmarksEnd(std::function<void()> cleanup) { benchmarksEndCleanups().push_back(std::move(cleanup)); }
+
 int RunBenchmarks(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    auto& cleanups = benchmarksEndCleanups();
+    for (auto it = cleanups.rbegin(); it != cleanups.rend(); ++it) (*it)();
+    cleanups.clear();
     benchmark::Shutdown();
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "db/Dao.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -70,7 +71,10 @@ void RenameServerDatabase(const GeneratedDatabase& data, const QString& from, co
 void AnalyseServerDatabase(const GeneratedDatabase& data, const QString& name);
 
 // A benchmark program's main: the offscreen application, then every
-// benchmark registered in it.
+// benchmark registered in it, then the cleanups given below (last first).
 int RunBenchmarks(int argc, char** argv);
+// Runs `cleanup` once the benchmarks are done, while the application and
+// the database layer still stand (fixtures with connections or windows).
+void AtBenchmarksEnd(std::function<void()> cleanup);
 
 }  // namespace bench
