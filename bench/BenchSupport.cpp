@@ -1,23 +1,63 @@
 #include "BenchSupport.h"
 
+#include "core/InstallationSettings.h"
+#include "core/ProgramFolder.h"
+#include "core/modCommon.h"
+#include "db/ServerEngine.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <map>
 
 namespace bench {
+
+const char* EngineName(Engine engine) { return engine == Engine::File ? "file" : "server"; }
 
 QString BenchDataFolder() {
     return qEnvironmentVariable("TALLYRA_BENCH_DATA", QDir::temp().filePath(QStringLiteral("tallyra-bench")));
 }
 
-GeneratedDatabase SharedGeneratedDatabase() { return GeneratedFileDatabase(BenchDataFolder()); }
+GeneratedDatabase SharedGeneratedDatabase() { return *SharedGeneratedDatabase(Engine::File); }
 
-dao::Database OpenGenerated(dao::Workspace ws, const GeneratedDatabase& data, bool readOnly, const QString& file) {
-    return ws.OpenDatabase(file.isEmpty() ? data.file : file, false, readOnly, QStringLiteral(";PWD=") + data.key);
+std::optional<GeneratedDatabase> SharedGeneratedDatabase(Engine engine) {
+    static std::map<Engine, std::optional<GeneratedDatabase>> made;
+    if (auto it = made.find(engine); it != made.end()) return it->second;
+    std::optional<GeneratedDatabase> data;
+    if (engine == Engine::File) {
+        data = GeneratedFileDatabase(BenchDataFolder());
+    } else if ((data = GeneratedOnServer())) {
+        CheckSameOrganisation(*SharedGeneratedDatabase(Engine::File), *data);
+    }
+    return made[engine] = data;
+}
+
+dao::Database OpenGenerated(dao::Workspace ws, const GeneratedDatabase& data, bool readOnly, const QString& database) {
+    const QString name = database.isEmpty() ? data.file : database;
+    if (data.engine == Engine::Server) {
+        dao::ServerAddress app = data.app;
+        app.database = name;
+        return ws.OpenServerDatabase(app);
+    }
+    return ws.OpenDatabase(name, false, readOnly, QStringLiteral(";PWD=") + data.key);
 }
 
 QString PreparedCopy(const GeneratedDatabase& data, const QString& source, const QString& prefix,
                      const std::function<void(dao::Database)>& prepare) {
+    if (data.engine == Engine::Server) {
+        const QString prepared = prefix.toLower().remove(QLatin1Char('-')) + QLatin1Char('_') + data.file;
+        if (ServerDatabaseExists(data, prepared)) return prepared;
+        const QString part = prepared + QStringLiteral("_part");
+        DropServerDatabase(data, part);
+        CopyServerDatabase(data, source, part);
+        dao::Workspace ws = dao::DBEngine::CreateWorkspace();
+        prepare(OpenGenerated(ws, data, false, part));
+        ws.Close();
+        AnalyseServerDatabase(data, part);
+        RenameServerDatabase(data, part, prepared);
+        return prepared;
+    }
     const QString prepared = QDir(BenchDataFolder()).filePath(prefix + QFileInfo(data.file).fileName());
     if (QFileInfo::exists(prepared)) return prepared;
     const QString part = prepared + QStringLiteral(".part");
@@ -30,13 +70,87 @@ QString PreparedCopy(const GeneratedDatabase& data, const QString& source, const
     return prepared;
 }
 
-ScratchCopy::ScratchCopy(const GeneratedDatabase& data, const QString& file) : ws_(dao::DBEngine::CreateWorkspace()) {
+ScratchCopy::ScratchCopy(const GeneratedDatabase& data, const QString& database)
+    : data_(data), ws_(dao::DBEngine::CreateWorkspace()) {
+    if (data.engine == Engine::Server) {
+        serverCopy_ = QStringLiteral("tallyra_scratch_%1").arg(QCoreApplication::applicationPid());
+        DropServerDatabase(data, serverCopy_);
+        CopyServerDatabase(data, database, serverCopy_);
+        name_ = serverCopy_;
+        db = OpenGenerated(ws_, data, false, serverCopy_);
+        return;
+    }
     const QString copy = dir_.filePath(QStringLiteral("Tallyra.mdb"));
-    if (!QFile::copy(file, copy)) qFatal("cannot copy %s", qPrintable(file));
+    if (!QFile::copy(database, copy)) qFatal("cannot copy %s", qPrintable(database));
+    name_ = copy;
     db = OpenGenerated(ws_, data, false, copy);
 }
 
-ScratchCopy::~ScratchCopy() { ws_.Close(); }
+ScratchCopy::~ScratchCopy() {
+    ws_.Close();
+    if (!serverCopy_.isEmpty()) DropServerDatabase(data_, serverCopy_);
+}
+
+namespace {
+
+QTemporaryDir& benchProgramFolder() {
+    static QTemporaryDir dir;
+    return dir;
+}
+
+}  // namespace
+
+void PointProgramAt(const GeneratedDatabase& data, const QString& database) {
+    using namespace modCommon;
+    const QString name = database.isEmpty() ? data.file : database;
+    const QDir program(benchProgramFolder().path());
+    setProgramFolder(program.path());
+    QFile ini(program.filePath(QStringLiteral("tallyra.ini")));
+    if (!ini.open(QIODevice::WriteOnly)) qFatal("cannot write the benchmark's settings");
+    if (data.engine == Engine::Server)
+        ini.write(QStringLiteral("[Server]\nPort=%1\nSslMode=disable\n").arg(data.app.port).toUtf8());
+    ini.close();
+    reloadSettings();
+    if (data.engine == Engine::Server) {
+        gblnSQLServer = -1;
+        gsSQLServerAddress = data.app.host;
+        gsSQLUsername = data.app.user;
+        gsSQLPassword = data.app.password;
+        gsDatabaseName = name;
+        return;
+    }
+    // The program finds its main database as Tallyra.mdb in gsDatabasePath.
+    program.mkpath(QStringLiteral("Data"));
+    const QString link = program.filePath(QStringLiteral("Data/Tallyra.mdb"));
+    QFile::remove(link);
+    QFile::link(QFileInfo(name).absoluteFilePath(), link);
+    gblnSQLServer = 0;
+    gsDatabasePath = program.filePath(QStringLiteral("Data"));
+}
+
+RoundTrips::RoundTrips() : start_(dao::serverRoundTrips()) {}
+
+void RoundTrips::report(benchmark::State& state) const {
+    state.counters["trips"] =
+        benchmark::Counter(double(dao::serverRoundTrips() - start_), benchmark::Counter::kAvgIterations);
+}
+
+bool OnBothEngines(const char* name, EngineBenchmark run,
+                   const std::function<void(benchmark::internal::Benchmark*)>& configure) {
+    for (const Engine engine : {Engine::File, Engine::Server}) {
+        const std::string full = std::string(name) + (engine == Engine::File ? "/File" : "/Server");
+        configure(benchmark::RegisterBenchmark(full.c_str(), [run, engine](benchmark::State& state) {
+            const std::optional<GeneratedDatabase> data = SharedGeneratedDatabase(engine);
+            if (!data) {
+                state.SkipWithError("no database server: run through scripts/bench");
+                return;
+            }
+            run(state, *data);
+            state.SetLabel(EngineName(engine));
+        }));
+    }
+    return true;
+}
 
 double SumOfColumn(dao::Database db, const QString& sql, const QVariantList& params, const QString& column) {
     double sum = 0;

@@ -1,55 +1,112 @@
 #pragma once
-// What every benchmark program shares: the generated organisation kept in
-// the benchmark data folder, opened with its key, copies of it prepared for
-// one benchmark, the timed reading loop, the process's resident memory.
+// What every benchmark program shares: the generated organisation on the
+// database file and on the database server, opened with its key or its
+// role, copies of it prepared for one benchmark, the timed reading loop,
+// the server's round trips per operation, the process's resident memory.
 #include "OrganisationGenerator.h"
 
 #include <QString>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <functional>
+#include <map>
+#include <memory>
 
 namespace bench {
 
+const char* EngineName(Engine engine);  // "file", "server"
+
 // $TALLYRA_BENCH_DATA, or tallyra-bench in the temporary folder.
 QString BenchDataFolder();
-// The generated organisation of the benchmark data folder (made on first use).
+// The generated organisation of the benchmark data folder (made on first
+// use) on the file; on the server, a database copied from the
+// administrator tool's empty one, filled by the same generator, analysed
+// and checked against the file (the same ids and row counts). Nothing when
+// the engine cannot be reached (no server outside scripts/bench).
+std::optional<GeneratedDatabase> SharedGeneratedDatabase(Engine engine);
+// The file one (always there).
 GeneratedDatabase SharedGeneratedDatabase();
-// `file` (by default the generated one itself, else a copy of it) opened
-// with the generated database's key.
+// `database` (by default the generated one itself, else a copy of it: a
+// file or a server database) opened with the generated database's key or
+// the workstations' role.
 dao::Database OpenGenerated(dao::Workspace ws, const GeneratedDatabase& data, bool readOnly,
-                            const QString& file = {});
+                            const QString& database = {});
 
-// A copy of `source` in the benchmark data folder named `prefix` + the
-// generated file's name, changed by `prepare` once and reused by later runs.
-// The copy takes its name only once `prepare` has finished, so an
-// interrupted run never leaves a half-prepared file behind.
+// A copy of `source` named `prefix` + the generated database's name (a
+// file of the benchmark data folder, or a database of the server), changed
+// by `prepare` once and reused by later runs. The copy takes its name only
+// once `prepare` has finished, so an interrupted run never leaves a
+// half-prepared copy behind.
 QString PreparedCopy(const GeneratedDatabase& data, const QString& source, const QString& prefix,
                      const std::function<void(dao::Database)>& prepare);
 
-// A throwaway copy of `file` open in a workspace of its own, for a
+// A throwaway copy of `database` open in a workspace of its own, for a
 // benchmark that changes the database on every iteration.
 class ScratchCopy {
 public:
-    ScratchCopy(const GeneratedDatabase& data, const QString& file);
+    ScratchCopy(const GeneratedDatabase& data, const QString& database);
     ~ScratchCopy();
     ScratchCopy(const ScratchCopy&) = delete;
     ScratchCopy& operator=(const ScratchCopy&) = delete;
     dao::Database db;
+    // The copy's file or server database.
+    QString name() const { return name_; }
 
 private:
+    const GeneratedDatabase data_;
     QTemporaryDir dir_;
+    QString serverCopy_;
+    QString name_;
     dao::Workspace ws_;
 };
 
-// Times `read(db)` on `file` opened with the generated key; `read` returns
-// what it computed so that the work is not optimised away.
+// The program's shared state pointing at `database` of `data` (by default
+// the generated one) as its configuration would, with a program folder of
+// the process (its logs and settings).
+void PointProgramAt(const GeneratedDatabase& data, const QString& database = {});
+
+// The server's round trips from construction to report(), per iteration of
+// `state`, as the counter "trips".
+class RoundTrips {
+public:
+    RoundTrips();
+    void report(benchmark::State& state) const;
+
+private:
+    qint64 start_;
+};
+
+// Times `read(db)` on `database` of `data`; `read` returns what it computed
+// so that the work is not optimised away. Labels the engine, counts trips.
 template <typename Read>
-void TimeReading(benchmark::State& state, const GeneratedDatabase& data, const QString& file, Read read) {
+void TimeReading(benchmark::State& state, const GeneratedDatabase& data, const QString& database, Read read) {
     dao::Workspace ws = dao::DBEngine::CreateWorkspace();
-    dao::Database db = OpenGenerated(ws, data, false, file);
+    dao::Database db = OpenGenerated(ws, data, false, database);
+    const RoundTrips trips;
     for (auto _ : state) benchmark::DoNotOptimize(read(db));
-    state.SetLabel("file");
+    trips.report(state);
+    state.SetLabel(EngineName(data.engine));
+    ws.Close();
+}
+
+// A benchmark run once per engine: `run(state, data)` with the generated
+// organisation of the engine, or skipped when the engine is not reachable.
+using EngineBenchmark = void (*)(benchmark::State&, const GeneratedDatabase&);
+// Registers `run` as name/File and name/Server, each configured alike.
+bool OnBothEngines(const char* name, EngineBenchmark run,
+                   const std::function<void(benchmark::internal::Benchmark*)>& configure);
+
+// One `Fixture` per engine, made from the engine's generated database on
+// first use and kept until the benchmarks are done.
+template <typename Fixture>
+Fixture& FixtureOf(const GeneratedDatabase& data) {
+    static std::map<Engine, std::unique_ptr<Fixture>> made;
+    std::unique_ptr<Fixture>& f = made[data.engine];
+    if (!f) {
+        if (made.size() == 1) AtBenchmarksEnd([] { made.clear(); });
+        f = std::make_unique<Fixture>(data);
+    }
+    return *f;
 }
 
 // A floor's reading: every row of `sql`, the sum of one column.
@@ -59,3 +116,8 @@ double SumOfColumn(dao::Database db, const QString& sql, const QVariantList& par
 double ResidentBytes();
 
 }  // namespace bench
+
+// BENCHMARK_ON_BOTH_ENGINES(BM_X, ->Unit(benchmark::kMillisecond)->Iterations(3));
+#define BENCHMARK_ON_BOTH_ENGINES(run, ...)                                                                    \
+    [[maybe_unused]] const bool run##_registered =                                                            \
+        bench::OnBothEngines(#run, run, [](benchmark::internal::Benchmark* b) { b __VA_ARGS__; })

@@ -1,5 +1,6 @@
 // Loading and colouring one employee's calendar year in the generated
-// organisation, beside the single statement that reads the same rows.
+// organisation, beside the single statement that reads the same rows; on
+// the database file and on the database server.
 #include "BenchSupport.h"
 
 #include "core/modCommon.h"
@@ -8,9 +9,6 @@
 #include "ui/DataWindow.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -21,8 +19,8 @@ struct Fixture {
     dao::Database db;
     calendar::Selection selection;
 
-    Fixture() {
-        data = bench::SharedGeneratedDatabase();
+    explicit Fixture(const bench::GeneratedDatabase& generated) {
+        data = generated;
         ws = dao::DBEngine::CreateWorkspace();
         db = bench::OpenGenerated(ws, data, true);
         const auto& g = data.organisation;
@@ -37,15 +35,11 @@ struct Fixture {
     }
 };
 
-Fixture& fixture() {
-    static Fixture f;
-    return f;
-}
-
 // What one calendar build reads and computes for an employee.
-void BM_CalendarYearOfOneEmployee(benchmark::State& state) {
-    Fixture& f = fixture();
+void BM_CalendarYearOfOneEmployee(benchmark::State& state, const bench::GeneratedDatabase& data) {
+    Fixture& f = bench::FixtureOf<Fixture>(data);
     const auto& g = f.data.organisation;
+    const bench::RoundTrips trips;
     for (auto _ : state) {
         const double total = calendar::ReadYearTotal(f.db, g.fiscalYear, f.selection);
         const auto colours = calendar::ReadDayColours(f.db, g.firstDay, g.lastDay, f.selection);
@@ -56,14 +50,15 @@ void BM_CalendarYearOfOneEmployee(benchmark::State& state) {
         benchmark::DoNotOptimize(balance);
         benchmark::DoNotOptimize(text);
     }
-    state.SetLabel("file");
+    trips.report(state);
 }
-BENCHMARK(BM_CalendarYearOfOneEmployee)->Unit(benchmark::kMillisecond);
+BENCHMARK_ON_BOTH_ENGINES(BM_CalendarYearOfOneEmployee, ->Unit(benchmark::kMillisecond));
 
 // The floor: one statement reading the employee's rows of the year.
-void BM_FloorOneStatement(benchmark::State& state) {
-    Fixture& f = fixture();
+void BM_FloorOneStatement(benchmark::State& state, const bench::GeneratedDatabase& data) {
+    Fixture& f = bench::FixtureOf<Fixture>(data);
     const auto& g = f.data.organisation;
+    const bench::RoundTrips trips;
     for (auto _ : state) {
         long sum = 0;
         dao::Recordset rs = f.db.OpenRecordset(
@@ -74,9 +69,9 @@ void BM_FloorOneStatement(benchmark::State& state) {
         rs.Close();
         benchmark::DoNotOptimize(sum);
     }
-    state.SetLabel("file");
+    trips.report(state);
 }
-BENCHMARK(BM_FloorOneStatement)->Unit(benchmark::kMillisecond);
+BENCHMARK_ON_BOTH_ENGINES(BM_FloorOneStatement, ->Unit(benchmark::kMillisecond));
 
 // The whole build of the calendar grid: reads, colours, holidays, cells.
 class BenchHost : public QWidget, public DataWindow {
@@ -85,16 +80,11 @@ public:
     bool exitSub = false, suspendTimer = false;
 };
 
-void BM_CalendarGridBuild(benchmark::State& state) {
-    Fixture& f = fixture();
+void BM_CalendarGridBuild(benchmark::State& state, const bench::GeneratedDatabase& data) {
+    Fixture& f = bench::FixtureOf<Fixture>(data);
     const auto& g = f.data.organisation;
-    // The program finds its main database as Tallyra.mdb in gsDatabasePath.
-    const QString folder = QFileInfo(f.data.file).dir().filePath(QStringLiteral("program"));
-    QDir().mkpath(folder);
-    QFile::remove(QDir(folder).filePath(QStringLiteral("Tallyra.mdb")));
-    QFile::link(f.data.file, QDir(folder).filePath(QStringLiteral("Tallyra.mdb")));
+    bench::PointProgramAt(data);
     using namespace modCommon;
-    gsDatabasePath = folder;
     giFiscalYear = g.fiscalYear;
     glFiscalYearStartDate = g.firstDay;
     glFiscalYearEndDate = g.lastDay;
@@ -106,10 +96,13 @@ void BM_CalendarGridBuild(benchmark::State& state) {
     gblnEnglish = -1;
     BenchHost host;
     MainCalendar calendar(&host, &host, host, host.exitSub, host.suspendTimer);
+    calendar.LoadDates();  // the window's connection made before the timing, as once shown
+    const bench::RoundTrips trips;
     for (auto _ : state) calendar.LoadDates();
-    state.SetLabel("file");
+    trips.report(state);
+    dao::DBEngine::Workspaces(0).Close();  // the other engine's run connects anew
 }
-BENCHMARK(BM_CalendarGridBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK_ON_BOTH_ENGINES(BM_CalendarGridBuild, ->Unit(benchmark::kMillisecond));
 
 }  // namespace
 

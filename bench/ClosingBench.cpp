@@ -1,11 +1,12 @@
 // The closing of the generated organisation's year once its next year is
 // created: the two balance lists, each beside the single grouped statement
 // that computes the same balances (their floor), and the closing with every
-// balance ticked.
+// balance ticked; on the database file and on the database server.
 #include "BenchSupport.h"
 #include "FiscalYearSetting.h"
 
 #include "core/ProgramFolder.h"
+#include "db/ServerEngine.h"
 #include "core/modCommon.h"
 #include "fiscal/ClosingBalances.h"
 #include "fiscal/FiscalYearClosing.h"
@@ -23,8 +24,8 @@ struct Fixture {
     QTemporaryDir home;
     ui::ScriptedPrompter prompter;  // every question answered with its first button (Yes)
 
-    Fixture() {
-        data = bench::SharedGeneratedDatabase();
+    explicit Fixture(const bench::GeneratedDatabase& generated) {
+        data = generated;
         setProgramFolder(home.path());
         ui::setPrompter(&prompter);
         modCommon::gsUserName = QStringLiteral("ADMIN");
@@ -45,36 +46,31 @@ struct Fixture {
                               .toInt());
         ws.Close();
     }
+
     ~Fixture() { ui::setPrompter(nullptr); }
 
     qint16 year() const { return data.organisation.fiscalYear; }
     qint32 yearEnd() const { return data.organisation.lastDay; }
 };
 
-Fixture& fixture() {
-    static Fixture f;
-    return f;
-}
-
 // A floor: the single grouped statement that computes the same balances,
 // every row read, as a list builder must at the least.
-void timeFloor(benchmark::State& state, const QString& sql, const QVariantList& params) {
-    const Fixture& f = fixture();
+void timeFloor(benchmark::State& state, const Fixture& f, const QString& sql, const QVariantList& params) {
     bench::TimeReading(state, f.data, f.closing, [&](dao::Database db) {
         return bench::SumOfColumn(db, sql, params, QStringLiteral("Balance"));
     });
 }
 
-void BM_EntitlementBalances(benchmark::State& state) {
-    const Fixture& f = fixture();
+void BM_EntitlementBalances(benchmark::State& state, const bench::GeneratedDatabase& data) {
+    const Fixture& f = bench::FixtureOf<Fixture>(data);
     bench::TimeReading(state, f.data, f.closing, [&f](dao::Database db) {
         return fiscal::LoadEntitlementBalances(db, f.year(), f.yearEnd(), [](int, int) {}).size();
     });
 }
-BENCHMARK(BM_EntitlementBalances)->Unit(benchmark::kMillisecond);
+BENCHMARK_ON_BOTH_ENGINES(BM_EntitlementBalances, ->Unit(benchmark::kMillisecond));
 
-void BM_EntitlementBalancesFloor(benchmark::State& state) {
-    const Fixture& f = fixture();
+void BM_EntitlementBalancesFloor(benchmark::State& state, const bench::GeneratedDatabase& data) {
+    const Fixture& f = bench::FixtureOf<Fixture>(data);
     const QString sql = QStringLiteral(
         "SELECT n.AnnualEntitlement - COALESCE(u.Used, 0) AS Balance, se.RecordID AS NextEmployee, "
         "sc.RecordID AS NextCategory, e.FamilyName, e.FirstName, c.CategoryEnglishName FROM Entitlements n "
@@ -86,12 +82,12 @@ void BM_EntitlementBalancesFloor(benchmark::State& state) {
         "ON u.EmployeeID = n.EmployeeID AND u.CategoryID = n.CategoryID "
         "WHERE n.FiscalYear = ? AND n.Active = 1 AND n.AnnualEntitlement <> 0 "
         "ORDER BY e.FamilyName, e.FirstName, c.CategoryEnglishName, n.RecordID");
-    timeFloor(state, sql, {f.nextYear, f.nextYear, f.year(), f.year()});
+    timeFloor(state, f, sql, {f.nextYear, f.nextYear, f.year(), f.year()});
 }
-BENCHMARK(BM_EntitlementBalancesFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK_ON_BOTH_ENGINES(BM_EntitlementBalancesFloor, ->Unit(benchmark::kMillisecond));
 
-void BM_TimeBankBalances(benchmark::State& state) {
-    const Fixture& f = fixture();
+void BM_TimeBankBalances(benchmark::State& state, const bench::GeneratedDatabase& data) {
+    const Fixture& f = bench::FixtureOf<Fixture>(data);
     std::size_t lines = 0;
     bench::TimeReading(state, f.data, f.closing, [&](dao::Database db) {
         const auto banks = fiscal::LoadTimeBankBalances(db, f.year(), f.yearEnd(), [](int, int) {});
@@ -101,10 +97,10 @@ void BM_TimeBankBalances(benchmark::State& state) {
     });
     state.counters["lines"] = double(lines);
 }
-BENCHMARK(BM_TimeBankBalances)->Unit(benchmark::kMillisecond);
+BENCHMARK_ON_BOTH_ENGINES(BM_TimeBankBalances, ->Unit(benchmark::kMillisecond));
 
-void BM_TimeBankBalancesFloor(benchmark::State& state) {
-    const Fixture& f = fixture();
+void BM_TimeBankBalancesFloor(benchmark::State& state, const bench::GeneratedDatabase& data) {
+    const Fixture& f = bench::FixtureOf<Fixture>(data);
     const QString sql = QStringLiteral(
         "SELECT e.RecordID, e.FamilyName, e.FirstName, s.RecordID AS NextEmployee, SUM(a.TotalDuration) AS Balance "
         "FROM Employees e INNER JOIN Attendance a ON a.EmployeeID = e.RecordID "
@@ -112,14 +108,16 @@ void BM_TimeBankBalancesFloor(benchmark::State& state) {
         "INNER JOIN Employees s ON s.PreviousID = e.RecordID AND s.FiscalYear = ? "
         "WHERE e.FiscalYear = ? AND e.DeactivatedDate = 0 AND c.TimeBankRelated = 1 AND a.CancelledDate = 0 "
         "GROUP BY e.RecordID, e.FamilyName, e.FirstName, s.RecordID ORDER BY e.FamilyName, e.FirstName, e.RecordID");
-    timeFloor(state, sql, {f.nextYear, f.year()});
+    timeFloor(state, f, sql, {f.nextYear, f.year()});
 }
-BENCHMARK(BM_TimeBankBalancesFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK_ON_BOTH_ENGINES(BM_TimeBankBalancesFloor, ->Unit(benchmark::kMillisecond));
 
 // FINISH with every balance of both lists ticked, on a fresh copy each time.
-void BM_CloseWithEverythingTicked(benchmark::State& state) {
-    Fixture& f = fixture();
+void BM_CloseWithEverythingTicked(benchmark::State& state, const bench::GeneratedDatabase& data) {
+    Fixture& f = bench::FixtureOf<Fixture>(data);
+    ui::setPrompter(&f.prompter);  // the fixture of the other engine may have taken its place
     std::size_t carried = 0;
+    qint64 trips = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto copy = std::make_unique<bench::ScratchCopy>(f.data, f.closing);
@@ -135,17 +133,19 @@ void BM_CloseWithEverythingTicked(benchmark::State& state) {
         carried = order.entitlements.size() + order.timeBanks.size();
         fiscal::FiscalYearClosing closing(db);
         closing.onProgress = [](const QString&) {};
+        const qint64 tripsBefore = dao::serverRoundTrips();
         state.ResumeTiming();
         const fiscal::ClosingOutcome outcome = closing.CloseFiscalYear(order);
         state.PauseTiming();
+        trips += dao::serverRoundTrips() - tripsBefore;
         if (outcome != fiscal::ClosingOutcome::Completed) state.SkipWithError("not closed");
         copy.reset();
         state.ResumeTiming();
     }
     state.counters["balances"] = double(carried);
-    state.SetLabel("file");
+    state.counters["trips"] = benchmark::Counter(double(trips), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_CloseWithEverythingTicked)->Unit(benchmark::kSecond)->Iterations(3);
+BENCHMARK_ON_BOTH_ENGINES(BM_CloseWithEverythingTicked, ->Unit(benchmark::kSecond)->Iterations(3));
 
 }  // namespace
 

@@ -1,11 +1,13 @@
 // Creating the next fiscal year of the generated organisation with
 // everything kept, and the two lists of the creation wizard that read the
-// most rows, each beside the single statement that reads the same rows.
+// most rows, each beside the single statement that reads the same rows; on
+// the database file and on the database server.
 #include "BenchSupport.h"
 #include "FiscalYearSetting.h"
 
 #include "core/ProgramFolder.h"
 #include "core/modCommon.h"
+#include "db/ServerEngine.h"
 #include "fiscal/FiscalYearCreation.h"
 #include "fiscal/WizardEntitlements.h"
 #include "fiscal/WizardLists.h"
@@ -22,20 +24,15 @@ struct Fixture {
     QString prepared;  // the generated file with what the creation needs
     QTemporaryDir home;
 
-    Fixture() {
-        data = bench::SharedGeneratedDatabase();
+    explicit Fixture(const bench::GeneratedDatabase& generated) {
+        data = generated;
         setProgramFolder(home.path());
         prepared = bench::PreparedForCreation(data);
     }
 };
 
-Fixture& fixture() {
-    static Fixture f;
-    return f;
-}
-
-void BM_CreateNextYearKeepingEverything(benchmark::State& state) {
-    Fixture& f = fixture();
+void BM_CreateNextYearKeepingEverything(benchmark::State& state, const bench::GeneratedDatabase& data) {
+    Fixture& f = bench::FixtureOf<Fixture>(data);
     const auto& g = f.data.organisation;
     ui::ScriptedPrompter prompter;
     ui::setPrompter(&prompter);
@@ -43,6 +40,7 @@ void BM_CreateNextYearKeepingEverything(benchmark::State& state) {
     modCommon::gblnEnglish = -1;
     modCommon::giFiscalYear = g.fiscalYear;
     qint64 longestGap = 0;
+    qint64 trips = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto copy = std::make_unique<bench::ScratchCopy>(f.data, f.prepared);
@@ -54,11 +52,13 @@ void BM_CreateNextYearKeepingEverything(benchmark::State& state) {
         };
         run.onProgress = [&](const QString&) { painted(); };
         run.onBatch = painted;
+        const qint64 tripsBefore = dao::serverRoundTrips();
         state.ResumeTiming();
         clock.start();
         const auto result = run.GenerateNewFiscalYear(order);
         painted();
         state.PauseTiming();
+        trips += dao::serverRoundTrips() - tripsBefore;
         if (result.outcome != fiscal::CreationOutcome::Completed)
             state.SkipWithError(prompter.messages.empty() ? "not created" : qPrintable(prompter.messages.back().text));
         copy.reset();
@@ -66,43 +66,43 @@ void BM_CreateNextYearKeepingEverything(benchmark::State& state) {
     }
     ui::setPrompter(nullptr);
     state.counters["longest_ms_without_repaint"] = double(longestGap);
-    state.SetLabel("file");
+    state.counters["trips"] = benchmark::Counter(double(trips), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_CreateNextYearKeepingEverything)->Unit(benchmark::kSecond)->Iterations(3);
+BENCHMARK_ON_BOTH_ENGINES(BM_CreateNextYearKeepingEverything, ->Unit(benchmark::kSecond)->Iterations(3));
 
 // Times `read(db, fiscalYear)` on the prepared file.
 template <typename Read>
-void timeReading(benchmark::State& state, Read read) {
-    Fixture& f = fixture();
+void timeReading(benchmark::State& state, const bench::GeneratedDatabase& data, Read read) {
+    Fixture& f = bench::FixtureOf<Fixture>(data);
     const qint16 year = f.data.organisation.fiscalYear;
     bench::TimeReading(state, f.data, f.prepared, [&](dao::Database db) { return read(db, year); });
 }
 
 // Step 5's employee list and its floor: its one statement, read.
-void BM_EmployeeList(benchmark::State& state) {
-    timeReading(state, [](dao::Database db, qint16 year) { return fiscal::LoadEmployees(db, year, {}, {}, {}).size(); });
+void BM_EmployeeList(benchmark::State& state, const bench::GeneratedDatabase& data) {
+    timeReading(state, data, [](dao::Database db, qint16 year) { return fiscal::LoadEmployees(db, year, {}, {}, {}).size(); });
 }
-BENCHMARK(BM_EmployeeList)->Unit(benchmark::kMillisecond);
+BENCHMARK_ON_BOTH_ENGINES(BM_EmployeeList, ->Unit(benchmark::kMillisecond));
 
-void BM_EmployeeListFloor(benchmark::State& state) {
-    timeReading(state, [](dao::Database db, qint16 year) {
+void BM_EmployeeListFloor(benchmark::State& state, const bench::GeneratedDatabase& data) {
+    timeReading(state, data, [](dao::Database db, qint16 year) {
         return bench::SumOfColumn(db, fiscal::EmployeeListStatement(), {year}, QStringLiteral("RecordID"));
     });
 }
-BENCHMARK(BM_EmployeeListFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK_ON_BOTH_ENGINES(BM_EmployeeListFloor, ->Unit(benchmark::kMillisecond));
 
 // Step 7's entitlement rows and their floor: their one statement, read.
-void BM_EntitlementRows(benchmark::State& state) {
-    timeReading(state, [](dao::Database db, qint16 year) { return fiscal::LoadWorkRows(db, year, {}).size(); });
+void BM_EntitlementRows(benchmark::State& state, const bench::GeneratedDatabase& data) {
+    timeReading(state, data, [](dao::Database db, qint16 year) { return fiscal::LoadWorkRows(db, year, {}).size(); });
 }
-BENCHMARK(BM_EntitlementRows)->Unit(benchmark::kMillisecond);
+BENCHMARK_ON_BOTH_ENGINES(BM_EntitlementRows, ->Unit(benchmark::kMillisecond));
 
-void BM_EntitlementRowsFloor(benchmark::State& state) {
-    timeReading(state, [](dao::Database db, qint16 year) {
+void BM_EntitlementRowsFloor(benchmark::State& state, const bench::GeneratedDatabase& data) {
+    timeReading(state, data, [](dao::Database db, qint16 year) {
         return bench::SumOfColumn(db, fiscal::WorkRowsStatement(), {year}, QStringLiteral("AnnualEntitlement"));
     });
 }
-BENCHMARK(BM_EntitlementRowsFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK_ON_BOTH_ENGINES(BM_EntitlementRowsFloor, ->Unit(benchmark::kMillisecond));
 
 }  // namespace
 

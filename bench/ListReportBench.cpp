@@ -32,60 +32,9 @@ namespace {
 using namespace modCommon;
 using namespace reports;
 
-enum class Where { File, Server };
-
-struct Organisation {
-    bool available = false;
-    bench::GeneratedOrganisation g;
-    std::function<void()> pointProgram;
-};
-
-QTemporaryDir& programDir() {
-    static QTemporaryDir dir;
-    return dir;
-}
-
-const Organisation& organisation(Where where) {
-    static std::map<Where, Organisation> made;
-    if (made.count(where)) return made[where];
-    Organisation& o = made[where];
-    if (where == Where::File) {
-        const bench::GeneratedDatabase data = bench::SharedGeneratedDatabase();
-        // The program finds its main database as Tallyra.mdb in gsDatabasePath.
-        const QString folder = QFileInfo(data.file).dir().filePath(QStringLiteral("program"));
-        QDir().mkpath(folder);
-        QFile::remove(QDir(folder).filePath(QStringLiteral("Tallyra.mdb")));
-        QFile::link(data.file, QDir(folder).filePath(QStringLiteral("Tallyra.mdb")));
-        o.g = data.organisation;
-        o.pointProgram = [folder] {
-            gblnSQLServer = 0;
-            gsDatabasePath = folder;
-        };
-        o.available = true;
-    } else if (const auto server = bench::GeneratedOnServer()) {
-        o.g = server->organisation;
-        const dao::ServerAddress app = server->app;
-        QFile ini(QDir(programDir().path()).filePath(QStringLiteral("tallyra.ini")));
-        if (ini.open(QIODevice::WriteOnly))
-            ini.write(QStringLiteral("[Server]\nPort=%1\nSslMode=disable\n").arg(app.port).toUtf8());
-        ini.close();
-        o.pointProgram = [app] {
-            reloadSettings();
-            gblnSQLServer = -1;
-            gsSQLServerAddress = app.host;
-            gsSQLUsername = app.user;
-            gsSQLPassword = app.password;
-            gsDatabaseName = app.database;
-        };
-        o.available = true;
-    }
-    return o;
-}
-
-void pointAt(const Organisation& o) {
-    setProgramFolder(programDir().path());
-    o.pointProgram();
-    const auto& g = o.g;
+void pointAt(const bench::GeneratedDatabase& data) {
+    bench::PointProgramAt(data);
+    const auto& g = data.organisation;
     giFiscalYear = g.fiscalYear;
     glFiscalYearStartDate = g.firstDay;
     glFiscalYearEndDate = g.lastDay;
@@ -127,13 +76,13 @@ double maxRssMB() {
     return double(usage.ru_maxrss) / 1024.0;
 }
 
-void BM_GlobalList(benchmark::State& state, Where where, const ListFamily* family, RecordReading reading) {
-    const Organisation& o = organisation(where);
-    if (!o.available) {
+void BM_GlobalList(benchmark::State& state, bench::Engine engine, const ListFamily* family, RecordReading reading) {
+    const std::optional<bench::GeneratedDatabase> data = bench::SharedGeneratedDatabase(engine);
+    if (!data) {
         state.SkipWithError("no database server: run through scripts/bench");
         return;
     }
-    pointAt(o);
+    pointAt(*data);
     ui::ScriptedPrompter prompter;
     ui::setPrompter(&prompter);
     for (auto _ : state) {
@@ -156,11 +105,13 @@ void BM_GlobalList(benchmark::State& state, Where where, const ListFamily* famil
             return int(QDialog::Accepted);
         });
         QElapsedTimer timer;
+        const bench::RoundTrips trips;
         timer.start();
         RunListReport(window, *family, ListScope::Global, reading);
         const double ms = double(timer.nsecsElapsed()) / 1e6;
+        trips.report(state);
         // After the report: the category list's floor binds the same chosen ids.
-        const double floor = floorMs(window.datAbsence.database(), *family, o.g);
+        const double floor = floorMs(window.datAbsence.database(), *family, data->organisation);
         if (!window.mblnReportCompleted) state.SkipWithError("the report did not finish");
         state.counters["ms"] = ms;
         state.counters["floor_ms"] = floor;
@@ -169,12 +120,14 @@ void BM_GlobalList(benchmark::State& state, Where where, const ListFamily* famil
         state.counters["maxRSS_MB"] = maxRssMB();
         window.cmdQuit_Click();
     }
+    state.SetLabel(bench::EngineName(engine));
     ui::setPrompter(nullptr);
     dao::DBEngine::Workspaces(0).Close();
 }
 
 [[maybe_unused]] const bool registered = [] {
-    for (const auto& [where, engine] : {std::pair{Where::File, "File"}, std::pair{Where::Server, "Server"}})
+    for (const auto& [where, engine] :
+         {std::pair{bench::Engine::File, "File"}, std::pair{bench::Engine::Server, "Server"}})
         for (const auto& [family, name] :
              {std::pair{&SubmittedRequestsList(), "Submitted"}, std::pair{&CancelledRecordsList(), "Cancelled"},
               std::pair{&RecordsByCategoryList(), "ByCategory"}, std::pair{&TimeBankRecordsList(), "TimeBank"}})

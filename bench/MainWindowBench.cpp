@@ -1,9 +1,9 @@
 // From a confirmed login to the main window showing the user's calendar, in
 // the generated organisation: the login's loading of the user, the main
-// window's load and its first polling tick, which builds the calendar.
+// window's load and its first polling tick, which builds the calendar; on
+// the database file and on the database server.
 #include "BenchSupport.h"
 
-#include "core/ProgramFolder.h"
 #include "core/modCommon.h"
 #include "main/frmMain.h"
 
@@ -12,9 +12,6 @@
 #include "ui/Prompter.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 using namespace modCommon;
@@ -23,41 +20,42 @@ namespace {
 
 struct Fixture {
     bench::GeneratedDatabase data;
-    QTemporaryDir folder;
+    bench::ScratchCopy copy;  // the login stamps the user's row
     ui::ScriptedPrompter prompter;  // a question would be answered, never block
     qint32 employee = 0;
 
-    Fixture() {
-        data = bench::SharedGeneratedDatabase();
-        // The program opens "Tallyra.mdb" of its database folder.
-        QFile::copy(data.file, folder.filePath(QStringLiteral("Tallyra.mdb")));
+    explicit Fixture(const bench::GeneratedDatabase& generated) : data(generated), copy(generated, generated.file) {
         const auto& g = data.organisation;
         employee = g.employees[g.employees.size() / 2];
-        ui::setPrompter(&prompter);
-        setProgramFolder(folder.path());  // its logs stay out of the user's folder
     }
 };
 
-Fixture& fixture() {
-    static Fixture f;
-    return f;
-}
-
-void BM_LoginToCalendarShown(benchmark::State& state) {
-    Fixture& f = fixture();
+void BM_LoginToCalendarShown(benchmark::State& state, const bench::GeneratedDatabase& data) {
+    Fixture& f = bench::FixtureOf<Fixture>(data);
+    ui::setPrompter(&f.prompter);
     const auto& g = f.data.organisation;
     const QString login = QStringLiteral("USER%1").arg(g.employees.size() / 2);
+    bench::PointProgramAt(data, f.copy.name());  // its logs stay out of the user's folder
+    // What the configuration gave, set again after each reset.
+    const auto server = gblnSQLServer;
+    const QString path = gsDatabasePath, address = gsSQLServerAddress, user = gsSQLUsername,
+                  password = gsSQLPassword, database = gsDatabaseName;
+    const bench::RoundTrips trips;
     for (auto _ : state) {
         ResetState();
-        gsDatabasePath = f.folder.path();
+        gblnSQLServer = server;
+        gsDatabasePath = path;
+        gsSQLServerAddress = address;
+        gsSQLUsername = user;
+        gsSQLPassword = password;
+        gsDatabaseName = database;
         gblnEnglish = -1;
         giMailerSetupState = 666;
         giFiscalYear = g.fiscalYear;
         glFiscalYearStartDate = g.firstDay;
         glFiscalYearEndDate = g.lastDay;
         gwsWorkspace = dao::DBEngine::Workspaces(0);
-        gdbDatabase = gwsWorkspace.OpenDatabase(f.folder.filePath(QStringLiteral("Tallyra.mdb")), false, false,
-                                                QStringLiteral(";PWD=") + f.data.key);
+        gdbDatabase = bench::OpenGenerated(gwsWorkspace, f.data, false, f.copy.name());
         const QString caption = login::LoadUser(gdbDatabase, f.employee, login);
         login::StampLoggedIn(gdbDatabase, f.employee);
         login::DecideInstructions(gdbDatabase);
@@ -71,9 +69,10 @@ void BM_LoginToCalendarShown(benchmark::State& state) {
         main.timAbsence->stop();
         main.timTimeOut->stop();
     }
-    state.SetLabel("file");
+    trips.report(state);
+    ui::setPrompter(nullptr);
 }
-BENCHMARK(BM_LoginToCalendarShown)->Unit(benchmark::kMillisecond);
+BENCHMARK_ON_BOTH_ENGINES(BM_LoginToCalendarShown, ->Unit(benchmark::kMillisecond));
 
 }  // namespace
 

@@ -232,45 +232,140 @@ GeneratedOrganisation ReadBackOrganisation(dao::Database db) {
     return g;
 }
 
-std::optional<GeneratedServerDatabase> GeneratedOnServer(const GeneratorOptions& o) {
+namespace {
+
+dao::Database maintenanceOf(dao::Workspace ws, const GeneratedDatabase& data) {
+    dao::ServerAddress maintenance = data.owner;
+    maintenance.database = QStringLiteral("tallyra_test");
+    return ws.OpenServerDatabase(maintenance);
+}
+
+// Names of the benchmark's own making only, never outside input.
+void onMaintenance(const GeneratedDatabase& data, const QString& sql) {
+    dao::Workspace ws = dao::DBEngine::CreateWorkspace();
+    maintenanceOf(ws, data).Execute(sql);
+    ws.Close();
+}
+
+}  // namespace
+
+bool ServerDatabaseExists(const GeneratedDatabase& data, const QString& name) {
+    dao::Workspace ws = dao::DBEngine::CreateWorkspace();
+    const bool exists =
+        maintenanceOf(ws, data).Scalar(QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = ?"), {name}).toInt() > 0;
+    ws.Close();
+    return exists;
+}
+
+void CopyServerDatabase(const GeneratedDatabase& data, const QString& source, const QString& copy) {
+    onMaintenance(data, QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY").arg(copy, source));
+}
+
+void DropServerDatabase(const GeneratedDatabase& data, const QString& name) {
+    onMaintenance(data, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+}
+
+void RenameServerDatabase(const GeneratedDatabase& data, const QString& from, const QString& to) {
+    onMaintenance(data, QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(from, to));
+}
+
+void AnalyseServerDatabase(const GeneratedDatabase& data, const QString& name) {
+    dao::ServerAddress owner = data.owner;
+    owner.database = name;
+    dao::Workspace ws = dao::DBEngine::CreateWorkspace();
+    ws.OpenServerDatabase(owner).Execute(QStringLiteral("ANALYZE"));
+    ws.Close();
+}
+
+std::optional<GeneratedDatabase> GeneratedOnServer(const GeneratorOptions& o) {
     const QString server = qEnvironmentVariable("TALLYRA_TEST_PG");
     if (server.isEmpty()) return std::nullopt;
-    GeneratedServerDatabase out;
-    dao::ServerAddress owner;
+    GeneratedDatabase out;
+    out.engine = Engine::Server;
+    dao::ServerAddress& owner = out.owner;
     owner.host = server.section(QLatin1Char(':'), 0, 0);
     owner.port = server.section(QLatin1Char(':'), 1, 1).toInt();
     owner.user = qEnvironmentVariable("TALLYRA_TEST_PG_OWNER");
     owner.password = qEnvironmentVariable("TALLYRA_TEST_PG_OWNER_PASSWORD");
     owner.sslMode = QStringLiteral("disable");
-    owner.database = QStringLiteral("tallyra_test");
+    out.file = QStringLiteral("tallyra_bench_v%1_%2x%3_%4")
+                   .arg(kGeneratorVersion)
+                   .arg(o.employees)
+                   .arg(o.rowsPerEmployee)
+                   .arg(o.seed);
+    owner.database = out.file;
     out.app = owner;
     out.app.user = qEnvironmentVariable("TALLYRA_TEST_PG_APP");
     out.app.password = qEnvironmentVariable("TALLYRA_TEST_PG_APP_PASSWORD");
-    out.app.database = QStringLiteral("tallyra_bench_v%1_%2x%3_%4")
-                           .arg(kGeneratorVersion)
-                           .arg(o.employees)
-                           .arg(o.rowsPerEmployee)
-                           .arg(o.seed);
+    if (ServerDatabaseExists(out, out.file)) {
+        dao::Workspace ws = dao::DBEngine::CreateWorkspace();
+        out.organisation = ReadBackOrganisation(ws.OpenServerDatabase(out.app));
+        ws.Close();
+        return out;
+    }
+    // Filled under another name, which the database takes once complete.
+    const QString part = out.file + QStringLiteral("_part");
+    DropServerDatabase(out, part);
+    CopyServerDatabase(out, QStringLiteral("tallyra_template"), part);
+    dao::ServerAddress filling = out.app;
+    filling.database = part;
     dao::Workspace ws = dao::DBEngine::CreateWorkspace();
-    dao::Database maintenance = ws.OpenServerDatabase(owner);
-    if (maintenance.Scalar(QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = ?"), {out.app.database})
-            .toInt() == 0)
-        maintenance.Execute(QStringLiteral("CREATE DATABASE %1 TEMPLATE tallyra_template").arg(out.app.database));
-    dao::Database db = ws.OpenServerDatabase(out.app);
-    // The fill is one transaction: a database without its year was never filled.
-    if (db.Scalar(QStringLiteral("SELECT COUNT(*) FROM FiscalYears")).toInt() == 0)
-        out.organisation = FillOrganisation(db, o);
-    else
-        out.organisation = ReadBackOrganisation(db);
+    out.organisation = FillOrganisation(ws.OpenServerDatabase(filling), o);
     ws.Close();
+    AnalyseServerDatabase(out, part);
+    RenameServerDatabase(out, part, out.file);
     return out;
 }
+
+void CheckSameOrganisation(const GeneratedDatabase& file, const GeneratedDatabase& server) {
+    const GeneratedOrganisation& a = file.organisation;
+    const GeneratedOrganisation& b = server.organisation;
+    QStringList differences;
+    const auto differ = [&differences](bool same, const char* what) {
+        if (!same) differences << QString::fromLatin1(what);
+    };
+    differ(a.fiscalYear == b.fiscalYear && a.firstDay == b.firstDay && a.lastDay == b.lastDay, "the fiscal year");
+    differ(a.organization == b.organization, "the organisation's id");
+    differ(a.departments == b.departments, "the departments' ids");
+    differ(a.groups == b.groups, "the groups' ids");
+    differ(a.employees == b.employees, "the employees' ids");
+    differ(a.categories == b.categories, "the categories' ids");
+    dao::Workspace ws = dao::DBEngine::CreateWorkspace();
+    dao::Database f = ws.OpenDatabase(file.file, false, true, QStringLiteral(";PWD=") + file.key);
+    dao::Database s = ws.OpenServerDatabase(server.app);
+    // The generator's tables; the program's own (the employees' list it
+    // rebuilds, the logs) change as the benchmarks run.
+    for (const char* table : {"FiscalYears", "Organizations", "Categories", "Departments", "CategoriesDepartments",
+                              "Groups", "Holidays", "Employees", "Attendance"}) {
+        const QString count = QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table));
+        const qint64 onFile = f.Scalar(count).toLongLong(), onServer = s.Scalar(count).toLongLong();
+        if (onFile != onServer)
+            differences << QStringLiteral("%1 rows of %2 (%3 on the file)").arg(onServer).arg(QLatin1String(table)).arg(onFile);
+    }
+    ws.Close();
+    if (!differences.isEmpty())
+        qFatal("the server's organisation differs from the file's: %s", qPrintable(differences.join(QStringLiteral("; "))));
+}
+
+namespace {
+
+std::vector<std::function<void()>>& benchmarksEndCleanups() {
+    static std::vector<std::function<void()>> cleanups;
+    return cleanups;
+}
+
+}  // namespace
+
+void AtBenchmarksEnd(std::function<void()> cleanup) { benchmarksEndCleanups().push_back(std::move(cleanup)); }
 
 int RunBenchmarks(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    auto& cleanups = benchmarksEndCleanups();
+    for (auto it = cleanups.rbegin(); it != cleanups.rend(); ++it) (*it)();
+    cleanups.clear();
     benchmark::Shutdown();
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "db/Dao.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -36,9 +37,14 @@ GeneratedOrganisation FillOrganisation(dao::Database db, const GeneratorOptions&
 
 // A main database file in `folder`, created and filled once and reused by
 // later runs with the same options (the fill takes a while).
+enum class Engine { File, Server };
+
 struct GeneratedDatabase {
-    QString file;
+    Engine engine = Engine::File;
+    QString file;  // the file, or the server database's name
     QString key;
+    dao::ServerAddress app;    // the server: the workstations' role
+    dao::ServerAddress owner;  // the server: the owner's role
     GeneratedOrganisation organisation;
 };
 GeneratedDatabase GeneratedFileDatabase(const QString& folder, const GeneratorOptions& options = {});
@@ -47,16 +53,28 @@ GeneratedDatabase GeneratedFileDatabase(const QString& folder, const GeneratorOp
 GeneratedOrganisation ReadBackOrganisation(dao::Database db);
 
 // The same organisation in a database of the throwaway server that
-// scripts/pg-test-server started (its environment), made from the template
-// and filled on first use; nothing when no server is running.
-struct GeneratedServerDatabase {
-    dao::ServerAddress app;  // the workstations' role
-    GeneratedOrganisation organisation;
-};
-std::optional<GeneratedServerDatabase> GeneratedOnServer(const GeneratorOptions& options = {});
+// scripts/pg-test-server started (its environment), copied from the
+// administrator tool's empty database (tallyra_template), filled on first
+// use and analysed; nothing when no server is running.
+std::optional<GeneratedDatabase> GeneratedOnServer(const GeneratorOptions& options = {});
+
+// Stops the run when `server` does not hold what `file` holds: the same
+// ids and the same number of rows in every table the generator fills.
+void CheckSameOrganisation(const GeneratedDatabase& file, const GeneratedDatabase& server);
+
+// A server database of `data`'s server: copied from `source`, dropped.
+void CopyServerDatabase(const GeneratedDatabase& data, const QString& source, const QString& copy);
+void DropServerDatabase(const GeneratedDatabase& data, const QString& name);
+bool ServerDatabaseExists(const GeneratedDatabase& data, const QString& name);
+void RenameServerDatabase(const GeneratedDatabase& data, const QString& from, const QString& to);
+// ANALYZE of every table, as the owner (the planner's statistics).
+void AnalyseServerDatabase(const GeneratedDatabase& data, const QString& name);
 
 // A benchmark program's main: the offscreen application, then every
-// benchmark registered in it.
+// benchmark registered in it, then the cleanups given below (last first).
 int RunBenchmarks(int argc, char** argv);
+// Runs `cleanup` once the benchmarks are done, while the application and
+// the database layer still stand (fixtures with connections or windows).
+void AtBenchmarksEnd(std::function<void()> cleanup);
 
 }  // namespace bench

@@ -3,6 +3,7 @@
 // drawing of the preparation report to PDF in pages per second.
 //   - the request-for-leave form of one employee with 20 categories chosen;
 //   - the new fiscal year preparation report with everything kept.
+// On the database file and on the database server.
 #include "BenchSupport.h"
 
 #include "core/ProgramFolder.h"
@@ -29,8 +30,8 @@ struct Fixture {
     std::vector<qint32> chosen;
     qint32 employee = 0;
 
-    Fixture() {
-        data = bench::SharedGeneratedDatabase();
+    explicit Fixture(const bench::GeneratedDatabase& generated) {
+        data = generated;
         setProgramFolder(home.path());
         const auto& g = data.organisation;
         employee = g.employees[g.employees.size() / 2];
@@ -53,13 +54,8 @@ struct Fixture {
     }
 };
 
-Fixture& fixture() {
-    static Fixture f;
-    return f;
-}
-
-void BM_RequestFormContent(benchmark::State& state) {
-    const Fixture& f = fixture();
+void BM_RequestFormContent(benchmark::State& state, const bench::GeneratedDatabase& data) {
+    const Fixture& f = bench::FixtureOf<Fixture>(data);
     bench::TimeReading(state, f.data, f.prepared, [&f](dao::Database db) {
         double total = 0;
         for (const auto& c : printing::ReadRequestCategories(db, f.employee, f.chosen, true))
@@ -67,12 +63,12 @@ void BM_RequestFormContent(benchmark::State& state) {
         return total;
     });
 }
-BENCHMARK(BM_RequestFormContent)->Unit(benchmark::kMillisecond);
+BENCHMARK_ON_BOTH_ENGINES(BM_RequestFormContent, ->Unit(benchmark::kMillisecond));
 
 // The same figures in one statement: the chosen categories with their
 // entitlement and the sum of their effective records.
-void BM_RequestFormFloor(benchmark::State& state) {
-    const Fixture& f = fixture();
+void BM_RequestFormFloor(benchmark::State& state, const bench::GeneratedDatabase& data) {
+    const Fixture& f = bench::FixtureOf<Fixture>(data);
     QVariantList params{f.employee, f.employee};
     QStringList marks;
     for (qint32 id : f.chosen) {
@@ -90,7 +86,7 @@ void BM_RequestFormFloor(benchmark::State& state) {
         return bench::SumOfColumn(db, sql, params, QStringLiteral("Used"));
     });
 }
-BENCHMARK(BM_RequestFormFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK_ON_BOTH_ENGINES(BM_RequestFormFloor, ->Unit(benchmark::kMillisecond));
 
 std::vector<fiscal::PrintedItem> printed(const fiscal::TickList& list) {
     std::vector<fiscal::PrintedItem> items;
@@ -120,29 +116,29 @@ fiscal::PreparationReport KeepEverything(dao::Database db, qint16 year) {
     return report;
 }
 
-void BM_PreparationReportContent(benchmark::State& state) {
-    const Fixture& f = fixture();
+void BM_PreparationReportContent(benchmark::State& state, const bench::GeneratedDatabase& data) {
+    const Fixture& f = bench::FixtureOf<Fixture>(data);
     const qint16 year = f.data.organisation.fiscalYear;
     bench::TimeReading(state, f.data, f.prepared,
                        [year](dao::Database db) { return KeepEverything(db, year).entitlements.size(); });
 }
-BENCHMARK(BM_PreparationReportContent)->Unit(benchmark::kMillisecond);
+BENCHMARK_ON_BOTH_ENGINES(BM_PreparationReportContent, ->Unit(benchmark::kMillisecond));
 
 // The rows the report reads most of: the employees and the entitlements,
 // each by its one statement.
-void BM_PreparationReportFloor(benchmark::State& state) {
-    const Fixture& f = fixture();
+void BM_PreparationReportFloor(benchmark::State& state, const bench::GeneratedDatabase& data) {
+    const Fixture& f = bench::FixtureOf<Fixture>(data);
     const qint16 year = f.data.organisation.fiscalYear;
     bench::TimeReading(state, f.data, f.prepared, [year](dao::Database db) {
         return bench::SumOfColumn(db, fiscal::EmployeeListStatement(), {year}, QStringLiteral("RecordID")) +
                bench::SumOfColumn(db, fiscal::WorkRowsStatement(), {year}, QStringLiteral("AnnualEntitlement"));
     });
 }
-BENCHMARK(BM_PreparationReportFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK_ON_BOTH_ENGINES(BM_PreparationReportFloor, ->Unit(benchmark::kMillisecond));
 
 // Drawing the whole preparation report to a PDF file.
-void BM_PreparationReportToPdf(benchmark::State& state) {
-    Fixture& f = fixture();
+void BM_PreparationReportToPdf(benchmark::State& state, const bench::GeneratedDatabase& data) {
+    Fixture& f = bench::FixtureOf<Fixture>(data);
     auto ws = dao::DBEngine::CreateWorkspace();
     auto db = bench::OpenGenerated(ws, f.data, false, f.prepared);
     const fiscal::PreparationReport report = KeepEverything(db, f.data.organisation.fiscalYear);
@@ -158,9 +154,9 @@ void BM_PreparationReportToPdf(benchmark::State& state) {
     ui::setPrompter(nullptr);
     state.counters["pages"] = pages / double(state.iterations());
     state.counters["pages_per_second"] = benchmark::Counter(pages, benchmark::Counter::kIsRate);
-    state.SetLabel("file");
+    ws.Close();
 }
-BENCHMARK(BM_PreparationReportToPdf)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK_ON_BOTH_ENGINES(BM_PreparationReportToPdf, ->Unit(benchmark::kSecond)->Iterations(1));
 
 }  // namespace
 

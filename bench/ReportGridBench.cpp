@@ -1,7 +1,8 @@
 // A whole-year report of the generated organisation: its grid composed
 // through the builders from one statement (memory), beside that statement
 // alone (the floor); its text export and its 2,000 HTML pages, each timed
-// against the floor; and printing, in pages per second.
+// against the floor; and printing, in pages per second. On the database
+// file and on the database server.
 #include "BenchSupport.h"
 
 #include "reports/ReportCommands.h"
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <optional>
 
 namespace {
 
@@ -44,9 +46,10 @@ struct Fixture {
     dao::Workspace ws;
     dao::Database db;
     double floorMs = 0;
+    std::optional<ReportGrid> wholeYear;
 
-    Fixture() {
-        data = bench::SharedGeneratedDatabase();
+    explicit Fixture(const bench::GeneratedDatabase& generated) {
+        data = generated;
         ws = dao::DBEngine::CreateWorkspace();
         db = bench::OpenGenerated(ws, data, true);
     }
@@ -110,25 +113,25 @@ struct Fixture {
     }
 
     const ReportGrid& year() {
-        static const ReportGrid grid = compose();
-        return grid;
+        if (!wholeYear) wholeYear = compose();
+        return *wholeYear;
     }
 };
 
-Fixture& fixture() {
-    static Fixture f;
-    return f;
-}
+Fixture& fixture(const bench::GeneratedDatabase& data) { return bench::FixtureOf<Fixture>(data); }
 
-void BM_FloorYearStatement(benchmark::State& state) {
-    Fixture& f = fixture();
+void BM_FloorYearStatement(benchmark::State& state, const bench::GeneratedDatabase& data) {
+    Fixture& f = fixture(data);
+    const bench::RoundTrips trips;
     for (auto _ : state) f.floorMs = f.readRows();
+    trips.report(state);
     state.counters["ms"] = f.floorMs;
 }
-BENCHMARK(BM_FloorYearStatement)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_ON_BOTH_ENGINES(BM_FloorYearStatement, ->Iterations(1)->Unit(benchmark::kMillisecond));
 
-void BM_ReportGridYear(benchmark::State& state) {
-    Fixture& f = fixture();
+void BM_ReportGridYear(benchmark::State& state, const bench::GeneratedDatabase& data) {
+    Fixture& f = fixture(data);
+    const bench::RoundTrips trips;
     for (auto _ : state) {
         malloc_trim(0);
         const double before = bench::ResidentBytes();
@@ -137,12 +140,12 @@ void BM_ReportGridYear(benchmark::State& state) {
         state.counters["MB"] = (bench::ResidentBytes() - before) / 1e6;
         state.counters["rows"] = grid.rowCount();
     }
+    trips.report(state);
 }
-BENCHMARK(BM_ReportGridYear)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_ON_BOTH_ENGINES(BM_ReportGridYear, ->Iterations(1)->Unit(benchmark::kMillisecond));
 
 // An output's time as a multiple of the floor (the goal: 3 at most).
-void timedAgainstFloor(benchmark::State& state, const std::function<qint64()>& output) {
-    Fixture& f = fixture();
+void timedAgainstFloor(benchmark::State& state, Fixture& f, const std::function<qint64()>& output) {
     const ReportGrid& grid = f.year();
     (void)grid;
     if (f.floorMs <= 0) f.floorMs = f.readRows();
@@ -154,27 +157,27 @@ void timedAgainstFloor(benchmark::State& state, const std::function<qint64()>& o
     }
 }
 
-void BM_ReportTextExportYear(benchmark::State& state) {
-    timedAgainstFloor(state, [] {
-        return qint64(reportTextExport(fixture().year(), {}, true, QDate(2004, 3, 1)).size());
-    });
+void BM_ReportTextExportYear(benchmark::State& state, const bench::GeneratedDatabase& data) {
+    Fixture& f = fixture(data);
+    timedAgainstFloor(state, f, [&f] { return qint64(reportTextExport(f.year(), {}, true, QDate(2004, 3, 1)).size()); });
 }
-BENCHMARK(BM_ReportTextExportYear)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_ON_BOTH_ENGINES(BM_ReportTextExportYear, ->Iterations(1)->Unit(benchmark::kMillisecond));
 
-void BM_ReportHtmlPagesYear(benchmark::State& state) {
-    timedAgainstFloor(state, [] {
-        const ReportGrid& grid = fixture().year();
+void BM_ReportHtmlPagesYear(benchmark::State& state, const bench::GeneratedDatabase& data) {
+    Fixture& f = fixture(data);
+    timedAgainstFloor(state, f, [&f] {
+        const ReportGrid& grid = f.year();
         qint64 bytes = 0;
         for (int r = 1; r < grid.rowCount(); ++r)
             if (grid.kind(r) == RowKind::EMail) bytes += reportHtmlPage(grid, r, {}, true, QDate(2004, 3, 1)).size();
         return bytes;
     });
 }
-BENCHMARK(BM_ReportHtmlPagesYear)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_ON_BOTH_ENGINES(BM_ReportHtmlPagesYear, ->Iterations(1)->Unit(benchmark::kMillisecond));
 
 // Printing twenty sections to PDF files.
-void BM_ReportPrintPagesPerSecond(benchmark::State& state) {
-    const ReportGrid grid = fixture().compose(20);
+void BM_ReportPrintPagesPerSecond(benchmark::State& state, const bench::GeneratedDatabase& data) {
+    const ReportGrid grid = fixture(data).compose(20);
     QTemporaryDir dir;
     ui::ScriptedPrompter prompter;
     ui::setPrompter(&prompter);
@@ -190,7 +193,7 @@ void BM_ReportPrintPagesPerSecond(benchmark::State& state) {
     }
     ui::setPrompter(nullptr);
 }
-BENCHMARK(BM_ReportPrintPagesPerSecond)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_ON_BOTH_ENGINES(BM_ReportPrintPagesPerSecond, ->Iterations(1)->Unit(benchmark::kMillisecond));
 
 }  // namespace
 

@@ -2,7 +2,8 @@
 // category, built for the generated organisation (2,000 employees), beside
 // its floor: the one statement that reads the effective records of the
 // chosen categories in those days for every employee. Goal: within 1.5
-// times the floor, the process under 300 MB.
+// times the floor, the process under 300 MB. On the database file and on
+// the database server.
 #include "BenchSupport.h"
 
 #include "core/modCommon.h"
@@ -10,9 +11,6 @@
 #include "ui/DataWindow.h"
 #include "ui/FlexGrid.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 namespace {
 
@@ -22,8 +20,8 @@ struct Fixture {
     bench::GeneratedDatabase data;
     std::vector<qint32> categories;  // the regular (not time-bank) ones
 
-    Fixture() {
-        data = bench::SharedGeneratedDatabase();
+    explicit Fixture(const bench::GeneratedDatabase& generated) {
+        data = generated;
         auto ws = dao::DBEngine::CreateWorkspace();
         auto db = bench::OpenGenerated(ws, data, true);
         for (auto rs = db.OpenRecordset(QStringLiteral("SELECT RecordID FROM Categories WHERE FiscalYear = ? AND "
@@ -32,13 +30,11 @@ struct Fixture {
              !rs.isEOF(); rs.MoveNext())
             categories.push_back(rs.Fields(QStringLiteral("RecordID")).toInt());
         ws.Close();
-        // The program finds its main database as Tallyra.mdb in gsDatabasePath.
-        const QString folder = QFileInfo(data.file).dir().filePath(QStringLiteral("program"));
-        QDir().mkpath(folder);
-        QFile::remove(QDir(folder).filePath(QStringLiteral("Tallyra.mdb")));
-        QFile::link(data.file, QDir(folder).filePath(QStringLiteral("Tallyra.mdb")));
+    }
+    // The program's shared state at this engine's organisation.
+    void point() const {
         using namespace modCommon;
-        gsDatabasePath = folder;
+        bench::PointProgramAt(data);
         giFiscalYear = data.organisation.fiscalYear;
         gblnEnglish = -1;
         giCanGenerateReports = 1;
@@ -47,21 +43,18 @@ struct Fixture {
     qint32 start() const { return data.organisation.firstDay + 60; }
 };
 
-Fixture& fixture() {
-    static Fixture f;
-    return f;
-}
-
 class BenchWindow : public DataWindow {
 public:
     BenchWindow() : DataWindow(QStringLiteral("frmSchedules")) {}
 };
 
-void BM_GlobalScheduleOf31Days(benchmark::State& state) {
-    Fixture& f = fixture();
+void BM_GlobalScheduleOf31Days(benchmark::State& state, const bench::GeneratedDatabase& data) {
+    Fixture& f = bench::FixtureOf<Fixture>(data);
+    f.point();
     const auto scope = schedules::ScopeByWord(QStringLiteral("GLOBAL"));
     BenchWindow window;
     window.ConnectToDatabase();
+    const bench::RoundTrips trips;
     for (auto _ : state) {
         ui::FlexGrid grid(nullptr, 1, 16);
         schedules::PrepareScheduleGrid(grid);
@@ -82,15 +75,17 @@ void BM_GlobalScheduleOf31Days(benchmark::State& state) {
         if (!flags.mblnCompiled) state.SkipWithError("the schedule was not built");
         benchmark::DoNotOptimize(grid.rows());
     }
+    trips.report(state);
     state.counters["resident_MB"] = bench::ResidentBytes() / 1e6;
-    state.SetLabel("file");
+    window.DisconnectFromDatabase();
+    dao::DBEngine::Workspaces(0).Close();  // the other engine's run connects anew
 }
-BENCHMARK(BM_GlobalScheduleOf31Days)->Unit(benchmark::kMillisecond);
+BENCHMARK_ON_BOTH_ENGINES(BM_GlobalScheduleOf31Days, ->Unit(benchmark::kMillisecond));
 
 // The floor: the effective records of the chosen categories in the 31 days
 // of every listed employee, in one statement.
-void BM_FloorOneStatement(benchmark::State& state) {
-    Fixture& f = fixture();
+void BM_FloorOneStatement(benchmark::State& state, const bench::GeneratedDatabase& data) {
+    Fixture& f = bench::FixtureOf<Fixture>(data);
     QStringList marks;
     QVariantList params{f.start(), f.start() + kDays - 1};
     for (qint32 id : f.categories) {
@@ -107,7 +102,7 @@ void BM_FloorOneStatement(benchmark::State& state) {
         return bench::SumOfColumn(db, sql, params, QStringLiteral("WholeDay"));
     });
 }
-BENCHMARK(BM_FloorOneStatement)->Unit(benchmark::kMillisecond);
+BENCHMARK_ON_BOTH_ENGINES(BM_FloorOneStatement, ->Unit(benchmark::kMillisecond));
 
 }  // namespace
 

@@ -426,7 +426,7 @@ Recordset Database::OpenRecordset(const QString& sqlOrTable, const QVariantList&
         r->table = unbracketed(sql);
         r->keyColumn = e.table(r->table).key;
         sql = QStringLiteral("SELECT %1 AS %2, * FROM %3").arg(r->keyColumn, kRowIdColumn, quoteIdentifier(r->table));
-    } else if (const SingleTable single = singleTableForm(sql); !single.table.isEmpty() && e.tableExists(single.table)) {
+    } else if (const SingleTable single = singleTableForm(sql); !single.table.isEmpty() && e.knownTable(single.table)) {
         r->table = single.table;
         r->keyColumn = e.table(r->table).key;
         sql = QStringLiteral("SELECT %1 AS %2, %3 FROM %4%5")

@@ -29,6 +29,7 @@ struct TableInfo {
     QString name;  // as stored
     QString key;
     QHash<QString, ColumnInfo> columns;  // by lower-case name
+    bool baseTable = true;               // false for a view
 };
 
 struct ResultColumn {
@@ -65,7 +66,11 @@ public:
     // (no statement on the file); an empty one, which takes no rule, when
     // the table or the column is unknown.
     virtual ColumnInfo column(const QString& table, const QString& column) = 0;
+    // Asks the catalog whether `name` is a table.
     virtual bool tableExists(const QString& name) = 0;
+    // The same answer from the cached description (a view is no table); a
+    // name found missing is remembered too, until the schema changes.
+    virtual bool knownTable(const QString& name) = 0;
     // The id of the row the last INSERT added.
     virtual qint64 lastInsertId() const = 0;
     virtual void begin(Lock lock) = 0;

@@ -7,9 +7,11 @@
 
 #include <QDeadlineTimer>
 #include <QRegularExpression>
+#include <QSet>
 #include <libpq-fe.h>
 #include <poll.h>
 
+#include <atomic>
 #include <cstring>
 
 namespace dao::engine {
@@ -26,6 +28,20 @@ constexpr int kConnectSeconds = 10;
 // pause between statements is far below it (the lock waits count as
 // statements); the frozen workstation's save fails with nothing written.
 constexpr int kIdleInTransactionSeconds = 30;
+
+// Every request the server answers, for the benchmarks' trips per operation.
+std::atomic<qint64> serverTrips{0};
+
+PGresult* tripExec(PGconn* conn, const char* sql) {
+    ++serverTrips;
+    return PQexec(conn, sql);
+}
+
+PGresult* tripExecParams(PGconn* conn, const char* sql, int count, const Oid* types, const char* const* values,
+                         const int* lengths, const int* formats, int resultFormat) {
+    ++serverTrips;
+    return PQexecParams(conn, sql, count, types, values, lengths, formats, resultFormat);
+}
 
 struct ResultDeleter {
     void operator()(PGresult* r) const { PQclear(r); }
@@ -228,6 +244,7 @@ public:
 
     void forgetTables() override {
         tables_.clear();
+        missingTables_.clear();
         origins_.clear();
     }
 
@@ -246,6 +263,17 @@ public:
         return QByteArray(PQgetvalue(r.get(), 0, 0)).toInt() > 0;
     }
 
+    bool knownTable(const QString& name) override {
+        if (missingTables_.contains(name.toLower())) return false;
+        try {
+            return table_(name).baseTable;
+        } catch (const DaoError& e) {
+            if (e.number() != errTableNotFound) throw;
+            missingTables_.insert(name.toLower());
+            return false;
+        }
+    }
+
     qint64 lastInsertId() const override { return lastId_; }
 
     void begin(Lock lock) override {
@@ -255,8 +283,8 @@ public:
         {
             // A session the server ended while idle (it restarted meanwhile)
             // is opened again here: nothing was written yet.
-            Result r(PQexec(conn_, "BEGIN"));
-            if (!succeeded(r.get()) && PQstatus(conn_) == CONNECTION_BAD && reconnect()) r.reset(PQexec(conn_, "BEGIN"));
+            Result r(tripExec(conn_, "BEGIN"));
+            if (!succeeded(r.get()) && PQstatus(conn_) == CONNECTION_BAD && reconnect()) r.reset(tripExec(conn_, "BEGIN"));
             if (!r || !succeeded(r.get())) fail(r.get(), false, false);
         }
         try {
@@ -274,7 +302,7 @@ public:
                              {}, true);
             }
         } catch (const DaoError&) {
-            if (PQstatus(conn_) == CONNECTION_OK) PQclear(PQexec(conn_, "ROLLBACK"));
+            if (PQstatus(conn_) == CONNECTION_OK) PQclear(tripExec(conn_, "ROLLBACK"));
             lostInTransaction_ = false;
             throw;
         }
@@ -316,7 +344,7 @@ public:
             for (const QString& s : statements) run(server::translate(s), {});
             if (own) internal("COMMIT");
         } catch (const DaoError&) {
-            if (own && PQstatus(conn_) == CONNECTION_OK) PQclear(PQexec(conn_, "ROLLBACK"));
+            if (own && PQstatus(conn_) == CONNECTION_OK) PQclear(tripExec(conn_, "ROLLBACK"));
             throw;
         }
     }
@@ -419,7 +447,7 @@ private:
         check();
         const bool idle = PQtransactionStatus(conn_) == PQTRANS_IDLE;
         const Parameters p(params);
-        Result r(PQexecParams(conn_, sql.constData(), int(p.values.size()), nullptr, p.values.data(),
+        Result r(tripExecParams(conn_, sql.constData(), int(p.values.size()), nullptr, p.values.data(),
                               p.lengths.data(), p.formats.data(), 0));
         if (!r || !succeeded(r.get())) fail(r.get(), lockRequest, !idle);
         return r;
@@ -441,7 +469,7 @@ private:
         const Parameters p(params);
         const QByteArray text = t.text.toUtf8();
         auto send = [&] {
-            return Result(PQexecParams(conn_, text.constData(), int(p.values.size()), nullptr, p.values.data(),
+            return Result(tripExecParams(conn_, text.constData(), int(p.values.size()), nullptr, p.values.data(),
                                        p.lengths.data(), p.formats.data(), 0));
         };
         Result r = send();
@@ -453,8 +481,8 @@ private:
             r = send();
         if (!r || !succeeded(r.get())) {
             if (step && PQstatus(conn_) == CONNECTION_OK) {
-                PQclear(PQexec(conn_, "ROLLBACK TO SAVEPOINT tallyra_step"));
-                PQclear(PQexec(conn_, "RELEASE SAVEPOINT tallyra_step"));
+                PQclear(tripExec(conn_, "ROLLBACK TO SAVEPOINT tallyra_step"));
+                PQclear(tripExec(conn_, "RELEASE SAVEPOINT tallyra_step"));
             }
             fail(r.get(), false, step);
         }
@@ -466,14 +494,16 @@ private:
         const QString lower = name.toLower();
         if (auto it = tables_.find(lower); it != tables_.end()) return *it;
         const Result r = internal(
-            "SELECT a.attname, format_type(a.atttypid, a.atttypmod), coalesce(a.attnum = ANY(i.indkey), false) "
-            "FROM pg_attribute a LEFT JOIN pg_index i ON i.indrelid = a.attrelid AND i.indisprimary "
+            "SELECT a.attname, format_type(a.atttypid, a.atttypmod), coalesce(a.attnum = ANY(i.indkey), false), "
+            "c.relkind IN ('r', 'p') FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
+            "LEFT JOIN pg_index i ON i.indrelid = a.attrelid AND i.indisprimary "
             "WHERE a.attrelid = to_regclass($1) AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum",
             {engineQuoted(lower)});
         if (PQntuples(r.get()) == 0) raise(errTableNotFound, name);
         TableInfo info;
         info.name = lower;
         info.key = QStringLiteral("rowid");
+        info.baseTable = PQgetvalue(r.get(), 0, 3)[0] == 't';
         for (int i = 0; i < PQntuples(r.get()); ++i) {
             const QString column = QString::fromUtf8(PQgetvalue(r.get(), i, 0));
             info.columns.insert(column, columnInfo(declaredType(QString::fromUtf8(PQgetvalue(r.get(), i, 1)))));
@@ -548,6 +578,7 @@ private:
     int appliedTimeout_ = -1;
     qint64 lastId_ = 0;
     QHash<QString, TableInfo> tables_;
+    QSet<QString> missingTables_;  // lower case
     QHash<Oid, QHash<int, Origin>> origins_;
 };
 
@@ -562,6 +593,8 @@ std::unique_ptr<Engine> openServer(const ServerAddress& address) {
 } // namespace dao::engine
 
 namespace dao {
+qint64 serverRoundTrips() { return engine::serverTrips.load(); }
+
 QString scramVerifier(const QString& role, const QString& password) {
     // libpq computes the verifier on the client; the connection object only
     // carries its error text, so one that never connects serves.

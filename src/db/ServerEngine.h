@@ -15,6 +15,10 @@ std::unique_ptr<Engine> openServer(const ServerAddress& address);
 } // namespace dao::engine
 
 namespace dao {
+// The requests this process sent to database servers and had answered so
+// far (statements, transaction steps, catalog reads); the benchmarks read
+// the trips per operation from it.
+qint64 serverRoundTrips();
 // The SCRAM verifier of a role's password, as the server stores it: a
 // role's password never travels or lands in a log in clear.
 QString scramVerifier(const QString& role, const QString& password);

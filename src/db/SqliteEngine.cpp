@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <atomic>
 #include <QStringList>
 #include <memory>
@@ -245,13 +246,28 @@ public:
         }
         if (info.columns.isEmpty()) raise(errTableNotFound, name);
         info.name = name;
+        info.baseTable = tableExists(name);
         // An INTEGER PRIMARY KEY is the rowid itself; any other table is
         // addressed by its implicit rowid.
         info.key = primaryColumns == 1 && !primary.isEmpty() ? primary : QStringLiteral("rowid");
         return *tables_.insert(lower, info);
     }
 
-    void forgetTables() override { tables_.clear(); }
+    void forgetTables() override {
+        tables_.clear();
+        missingTables_.clear();
+    }
+
+    bool knownTable(const QString& name) override {
+        if (missingTables_.contains(name.toLower())) return false;
+        try {
+            return table(name).baseTable;
+        } catch (const DaoError& e) {
+            if (e.number() != errTableNotFound) throw;
+            missingTables_.insert(name.toLower());
+            return false;
+        }
+    }
 
     ColumnInfo column(const QString& table, const QString& column) override {
         const char* declared = nullptr;
@@ -311,7 +327,7 @@ public:
     void close() override {
         if (db_) sqlite3_close_v2(db_);
         db_ = nullptr;
-        tables_.clear();
+        forgetTables();
     }
 
 private:
@@ -327,6 +343,7 @@ private:
     QByteArray key_;  // kept in memory only, to key backups alike
     sqlite3* db_ = nullptr;
     QHash<QString, TableInfo> tables_;
+    QSet<QString> missingTables_;  // lower case
 };
 
 Statement::Statement(const SqliteEngine& e, sqlite3* db, const QByteArray& text, const QVariantList& params,
