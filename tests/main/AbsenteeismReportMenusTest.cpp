@@ -1,44 +1,17 @@
 // The absenteeism reports by date and of cost as a user reaches them: the
 // Reports menu of the real main window, its own window hooks, the pickers,
 // down to a finished report with Print and Save offered and E-mail never.
-#include "main/MainWindowFixture.h"
-
-#include "reports/ReportGrid.h"
-#include "reports/frmReports.h"
-#include "reports/frmSelectPeriod.h"
-#include "reports/frmSelectReportCriteria.h"
-
-#include <QComboBox>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPushButton>
+#include "main/ReportMenusFixture.h"
 
 using namespace modCommon;
 
 namespace {
 
-class AbsenteeismReportMenusTest : public MainWindowTest {};
+class AbsenteeismReportMenusTest : public ReportMenusTest {};
 
 TEST_P(AbsenteeismReportMenusTest, EachScopeItemRunsItsReportThroughTheProgramsOwnWiring) {
-    const qint16 year = addYear("2026", 46023, 46387);
-    onMain("INSERT INTO Organizations (FiscalYear, OrganizationEnglishName, OrganizationFrenchName, Active) "
-           "VALUES (?, 'Acme', 'Acmé', 1)",
-           {year});
-    const qint32 dept = onMain("INSERT INTO Departments (FiscalYear, OrganizationID, DepartmentEnglishName, Active) "
-                               "VALUES (?, 1, 'Sales', 1)",
-                               {year})
-                            .toInt();
-    const qint32 group = onMain("INSERT INTO Groups (FiscalYear, OrganizationID, DepartmentID, GroupEnglishName, "
-                                "Active) VALUES (?, 1, ?, 'Team', 1)",
-                                {year, dept})
-                             .toInt();
-    const qint32 boss = addEmployee(year, "JBOSS",
-                                    {"CanGenerateReports", "GlobalLevelRead", "OrganizationLevelRead",
-                                     "DepartmentLevelRead", "GroupLevelRead", "SelfLevelRead",
-                                     "AccessToEmployeesModule"},
-                                    1, dept, group);
+    addReader({"AccessToEmployeesModule"});
     onMain("UPDATE Employees SET HourlyRate = 25 WHERE RecordID = ?", {boss});
-    onMain("UPDATE FiscalYears SET ReloadEmployeesList = 1 WHERE RecordID = ?", {year});
     const qint32 vacation = onMain("INSERT INTO Categories (FiscalYear, CategoryEnglishName, CategoryFrenchName, "
                                    "Active) VALUES (?, 'Vacation', 'Vacances', 1)",
                                    {year})
@@ -46,13 +19,7 @@ TEST_P(AbsenteeismReportMenusTest, EachScopeItemRunsItsReportThroughTheProgramsO
     onMain("INSERT INTO Attendance (FiscalYear, EmployeeID, OrganizationID, DepartmentID, GroupID, CategoryID, "
            "RecordDate, TotalDuration, CancelledDate) VALUES (?, ?, 1, ?, ?, ?, 46100, 7.5, 0)",
            {year, boss, dept, group, vacation});
-    logIn(boss, "JBOSS");
-    giFiscalYear = year;
-    glFiscalYearStartDate = 46023;
-    glFiscalYearEndDate = 46387;
-    glEmployee = boss;
-    frmMain& m = window();
-    mainwin::resetHooks();  // the program's own windows
+    frmMain& m = readersWindow();
 
     struct Family {
         const char* item;
@@ -79,35 +46,16 @@ TEST_P(AbsenteeismReportMenusTest, EachScopeItemRunsItsReportThroughTheProgramsO
             prompter.answerModal([&](QDialog& d) {
                 auto& w = static_cast<frmReports&>(d);
                 w.Form_Activate();
-                QString first;
-                for (int r = 0; r < w.grid().rowCount() && first.isEmpty(); ++r)
-                    if (w.grid().kind(r) == reports::RowKind::Detail) first = w.grid().text(r, 0);
+                const QString first = firstDetail(w.grid());
                 seen << gsReportFileName << w.txtReportTitle->text() << QString::number(w.mlEmployeesInReport)
                      << first
                      << (w.cmdPrint->isEnabled() && w.cmdExport->isEnabled() ? "offered" : "not offered")
                      << (w.cmdEMail->isEnabled() ? "mailed" : "not mailed") << (w.unloaded() ? "closed" : "open");
                 return int(QDialog::Rejected);
             });
-            if (s > 0)
-                prompter.answerModal([](QDialog& d) {
-                    auto& picker = static_cast<frmSelectReportCriteria&>(d);
-                    picker.lstSingleSelection->setCurrentRow(0);
-                    picker.lstSingleSelection_Click();
-                    picker.cmdOK_Click();
-                    return int(QDialog::Accepted);
-                });
-            prompter.answerModal([](QDialog& d) {
-                auto& picker = static_cast<frmSelectReportCriteria&>(d);
-                picker.lstMultipleSelection->item(0)->setCheckState(Qt::Checked);
-                picker.cmdOK_Click();
-                return int(QDialog::Accepted);
-            });
-            prompter.answerModal([](QDialog& d) {
-                auto& picker = static_cast<frmSelectPeriod&>(d);
-                picker.optFiscalYear_Click();
-                picker.cmdOK_Click();
-                return int(QDialog::Accepted);
-            });
+            if (s > 0) answerFirstMember();
+            answerFirstCategory();
+            answerWholeYear();
             prompter.modalForms.clear();
             m.RunMenuCommand(QLatin1String(f.item));
             m.RunMenuCommand(QLatin1String(f.scopes[s]));

@@ -2,56 +2,24 @@
 // category, time-bank records) as a user reaches them:
 // the Reports menu of the real main window, its own window hooks, the
 // pickers, down to a finished report with Print, Save and E-mail enabled.
-#include "main/MainWindowFixture.h"
-
-#include "reports/ReportGrid.h"
-#include "reports/frmReports.h"
-#include "reports/frmSelectPeriod.h"
-#include "reports/frmSelectReportCriteria.h"
-
-#include <QComboBox>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPushButton>
+#include "main/ReportMenusFixture.h"
 
 using namespace modCommon;
 
 namespace {
 
-class ListReportMenusTest : public MainWindowTest {};
+class ListReportMenusTest : public ReportMenusTest {};
 
 TEST_P(ListReportMenusTest, EachScopeItemRunsItsReportThroughTheProgramsOwnWiring) {
-    const qint16 year = addYear("2026", 46023, 46387);
-    onMain("INSERT INTO Organizations (FiscalYear, OrganizationEnglishName, OrganizationFrenchName, Active) "
-           "VALUES (?, 'Acme', 'Acmé', 1)",
-           {year});
-    const qint32 dept = onMain("INSERT INTO Departments (FiscalYear, OrganizationID, DepartmentEnglishName, Active) "
-                               "VALUES (?, 1, 'Sales', 1)",
-                               {year})
-                            .toInt();
-    const qint32 group = onMain("INSERT INTO Groups (FiscalYear, OrganizationID, DepartmentID, GroupEnglishName, "
-                                "Active) VALUES (?, 1, ?, 'Team', 1)",
-                                {year, dept})
-                             .toInt();
-    const qint32 boss = addEmployee(year, "JBOSS",
-                                    {"CanGenerateReports", "GlobalLevelRead", "OrganizationLevelRead",
-                                     "DepartmentLevelRead", "GroupLevelRead", "SelfLevelRead"},
-                                    1, dept, group);
+    addReader();
     onMain("UPDATE Employees SET EMailAddress = 'boss@example.org' WHERE RecordID = ?", {boss});
-    onMain("UPDATE FiscalYears SET ReloadEmployeesList = 1 WHERE RecordID = ?", {year});
     onMain("INSERT INTO Categories (FiscalYear, CategoryEnglishName, CategoryFrenchName, Active) "
            "VALUES (?, 'Vacation', 'Vacances', 1)",
            {year});
     onMain("INSERT INTO Attendance (FiscalYear, EmployeeID, CategoryID, RecordDate, TotalDuration, "
            "SubmittedDateTime, CancelledDate) VALUES (?, ?, 0, 46100, 7.5, 46090, 0)",
            {year, boss});
-    logIn(boss, "JBOSS");
-    giFiscalYear = year;
-    glFiscalYearStartDate = 46023;
-    glFiscalYearEndDate = 46387;
-    glEmployee = boss;
-    frmMain& m = window();
-    mainwin::resetHooks();  // the program's own windows
+    frmMain& m = readersWindow();
 
     struct Family {
         const char* item;
@@ -90,27 +58,9 @@ TEST_P(ListReportMenusTest, EachScopeItemRunsItsReportThroughTheProgramsOwnWirin
                      << (w.unloaded() ? "closed" : "open");
                 return int(QDialog::Rejected);
             });
-            if (s > 0)
-                prompter.answerModal([](QDialog& d) {
-                    auto& picker = static_cast<frmSelectReportCriteria&>(d);
-                    picker.lstSingleSelection->setCurrentRow(0);
-                    picker.lstSingleSelection_Click();
-                    picker.cmdOK_Click();
-                    return int(QDialog::Accepted);
-                });
-            if (f.categories)
-                prompter.answerModal([](QDialog& d) {
-                    auto& picker = static_cast<frmSelectReportCriteria&>(d);
-                    picker.lstMultipleSelection->item(0)->setCheckState(Qt::Checked);
-                    picker.cmdOK_Click();
-                    return int(QDialog::Accepted);
-                });
-            prompter.answerModal([](QDialog& d) {
-                auto& picker = static_cast<frmSelectPeriod&>(d);
-                picker.optFiscalYear_Click();
-                picker.cmdOK_Click();
-                return int(QDialog::Accepted);
-            });
+            if (s > 0) answerFirstMember();
+            if (f.categories) answerFirstCategory();
+            answerWholeYear();
             prompter.modalForms.clear();
             m.RunMenuCommand(QLatin1String(f.item));
             m.RunMenuCommand(QLatin1String(f.scopes[s]));

@@ -1,41 +1,17 @@
 // The two year-to-date report families as a user reaches them: the Reports
 // menu of the real main window, its own window hooks, the pickers, down to
 // a finished report with Print, Save and E-mail enabled.
-#include "main/MainWindowFixture.h"
-
-#include "reports/ReportGrid.h"
-#include "reports/frmReports.h"
-#include "reports/frmSelectReportCriteria.h"
-
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPushButton>
+#include "main/ReportMenusFixture.h"
 
 using namespace modCommon;
 
 namespace {
 
-class YearToDateMenusTest : public MainWindowTest {};
+class YearToDateMenusTest : public ReportMenusTest {};
 
 TEST_P(YearToDateMenusTest, EachScopeItemRunsItsReportThroughTheProgramsOwnWiring) {
-    const qint16 year = addYear("2026", 46023, 46387);
-    onMain("INSERT INTO Organizations (FiscalYear, OrganizationEnglishName, OrganizationFrenchName, Active) "
-           "VALUES (?, 'Acme', 'Acmé', 1)",
-           {year});
-    const qint32 dept = onMain("INSERT INTO Departments (FiscalYear, OrganizationID, DepartmentEnglishName, Active) "
-                               "VALUES (?, 1, 'Sales', 1)",
-                               {year})
-                            .toInt();
-    const qint32 group = onMain("INSERT INTO Groups (FiscalYear, OrganizationID, DepartmentID, GroupEnglishName, "
-                                "Active) VALUES (?, 1, ?, 'Team', 1)",
-                                {year, dept})
-                             .toInt();
-    const qint32 boss = addEmployee(year, "JBOSS",
-                                    {"CanGenerateReports", "GlobalLevelRead", "OrganizationLevelRead",
-                                     "DepartmentLevelRead", "GroupLevelRead", "SelfLevelRead"},
-                                    1, dept, group);
+    addReader();
     onMain("UPDATE Employees SET EMailAddress = 'boss@example.org' WHERE RecordID = ?", {boss});
-    onMain("UPDATE FiscalYears SET ReloadEmployeesList = 1 WHERE RecordID = ?", {year});
     const qint32 vacation = onMain("INSERT INTO Categories (FiscalYear, CategoryEnglishName, CategoryFrenchName, "
                                    "Active, TimeBankRelated, Restricted, RequiresMonitoring, IsPublic) "
                                    "VALUES (?, 'Vacation', 'Vacances', 1, 0, 0, 1, 1)",
@@ -54,13 +30,7 @@ TEST_P(YearToDateMenusTest, EachScopeItemRunsItsReportThroughTheProgramsOwnWirin
     onMain("INSERT INTO Attendance (FiscalYear, EmployeeID, CategoryID, RecordDate, TotalDuration, "
            "SubmittedDateTime, CancelledDate, Submitted) VALUES (?, ?, ?, 46101, 2.5, 46090, 0, 0)",
            {year, boss, banked});
-    logIn(boss, "JBOSS");
-    giFiscalYear = year;
-    glFiscalYearStartDate = 46023;
-    glFiscalYearEndDate = 46387;
-    glEmployee = boss;
-    frmMain& m = window();
-    mainwin::resetHooks();  // the program's own windows
+    frmMain& m = readersWindow();
 
     struct Family {
         const char* item;
@@ -88,12 +58,7 @@ TEST_P(YearToDateMenusTest, EachScopeItemRunsItsReportThroughTheProgramsOwnWirin
             prompter.answerModal([&](QDialog& d) {
                 auto& w = static_cast<frmReports&>(d);
                 w.Form_Activate();
-                QString firstRow;
-                for (int r = 0; r < w.grid().rowCount(); ++r)
-                    if (w.grid().kind(r) == reports::RowKind::Detail) {
-                        firstRow = w.grid().cells(r).mid(0, 5).join('|');
-                        break;
-                    }
+                const QString firstRow = firstDetail(w.grid(), 5);
                 seen << gsReportFileName << w.txtReportTitle->text() << QString::number(w.mlEmployeesInReport)
                      << (w.cmdPrint->isEnabled() && w.cmdExport->isEnabled() && w.cmdEMail->isEnabled()
                              ? "offered"
@@ -101,21 +66,8 @@ TEST_P(YearToDateMenusTest, EachScopeItemRunsItsReportThroughTheProgramsOwnWirin
                      << (w.unloaded() ? "closed" : "open") << firstRow << w.txtReportSubtitle->text();
                 return int(QDialog::Rejected);
             });
-            if (s > 0)
-                prompter.answerModal([](QDialog& d) {
-                    auto& picker = static_cast<frmSelectReportCriteria&>(d);
-                    picker.lstSingleSelection->setCurrentRow(0);
-                    picker.lstSingleSelection_Click();
-                    picker.cmdOK_Click();
-                    return int(QDialog::Accepted);
-                });
-            if (f.categories)
-                prompter.answerModal([](QDialog& d) {
-                    auto& picker = static_cast<frmSelectReportCriteria&>(d);
-                    picker.lstMultipleSelection->item(0)->setCheckState(Qt::Checked);
-                    picker.cmdOK_Click();
-                    return int(QDialog::Accepted);
-                });
+            if (s > 0) answerFirstMember();
+            if (f.categories) answerFirstCategory();
             prompter.modalForms.clear();
             m.RunMenuCommand(QLatin1String(f.item));
             m.RunMenuCommand(QLatin1String(f.scopes[s]));
