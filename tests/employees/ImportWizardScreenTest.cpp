@@ -3,14 +3,11 @@
 // its fullest page (the review of the employee) lies on the screen whole.
 #include "ExportFixture.h"
 
-#include "core/InstallationSettings.h"
-#include "core/ProgramFolder.h"
 #include "employees/frmEmployeeImportWizard.h"
 #include "main/MainWindowHooks.h"
 #include "main/frmMain.h"
-#include "startup/UserLogin.h"
-#include "startup/frmSplashScreen.h"
 #include "support/ChildRole.h"
+#include "support/WorkstationOnScreen.h"
 #include "support/XvfbScreen.h"
 
 #include <QAction>
@@ -27,55 +24,17 @@ using namespace modCommon;
 
 namespace {
 
-QString importScreenVariable(const char* name) { return qEnvironmentVariable(name); }
-
-QString importSight(QWidget& window, QWidget* control) {
-    const QRect place(control->mapTo(&window, QPoint(0, 0)), control->size());
-    const bool whole = control->isVisible() && window.rect().contains(place) && !control->visibleRegion().isEmpty();
-    return QStringLiteral("%1 %2").arg(control->objectName(), whole ? QStringLiteral("seen") : QStringLiteral("hidden"));
-}
-
+// The administrator's workstation on the X screen, then the Special menu's
+// import with a file chosen: what he sees of the review page.
 int importWizardOnScreen() {
-    setProgramFolder(importScreenVariable("TALLYRA_SCREEN_FOLDER"));
-    reloadSettings();
-    ResetState();
-    if (importScreenVariable("TALLYRA_SCREEN_SERVER").isEmpty()) {
-        gsDatabasePath = importScreenVariable("TALLYRA_SCREEN_FOLDER") + QStringLiteral("/Data");
-    } else {
-        gblnSQLServer = -1;
-        gsSQLServerAddress = TestServer::host();
-        gsSQLUsername = TestServer::appRole();
-        gsSQLPassword = TestServer::appPassword();
-        gsDatabaseName = importScreenVariable("TALLYRA_SCREEN_SERVER");
-    }
-    gblnEnglish = -1;
-    giMailerSetupState = 666;
-    giFiscalYear = static_cast<Int16>(importScreenVariable("TALLYRA_SCREEN_YEAR").toInt());
-    glFiscalYearStartDate = 46023;
-    glFiscalYearEndDate = 46387;
     ui::ScriptedPrompter prompter;
     ui::setPrompter(&prompter);
-    mainwin::resetHooks();
-    {
-        gwsWorkspace = dao::DBEngine::Workspaces(0);
-        gdbDatabase = gblnSQLServer != -1
-                          ? gwsWorkspace.OpenDatabase(gsDatabasePath + QStringLiteral("/Tallyra.mdb"), false, false,
-                                                      QStringLiteral(";PWD=") + settings().mainPassword)
-                          : gwsWorkspace.OpenServerDatabase(TestServer::app(gsDatabaseName));
-        const qint32 user = importScreenVariable("TALLYRA_SCREEN_USER").toInt();
-        login::LoadUser(gdbDatabase, user, QStringLiteral("ADMIN"));
-        login::StampLoggedIn(gdbDatabase, user);
-        gwsWorkspace.Close();
-    }
-    frmSplashScreen splash;
-    splash.LoadMainWindow();
-    frmMain* main = frmMain::instance();
+    frmMain* main = LoadMainWindowOnScreen(QStringLiteral("ADMIN"), 46023, 46387);
     if (!main) return 2;
-    if (!QTest::qWaitForWindowExposed(main)) return 3;
     main->timAbsence->stop();
     main->timTimeOut->stop();
     int status = 5;
-    prompter.answerFile(importScreenVariable("TALLYRA_SCREEN_FILE"));
+    prompter.answerFile(ScreenVariable("TALLYRA_SCREEN_FILE"));
     prompter.answerModal([&status](QDialog& d) {
         auto& w = dynamic_cast<frmEmployeeImportWizard&>(d);
         w.cmdNext->click();
@@ -91,14 +50,13 @@ int importWizardOnScreen() {
         for (QWidget* control : {static_cast<QWidget*>(w.lblStep2_Details), static_cast<QWidget*>(w.txtEMail),
                                  static_cast<QWidget*>(w.lblSecondHalf_End[6]), static_cast<QWidget*>(w.cmdPrevious),
                                  static_cast<QWidget*>(w.cmdNext), static_cast<QWidget*>(w.cmdCancel)})
-            std::printf("%s\n", qPrintable(importSight(w, control)));
+            std::printf("%s\n", qPrintable(SightOf(w, control)));
         status = 0;
         return int(QDialog::Rejected);
     });
     main->menuItem("mnuSpecialImportEmployee")->trigger();
+    CloseWorkstationOnScreen(main);
     ui::setPrompter(nullptr);
-    dao::DBEngine::Workspaces(0).Close();
-    delete main;
     return status;
 }
 const bool importScreenRole = registerChildRole("import-wizard-on-screen", importWizardOnScreen);

@@ -2,13 +2,9 @@
 // through the program's own hooks, for the administrator alone, at a size
 // that shows all its controls on the smallest screen the program meets.
 #include "main/MainWindowFixture.h"
-#include "main/WorkstationOnScreen.h"
+#include "support/WorkstationOnScreen.h"
 
-#include "core/InstallationSettings.h"
-#include "core/ProgramFolder.h"
 #include "employees/frmBatchEmployeeUpdates.h"
-#include "startup/UserLogin.h"
-#include "startup/frmSplashScreen.h"
 #include "support/ChildRole.h"
 #include "support/XvfbScreen.h"
 

@@ -2,13 +2,9 @@
 // maximised and its calendar, selection bar, footer, tool box and Exit are
 // in view without the user touching the window.
 #include "main/MainWindowFixture.h"
-#include "main/WorkstationOnScreen.h"
+#include "support/WorkstationOnScreen.h"
 
-#include "core/InstallationSettings.h"
-#include "core/ProgramFolder.h"
 #include "main/MainCalendar.h"
-#include "startup/UserLogin.h"
-#include "startup/frmSplashScreen.h"
 #include "support/ChildRole.h"
 #include "support/XvfbScreen.h"
 #include "attendance/CalendarTools.h"
@@ -28,15 +24,6 @@
 using namespace modCommon;
 
 namespace {
-
-// Where a control stands in its window, and whether the user sees it whole.
-QString sight(QWidget& window, QWidget* control) {
-    const QRect place(control->mapTo(&window, QPoint(0, 0)), control->size());
-    // Shown, inside the window, and not hidden under another control (its
-    // own children aside).
-    const bool whole = control->isVisible() && window.rect().contains(place) && !control->visibleRegion().isEmpty();
-    return QStringLiteral("%1 %2").arg(control->objectName(), whole ? QStringLiteral("seen") : QStringLiteral("hidden"));
-}
 
 // A two-digit day marked by the multiple-date tool, in the mark's type,
 // within its column.
@@ -79,7 +66,7 @@ int workstationOnScreen() {
                              static_cast<QWidget*>(main->fraSelection), static_cast<QWidget*>(main->fraFooter),
                              static_cast<QWidget*>(main->fraToolBox), static_cast<QWidget*>(main->imgCreateSingle),
                              static_cast<QWidget*>(main->cmdQuit)})
-        std::printf("%s\n", qPrintable(sight(*main, control)));
+        std::printf("%s\n", qPrintable(SightOf(*main, control)));
     std::printf("marked day %s\n", qPrintable(markedDay(*main)));
     CloseWorkstationOnScreen(main);
     ui::setPrompter(nullptr);

@@ -1,4 +1,4 @@
-#include "main/WorkstationOnScreen.h"
+#include "support/WorkstationOnScreen.h"
 
 #include "core/InstallationSettings.h"
 #include "core/ProgramFolder.h"
@@ -61,4 +61,10 @@ void CloseWorkstationOnScreen(frmMain* main) {
     main->timTimeOut->stop();
     dao::DBEngine::Workspaces(0).Close();
     delete main;
+}
+
+QString SightOf(QWidget& window, QWidget* control) {
+    const QRect place(control->mapTo(&window, QPoint(0, 0)), control->size());
+    const bool whole = control->isVisible() && window.rect().contains(place) && !control->visibleRegion().isEmpty();
+    return QStringLiteral("%1 %2").arg(control->objectName(), whole ? QStringLiteral("seen") : QStringLiteral("hidden"));
 }

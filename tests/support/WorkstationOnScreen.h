@@ -14,3 +14,6 @@ QString ScreenVariable(const char* name);
 frmMain* LoadMainWindowOnScreen(const QString& login, qint32 yearStart, qint32 yearEnd);
 // Closes the workstation's database and its main window.
 void CloseWorkstationOnScreen(frmMain* main);
+// "<control> seen" when the control is shown whole inside `window` and not
+// hidden under another control, else "<control> hidden".
+QString SightOf(QWidget& window, QWidget* control);
