@@ -18,29 +18,16 @@ namespace {
 
 constexpr int kBatchTargets = 500;
 
-struct BatchEngine {
-    QString label;
+// The engine's generated organisation, open for writing until the end.
+struct BatchTarget {
     dao::Workspace ws;
     dao::Database db;
-    bench::GeneratedOrganisation organisation;
-};
 
-std::vector<BatchEngine>& batchEngines() {
-    static std::vector<BatchEngine> engines = [] {
-        std::vector<BatchEngine> e;
-        const bench::GeneratedDatabase file = bench::SharedGeneratedDatabase();
-        BatchEngine f{QStringLiteral("file"), dao::DBEngine::CreateWorkspace(), {}, file.organisation};
-        f.db = bench::OpenGenerated(f.ws, file, false);
-        e.push_back(f);
-        if (const auto server = bench::GeneratedOnServer()) {
-            BatchEngine s{QStringLiteral("server"), dao::DBEngine::CreateWorkspace(), {}, server->organisation};
-            s.db = s.ws.OpenServerDatabase(server->app);
-            e.push_back(s);
-        }
-        return e;
-    }();
-    return engines;
-}
+    explicit BatchTarget(const bench::GeneratedDatabase& data) : ws(dao::DBEngine::CreateWorkspace()) {
+        db = bench::OpenGenerated(ws, data, false);
+    }
+    ~BatchTarget() { ws.Close(); }
+};
 
 batch::RunRequest batchRequest(const bench::GeneratedOrganisation& o) {
     batch::RunRequest r;
@@ -51,12 +38,6 @@ batch::RunRequest batchRequest(const bench::GeneratedOrganisation& o) {
     r.fiscalYearStart = o.firstDay;
     r.today = o.firstDay;
     return r;
-}
-
-QString batchMarks(size_t count) {
-    QStringList marks;
-    for (size_t i = 0; i < count; ++i) marks << QStringLiteral("?");
-    return marks.join(QStringLiteral(", "));
 }
 
 // The program's run: snapshots, copy, re-timing and rescale.
@@ -77,7 +58,7 @@ long programRun(dao::Database db, const batch::RunRequest& r) {
 long floorRun(dao::Database db, const batch::RunRequest& r) {
     QVariantList ids;
     for (qint64 id : r.targets) ids << id;
-    const QString in = batchMarks(r.targets.size());
+    const QString in = bench::QuestionMarks(r.targets.size());
     db.BeginTrans();
     long changed = 0;
     try {
@@ -148,28 +129,28 @@ long floorRun(dao::Database db, const batch::RunRequest& r) {
     return changed;
 }
 
-void timeBatch(benchmark::State& state, long (*run)(dao::Database, const batch::RunRequest&)) {
+void timeBatch(benchmark::State& state, const bench::GeneratedDatabase& data,
+               long (*run)(dao::Database, const batch::RunRequest&)) {
     modCommon::gblnEnglish = -1;
-    auto& engines = batchEngines();
-    const size_t engine = size_t(state.range(0));
-    if (engine >= engines.size()) {
-        state.SkipWithError("no database server is running");
-        return;
-    }
-    const BatchEngine& e = engines[engine];
-    const batch::RunRequest r = batchRequest(e.organisation);
+    const BatchTarget& target = bench::FixtureOf<BatchTarget>(data);
+    const batch::RunRequest r = batchRequest(data.organisation);
+    const bench::RoundTrips trips;
     long records = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(records = run(e.db, r));
+    for (auto _ : state) benchmark::DoNotOptimize(records = run(target.db, r));
+    trips.report(state);
     state.counters["records"] = double(records);
     state.counters["resident_MB"] = bench::ResidentBytes() / 1e6;
-    state.SetLabel(e.label.toStdString());
 }
 
-void BM_BatchScheduleCopy(benchmark::State& state) { timeBatch(state, programRun); }
-BENCHMARK(BM_BatchScheduleCopy)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(3);
+void BM_BatchScheduleCopy(benchmark::State& state, const bench::GeneratedDatabase& data) {
+    timeBatch(state, data, programRun);
+}
+BENCHMARK_ON_BOTH_ENGINES(BM_BatchScheduleCopy, ->Unit(benchmark::kSecond)->Iterations(3));
 
-void BM_BatchScheduleCopyFloor(benchmark::State& state) { timeBatch(state, floorRun); }
-BENCHMARK(BM_BatchScheduleCopyFloor)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(3);
+void BM_BatchScheduleCopyFloor(benchmark::State& state, const bench::GeneratedDatabase& data) {
+    timeBatch(state, data, floorRun);
+}
+BENCHMARK_ON_BOTH_ENGINES(BM_BatchScheduleCopyFloor, ->Unit(benchmark::kSecond)->Iterations(3));
 
 }  // namespace
 

@@ -7,9 +7,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <map>
+#include <sys/resource.h>
 
 namespace bench {
 
@@ -135,10 +137,10 @@ void RoundTrips::report(benchmark::State& state) const {
         benchmark::Counter(double(dao::serverRoundTrips() - start_), benchmark::Counter::kAvgIterations);
 }
 
-bool OnBothEngines(const char* name, EngineBenchmark run,
+bool OnBothEngines(const std::string& name, const EngineBenchmark& run,
                    const std::function<void(benchmark::internal::Benchmark*)>& configure) {
     for (const Engine engine : {Engine::File, Engine::Server}) {
-        const std::string full = std::string(name) + (engine == Engine::File ? "/File" : "/Server");
+        const std::string full = name + (engine == Engine::File ? "/File" : "/Server");
         configure(benchmark::RegisterBenchmark(full.c_str(), [run, engine](benchmark::State& state) {
             const std::optional<GeneratedDatabase> data = SharedGeneratedDatabase(engine);
             if (!data) {
@@ -150,6 +152,28 @@ bool OnBothEngines(const char* name, EngineBenchmark run,
         }));
     }
     return true;
+}
+
+qint64 TouchEveryField(dao::Recordset rs) {
+    const QStringList names = rs.FieldNames();
+    qint64 touched = 0;
+    for (; !rs.isEOF(); rs.MoveNext())
+        for (const QString& name : names) touched += rs.Fields(name).Value().toString().size();
+    rs.Close();
+    return touched;
+}
+
+double TouchEveryFieldMs(dao::Database db, const QString& sql, const QVariantList& params) {
+    QElapsedTimer timer;
+    timer.start();
+    benchmark::DoNotOptimize(TouchEveryField(db.OpenRecordset(sql, params)));
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+QString QuestionMarks(size_t count) {
+    QStringList marks;
+    for (size_t i = 0; i < count; ++i) marks << QStringLiteral("?");
+    return marks.join(QStringLiteral(", "));
 }
 
 double SumOfColumn(dao::Database db, const QString& sql, const QVariantList& params, const QString& column) {
@@ -164,6 +188,19 @@ double ResidentBytes() {
     if (!statm.open(QIODevice::ReadOnly)) return 0;
     const QList<QByteArray> parts = statm.readAll().split(' ');
     return parts.size() > 1 ? parts[1].toDouble() * 4096.0 : 0;
+}
+
+double MaxRssMB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+void CountAgainstFloor(benchmark::State& state, double ms, double floorMs) {
+    state.counters["ms"] = ms;
+    state.counters["floor_ms"] = floorMs;
+    state.counters["xFloor"] = ms / floorMs;
+    state.counters["maxRSS_MB"] = MaxRssMB();
 }
 
 }  // namespace bench

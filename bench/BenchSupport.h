@@ -5,12 +5,14 @@
 // the server's round trips per operation, the process's resident memory.
 #include "OrganisationGenerator.h"
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 
 namespace bench {
 
@@ -76,6 +78,18 @@ private:
     qint64 start_;
 };
 
+// The milliseconds of `run()`, its round trips counted.
+template <typename Run>
+double TimedMs(benchmark::State& state, Run run) {
+    QElapsedTimer timer;
+    const RoundTrips trips;
+    timer.start();
+    run();
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    trips.report(state);
+    return ms;
+}
+
 // Times `read(db)` on `database` of `data`; `read` returns what it computed
 // so that the work is not optimised away. Labels the engine, counts trips.
 template <typename Read>
@@ -91,10 +105,20 @@ void TimeReading(benchmark::State& state, const GeneratedDatabase& data, const Q
 
 // A benchmark run once per engine: `run(state, data)` with the generated
 // organisation of the engine, or skipped when the engine is not reachable.
-using EngineBenchmark = void (*)(benchmark::State&, const GeneratedDatabase&);
+using EngineBenchmark = std::function<void(benchmark::State&, const GeneratedDatabase&)>;
 // Registers `run` as name/File and name/Server, each configured alike.
-bool OnBothEngines(const char* name, EngineBenchmark run,
+bool OnBothEngines(const std::string& name, const EngineBenchmark& run,
                    const std::function<void(benchmark::internal::Benchmark*)>& configure);
+
+// Registers `run(state, data, args...)` as name/File and name/Server, each
+// run once and shown in milliseconds.
+template <typename... Params, typename... Args>
+bool OnBothEnginesOnce(const std::string& name,
+                       void (*run)(benchmark::State&, const GeneratedDatabase&, Params...), Args... args) {
+    return OnBothEngines(
+        name, [run, args...](benchmark::State& state, const GeneratedDatabase& data) { run(state, data, args...); },
+        [](benchmark::internal::Benchmark* b) { b->Iterations(1)->Unit(benchmark::kMillisecond); });
+}
 
 // One `Fixture` per engine, made from the engine's generated database on
 // first use and kept until the benchmarks are done.
@@ -109,11 +133,26 @@ Fixture& FixtureOf(const GeneratedDatabase& data) {
     return *f;
 }
 
+// Every field of every row of `rs` read as text (the characters read), as
+// a floor reads what a report shows.
+qint64 TouchEveryField(dao::Recordset rs);
+// The milliseconds of one such reading of `sql`.
+double TouchEveryFieldMs(dao::Database db, const QString& sql, const QVariantList& params);
+
+// "?, ?, …": `count` parameter marks, for a list of ids.
+QString QuestionMarks(size_t count);
+
 // A floor's reading: every row of `sql`, the sum of one column.
 double SumOfColumn(dao::Database db, const QString& sql, const QVariantList& params, const QString& column);
 
 // Resident memory of this process in bytes (0 when unknown).
 double ResidentBytes();
+// The largest resident memory of this process so far, in MB.
+double MaxRssMB();
+
+// A report's time beside its floor's: the counters ms, floor_ms, xFloor
+// and maxRSS_MB.
+void CountAgainstFloor(benchmark::State& state, double ms, double floorMs);
 
 }  // namespace bench
 

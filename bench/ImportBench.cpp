@@ -1,14 +1,13 @@
 // The import of one employee of the generated organisation (about 250
-// records and his entitlements) into a second generated database, in its
-// one transaction, on both engines, beside its floor: the same rows
-// inserted by one prepared statement each in one transaction.
+// records and his entitlements) into a throwaway copy of the generated
+// database, in its one transaction, on both engines, beside its floor: the
+// same rows inserted by one prepared statement each in one transaction.
 #include "BenchSupport.h"
 
 #include "employees/EmployeeImport.h"
 #include "employees/ExportRows.h"
 
 #include <QDate>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -117,42 +116,27 @@ qint32 InsertFloor(dao::Database db, const employees::ImportRequest& r) {
     return employee;
 }
 
-// Runs `write` on the target of the engine, each iteration undone untimed.
+// Runs `write` on a throwaway copy of the engine's generated organisation,
+// each iteration undone untimed.
 template <typename Write>
-void TimeImport(benchmark::State& state, bool server, Write write) {
-    ImportSource& s = importSource();
-    std::unique_ptr<bench::ScratchCopy> copy;
-    dao::Workspace ws = dao::DBEngine::CreateWorkspace();
-    dao::Database target;
-    bench::GeneratedOrganisation org = s.data.organisation;
-    if (server) {
-        const auto generated = bench::GeneratedOnServer();
-        if (!generated) {
-            state.SkipWithError("no database server");
-            return;
-        }
-        target = ws.OpenServerDatabase(generated->app);
-        org = generated->organisation;
-    } else {
-        copy = std::make_unique<bench::ScratchCopy>(s.data, s.data.file);
-        target = copy->db;
-    }
-    const employees::ImportRequest request = ImportRequestFor(target, org);
+void TimeImport(benchmark::State& state, const bench::GeneratedDatabase& data, Write write) {
+    bench::ScratchCopy target(data, data.file);
+    const employees::ImportRequest request = ImportRequestFor(target.db, data.organisation);
     const double before = bench::ResidentBytes();
+    const bench::RoundTrips trips;
     int records = 0;
     for (auto _ : state) {
-        const auto [employee, written] = write(target, request);
+        const auto [employee, written] = write(target.db, request);
         state.PauseTiming();
         if (employee <= 0) state.SkipWithError("the import failed");
         records = written;
-        RemoveImported(target, employee);
+        RemoveImported(target.db, employee);
         state.ResumeTiming();
     }
+    trips.report(state);
     state.counters["records"] = double(records);
     state.counters["MB"] = bench::ResidentBytes() / 1e6;
     state.counters["MB added"] = (bench::ResidentBytes() - before) / 1e6;
-    state.SetLabel(server ? "server" : "file");
-    ws.Close();
 }
 
 std::pair<qint32, int> RunImport(dao::Database db, const employees::ImportRequest& r) {
@@ -164,11 +148,15 @@ std::pair<qint32, int> RunFloor(dao::Database db, const employees::ImportRequest
     return {InsertFloor(db, r), 0};
 }
 
-void BM_ImportEmployee(benchmark::State& state) { TimeImport(state, state.range(0) == 1, RunImport); }
-BENCHMARK(BM_ImportEmployee)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+void BM_ImportEmployee(benchmark::State& state, const bench::GeneratedDatabase& data) {
+    TimeImport(state, data, RunImport);
+}
+BENCHMARK_ON_BOTH_ENGINES(BM_ImportEmployee, ->Unit(benchmark::kMillisecond));
 
-void BM_ImportEmployeeFloor(benchmark::State& state) { TimeImport(state, state.range(0) == 1, RunFloor); }
-BENCHMARK(BM_ImportEmployeeFloor)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+void BM_ImportEmployeeFloor(benchmark::State& state, const bench::GeneratedDatabase& data) {
+    TimeImport(state, data, RunFloor);
+}
+BENCHMARK_ON_BOTH_ENGINES(BM_ImportEmployeeFloor, ->Unit(benchmark::kMillisecond));
 
 }  // namespace
 
