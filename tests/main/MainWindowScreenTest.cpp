@@ -89,11 +89,7 @@ TEST_P(MainWindowScreenTest, OpensMaximisedWithCalendarToolBoxAndExitInView) {
             if (TestServer::required()) FAIL() << screen.failure().toStdString();
             GTEST_SKIP() << screen.failure().toStdString();
         }
-        QProcessEnvironment env = screen.environment();
-        env.insert(QStringLiteral("TALLYRA_SCREEN_FOLDER"), dir.path());
-        env.insert(QStringLiteral("TALLYRA_SCREEN_SERVER"), serverDatabase());
-        env.insert(QStringLiteral("TALLYRA_SCREEN_YEAR"), QString::number(year));
-        env.insert(QStringLiteral("TALLYRA_SCREEN_USER"), QString::number(boss));
+        QProcessEnvironment env = WorkstationEnvironment(screen, dir.path(), serverDatabase(), year, boss);
         const ChildResult seen = runAsChild("workstation-on-screen", env);
         ASSERT_EQ(seen.status, 0) << seen.output.toStdString();
         EXPECT_EQ(seen.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts),

@@ -7,6 +7,7 @@
 #include "startup/UserLogin.h"
 #include "startup/frmSplashScreen.h"
 #include "support/EngineTest.h"
+#include "support/XvfbScreen.h"
 
 #include <QTimer>
 #include <QtTest/QTest>
@@ -14,6 +15,16 @@
 using namespace modCommon;
 
 QString ScreenVariable(const char* name) { return qEnvironmentVariable(name); }
+
+QProcessEnvironment WorkstationEnvironment(const XvfbScreen& screen, const QString& folder,
+                                          const QString& serverDatabase, qint16 year, qint32 user) {
+    QProcessEnvironment env = screen.environment();
+    env.insert(QStringLiteral("TALLYRA_SCREEN_FOLDER"), folder);
+    env.insert(QStringLiteral("TALLYRA_SCREEN_SERVER"), serverDatabase);
+    env.insert(QStringLiteral("TALLYRA_SCREEN_YEAR"), QString::number(year));
+    env.insert(QStringLiteral("TALLYRA_SCREEN_USER"), QString::number(user));
+    return env;
+}
 
 frmMain* LoadMainWindowOnScreen(const QString& login, qint32 yearStart, qint32 yearEnd) {
     setProgramFolder(ScreenVariable("TALLYRA_SCREEN_FOLDER"));

@@ -6,9 +6,16 @@
 // window as the user meets it.
 #include "main/frmMain.h"
 
+#include <QProcessEnvironment>
 #include <QString>
 
+class XvfbScreen;
+
 QString ScreenVariable(const char* name);
+// The environment of a workstation child on `screen`: its program folder,
+// the server database (empty on the file engine), the year and the user.
+QProcessEnvironment WorkstationEnvironment(const XvfbScreen& screen, const QString& folder,
+                                          const QString& serverDatabase, qint16 year, qint32 user);
 // The main window shown and exposed, its timers stopped; null when it did
 // not come. The caller has set the prompter.
 frmMain* LoadMainWindowOnScreen(const QString& login, qint32 yearStart, qint32 yearEnd);
