@@ -1,4 +1,5 @@
 #include "employees/BatchUpdateRun.h"
+#include "db/BoundList.h"
 
 #include "core/EmployeesListCache.h"
 #include "core/NumberText.h"
@@ -25,19 +26,6 @@ RunStepHook& batchRunStepHook() {
 
 void batchRunStep(const char* step, qint64 target) {
     if (batchRunStepHook()) batchRunStepHook()(QLatin1String(step), target);
-}
-
-// "?, ?, ?" and the ids as bound values.
-QString batchIdMarks(size_t count) {
-    QStringList marks;
-    for (size_t i = 0; i < count; ++i) marks << QStringLiteral("?");
-    return marks.join(QStringLiteral(", "));
-}
-
-QVariantList batchIdValues(const std::vector<qint64>& ids) {
-    QVariantList values;
-    for (qint64 id : ids) values << id;
-    return values;
 }
 
 std::optional<float> batchOptionalSingle(const dao::Recordset& rs, const char* column) {
@@ -277,9 +265,11 @@ int CountLiveRecords(dao::Database db, const std::vector<qint64>& targets) {
     for (size_t from = 0; from < targets.size(); from += kCountSlice) {
         const std::vector<qint64> slice(targets.begin() + qsizetype(from),
                                         targets.begin() + qsizetype(std::min(targets.size(), from + kCountSlice)));
-        count += db.Scalar(QStringLiteral("SELECT COUNT(*) FROM Attendance WHERE CancelledDate = 0 AND EmployeeID IN (%1)")
-                               .arg(batchIdMarks(slice.size())),
-                           batchIdValues(slice))
+        QVariantList params;
+        const QString marks = dao::BindList(slice, params);
+        count += db.Scalar(QStringLiteral("SELECT COUNT(*) FROM Attendance WHERE CancelledDate = 0 AND EmployeeID IN (") +
+                               marks + QLatin1Char(')'),
+                           params)
                      .toInt();
     }
     return count;

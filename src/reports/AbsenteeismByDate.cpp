@@ -7,6 +7,7 @@
 // from the employee's row of the cache, so an employee without a cache row
 // (a deactivated one) is never listed.
 #include "core/Environment.h"
+#include "db/BoundList.h"
 #include "core/modCommon.h"
 #include "db/Dao.h"
 #include "reports/AbsenteeismReports.h"
@@ -199,14 +200,9 @@ private:
             sql += QStringLiteral(" AND ") + QLatin1String(texts_.filter) + QStringLiteral(" = ?");
             params << ScopeMember(scope_, members_);
         }
-        QStringList marks;
-        for (const qint32 id : pickers::SelectedCategoryIds()) {
-            marks << QStringLiteral("?");
-            params << id;
-        }
         sql += QStringLiteral(" AND Attendance.CancelledDate = 0 AND Attendance.Submitted = 0 AND "
                               "Attendance.CategoryID IN (") +
-               marks.join(QStringLiteral(", ")) + QStringLiteral(") ORDER BY ");
+               dao::BindList(pickers::SelectedCategoryIds(), params) + QStringLiteral(") ORDER BY ");
         if (wholePeriod) sql += QStringLiteral("Attendance.RecordDate, ");
         sql += QStringLiteral("Employees_List.Org%1Name COLLATE LOCALE, Employees_List.Dept%1Name COLLATE LOCALE, "
                               "Employees_List.Group%1Name COLLATE LOCALE, Employees_List.FamilyName COLLATE LOCALE, "

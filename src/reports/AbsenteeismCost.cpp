@@ -4,6 +4,7 @@
 // at the employee's cached rate (pending requests too, cancelled records and
 // time-bank categories never), and each section's total value.
 #include "core/Environment.h"
+#include "db/BoundList.h"
 #include "core/modCommon.h"
 #include "db/Dao.h"
 #include "reports/AbsenteeismReports.h"
@@ -141,18 +142,9 @@ ListFamily costFamily(ListScope scope) {
     f.records.order = QStringLiteral("Attendance.RecordDate, Attendance.StartTime, Attendance.RecordID");
     // Pending requests are costed too; the chosen ids are bound, one placeholder each.
     f.records.conditions = [](QVariantList& params) {
-        QStringList marks;
-        for (const qint32 id : pickers::SelectedCategoryIds()) {
-            marks << QStringLiteral("?");
-            params << id;
-        }
-        if (marks.isEmpty()) {
-            marks << QStringLiteral("?");
-            params << 0;  // no category has the id 0
-        }
         return QStringLiteral("Categories.TimeBankRelated = 0 AND Attendance.CancelledDate = 0 AND "
                               "Attendance.CategoryID IN (") +
-               marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+               dao::BindList(pickers::SelectedCategoryIds(), params) + QLatin1Char(')');
     };
     f.detailRow = costRow;
     f.closingRow = [](ReportGrid& grid, const SectionContext& section) {

@@ -1,4 +1,5 @@
 #include "reports/FluctuationReport.h"
+#include "db/BoundList.h"
 
 #include "core/Environment.h"
 #include "core/TimeConversion.h"
@@ -20,12 +21,6 @@ QString Pick(bool english, const char* en, const char* fr) {
     return english ? QString::fromUtf8(en) : QString::fromUtf8(fr);
 }
 
-// "?, ?, ?" for a list of bound values.
-QString VarianceMarks(size_t count) {
-    QStringList marks;
-    for (size_t i = 0; i < count; ++i) marks << QStringLiteral("?");
-    return marks.join(QStringLiteral(", "));
-}
 
 QString BareName(QString name) { return name.remove(QLatin1Char('.')); }
 
@@ -99,7 +94,7 @@ WeekSums ReadWeekSums(dao::Database db, const Weeks& weeks, const std::vector<qi
     QVariantList params{start, start, start - 7, start - 14, start - 7 * previous, weeks.mlEndDate, start};
     for (qint32 id : ids) params << id;
     const QString chosen = ids.empty() ? QStringLiteral("CategoryID IS NULL")
-                                       : QStringLiteral("CategoryID IN (") + VarianceMarks(ids.size()) + QLatin1Char(')');
+                                       : QStringLiteral("CategoryID IN (") + dao::Placeholders(ids.size()) + QLatin1Char(')');
     dao::Recordset rs = db.OpenRecordset(
         QStringLiteral("SELECT DepartmentID, GroupID, CASE WHEN RecordDate >= ? THEN CategoryID ELSE 0 END AS Cat, "
                        "CASE WHEN RecordDate >= ? THEN 0 WHEN RecordDate >= ? THEN 1 WHEN RecordDate >= ? THEN 2 "
@@ -129,7 +124,7 @@ std::map<std::pair<qint32, qint32>, size_t> ReadDailySlots(dao::Database db, con
     for (qint32 id : ids) params << id;
     dao::Recordset rs = db.OpenRecordset(
         QStringLiteral("SELECT EmployeeID, RecordDate, CategoryID FROM Attendance WHERE ") + kEffectiveRecords +
-            QStringLiteral(" AND CategoryID IN (") + VarianceMarks(ids.size()) +
+            QStringLiteral(" AND CategoryID IN (") + dao::Placeholders(ids.size()) +
             QStringLiteral(") GROUP BY EmployeeID, RecordDate, CategoryID"),
         params);
     for (; !rs.isEOF(); rs.MoveNext()) {
@@ -165,7 +160,7 @@ Categories ReadCategories(dao::Database db, const std::vector<qint32>& chosen, b
     dao::Recordset rs = db.OpenRecordset(
         QStringLiteral("SELECT RecordID, %1 AS Categ, CategoryCode FROM Categories WHERE RecordID IN (%2) "
                        "ORDER BY %1 COLLATE LOCALE, RecordID")
-            .arg(name, VarianceMarks(chosen.size())),
+            .arg(name, dao::Placeholders(chosen.size())),
         params);
     for (size_t slot = 0; slot < 5 && !rs.isEOF(); ++slot, rs.MoveNext()) {
         c.miCategoryIDs[slot] = rs.Fields(QStringLiteral("RecordID")).toInt();

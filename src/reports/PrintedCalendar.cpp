@@ -1,4 +1,5 @@
 #include "reports/PrintedCalendar.h"
+#include "db/BoundList.h"
 
 #include "core/TimeConversion.h"
 #include "core/modCommon.h"
@@ -169,17 +170,13 @@ std::vector<RequestCategory> ReadRequestCategories(dao::Database db, qint32 empl
                                                    const std::vector<qint32>& categoryIds, bool english) {
     std::vector<RequestCategory> out;
     if (categoryIds.empty()) return out;
-    QStringList marks;
     QVariantList params;
-    for (qint32 id : categoryIds) {
-        marks << QStringLiteral("?");
-        params << id;
-    }
+    const QString marks = dao::BindList(categoryIds, params);
     const QString name = english ? QStringLiteral("CategoryEnglishName") : QStringLiteral("CategoryFrenchName");
     dao::Recordset rs = db.OpenRecordset(
         QStringLiteral("SELECT RecordID, %1 AS CategoryName, RequiresMonitoring FROM Categories WHERE RecordID IN (%2) "
                        "ORDER BY %1, RecordID")
-            .arg(name, marks.join(QStringLiteral(", "))),
+            .arg(name, marks),
         params);
     std::vector<qint32> ids;
     for (; !rs.isEOF(); rs.MoveNext()) {
@@ -193,7 +190,7 @@ std::vector<RequestCategory> ReadRequestCategories(dao::Database db, qint32 empl
     // every chosen category, each in one read.
     QVariantList byEmployee{employee};
     byEmployee += params;
-    const QString chosen = marks.join(QStringLiteral(", "));
+    const QString& chosen = marks;
     std::map<qint32, std::pair<float, float>> entitlements;
     for (dao::Recordset e = db.OpenRecordset(
              QStringLiteral("SELECT CategoryID, AnnualEntitlement, CarriedOver FROM Entitlements WHERE EmployeeID = ? AND "

@@ -7,6 +7,7 @@
 // record of a hidden category sets the hidden-category flag in both, so the
 // window never mails it.
 #include "core/TimeConversion.h"
+#include "db/BoundList.h"
 #include "core/modCommon.h"
 #include "db/Dao.h"
 #include "reports/CategoryChoice.h"
@@ -115,18 +116,9 @@ ListFamily recordsFamily(const Kind& kind) {
     } else {
         // The chosen ids are bound, one placeholder each.
         f.records.conditions = [](QVariantList& params) {
-            QStringList marks;
-            for (const qint32 id : pickers::SelectedCategoryIds()) {
-                marks << QStringLiteral("?");
-                params << id;
-            }
-            if (marks.isEmpty()) {
-                marks << QStringLiteral("?");
-                params << 0;  // no category has the id 0
-            }
             return QStringLiteral("Categories.TimeBankRelated = 0 AND Attendance.CancelledDate = 0 AND "
                                   "Attendance.CategoryID IN (") +
-                   marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+                   dao::BindList(pickers::SelectedCategoryIds(), params) + QLatin1Char(')');
         };
     }
     f.detailRow = [&kind](const dao::Recordset& rs, SectionContext& section) { return recordRow(kind, rs, section); };

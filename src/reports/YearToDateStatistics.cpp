@@ -3,6 +3,7 @@
 // available to him with entitlement, carried-over balance, time taken up to
 // today, time booked after it and the balance left, then his time banked.
 #include "core/Environment.h"
+#include "db/BoundList.h"
 #include "core/modCommon.h"
 #include "db/Dao.h"
 #include "reports/CategoryChoice.h"
@@ -21,21 +22,6 @@ namespace {
 
 quint64 ytdPairKey(qint32 employee, qint32 category) {
     return (quint64(quint32(employee)) << 32) | quint32(category);
-}
-
-// "?, ?, ?" with the ids appended to the parameters; no id binds 0, which
-// no row has.
-QString ytdIdMarks(const std::vector<qint32>& ids, QVariantList& params) {
-    QStringList marks;
-    for (const qint32 id : ids) {
-        marks << QStringLiteral("?");
-        params << id;
-    }
-    if (marks.isEmpty()) {
-        marks << QStringLiteral("?");
-        params << qint32(0);
-    }
-    return marks.join(QStringLiteral(", "));
 }
 
 }  // namespace
@@ -125,7 +111,7 @@ bool YtdStatisticsFigures::readReportWide(ResumeNext& err) {
     QString sql = QStringLiteral("SELECT RecordID, ") + name +
                   QStringLiteral(" AS Catg, RequiresMonitoring, Restricted, IsPublic FROM Categories "
                                  "WHERE FiscalYear = ? AND Active = 1 AND TimeBankRelated = 0 AND RecordID IN (") +
-                  ytdIdMarks(pickers::SelectedCategoryIds(), params) + QLatin1Char(')');
+                  dao::BindList(pickers::SelectedCategoryIds(), params) + QLatin1Char(')');
     if (!members_.mblnIncludeHiddenCatg) sql += QStringLiteral(" AND Restricted = 0");
     sql += QStringLiteral(" ORDER BY ") + name + QStringLiteral(" COLLATE LOCALE, RecordID");
     chosen_.clear();
@@ -146,7 +132,7 @@ bool YtdStatisticsFigures::readReportWide(ResumeNext& err) {
     const QString linkSql =
         QStringLiteral("SELECT DepartmentID, CategoryID FROM CategoriesDepartments WHERE IsUsed = 1 AND "
                        "CategoryID IN (") +
-        ytdIdMarks(ids, linkParams) + QLatin1Char(')');
+        dao::BindList(ids, linkParams) + QLatin1Char(')');
     links_.clear();
     if (!YtdEachRow(data_, err, linkSql, linkParams, [this](const dao::Recordset& rs) {
             links_[rs.Fields(QStringLiteral("DepartmentID")).toInt()].insert(
@@ -195,7 +181,7 @@ bool YtdStatisticsFigures::readEmployees(const YtdEmployees& who, ResumeNext& er
         QString sql =
             QStringLiteral("SELECT Entitlements.EmployeeID, Entitlements.CategoryID, Entitlements.AnnualEntitlement, "
                            "Entitlements.CarriedOver FROM Entitlements WHERE Entitlements.CategoryID IN (") +
-            ytdIdMarks(monitored, params) + QLatin1Char(')');
+            dao::BindList(monitored, params) + QLatin1Char(')');
         // Appended after the ids: the values follow the text's order.
         sql += who.condition(QStringLiteral("Entitlements.EmployeeID"), params) +
             QStringLiteral(" ORDER BY Entitlements.EmployeeID, Entitlements.CategoryID, CASE WHEN "
@@ -218,7 +204,7 @@ bool YtdStatisticsFigures::readEmployees(const YtdEmployees& who, ResumeNext& er
                            "Attendance.RecordDate > ? THEN Attendance.TotalDuration ELSE 0 END) AS Booked FROM "
                            "Attendance WHERE Attendance.CancelledDate = 0 AND Attendance.Submitted = 0 AND "
                            "Attendance.CategoryID IN (") +
-            ytdIdMarks(all, params) + QLatin1Char(')');
+            dao::BindList(all, params) + QLatin1Char(')');
         sql += who.condition(QStringLiteral("Attendance.EmployeeID"), params) +
                QStringLiteral(" GROUP BY Attendance.EmployeeID, Attendance.CategoryID");
         if (!YtdEachRow(data_, err, sql, params, [this](const dao::Recordset& rs) {

@@ -1,4 +1,5 @@
 #include "schedules/ScheduleReads.h"
+#include "db/BoundList.h"
 
 #include <QStringList>
 
@@ -8,12 +9,7 @@ namespace {
 
 // "?, ?, ?" for the ids, which are appended to `params`.
 QString IdMarks(const std::vector<qint32>& ids, QVariantList& params) {
-    QStringList marks;
-    for (qint32 id : ids) {
-        marks << QStringLiteral("?");
-        params << id;
-    }
-    return marks.join(QStringLiteral(", "));
+    return dao::BindList(ids, params, dao::EmptyList::LeaveEmpty);
 }
 
 void Open(dao::DataControl& control, const QString& sql, const QVariantList& params) {
