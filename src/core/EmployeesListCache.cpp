@@ -1,4 +1,5 @@
 #include "core/EmployeesListCache.h"
+#include "db/BatchInsert.h"
 
 #include <vector>
 
@@ -14,14 +15,13 @@ void step(const char* name) {
     if (stepHook()) stepHook()(QString::fromLatin1(name));
 }
 
-struct ListedEmployee {
-    QVariantList values;  // the eighteen columns, in the table's order
-};
+// Per employee, the eighteen columns in the table's order.
+using ListedEmployee = QVariantList;
 
-const char* const kInsert =
+const char* const kListInsertHead =
     "INSERT INTO Employees_List (FiscalYear, OrgID, DeptID, GroupID, EmplID, OrgEnglishName, OrgFrenchName,"
     " DeptEnglishName, DeptFrenchName, GroupEnglishName, GroupFrenchName, FamilyName, FirstName, DailyHours,"
-    " EMail, CanViewComments, CanViewHidden, HourlyRate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+    " EMail, CanViewComments, CanViewHidden, HourlyRate)";
 
 // Departments and groups are joined only for ids above 0; an id that names
 // no row keeps its value with empty names.
@@ -47,13 +47,13 @@ std::vector<ListedEmployee> readListed(dao::Database db, qint16 year) {
     std::vector<ListedEmployee> listed;
     dao::Recordset r = db.OpenRecordset(QLatin1String(kListedEmployees), {year});
     for (; !r.isEOF(); r.MoveNext()) {
-        listed.push_back({{QVariant(year), number(r, "OrganizationID"), number(r, "DepartmentID"),
+        listed.push_back({QVariant(year), number(r, "OrganizationID"), number(r, "DepartmentID"),
                            number(r, "GroupID"), number(r, "RecordID"), text(r, "OrganizationEnglishName"),
                            text(r, "OrganizationFrenchName"), text(r, "DepartmentEnglishName"),
                            text(r, "DepartmentFrenchName"), text(r, "GroupEnglishName"), text(r, "GroupFrenchName"),
                            text(r, "FamilyName"), text(r, "FirstName"), single(r, "HoursWorkedDaily"),
                            text(r, "EMailAddress"), number(r, "CanViewComments"),
-                           number(r, "AccessToRestrictedCategory"), single(r, "HourlyRate")}});
+                           number(r, "AccessToRestrictedCategory"), single(r, "HourlyRate")});
     }
     r.Close();
     return listed;
@@ -80,7 +80,7 @@ RebuildResult rebuildOnce(dao::Database db, qint16 year, const RebuildOptions& o
     const std::vector<ListedEmployee> listed = readListed(db, year);
 
     db.Execute(QStringLiteral("DELETE FROM Employees_List WHERE FiscalYear = ?"), {year});
-    for (const ListedEmployee& e : listed) db.Execute(QLatin1String(kInsert), e.values);
+    dao::InsertRows(db, QLatin1String(kListInsertHead), listed);
     step("Commit");
     t.Commit();
     result.rebuilt = true;

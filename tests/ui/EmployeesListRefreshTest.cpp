@@ -4,6 +4,7 @@
 #include "support/MainRows.h"
 
 #include "core/modCommon.h"
+#include "db/BatchInsert.h"
 #include "ui/EmployeesListRefresh.h"
 
 #include <QPushButton>
@@ -84,6 +85,35 @@ TEST_P(EmployeesListRefreshTest, AClosedWorkspaceIsRetriedOnlyByHostsWithTheRule
     ASSERT_TRUE(result.has_value());
     EXPECT_TRUE(result->rebuilt);
     EXPECT_EQ(listed(), 1);
+}
+
+// The list is written a few hundred rows per statement: every employee
+// lands once, with his own values, across the statements' edges.
+TEST_P(EmployeesListRefreshTest, AListLongerThanOneStatementHoldsEveryEmployeeOnce) {
+    const qint64 org = db.Scalar("SELECT OrganizationID FROM Employees WHERE FiscalYear = ?", {year}).toLongLong();
+    const int perInsert = int(dao::RowsPerInsert(18));
+    const int more = perInsert * 2 + 1;
+    for (int i = 0; i < more; ++i)
+        insertRow(db, "Employees",
+                  {{"FiscalYear", year}, {"OrganizationID", org}, {"FamilyName", QString("Côté %1").arg(i)},
+                   {"FirstName", i % 2 ? "Zoé" : ""}, {"HourlyRate", 12.5 + i},
+                   {"EMailAddress", QString("e%1@example.org").arg(i)}});
+    const auto rebuild = RefreshEmployeesList({host}, year);
+    ASSERT_TRUE(rebuild.has_value()) << prompter.messages.at(0).text.toStdString();
+    ASSERT_TRUE(rebuild->rebuilt);
+    EXPECT_EQ(listed(), more + 1);
+    EXPECT_EQ(db.Scalar("SELECT COUNT(DISTINCT EmplID) FROM Employees_List WHERE FiscalYear = ?", {year}).toInt(),
+              more + 1);
+    for (int i : {0, perInsert - 1, perInsert, more - 1}) {
+        auto rs = db.OpenRecordset("SELECT l.FirstName, l.HourlyRate, l.EMail, l.OrgEnglishName FROM Employees_List l "
+                                   "JOIN Employees e ON e.RecordID = l.EmplID WHERE e.FamilyName = ?",
+                                   {QString("Côté %1").arg(i)});
+        ASSERT_FALSE(rs.isEOF()) << i;
+        EXPECT_EQ(rs.Fields("FirstName").toString(), i % 2 ? "Zoé" : "") << i;
+        EXPECT_DOUBLE_EQ(rs.Fields("HourlyRate").toDouble(), 12.5 + i) << i;
+        EXPECT_EQ(rs.Fields("EMail").toString(), QString("e%1@example.org").arg(i)) << i;
+        EXPECT_EQ(rs.Fields("OrgEnglishName").toString(), "Acme") << i;
+    }
 }
 
 TALLYRA_ON_BOTH_ENGINES(EmployeesListRefreshTest);
