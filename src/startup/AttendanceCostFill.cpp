@@ -1,6 +1,7 @@
 #include "startup/AttendanceCostFill.h"
 
 #include "core/RecordCosts.h"
+#include "db/DatabaseSchema.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -110,6 +111,24 @@ void fillYear(dao::Database db, const QStringList& columns, int fiscalYear) {
     }
 }
 
+// On the server every row the fill rewrites is a new row version with an
+// entry in each of the table's nine secondary indexes (its pages have no
+// room for an update in place): the fill drops them and builds them again
+// once, as the schema declares them, which takes half the time. Only inside
+// the caller's transaction, so that a failure brings them back with the
+// rows, and only for the table's owner (the upgrade tool; workstations may
+// not change the structure). The file engine leaves an index alone when
+// none of its columns changes.
+bool rebuildsAttendanceIndexes(dao::Database db) {
+    return db.IsServer() && db.InTransaction() &&
+           db.Scalar(QStringLiteral("SELECT count(*) FROM pg_tables WHERE schemaname = current_schema() AND "
+                                    "tablename = 'attendance' AND pg_has_role(tableowner, 'USAGE')"))
+                   .toInt() > 0;
+}
+
+// The cost columns came with 1.10; the indexes are those of that level.
+const schema::Table& attendanceTable() { return *schema::findMainTable(QStringLiteral("Attendance")); }
+
 } // namespace
 
 float RateOf(const QVariant& storedRate) {
@@ -128,6 +147,11 @@ qint64 ExtendedCostOf(float rate, float totalDuration) { return costs::CostsOf(r
 
 void FillAttendanceCosts(dao::Database db, const QStringList& columns, int fiscalYear, int nextFiscalYear) {
     if (columns.isEmpty()) return;
+    const bool rebuild = rebuildsAttendanceIndexes(db);
+    if (rebuild)
+        for (const QString& sql : schema::dropIndexStatements(attendanceTable(), schema::Level::V1_10)) db.Execute(sql);
     for (int year : {fiscalYear, nextFiscalYear})
         if (year != 0) fillYear(db, columns, year);
+    if (rebuild)
+        for (const QString& sql : schema::indexStatements(attendanceTable(), schema::Level::V1_10)) db.Execute(sql);
 }
