@@ -94,9 +94,9 @@ void fillEmployee(dao::Database db, const QStringList& columns, qint64 employee,
     }
 }
 
-// Rows of the joined list per statement (two parameters each): well inside
-// the server's limit on parameters.
-constexpr size_t kCostRowsPerStatement = 5000;
+// Rows of the joined list per statement (two parameters each), inside the
+// server's limit of 65,535 parameters: each statement reads the whole table.
+constexpr size_t kCostRowsPerStatement = 30000;
 
 // Without its indexes the table is read whole by every statement, so the
 // owner's fill on the server writes many employees' records in each: one
