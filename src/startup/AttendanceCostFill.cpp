@@ -166,8 +166,8 @@ void fillYear(dao::Database db, const QStringList& columns, int fiscalYear, bool
 // On the server every row the fill rewrites is a new row version with an
 // entry in each of the table's nine secondary indexes (its pages have no
 // room for an update in place): the fill drops them and builds them again
-// once, as the schema declares them, which takes a third of the time
-// (with its statements joined, fillEmployeesJoined). Only inside
+// once, as the schema declares them, which saves about a third of the
+// time (with its statements joined, fillEmployeesJoined). Only inside
 // the caller's transaction, so that a failure brings them back with the
 // rows, and only for the table's owner (the upgrade tool; workstations may
 // not change the structure). The file engine leaves an index alone when

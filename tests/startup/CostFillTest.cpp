@@ -171,18 +171,29 @@ TEST_P(CostFillTest, OnlyTheColumnsTheUpgradeAddedAreFilled) {
     const int employee = addEmployee("E", "x", year, {{"HourlyRate", 12.5}});
     attend(year, employee, {7.5, 0.0});
     onMain("UPDATE Attendance SET HourlyRate = 'kept'");
-    for (const QStringList& columns : {QStringList{"UnitCost", "ExtendedCost"}, QStringList{"UnitCost"}}) {
-        SCOPED_TRACE(columns.join(", ").toStdString());
-        onMain("UPDATE Attendance SET UnitCost = -1, ExtendedCost = -1");
-        auto ws = dao::DBEngine::CreateWorkspace();
-        FillAttendanceCosts(openMain(ws), columns, year, 0);
-        ws.Close();
-        const QString extended = columns.contains("ExtendedCost") ? "9375" : "-1";
-        const QString none = columns.contains("ExtendedCost") ? "0" : "-1";
-        const QStringList filled = costs();
-        ASSERT_EQ(filled.size(), 2);
-        EXPECT_TRUE(filled[0].endsWith(": kept | 1250 | " + extended)) << filled[0].toStdString();
-        EXPECT_TRUE(filled[1].endsWith(": kept | 1250 | " + none)) << filled[1].toStdString();
+    // A workstation's connection outside a transaction; the owner's inside
+    // one, which on the server fills with the indexes down.
+    for (const bool asOwner : {false, true}) {
+        for (const QStringList& columns : {QStringList{"UnitCost", "ExtendedCost"}, QStringList{"UnitCost"}}) {
+            SCOPED_TRACE(columns.join(", ").toStdString() + (asOwner ? " as the owner" : ""));
+            onMain("UPDATE Attendance SET UnitCost = -1, ExtendedCost = -1");
+            auto ws = dao::DBEngine::CreateWorkspace();
+            if (asOwner) {
+                auto db = openMainAsOwner(ws);
+                dao::Transaction transaction(db, true);
+                FillAttendanceCosts(db, columns, year, 0);
+                transaction.Commit();
+            } else {
+                FillAttendanceCosts(openMain(ws), columns, year, 0);
+            }
+            ws.Close();
+            const QString extended = columns.contains("ExtendedCost") ? "9375" : "-1";
+            const QString none = columns.contains("ExtendedCost") ? "0" : "-1";
+            const QStringList filled = costs();
+            ASSERT_EQ(filled.size(), 2);
+            EXPECT_TRUE(filled[0].endsWith(": kept | 1250 | " + extended)) << filled[0].toStdString();
+            EXPECT_TRUE(filled[1].endsWith(": kept | 1250 | " + none)) << filled[1].toStdString();
+        }
     }
 }
 
