@@ -21,6 +21,14 @@ void BM_AttendanceCostFill(benchmark::State& state, const bench::GeneratedDataba
         state.PauseTiming();
         auto copy = std::make_unique<bench::ScratchCopy>(data, data.file);
         dao::Database db = copy->db;
+        // The upgrade tool works as the server database's owner.
+        dao::Workspace ownerWs;
+        if (data.engine == bench::Engine::Server) {
+            dao::ServerAddress owner = data.owner;
+            owner.database = copy->name();
+            ownerWs = dao::DBEngine::CreateWorkspace();
+            db = ownerWs.OpenServerDatabase(owner);
+        }
         // Rates of a few kinds, as employees' rows hold them.
         db.Execute(QStringLiteral("UPDATE Employees SET HourlyRate = 12.5"));
         db.Execute(QStringLiteral("UPDATE Employees SET HourlyRate = 31.75 WHERE RecordID % 3 = 0"));
@@ -33,6 +41,7 @@ void BM_AttendanceCostFill(benchmark::State& state, const bench::GeneratedDataba
         transaction.Commit();
         state.PauseTiming();
         trips += dao::serverRoundTrips() - tripsBefore;
+        if (ownerWs.isSet()) ownerWs.Close();
         copy.reset();
         state.ResumeTiming();
     }

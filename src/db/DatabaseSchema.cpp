@@ -1,6 +1,7 @@
 #include "db/DatabaseSchema.h"
 
 #include <QFile>
+#include <algorithm>
 
 namespace schema {
 
@@ -172,21 +173,36 @@ QStringList createStatements(const Table& table, Level upTo, Dialect dialect) {
            indexStatements(table, upTo);
 }
 
-QStringList indexStatements(const Table& table, Level upTo) {
+namespace {
+
+// The indexes of a table whose columns all exist at the level.
+std::vector<Index> indexesAt(const Table& table, Level upTo) {
     QStringList present;
     for (const Column& c : table.columnsAt(upTo)) present << c.name;
+    std::vector<Index> out;
+    for (const Index& index : table.indexes)
+        if (std::all_of(index.columns.begin(), index.columns.end(), [&](const QString& c) { return present.contains(c); }))
+            out.push_back(index);
+    return out;
+}
+
+} // namespace
+
+QStringList indexStatements(const Table& table, Level upTo) {
     QStringList out;
-    for (const Index& index : table.indexes) {
-        bool complete = true;
+    for (const Index& index : indexesAt(table, upTo)) {
         QStringList cols;
-        for (const QString& c : index.columns) {
-            complete = complete && present.contains(c);
-            cols << quoted(c);
-        }
-        if (complete)
-            out << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
-                       .arg(quoted(indexName(table, index)), quoted(table.name), cols.join(QLatin1String(", ")));
+        for (const QString& c : index.columns) cols << quoted(c);
+        out << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                   .arg(quoted(indexName(table, index)), quoted(table.name), cols.join(QLatin1String(", ")));
     }
+    return out;
+}
+
+QStringList dropIndexStatements(const Table& table, Level upTo) {
+    QStringList out;
+    for (const Index& index : indexesAt(table, upTo))
+        out << QStringLiteral("DROP INDEX IF EXISTS %1").arg(quoted(indexName(table, index)));
     return out;
 }
 

@@ -94,6 +94,9 @@ QStringList createStatements(const Table& table, Level upTo = Level::Final, Dial
 // The CREATE INDEX statements alone, of the indexes whose columns all exist
 // at the level; each passes over an index that exists already.
 QStringList indexStatements(const Table& table, Level upTo = Level::Final);
+// DROP INDEX statements of the same indexes; each passes over an index
+// that is missing.
+QStringList dropIndexStatements(const Table& table, Level upTo = Level::Final);
 
 // Creates every table of the main database at the level into an open,
 // empty database (file or server, which must hold the server prologue),

@@ -1,9 +1,10 @@
 #pragma once
 // The program's statements as the database server reads them. One text
 // runs on both engines; on the server, `?` becomes `$1`…`$n`, quoted and
-// bracketed names fold to lower case as unquoted names do, and LIKE
-// becomes ILIKE (the file engine's LIKE ignores case). Literals and
-// comments pass unchanged.
+// bracketed names fold to lower case as unquoted names do, LIKE
+// becomes ILIKE (the file engine's LIKE ignores case), and `x COLLATE
+// LOCALE` compares x as plain text under the "locale" collation. Literals
+// and comments pass unchanged.
 #include <QHash>
 #include <QString>
 #include <QStringList>

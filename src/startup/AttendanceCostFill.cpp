@@ -1,6 +1,7 @@
 #include "startup/AttendanceCostFill.h"
 
 #include "core/RecordCosts.h"
+#include "db/DatabaseSchema.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -93,7 +94,55 @@ void fillEmployee(dao::Database db, const QStringList& columns, qint64 employee,
     }
 }
 
-void fillYear(dao::Database db, const QStringList& columns, int fiscalYear) {
+// Rows of the joined list per statement (two parameters each), inside the
+// server's limit of 65,535 parameters: each statement reads the whole table.
+constexpr size_t kCostRowsPerStatement = 30000;
+
+// Without its indexes the table is read whole by every statement, so the
+// owner's fill on the server writes many employees' records in each: one
+// UPDATE joined to a list of (employee, duration, rate, unit cost,
+// extended cost), the same values the per-employee statements write, to
+// the same records.
+void fillEmployeesJoined(dao::Database db, const QStringList& columns, const std::vector<EmployeeRate>& employees,
+                         const std::map<qint64, std::vector<QVariant>>& durations) {
+    const bool extended = columns.contains(QLatin1String("ExtendedCost"));
+    QStringList sets;
+    for (const auto& [column, value] : {std::pair{"HourlyRate", "rate"}, std::pair{"UnitCost", "unit"},
+                                        std::pair{"ExtendedCost", "extended"}})
+        if (columns.contains(QLatin1String(column)))
+            sets << QStringLiteral("\"%1\" = v.%2").arg(QLatin1String(column), QLatin1String(value));
+    if (sets.isEmpty()) return;
+    QStringList rows;
+    QVariantList params;
+    auto flush = [&] {
+        if (rows.isEmpty()) return;
+        db.Execute(QStringLiteral("UPDATE \"Attendance\" SET %1 FROM (VALUES %2) AS v (employee, duration, rate, unit, "
+                                  "extended) WHERE \"Attendance\".\"EmployeeID\" = v.employee%3")
+                       .arg(sets.join(QLatin1String(", ")), rows.join(QLatin1String(", ")),
+                            extended ? QStringLiteral(" AND \"Attendance\".\"TotalDuration\" = v.duration")
+                                     : QString()),
+                   params);
+        rows.clear();
+        params.clear();
+    };
+    for (const EmployeeRate& e : employees) {
+        const auto found = durations.find(e.id);
+        if (found == durations.end()) continue;
+        const QString rate = RateText(e.rate), unit = dao::sqlNumber(UnitCostOf(e.rate));
+        // Without the extended cost one row per employee serves.
+        const std::vector<QVariant> none{QVariant(0.0)};
+        for (const QVariant& d : extended ? found->second : none) {
+            rows << QStringLiteral("(%1, CAST(? AS double precision), CAST(? AS text), %2, %3)")
+                        .arg(dao::sqlNumber(e.id), unit,
+                             dao::sqlNumber(extended ? ExtendedCostOf(e.rate, float(d.toDouble())) : qint64(0)));
+            params << d << rate;
+            if (size_t(rows.size()) >= kCostRowsPerStatement) flush();
+        }
+    }
+    flush();
+}
+
+void fillYear(dao::Database db, const QStringList& columns, int fiscalYear, bool joined) {
     const std::vector<EmployeeRate> employees = ratesOfYear(db, fiscalYear);
     if (employees.empty()) return;
     const bool someRate = std::any_of(employees.begin(), employees.end(), [](const EmployeeRate& e) { return e.rate > 0; });
@@ -104,11 +153,34 @@ void fillYear(dao::Database db, const QStringList& columns, int fiscalYear) {
         return;
     }
     const auto durations = durationsByEmployee(db, fiscalYear);
+    if (joined) {
+        fillEmployeesJoined(db, columns, employees, durations);
+        return;
+    }
     for (const EmployeeRate& e : employees) {
         const auto found = durations.find(e.id);
         if (found != durations.end()) fillEmployee(db, columns, e.id, e.rate, found->second);
     }
 }
+
+// On the server every row the fill rewrites is a new row version with an
+// entry in each of the table's nine secondary indexes (its pages have no
+// room for an update in place): the fill drops them and builds them again
+// once, as the schema declares them, which saves about a third of the
+// time (with its statements joined, fillEmployeesJoined). Only inside
+// the caller's transaction, so that a failure brings them back with the
+// rows, and only for the table's owner (the upgrade tool; workstations may
+// not change the structure). The file engine leaves an index alone when
+// none of its columns changes.
+bool rebuildsAttendanceIndexes(dao::Database db) {
+    return db.IsServer() && db.InTransaction() &&
+           db.Scalar(QStringLiteral("SELECT count(*) FROM pg_tables WHERE schemaname = current_schema() AND "
+                                    "tablename = 'attendance' AND pg_has_role(tableowner, 'USAGE')"))
+                   .toInt() > 0;
+}
+
+// The cost columns came with 1.10; the indexes are those of that level.
+const schema::Table& attendanceTable() { return *schema::findMainTable(QStringLiteral("Attendance")); }
 
 } // namespace
 
@@ -128,6 +200,11 @@ qint64 ExtendedCostOf(float rate, float totalDuration) { return costs::CostsOf(r
 
 void FillAttendanceCosts(dao::Database db, const QStringList& columns, int fiscalYear, int nextFiscalYear) {
     if (columns.isEmpty()) return;
+    const bool rebuild = rebuildsAttendanceIndexes(db);
+    if (rebuild)
+        for (const QString& sql : schema::dropIndexStatements(attendanceTable(), schema::Level::V1_10)) db.Execute(sql);
     for (int year : {fiscalYear, nextFiscalYear})
-        if (year != 0) fillYear(db, columns, year);
+        if (year != 0) fillYear(db, columns, year, rebuild);
+    if (rebuild)
+        for (const QString& sql : schema::indexStatements(attendanceTable(), schema::Level::V1_10)) db.Execute(sql);
 }

@@ -21,6 +21,10 @@ TEST(ServerSql, TranslatesPlaceholdersNamesAndLikeButNeverLiteralsOrComments) {
         {"SELECT 'it''s ? \"X\" LIKE' FROM T", "SELECT 'it''s ? \"X\" LIKE' FROM T"},
         {"SELECT 1 -- why? \"Q\"\nFROM T /* ? [x] */", "SELECT 1 -- why? \"Q\"\nFROM T /* ? [x] */"},
         {"SELECT \"a\"\"b\" FROM T", "SELECT \"a\"\"b\" FROM T"},
+        {"SELECT 1 FROM T ORDER BY T.Name COLLATE LOCALE, \"First\"  collate\n locale DESC, RecordID",
+         "SELECT 1 FROM T ORDER BY T.Name ::text COLLATE \"locale\", \"first\"  ::text COLLATE \"locale\" DESC, RecordID"},
+        {"SELECT Locale, Collated FROM T ORDER BY N COLLATE NOCASE, M COLLATE LOCALES, 'x COLLATE LOCALE'",
+         "SELECT Locale, Collated FROM T ORDER BY N COLLATE NOCASE, M COLLATE LOCALES, 'x COLLATE LOCALE'"},
     };
     for (const Case& c : cases) EXPECT_EQ(translate(QString::fromUtf8(c.in)).text, QString::fromUtf8(c.want)) << c.in;
     EXPECT_EQ(translate("SELECT ? , '?', ?").parameters, 2);

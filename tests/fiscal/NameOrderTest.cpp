@@ -9,6 +9,9 @@
 #include "fiscal/ClosingBalances.h"
 #include "main/CalendarData.h"
 
+#include <QCollator>
+#include <algorithm>
+
 namespace {
 
 class NameOrderTest : public ClosingYearTest {};
@@ -86,6 +89,56 @@ TEST_P(NameOrderTest, AccentedAndMixedCaseNamesSortByTheLocaleInEveryList) {
         SCOPED_TRACE(list.name);
         const QStringList got = list.read();
         EXPECT_EQ(got, list.expected);
+    }
+}
+
+// Names that differ in case alone tie, and the next key decides (the
+// record id last); accents count; blanks and hyphens come before letters.
+// The category legend, ordered by one name, must match the file engine's
+// collator with ties kept in record order.
+TEST_P(NameOrderTest, NamesEqualButForCaseTieByTheNextKey) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<QString, QString>> inserted;  // family and first name, in record order
+        QStringList pickerOrder;
+    };
+    const std::vector<Case> cases = {
+        {"family names equal but for case go by the first name",
+         {{"COTE", "Marc"}, {"Côté", "Aaron"}, {"cote", "Anne"}, {"Cote", "Luc"}},
+         {"cote, Anne", "Cote, Luc", "COTE, Marc", "Côté, Aaron"}},
+        {"both names equal but for case go by the record",
+         {{"Roy", "ANNE"}, {"ROY", "anne"}, {"roy", "Anne"}},
+         {"Roy, ANNE", "ROY, anne", "roy, Anne"}},
+        {"accented and mixed-case names",
+         {{"Zoé", "A"}, {"ecole", "B"}, {"École", "A"}, {"zoe", "B"}, {"Ecole", "A"}, {"Édith", "A"}, {"Eclair", "A"}},
+         {"Eclair, A", "Ecole, A", "ecole, B", "École, A", "Édith, A", "zoe, B", "Zoé, A"}},
+        {"blanks and hyphens",
+         {{"St-Pierre", "A"}, {"SaintPierre", "A"}, {"Saint-Pierre", "A"}, {"Sainte", "A"}, {"Saint Pierre", "A"}},
+         {"Saint Pierre, A", "Saint-Pierre, A", "Sainte, A", "SaintPierre, A", "St-Pierre, A"}},
+    };
+    QCollator fileCollator;  // as the file engine's LOCALE collation compares
+    fileCollator.setCaseSensitivity(Qt::CaseInsensitive);
+    dao::Database db = openMain(dao::DBEngine::CreateWorkspace());
+    qint16 year = 90;  // each case a year of its own
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ++year;
+        QStringList legendOrder;
+        for (const auto& [family, first] : c.inserted) {
+            insert("Employees", {{"FiscalYear", year}, {"FamilyName", family}, {"FirstName", first},
+                                 {"IsAuthorizedToApprove", 1}});
+            insert("Categories", {{"FiscalYear", year}, {"CategoryEnglishName", family},
+                                  {"CategoryFrenchName", family}, {"Active", 1}});
+            legendOrder << family;
+        }
+        std::stable_sort(legendOrder.begin(), legendOrder.end(),
+                         [&](const QString& a, const QString& b) { return fileCollator.compare(a, b) < 0; });
+        modCommon::giFiscalYear = year;
+        QStringList picker, legend;
+        for (const auto& candidate : attendance::ApproverCandidates(db, 0, 0, 0, 0, true)) picker << candidate.line;
+        for (const auto& category : calendar::ReadLegendCategories(db, year, true, true)) legend << category.name;
+        EXPECT_EQ(picker, c.pickerOrder);
+        EXPECT_EQ(legend, legendOrder);
     }
 }
 

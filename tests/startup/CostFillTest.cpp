@@ -49,6 +49,21 @@ protected:
         return out;
     }
 
+    // The indexes of Attendance as the engine writes them down.
+    QStringList attendanceIndexes() {
+        const QString sql = engine() == Engine::Server
+                                ? "SELECT indexdef FROM pg_indexes WHERE schemaname = current_schema() AND "
+                                  "tablename = 'attendance' ORDER BY indexname"
+                                : "SELECT sql FROM sqlite_master WHERE type = 'index' AND tbl_name = 'Attendance' "
+                                  "ORDER BY name";
+        QStringList out;
+        auto ws = dao::DBEngine::CreateWorkspace();
+        for (auto rs = openMainAsOwner(ws).OpenRecordset(sql); !rs.isEOF(); rs.MoveNext())
+            out << rs.Fields(engine() == Engine::Server ? "indexdef" : "sql").toString();
+        ws.Close();
+        return out;
+    }
+
     // Records written through one connection (hundreds of them).
     void attend(int year, int employee, const QVariantList& durations) {
         auto ws = dao::DBEngine::CreateWorkspace();
@@ -101,17 +116,54 @@ TEST_P(CostFillTest, TheSetWiseFillGivesWhatTheRecordByRecordWalkGives) {
     const QStringList walked = costs();
     ASSERT_GE(walked.indexOf(QRegularExpression(".*: 12.5 \\| 1250 \\| 9375$")), 0) << walked.mid(0, 9).join(" ; ").toStdString();
     ASSERT_GE(walked.indexOf(QRegularExpression(".*:  \\| -1 \\| -1$")), 0) << "another year's record left alone";
-    onMain(unfilled);
+    // The database is new: its indexes are those its schema creates.
+    const QStringList freshIndexes = attendanceIndexes();
+    ASSERT_GE(freshIndexes.size(), 9);
 
-    {
-        auto ws = dao::DBEngine::CreateWorkspace();
-        auto db = openMain(ws);
-        dao::Transaction transaction(db, true);
-        FillAttendanceCosts(db, costColumns, shown, next);
-        transaction.Commit();
-        ws.Close();
+    // A workstation's connection, and the owner's (the upgrade tool's),
+    // which rebuilds the indexes around the fill on the server.
+    for (const bool asOwner : {false, true}) {
+        SCOPED_TRACE(asOwner ? "as the owner" : "as a workstation");
+        onMain(unfilled);
+        {
+            auto ws = dao::DBEngine::CreateWorkspace();
+            auto db = asOwner ? openMainAsOwner(ws) : openMain(ws);
+            dao::Transaction transaction(db, true);
+            FillAttendanceCosts(db, costColumns, shown, next);
+            transaction.Commit();
+            ws.Close();
+        }
+        EXPECT_EQ(costs(), walked);
+        EXPECT_EQ(attendanceIndexes(), freshIndexes);
     }
-    EXPECT_EQ(costs(), walked);
+}
+
+TEST_P(CostFillTest, AFillThatFailsLeavesTheIndexesAndTheRowsAsTheyWere) {
+    const int year = addYear("2004", 1, 2);
+    attend(year, addEmployee("E", "x", year, {{"HourlyRate", 12.5}}), {7.5, 8.0});
+    const int failing = addEmployee("F", "x", year, {{"HourlyRate", 20}});
+    attend(year, failing, {7.5});
+    const QStringList rows = costs(), indexes = attendanceIndexes();
+    // The file refuses triggers; there the fill is undone by not committing.
+    const bool failure = engine() == Engine::Server;
+    if (failure) {
+        structureOnMain(QStringLiteral("CREATE FUNCTION fail_cost_fill() RETURNS trigger AS $$ BEGIN IF "
+                                       "NEW.EmployeeID = %1 THEN RAISE EXCEPTION 'injected failure'; END IF; "
+                                       "RETURN NEW; END $$ LANGUAGE plpgsql")
+                            .arg(failing));
+        structureOnMain("CREATE TRIGGER fail_cost_fill BEFORE UPDATE ON Attendance FOR EACH ROW EXECUTE FUNCTION "
+                        "fail_cost_fill()");
+    }
+    auto ws = dao::DBEngine::CreateWorkspace();
+    {
+        auto db = openMainAsOwner(ws);
+        dao::Transaction transaction(db, true);
+        if (failure) EXPECT_THROW(FillAttendanceCosts(db, costColumns, year, 0), dao::DaoError);
+        else FillAttendanceCosts(db, costColumns, year, 0);
+    }
+    ws.Close();
+    EXPECT_EQ(costs(), rows);
+    EXPECT_EQ(attendanceIndexes(), indexes);
 }
 
 TEST_P(CostFillTest, OnlyTheColumnsTheUpgradeAddedAreFilled) {
@@ -119,18 +171,29 @@ TEST_P(CostFillTest, OnlyTheColumnsTheUpgradeAddedAreFilled) {
     const int employee = addEmployee("E", "x", year, {{"HourlyRate", 12.5}});
     attend(year, employee, {7.5, 0.0});
     onMain("UPDATE Attendance SET HourlyRate = 'kept'");
-    for (const QStringList& columns : {QStringList{"UnitCost", "ExtendedCost"}, QStringList{"UnitCost"}}) {
-        SCOPED_TRACE(columns.join(", ").toStdString());
-        onMain("UPDATE Attendance SET UnitCost = -1, ExtendedCost = -1");
-        auto ws = dao::DBEngine::CreateWorkspace();
-        FillAttendanceCosts(openMain(ws), columns, year, 0);
-        ws.Close();
-        const QString extended = columns.contains("ExtendedCost") ? "9375" : "-1";
-        const QString none = columns.contains("ExtendedCost") ? "0" : "-1";
-        const QStringList filled = costs();
-        ASSERT_EQ(filled.size(), 2);
-        EXPECT_TRUE(filled[0].endsWith(": kept | 1250 | " + extended)) << filled[0].toStdString();
-        EXPECT_TRUE(filled[1].endsWith(": kept | 1250 | " + none)) << filled[1].toStdString();
+    // A workstation's connection outside a transaction; the owner's inside
+    // one, which on the server fills with the indexes down.
+    for (const bool asOwner : {false, true}) {
+        for (const QStringList& columns : {QStringList{"UnitCost", "ExtendedCost"}, QStringList{"UnitCost"}}) {
+            SCOPED_TRACE(columns.join(", ").toStdString() + (asOwner ? " as the owner" : ""));
+            onMain("UPDATE Attendance SET UnitCost = -1, ExtendedCost = -1");
+            auto ws = dao::DBEngine::CreateWorkspace();
+            if (asOwner) {
+                auto db = openMainAsOwner(ws);
+                dao::Transaction transaction(db, true);
+                FillAttendanceCosts(db, columns, year, 0);
+                transaction.Commit();
+            } else {
+                FillAttendanceCosts(openMain(ws), columns, year, 0);
+            }
+            ws.Close();
+            const QString extended = columns.contains("ExtendedCost") ? "9375" : "-1";
+            const QString none = columns.contains("ExtendedCost") ? "0" : "-1";
+            const QStringList filled = costs();
+            ASSERT_EQ(filled.size(), 2);
+            EXPECT_TRUE(filled[0].endsWith(": kept | 1250 | " + extended)) << filled[0].toStdString();
+            EXPECT_TRUE(filled[1].endsWith(": kept | 1250 | " + none)) << filled[1].toStdString();
+        }
     }
 }
 
