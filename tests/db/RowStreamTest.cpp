@@ -87,13 +87,12 @@ TEST_P(RowStreamTest, StreamedRowsReadBackAsBoundParametersStoreThem) {
         {6, QVariant(), "", qint64(0), -0.0, 16777217.0, 1, 1},
     };
     RowWriter writer = db_.StreamInto("Streamed", kStreamColumns);
-    for (const auto& row : rows) {
-        writer.Add(row);
+    for (const auto& row : rows) writer.Add(row);
+    writer.Finish();
+    for (const auto& row : rows)
         db_.Execute("INSERT INTO Bound (RecordID, Name, Note, Whole, Amount, Hours, Active, Day) "
                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
                     QVariantList(row.begin(), row.end()));
-    }
-    writer.Finish();
 
     const QStringList streamed = rowsOf("Streamed");
     EXPECT_EQ(streamed, rowsOf("Bound"));

@@ -140,7 +140,7 @@ TEST_P(ServerCopyTest, EveryRefusedValueIsReportedInOrderAndNothingIsCopied) {
     // declared without NOT NULL; past the first chunk of the large table.
     onFile(file, "UPDATE FiscalYears SET EnteredBy = replace(hex(zeroblob(150)), '0', 'x') WHERE RecordID = 2");
     onFile(file, "UPDATE Employees SET DateOfHire = 'next' WHERE RecordID = 1");
-    onFile(file, "UPDATE Attendance SET FiscalYear = 40000, Duration = 'abc' WHERE RecordID = 2500");
+    onFile(file, "UPDATE Attendance SET EmployeeID = 3000000000, Duration = 'abc' WHERE RecordID = 2500");
     onFile(file, "DROP TABLE Holidays");
     onFile(file, "CREATE TABLE Holidays (HolidayDate INTEGER, HolidayName TEXT(50), EnteredBy TEXT, "
                  "EnteredDate INTEGER, CancelledBy TEXT, CancelledDate INTEGER)");
@@ -151,7 +151,7 @@ TEST_P(ServerCopyTest, EveryRefusedValueIsReportedInOrderAndNothingIsCopied) {
     EXPECT_EQ(copy(file), QStringList({"FiscalYears, EnteredBy, row 2: " + QString(300, 'x') +
                                            " (longer than 255 characters)",
                                        "Employees, DateOfHire, row 1: next (not a whole number)",
-                                       "Attendance, FiscalYear, row 2500: 40000 (out of range)",
+                                       "Attendance, EmployeeID, row 2500: 3000000000 (out of range)",
                                        "Attendance, Duration, row 2500: abc (not a number)",
                                        "Holidays, HolidayName, row 1:  (no value)"}));
     EXPECT_EQ(serverCounts(), before);
