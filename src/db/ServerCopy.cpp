@@ -111,6 +111,10 @@ void appendCopyField(QByteArray& line, const QVariant& value) {
     case QMetaType::Bool:
         line += value.toBool() ? '1' : '0';
         break;
+    case QMetaType::Int: case QMetaType::LongLong:
+        // The digits its text would give, without the text.
+        line += QByteArray::number(value.toLongLong());
+        break;
     case QMetaType::Double: case QMetaType::Float:
         line += QByteArray::number(value.toDouble(), 'g', 17);
         break;
