@@ -611,6 +611,77 @@ Database DataControl::database() const {
     return db_;
 }
 
+// ---------------------------------------------------------------- streams
+
+void Database::ReadForward(const QString& sql, const QVariantList& params,
+                           const std::function<bool(const QStringList&, const std::vector<QVariant>&)>& row) {
+    QStringList names, declTypes;
+    std::vector<QVariant> shapedRow;
+    impl().e().readForward(
+        sql, params,
+        [&](const std::vector<engine::ResultColumn>& columns) {
+            for (const engine::ResultColumn& c : columns) {
+                names << c.name;
+                declTypes << c.declType;
+            }
+            shapedRow.resize(columns.size());
+        },
+        [&](std::vector<QVariant>& raw) {
+            for (size_t i = 0; i < raw.size(); ++i) shapedRow[i] = shaped(raw[i], declTypes[int(i)]);
+            return row(names, shapedRow);
+        });
+}
+
+struct RowWriter::State {
+    std::shared_ptr<DatabaseImpl> db;
+    std::unique_ptr<engine::RowStream> stream;
+    std::vector<engine::ColumnInfo> columns;
+    std::vector<QVariant> values;
+
+    engine::RowStream& open() const {
+        db->check();
+        if (!stream) raise(errObjectInvalid);
+        return *stream;
+    }
+};
+
+RowWriter::RowWriter() = default;
+RowWriter::RowWriter(RowWriter&&) noexcept = default;
+RowWriter& RowWriter::operator=(RowWriter&&) noexcept = default;
+
+RowWriter::~RowWriter() {
+    // A connection closed meanwhile took the stream's rows with it.
+    if (d_ && d_->stream && !d_->db->valid()) d_->stream->orphan();
+}
+
+void RowWriter::Add(const std::vector<QVariant>& values) {
+    if (!d_) raise(errObjectNotSet);
+    engine::RowStream& stream = d_->open();
+    if (values.size() != d_->columns.size())
+        raise(errTooFewParameters,
+              QStringLiteral("(%1 values expected, %2 given)").arg(d_->columns.size()).arg(values.size()));
+    for (size_t i = 0; i < values.size(); ++i) d_->values[i] = stored(values[i], d_->columns[i]);
+    stream.add(d_->values);
+}
+
+void RowWriter::Finish() {
+    if (!d_) raise(errObjectNotSet);
+    d_->open().finish();
+    d_->stream.reset();
+}
+
+RowWriter Database::StreamInto(const QString& table, const QStringList& columns) {
+    DatabaseImpl& d = impl();
+    engine::Engine& e = d.e();
+    RowWriter w;
+    w.d_ = std::make_unique<RowWriter::State>();
+    w.d_->db = d_;
+    for (const QString& c : columns) w.d_->columns.push_back(e.column(table, c));
+    w.d_->values.resize(size_t(columns.size()));
+    w.d_->stream = e.streamInto(table, columns);
+    return w;
+}
+
 // ---------------------------------------------------------------- numbers
 
 QString sqlNumber(qint64 value) { return QString::number(value); }

@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -91,6 +92,26 @@ private:
     std::shared_ptr<RecordsetImpl> d_;
 };
 
+// Rows added to one table as one stream (Database::StreamInto). The rows
+// are in once Finish returns; a failure, or a writer dropped unfinished,
+// adds none of them.
+class RowWriter {
+public:
+    RowWriter();
+    RowWriter(RowWriter&&) noexcept;
+    RowWriter& operator=(RowWriter&&) noexcept;
+    ~RowWriter();
+    // One row, its values in the order of the writer's columns, written by
+    // the columns' rules as Execute's parameters are.
+    void Add(const std::vector<QVariant>& values);
+    void Finish();
+
+private:
+    friend class Database;
+    struct State;
+    std::unique_ptr<State> d_;
+};
+
 class Database {
 public:
     Database() = default;
@@ -122,6 +143,14 @@ public:
     bool isOpen() const;
     // Whether this is a database server's (not a file's).
     bool IsServer() const;
+    // Reads the rows of a statement forward once, one row held at a time:
+    // `row` gets the column names and each row's values as a recordset
+    // reads them; false from it stops the read.
+    void ReadForward(const QString& sql, const QVariantList& params,
+                     const std::function<bool(const QStringList& names, const std::vector<QVariant>& values)>& row);
+    // Adds rows to `table`'s `columns` as one stream (on the server, one
+    // COPY). Nothing else may run on this database until it is finished.
+    RowWriter StreamInto(const QString& table, const QStringList& columns);
 
 private:
     friend class Workspace;

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace dao::engine {
@@ -48,6 +50,19 @@ struct Rows {
 
 enum class Lock { Writers, Exclusive };
 
+// Rows added to one table as one stream, each row's values in the order of
+// the columns it was opened with. Nothing is added unless finish() returns;
+// a stream dropped unfinished adds nothing.
+class RowStream {
+public:
+    virtual ~RowStream() = default;
+    virtual void add(const std::vector<QVariant>& values) = 0;
+    virtual void finish() = 0;
+    // The engine was closed under the stream: it is dropped without a word
+    // to the engine, whose connection took the rows with it.
+    virtual void orphan() = 0;
+};
+
 class Engine {
 public:
     virtual ~Engine() = default;
@@ -80,6 +95,16 @@ public:
     // A whole copy of the database: a new file, or a schema of the server.
     virtual void backupTo(const QString& target) = 0;
     virtual void close() = 0;
+
+    // Runs one statement and hands its rows to `row` one at a time, in
+    // order, without holding them; false from `row` stops the read. The
+    // columns are given first. By default read whole through query().
+    virtual void readForward(const QString& sql, const QVariantList& params,
+                             const std::function<void(const std::vector<ResultColumn>&)>& columns,
+                             const std::function<bool(std::vector<QVariant>&)>& row);
+    // A stream of rows into `table`: by default one INSERT per row through
+    // execute(); the server streams them in one statement.
+    virtual std::unique_ptr<RowStream> streamInto(const QString& table, const QStringList& columns);
 };
 
 // Upper-case declared type and its text size, from a declaration.

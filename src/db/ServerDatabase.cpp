@@ -4,6 +4,8 @@
 
 #include <QRegularExpression>
 #include <cmath>
+#include <exception>
+#include <optional>
 
 namespace serverdb {
 
@@ -97,55 +99,108 @@ void grantApplicationRole(dao::Database owner, const QString& database, const QS
     grantDataRights(owner, r);
 }
 
+namespace {
+
+// A main table of the file and the columns of it the server receives.
+struct CopiedTable {
+    const schema::Table* table;
+    std::vector<schema::Column> columns;
+    QString key;  // the autonumber, if any
+};
+
+// Where a column is among the fields the file gave; -1 when absent.
+int copiedFieldIndex(const QStringList& fields, const QString& column) {
+    for (int i = 0; i < fields.size(); ++i)
+        if (fields[i].compare(column, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+} // namespace
+
 QStringList copyFromFile(dao::Database file, dao::Database server) {
-    struct Copy {
-        const schema::Table* table;
-        std::vector<schema::Column> columns;
-        dao::Recordset rows;
-    };
-    std::vector<Copy> copies;
-    QStringList refused;
+    std::vector<CopiedTable> tables;
     for (const schema::Table& t : schema::mainTables()) {
         if (!file.TableExists(t.name)) continue;
-        Copy c{&t, {}, {}};
-        for (const schema::Column& col : t.columns)
-            if (file.ColumnExists(t.name, col.name)) c.columns.push_back(col);
-        c.rows = file.OpenRecordset(QStringLiteral("SELECT * FROM %1").arg(serverQuoted(t.name)));
-        for (int row = 0; !c.rows.isEOF(); c.rows.MoveNext(), ++row)
-            for (const schema::Column& col : c.columns)
-                if (const QString why = refusal(col, c.rows.Fields(col.name).Value()); !why.isEmpty())
-                    refused << QStringLiteral("%1, %2, row %3: %4 (%5)")
-                                   .arg(t.name, col.name)
-                                   .arg(row + 1)
-                                   .arg(c.rows.Fields(col.name).toString(), why);
-        copies.push_back(std::move(c));
+        CopiedTable c{&t, {}, {}};
+        for (const schema::Column& col : t.columns) {
+            if (!file.ColumnExists(t.name, col.name)) continue;
+            c.columns.push_back(col);
+            if (col.kind == schema::Kind::Autonumber || col.kind == schema::Kind::Autonumber16) c.key = col.name;
+        }
+        tables.push_back(std::move(c));
+    }
+
+    // Each table is read once, row by row, and streamed to the server as it
+    // is read, inside one transaction. Once a value is refused nothing more
+    // is sent: the rest is only read for the report, and the transaction
+    // is rolled back. A failure of the server is reported only when no
+    // value was refused, as when the values were all checked first.
+    QStringList refused;
+    std::exception_ptr failure;
+    QStringList analysed;
+    dao::Transaction tx(server, true);
+    for (const CopiedTable& c : tables) {
+        const schema::Table& t = *c.table;
+        std::optional<dao::RowWriter> writer;
+        auto failed = [&] {
+            failure = std::current_exception();
+            writer.reset();
+        };
+        if (refused.isEmpty() && !failure) {
+            try {
+                server.Execute(QStringLiteral("DELETE FROM %1").arg(serverQuoted(t.name)));
+                QStringList names;
+                for (const schema::Column& col : c.columns) names << col.name;
+                writer = server.StreamInto(t.name, names);
+            } catch (const dao::DaoError&) {
+                failed();
+            }
+        }
+        std::vector<int> at;  // each copied column's place in the file's rows
+        std::vector<QVariant> values(c.columns.size());
+        int row = 0;
+        file.ReadForward(QStringLiteral("SELECT * FROM %1").arg(serverQuoted(t.name)), {},
+                         [&](const QStringList& fields, const std::vector<QVariant>& read) {
+                             if (at.empty())
+                                 for (const schema::Column& col : c.columns) at.push_back(copiedFieldIndex(fields, col.name));
+                             ++row;
+                             for (size_t i = 0; i < c.columns.size(); ++i) {
+                                 values[i] = at[i] < 0 ? QVariant() : read[size_t(at[i])];
+                                 if (const QString why = refusal(c.columns[i], values[i]); !why.isEmpty())
+                                     refused << QStringLiteral("%1, %2, row %3: %4 (%5)")
+                                                    .arg(t.name, c.columns[i].name)
+                                                    .arg(row)
+                                                    .arg(values[i].toString(), why);
+                             }
+                             if (!refused.isEmpty()) {
+                                 writer.reset();
+                             } else if (writer) {
+                                 try {
+                                     writer->Add(values);
+                                 } catch (const dao::DaoError&) {
+                                     failed();
+                                 }
+                             }
+                             return true;
+                         });
+        if (!writer) continue;
+        try {
+            writer->Finish();
+            writer.reset();
+            // Ids were copied as they were: the next new one follows them.
+            if (!c.key.isEmpty() && row > 0)
+                server.Scalar(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), (SELECT max(%1) FROM %2))")
+                                  .arg(serverQuoted(c.key), serverQuoted(t.name)),
+                              {t.name.toLower(), c.key.toLower()});
+            analysed << serverQuoted(t.name);
+        } catch (const dao::DaoError&) {
+            failed();
+        }
     }
     if (!refused.isEmpty()) return refused;
-
-    dao::Transaction tx(server, true);
-    for (Copy& c : copies) {
-        server.Execute(QStringLiteral("DELETE FROM %1").arg(serverQuoted(c.table->name)));
-        QStringList names, marks;
-        QString key;
-        for (const schema::Column& col : c.columns) {
-            names << serverQuoted(col.name);
-            marks << QStringLiteral("?");
-            if (col.kind == schema::Kind::Autonumber || col.kind == schema::Kind::Autonumber16) key = col.name;
-        }
-        const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                   .arg(serverQuoted(c.table->name), names.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
-        if (c.rows.RecordCount() > 0) c.rows.MoveFirst();
-        for (; !c.rows.isEOF(); c.rows.MoveNext()) {
-            QVariantList values;
-            for (const schema::Column& col : c.columns) values << c.rows.Fields(col.name).Value();
-            server.Execute(insert, values);
-        }
-        // Ids were copied as they were: the next new one follows them.
-        if (!key.isEmpty() && c.rows.RecordCount() > 0)
-            server.Scalar(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), (SELECT max(%1) FROM %2))")
-                              .arg(serverQuoted(key), serverQuoted(c.table->name)),
-                          {c.table->name.toLower(), key.toLower()});
-    }
+    if (failure) std::rethrow_exception(failure);
+    // The planner's statistics of the new rows, before any workstation reads them.
+    if (!analysed.isEmpty()) server.Execute(QStringLiteral("ANALYZE ") + analysed.join(QLatin1String(", ")));
     tx.Commit();
     return {};
 }

@@ -24,9 +24,10 @@ void grantApplicationRole(dao::Database owner, const QString& database, const QS
 void renewDataRights(dao::Database owner);
 
 // Copies every row of every main table of a database file into the server
-// database, keeping ids, in one transaction. Values the server would
-// refuse are found first and reported ("table, column, row: value"), and
-// then nothing is copied. Empty when the copy was made.
+// database, keeping ids, in one transaction, and analyses the new rows.
+// Each table is read once and streamed, a row at a time. Values the server
+// would refuse are reported ("table, column, row: value"), and then
+// nothing is copied. Empty when the copy was made.
 QStringList copyFromFile(dao::Database file, dao::Database server);
 
 } // namespace serverdb

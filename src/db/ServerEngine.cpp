@@ -3,6 +3,7 @@
 
 #include "db/DaoError.h"
 #include "db/DatabaseSchema.h"
+#include "db/ServerCopy.h"
 #include "db/ServerSql.h"
 
 #include <QDeadlineTimer>
@@ -353,6 +354,33 @@ public:
         if (conn_) PQfinish(conn_);
         conn_ = nullptr;
         forgetTables();
+    }
+
+    // One COPY for all the rows; inside a transaction under a savepoint, as
+    // any statement, so that its failure leaves the transaction going.
+    std::unique_ptr<RowStream> streamInto(const QString& table, const QStringList& columns) override {
+        QStringList names;
+        for (const QString& c : columns) names << engineQuoted(c.toLower());
+        const QByteArray sql = QStringLiteral("COPY %1 (%2) FROM STDIN")
+                                   .arg(engineQuoted(table.toLower()), names.join(QLatin1String(", ")))
+                                   .toUtf8();
+        check();
+        applyTimeout();
+        const bool step = inTransaction();
+        if (step) internal("SAVEPOINT tallyra_step");
+        ++serverTrips;
+        CopyEnds ends;
+        ends.done = [this, step] {
+            if (step) internal("RELEASE SAVEPOINT tallyra_step");
+        };
+        ends.undone = [this, step] {
+            if (step && PQstatus(conn_) == CONNECTION_OK) {
+                PQclear(tripExec(conn_, "ROLLBACK TO SAVEPOINT tallyra_step"));
+                PQclear(tripExec(conn_, "RELEASE SAVEPOINT tallyra_step"));
+            }
+        };
+        ends.failed = [this, step](const PGresult* r) { fail(r, false, step); };
+        return startCopyIn(conn_, sql, std::move(ends));
     }
 
 private:

@@ -75,6 +75,19 @@ QVariant rawValue(sqlite3_stmt* st, int i) {
 
 QString utf8(const char* text) { return QString::fromUtf8(text ? text : ""); }
 
+std::vector<ResultColumn> sqliteResultColumns(sqlite3_stmt* st) {
+    std::vector<ResultColumn> columns;
+    for (int i = 0; i < sqlite3_column_count(st); ++i) {
+        ResultColumn c;
+        c.name = utf8(sqlite3_column_name(st, i));
+        c.declType = utf8(sqlite3_column_decltype(st, i)).toUpper();
+        c.table = utf8(sqlite3_column_table_name(st, i));
+        c.origin = utf8(sqlite3_column_origin_name(st, i));
+        columns.push_back(c);
+    }
+    return columns;
+}
+
 // Every action compiled from inside a trigger or a view is denied, so the
 // statement that would run it is refused as a whole and nothing of it runs
 // (skipping alone would still let a trigger's DELETE through). Statements
@@ -185,14 +198,7 @@ public:
         Rows rows;
         if (st.empty()) return rows;
         const int n = sqlite3_column_count(st.get());
-        for (int i = 0; i < n; ++i) {
-            ResultColumn c;
-            c.name = utf8(sqlite3_column_name(st.get(), i));
-            c.declType = utf8(sqlite3_column_decltype(st.get(), i)).toUpper();
-            c.table = utf8(sqlite3_column_table_name(st.get(), i));
-            c.origin = utf8(sqlite3_column_origin_name(st.get(), i));
-            rows.columns.push_back(c);
-        }
+        rows.columns = sqliteResultColumns(st.get());
         while (st.step()) {
             std::vector<QVariant> row;
             row.reserve(size_t(n));
@@ -200,6 +206,24 @@ public:
             rows.values.push_back(std::move(row));
         }
         return rows;
+    }
+
+    // Row by row from the statement itself: one row held at a time.
+    void readForward(const QString& sql, const QVariantList& params,
+                     const std::function<void(const std::vector<ResultColumn>&)>& columns,
+                     const std::function<bool(std::vector<QVariant>&)>& row) override {
+        Statement st(*this, db_, sql.toUtf8(), params);
+        if (st.empty()) {
+            columns({});
+            return;
+        }
+        columns(sqliteResultColumns(st.get()));
+        const int n = sqlite3_column_count(st.get());
+        std::vector<QVariant> values(static_cast<size_t>(n));
+        while (st.step()) {
+            for (int i = 0; i < n; ++i) values[size_t(i)] = rawValue(st.get(), i);
+            if (!row(values)) break;
+        }
     }
 
     int execute(const QString& sql, const QVariantList& params) override {
