@@ -105,7 +105,7 @@ std::vector<EntitlementBalanceLine> LoadEntitlementBalances(dao::Database db, qi
     // of the year, records not cancelled (pending requests included).
     auto rs = db.OpenRecordset(
         QStringLiteral(
-            "SELECT n.EmployeeID, n.CategoryID, n.AnnualEntitlement, n.MayBeCarriedOver, e.FamilyName, "
+            "SELECT n.RecordID, n.EmployeeID, n.CategoryID, n.AnnualEntitlement, n.MayBeCarriedOver, e.FamilyName, "
             "e.FirstName, c.%1 AS CategoryName, u.Used FROM Entitlements n "
             "INNER JOIN Employees e ON e.RecordID = n.EmployeeID "
             "INNER JOIN Categories c ON c.RecordID = n.CategoryID "
@@ -131,6 +131,7 @@ std::vector<EntitlementBalanceLine> LoadEntitlementBalances(dao::Database db, qi
         row.line.category = rs.Fields(QStringLiteral("CategoryName")).toString();
         row.line.successorEmployee = employee->second;
         row.line.successorCategory = category->second;
+        row.line.recordId = rs.Fields(QStringLiteral("RecordID")).toInt();
         row.line.ticked = rs.Fields(QStringLiteral("MayBeCarriedOver")).toInt() == 1;
         row.annual = float(rs.Fields(QStringLiteral("AnnualEntitlement")).toDouble());
         row.used = float(rs.Fields(QStringLiteral("Used")).toDouble());  // Null (no record) reads 0

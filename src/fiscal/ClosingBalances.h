@@ -26,6 +26,9 @@ struct EntitlementBalanceLine {
     float balance = 0;
     qint32 successorEmployee = 0;
     qint32 successorCategory = 0;
+    // The closing year's entitlement row: an employee may hold two of one
+    // category, whose balances both go to the one row of the successors.
+    qint32 recordId = 0;
     bool ticked = false;
     // Name at 1, category at 27, the balance at 53.
     QString text() const;
