@@ -55,17 +55,24 @@ SuccessorRows FindSuccessorRows(dao::Database db, qint16 nextYear, const std::ve
         std::set<qint32> employeeSet;
         for (std::size_t k = from; k < to; ++k) employeeSet.insert(lines[ticked[k]].successorEmployee);
         const std::vector<qint32> employees(employeeSet.begin(), employeeSet.end());
-        QVariantList params{nextYear};
+        QVariantList params;
         const QString marks = dao::BindList(employees, params);
-        std::map<std::pair<qint32, qint32>, qint32> rowOf;  // the first row by id wins
-        for (auto rs = db.OpenRecordset(QStringLiteral("SELECT RecordID, EmployeeID, CategoryID FROM Entitlements "
-                                                       "WHERE FiscalYear = ? AND EmployeeID IN (%1) ORDER BY RecordID")
+        // The year and the lowest id are told apart here, not in the
+        // statement: with them there the file engine reads every row of the
+        // year, or of the table, for each batch instead of the employees'.
+        std::map<std::pair<qint32, qint32>, qint32> rowOf;
+        for (auto rs = db.OpenRecordset(QStringLiteral("SELECT RecordID, FiscalYear, EmployeeID, CategoryID FROM "
+                                                       "Entitlements WHERE EmployeeID IN (%1)")
                                             .arg(marks),
                                         params);
-             !rs.isEOF(); rs.MoveNext())
-            rowOf.emplace(std::make_pair(rs.Fields(QStringLiteral("EmployeeID")).toInt(),
-                                         rs.Fields(QStringLiteral("CategoryID")).toInt()),
-                          rs.Fields(QStringLiteral("RecordID")).toInt());
+             !rs.isEOF(); rs.MoveNext()) {
+            if (rs.Fields(QStringLiteral("FiscalYear")).toInt() != nextYear) continue;
+            const qint32 id = rs.Fields(QStringLiteral("RecordID")).toInt();
+            const auto [at, isNew] = rowOf.emplace(std::make_pair(rs.Fields(QStringLiteral("EmployeeID")).toInt(),
+                                                                  rs.Fields(QStringLiteral("CategoryID")).toInt()),
+                                                   id);
+            if (!isNew && id < at->second) at->second = id;
+        }
         for (std::size_t k = from; k < to; ++k) {
             const EntitlementBalanceLine& line = lines[ticked[k]];
             const auto row = rowOf.find({line.successorEmployee, line.successorCategory});

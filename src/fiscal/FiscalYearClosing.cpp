@@ -154,9 +154,17 @@ void compareLines(const std::vector<Line>& shown, std::vector<Line>& now, QStrin
 } // namespace
 
 QStringList FiscalYearClosing::BalancesMovedSinceShown(const ClosingOrder& order) {
-    entitlementsNow = LoadEntitlementBalances(db_, order.fiscalYear, order.yearEnd);
-    timeBanksNow = LoadTimeBankBalances(db_, order.fiscalYear, order.yearEnd).lines;
+    // Sorted only when a change is to be shown, then in the lists' order:
+    // sorting tens of thousands of texts would slow every closing.
+    entitlementsNow = LoadEntitlementBalances(db_, order.fiscalYear, order.yearEnd, {}, BalanceLineOrder::AsRead);
+    timeBanksNow = LoadTimeBankBalances(db_, order.fiscalYear, order.yearEnd, {}, BalanceLineOrder::AsRead).lines;
     QStringList changes;
+    compareLines(order.entitlements, entitlementsNow, changes);
+    compareLines(order.timeBanks, timeBanksNow, changes);
+    if (changes.isEmpty()) return changes;
+    SortBalanceLines(entitlementsNow);
+    SortBalanceLines(timeBanksNow);
+    changes.clear();
     compareLines(order.entitlements, entitlementsNow, changes);
     compareLines(order.timeBanks, timeBanksNow, changes);
     return changes;
