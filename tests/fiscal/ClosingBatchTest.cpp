@@ -217,4 +217,30 @@ TEST_P(ClosingBatchTest, TwoEntitlementsOfOneCategoryCarryIntoOneRow) {
     EXPECT_EQ(onMain(row, {clerkNext, vacationNext}).toDouble(), carried + double(2.35f) + double(105.0f));
 }
 
+// The check under the lock reads its lines unsorted; the lines it hands back
+// after a change are in the lists' order all the same (here the locale's
+// order differs from the database's: "Émond" before "Fox").
+TEST_P(ClosingBatchTest, BalancesThatMovedComeBackInTheListsOrder) {
+    onMain("UPDATE Employees SET FamilyName = 'Émond' WHERE RecordID = ?", {id["porter"]});
+    onMain("UPDATE Employees SET FamilyName = 'Fox' WHERE RecordID = ?", {id["clerk"]});
+    fiscal::ClosingOrder o;
+    o.yearName = QStringLiteral("2026");
+    o.fiscalYear = qint16(id["year"]);
+    o.yearEnd = day(2026, 12, 31);
+    o.entitlements = fiscal::LoadEntitlementBalances(modCommon::gdbDatabase, o.fiscalYear, o.yearEnd);
+    insert("Attendance", {{"FiscalYear", id["year"]}, {"EmployeeID", id["boss"]}, {"CategoryID", systemCategories[0]},
+                          {"RecordDate", day(2026, 3, 2)}, {"Duration", 7.5}, {"TotalDuration", 7.5},
+                          {"TimeMultiplicator", 1}, {"EnteredBy", "MARY"}});
+
+    fiscal::FiscalYearClosing closing(modCommon::gdbDatabase);
+    ASSERT_EQ(closing.CloseFiscalYear(o), fiscal::ClosingOutcome::BalancesMoved);
+    QStringList now, listed;
+    for (const auto& line : closing.entitlementsNow) now << line.text();
+    for (const auto& line : fiscal::LoadEntitlementBalances(modCommon::gdbDatabase, o.fiscalYear, o.yearEnd))
+        listed << line.text();
+    EXPECT_EQ(now, listed);
+    ASSERT_EQ(now.size(), 4);
+    EXPECT_TRUE(now[1].startsWith("Émond")) << now.join('\n').toStdString();
+}
+
 TALLYRA_ON_BOTH_ENGINES(ClosingBatchTest);
