@@ -2,6 +2,7 @@
 
 #include "db/BoundList.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <utility>
@@ -44,16 +45,21 @@ const QString kClosingTimeBankValues = QStringLiteral(
 
 } // namespace
 
-SuccessorRows FindSuccessorRows(dao::Database db, qint16 nextYear, const std::vector<EntitlementBalanceLine>& lines) {
+SuccessorRows FindSuccessorRows(dao::Database db, qint16 nextYear, const std::vector<EntitlementBalanceLine>& lines,
+                                std::size_t employeesPerLookup) {
     SuccessorRows out;
     out.rows.assign(lines.size(), 0);
+    employeesPerLookup = std::max<std::size_t>(employeesPerLookup, 1);
     std::vector<std::size_t> ticked;
     for (std::size_t i = 0; i < lines.size(); ++i)
         if (lines[i].ticked) ticked.push_back(i);
-    for (std::size_t from = 0; from < ticked.size(); from += kEntitlementLinesPerBatch) {
-        const std::size_t to = std::min(ticked.size(), from + kEntitlementLinesPerBatch);
+    for (std::size_t from = 0, to = 0; from < ticked.size(); from = to) {
         std::set<qint32> employeeSet;
-        for (std::size_t k = from; k < to; ++k) employeeSet.insert(lines[ticked[k]].successorEmployee);
+        for (; to < ticked.size(); ++to) {
+            const qint32 employee = lines[ticked[to]].successorEmployee;
+            if (employeeSet.size() == employeesPerLookup && !employeeSet.count(employee)) break;
+            employeeSet.insert(employee);
+        }
         const std::vector<qint32> employees(employeeSet.begin(), employeeSet.end());
         QVariantList params;
         const QString marks = dao::BindList(employees, params);

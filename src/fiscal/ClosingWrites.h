@@ -2,8 +2,8 @@
 // The closing's writes, a batch of lines to a statement instead of one or
 // two statements a line: on the server every statement inside the
 // transaction costs three round trips, and an organisation carries tens of
-// thousands of balances. A SELECT finds the successors' rows of a batch, an
-// UPDATE adds the batch's balances, a multi-row INSERT writes a batch of
+// thousands of balances. A SELECT finds the rows of hundreds of successors,
+// an UPDATE adds a batch's balances, a multi-row INSERT writes a batch of
 // time-bank records.
 //
 // The arithmetic is that of one UPDATE per line: each balance is added to
@@ -24,6 +24,8 @@ inline constexpr int kClosingMostBoundValues = 999;
 // Ticked entitlement lines a statement handles: their UPDATE binds at most
 // three values a line (its row, its balance, the row in the IN list).
 inline constexpr int kEntitlementLinesPerBatch = 300;
+// Employees whose entitlement rows one SELECT reads: one value each.
+inline constexpr std::size_t kSuccessorEmployeesPerLookup = 900;
 // Time-bank records in one INSERT: eleven values each.
 inline constexpr int kTimeBankValuesPerRecord = 11;
 inline constexpr int kTimeBankRecordsPerInsert = kClosingMostBoundValues / kTimeBankValuesPerRecord;
@@ -41,7 +43,8 @@ struct SuccessorRows {
     // entitlement row; nothing can be carried then.
     const EntitlementBalanceLine* missing = nullptr;
 };
-SuccessorRows FindSuccessorRows(dao::Database db, qint16 nextYear, const std::vector<EntitlementBalanceLine>& lines);
+SuccessorRows FindSuccessorRows(dao::Database db, qint16 nextYear, const std::vector<EntitlementBalanceLine>& lines,
+                                std::size_t employeesPerLookup = kSuccessorEmployeesPerLookup);
 
 // Adds every ticked line's balance to the CarriedOver of its row (`rows`
 // as FindSuccessorRows gives them).

@@ -161,6 +161,14 @@ TEST_P(ClosingBatchTest, BatchesLeaveTheRowsOfOneStatementPerLine) {
     ASSERT_GT(heavyAfter, 1);
     ASSERT_GT(banks, fiscal::kTimeBankRecordsPerInsert);
 
+    // The successors' rows read a few employees at a time are those read
+    // all at once (the organisation has fewer employees than one lookup).
+    const auto rows = fiscal::FindSuccessorRows(modCommon::gdbDatabase, next, o.entitlements);
+    const auto fewAtATime = fiscal::FindSuccessorRows(modCommon::gdbDatabase, next, o.entitlements, 7);
+    ASSERT_EQ(rows.missing, nullptr);
+    ASSERT_EQ(fewAtATime.missing, nullptr);
+    EXPECT_EQ(fewAtATime.rows, rows.rows);
+
     const QStringList before = nextYearRows(modCommon::gdbDatabase);
     QStringList reference;
     {
