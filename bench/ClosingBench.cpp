@@ -141,7 +141,7 @@ void BM_CloseWithEverythingTicked(benchmark::State& state, const bench::Generate
         copy.reset();
         if (outcome != fiscal::ClosingOutcome::Completed) {
             const QString told = f.prompter.messages.empty() ? QString() : f.prompter.messages.back().text;
-            static std::string why;  // the library keeps the pointer
+            static std::string why;  // outlives the call: the library may keep the pointer
             why = ("not closed: " + told.simplified()).toStdString();
             state.SkipWithError(why.c_str());
             break;

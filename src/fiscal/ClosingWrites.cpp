@@ -129,6 +129,7 @@ void WriteTimeBankRecords(const std::vector<TimeBankBalanceLine>& lines, const T
     inClosingBatches(
         lines, kTimeBankRecordsPerInsert,
         [&](const std::vector<std::size_t>& batch) {
+            Q_ASSERT(kClosingTimeBankValues.count(QLatin1Char('?')) == kTimeBankValuesPerRecord);
             QStringList values;
             QVariantList params;
             for (const std::size_t i : batch) {
