@@ -138,8 +138,14 @@ void BM_CloseWithEverythingTicked(benchmark::State& state, const bench::Generate
         const fiscal::ClosingOutcome outcome = closing.CloseFiscalYear(order);
         state.PauseTiming();
         trips += dao::serverRoundTrips() - tripsBefore;
-        if (outcome != fiscal::ClosingOutcome::Completed) state.SkipWithError("not closed");
         copy.reset();
+        if (outcome != fiscal::ClosingOutcome::Completed) {
+            const QString told = f.prompter.messages.empty() ? QString() : f.prompter.messages.back().text;
+            static std::string why;  // outlives the call: the library may keep the pointer
+            why = ("not closed: " + told.simplified()).toStdString();
+            state.SkipWithError(why.c_str());
+            break;
+        }
         state.ResumeTiming();
     }
     state.counters["balances"] = double(carried);

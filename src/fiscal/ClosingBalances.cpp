@@ -61,6 +61,9 @@ std::optional<NextFiscalYear> FindNextFiscalYear(dao::Database db, qint32 closin
                           rs.Fields(QStringLiteral("CommencingDate")).toInt()};
 }
 
+void SortBalanceLines(std::vector<EntitlementBalanceLine>& lines) { sortByText(lines); }
+void SortBalanceLines(std::vector<TimeBankBalanceLine>& lines) { sortByText(lines); }
+
 QString EntitlementBalanceLine::text() const {
     return column(employee) + column(category) + attendance::HoursText(balance);
 }
@@ -93,7 +96,8 @@ QString RecordsProcessedText(int handled, int total) {
 }
 
 std::vector<EntitlementBalanceLine> LoadEntitlementBalances(dao::Database db, qint16 fiscalYear,
-                                                            qint32 closingYearEnd, const LoadProgress& progress) {
+                                                            qint32 closingYearEnd, const LoadProgress& progress,
+                                                            BalanceLineOrder order) {
     std::vector<EntitlementBalanceLine> lines;
     const auto next = FindNextFiscalYear(db, closingYearEnd);
     if (!next) return lines;
@@ -105,7 +109,7 @@ std::vector<EntitlementBalanceLine> LoadEntitlementBalances(dao::Database db, qi
     // of the year, records not cancelled (pending requests included).
     auto rs = db.OpenRecordset(
         QStringLiteral(
-            "SELECT n.EmployeeID, n.CategoryID, n.AnnualEntitlement, n.MayBeCarriedOver, e.FamilyName, "
+            "SELECT n.RecordID, n.EmployeeID, n.CategoryID, n.AnnualEntitlement, n.MayBeCarriedOver, e.FamilyName, "
             "e.FirstName, c.%1 AS CategoryName, u.Used FROM Entitlements n "
             "INNER JOIN Employees e ON e.RecordID = n.EmployeeID "
             "INNER JOIN Categories c ON c.RecordID = n.CategoryID "
@@ -131,6 +135,7 @@ std::vector<EntitlementBalanceLine> LoadEntitlementBalances(dao::Database db, qi
         row.line.category = rs.Fields(QStringLiteral("CategoryName")).toString();
         row.line.successorEmployee = employee->second;
         row.line.successorCategory = category->second;
+        row.line.recordId = rs.Fields(QStringLiteral("RecordID")).toInt();
         row.line.ticked = rs.Fields(QStringLiteral("MayBeCarriedOver")).toInt() == 1;
         row.annual = float(rs.Fields(QStringLiteral("AnnualEntitlement")).toDouble());
         row.used = float(rs.Fields(QStringLiteral("Used")).toDouble());  // Null (no record) reads 0
@@ -143,12 +148,12 @@ std::vector<EntitlementBalanceLine> LoadEntitlementBalances(dao::Database db, qi
         if (progress) progress(i, total);
         if (row.line.balance != 0) lines.push_back(std::move(row.line));
     }
-    sortByText(lines);
+    if (order == BalanceLineOrder::ByText) sortByText(lines);
     return lines;
 }
 
 TimeBankBalances LoadTimeBankBalances(dao::Database db, qint16 fiscalYear, qint32 closingYearEnd,
-                                      const LoadProgress& progress) {
+                                      const LoadProgress& progress, BalanceLineOrder order) {
     TimeBankBalances out;
     const auto next = FindNextFiscalYear(db, closingYearEnd);
     if (next) {
@@ -209,7 +214,7 @@ TimeBankBalances LoadTimeBankBalances(dao::Database db, qint16 fiscalYear, qint3
         line.category = line.balance > 0 ? out.accumulatedCategory : out.borrowedCategory;
         out.lines.push_back(std::move(line));
     }
-    sortByText(out.lines);
+    if (order == BalanceLineOrder::ByText) sortByText(out.lines);
     return out;
 }
 

@@ -26,6 +26,9 @@ struct EntitlementBalanceLine {
     float balance = 0;
     qint32 successorEmployee = 0;
     qint32 successorCategory = 0;
+    // The closing year's entitlement row: an employee may hold two of one
+    // category, whose balances both go to the one row of the successors.
+    qint32 recordId = 0;
     bool ticked = false;
     // Name at 1, category at 27, the balance at 53.
     QString text() const;
@@ -46,11 +49,19 @@ struct TimeBankBalanceLine {
 // Progress of a loader: rows handled so far and rows to process.
 using LoadProgress = std::function<void(int handled, int total)>;
 
+// The lines as the lists show them, by text (the locale's order, case
+// aside), or as read: the closing's check under its lock sorts only when it
+// has a change to show.
+enum class BalanceLineOrder { ByText, AsRead };
+void SortBalanceLines(std::vector<EntitlementBalanceLine>& lines);
+void SortBalanceLines(std::vector<TimeBankBalanceLine>& lines);
+
 // Active entitlements of the year with an annual amount whose employee and
 // category have successors in the next year, balance not zero, sorted by
 // text without regard to case. A failed read raises.
 std::vector<EntitlementBalanceLine> LoadEntitlementBalances(dao::Database db, qint16 fiscalYear,
-                                                            qint32 closingYearEnd, const LoadProgress& progress = {});
+                                                            qint32 closingYearEnd, const LoadProgress& progress = {},
+                                                            BalanceLineOrder order = BalanceLineOrder::ByText);
 
 struct TimeBankBalances {
     std::vector<TimeBankBalanceLine> lines;
@@ -60,7 +71,8 @@ struct TimeBankBalances {
     bool categoriesMissing = false;
 };
 TimeBankBalances LoadTimeBankBalances(dao::Database db, qint16 fiscalYear, qint32 closingYearEnd,
-                                      const LoadProgress& progress = {});
+                                      const LoadProgress& progress = {},
+                                      BalanceLineOrder order = BalanceLineOrder::ByText);
 
 // "Loading employee entitlements..." and the time-bank twin, and the
 // "records processed out of" line, in the language of the captions.

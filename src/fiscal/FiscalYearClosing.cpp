@@ -6,10 +6,12 @@
 #include "core/Logs.h"
 #include "core/modCommon.h"
 #include "fiscal/ClosingTexts.h"
+#include "fiscal/ClosingWrites.h"
 #include "ui/MessageBox.h"
 
 #include <map>
 #include <set>
+#include <tuple>
 #include <utility>
 
 namespace fiscal {
@@ -100,45 +102,28 @@ std::optional<CreationMessage> FiscalYearClosing::WriteClosing(const ClosingOrde
         return BalancesMovedMessage(moved);
     }
 
-    int done = 0;
-    for (const EntitlementBalanceLine& line : order.entitlements) {
-        if (line.ticked) {
-            ++done;
-            const QVariant row = db_.Scalar(QStringLiteral("SELECT RecordID FROM Entitlements WHERE FiscalYear = ? "
-                                                           "AND EmployeeID = ? AND CategoryID = ? ORDER BY RecordID"),
-                                            {next->id, line.successorEmployee, line.successorCategory});
-            if (row.isNull()) return SuccessorEntitlementMissingMessage(line.employee, line.category);
-            Execute(QStringLiteral("UPDATE Entitlements SET CarriedOver = CarriedOver + ? WHERE RecordID = ?"),
-                    {double(line.balance), row.toInt()});
-        }
+    const SuccessorRows successors = FindSuccessorRows(db_, next->id, order.entitlements);
+    if (successors.missing)
+        return SuccessorEntitlementMissingMessage(successors.missing->employee, successors.missing->category);
+    const ClosingWrite write = [this](const QString& sql, const QVariantList& params) { Execute(sql, params); };
+    CarryEntitlementBalances(order.entitlements, successors.rows, write, [this](int done) {
         if (onProgress) onProgress(EntitlementsProcessedText(done));
-    }
-
-    const QString comment = TimeBankComment(order.yearName);
-    done = 0;
-    for (const TimeBankBalanceLine& line : order.timeBanks) {
-        if (line.ticked) {
-            ++done;
-            Execute(QStringLiteral(
-                        "INSERT INTO Attendance (FiscalYear, EmployeeID, GroupID, DepartmentID, OrganizationID, "
-                        "CategoryID, RecordDate, Duration, StartTime, EndTime, TimeMultiplicator, TotalDuration, "
-                        "WholeDay, Comment, Justified, Submitted, SubmittedDateTime, SubmittedBy, SubmittedTo_First, "
-                        "SubmittedTo_Second, RequestStatus, ApprovedDateTime, ApprovedBy, DeniedDateTime, DeniedBy, "
-                        "ApprovalRefusalMessage, EnteredBy, EnteredDate, ModifiedBy, ModifiedDate, CancelledBy, "
-                        "CancelledDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 1, ?, 0, ?, 1, 0, 0, 0, 0, 0, 0, 0, "
-                        "'', 0, '', '', 'SYSTEM', ?, '', 0, '', 0)"),
-                    {next->id, line.successorEmployee, line.groupId, line.departmentId, line.organizationId,
-                     line.category, next->commencing, double(line.balance), double(line.balance), comment, today_});
-        }
-        if (onProgress) onProgress(TimeBanksProcessedText(done));
-    }
+    });
+    WriteTimeBankRecords(order.timeBanks, {next->id, next->commencing, TimeBankComment(order.yearName), today_}, write,
+                         [this](int done) {
+                             if (onProgress) onProgress(TimeBanksProcessedText(done));
+                         });
     return std::nullopt;
 }
 
 namespace {
 
-using EntitlementKey = std::pair<qint32, qint32>;
-EntitlementKey keyOf(const EntitlementBalanceLine& l) { return {l.successorEmployee, l.successorCategory}; }
+// An entitlement line is its row of the closing year: two rows of one
+// employee and category are two lines with the same successors.
+using EntitlementKey = std::tuple<qint32, qint32, qint32>;
+EntitlementKey keyOf(const EntitlementBalanceLine& l) {
+    return {l.successorEmployee, l.successorCategory, l.recordId};
+}
 qint32 keyOf(const TimeBankBalanceLine& l) { return l.successorEmployee; }
 
 // Compares the lines shown with those read now; `now` leaves with the ticks
@@ -169,9 +154,17 @@ void compareLines(const std::vector<Line>& shown, std::vector<Line>& now, QStrin
 } // namespace
 
 QStringList FiscalYearClosing::BalancesMovedSinceShown(const ClosingOrder& order) {
-    entitlementsNow = LoadEntitlementBalances(db_, order.fiscalYear, order.yearEnd);
-    timeBanksNow = LoadTimeBankBalances(db_, order.fiscalYear, order.yearEnd).lines;
+    // Sorted only when a change is to be shown, then in the lists' order:
+    // sorting tens of thousands of texts would slow every closing.
+    entitlementsNow = LoadEntitlementBalances(db_, order.fiscalYear, order.yearEnd, {}, BalanceLineOrder::AsRead);
+    timeBanksNow = LoadTimeBankBalances(db_, order.fiscalYear, order.yearEnd, {}, BalanceLineOrder::AsRead).lines;
     QStringList changes;
+    compareLines(order.entitlements, entitlementsNow, changes);
+    compareLines(order.timeBanks, timeBanksNow, changes);
+    if (changes.isEmpty()) return changes;
+    SortBalanceLines(entitlementsNow);
+    SortBalanceLines(timeBanksNow);
+    changes.clear();
     compareLines(order.entitlements, entitlementsNow, changes);
     compareLines(order.timeBanks, timeBanksNow, changes);
     return changes;

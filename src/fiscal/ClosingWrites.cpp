@@ -1,0 +1,147 @@
+#include "fiscal/ClosingWrites.h"
+
+#include "db/BoundList.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <utility>
+
+namespace fiscal {
+
+namespace {
+
+// Cuts the lines into batches of at most `perBatch` ticked lines; `write`
+// gets the indexes of a batch's ticked lines, then `done` hears of every
+// line of the batch, in order, as when each line was written on its own.
+template <class Line, class Write>
+void inClosingBatches(const std::vector<Line>& lines, std::size_t perBatch, Write write,
+                      const ClosingLinesDone& done) {
+    std::vector<std::size_t> batch;
+    std::size_t told = 0;
+    int ticked = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].ticked) batch.push_back(i);
+        if (batch.size() < perBatch && i + 1 < lines.size()) continue;
+        if (!batch.empty()) write(batch);
+        batch.clear();
+        for (; told <= i; ++told) {
+            if (lines[told].ticked) ++ticked;
+            if (done) done(ticked);
+        }
+    }
+}
+
+const QString kClosingTimeBankInsert = QStringLiteral(
+    "INSERT INTO Attendance (FiscalYear, EmployeeID, GroupID, DepartmentID, OrganizationID, "
+    "CategoryID, RecordDate, Duration, StartTime, EndTime, TimeMultiplicator, TotalDuration, "
+    "WholeDay, Comment, Justified, Submitted, SubmittedDateTime, SubmittedBy, SubmittedTo_First, "
+    "SubmittedTo_Second, RequestStatus, ApprovedDateTime, ApprovedBy, DeniedDateTime, DeniedBy, "
+    "ApprovalRefusalMessage, EnteredBy, EnteredDate, ModifiedBy, ModifiedDate, CancelledBy, "
+    "CancelledDate) VALUES ");
+// One record's values: kTimeBankValuesPerRecord of them bound.
+const QString kClosingTimeBankValues = QStringLiteral(
+    "(?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 1, ?, 0, ?, 1, 0, 0, 0, 0, 0, 0, 0, '', 0, '', '', 'SYSTEM', ?, '', 0, '', 0)");
+
+} // namespace
+
+SuccessorRows FindSuccessorRows(dao::Database db, qint16 nextYear, const std::vector<EntitlementBalanceLine>& lines,
+                                std::size_t employeesPerLookup) {
+    SuccessorRows out;
+    out.rows.assign(lines.size(), 0);
+    employeesPerLookup = std::max<std::size_t>(employeesPerLookup, 1);
+    std::vector<std::size_t> ticked;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].ticked) ticked.push_back(i);
+    for (std::size_t from = 0, to = 0; from < ticked.size(); from = to) {
+        std::set<qint32> employeeSet;
+        for (; to < ticked.size(); ++to) {
+            const qint32 employee = lines[ticked[to]].successorEmployee;
+            if (employeeSet.size() == employeesPerLookup && !employeeSet.count(employee)) break;
+            employeeSet.insert(employee);
+        }
+        const std::vector<qint32> employees(employeeSet.begin(), employeeSet.end());
+        QVariantList params;
+        const QString marks = dao::BindList(employees, params);
+        // The year and the lowest id are told apart here, not in the
+        // statement: with them there the file engine reads every row of the
+        // year, or of the table, for each batch instead of the employees'.
+        std::map<std::pair<qint32, qint32>, qint32> rowOf;
+        for (auto rs = db.OpenRecordset(QStringLiteral("SELECT RecordID, FiscalYear, EmployeeID, CategoryID FROM "
+                                                       "Entitlements WHERE EmployeeID IN (%1)")
+                                            .arg(marks),
+                                        params);
+             !rs.isEOF(); rs.MoveNext()) {
+            if (rs.Fields(QStringLiteral("FiscalYear")).toInt() != nextYear) continue;
+            const qint32 id = rs.Fields(QStringLiteral("RecordID")).toInt();
+            const auto [at, isNew] = rowOf.emplace(std::make_pair(rs.Fields(QStringLiteral("EmployeeID")).toInt(),
+                                                                  rs.Fields(QStringLiteral("CategoryID")).toInt()),
+                                                   id);
+            if (!isNew && id < at->second) at->second = id;
+        }
+        for (std::size_t k = from; k < to; ++k) {
+            const EntitlementBalanceLine& line = lines[ticked[k]];
+            const auto row = rowOf.find({line.successorEmployee, line.successorCategory});
+            if (row == rowOf.end()) {
+                out.missing = &line;
+                return out;
+            }
+            out.rows[ticked[k]] = row->second;
+        }
+    }
+    return out;
+}
+
+void CarryEntitlementBalances(const std::vector<EntitlementBalanceLine>& lines, const std::vector<qint32>& rows,
+                              const ClosingWrite& write, const ClosingLinesDone& done) {
+    inClosingBatches(
+        lines, kEntitlementLinesPerBatch,
+        [&](const std::vector<std::size_t>& batch) {
+            // Each row once, its balances in the lines' order: "CarriedOver
+            // + ? + ?" adds them one after the other, as two UPDATEs would.
+            std::vector<std::pair<qint32, QVariantList>> adds;
+            std::map<qint32, std::size_t> addsOf;
+            for (const std::size_t i : batch) {
+                const auto [at, isNew] = addsOf.emplace(rows[i], adds.size());
+                if (isNew) adds.push_back({rows[i], {}});
+                adds[at->second].second << double(lines[i].balance);
+            }
+            QString sql = QStringLiteral("UPDATE Entitlements SET CarriedOver = CASE RecordID");
+            QVariantList params;
+            std::vector<qint32> ids;
+            for (const auto& [row, balances] : adds) {
+                sql += QStringLiteral(" WHEN ? THEN CarriedOver");
+                params << row;
+                for (const QVariant& balance : balances) {
+                    sql += QStringLiteral(" + ?");
+                    params << balance;
+                }
+                ids.push_back(row);
+            }
+            sql += QStringLiteral(" END WHERE RecordID IN (%1)").arg(dao::BindList(ids, params));
+            write(sql, params);
+        },
+        done);
+}
+
+void WriteTimeBankRecords(const std::vector<TimeBankBalanceLine>& lines, const TimeBankRecordStamp& stamp,
+                          const ClosingWrite& write, const ClosingLinesDone& done) {
+    inClosingBatches(
+        lines, kTimeBankRecordsPerInsert,
+        [&](const std::vector<std::size_t>& batch) {
+            Q_ASSERT(kClosingTimeBankValues.count(QLatin1Char('?')) == kTimeBankValuesPerRecord);
+            QStringList values;
+            QVariantList params;
+            for (const std::size_t i : batch) {
+                const TimeBankBalanceLine& line = lines[i];
+                values << kClosingTimeBankValues;
+                params << stamp.nextYear << line.successorEmployee << line.groupId << line.departmentId
+                       << line.organizationId << line.category << stamp.firstDay << double(line.balance)
+                       << double(line.balance) << stamp.comment << stamp.today;
+            }
+            write(kClosingTimeBankInsert + values.join(QStringLiteral(", ")), params);
+        },
+        done);
+}
+
+} // namespace fiscal
