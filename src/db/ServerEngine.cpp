@@ -572,7 +572,15 @@ private:
         });
         if (step) sendPlain(kReleaseSavepoint, "RELEASE SAVEPOINT tallyra_step");
         // What was sent is answered once the sync follows it.
-        if ((parts.empty() || parts.back() != kSync) && PQpipelineSync(conn_)) parts.push_back(kSync);
+        if (parts.empty() || parts.back() != kSync) {
+            if (PQpipelineSync(conn_)) {
+                parts.push_back(kSync);
+            } else {
+                // Nothing unsynced is ever answered: read none of it.
+                if (out.unsent.isEmpty()) out.unsent = QString::fromUtf8(PQerrorMessage(conn_));
+                while (!parts.empty() && parts.back() != kSync) parts.pop_back();
+            }
+        }
 
         for (Part part : parts) {
             Result r = nextPipelineResult();
