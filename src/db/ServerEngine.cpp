@@ -5,15 +5,18 @@
 #include "db/DatabaseSchema.h"
 #include "db/ServerCopy.h"
 #include "db/ServerSql.h"
+#include "db/ServerStatements.h"
 
 #include <QDeadlineTimer>
 #include <QRegularExpression>
 #include <QSet>
 #include <libpq-fe.h>
 #include <poll.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstring>
+#include <functional>
 
 namespace dao::engine {
 
@@ -31,7 +34,12 @@ constexpr int kConnectSeconds = 10;
 constexpr int kIdleInTransactionSeconds = 30;
 
 // Every request the server answers, for the benchmarks' trips per operation.
+// A pipeline of several commands sent and answered together is one trip.
 std::atomic<qint64> serverTrips{0};
+// Numbers the sessions of this process, for names of prepared statements.
+std::atomic<int> serverSessionNumbers{0};
+// How many statement texts a session keeps prepared.
+constexpr int kPreparedStatementTexts = 256;
 
 PGresult* tripExec(PGconn* conn, const char* sql) {
     ++serverTrips;
@@ -196,6 +204,11 @@ public:
             throw connectionErrorFromServer(message, database_);
         }
         PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
+        // Names of prepared statements stay apart from every other session
+        // and process, should a pooler ever share server sessions.
+        statements_ = server::PreparedStatements(QByteArrayLiteral("tallyra_") + QByteArray::number(qint64(::getpid())) +
+                                                     '_' + QByteArray::number(++serverSessionNumbers) + '_',
+                                                 kPreparedStatementTexts);
         prepareSession();
     }
 
@@ -354,6 +367,7 @@ public:
         if (conn_) PQfinish(conn_);
         conn_ = nullptr;
         forgetTables();
+        statements_.clear();
     }
 
     // One COPY for all the rows; inside a transaction under a savepoint, as
@@ -407,6 +421,8 @@ private:
     // Opens the session again; false while the server cannot be reached.
     bool reconnect() {
         forgetTables();
+        // A new session holds none of the old one's prepared statements.
+        statements_.clear();
         PQreset(conn_);
         if (PQstatus(conn_) != CONNECTION_OK) return false;
         PQsetErrorVerbosity(conn_, PQERRORS_VERBOSE);
@@ -485,7 +501,9 @@ private:
     }
 
     // A program statement. Inside a transaction it runs under a savepoint,
-    // so that its failure leaves the transaction going, as on the file.
+    // so that its failure leaves the transaction going, as on the file; the
+    // savepoint, the statement and the release go in one trip. A text seen
+    // before on this session runs prepared.
     Result run(const server::Translated& t, const QVariantList& params) {
         check();
         if (t.parameters != params.size())
@@ -493,29 +511,167 @@ private:
                   QStringLiteral("(%1 parameters expected, %2 given)").arg(t.parameters).arg(params.size()));
         applyTimeout();
         const bool step = inTransaction();
-        if (step) internal("SAVEPOINT tallyra_step");
         const Parameters p(params);
         const QByteArray text = t.text.toUtf8();
-        auto send = [&] {
-            return Result(tripExecParams(conn_, text.constData(), int(p.values.size()), nullptr, p.values.data(),
-                                       p.lengths.data(), p.formats.data(), 0));
-        };
-        Result r = send();
+        const bool keep = keepsPrepared(t.text);
+        const auto plan = [&] { return keep ? statements_.use(text) : server::PreparedStatements::Use{}; };
+        server::PreparedStatements::Use use = plan();
+        StatementTrip trip = statementTrip(text, p, use, step, false);
+        if (!trip.ok() && preparesAgain(text, use, trip)) {
+            // The failed try ran under the step's savepoint (or alone): going
+            // back to it leaves the caller's transaction as it was.
+            use = plan();
+            trip = statementTrip(text, p, use, step, step);
+        }
         // A read outside a transaction on a session the server ended while
         // idle runs again on a new one: it changed nothing.
         static const QRegularExpression read(QStringLiteral("^\\s*SELECT\\b"), QRegularExpression::CaseInsensitiveOption);
-        if ((!r || !succeeded(r.get())) && !step && PQstatus(conn_) == CONNECTION_BAD && read.match(t.text).hasMatch() &&
-            reconnect())
-            r = send();
-        if (!r || !succeeded(r.get())) {
-            if (step && PQstatus(conn_) == CONNECTION_OK) {
-                PQclear(tripExec(conn_, "ROLLBACK TO SAVEPOINT tallyra_step"));
-                PQclear(tripExec(conn_, "RELEASE SAVEPOINT tallyra_step"));
-            }
-            fail(r.get(), false, step);
+        if (!trip.ok() && !step && PQstatus(conn_) == CONNECTION_BAD && read.match(t.text).hasMatch() && reconnect()) {
+            use = plan();
+            trip = statementTrip(text, p, use, false, false);
         }
-        if (step) internal("RELEASE SAVEPOINT tallyra_step");
-        return r;
+        if (!trip.ok()) {
+            if (step && trip.savepointHeld && PQstatus(conn_) == CONNECTION_OK)
+                PQclear(tripExec(conn_, "ROLLBACK TO SAVEPOINT tallyra_step; RELEASE SAVEPOINT tallyra_step"));
+            failedTrip(trip, step);
+        }
+        return std::move(trip.statement);
+    }
+
+    // Statements worth a plan kept on the server; the rest (definitions,
+    // settings, locks) run unnamed each time.
+    static bool keepsPrepared(const QString& text) {
+        static const QRegularExpression kept(QStringLiteral("^\\s*(SELECT|INSERT|UPDATE|DELETE|WITH)\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
+        return kept.match(text).hasMatch();
+    }
+
+    // What one trip of a program statement brought back.
+    struct StatementTrip {
+        Result statement;             // the statement's answer
+        Result failure;               // the first failed answer around the statement
+        QByteArray failedState;       // its SQLSTATE
+        bool failedInStatement = false;  // the preparation or the statement failed, not the savepoint
+        bool savepointHeld = false;   // the step's savepoint is still on the server
+        QString unsent;               // why libpq sent nothing more
+        bool ok() const { return !failure && unsent.isEmpty() && statement; }
+    };
+
+    // Sends in one pipeline: the names waiting for release (outside a
+    // transaction only, each alone so that a name already gone harms
+    // nothing), then the step's savepoint (or, retrying, the return to it),
+    // the statement's preparation, the statement and the release.
+    StatementTrip statementTrip(const QByteArray& text, const Parameters& p, const server::PreparedStatements::Use& use,
+                                bool step, bool retry) {
+        enum Part { kReleaseName, kSavepoint, kPrepare, kStatement, kReleaseSavepoint, kSync };
+        StatementTrip out;
+        std::vector<Part> parts;
+        ++serverTrips;
+        if (!PQenterPipelineMode(conn_)) {
+            out.unsent = QString::fromUtf8(PQerrorMessage(conn_));
+            return out;
+        }
+        // Each part is sent only while libpq took every earlier one.
+        const auto sendPart = [&](Part part, const std::function<int()>& send) {
+            if (!out.unsent.isEmpty()) return;
+            if (send()) parts.push_back(part);
+            else out.unsent = QString::fromUtf8(PQerrorMessage(conn_));
+        };
+        const auto sendPlain = [&](Part part, const QByteArray& sql) {
+            sendPart(part, [&] { return PQsendQueryParams(conn_, sql.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0); });
+        };
+        const auto sync = [&] { sendPart(kSync, [&] { return PQpipelineSync(conn_); }); };
+        const int count = int(p.values.size());
+        if (!step) {
+            for (const QByteArray& name : statements_.takeReleases()) {
+                sendPlain(kReleaseName, "DEALLOCATE " + name);
+                sync();
+            }
+        }
+        if (step) sendPlain(kSavepoint, retry ? "ROLLBACK TO SAVEPOINT tallyra_step" : "SAVEPOINT tallyra_step");
+        if (!use.name.isEmpty() && !use.prepared)
+            sendPart(kPrepare, [&] { return PQsendPrepare(conn_, use.name.constData(), text.constData(), count, nullptr); });
+        sendPart(kStatement, [&] {
+            return use.name.isEmpty()
+                       ? PQsendQueryParams(conn_, text.constData(), count, nullptr, p.values.data(), p.lengths.data(),
+                                           p.formats.data(), 0)
+                       : PQsendQueryPrepared(conn_, use.name.constData(), count, p.values.data(), p.lengths.data(),
+                                             p.formats.data(), 0);
+        });
+        if (step) sendPlain(kReleaseSavepoint, "RELEASE SAVEPOINT tallyra_step");
+        // What was sent is answered once the sync follows it.
+        if (parts.empty() || parts.back() != kSync) {
+            if (PQpipelineSync(conn_)) {
+                parts.push_back(kSync);
+            } else {
+                // Nothing unsynced is ever answered: read none of it.
+                if (out.unsent.isEmpty()) out.unsent = QString::fromUtf8(PQerrorMessage(conn_));
+                while (!parts.empty() && parts.back() != kSync) parts.pop_back();
+            }
+        }
+
+        for (Part part : parts) {
+            Result r = nextPipelineResult();
+            if (!r) break;  // the session ended
+            const bool good = succeeded(r.get());
+            if (part == kSavepoint) out.savepointHeld = good;
+            if (part == kPrepare && good) statements_.prepared(text, use.name);
+            if (part == kReleaseSavepoint && good) out.savepointHeld = false;
+            if (part == kReleaseName || part == kSync) continue;
+            if (PQresultStatus(r.get()) == PGRES_FATAL_ERROR && !out.failure) {
+                const char* state = PQresultErrorField(r.get(), PG_DIAG_SQLSTATE);
+                out.failedState = state ? state : "";
+                out.failedInStatement = part == kPrepare || part == kStatement;
+                out.failure = std::move(r);
+            } else if (part == kStatement && good) {
+                out.statement = std::move(r);
+            }
+        }
+        leavePipeline();
+        return out;
+    }
+
+    // The next answer of a pipeline, past the end mark of the one before;
+    // none once the session ended.
+    Result nextPipelineResult() {
+        for (int marks = 0; marks < 2; ++marks) {
+            if (PGresult* r = PQgetResult(conn_)) return Result(r);
+            if (PQstatus(conn_) == CONNECTION_BAD) break;
+        }
+        return {};
+    }
+
+    // Back to one statement at a time; answers left unread (a session that
+    // broke off mid-trip) are dropped. A broken session leaves pipeline
+    // mode when it is reset.
+    void leavePipeline() {
+        while (!PQexitPipelineMode(conn_) && PQstatus(conn_) == CONNECTION_OK) {
+            Result r = nextPipelineResult();
+            if (!r) break;
+        }
+    }
+
+    // A name the server no longer has, cannot run (the statement's columns
+    // changed) or had already: the next use prepares anew. Only the
+    // preparation or the statement failed, which nothing else saw.
+    bool preparesAgain(const QByteArray& text, const server::PreparedStatements::Use& use, const StatementTrip& trip) {
+        if (use.name.isEmpty() || !trip.failedInStatement || PQstatus(conn_) != CONNECTION_OK) return false;
+        if (use.prepared && trip.failedState == "26000") {
+            statements_.lost(text);
+        } else if (use.prepared && trip.failedState == "0A000") {
+            statements_.stale(text);
+        } else if (!use.prepared && trip.failedState == "42P05") {
+            statements_.lost(text);
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    [[noreturn]] void failedTrip(const StatementTrip& trip, bool inTransaction) {
+        if (trip.failure || trip.unsent.isEmpty()) fail(trip.failure.get(), false, inTransaction);
+        if (PQstatus(conn_) == CONNECTION_BAD) connectionLost(inTransaction);
+        throw errorFromServer(QString(), trip.unsent, false);
     }
 
     const TableInfo& table_(const QString& name) {
@@ -608,6 +764,7 @@ private:
     QHash<QString, TableInfo> tables_;
     QSet<QString> missingTables_;  // lower case
     QHash<Oid, QHash<int, Origin>> origins_;
+    server::PreparedStatements statements_;
 };
 
 } // namespace
