@@ -41,6 +41,15 @@ struct ServerAddress {
     QString key() const;
 };
 
+// How a recordset reads its rows, by DAO's numbers. A dynaset reads them
+// all at once and moves anywhere (the rows of one table may be edited). A
+// forward-only recordset reads each row as it moves to it and keeps the
+// current one only: it moves forward (MoveNext; MoveTo further on), is read
+// only, and counts the rows reached so far. Its rows are those of the
+// statement when it ran, even when another statement of the same database
+// runs before they are all read (the rest is then read at once).
+enum RecordsetType { dbOpenDynaset = 2, dbOpenForwardOnly = 8 };
+
 // One field of the current row. Reads give Null as an invalid QVariant,
 // apart from empty text; yes/no columns read as -1/0.
 class Field {
@@ -86,6 +95,7 @@ public:
 
 private:
     friend class Database;
+    friend class DataControl;
     explicit Recordset(std::shared_ptr<RecordsetImpl> d) : d_(std::move(d)) {}
     RecordsetImpl& impl() const;
     std::shared_ptr<RecordsetImpl> d_;
@@ -99,7 +109,8 @@ public:
     // A table name gives every row of the table; a SELECT its result.
     // Rows of one table (a table name, or a plain SELECT from one table)
     // can be edited, added and deleted through the recordset.
-    Recordset OpenRecordset(const QString& sqlOrTable, const QVariantList& params = {});
+    Recordset OpenRecordset(const QString& sqlOrTable, const QVariantList& params = {},
+                            RecordsetType type = dbOpenDynaset);
     int RecordsAffected() const;
     qint64 LastInsertId() const;
     // The single value of a one-row, one-column query; Null when no row.
@@ -191,9 +202,12 @@ public:
     QString DatabaseName;
     QString RecordSource;
     QVariantList RecordSourceParameters;
-    void setRecordSource(const QString& source, const QVariantList& params = {}) {
+    dao::RecordsetType RecordsetType = dbOpenDynaset;
+    void setRecordSource(const QString& source, const QVariantList& params = {},
+                         dao::RecordsetType type = dbOpenDynaset) {
         RecordSource = source;
         RecordSourceParameters = params;
+        RecordsetType = type;
     }
     // Attaches to the file (reusing the workspace's open database of that
     // file, else opening it by its path alone) and re-runs the record source.

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <memory>
 #include <vector>
 
 namespace dao::engine {
@@ -48,6 +49,41 @@ struct Rows {
 
 enum class Lock { Writers, Exclusive };
 
+// The rows of one statement, read forward one at a time; the engine never
+// holds more than the row at hand. Destroying it ends the read and gives
+// back what it held (the file's statement and read lock, the server
+// connection). No other statement may run on the connection while it is
+// open: the database layer reads the rest first (Dao.cpp).
+class RowStream {
+public:
+    virtual ~RowStream() = default;
+    const std::vector<ResultColumn>& columns() const { return columns_; }
+    // The next row's values, as in Rows; false at the end, where the read
+    // is already given back. Raises the engine's error of a failing row.
+    virtual bool next(std::vector<QVariant>& row) = 0;
+
+protected:
+    std::vector<ResultColumn> columns_;
+};
+
+// Rows already read whole, handed out one at a time.
+class BufferedRowStream final : public RowStream {
+public:
+    explicit BufferedRowStream(Rows rows) : values_(std::move(rows.values)) { columns_ = std::move(rows.columns); }
+    bool next(std::vector<QVariant>& row) override {
+        if (at_ >= values_.size()) {
+            values_ = {};
+            return false;
+        }
+        row = std::move(values_[at_++]);
+        return true;
+    }
+
+private:
+    std::vector<std::vector<QVariant>> values_;
+    size_t at_ = 0;
+};
+
 class Engine {
 public:
     virtual ~Engine() = default;
@@ -56,6 +92,8 @@ public:
     virtual QString name() const = 0;
     // Runs one statement and gives its rows.
     virtual Rows query(const QString& sql, const QVariantList& params) = 0;
+    // Runs one statement and gives its rows one at a time.
+    virtual std::unique_ptr<RowStream> stream(const QString& sql, const QVariantList& params) = 0;
     // Runs one statement, or several when no parameters are given; the
     // rows affected by them all.
     virtual int execute(const QString& sql, const QVariantList& params) = 0;

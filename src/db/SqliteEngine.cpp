@@ -83,6 +83,20 @@ int nothingFromInsideTriggersOrViews(void*, int, const char*, const char*, const
     return accessor ? SQLITE_DENY : SQLITE_OK;
 }
 
+std::vector<ResultColumn> sqliteResultColumns(sqlite3_stmt* st) {
+    std::vector<ResultColumn> columns;
+    const int n = sqlite3_column_count(st);
+    for (int i = 0; i < n; ++i) {
+        ResultColumn c;
+        c.name = utf8(sqlite3_column_name(st, i));
+        c.declType = utf8(sqlite3_column_decltype(st, i)).toUpper();
+        c.table = utf8(sqlite3_column_table_name(st, i));
+        c.origin = utf8(sqlite3_column_origin_name(st, i));
+        columns.push_back(c);
+    }
+    return columns;
+}
+
 class SqliteEngine;
 
 class Statement {
@@ -185,14 +199,7 @@ public:
         Rows rows;
         if (st.empty()) return rows;
         const int n = sqlite3_column_count(st.get());
-        for (int i = 0; i < n; ++i) {
-            ResultColumn c;
-            c.name = utf8(sqlite3_column_name(st.get(), i));
-            c.declType = utf8(sqlite3_column_decltype(st.get(), i)).toUpper();
-            c.table = utf8(sqlite3_column_table_name(st.get(), i));
-            c.origin = utf8(sqlite3_column_origin_name(st.get(), i));
-            rows.columns.push_back(c);
-        }
+        rows.columns = sqliteResultColumns(st.get());
         while (st.step()) {
             std::vector<QVariant> row;
             row.reserve(size_t(n));
@@ -201,6 +208,8 @@ public:
         }
         return rows;
     }
+
+    std::unique_ptr<RowStream> stream(const QString& sql, const QVariantList& params) override;
 
     int execute(const QString& sql, const QVariantList& params) override {
         const QByteArray text = sql.toUtf8();
@@ -404,6 +413,44 @@ void Statement::bind(const QVariantList& params) {
         }
         if (rc != SQLITE_OK) e_.fail(rc);
     }
+}
+
+// A statement stepped as its rows are read. It is finalized at its last
+// row or its error, so that the file's read lock goes at once.
+class SqliteRowStream final : public RowStream {
+public:
+    SqliteRowStream(const SqliteEngine& e, sqlite3* db, const QString& sql, const QVariantList& params)
+        : st_(std::make_unique<Statement>(e, db, sql.toUtf8(), params)) {
+        if (st_->empty()) st_.reset();
+        else columns_ = sqliteResultColumns(st_->get());
+    }
+
+    bool next(std::vector<QVariant>& row) override {
+        if (!st_) return false;
+        bool more = false;
+        try {
+            more = st_->step();
+        } catch (const DaoError&) {
+            st_.reset();
+            throw;
+        }
+        if (!more) {
+            st_.reset();
+            return false;
+        }
+        const int n = int(columns_.size());
+        row.clear();
+        row.reserve(size_t(n));
+        for (int i = 0; i < n; ++i) row.push_back(rawValue(st_->get(), i));
+        return true;
+    }
+
+private:
+    std::unique_ptr<Statement> st_;
+};
+
+std::unique_ptr<RowStream> SqliteEngine::stream(const QString& sql, const QVariantList& params) {
+    return std::make_unique<SqliteRowStream>(*this, db_, sql, params);
 }
 
 } // namespace

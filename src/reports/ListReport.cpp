@@ -65,9 +65,10 @@ QString employeeListSql(const EmployeeFilter& f, bool english) {
 }
 
 // A statement run through the window's data control with its one reconnect;
-// an empty result is no error.
+// an empty result is no error. Its rows are read once, forward, and only
+// the current one is held.
 void openRows(DataWindow& data, ResumeNext& err, const QString& sql, const QVariantList& params) {
-    OpenQueryWithRetry(data, err, sql, params);
+    OpenQueryWithRetry(data, err, sql, params, dao::dbOpenForwardOnly);
     if (err.Number() == dao::errNoCurrentRecord) err.Clear();
 }
 
