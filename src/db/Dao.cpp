@@ -573,13 +573,15 @@ Recordset Database::OpenRecordset(const QString& sqlOrTable, const QVariantList&
         r->declTypes << c.declType;
         r->origins << (c.table.compare(r->table, Qt::CaseInsensitive) == 0 ? c.origin : QString());
     }
+    // Each row is shaped where it stands and moved over: no second copy.
     r->rows.reserve(rows.values.size());
     for (auto& raw : rows.values) {
-        std::vector<QVariant> row;
-        row.reserve(raw.size() - size_t(first));
-        for (size_t i = size_t(first); i < raw.size(); ++i) row.push_back(shaped(raw[i], r->declTypes[int(i) - first]));
-        r->rows.push_back(std::move(row));
-        if (first) r->keys.push_back(raw[0]);
+        if (first) {
+            r->keys.push_back(std::move(raw[0]));
+            raw.erase(raw.begin());
+        }
+        for (size_t i = 0; i < raw.size(); ++i) raw[i] = shaped(raw[i], r->declTypes[int(i)]);
+        r->rows.push_back(std::move(raw));
     }
     return Recordset(r);
 }
