@@ -38,17 +38,17 @@ long forwardErrorOf(const std::function<void()>& step) {
 }
 
 // Every field of the rows from the current one on, with its type.
-struct ReadRow {
+struct ForwardReadRow {
     QVariantList values;
     QList<int> types;
-    bool operator==(const ReadRow&) const = default;
+    bool operator==(const ForwardReadRow&) const = default;
 };
 
-std::vector<ReadRow> readOn(Recordset& rs, int most = std::numeric_limits<int>::max()) {
-    std::vector<ReadRow> out;
+std::vector<ForwardReadRow> readForwardRows(Recordset& rs, int most = std::numeric_limits<int>::max()) {
+    std::vector<ForwardReadRow> out;
     const QStringList names = rs.FieldNames();
     for (; !rs.isEOF() && int(out.size()) < most; rs.MoveNext()) {
-        ReadRow row;
+        ForwardReadRow row;
         for (const QString& name : names) {
             const QVariant v = rs.Fields(name).Value();
             row.values << v;
@@ -79,12 +79,12 @@ protected:
 
 TEST_P(ForwardOnlyRecordsetTest, GivesTheRowsOfADynasetInOrderWithTheirTypes) {
     Recordset dynaset = db.OpenRecordset(kEveryReading);
-    const std::vector<ReadRow> expected = readOn(dynaset);
+    const std::vector<ForwardReadRow> expected = readForwardRows(dynaset);
     ASSERT_EQ(int(expected.size()), kForwardReadingRows);
     Recordset forward = db.OpenRecordset(kEveryReading, {}, dbOpenForwardOnly);
     EXPECT_EQ(forward.FieldNames(), dynaset.FieldNames());
     EXPECT_EQ(forward.AbsolutePosition(), 0);
-    const std::vector<ReadRow> read = readOn(forward);
+    const std::vector<ForwardReadRow> read = readForwardRows(forward);
     ASSERT_EQ(read.size(), expected.size());
     for (size_t i = 0; i < read.size(); ++i) ASSERT_EQ(read[i], expected[i]) << "row " << i;
     EXPECT_EQ(forward.RecordCount(), kForwardReadingRows) << "the rows reached";
@@ -97,10 +97,10 @@ TEST_P(ForwardOnlyRecordsetTest, GivesTheRowsOfADynasetInOrderWithTheirTypes) {
 
     // A table's name and a bound parameter; the parameter's rows only.
     Recordset byName = db.OpenRecordset(QStringLiteral("Readings"), {}, dbOpenForwardOnly);
-    EXPECT_EQ(int(readOn(byName).size()), kForwardReadingRows);
+    EXPECT_EQ(int(readForwardRows(byName).size()), kForwardReadingRows);
     Recordset some = db.OpenRecordset(QStringLiteral("SELECT Name FROM Readings WHERE RecordID <= ? ORDER BY RecordID"),
                                       {5}, dbOpenForwardOnly);
-    EXPECT_EQ(int(readOn(some).size()), 5);
+    EXPECT_EQ(int(readForwardRows(some).size()), 5);
 }
 
 TEST_P(ForwardOnlyRecordsetTest, MovesForwardOnlyAndIsReadOnly) {
@@ -137,7 +137,7 @@ TEST_P(ForwardOnlyRecordsetTest, MovesForwardOnlyAndIsReadOnly) {
 // time), and the recordset goes on with the rows as they stood.
 TEST_P(ForwardOnlyRecordsetTest, OtherStatementsMayRunBetweenItsRows) {
     Recordset first = db.OpenRecordset(kEveryReading, {}, dbOpenForwardOnly);
-    std::vector<ReadRow> read = readOn(first, 10);
+    std::vector<ForwardReadRow> read = readForwardRows(first, 10);
     db.Execute("UPDATE Readings SET Name = 'changed'");
     EXPECT_EQ(db.Scalar("SELECT count(*) FROM Readings WHERE Name = 'changed'").toInt(), kForwardReadingRows);
     // A second forward-only read opened and read alongside the first.
@@ -150,11 +150,11 @@ TEST_P(ForwardOnlyRecordsetTest, OtherStatementsMayRunBetweenItsRows) {
                                         dbOpenForwardOnly);
     EXPECT_EQ(inside.Fields("Note").toString(), QStringLiteral("in a transaction"));
     db.Rollback();
-    for (const ReadRow& row : readOn(first)) read.push_back(row);
+    for (const ForwardReadRow& row : readForwardRows(first)) read.push_back(row);
     ASSERT_EQ(int(read.size()), kForwardReadingRows);
     for (int i = 0; i < kForwardReadingRows; ++i)
         ASSERT_EQ(read[size_t(i)].values[1].toString(), QStringLiteral("name %1").arg(i + 1)) << "row " << i;
-    EXPECT_EQ(int(readOn(second).size()), kForwardReadingRows);
+    EXPECT_EQ(int(readForwardRows(second).size()), kForwardReadingRows);
 }
 
 // A row whose value the engine cannot compute (the magnitude of the
@@ -190,7 +190,7 @@ TEST_P(ForwardOnlyRecordsetTest, AnErrorInTheMiddleOfTheRowsIsRaisedWhereItIsRea
 TEST_P(ForwardOnlyRecordsetTest, AReadEndedEarlyGivesItsConnectionBack) {
     DBEngine::setBusyTimeout(200);
     Recordset rs = db.OpenRecordset(kEveryReading, {}, dbOpenForwardOnly);
-    readOn(rs, 5);
+    readForwardRows(rs, 5);
     rs.Close();
     Workspace otherWs = DBEngine::CreateWorkspace();
     EXPECT_EQ(forwardErrorOf([&] { openMain(otherWs).Execute("UPDATE Readings SET Hours = 2"); }), 0);
@@ -198,7 +198,7 @@ TEST_P(ForwardOnlyRecordsetTest, AReadEndedEarlyGivesItsConnectionBack) {
     EXPECT_EQ(db.Scalar("SELECT count(*) FROM Readings WHERE Hours = 2").toInt(), kForwardReadingRows);
 
     Recordset open = db.OpenRecordset(kEveryReading, {}, dbOpenForwardOnly);
-    readOn(open, 5);
+    readForwardRows(open, 5);
     DBEngine::Workspaces(0).Close();
     EXPECT_EQ(forwardErrorOf([&] { open.MoveNext(); }), errObjectInvalid);
     DBEngine::setBusyTimeout(3000);
