@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <malloc.h>
 #include <map>
 #include <sys/resource.h>
 
@@ -166,7 +167,7 @@ qint64 TouchEveryField(dao::Recordset rs) {
 double TouchEveryFieldMs(dao::Database db, const QString& sql, const QVariantList& params) {
     QElapsedTimer timer;
     timer.start();
-    benchmark::DoNotOptimize(TouchEveryField(db.OpenRecordset(sql, params)));
+    benchmark::DoNotOptimize(TouchEveryField(db.OpenRecordset(sql, params, dao::dbOpenForwardOnly)));
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
@@ -194,6 +195,20 @@ double MaxRssMB() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_maxrss) / 1024.0;
+}
+
+void ResetPeakResident() {
+    malloc_trim(0);
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly)) clear.write("5");
+}
+
+double PeakResidentMB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
 }
 
 void CountAgainstFloor(benchmark::State& state, double ms, double floorMs) {

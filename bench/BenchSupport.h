@@ -149,6 +149,11 @@ double SumOfColumn(dao::Database db, const QString& sql, const QVariantList& par
 double ResidentBytes();
 // The largest resident memory of this process so far, in MB.
 double MaxRssMB();
+// The peak resident memory of one piece of work, as its own process would
+// show it: ResetPeakResident() gives back the memory freed so far and starts
+// the process's peak again from what stays; PeakResidentMB() reads it.
+void ResetPeakResident();
+double PeakResidentMB();
 
 // A report's time beside its floor's: the counters ms, floor_ms, xFloor
 // and maxRSS_MB.

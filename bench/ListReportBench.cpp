@@ -4,7 +4,8 @@
 // file and on the database server, beside its floor: the one statement that
 // reads the same rows, joined to their employees, in the report's order.
 // Goal: each report within 1.5 times its floor on each engine, and the whole
-// process under 300 MB (maxRSS_MB). The records read one statement per
+// process under 300 MB: report_peak_MB is the process's peak while the
+// report runs (what its own process would reach), maxRSS_MB the whole run's. The records read one statement per
 // employee are shown beside the program's reading, for comparison.
 #include "BenchSupport.h"
 #include "ScriptedReports.h"
@@ -43,8 +44,10 @@ void BM_GlobalList(benchmark::State& state, const bench::GeneratedDatabase& data
     for (auto _ : state) {
         const auto window = program.openGlobal(family->commandPrefix + QStringLiteral(" GLOBAL"),
                                                family->asksCategories, true);
+        bench::ResetPeakResident();
         const double ms =
             bench::TimedMs(state, [&] { RunListReport(*window, *family, ListScope::Global, reading); });
+        state.counters["report_peak_MB"] = bench::PeakResidentMB();
         // After the report: the category list's floor binds the same chosen ids.
         const double floor = floorMs(window->datAbsence.database(), *family, data.organisation);
         bench::CountReportAndClose(state, *window, ms, floor);

@@ -58,7 +58,7 @@ struct Fixture {
     double readRows(const std::function<void(dao::Recordset&)>& eachRow = {}) {
         QElapsedTimer timer;
         timer.start();
-        dao::Recordset rs = db.OpenRecordset(kYearRows, {data.organisation.fiscalYear});
+        dao::Recordset rs = db.OpenRecordset(kYearRows, {data.organisation.fiscalYear}, dao::dbOpenForwardOnly);
         long touched = 0;
         for (; !rs.isEOF(); rs.MoveNext()) {
             if (eachRow) eachRow(rs);

@@ -5,7 +5,8 @@
 // same taken and booked sums per employee and category with their
 // entitlements, and one that computes the four time-bank sums per employee.
 // Goal: each report within 1.5 times its floor on each engine, and the whole
-// process under 300 MB (maxRSS_MB). The figures read per employee are shown
+// process under 300 MB: report_peak_MB is the process's peak while the
+// report runs (what its own process would reach), maxRSS_MB the whole run's. The figures read per employee are shown
 // beside the program's reading, for comparison.
 #include "BenchSupport.h"
 #include "ScriptedReports.h"
@@ -60,8 +61,10 @@ void BM_GlobalYtd(benchmark::State& state, const bench::GeneratedDatabase& data,
             program.openGlobal(family->commandPrefix + QStringLiteral(" GLOBAL"), family->asksCategories, false);
         // One untimed read first, so that neither side pays for a cold cache.
         ytdFloorMs(window->datAbsence.database(), !family->asksCategories, data.organisation);
+        bench::ResetPeakResident();
         const double ms =
             bench::TimedMs(state, [&] { RunListReport(*window, *family, ListScope::Global, reading); });
+        state.counters["report_peak_MB"] = bench::PeakResidentMB();
         const double floor = ytdFloorMs(window->datAbsence.database(), !family->asksCategories, data.organisation);
         bench::CountReportAndClose(state, *window, ms, floor);
     }

@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <limits>
+#include <optional>
 
 namespace dao {
 
@@ -29,12 +31,18 @@ struct Connection {
     QByteArray key;  // the file's key, to match a second opening
     int changes = 0;
     int handles = 0;
+    // Forward-only recordsets whose rows may still be coming.
+    std::vector<std::weak_ptr<RecordsetImpl>> streams;
 
     bool closed() const { return !engine; }
+    // Before another statement: every open read takes the rest of its rows.
+    void settleStreams();
     void close() {
+        endStreams();
         if (engine) engine->close();
         engine.reset();
     }
+    void endStreams();
 };
 
 struct WorkspaceState {
@@ -58,7 +66,14 @@ struct DatabaseImpl {
     void check() const {
         if (!valid()) raise(errObjectInvalid);
     }
+    // The engine for a statement: any read still coming takes its rest first.
     engine::Engine& e() const {
+        check();
+        conn->settleStreams();
+        return *conn->engine;
+    }
+    // The engine for what needs no statement.
+    engine::Engine& quiet() const {
         check();
         return *conn->engine;
     }
@@ -81,6 +96,74 @@ struct RecordsetImpl {
     bool currentDeleted = false;
     enum class EditMode { None, Edit, AddNew } mode = EditMode::None;
     QHash<int, QVariant> buffer;  // column index -> pending value
+
+    // Forward-only: `rows` holds the current row alone (none at the end).
+    bool forwardOnly = false;
+    int passed = 0;  // rows moved past
+    std::unique_ptr<engine::RowStream> stream;
+    std::deque<std::vector<QVariant>> pending;  // read ahead when another statement ran
+    std::optional<DaoError> pendingError;       // met while reading ahead
+
+    // The next row from what was read ahead or the engine, shaped.
+    bool nextRow(std::vector<QVariant>& row) {
+        if (!pending.empty()) {
+            row = std::move(pending.front());
+            pending.pop_front();
+            return true;
+        }
+        if (pendingError) {
+            const DaoError e = *pendingError;
+            pendingError.reset();
+            throw e;
+        }
+        return streamedRow(row);
+    }
+    bool streamedRow(std::vector<QVariant>& row) {
+        if (!stream) return false;
+        bool got = false;
+        try {
+            got = stream->next(row);
+        } catch (const DaoError&) {
+            stream.reset();
+            throw;
+        }
+        if (!got) {
+            stream.reset();
+            return false;
+        }
+        for (size_t i = 0; i < row.size(); ++i) row[i] = shapedValue(row[i], declTypes[int(i)]);
+        return true;
+    }
+    // Moves to the next row of a forward-only recordset.
+    void advance() {
+        if (!rows.empty()) ++passed;
+        std::vector<QVariant> row;
+        bool got = false;
+        try {
+            got = nextRow(row);
+        } catch (const DaoError&) {
+            rows.clear();
+            throw;
+        }
+        if (!got) {
+            rows.clear();
+            return;
+        }
+        rows.resize(1);
+        rows[0] = std::move(row);
+        pos = 0;
+    }
+    // Reads the rest of the rows now: the connection is wanted.
+    void readAhead() {
+        try {
+            std::vector<QVariant> row;
+            while (streamedRow(row)) pending.push_back(std::move(row));
+        } catch (const DaoError& e) {
+            pendingError = e;
+        }
+        stream.reset();
+    }
+    static QVariant shapedValue(const QVariant& raw, const QString& declType);
 
     void check() const {
         if (closed || !db || !db->valid()) raise(errObjectInvalid);
@@ -128,6 +211,25 @@ QVariant shaped(const QVariant& raw, const QString& declType) {
     if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) return QVariant(int(v));
     return raw;
 }
+
+} // namespace
+
+QVariant RecordsetImpl::shapedValue(const QVariant& raw, const QString& declType) { return shaped(raw, declType); }
+
+void Connection::settleStreams() {
+    if (streams.empty()) return;
+    for (const auto& w : streams)
+        if (auto r = w.lock(); r && r->stream) r->readAhead();
+    streams.clear();
+}
+
+void Connection::endStreams() {
+    for (const auto& w : streams)
+        if (auto r = w.lock()) r->stream.reset();
+    streams.clear();
+}
+
+namespace {
 
 // A value as it is written: the column's yes/no, single precision and
 // text size rules, the same on both engines.
@@ -266,12 +368,15 @@ bool Recordset::isBOF() const {
 void Recordset::MoveFirst() {
     auto& r = impl();
     if (r.rows.empty()) raise(errNoCurrentRecord);
+    // A forward-only recordset is at its first row until it moves on.
+    if (r.forwardOnly && r.passed > 0) raise(errNotSupported);
     r.leaveRow();
     r.pos = 0;
 }
 
 void Recordset::MoveLast() {
     auto& r = impl();
+    if (r.forwardOnly) raise(errNotSupported);
     if (r.rows.empty()) raise(errNoCurrentRecord);
     r.leaveRow();
     r.pos = int(r.rows.size()) - 1;
@@ -282,11 +387,13 @@ void Recordset::MoveNext() {
     if (r.pos >= int(r.rows.size())) raise(errNoCurrentRecord);
     const bool slid = r.currentDeleted;  // the next row slid into place
     r.leaveRow();
-    if (!slid) ++r.pos;
+    if (r.forwardOnly) r.advance();
+    else if (!slid) ++r.pos;
 }
 
 void Recordset::MovePrevious() {
     auto& r = impl();
+    if (r.forwardOnly) raise(errNotSupported);
     if (r.pos < 0) raise(errNoCurrentRecord);
     r.leaveRow();
     --r.pos;
@@ -295,12 +402,23 @@ void Recordset::MovePrevious() {
 void Recordset::MoveTo(int position) {
     auto& r = impl();
     r.leaveRow();
+    if (r.forwardOnly) {
+        if (position < r.passed) raise(errNotSupported);
+        while (r.passed < position && !r.rows.empty()) r.advance();
+        return;
+    }
     r.pos = std::clamp(position, -1, int(r.rows.size()));
 }
 
-int Recordset::AbsolutePosition() const { return impl().pos; }
+int Recordset::AbsolutePosition() const {
+    auto& r = impl();
+    return r.forwardOnly ? r.passed : r.pos;
+}
 
-int Recordset::RecordCount() const { return int(impl().rows.size()); }
+int Recordset::RecordCount() const {
+    auto& r = impl();
+    return int(r.rows.size()) + (r.forwardOnly ? r.passed : 0);
+}
 
 void Recordset::AddNew() {
     auto& r = impl();
@@ -398,6 +516,8 @@ void Recordset::Delete() {
 void Recordset::Close() {
     if (!d_) raise(errObjectNotSet);
     d_->closed = true;
+    d_->stream.reset();
+    d_->pending.clear();
 }
 
 // ---------------------------------------------------------------- Database
@@ -415,13 +535,26 @@ void Database::Execute(const QString& sql, const QVariantList& params) {
     d.conn->changes = e.execute(sql, params.isEmpty() ? params : storedParameters(e, sql, params));
 }
 
-Recordset Database::OpenRecordset(const QString& sqlOrTable, const QVariantList& params) {
+Recordset Database::OpenRecordset(const QString& sqlOrTable, const QVariantList& params, RecordsetType type) {
     DatabaseImpl& d = impl();
     engine::Engine& e = d.e();
     auto r = std::make_shared<RecordsetImpl>();
     r->db = d_;
     QString sql = sqlOrTable.trimmed();
     static const QRegularExpression plainName(QStringLiteral("^(\\[[^\\]]+\\]|\"[^\"]+\"|\\w+)$"));
+    if (type == dbOpenForwardOnly) {
+        if (plainName.match(sql).hasMatch()) sql = QStringLiteral("SELECT * FROM ") + quoteIdentifier(sql);
+        r->forwardOnly = true;
+        r->stream = e.stream(sql, params);
+        for (const engine::ResultColumn& c : r->stream->columns()) {
+            r->names << c.name;
+            r->declTypes << c.declType;
+            r->origins << QString();
+        }
+        d.conn->streams.push_back(r);
+        r->advance();
+        return Recordset(r);
+    }
     if (plainName.match(sql).hasMatch()) {
         r->table = unbracketed(sql);
         r->keyColumn = e.table(r->table).key;
@@ -440,13 +573,15 @@ Recordset Database::OpenRecordset(const QString& sqlOrTable, const QVariantList&
         r->declTypes << c.declType;
         r->origins << (c.table.compare(r->table, Qt::CaseInsensitive) == 0 ? c.origin : QString());
     }
+    // Each row is shaped where it stands and moved over: no second copy.
     r->rows.reserve(rows.values.size());
     for (auto& raw : rows.values) {
-        std::vector<QVariant> row;
-        row.reserve(raw.size() - size_t(first));
-        for (size_t i = size_t(first); i < raw.size(); ++i) row.push_back(shaped(raw[i], r->declTypes[int(i) - first]));
-        r->rows.push_back(std::move(row));
-        if (first) r->keys.push_back(raw[0]);
+        if (first) {
+            r->keys.push_back(std::move(raw[0]));
+            raw.erase(raw.begin());
+        }
+        for (size_t i = 0; i < raw.size(); ++i) raw[i] = shaped(raw[i], r->declTypes[int(i)]);
+        r->rows.push_back(std::move(raw));
     }
     return Recordset(r);
 }
@@ -468,11 +603,11 @@ bool Database::ColumnExists(const QString& table, const QString& column) {
 
 int Database::RecordsAffected() const { return impl().conn->changes; }
 
-qint64 Database::LastInsertId() const { return impl().e().lastInsertId(); }
+qint64 Database::LastInsertId() const { return impl().quiet().lastInsertId(); }
 
-QString Database::Name() const { return impl().e().name(); }
+QString Database::Name() const { return impl().quiet().name(); }
 
-bool Database::IsServer() const { return impl().e().isServer(); }
+bool Database::IsServer() const { return impl().quiet().isServer(); }
 
 void Database::BeginTrans(bool exclusive) {
     impl().e().begin(exclusive ? engine::Lock::Exclusive : engine::Lock::Writers);
@@ -482,7 +617,7 @@ void Database::CommitTrans() { impl().e().commit(); }
 
 void Database::Rollback() { impl().e().rollback(); }
 
-bool Database::InTransaction() const { return impl().e().inTransaction(); }
+bool Database::InTransaction() const { return impl().quiet().inTransaction(); }
 
 void Database::BackupTo(const QString& path) { impl().e().backupTo(path); }
 
@@ -596,7 +731,10 @@ void DataControl::Refresh() {
         if (!open.isSet() && (wasClosed || DatabaseName.startsWith(QLatin1String("server:")))) raise(errObjectInvalid);
         db_ = open.isSet() ? open : ws.OpenDatabase(DatabaseName);
     }
-    if (!RecordSource.isEmpty()) rs_ = db_.OpenRecordset(RecordSource, RecordSourceParameters);
+    // A forward-only read this control alone holds is given back before the
+    // next statement, rather than read to its end.
+    if (rs_.d_ && rs_.d_.use_count() == 1) rs_.d_->stream.reset();
+    if (!RecordSource.isEmpty()) rs_ = db_.OpenRecordset(RecordSource, RecordSourceParameters, RecordsetType);
     else rs_ = Recordset();
     refreshed_ = true;
 }
@@ -615,30 +753,26 @@ Database DataControl::database() const {
 
 void Database::ReadForward(const QString& sql, const QVariantList& params,
                            const std::function<bool(const QStringList&, const std::vector<QVariant>&)>& row) {
+    const std::unique_ptr<engine::RowStream> stream = impl().e().stream(sql, params);
     QStringList names, declTypes;
-    std::vector<QVariant> shapedRow;
-    impl().e().readForward(
-        sql, params,
-        [&](const std::vector<engine::ResultColumn>& columns) {
-            for (const engine::ResultColumn& c : columns) {
-                names << c.name;
-                declTypes << c.declType;
-            }
-            shapedRow.resize(columns.size());
-        },
-        [&](std::vector<QVariant>& raw) {
-            for (size_t i = 0; i < raw.size(); ++i) shapedRow[i] = shaped(raw[i], declTypes[int(i)]);
-            return row(names, shapedRow);
-        });
+    for (const engine::ResultColumn& c : stream->columns()) {
+        names << c.name;
+        declTypes << c.declType;
+    }
+    std::vector<QVariant> raw, shapedRow(stream->columns().size());
+    while (stream->next(raw)) {
+        for (size_t i = 0; i < raw.size(); ++i) shapedRow[i] = shaped(raw[i], declTypes[int(i)]);
+        if (!row(names, shapedRow)) break;
+    }
 }
 
 struct RowWriter::State {
     std::shared_ptr<DatabaseImpl> db;
-    std::unique_ptr<engine::RowStream> stream;
+    std::unique_ptr<engine::RowSink> stream;
     std::vector<engine::ColumnInfo> columns;
     std::vector<QVariant> values;
 
-    engine::RowStream& open() const {
+    engine::RowSink& open() const {
         db->check();
         if (!stream) raise(errObjectInvalid);
         return *stream;
@@ -656,7 +790,7 @@ RowWriter::~RowWriter() {
 
 void RowWriter::Add(const std::vector<QVariant>& values) {
     if (!d_) raise(errObjectNotSet);
-    engine::RowStream& stream = d_->open();
+    engine::RowSink& stream = d_->open();
     if (values.size() != d_->columns.size())
         raise(errTooFewParameters,
               QStringLiteral("(%1 values expected, %2 given)").arg(d_->columns.size()).arg(values.size()));

@@ -42,6 +42,15 @@ struct ServerAddress {
     QString key() const;
 };
 
+// How a recordset reads its rows, by DAO's numbers. A dynaset reads them
+// all at once and moves anywhere (the rows of one table may be edited). A
+// forward-only recordset reads each row as it moves to it and keeps the
+// current one only: it moves forward (MoveNext; MoveTo further on), is read
+// only, and counts the rows reached so far. Its rows are those of the
+// statement when it ran, even when another statement of the same database
+// runs before they are all read (the rest is then read at once).
+enum RecordsetType { dbOpenDynaset = 2, dbOpenForwardOnly = 8 };
+
 // One field of the current row. Reads give Null as an invalid QVariant,
 // apart from empty text; yes/no columns read as -1/0.
 class Field {
@@ -87,6 +96,7 @@ public:
 
 private:
     friend class Database;
+    friend class DataControl;
     explicit Recordset(std::shared_ptr<RecordsetImpl> d) : d_(std::move(d)) {}
     RecordsetImpl& impl() const;
     std::shared_ptr<RecordsetImpl> d_;
@@ -120,7 +130,8 @@ public:
     // A table name gives every row of the table; a SELECT its result.
     // Rows of one table (a table name, or a plain SELECT from one table)
     // can be edited, added and deleted through the recordset.
-    Recordset OpenRecordset(const QString& sqlOrTable, const QVariantList& params = {});
+    Recordset OpenRecordset(const QString& sqlOrTable, const QVariantList& params = {},
+                            RecordsetType type = dbOpenDynaset);
     int RecordsAffected() const;
     qint64 LastInsertId() const;
     // The single value of a one-row, one-column query; Null when no row.
@@ -145,7 +156,8 @@ public:
     bool IsServer() const;
     // Reads the rows of a statement forward once, one row held at a time:
     // `row` gets the column names and each row's values as a recordset
-    // reads them; false from it stops the read.
+    // reads them; false from it stops the read. No other statement may run
+    // on this database until the read ends.
     void ReadForward(const QString& sql, const QVariantList& params,
                      const std::function<bool(const QStringList& names, const std::vector<QVariant>& values)>& row);
     // Adds rows to `table`'s `columns` as one stream (on the server, one
@@ -220,9 +232,12 @@ public:
     QString DatabaseName;
     QString RecordSource;
     QVariantList RecordSourceParameters;
-    void setRecordSource(const QString& source, const QVariantList& params = {}) {
+    dao::RecordsetType RecordsetType = dbOpenDynaset;
+    void setRecordSource(const QString& source, const QVariantList& params = {},
+                         dao::RecordsetType type = dbOpenDynaset) {
         RecordSource = source;
         RecordSourceParameters = params;
+        RecordsetType = type;
     }
     // Attaches to the file (reusing the workspace's open database of that
     // file, else opening it by its path alone) and re-runs the record source.

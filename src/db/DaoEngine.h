@@ -8,7 +8,6 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -53,14 +52,49 @@ enum class Lock { Writers, Exclusive };
 // Rows added to one table as one stream, each row's values in the order of
 // the columns it was opened with. Nothing is added unless finish() returns;
 // a stream dropped unfinished adds nothing.
-class RowStream {
+class RowSink {
 public:
-    virtual ~RowStream() = default;
+    virtual ~RowSink() = default;
     virtual void add(const std::vector<QVariant>& values) = 0;
     virtual void finish() = 0;
     // The engine was closed under the stream: it is dropped without a word
     // to the engine, whose connection took the rows with it.
     virtual void orphan() = 0;
+};
+
+// The rows of one statement, read forward one at a time; the engine never
+// holds more than the row at hand. Destroying it ends the read and gives
+// back what it held (the file's statement and read lock, the server
+// connection). No other statement may run on the connection while it is
+// open: the database layer reads the rest first (Dao.cpp).
+class RowStream {
+public:
+    virtual ~RowStream() = default;
+    const std::vector<ResultColumn>& columns() const { return columns_; }
+    // The next row's values, as in Rows; false at the end, where the read
+    // is already given back. Raises the engine's error of a failing row.
+    virtual bool next(std::vector<QVariant>& row) = 0;
+
+protected:
+    std::vector<ResultColumn> columns_;
+};
+
+// Rows already read whole, handed out one at a time.
+class BufferedRowStream final : public RowStream {
+public:
+    explicit BufferedRowStream(Rows rows) : values_(std::move(rows.values)) { columns_ = std::move(rows.columns); }
+    bool next(std::vector<QVariant>& row) override {
+        if (at_ >= values_.size()) {
+            values_ = {};
+            return false;
+        }
+        row = std::move(values_[at_++]);
+        return true;
+    }
+
+private:
+    std::vector<std::vector<QVariant>> values_;
+    size_t at_ = 0;
 };
 
 class Engine {
@@ -71,6 +105,8 @@ public:
     virtual QString name() const = 0;
     // Runs one statement and gives its rows.
     virtual Rows query(const QString& sql, const QVariantList& params) = 0;
+    // Runs one statement and gives its rows one at a time.
+    virtual std::unique_ptr<RowStream> stream(const QString& sql, const QVariantList& params) = 0;
     // Runs one statement, or several when no parameters are given; the
     // rows affected by them all.
     virtual int execute(const QString& sql, const QVariantList& params) = 0;
@@ -96,15 +132,9 @@ public:
     virtual void backupTo(const QString& target) = 0;
     virtual void close() = 0;
 
-    // Runs one statement and hands its rows to `row` one at a time, in
-    // order, without holding them; false from `row` stops the read. The
-    // columns are given first. By default read whole through query().
-    virtual void readForward(const QString& sql, const QVariantList& params,
-                             const std::function<void(const std::vector<ResultColumn>&)>& columns,
-                             const std::function<bool(std::vector<QVariant>&)>& row);
     // A stream of rows into `table`: by default one INSERT per row through
     // execute(); the server streams them in one statement.
-    virtual std::unique_ptr<RowStream> streamInto(const QString& table, const QStringList& columns);
+    virtual std::unique_ptr<RowSink> streamInto(const QString& table, const QStringList& columns);
 };
 
 // Upper-case declared type and its text size, from a declaration.

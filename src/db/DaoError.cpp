@@ -64,6 +64,8 @@ constexpr Entry kErrors[] = {
      "personne ou un autre processus."},
     {errRecordLocked, "Could not update; currently locked by another user or process.",
      "Mise à jour impossible; verrouillé présentement par un autre utilisateur ou processus."},
+    {errNotSupported, "Operation is not supported for this type of object.",
+     "Opération non supportée pour ce type d'objet."},
     {errItemNotFound, "Item not found in this collection: %1", "Élément introuvable dans cette collection : %1"},
     {errUnrecognizedFormat, "Unrecognized database format '%1'.", "Format de banque de données non reconnu '%1'."},
     {errFieldExists, "Field '%1' already exists.", "Le champ '%1' existe déjà."},

@@ -29,6 +29,7 @@ enum ErrorNumber : long {
     errDatabaseExists = 3204,
     errTableLocked = 3211,
     errRecordLocked = 3260,
+    errNotSupported = 3251,
     errItemNotFound = 3265,
     errUnrecognizedFormat = 3343,
     errFieldExists = 3380,

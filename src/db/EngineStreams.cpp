@@ -1,19 +1,10 @@
-// What an engine does for reading forward and streaming rows in when it
+// What an engine does for streaming rows in when it
 // has no faster way of its own.
 #include "db/DaoEngine.h"
 
 #include "db/DaoError.h"
 
 namespace dao::engine {
-
-void Engine::readForward(const QString& sql, const QVariantList& params,
-                         const std::function<void(const std::vector<ResultColumn>&)>& columns,
-                         const std::function<bool(std::vector<QVariant>&)>& row) {
-    Rows rows = query(sql, params);
-    columns(rows.columns);
-    for (std::vector<QVariant>& values : rows.values)
-        if (!row(values)) break;
-}
 
 namespace {
 
@@ -23,7 +14,7 @@ QString streamQuoted(const QString& name) {
 
 // One INSERT per row under a savepoint of the stream's own, released only
 // when the stream finishes: a stream dropped midway takes its rows back.
-class InsertedRows final : public RowStream {
+class InsertedRows final : public RowSink {
 public:
     InsertedRows(Engine& engine, const QString& table, const QStringList& columns) : engine_(engine) {
         QStringList names;
@@ -62,7 +53,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<RowStream> Engine::streamInto(const QString& table, const QStringList& columns) {
+std::unique_ptr<RowSink> Engine::streamInto(const QString& table, const QStringList& columns) {
     return std::make_unique<InsertedRows>(*this, table, columns);
 }
 

@@ -25,7 +25,7 @@ void appendEscapedCopyText(QByteArray& line, const QByteArray& text) {
     }
 }
 
-class CopyIn final : public RowStream {
+class CopyIn final : public RowSink {
 public:
     CopyIn(PGconn* conn, CopyEnds ends) : conn_(conn), ends_(std::move(ends)) {}
     ~CopyIn() override {
@@ -129,7 +129,7 @@ void appendCopyField(QByteArray& line, const QVariant& value) {
     }
 }
 
-std::unique_ptr<RowStream> startCopyIn(PGconn* conn, const QByteArray& sql, CopyEnds ends) {
+std::unique_ptr<RowSink> startCopyIn(PGconn* conn, const QByteArray& sql, CopyEnds ends) {
     auto copy = std::make_unique<CopyIn>(conn, std::move(ends));
     copy->start(sql);
     return copy;

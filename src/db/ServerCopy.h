@@ -25,6 +25,6 @@ struct CopyEnds {
 // Sends `sql`, a COPY ... FROM STDIN in text form, on `conn` and gives the
 // stream of its rows; raises through `ends.failed` when the server refuses
 // the statement.
-std::unique_ptr<RowStream> startCopyIn(PGconn* conn, const QByteArray& sql, CopyEnds ends);
+std::unique_ptr<RowSink> startCopyIn(PGconn* conn, const QByteArray& sql, CopyEnds ends);
 
 } // namespace dao::engine

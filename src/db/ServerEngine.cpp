@@ -221,6 +221,8 @@ public:
         return rowsOf(r.get(), t.spellings);
     }
 
+    std::unique_ptr<RowStream> stream(const QString& sql, const QVariantList& params) override;
+
     int execute(const QString& sql, const QVariantList& params) override {
         const QStringList statements = server::splitStatements(sql);
         if (!params.isEmpty() && statements.size() > 1)
@@ -260,6 +262,7 @@ public:
         tables_.clear();
         missingTables_.clear();
         origins_.clear();
+        streamShapes_.clear();
     }
 
     ColumnInfo column(const QString& table, const QString& column) override {
@@ -372,7 +375,7 @@ public:
 
     // One COPY for all the rows; inside a transaction under a savepoint, as
     // any statement, so that its failure leaves the transaction going.
-    std::unique_ptr<RowStream> streamInto(const QString& table, const QStringList& columns) override {
+    std::unique_ptr<RowSink> streamInto(const QString& table, const QStringList& columns) override {
         QStringList names;
         for (const QString& c : columns) names << engineQuoted(c.toLower());
         const QByteArray sql = QStringLiteral("COPY %1 (%2) FROM STDIN")
@@ -563,7 +566,7 @@ private:
     // the statement's preparation, the statement and the release.
     StatementTrip statementTrip(const QByteArray& text, const Parameters& p, const server::PreparedStatements::Use& use,
                                 bool step, bool retry) {
-        enum Part { kReleaseName, kSavepoint, kPrepare, kStatement, kReleaseSavepoint, kSync };
+        enum Part { kRowByRowOff, kReleaseName, kSavepoint, kPrepare, kStatement, kReleaseSavepoint, kSync };
         StatementTrip out;
         std::vector<Part> parts;
         ++serverTrips;
@@ -582,6 +585,11 @@ private:
         };
         const auto sync = [&] { sendPart(kSync, [&] { return PQpipelineSync(conn_); }); };
         const int count = int(p.values.size());
+        // An empty statement takes the single-row mode a stream left behind.
+        if (rowByRowLeft_) {
+            sendPlain(kRowByRowOff, QByteArray(""));
+            rowByRowLeft_ = false;
+        }
         if (!step) {
             for (const QByteArray& name : statements_.takeReleases()) {
                 sendPlain(kReleaseName, "DEALLOCATE " + name);
@@ -617,7 +625,7 @@ private:
             if (part == kSavepoint) out.savepointHeld = good;
             if (part == kPrepare && good) statements_.prepared(text, use.name);
             if (part == kReleaseSavepoint && good) out.savepointHeld = false;
-            if (part == kReleaseName || part == kSync) continue;
+            if (part == kRowByRowOff || part == kReleaseName || part == kSync) continue;
             if (PQresultStatus(r.get()) == PGRES_FATAL_ERROR && !out.failure) {
                 const char* state = PQresultErrorField(r.get(), PG_DIAG_SQLSTATE);
                 out.failedState = state ? state : "";
@@ -729,6 +737,24 @@ private:
     Rows rowsOf(const PGresult* r, const QHash<QString, QString>& spellings) {
         Rows rows;
         std::vector<int> shown;
+        rows.columns = columnsOf(r, spellings, shown);
+        const int n = PQntuples(r);
+        rows.values.reserve(size_t(n));
+        for (int row = 0; row < n; ++row) {
+            std::vector<QVariant> values;
+            values.reserve(shown.size());
+            for (int col : shown) values.push_back(valueOf(r, row, col));
+            rows.values.push_back(std::move(values));
+        }
+        return rows;
+    }
+
+    // The columns the program sees of a result, and the result's column
+    // number of each (`shown`).
+    std::vector<ResultColumn> columnsOf(const PGresult* r, const QHash<QString, QString>& spellings,
+                                        std::vector<int>& shown) {
+        std::vector<ResultColumn> columns;
+        shown.clear();
         for (int i = 0; i < PQnfields(r); ++i) {
             const Origin o = originOf(PQftable(r, i), PQftablecol(r, i));
             const QString name = QString::fromUtf8(PQfname(r, i));
@@ -740,19 +766,23 @@ private:
             c.declType = o.declType;
             c.table = o.table;
             c.origin = o.column;
-            rows.columns.push_back(c);
+            columns.push_back(c);
             shown.push_back(i);
         }
-        const int n = PQntuples(r);
-        rows.values.reserve(size_t(n));
-        for (int row = 0; row < n; ++row) {
-            std::vector<QVariant> values;
-            values.reserve(shown.size());
-            for (int col : shown) values.push_back(valueOf(r, row, col));
-            rows.values.push_back(std::move(values));
-        }
-        return rows;
+        return columns;
     }
+
+    // ---- rows read one at a time (ServerRowStream below)
+    friend class ServerRowStream;
+    struct StreamShape {
+        std::vector<ResultColumn> columns;
+        std::vector<int> shown;
+    };
+    const StreamShape& streamShape(const server::Translated& t, const QByteArray& text);
+    QHash<QString, StreamShape> streamShapes_;  // by statement text, until the schema changes
+    // libpq keeps single-row mode on after a stream until a statement is sent
+    // outside a pipeline; the first statement of a pipeline would inherit it.
+    bool rowByRowLeft_ = false;
 
     PGconn* conn_ = nullptr;
     QString name_;
@@ -766,6 +796,105 @@ private:
     QHash<Oid, QHash<int, Origin>> origins_;
     server::PreparedStatements statements_;
 };
+
+// ---------------------------------------------------------------- streams
+
+// A statement's rows taken from the connection one at a time (libpq's
+// single-row mode), each converted as it comes. The connection serves
+// nothing else until the last row or the error has been read; ended early,
+// the statement is cancelled and what it still sends is passed over.
+class ServerRowStream final : public RowStream {
+public:
+    ServerRowStream(ServerEngine& e, std::vector<ResultColumn> columns, std::vector<int> shown)
+        : e_(e), shown_(std::move(shown)) {
+        columns_ = std::move(columns);
+    }
+    ~ServerRowStream() override {
+        if (done_ || !e_.conn_) return;
+        if (PGcancel* cancel = PQgetCancel(e_.conn_)) {
+            char message[256];
+            PQcancel(cancel, message, int(sizeof message));
+            PQfreeCancel(cancel);
+        }
+        passOverTheRest();
+    }
+    ServerRowStream(const ServerRowStream&) = delete;
+    ServerRowStream& operator=(const ServerRowStream&) = delete;
+
+    bool next(std::vector<QVariant>& row) override {
+        if (done_) return false;
+        Result r(PQgetResult(e_.conn_));
+        const auto status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
+        if (status == PGRES_SINGLE_TUPLE) {
+            row.clear();
+            row.reserve(shown_.size());
+            for (int col : shown_) row.push_back(valueOf(r.get(), 0, col));
+            return true;
+        }
+        passOverTheRest();
+        if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK) return false;
+        e_.fail(r.get(), false, false);
+    }
+
+private:
+    void passOverTheRest() {
+        done_ = true;
+        while (PGresult* rest = PQgetResult(e_.conn_)) PQclear(rest);
+    }
+
+    ServerEngine& e_;
+    std::vector<int> shown_;
+    bool done_ = false;
+};
+
+// The result's columns, from the statement described once (an unnamed
+// statement prepared and described): the rows that follow come without the
+// connection being free to ask the catalog.
+const ServerEngine::StreamShape& ServerEngine::streamShape(const server::Translated& t, const QByteArray& text) {
+    if (auto it = streamShapes_.find(t.text); it != streamShapes_.end()) return *it;
+    auto prepare = [&] {
+        ++serverTrips;
+        return Result(PQprepare(conn_, "", text.constData(), t.parameters, nullptr));
+    };
+    Result prepared = prepare();
+    // A session the server ended while idle is opened again: nothing ran.
+    if ((!prepared || !succeeded(prepared.get())) && PQstatus(conn_) == CONNECTION_BAD && reconnect())
+        prepared = prepare();
+    if (!prepared || !succeeded(prepared.get())) fail(prepared.get(), false, false);
+    ++serverTrips;
+    const Result described(PQdescribePrepared(conn_, ""));
+    if (!described || !succeeded(described.get())) fail(described.get(), false, false);
+    StreamShape shape;
+    shape.columns = columnsOf(described.get(), t.spellings, shape.shown);
+    return *streamShapes_.insert(t.text, shape);
+}
+
+std::unique_ptr<RowStream> ServerEngine::stream(const QString& sql, const QVariantList& params) {
+    const server::Translated t = server::translate(sql);
+    // Inside a transaction a statement runs under its savepoint, which a
+    // read left open across other statements would not keep: read whole.
+    if (inTransaction()) {
+        const Result r = run(t, params);
+        return std::make_unique<BufferedRowStream>(rowsOf(r.get(), t.spellings));
+    }
+    check();
+    if (t.parameters != params.size())
+        raise(errTooFewParameters,
+              QStringLiteral("(%1 parameters expected, %2 given)").arg(t.parameters).arg(params.size()));
+    applyTimeout();
+    const QByteArray text = t.text.toUtf8();
+    const StreamShape& shape = streamShape(t, text);
+    const Parameters p(params);
+    ++serverTrips;
+    if (!PQsendQueryParams(conn_, text.constData(), int(p.values.size()), nullptr, p.values.data(), p.lengths.data(),
+                           p.formats.data(), 0) ||
+        !PQsetSingleRowMode(conn_)) {
+        while (PGresult* rest = PQgetResult(conn_)) PQclear(rest);
+        fail(nullptr, false, false);
+    }
+    rowByRowLeft_ = true;
+    return std::make_unique<ServerRowStream>(*this, shape.columns, shape.shown);
+}
 
 } // namespace
 

@@ -208,23 +208,7 @@ public:
         return rows;
     }
 
-    // Row by row from the statement itself: one row held at a time.
-    void readForward(const QString& sql, const QVariantList& params,
-                     const std::function<void(const std::vector<ResultColumn>&)>& columns,
-                     const std::function<bool(std::vector<QVariant>&)>& row) override {
-        Statement st(*this, db_, sql.toUtf8(), params);
-        if (st.empty()) {
-            columns({});
-            return;
-        }
-        columns(sqliteResultColumns(st.get()));
-        const int n = sqlite3_column_count(st.get());
-        std::vector<QVariant> values(static_cast<size_t>(n));
-        while (st.step()) {
-            for (int i = 0; i < n; ++i) values[size_t(i)] = rawValue(st.get(), i);
-            if (!row(values)) break;
-        }
-    }
+    std::unique_ptr<RowStream> stream(const QString& sql, const QVariantList& params) override;
 
     int execute(const QString& sql, const QVariantList& params) override {
         const QByteArray text = sql.toUtf8();
@@ -428,6 +412,44 @@ void Statement::bind(const QVariantList& params) {
         }
         if (rc != SQLITE_OK) e_.fail(rc);
     }
+}
+
+// A statement stepped as its rows are read. It is finalized at its last
+// row or its error, so that the file's read lock goes at once.
+class SqliteRowStream final : public RowStream {
+public:
+    SqliteRowStream(const SqliteEngine& e, sqlite3* db, const QString& sql, const QVariantList& params)
+        : st_(std::make_unique<Statement>(e, db, sql.toUtf8(), params)) {
+        if (st_->empty()) st_.reset();
+        else columns_ = sqliteResultColumns(st_->get());
+    }
+
+    bool next(std::vector<QVariant>& row) override {
+        if (!st_) return false;
+        bool more = false;
+        try {
+            more = st_->step();
+        } catch (const DaoError&) {
+            st_.reset();
+            throw;
+        }
+        if (!more) {
+            st_.reset();
+            return false;
+        }
+        const int n = int(columns_.size());
+        row.clear();
+        row.reserve(size_t(n));
+        for (int i = 0; i < n; ++i) row.push_back(rawValue(st_->get(), i));
+        return true;
+    }
+
+private:
+    std::unique_ptr<Statement> st_;
+};
+
+std::unique_ptr<RowStream> SqliteEngine::stream(const QString& sql, const QVariantList& params) {
+    return std::make_unique<SqliteRowStream>(*this, db_, sql, params);
 }
 
 } // namespace

@@ -225,7 +225,7 @@ private:
             showDay(day);
             params[0] = day;
             ResumeNext err;
-            OpenQueryWithRetry(host_.Data(), err, sql, params);
+            OpenQueryWithRetry(host_.Data(), err, sql, params, dao::dbOpenForwardOnly);
             if (err.Number() == dao::errNoCurrentRecord) continue;
             if (err.Number() != 0 || !addRows(err, nullptr)) {
                 fail(err);
@@ -245,7 +245,7 @@ private:
             params[1] = std::min(members_.mlEndDate, first + kDaysPerStatement - 1);
             showDay(first);
             ResumeNext err;
-            OpenQueryWithRetry(host_.Data(), err, sql, params);
+            OpenQueryWithRetry(host_.Data(), err, sql, params, dao::dbOpenForwardOnly);
             if (err.Number() == dao::errNoCurrentRecord) continue;
             qint32 shown = first;
             if (err.Number() != 0 || !addRows(err, &shown)) {

@@ -65,9 +65,12 @@ QString employeeListSql(const EmployeeFilter& f, bool english) {
 }
 
 // A statement run through the window's data control with its one reconnect;
-// an empty result is no error.
-void openRows(DataWindow& data, ResumeNext& err, const QString& sql, const QVariantList& params) {
-    OpenQueryWithRetry(data, err, sql, params);
+// an empty result is no error. The records (a year of them in a global
+// report) are read once, forward, holding only the current one; the employee
+// list is read whole, so that the file is free while the slots are built.
+void openRows(DataWindow& data, ResumeNext& err, const QString& sql, const QVariantList& params,
+              dao::RecordsetType type = dao::dbOpenDynaset) {
+    OpenQueryWithRetry(data, err, sql, params, type);
     if (err.Number() == dao::errNoCurrentRecord) err.Clear();
 }
 
@@ -315,7 +318,7 @@ private:
         QString sql;
         if (wholeScope && !slots_.empty()) {
             sql = recordSql(params, true);
-            openRows(host_.Data(), err, sql, params);
+            openRows(host_.Data(), err, sql, params, dao::dbOpenForwardOnly);
             if (err.Number() != 0) {
                 fail(err);
                 return false;
@@ -334,7 +337,7 @@ private:
             SectionContext section{slot, run_, members_, english_};
             if (!wholeScope) {
                 params[0] = slot.employeeId;
-                openRows(host_.Data(), err, sql, params);
+                openRows(host_.Data(), err, sql, params, dao::dbOpenForwardOnly);
                 if (err.Number() != 0) {
                     fail(err);
                     return false;

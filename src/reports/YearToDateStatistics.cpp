@@ -56,7 +56,7 @@ QString YtdEmployees::condition(const QString& column, QVariantList& params) con
 
 bool YtdEachRow(DataWindow& data, ResumeNext& err, const QString& sql, const QVariantList& params,
                 const std::function<void(const dao::Recordset&)>& eachRow) {
-    OpenQueryWithRetry(data, err, sql, params);
+    OpenQueryWithRetry(data, err, sql, params, dao::dbOpenForwardOnly);
     if (err.Number() == dao::errNoCurrentRecord) err.Clear();
     if (err.Number() != 0) return false;
     dao::Recordset& rs = data.datAbsence.recordset();

@@ -146,8 +146,9 @@ void DataWindow::ConnectionFailed(const dao::DaoError& failure) {
 bool IsReconnectError(long number) { return number == dao::errObjectInvalid || number == dao::errObjectNotSet; }
 
 namespace {
-void runQuerySteps(DataWindow& window, ResumeNext& err, const QString& sql, const QVariantList& params) {
-    window.datAbsence.setRecordSource(sql, params);
+void runQuerySteps(DataWindow& window, ResumeNext& err, const QString& sql, const QVariantList& params,
+                   dao::RecordsetType type) {
+    window.datAbsence.setRecordSource(sql, params, type);
     // A failed refresh leaves the earlier result behind: moving in it would
     // hide the refresh's own error.
     if (err.Step([&] { window.datAbsence.Refresh(); }))
@@ -155,13 +156,14 @@ void runQuerySteps(DataWindow& window, ResumeNext& err, const QString& sql, cons
 }
 } // namespace
 
-void OpenQueryWithRetry(DataWindow& window, ResumeNext& err, const QString& sql, const QVariantList& params) {
+void OpenQueryWithRetry(DataWindow& window, ResumeNext& err, const QString& sql, const QVariantList& params,
+                        dao::RecordsetType type) {
     err.Clear();
-    runQuerySteps(window, err, sql, params);
+    runQuerySteps(window, err, sql, params, type);
     if (!IsReconnectError(err.Number())) return;
     err.Clear();
     window.ConnectToDatabase();
-    runQuerySteps(window, err, sql, params);
+    runQuerySteps(window, err, sql, params, type);
 }
 
 void ForEachRowWithRetry(DataWindow& window, ResumeNext& err, const std::function<void(dao::Recordset&)>& eachRow) {

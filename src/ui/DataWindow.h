@@ -82,8 +82,10 @@ bool IsReconnectError(long number);
 
 // Query form: sets the record source, refreshes the control and moves to its
 // first row, errors passed over into `err`; after 3420 or 91 the window
-// connects again and the three steps run once more.
-void OpenQueryWithRetry(DataWindow& window, ResumeNext& err, const QString& sql, const QVariantList& params = {});
+// connects again and the three steps run once more. A reader that goes
+// through the rows once, forward, asks for dao::dbOpenForwardOnly.
+void OpenQueryWithRetry(DataWindow& window, ResumeNext& err, const QString& sql, const QVariantList& params = {},
+                        dao::RecordsetType type = dao::dbOpenDynaset);
 
 // Row form: runs `eachRow` for every row from the current one on. When
 // moving to the next row fails with 3420 or 91, the window connects again
