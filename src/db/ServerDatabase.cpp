@@ -3,6 +3,7 @@
 #include "db/ServerEngine.h"
 
 #include <QRegularExpression>
+#include <QThread>
 #include <cmath>
 #include <exception>
 #include <optional>
@@ -92,7 +93,19 @@ void grantApplicationRole(dao::Database owner, const QString& database, const QS
     // is what the server stores, never the password itself.
     const QString literal = QLatin1Char('\'') + QString(verifier).replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
     const bool exists = owner.Scalar(QStringLiteral("SELECT count(*) FROM pg_roles WHERE rolname = ?"), {role.toLower()}).toInt() > 0;
-    owner.Execute(QStringLiteral("%1 ROLE %2 LOGIN PASSWORD %3").arg(exists ? QStringLiteral("ALTER") : QStringLiteral("CREATE"), r, literal));
+    // The role is the server's, shared by its databases: the tool of another
+    // database may change it at the same moment, and the server then refuses
+    // the second change instead of waiting. A refusal that stays is raised.
+    const QString setRole = QStringLiteral("%1 ROLE %2 LOGIN PASSWORD %3").arg(exists ? QStringLiteral("ALTER") : QStringLiteral("CREATE"), r, literal);
+    for (int attempt = 1;; ++attempt) {
+        try {
+            owner.Execute(setRole);
+            break;
+        } catch (const dao::DaoError&) {
+            if (!exists || attempt == 5) throw;
+            QThread::msleep(50 * attempt);
+        }
+    }
     const QString db = checkedName(database);
     owner.Execute(QStringLiteral("REVOKE ALL ON DATABASE %1 FROM PUBLIC").arg(db));
     owner.Execute(QStringLiteral("GRANT CONNECT ON DATABASE %1 TO %2").arg(db, r));
