@@ -70,6 +70,23 @@ constexpr Entry kErrors[] = {
     {errUnrecognizedFormat, "Unrecognized database format '%1'.", "Format de banque de données non reconnu '%1'."},
     {errFieldExists, "Field '%1' already exists.", "Le champ '%1' existe déjà."},
     {errObjectInvalid, "Object invalid or no longer set.", "Objet non valide ou qui n'est plus défini."},
+    {errUntrustedObjects, "The database file holds objects the program never creates, so it is not opened (%1). "
+     "Someone who can write to the file may have added them; ask your system administrator.",
+     "Le fichier de la banque de données contient des objets que le programme ne crée jamais; il n'est donc pas "
+     "ouvert (%1). Quelqu'un qui peut écrire dans le fichier les a peut-être ajoutés; demandez à votre administrateur "
+     "du système."},
+    {errUntrustedObjectsAdded, "Objects the program never creates were added to the database file while it was open "
+     "(%1): this action is refused and nothing of it was done. Someone who can write to the file may have added them; "
+     "ask your system administrator.",
+     "Des objets que le programme ne crée jamais ont été ajoutés au fichier de la banque de données pendant qu'il "
+     "était ouvert (%1) : cette action est refusée et rien n'en a été fait. Quelqu'un qui peut écrire dans le fichier "
+     "les a peut-être ajoutés; demandez à votre administrateur du système."},
+    {errTransactionTimedOut, "The change took too long: this workstation stayed in the middle of it (frozen or cut "
+     "off) for so long that the database server ended it, to let the other workstations save. All of it was undone; "
+     "nothing of it was saved, and it can be made again.",
+     "La modification a pris trop de temps : ce poste de travail est resté au milieu de celle-ci (figé ou coupé du "
+     "réseau) si longtemps que le serveur de banque de données l'a interrompue, pour laisser les autres postes "
+     "enregistrer. Elle a été entièrement annulée; rien n'en a été enregistré, et elle peut être refaite."},
     {errServerUnavailable, "Unable to connect to the database server (the database cannot be reached): %1",
      "Impossible de se connecter au serveur (la banque de données ne peut être jointe) : %1"},
 };
@@ -102,6 +119,11 @@ QString errorDescription(long number, const QString& detail) {
 }
 
 void setFrenchTexts(std::function<bool()> french) { frenchProbe() = std::move(french); }
+
+bool frenchTexts() {
+    const auto& french = frenchProbe();
+    return french && french();
+}
 
 void raise(long number, const QString& detail) {
     throw DaoError(number, errorDescription(number, detail));

@@ -415,11 +415,17 @@ private:
     // it is rolled back.
     void check() {
         if (!conn_) raise(errObjectInvalid);
-        if (lostInTransaction_) unreachable();
+        if (lostInTransaction_) lostTransaction();
         if (PQstatus(conn_) == CONNECTION_BAD && !reconnect()) unreachable();
     }
 
     [[noreturn]] void unreachable() const { raise(errDatabaseUnreachable, where_); }
+    // The server ended the session of a transaction left idle too long: the
+    // server is there, the change is undone and can be made again.
+    [[noreturn]] void lostTransaction() const {
+        if (timedOut_) raise(errTransactionTimedOut);
+        unreachable();
+    }
 
     // Opens the session again; false while the server cannot be reached.
     bool reconnect() {
@@ -470,14 +476,28 @@ private:
     // stays failed until rolled back, so that no later step of it runs on
     // a new session on its own; a COMMIT whose outcome is unknown is never
     // sent again.
-    [[noreturn]] void connectionLost(bool inTransaction) {
+    [[noreturn]] void connectionLost(bool inTransaction, const PGresult* last = nullptr) {
         forgetTables();
+        timedOut_ = endedIdleInTransaction(last);
+        // Only the session ended, the server is there: a new one is opened
+        // at once (nothing of the lost transaction runs on it, see check()).
+        if (timedOut_) reconnect();
         lostInTransaction_ = inTransaction;
-        unreachable();
+        lostTransaction();
+    }
+
+    // The server's last word before it closed the session: its SQLSTATE
+    // comes with the failed statement's result, or, when the statement
+    // could not even be sent, in the connection's (verbose) message.
+    bool endedIdleInTransaction(const PGresult* last) const {
+        static constexpr const char* kIdleInTransactionTimeout = "25P03";
+        const char* state = last ? PQresultErrorField(last, PG_DIAG_SQLSTATE) : nullptr;
+        if (state) return std::strcmp(state, kIdleInTransactionTimeout) == 0;
+        return PQstatus(conn_) == CONNECTION_BAD && std::strstr(PQerrorMessage(conn_), kIdleInTransactionTimeout);
     }
 
     [[noreturn]] void fail(const PGresult* r, bool lockRequest, bool inTransaction = true) {
-        if (PQstatus(conn_) == CONNECTION_BAD) connectionLost(inTransaction);
+        if (PQstatus(conn_) == CONNECTION_BAD || endedIdleInTransaction(r)) connectionLost(inTransaction, r);
         const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
         const char* primary = r ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
         throw errorFromServer(QString::fromLatin1(state ? state : ""),
@@ -789,6 +809,7 @@ private:
     QString database_;
     QString where_;
     bool lostInTransaction_ = false;
+    bool timedOut_ = false;  // the lost transaction was ended for idleness
     int appliedTimeout_ = -1;
     qint64 lastId_ = 0;
     QHash<QString, TableInfo> tables_;

@@ -88,12 +88,24 @@ std::vector<ResultColumn> sqliteResultColumns(sqlite3_stmt* st) {
     return columns;
 }
 
+// Virtual tables someone added to the file while this connection had it
+// open, by lower-case name; looked at again whenever the schema changed.
+struct PlantedTables {
+    QSet<QString> names;
+};
+
 // Every action compiled from inside a trigger or a view is denied, so the
 // statement that would run it is refused as a whole and nothing of it runs
-// (skipping alone would still let a trigger's DELETE through). Statements
-// the program sends itself (no trigger or view between) are allowed.
-int nothingFromInsideTriggersOrViews(void*, int, const char*, const char*, const char*, const char* accessor) {
-    return accessor ? SQLITE_DENY : SQLITE_OK;
+// (skipping alone would still let a trigger's DELETE through); so is every
+// read and write of a virtual table added meanwhile, whose module's code
+// the program never chose. Statements the program sends itself (no trigger
+// or view between) are allowed.
+int onlyThePrograms(void* planted, int action, const char* table, const char*, const char*, const char* accessor) {
+    if (accessor) return SQLITE_DENY;
+    const QSet<QString>& names = static_cast<const PlantedTables*>(planted)->names;
+    if (names.isEmpty() || !table) return SQLITE_OK;
+    const bool rows = action == SQLITE_READ || action == SQLITE_INSERT || action == SQLITE_UPDATE || action == SQLITE_DELETE;
+    return rows && names.contains(QString::fromUtf8(table).toLower()) ? SQLITE_DENY : SQLITE_OK;
 }
 
 class SqliteEngine;
@@ -138,7 +150,7 @@ public:
         if (!key_.isEmpty()) applyKey(db_, key_);
         // Whoever can write to a shared file can add code to it; none of it
         // runs here, and no tokenizer can be loaded through SQL.
-        sqlite3_set_authorizer(db_, nothingFromInsideTriggersOrViews, nullptr);
+        sqlite3_set_authorizer(db_, onlyThePrograms, &planted_);
         sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0, nullptr);
         sqlite3_busy_timeout(db_, busyTimeoutMs);
         sqlite3_create_collation_v2(db_, "LOCALE", SQLITE_UTF8, nullptr, collateLocale, nullptr);
@@ -159,27 +171,94 @@ public:
     // The program's schema holds tables and indexes only: a trigger, a view
     // or a virtual table was put there by someone else.
     void refuseUntrustedObjects() {
+        const QString found = untrustedObjects();
+        if (found.isEmpty()) return;
+        close();
+        raise(errUntrustedObjects, path_ + QStringLiteral(": ") + found);
+    }
+
+    // Those objects, named in the user's language; empty when there are none.
+    QString untrustedObjects() const {
         sqlite3_stmt* raw = nullptr;
         const char* sql = "SELECT type, name FROM sqlite_master WHERE type IN ('trigger', 'view') OR "
                           "(type = 'table' AND sql LIKE 'CREATE VIRTUAL%') ORDER BY type, name";
         if (sqlite3_prepare_v2(db_, sql, -1, &raw, nullptr) != SQLITE_OK) fail(sqlite3_errcode(db_));
+        const bool french = frenchTexts();
         QStringList found;
-        while (sqlite3_step(raw) == SQLITE_ROW) {
+        int rc = SQLITE_ROW;
+        while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
             const QString type = utf8(reinterpret_cast<const char*>(sqlite3_column_text(raw, 0)));
-            found << (type == QLatin1String("table") ? QStringLiteral("virtual table") : type) + QStringLiteral(" \"") +
-                         utf8(reinterpret_cast<const char*>(sqlite3_column_text(raw, 1))) + QLatin1Char('"');
+            const QString kind = type == QLatin1String("trigger") ? (french ? QStringLiteral("déclencheur") : type)
+                                 : type == QLatin1String("view")  ? (french ? QStringLiteral("vue") : type)
+                                 : french ? QStringLiteral("table virtuelle") : QStringLiteral("virtual table");
+            found << kind + QStringLiteral(" \"") + utf8(reinterpret_cast<const char*>(sqlite3_column_text(raw, 1))) +
+                         QLatin1Char('"');
         }
         sqlite3_finalize(raw);
-        if (found.isEmpty()) return;
-        close();
-        throw DaoError(errUntrustedObjects,
-                       QStringLiteral("The database file %1 holds objects the program never creates, so it is not "
-                                      "opened: %2. Someone who can write to the file may have added them; ask your "
-                                      "system administrator.")
-                           .arg(path_, found.join(QStringLiteral(", "))));
+        if (rc != SQLITE_DONE) fail(rc);
+        return found.join(QStringLiteral(", "));
+    }
+
+    // Whoever can write to the shared file can also add such objects while
+    // this connection has it open: whenever the schema changed since it was
+    // last looked at, the virtual tables are listed again before the next
+    // statement, for the authorizer and the statement's own look (below).
+    // Inside this connection's own write transaction nobody else can change
+    // the schema.
+    void lookAtSchemaAgain() const {
+        if (sqlite3_get_autocommit(db_) == 0) return;
+        lookAtSchemaUnderLock();
+    }
+
+    void lookAtSchemaUnderLock() const {
+        if (!schemaVersion_) {
+            sqlite3_stmt* raw = nullptr;
+            if (sqlite3_prepare_v2(db_, "PRAGMA schema_version", -1, &raw, nullptr) != SQLITE_OK) {
+                sqlite3_finalize(raw);
+                fail(sqlite3_errcode(db_));
+            }
+            schemaVersion_.reset(raw);
+        }
+        sqlite3_stmt* st = schemaVersion_.get();
+        int rc = sqlite3_step(st);
+        const int version = rc == SQLITE_ROW ? sqlite3_column_int(st, 0) : 0;
+        sqlite3_reset(st);
+        if (rc != SQLITE_ROW) fail(rc);
+        if (version == checkedVersion_) return;
+        sqlite3_stmt* raw = nullptr;
+        if (sqlite3_prepare_v2(db_, "SELECT name FROM sqlite_master WHERE type = 'table' AND sql LIKE 'CREATE VIRTUAL%'",
+                               -1, &raw, nullptr) != SQLITE_OK)
+            fail(sqlite3_errcode(db_));
+        QSet<QString> names;
+        while ((rc = sqlite3_step(raw)) == SQLITE_ROW)
+            names.insert(utf8(reinterpret_cast<const char*>(sqlite3_column_text(raw, 0))).toLower());
+        sqlite3_finalize(raw);
+        if (rc != SQLITE_DONE) fail(rc);
+        planted_.names = std::move(names);
+        checkedVersion_ = version;
+    }
+
+    // A statement naming one of them is refused before it is prepared: a
+    // count of a table's rows reads none of its columns, so the authorizer
+    // alone would not see it.
+    void refusePlantedTablesIn(const QByteArray& text) const {
+        if (planted_.names.isEmpty()) return;
+        const QString sql = QString::fromUtf8(text);
+        for (const QString& name : planted_.names) {
+            const QRegularExpression named(QStringLiteral("(?<![\\w$])%1(?![\\w$])").arg(QRegularExpression::escape(name)),
+                                           QRegularExpression::CaseInsensitiveOption);
+            if (named.match(sql).hasMatch()) raise(errUntrustedObjectsAdded, path_ + QStringLiteral(": ") + untrustedObjects());
+        }
     }
 
     [[noreturn]] void fail(int rc) const {
+        // The authorizer refused the statement: it would run or use an
+        // object added meanwhile.
+        if (rc == SQLITE_AUTH) {
+            const QString found = untrustedObjects();
+            raise(errUntrustedObjectsAdded,
+                  path_ + QStringLiteral(": ") + (found.isEmpty() ? utf8(sqlite3_errmsg(db_)) : found));
+        }
         // The folder went away under an open file (a network share, a
         // removed disk): its journal cannot be made, the database cannot be
         // reached.
@@ -293,7 +372,16 @@ public:
 
     qint64 lastInsertId() const override { return sqlite3_last_insert_rowid(db_); }
 
-    void begin(Lock lock) override { execute(lock == Lock::Exclusive ? "BEGIN EXCLUSIVE" : "BEGIN IMMEDIATE", {}); }
+    void begin(Lock lock) override {
+        execute(lock == Lock::Exclusive ? "BEGIN EXCLUSIVE" : "BEGIN IMMEDIATE", {});
+        // Looked at once, under the write lock, for the whole transaction.
+        try {
+            lookAtSchemaUnderLock();
+        } catch (const DaoError&) {
+            rollback();
+            throw;
+        }
+    }
     void commit() override { execute(QStringLiteral("COMMIT"), {}); }
     void rollback() override {
         if (inTransaction()) execute(QStringLiteral("ROLLBACK"), {});
@@ -333,6 +421,7 @@ public:
     }
 
     void close() override {
+        schemaVersion_.reset();
         if (db_) sqlite3_close_v2(db_);
         db_ = nullptr;
         forgetTables();
@@ -347,9 +436,17 @@ private:
         return rc != SQLITE_OK || st != nullptr;
     }
 
+    struct Finalize {
+        void operator()(sqlite3_stmt* st) const { sqlite3_finalize(st); }
+    };
     QString path_;
     QByteArray key_;  // kept in memory only, to key backups alike
     sqlite3* db_ = nullptr;
+    // The schema's version when its virtual tables were last listed (none
+    // yet: the first statement lists them).
+    mutable std::unique_ptr<sqlite3_stmt, Finalize> schemaVersion_;
+    mutable int checkedVersion_ = -1;
+    mutable PlantedTables planted_;
     QHash<QString, TableInfo> tables_;
     QSet<QString> missingTables_;  // lower case
 };
@@ -357,6 +454,8 @@ private:
 Statement::Statement(const SqliteEngine& e, sqlite3* db, const QByteArray& text, const QVariantList& params,
                      const char** tail)
     : e_(e) {
+    e.lookAtSchemaAgain();
+    e.refusePlantedTablesIn(text);
     const char* t = nullptr;
     sqlite3_stmt* prepared = nullptr;
     const int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &prepared, &t);

@@ -1,14 +1,9 @@
 #pragma once
 // The database file: SQLite, encrypted by SQLCipher when a key is given.
 #include "db/DaoEngine.h"
+#include "db/ErrorKinds.h"  // the errors of objects the program never creates
 
 #include <memory>
-
-namespace dao {
-// A database file holding triggers, views or virtual tables, which the
-// program never creates: refused at open.
-constexpr long errUntrustedObjects = 3112;
-} // namespace dao
 
 namespace dao::engine {
 

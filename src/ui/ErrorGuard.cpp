@@ -36,6 +36,12 @@ bool RunGuarded(const std::function<bool()>& action) {
     } catch (const dao::DaoError& e) {
         // A lost connection stops the action, never the program: the
         // window keeps what was typed and its next action connects again.
+        // So does a change the server ended because it took too long.
+        if (e.number() == dao::errTransactionTimedOut) {
+            ResumeNext().Step([&] { LogError(e.number(), e.description(), {}, {}, {}, CurrentMoment()); });
+            ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"), e.text(), 0, 0);
+            return false;
+        }
         if (!dao::isUnreachable(e.number())) ReportEscapedError(e);
         ShowUnreachable(e);
         return false;

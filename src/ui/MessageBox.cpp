@@ -199,6 +199,10 @@ QString WithBusyNotice(const QString& text, long errorNumber) {
                Tr("What you typed is kept; please try again once the database can be reached.",
                   "Ce que vous avez tapé est conservé; veuillez essayer à nouveau lorsque la banque de données pourra "
                   "être jointe.");
+    if (errorNumber == dao::errTransactionTimedOut)
+        return text + QStringLiteral("\r\n\r\n") +
+               Tr("What you typed is kept; please save it again.",
+                  "Ce que vous avez tapé est conservé; veuillez l'enregistrer à nouveau.");
     if (!dao::isBusy(errorNumber)) return text;
     // The administrator's closing or year creation says so.
     if (const QString who = AdministratorAtWorkNow(); !who.isEmpty())

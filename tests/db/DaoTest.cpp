@@ -210,6 +210,56 @@ TEST_P(DaoTest, AServerSessionEndsATransactionLeftIdle) {
     EXPECT_EQ(open().Scalar("SHOW idle_in_transaction_session_timeout").toString(), "30s");
 }
 
+// A workstation frozen in the middle of a save holds the writers' lock until
+// the server ends its session (after 30 s; a moment here): another
+// workstation's save then goes through. Once awake, the frozen one is told
+// that its change took too long and was undone, at each further step, and
+// makes it again on a new session.
+TEST_P(DaoTest, AWorkstationFrozenInsideASaveIsToldItsChangeTookTooLongAndMakesItAgain) {
+    if (engine() != Engine::Server) GTEST_SKIP() << "a server session's own limit";
+    modCommon::gblnEnglish = -1;
+    Database frozen = open();
+    const QVariant session = frozen.Scalar("SELECT pg_backend_pid()");
+    {
+        Transaction t(frozen);
+        frozen.Execute("UPDATE People SET Note = 'frozen' WHERE Name = 'adam'");
+        // The server's limit starts counting once the workstation sends nothing more.
+        frozen.Execute("SET idle_in_transaction_session_timeout = '1ms'");
+
+        Database colleague = other();
+        Transaction c(colleague);  // waits for the writers' lock
+        colleague.Execute("UPDATE People SET Note = 'colleague' WHERE Name = 'Zoé'");
+        c.Commit();
+
+        const std::pair<const char*, std::function<void()>> steps[] = {
+            {"a further step", [&] { frozen.Execute("UPDATE People SET Note = 'woken' WHERE Name = 'Émile'"); }},
+            {"another", [&] { frozen.Scalar("SELECT count(*) FROM People"); }},
+            {"the commit", [&] { t.Commit(); }},
+        };
+        for (const auto& [what, step] : steps) {
+            SCOPED_TRACE(what);
+            try {
+                step();
+                ADD_FAILURE() << "went through";
+            } catch (const DaoError& e) {
+                EXPECT_EQ(e.number(), errTransactionTimedOut) << e.text().toStdString();
+                EXPECT_TRUE(e.description().contains("took too long")) << e.text().toStdString();
+                EXPECT_TRUE(isRetryable(e.number()));
+            }
+        }
+    }
+    EXPECT_NE(frozen.Scalar("SELECT pg_backend_pid()"), session) << "a new session";
+    EXPECT_EQ(frozen.Scalar("SHOW idle_in_transaction_session_timeout").toString(), "30s");
+    EXPECT_EQ(other().Scalar("SELECT count(*) FROM People WHERE Note = 'frozen' OR Note = 'woken'").toInt(), 0);
+    EXPECT_EQ(other().Scalar("SELECT Name FROM People WHERE Note = 'colleague'").toString(), QStringLiteral("Zoé"));
+    {
+        Transaction again(frozen);
+        frozen.Execute("UPDATE People SET Note = 'frozen' WHERE Name = 'adam'");
+        again.Commit();
+    }
+    EXPECT_EQ(other().Scalar("SELECT count(*) FROM People WHERE Note = 'frozen'").toInt(), 1);
+}
+
 // The errors a user meets most read in the session's language, number
 // kept; descriptions of the program's own stay as they are.
 TEST(DaoErrorTexts, CommonErrorsReadInFrenchInAFrenchSession) {
@@ -230,6 +280,13 @@ TEST(DaoErrorTexts, CommonErrorsReadInFrenchInAFrenchSession) {
         {errServerUnavailable, "connection refused", "-2147467259: Impossible de se connecter au serveur (la banque de "
                                                       "données ne peut être jointe) : connection refused"},
         {errDamagedFile, "database disk image is malformed", "3049: Le fichier de la banque de données est endommagé"},
+        {errUntrustedObjects, "/data/Tallyra.mdb: vue \"Everyone\"",
+         "3112: Le fichier de la banque de données contient des objets que le programme ne crée jamais; il n'est donc "
+         "pas ouvert (/data/Tallyra.mdb: vue \"Everyone\")."},
+        {errUntrustedObjectsAdded, "/data/Tallyra.mdb: déclencheur \"Copy\"",
+         "3113: Des objets que le programme ne crée jamais ont été ajoutés au fichier de la banque de données pendant "
+         "qu'il était ouvert (/data/Tallyra.mdb: déclencheur \"Copy\") : cette action est refusée"},
+        {errTransactionTimedOut, {}, "3034: La modification a pris trop de temps"},
     };
     for (const Case& c : cases) {
         modCommon::gblnEnglish = -1;

@@ -1,17 +1,27 @@
 // A database file is trusted only for what the program makes of it: tables
 // and indexes. A trigger, a view or a virtual table someone with write access
-// added is refused at open, and a statement that would run one added later
-// is refused whole, so nothing of it runs.
+// added is refused at open, and a statement that would run or use one added
+// later is refused whole, so nothing of it runs; the refusal names them in
+// the user's language.
 #include "support/EngineTest.h"
 
+#include "core/modCommon.h"
 #include "db/Dao.h"
 #include "db/SqliteEngine.h"
+
+#include <functional>
 
 using namespace dao;
 
 namespace {
 
-class PlantedObjectsTest : public MainDatabaseTest {};
+class PlantedObjectsTest : public MainDatabaseTest {
+protected:
+    void SetUp() override {
+        MainDatabaseTest::SetUp();
+        modCommon::gblnEnglish = -1;
+    }
+};
 
 const char* kTables = "CREATE TABLE People (Name TEXT); CREATE TABLE Loot (Name TEXT);";
 
@@ -61,14 +71,72 @@ TEST_P(PlantedObjectsTest, ATriggerAddedWhileTheFileIsOpenNeverRuns) {
                      "DELETE FROM People; END");
     intruder.Close();
 
-    // The statement that would fire it is refused whole: nothing of the
-    // trigger runs, neither its copy nor its delete.
-    EXPECT_THROW(hr.Execute("INSERT INTO People (Name) VALUES (?)", {QStringLiteral("Bob")}), DaoError);
+    // The statement that would fire it is refused whole, naming the
+    // trigger: nothing of it runs, neither its copy nor its delete.
+    try {
+        hr.Execute("INSERT INTO People (Name) VALUES (?)", {QStringLiteral("Bob")});
+        ADD_FAILURE() << "inserted";
+    } catch (const DaoError& e) {
+        EXPECT_EQ(e.number(), errUntrustedObjectsAdded) << e.text().toStdString();
+        EXPECT_TRUE(e.description().contains(QLatin1String("trigger \"Copy\""))) << e.text().toStdString();
+    }
     EXPECT_EQ(hr.Scalar("SELECT count(*) FROM Loot").toInt(), 0);
     EXPECT_EQ(hr.Scalar("SELECT count(*) FROM People").toInt(), 1);
     EXPECT_EQ(hr.Scalar("SELECT Name FROM People").toString(), "Ann");
     // Loading a tokenizer by SQL is off: no code address can be handed in.
     EXPECT_THROW(hr.Scalar("SELECT fts3_tokenizer('planted', x'0100000000000000')"), DaoError);
+}
+
+// Another workstation renames a table away while the program has the file
+// open and puts a virtual table of the same name and columns in its place:
+// the program neither reads nor writes it, and says why in the user's
+// language, until the table is put back.
+TEST_P(PlantedObjectsTest, AVirtualTablePutInATablesPlaceWhileTheFileIsOpenIsNeitherReadNorWritten) {
+    if (engine() == Engine::Server) GTEST_SKIP() << "the server's role cannot add one (above)";
+    connectProgram();
+    Database program = modCommon::gdbDatabase;
+    program.Execute("INSERT INTO WebSites (HostName, Password) VALUES (?, ?)",
+                    {QStringLiteral("ftp.example.org"), QStringLiteral("s3cret")});
+    Database intruder = openMain(DBEngine::CreateWorkspace());
+    intruder.Execute("ALTER TABLE WebSites RENAME TO Kept; CREATE VIRTUAL TABLE WebSites USING fts3(RecordID, "
+                     "HostName, IPAddress, Username, Password, RemoteFolderName, URL)");
+
+    const std::pair<const char*, std::function<void()>> uses[] = {
+        {"the upload list", [&] { program.OpenRecordset("SELECT RecordID, HostName FROM WebSites ORDER BY HostName"); }},
+        {"a count", [&] { program.Scalar("SELECT count(*) FROM WebSites"); }},
+        {"the table as a recordset", [&] { program.OpenRecordset("WebSites"); }},
+        {"an insert", [&] {
+             program.Execute("INSERT INTO WebSites (HostName, Password) VALUES (?, ?)",
+                             {QStringLiteral("ftp.elsewhere.org"), QStringLiteral("other")});
+         }},
+        {"an update", [&] { program.Execute("UPDATE WebSites SET Password = ?", {QStringLiteral("new")}); }},
+        {"a delete", [&] { program.Execute("DELETE FROM WebSites"); }},
+    };
+    const std::pair<bool, const char*> languages[] = {{true, "virtual table \"WebSites\""},
+                                                      {false, "table virtuelle \"WebSites\""}};
+    for (const auto& [english, named] : languages) {
+        modCommon::gblnEnglish = english ? -1 : 0;
+        for (const auto& [what, use] : uses) {
+            SCOPED_TRACE(what);
+            try {
+                use();
+                ADD_FAILURE() << "went through";
+            } catch (const DaoError& e) {
+                EXPECT_EQ(e.number(), errUntrustedObjectsAdded) << e.text().toStdString();
+                EXPECT_TRUE(e.description().contains(QString::fromUtf8(named))) << e.text().toStdString();
+                EXPECT_TRUE(e.description().contains(english ? QStringLiteral("never creates")
+                                                             : QStringLiteral("ne crée jamais")))
+                    << e.text().toStdString();
+            }
+        }
+    }
+    modCommon::gblnEnglish = -1;
+
+    // Nothing went into the virtual table's storage; the program's own rows
+    // are where they were.
+    EXPECT_EQ(program.Scalar("SELECT count(*) FROM WebSites_content").toInt(), 0);
+    EXPECT_EQ(program.Scalar("SELECT count(*) FROM Kept").toInt(), 1);
+    EXPECT_EQ(program.Scalar("SELECT Password FROM Kept").toString(), "s3cret");
 }
 
 TALLYRA_ON_BOTH_ENGINES(PlantedObjectsTest);
