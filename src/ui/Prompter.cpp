@@ -105,7 +105,6 @@ ScriptedPrompter& ScriptedPrompter::answerModal(std::function<int(QDialog&)> dri
 }
 
 MessageBoxAnswer ScriptedPrompter::messageBox(const MessageBoxRequest& request) {
-    if (onMessage) onMessage(request);
     messages.push_back(request);
     if (boxAnswers_.empty()) return MessageBoxAnswer{1, {}, false};
     MessageBoxAnswer a = boxAnswers_.front();

@@ -72,9 +72,6 @@ public:
     std::vector<FileDialogRequest> fileDialogs;
     std::vector<QString> modalForms;  // objectName or class of each form shown
     int printDialogsShown = 0;
-    // Called as each message box is asked, before it is answered: a test's
-    // look at the state the program asks it in.
-    std::function<void(const MessageBoxRequest&)> onMessage;
 
     ScriptedPrompter& answerButton(int button, const QString& input = {}, bool stopAsking = false);
     ScriptedPrompter& answerClose();

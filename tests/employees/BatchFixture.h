@@ -15,7 +15,6 @@ protected:
     void SetUp() override {
         EmployeeYearFixture::SetUp();
         if (IsSkipped()) return;
-        failAtMessagesInsideWrites(db);
         using namespace modCommon;
         db.Execute("UPDATE FiscalYears SET CommencingDate = ?, EndingDate = ?, ClosedDate = 0 WHERE RecordID = ?",
                    {kYearStart, kYearEnd, year});

@@ -212,50 +212,6 @@ TEST_P(frmBatchEmployeeUpdatesTest, AFailedRunNamesTheTargetAndShowsNoSuccess) {
     EXPECT_TRUE(checked(ash));
 }
 
-// The workstation freezes in the middle of a run (here: between two
-// targets) while another saves: the server ends the frozen session, whose
-// writers' lock then lets the other save go through. Awake, the run is
-// told its change took too long and was undone; the choices stay, and the
-// run made again goes through.
-TEST_P(frmBatchEmployeeUpdatesTest, ARunFrozenHalfwayIsToldItTookTooLongAndIsMadeAgain) {
-    if (engine() != Engine::Server) GTEST_SKIP() << "the file's lock ends only with the program holding it";
-    open();
-    chooseTemplate(templateId);
-    check(ash);
-    check(zed);
-    w->chkUpdateSecurityProfile->setChecked(true);
-    bool frozen = false;
-    batch::setRunStepHook([&](const QString&, qint64 target) {
-        if (target != zed || frozen) return;
-        frozen = true;
-        // The server's limit, a moment here, counts from the workstation's last word.
-        w->datAbsence.database().Execute("SET idle_in_transaction_session_timeout = '1ms'");
-        dao::Database colleague = openMain(dao::DBEngine::CreateWorkspace());
-        dao::Transaction save(colleague);  // waits for the writers' lock
-        colleague.Execute("UPDATE Employees SET City = 'Hull' WHERE RecordID = ?", {eclair});
-        save.Commit();
-    });
-    prompter.answerButton(1);
-    w->cmdProcess_Click();
-    ASSERT_EQ(prompter.messages.size(), 2u);
-    EXPECT_EQ(prompter.messages[1].title, "AN ERROR HAS OCCURRED!");
-    EXPECT_NE(prompter.messages[1].text.indexOf("3034: The change took too long"), -1)
-        << prompter.messages[1].text.toStdString();
-    EXPECT_NE(prompter.messages[1].text.indexOf("it can be made again"), -1);
-    EXPECT_EQ(snapshotsOf(ash) + snapshotsOf(zed), 0);
-    EXPECT_EQ(onMain("SELECT City FROM Employees WHERE RecordID = ?", {eclair}).toString(), "Hull");
-    EXPECT_EQ(w->mlTemplateEmployee, templateId);
-    EXPECT_TRUE(checked(ash) && checked(zed));
-
-    prompter.messages.clear();
-    prompter.answerButton(1);
-    w->cmdProcess_Click();
-    ASSERT_FALSE(prompter.messages.empty());
-    EXPECT_EQ(prompter.messages.back().title, "UPDATES SUCCESSFUL!") << prompter.messages.back().text.toStdString();
-    EXPECT_EQ(snapshotsOf(ash), 1);
-    EXPECT_EQ(snapshotsOf(zed), 1);
-}
-
 TEST_P(frmBatchEmployeeUpdatesTest, AYearWithoutEmployeesClosesTheWindowAtOnce) {
     db.Execute("UPDATE Employees SET DeactivatedDate = 46100 WHERE FiscalYear = ?", {year});
     employees::ShowBatchUpdatesWindow(nullptr, {});

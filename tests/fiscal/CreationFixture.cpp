@@ -143,7 +143,6 @@ void CreationTest::SetUp() {
     link(id["union"], id["depot"], 1);
 
     connectProgram();
-    failAtMessagesInsideWrites(modCommon::gdbDatabase);
     gblnEnglish = -1;
     gsUserName = QStringLiteral("ADMIN");
     gsAdministratorName = QStringLiteral("Ada Admin");

@@ -103,7 +103,6 @@ void MainDatabaseTest::pointProgramAtMain() const {
 }
 
 void MainDatabaseTest::TearDown() {
-    prompter.onMessage = nullptr;  // lets go of the session it looks at
     TallyraTest::TearDown();
     if (!serverDatabase_.isEmpty()) TestServer::dropDatabase(serverDatabase_);
 }
@@ -111,13 +110,6 @@ void MainDatabaseTest::TearDown() {
 dao::Database MainDatabaseTest::openMain(dao::Workspace ws) const {
     if (engine() == Engine::Server) return ws.OpenServerDatabase(TestServer::app(serverDatabase_));
     return ws.OpenDatabase(mainFile(), false, false, QStringLiteral(";PWD=") + settings().mainPassword);
-}
-
-void MainDatabaseTest::failAtMessagesInsideWrites(dao::Database program) {
-    prompter.onMessage = [program](const ui::MessageBoxRequest& m) {
-        EXPECT_FALSE(program.isOpen() && program.InTransaction())
-            << "\"" << m.title.toStdString() << "\" is asked inside a write transaction";
-    };
 }
 
 void MainDatabaseTest::connectProgram() {

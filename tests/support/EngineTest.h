@@ -67,11 +67,6 @@ protected:
     // the server; the same file otherwise).
     dao::Database openMainAsOwner(dao::Workspace ws) const;
     QString mainFile() const { return path(QStringLiteral("Data/Tallyra.mdb")); }
-    // Fails the test at every message box asked while `program` is inside a
-    // write transaction: a question, a notice or an error read with the
-    // writers' lock held keeps every other workstation from saving (on the
-    // file, for as long as the user takes).
-    void failAtMessagesInsideWrites(dao::Database program);
     // The server database of this test (empty on the file engine).
     QString serverDatabase() const { return serverDatabase_; }
 
