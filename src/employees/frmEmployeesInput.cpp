@@ -1,5 +1,6 @@
 // The input rules of the general and security boxes: each box's key
-// filter (typed and pasted text alike) and what leaving it does.
+// filter (typed keys; pasted text passes whole, but into a box of digits)
+// and what leaving it does.
 #include "employees/frmEmployees.h"
 
 #include "core/TextProcedures.h"
@@ -38,7 +39,7 @@ void frmEmployees::ConnectInputRules() {
         {cboHireMonth, KeyFilter::Digits},
         {cboHireYear, KeyFilter::Digits},
     };
-    for (const auto& [box, filter] : filters) InstallKeyFilter(box, filter);
+    for (const auto& [box, filter] : filters) InstallKeyFilter(box, filter, PastedText::Whole);
     ui::InstallNumberLimit(txtHourlyRate, numbertext::kMostHourlyRate, numbertext::kWithDecimalPoint);
     for (QLineEdit* box : {txtName, txtFirstName, txtPostalCode, txtUserName, txtPassword, txtHourlyRate})
         box->installEventFilter(this);

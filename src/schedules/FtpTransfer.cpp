@@ -1,8 +1,10 @@
 #include "schedules/FtpTransfer.h"
 
 #include "schedules/UploadEntries.h"
+#include "ui/LocalHost.h"
 
 #include <curl/curl.h>
+#include <mutex>
 
 namespace schedules {
 
@@ -39,7 +41,17 @@ struct Handle {
     }
 };
 
+std::mutex resolvedMutex;
+QStringList resolvedForTests;
+
 } // namespace
+
+bool FtpTransfer::TlsRequired(const QString& address) { return !IsLoopbackHost(HostOfAddress(address)); }
+
+void FtpTransfer::SetResolvedNamesForTests(const QStringList& entries) {
+    const std::lock_guard lock(resolvedMutex);
+    resolvedForTests = entries;
+}
 
 FtpTransfer::FtpTransfer(FtpTarget target, QByteArray page)
     : target_(std::move(target)), page_(std::move(page)), thread_([this] { Run(); }) {}
@@ -54,12 +66,25 @@ void FtpTransfer::Run() {
     const QByteArray user = target_.username.toUtf8();
     const QByteArray password = target_.password.toUtf8();
     const QByteArray ca = target_.caFile.toUtf8();
+    const bool tlsRequired = TlsRequired(target_.host);
+    std::unique_ptr<curl_slist, void (*)(curl_slist*)> resolved(nullptr, curl_slist_free_all);
+    {
+        const std::lock_guard lock(resolvedMutex);
+        for (const QString& entry : resolvedForTests) {
+            curl_slist* longer = curl_slist_append(resolved.get(), entry.toUtf8().constData());
+            if (!longer) break;
+            (void)resolved.release();
+            resolved.reset(longer);
+        }
+    }
     char message[CURL_ERROR_SIZE] = {};
     auto common = [&](CURL* h) {
         curl_easy_setopt(h, CURLOPT_URL, url.constData());
         curl_easy_setopt(h, CURLOPT_USERNAME, user.constData());
         curl_easy_setopt(h, CURLOPT_PASSWORD, password.constData());
-        curl_easy_setopt(h, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
+        // Off this machine no login goes out before TLS is up.
+        curl_easy_setopt(h, CURLOPT_USE_SSL, long(tlsRequired ? CURLUSESSL_ALL : CURLUSESSL_TRY));
+        if (resolved) curl_easy_setopt(h, CURLOPT_RESOLVE, resolved.get());
         curl_easy_setopt(h, CURLOPT_FTP_SSL_CCC, long(CURLFTPSSL_CCC_NONE));
         if (!ca.isEmpty()) curl_easy_setopt(h, CURLOPT_CAINFO, ca.constData());
         curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
@@ -69,6 +94,7 @@ void FtpTransfer::Run() {
         curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     };
     auto failed = [&](CURLcode code) {
+        refusedWithoutTls_ = tlsRequired && code == CURLE_USE_SSL_FAILED;
         error_ = QString::fromUtf8(message[0] ? message : curl_easy_strerror(code));
         phase_ = Phase::Done;
     };

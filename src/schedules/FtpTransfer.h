@@ -2,10 +2,13 @@
 // One upload of a schedule page with its read-back, through libcurl FTP on
 // a thread of its own so that the dialog can ask its questions meanwhile:
 // the page is stored under its name in the folder, then fetched back into
-// memory and compared byte for byte. Explicit TLS when the server offers
-// it, with its certificate checked. The login and password stay in memory.
+// memory and compared byte for byte. Explicit TLS with the server's
+// certificate checked: required off this machine, so that the login and
+// password never cross the network in clear; tried on this machine. The
+// login and password stay in memory.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <atomic>
 #include <memory>
 #include <thread>
@@ -39,6 +42,16 @@ public:
     bool verified() const { return verified_; }
     // Once done and not verified: what went wrong.
     const QString& error() const { return error_; }
+    // Once done: a server off this machine offered no TLS, and nothing
+    // (login and password included) was sent to it.
+    bool refusedWithoutTls() const { return refusedWithoutTls_; }
+
+    // Whether the transfer to this server address (host, and a port if
+    // any) must run over TLS: every host but this machine.
+    static bool TlsRequired(const QString& address);
+    // For tests only: names the transfers resolve to given addresses,
+    // libcurl's "name:port:address" entries; empty: the system resolves.
+    static void SetResolvedNamesForTests(const QStringList& entries);
 
 private:
     void Run();
@@ -48,6 +61,7 @@ private:
     std::atomic<Phase> phase_{Phase::Upload};
     std::atomic<bool> cancelled_{false};
     bool verified_ = false;
+    bool refusedWithoutTls_ = false;
     QString error_;
     std::thread thread_;
 };

@@ -153,4 +153,20 @@ QString CleanPageName(const QString& chosenFileName) {
     return name + QStringLiteral(".html");
 }
 
+QString ProposedPageName(const QString& title, const QString& scope, qint32 startDay, qint32 endDay) {
+    constexpr qsizetype kMostNameCharacters = 60;
+    const QString what = title.trimmed().isEmpty() ? scope : title;
+    QString name;
+    for (const QChar c : what.left(kMostNameCharacters).toLower()) {
+        const bool kept = c.isLetterOrNumber() || c == QLatin1Char('-');
+        if (kept) name += c;
+        else if (!name.isEmpty() && !name.endsWith(QLatin1Char('_'))) name += QLatin1Char('_');
+    }
+    if (name.endsWith(QLatin1Char('_'))) name.chop(1);
+    if (name.isEmpty()) name = QStringLiteral("schedule");
+    const QString iso = QStringLiteral("yyyy-MM-dd");
+    return name + QLatin1Char('_') + dateFromDayNumber(startDay).toString(iso) + QLatin1Char('_') +
+           dateFromDayNumber(endDay).toString(iso) + QStringLiteral(".html");
+}
+
 } // namespace schedules

@@ -33,4 +33,9 @@ QByteArray ToWindows1252(const QString& text);
 // "_", ".html" appended; empty when no name is left.
 QString CleanPageName(const QString& chosenFileName);
 
+// The name the save dialog proposes, one the user can keep: the schedule's
+// title (its scope when it has none) and its period, as a clean page name
+// ("sales_2027-03-01_2027-03-05.html").
+QString ProposedPageName(const QString& title, const QString& scope, qint32 startDay, qint32 endDay);
+
 } // namespace schedules

@@ -33,19 +33,48 @@ bool IsHost(QString host) {
     return !QHostAddress(literal).isNull();
 }
 
+// The length of a leading "http://" or "https://" (any case), mending a
+// mangled "http//" or "https//" in place; 0 when there is none.
+qsizetype SchemeLength(QString& url) {
+    for (const QLatin1String scheme : {QLatin1String("https"), QLatin1String("http")}) {
+        if (!url.startsWith(scheme, Qt::CaseInsensitive)) continue;
+        const QStringView rest = QStringView(url).mid(scheme.size());
+        if (rest.startsWith(QLatin1String("://"))) return scheme.size() + 3;
+        if (rest.startsWith(QLatin1String("//"))) {
+            url.insert(scheme.size(), QLatin1Char(':'));
+            return scheme.size() + 3;
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 std::optional<QString> NormaliseWebAddress(const QString& text) {
     if (text.isEmpty()) return QString();
     QString url = text.toLower();
+    const qsizetype scheme = SchemeLength(url);
     if (url.endsWith(QLatin1String(".html"))) {
         const qsizetype slash = url.lastIndexOf(QLatin1Char('/'));
-        if (slash < 0) return std::nullopt;
+        if (slash < scheme) return std::nullopt;
         url.truncate(slash + 1);
     }
-    if (!url.contains(QLatin1Char('.'))) return std::nullopt;
+    if (!url.mid(scheme).contains(QLatin1Char('.'))) return std::nullopt;
     if (url.endsWith(QLatin1Char('/'))) url.chop(1);
     return url;
+}
+
+QString OpenableWebAddress(const QString& address) {
+    if (address.isEmpty()) return {};
+    QString url = address;
+    if (SchemeLength(url) > 0) return url;
+    return QStringLiteral("https://") + url;
+}
+
+bool SchemeColonAt(const QString& text, int cursor) {
+    const QString before = text.left(cursor);
+    return before.compare(QLatin1String("http"), Qt::CaseInsensitive) == 0 ||
+           before.compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
 }
 
 UploadMessage InvalidUrlMessage(bool english) {
@@ -82,13 +111,36 @@ UploadMessage RefusedFieldMessage(UploadField field, bool english) {
                  "L'adresse IP du serveur doit être un nom d'hôte (tel ftp.exemple.ca) ou une adresse IP!")};
 }
 
+QString NoEncryptionReason(const QString& server, bool english) {
+    return EntryText(english,
+                     "The server %1 offers no encrypted connection (TLS). Neither your schedule nor your username and "
+                     "password were sent to it: they go to a server off this machine only over an encrypted "
+                     "connection.",
+                     "Le serveur %1 n'offre aucune connexion chiffrée (TLS). Ni votre horaire ni votre nom d'usager et "
+                     "votre mot-clé ne lui ont été transmis: ceux-ci ne sont transmis à un serveur situé hors de ce "
+                     "poste que par une connexion chiffrée.")
+        .arg(server);
+}
+
 QString FtpAddress(const QString& host, const QString& folder, const QString& fileName) {
     QString address = QStringLiteral("ftp://") + host + QLatin1Char('/');
     QString path = folder;
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    // libcurl reads a path from the login's folder; an encoded "/" first
+    // starts it at the server's root.
+    if (path.startsWith(QLatin1Char('/'))) address += QStringLiteral("%2F");
     for (const QString& segment : path.split(QLatin1Char('/'), Qt::SkipEmptyParts))
         address += QString::fromLatin1(QUrl::toPercentEncoding(segment)) + QLatin1Char('/');
     return address + QString::fromLatin1(QUrl::toPercentEncoding(fileName));
+}
+
+QString HostOfAddress(const QString& address) {
+    if (address.startsWith(QLatin1Char('['))) {
+        const qsizetype close = address.indexOf(QLatin1Char(']'));
+        return close < 0 ? address : address.mid(1, close - 1);
+    }
+    if (address.count(QLatin1Char(':')) == 1) return address.left(address.indexOf(QLatin1Char(':')));
+    return address;
 }
 
 } // namespace schedules

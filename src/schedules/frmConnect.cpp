@@ -84,8 +84,9 @@ void frmConnect::BuildUploadControls() {
     txtURL = box(frame, "txtURL", 1860, 0);
     chkSaveInfo = placedControl<QCheckBox>(frame, "chkSaveInfo", 60, 2400, 6945, 345);
     setForeColour(chkSaveInfo, designColour(0x800000));
-    InstallKeyFilter(txtServerName, KeyFilter::ServerName);
-    InstallKeyFilter(txtURL, KeyFilter::Url);
+    // Typed keys are filtered; pasted text is taken whole and checked at Upload.
+    InstallKeyFilter(txtServerName, KeyFilter::ServerName, PastedText::Whole);
+    InstallKeyFilter(txtURL, KeyFilter::Url, PastedText::Whole);
     cmdAdd = placedControl<QPushButton>(this, "cmdAdd", 90, 4950, 1515, 345);
     cmdUpload = placedControl<QPushButton>(this, "cmdUpload", 1800, 4950, 3225, 345);
     cmdCancelOperation = placedControl<QPushButton>(this, "cmdCancelOperation", 6630, 4860, 525, 525);

@@ -4,6 +4,7 @@
 // in "Config.mdb". In its upload mode (gsScheduleType set) it uploads the
 // saved schedule page to an FTP server picked from WebSites or entered
 // anew, and stores the server's details (frmConnectUpload.cpp).
+#include "schedules/UploadEntries.h"
 #include "ui/DataWindow.h"
 
 #include <QDialog>
@@ -77,6 +78,8 @@ private:
     enum class UploadState { Idle, Editing, Uploading, AfterAbort };
     void SetUploadState(UploadState state);
     void UploadExit();
+    // The entries of the upload under way: what is stored after it.
+    schedules::UploadFields uploadedEntries_;
     // The picked row's values, to tell what the user changed.
     QString msPickedHost, msPickedAddress, msPickedUsername, msPickedUrl;
     bool mblnLoading = false;

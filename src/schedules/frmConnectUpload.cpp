@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -30,6 +31,26 @@ namespace {
 constexpr int kAbortQuestionSeconds = 30;
 
 QString BlankLine() { return QStringLiteral("\r\n\r\n"); }
+
+// The URL box's one typed colon: the one that ends a leading "http" or
+// "https", which the box's filter would refuse.
+class SchemeColonKey : public QObject {
+public:
+    explicit SchemeColonKey(QLineEdit* box) : QObject(box), box_(box) { box->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != box_ || event->type() != QEvent::KeyPress || !box_->isEnabled()) return false;
+        if (static_cast<QKeyEvent*>(event)->text() != QLatin1String(":")) return false;
+        const int at = box_->hasSelectedText() ? box_->selectionStart() : box_->cursorPosition();
+        if (!schedules::SchemeColonAt(box_->text(), at)) return false;
+        box_->insert(QStringLiteral(":"));
+        return true;
+    }
+
+private:
+    QLineEdit* box_;
+};
 
 } // namespace
 
@@ -56,9 +77,13 @@ void frmConnect::LoadUploadMode() {
     cmdUpload->setText(Tr("Upload schedule", "Télécharger horaire"));
     cmdAdd->setText(Tr("New", "Nouveau"));
     cmdConnect->setVisible(false);
-    // The upload's boxes name an FTP login and path: the typing filters guard them.
-    for (QLineEdit* b : {txtIPAddress, txtUsername, txtPassword}) InstallKeyFilter(b, KeyFilter::Login);
-    InstallKeyFilter(txtFolderName, KeyFilter::FolderName);
+    // The upload's boxes name an FTP login and path: the typing filters
+    // guard what is typed; pasted text is taken whole and checked at Upload.
+    for (QLineEdit* b : {txtIPAddress, txtUsername, txtPassword})
+        InstallKeyFilter(b, KeyFilter::Login, PastedText::Whole);
+    InstallKeyFilter(txtFolderName, KeyFilter::FolderName, PastedText::Whole);
+    // Installed after the URL filter, so it sees the key first.
+    new SchemeColonKey(txtURL);
     for (QWidget* w : std::initializer_list<QWidget*>{lblServerName, cboServerName, lblURL, txtURL, chkSaveInfo,
                                                       cmdAdd, cmdUpload, cmdCancelOperation})
         w->setVisible(true);
@@ -86,6 +111,10 @@ void frmConnect::SetUploadState(UploadState state) {
     cmdUpload->setEnabled(editing);
     cmdCancelOperation->setEnabled(editing);
     cmdQuit->setEnabled(state == UploadState::Idle || state == UploadState::AfterAbort);
+    // What is uploaded to is what is stored: nothing changes meanwhile.
+    for (QWidget* w : std::initializer_list<QWidget*>{txtServerName, txtIPAddress, txtUsername, txtPassword,
+                                                      txtFolderName, txtURL, chkSaveInfo})
+        w->setEnabled(state != UploadState::Uploading);
 }
 
 void frmConnect::LoadServers() {
@@ -171,17 +200,18 @@ void frmConnect::txtURL_LostFocus() {
 }
 
 void frmConnect::AddNewServer() {
+    const schedules::UploadFields& f = uploadedEntries_;
     datAbsence.database().Execute(
         QStringLiteral("INSERT INTO WebSites (HostName, IPAddress, Username, Password, RemoteFolderName, URL) VALUES "
                        "(?, ?, ?, ?, ?, ?)"),
-        {txtServerName->text(), txtIPAddress->text(), txtUsername->text(), txtPassword->text(), txtFolderName->text(),
-         txtURL->text()});
+        {f.serverName, f.address, f.username, f.password, f.folder, f.url});
 }
 
 void frmConnect::ModifyServerInfo() {
+    const schedules::UploadFields& f = uploadedEntries_;
     // Another user's saved server keeps where it sends its password.
-    const bool redirects = txtServerName->text() != msPickedHost || txtIPAddress->text() != msPickedAddress ||
-                           txtUsername->text() != msPickedUsername || txtURL->text() != msPickedUrl;
+    const bool redirects = f.serverName != msPickedHost || f.address != msPickedAddress ||
+                           f.username != msPickedUsername || f.url != msPickedUrl;
     if (redirects && !rights::IsAdministrator()) {
         ShowMessage(Tr("WARNING:", "ATTENTION:"),
                     Tr("Your schedule was uploaded, but the information of this saved server was not changed: the "
@@ -196,8 +226,7 @@ void frmConnect::ModifyServerInfo() {
     datAbsence.database().Execute(
         QStringLiteral("UPDATE WebSites SET HostName = ?, IPAddress = ?, Username = ?, Password = ?, "
                        "RemoteFolderName = ?, URL = ? WHERE RecordID = ?"),
-        {txtServerName->text(), txtIPAddress->text(), txtUsername->text(), txtPassword->text(), txtFolderName->text(),
-         txtURL->text(), miServerID});
+        {f.serverName, f.address, f.username, f.password, f.folder, f.url, miServerID});
 }
 
 void frmConnect::ResetVariables() {
@@ -273,11 +302,13 @@ void frmConnect::cmdUpload_Click() {
     if (!ValidateUploadInfo()) return;
     mblnProceed = false;
     // The entries that were validated are the ones uploaded to and stored.
-    gsUploadAddress = txtIPAddress->text();
-    gsUploadUsername = txtUsername->text();
-    gsUploadPassword = txtPassword->text();
-    gsUploadFolder = txtFolderName->text();
-    gsUploadURL = txtURL->text();
+    uploadedEntries_ = {txtServerName->text(), txtIPAddress->text(), txtUsername->text(),
+                  txtPassword->text(),   txtFolderName->text(), txtURL->text()};
+    gsUploadAddress = uploadedEntries_.address;
+    gsUploadUsername = uploadedEntries_.username;
+    gsUploadPassword = uploadedEntries_.password;
+    gsUploadFolder = uploadedEntries_.folder;
+    gsUploadURL = uploadedEntries_.url;
     if (!UploadSchedule()) {
         SetUploadState(UploadState::AfterAbort);
         return;
@@ -354,8 +385,10 @@ bool frmConnect::UploadSchedule() {
             return abort({});
         }
     }
+    if (transfer.refusedWithoutTls()) return abort(schedules::NoEncryptionReason(gsUploadAddress, english));
     if (!transfer.verified()) return abort(transfer.error());
-    gsWebAddress = gsUploadURL + QLatin1Char('/') + fileName;
+    // The address a reader's mail program opens, its scheme included.
+    gsWebAddress = schedules::OpenableWebAddress(gsUploadURL) + QLatin1Char('/') + fileName;
     if (mblnFileWasUploaded) *mblnFileWasUploaded = true;
     mblnProceed = true;
     return true;
@@ -386,6 +419,7 @@ void frmConnect::UploadExit() {
     msFilePath.clear();
     // The password is kept only while the dialog uses it.
     gsUploadPassword.clear();
+    uploadedEntries_ = {};
     DisconnectPassingOver(*this);
     accept();
 }

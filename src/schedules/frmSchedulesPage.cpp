@@ -50,11 +50,23 @@ bool frmSchedules::SaveSchedulePage() {
     request.save = true;
     request.confirmOverwrite = false;  // the question below is about the cleaned name
     request.caption = Tr("Save in", "Sauvegarder dans:");
-    request.folder = QDir(ScheduleFolder()).filePath(QStringLiteral(".html"));
+    request.folder = QDir(ScheduleFolder())
+                         .filePath(schedules::ProposedPageName(txtScheduleTitle->text(), txtScheduleScope->text(),
+                                                               mlStartDate, mlEndDate));
     request.filter = QStringLiteral("html(*.html)");
     const QString chosen = ui::prompter().fileDialog(request);
+    if (chosen.isEmpty()) return false;
     const QString name = schedules::CleanPageName(chosen);
-    if (chosen.isEmpty() || name.isEmpty()) return false;
+    if (name.isEmpty()) {
+        ShowMessage(Tr("ERROR:", "ERREUR:"),
+                    Tr("The Web page needs a name: \"", "La page Web doit porter un nom: \"") +
+                        QFileInfo(chosen).fileName() +
+                        Tr("\" leaves none once \".html\" is taken off. Please save the schedule again under a name.",
+                           "\" n'en laisse aucun une fois \".html\" retiré. Veuillez sauvegarder l'horaire à nouveau "
+                           "sous un nom."),
+                    0, 0);
+        return false;
+    }
     msHTMLFilePath = QFileInfo(chosen).absolutePath();
     msHTMLFileName = QDir(msHTMLFilePath).filePath(name);
     const bool english = gblnEnglish == -1;

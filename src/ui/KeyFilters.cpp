@@ -104,8 +104,10 @@ namespace {
 // clipboard and drag paths into it.
 class KeyFilterGuard : public QObject {
 public:
-    KeyFilterGuard(QWidget* box, std::optional<KeyFilter> filter, std::function<void()> onEscape)
-        : QObject(box), box_(box), filter_(filter), onEscape_(std::move(onEscape)) {
+    KeyFilterGuard(QWidget* box, std::optional<KeyFilter> filter, std::function<void()> onEscape,
+                   PastedText pasted = PastedText::Filtered)
+        : QObject(box), box_(box), filter_(filter), onEscape_(std::move(onEscape)),
+          pastedWhole_(filter && pasted == PastedText::Whole && !IsAllowList(*filter)) {
         box->installEventFilter(this);
         if (auto* line = qobject_cast<QLineEdit*>(box)) {
             shown_ = line->text();
@@ -132,7 +134,8 @@ protected:
             return false;
         }
         case QEvent::ContextMenu:
-            if (filter_ && watched != box_ && isTextEdit()) return contextMenu(static_cast<QContextMenuEvent*>(event));
+            if (filter_ && !pastedWhole_ && watched != box_ && isTextEdit())
+                return contextMenu(static_cast<QContextMenuEvent*>(event));
             return false;
         default: return false;
         }
@@ -187,7 +190,7 @@ private:
             e->matches(QKeySequence::Paste) || e->matches(QKeySequence::Cut) || e->matches(QKeySequence::Copy);
         if (clipboardKey) {
             if (IsAllowList(*filter_)) return true;  // an allow list refuses the clipboard keys
-            if (e->matches(QKeySequence::Paste) && isTextEdit()) {
+            if (e->matches(QKeySequence::Paste) && isTextEdit() && !pastedWhole_) {
                 pasteFiltered();
                 return true;
             }
@@ -227,9 +230,10 @@ private:
     }
 
     // Text that reached a line edit by another road than a key (paste,
-    // drop, input method, undo) is filtered as if it had been typed.
+    // drop, undo) is filtered as if it had been typed, unless the box takes
+    // it whole. An input method's commit was filtered as it came.
     void guardEdit(QLineEdit* line, const QString& now) {
-        if (!filter_ || editing_) return;
+        if (!filter_ || editing_ || pastedWhole_) return;
         const QString before = shown_;
         qsizetype prefix = 0;
         while (prefix < before.size() && prefix < now.size() && before.at(prefix) == now.at(prefix)) ++prefix;
@@ -252,6 +256,7 @@ private:
     QWidget* box_;
     std::optional<KeyFilter> filter_;
     std::function<void()> onEscape_;
+    bool pastedWhole_;
     QString shown_;
     bool editing_ = false;
 };
@@ -263,7 +268,9 @@ QWidget* editableBox(QWidget* box) {
 
 } // namespace
 
-void InstallKeyFilter(QWidget* box, KeyFilter filter) { new KeyFilterGuard(editableBox(box), filter, {}); }
+void InstallKeyFilter(QWidget* box, KeyFilter filter, PastedText pasted) {
+    new KeyFilterGuard(editableBox(box), filter, {}, pasted);
+}
 
 void InstallGridEditorKeys(QWidget* editor, std::function<void()> abandonEdit) {
     QWidget* box = editableBox(editor);

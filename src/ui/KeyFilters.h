@@ -4,7 +4,8 @@
 // committed by an input method: a refusal list cancels its listed
 // characters (and may turn the apostrophe into a back-quote) and lets all
 // else through; an allow list lets only Backspace and its listed characters
-// through. Text the program itself puts into a box is never filtered.
+// through. Text the program itself puts into a box is never filtered; a box
+// may take pasted text whole (PastedText).
 #include <QString>
 #include <functional>
 
@@ -37,9 +38,16 @@ bool IsAllowList(KeyFilter filter);
 // `cancelled` tells whether any character was dropped.
 QString FilterText(KeyFilter filter, const QString& text, bool* cancelled = nullptr);
 
+// What a box's filter does with text that arrives by another road than a
+// key: pasted, dropped or brought back by undo. Filtered as if typed, or
+// taken whole (the maximum length still bounds it) where the box's window
+// lets pasted text through. An allow list refuses the clipboard keys and
+// filters the other roads either way.
+enum class PastedText { Filtered, Whole };
+
 // Binds a filter to a box for the box's whole life: a QLineEdit, a
 // QPlainTextEdit, a QTextEdit or an editable QComboBox.
-void InstallKeyFilter(QWidget* box, KeyFilter filter);
+void InstallKeyFilter(QWidget* box, KeyFilter filter, PastedText pasted = PastedText::Filtered);
 
 // Keys of an in-place grid row editor: Escape runs `abandonEdit`; other keys
 // go through the digits filter on a text box and pass unchanged on a check box.

@@ -11,6 +11,7 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -77,10 +78,37 @@ TEST_P(EmployeeFormInputTest, EachBoxFiltersWhatIsTypedOrPastedAndShapesItOnLeav
     w.txtHourlyRate->clear();
     leave(w.txtHourlyRate);
     EXPECT_EQ(w.txtHourlyRate->text(), "");
-    w.txtName->clear();
-    QApplication::clipboard()->setText("d'Arc 2");
-    w.txtName->paste();
-    EXPECT_EQ(w.txtName->text(), "d`Arc");
+    // Pasted text passes no key filter, by the keyboard or the box's own
+    // paste; the leave rules still apply. A box of digits takes digits only.
+    struct Pasted {
+        QWidget* box;
+        bool keyboard;
+        const char* text;
+        const char* kept;
+    };
+    const Pasted pasted[] = {
+        {w.txtName, false, "d'Arc 2", "d'Arc 2"},
+        {w.txtUserName, true, "o'neil 2", "o'neil 2"},
+        {w.txtEMail, true, "ann_o'hara@x.com", "ann_o'hara@x.com"},
+        {w.txtAddressLine1, false, "12 \"B\" Street #4", "12 \"B\" Street #4"},
+        {w.txtComment, true, "Said \"#1\"", "Said \"#1\""},
+        {w.txtPhoneHome, false, "(514) 555-0100", "514555-0100"},
+        {w.txtPhoneHome, true, "514", ""},
+    };
+    for (const Pasted& c : pasted) {
+        SCOPED_TRACE(std::string(c.text) + (c.keyboard ? " by Ctrl+V" : " by paste"));
+        auto* line = qobject_cast<QLineEdit*>(c.box);
+        auto* plain = qobject_cast<QPlainTextEdit*>(c.box);
+        if (line) line->clear();
+        else plain->clear();
+        QApplication::clipboard()->setText(QString::fromUtf8(c.text));
+        if (c.keyboard) QTest::keyClick(c.box, Qt::Key_V, Qt::ControlModifier);
+        else if (line) line->paste();
+        else plain->paste();
+        EXPECT_EQ(line ? line->text() : plain->toPlainText(), QString::fromUtf8(c.kept));
+    }
+    leave(w.txtName);
+    EXPECT_EQ(w.txtName->text(), "D'arc 2");
     EXPECT_EQ(w.txtName->maxLength(), 35);
     EXPECT_EQ(w.txtPassword->maxLength(), 15);
     EXPECT_EQ(w.txtUserName->maxLength(), 50);

@@ -8,9 +8,12 @@
 #include "support/MainRows.h"
 
 #include "core/modCommon.h"
+#include "schedules/FtpTransfer.h"
 #include "schedules/frmConnect.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
@@ -21,6 +24,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 
 using namespace modCommon;
 
@@ -55,6 +59,16 @@ protected:
         server = std::make_unique<FtpServer>(path("ftp-root"));
         ASSERT_TRUE(server->start());
         QDir().mkpath(path("ftp-root/pub"));
+    }
+    void TearDown() override {
+        schedules::FtpTransfer::SetResolvedNamesForTests({});
+        MainDatabaseTest::TearDown();
+    }
+    // A name off this machine that the transfers resolve to 127.0.0.1.
+    static constexpr const char* kRemoteName = "ftp.tallyra.test";
+    QString remote(quint16 port) const {
+        schedules::FtpTransfer::SetResolvedNamesForTests({QStringLiteral("%1:%2:127.0.0.1").arg(kRemoteName).arg(port)});
+        return QStringLiteral("%1:%2").arg(kRemoteName).arg(port);
     }
     QString host() const { return QStringLiteral("127.0.0.1:%1").arg(server->port()); }
 
@@ -102,7 +116,8 @@ TEST_P(ConnectUploadTest, ANewServerReceivesThePageByteForByteAndIsStored) {
     EXPECT_EQ(served("pub/june_schedule.html"), kPage);
     EXPECT_TRUE(uploaded);
     EXPECT_EQ(d->result(), QDialog::Accepted);
-    EXPECT_EQ(gsWebAddress, "www.example.com/schedules/june_schedule.html");
+    // The page's address as a reader's mail program opens it.
+    EXPECT_EQ(gsWebAddress, "https://www.example.com/schedules/june_schedule.html");
     EXPECT_TRUE(gsUploadPassword.isEmpty());
     EXPECT_EQ(gsUploadAddress, host());
     EXPECT_TRUE(d->msFileName.isEmpty());
@@ -166,8 +181,118 @@ TEST_P(ConnectUploadTest, AFailedTransferEndsInTheAbortMessageAndStoresNothing) 
         EXPECT_TRUE(d->cmdQuit->isEnabled());
         EXPECT_TRUE(d->cmdCancelOperation->isEnabled());
         EXPECT_FALSE(d->cmdAdd->isEnabled());
+        EXPECT_TRUE(d->txtUsername->isEnabled() && d->txtURL->isEnabled() && d->chkSaveInfo->isEnabled());
         EXPECT_EQ(onMain("SELECT COUNT(*) FROM WebSites").toInt(), 0);
     }
+}
+
+TEST_P(ConnectUploadTest, AFolderWrittenFromTheServersRootIsThatFolderAndIsReadBackThere) {
+    // The login "staff" starts in home/staff, below the server's root. An
+    // older page waits in the other place: were the page sent or read back
+    // there, it would stay or come back different.
+    struct Case {
+        const char* folder;
+        const char* lands;    // under the served root
+        const char* other;
+    };
+    const Case cases[] = {
+        {"/pub", "pub", "home/staff/pub"},
+        {"\\pub", "pub", "home/staff/pub"},
+        {"pub", "home/staff/pub", "pub"},
+        {"/home/staff", "home/staff", "home/staff/home/staff"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        QFile::remove(path("ftp-root/") + c.lands + "/june_schedule.html");
+        QDir().mkpath(path("ftp-root/") + c.other);
+        QFile old(path("ftp-root/") + c.other + "/june_schedule.html");
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("older page");
+        old.close();
+        prompter.messages.clear();
+        uploaded = false;
+        auto d = open();
+        d->cmdAdd_Click();
+        fill(*d, "Staff", "staff", "s3cret", c.folder);
+        d->cmdUpload_Click();
+        EXPECT_TRUE(titles().isEmpty()) << titles().join(" | ").toStdString();
+        EXPECT_TRUE(uploaded);
+        EXPECT_EQ(served(QString(c.lands) + "/june_schedule.html"), kPage);
+        EXPECT_EQ(served(QString(c.other) + "/june_schedule.html"), "older page");
+    }
+}
+
+TEST_P(ConnectUploadTest, TheBoxesAreLockedWhileTheTransferRunsAndWhatWasUploadedToIsStored) {
+    auto d = open();
+    d->cmdAdd_Click();
+    fill(*d, "Office", "clerk", "s3cret");
+    d->chkSaveInfo->setChecked(true);
+    QList<QWidget*> boxes{d->txtServerName, d->txtIPAddress, d->txtUsername, d->txtPassword,
+                          d->txtFolderName, d->txtURL,       d->chkSaveInfo};
+    bool ran = false;
+    QStringList open;
+    // A user's edits and click, queued to run while the transfer is awaited.
+    QTimer::singleShot(0, [&] {
+        ran = true;
+        for (QWidget* box : boxes)
+            if (box->isEnabled()) open << box->objectName();
+        QTest::keyClicks(d->txtServerName, "x");
+        QTest::keyClicks(d->txtUsername, "x");
+        QTest::keyClicks(d->txtFolderName, "x");
+        QTest::keyClicks(d->txtURL, "x");
+        d->chkSaveInfo->click();
+    });
+    d->cmdUpload_Click();
+    ASSERT_TRUE(ran);
+    EXPECT_TRUE(open.isEmpty()) << open.join(", ").toStdString();
+    EXPECT_TRUE(uploaded);
+    EXPECT_EQ(served("pub/june_schedule.html"), kPage);
+    EXPECT_EQ(onMain("SELECT COUNT(*) FROM WebSites WHERE HostName = 'Office' AND Username = 'clerk' AND "
+                     "RemoteFolderName = 'pub' AND URL = 'www.example.com/schedules'")
+                  .toInt(),
+              1);
+    EXPECT_EQ(onMain("SELECT COUNT(*) FROM WebSites").toInt(), 1);
+}
+
+TEST_P(ConnectUploadTest, AServerOffThisMachineThatOffersNoTlsGetsNoPasswordAndIsNamed) {
+    const QString log = path("commands.log");
+    FtpServer plain(path("plain-root"));
+    ASSERT_TRUE(plain.start({}, {}, log));
+    const QString address = remote(plain.port());
+    struct Case {
+        int english;
+        QString says;
+    };
+    const Case cases[] = {
+        {-1, "The server " + address + " offers no encrypted connection (TLS)."},
+        {0, "Le serveur " + address + " n'offre aucune connexion chiffrée (TLS)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.english);
+        gblnEnglish = c.english;
+        prompter.messages.clear();
+        auto d = open();
+        d->cmdAdd_Click();
+        fill(*d, "Remote", "clerk", "s3cret", "");
+        d->txtIPAddress->setText(address);
+        d->chkSaveInfo->setChecked(true);
+        d->cmdUpload_Click();
+        ASSERT_EQ(prompter.messages.size(), 1u);
+        EXPECT_EQ(prompter.messages[0].title,
+                  c.english ? QString("UPLOADING PROCEDURE ABORTED:") : QString("TÉLÉCHARGEMENT D'HORAIRE ANNULÉ:"));
+        EXPECT_TRUE(prompter.messages[0].text.contains(c.says)) << prompter.messages[0].text.toStdString();
+        EXPECT_FALSE(uploaded);
+        EXPECT_TRUE(d->cmdUpload->isEnabled());
+    }
+    QFile commands(log);
+    ASSERT_TRUE(commands.open(QIODevice::ReadOnly));
+    const QList<QByteArray> received = commands.readAll().split('\n');
+    EXPECT_TRUE(received.contains("AUTH"));  // it was asked for TLS
+    EXPECT_FALSE(received.contains("USER"));
+    EXPECT_FALSE(received.contains("PASS"));
+    EXPECT_FALSE(received.contains("STOR"));
+    EXPECT_FALSE(QFile::exists(path("plain-root/june_schedule.html")));
+    EXPECT_EQ(onMain("SELECT COUNT(*) FROM WebSites").toInt(), 0);
 }
 
 TEST_P(ConnectUploadTest, AServerThatStopsAnsweringBringsTheAbortQuestionEveryThirtySeconds) {
@@ -333,6 +458,49 @@ TEST_P(ConnectUploadTest, FiltersLengthsAndStates) {
         QTest::keyClicks(box, c.typed);
         EXPECT_EQ(box->text(), c.kept);
     }
+    // Pasted (by the keyboard or the box's own paste) or brought back by
+    // undo, the text is taken whole; the maximum length still bounds it.
+    struct Pasted {
+        QLineEdit* frmConnect::* box;
+        const char* road;
+        const char* text;
+        const char* kept;
+    };
+    const Pasted pasted[] = {
+        {&frmConnect::txtUsername, "Ctrl+V", "web@example.com", "web@example.com"},
+        {&frmConnect::txtPassword, "paste", "P@ss_w0rd!", "P@ss_w0rd!"},
+        {&frmConnect::txtFolderName, "paste", "/home/~clerk/public_html", "/home/~clerk/public_html"},
+        {&frmConnect::txtServerName, "Ctrl+V", "Web (main) \"site\"", "Web (main) \"site\""},
+        {&frmConnect::txtIPAddress, "paste", "ftp.example.com:2121", "ftp.example.com:2121"},
+        {&frmConnect::txtURL, "Ctrl+V", "HTTPS://www.a.com/~clerk", "HTTPS://www.a.com/~clerk"},
+        {&frmConnect::txtUsername, "paste", "a_very_long_login@example.com", "a_very_long_login@example"},
+        {&frmConnect::txtUsername, "undo", "web@example.com", "web@example.com"},
+    };
+    for (const Pasted& c : pasted) {
+        QLineEdit* box = (*d).*c.box;
+        SCOPED_TRACE(box->objectName().toStdString() + " " + c.road);
+        box->clear();
+        box->setFocus();
+        QApplication::clipboard()->setText(QString::fromUtf8(c.text));
+        const QByteArray road = c.road;
+        if (road == "paste") box->paste();
+        else QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        if (road == "undo") {
+            QTest::keyClicks(box, "x_");
+            QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        }
+        EXPECT_EQ(box->text(), QString::fromUtf8(c.kept));
+    }
+    // A scheme typed in front of the web address keeps its colon; no other colon is typed.
+    d->txtURL->clear();
+    QTest::keyClicks(d->txtURL, "http://127.0.0.1:8080/pub");
+    EXPECT_EQ(d->txtURL->text(), "http://127.0.0.18080/pub");
+    d->txtURL->clear();
+    QTest::keyClicks(d->txtURL, "HTTPS://a.b/s");
+    EXPECT_EQ(d->txtURL->text(), "HTTPS://a.b/s");
+    d->txtURL->clear();
+    QTest::keyClicks(d->txtURL, "ftp://a.b/s");
+    EXPECT_EQ(d->txtURL->text(), "ftp//a.b/s");
     // A key typed into the list empties it.
     d->cmdCancelOperation_Click();
     QTest::keyClicks(d->cboServerName->lineEdit(), "z");
@@ -364,7 +532,7 @@ TEST_P(ConnectUploadTest, ATlsServerIsTrustedOnlyWithTheAuthorityTheSettingsName
     const QString cert = path("ftp.crt"), key = path("ftp.key");
     QProcess openssl;
     openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=127.0.0.1",
-                              "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", key, "-out", cert});
+                              "-addext", QString("subjectAltName=IP:127.0.0.1,DNS:") + kRemoteName, "-keyout", key, "-out", cert});
     ASSERT_TRUE(openssl.waitForFinished(60000));
     ASSERT_EQ(openssl.exitCode(), 0);
     FtpServer tls(path("tls-root"));
@@ -387,6 +555,18 @@ TEST_P(ConnectUploadTest, ATlsServerIsTrustedOnlyWithTheAuthorityTheSettingsName
     fill(*again, "Secure", "clerk", "s3cret", "");
     again->txtIPAddress->setText(QStringLiteral("127.0.0.1:%1").arg(tls.port()));
     again->cmdUpload_Click();
+    EXPECT_TRUE(titles().isEmpty()) << titles().join(" | ").toStdString();
+    EXPECT_TRUE(uploaded);
+    EXPECT_TRUE(QFile::exists(path("tls-root/june_schedule.html")));
+
+    // Off this machine, where TLS is required, the same server takes the page.
+    QFile::remove(path("tls-root/june_schedule.html"));
+    uploaded = false;
+    auto remoteRun = open();
+    remoteRun->cmdAdd_Click();
+    fill(*remoteRun, "Secure", "clerk", "s3cret", "");
+    remoteRun->txtIPAddress->setText(remote(tls.port()));
+    remoteRun->cmdUpload_Click();
     EXPECT_TRUE(titles().isEmpty()) << titles().join(" | ").toStdString();
     EXPECT_TRUE(uploaded);
     EXPECT_TRUE(QFile::exists(path("tls-root/june_schedule.html")));

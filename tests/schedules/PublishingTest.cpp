@@ -1,17 +1,24 @@
 // The schedule's web page saved from the window and published, on both
-// engines: the name it is saved under, the replace question, a failed
-// write, and the publishing dialogue after the upload dialog as a table,
-// down to the mailed link arriving at a real SMTP sink.
+// engines: the name proposed and the name it is saved under, the replace
+// question, a failed write, and the publishing dialogue after the upload
+// dialog as a table, down to the mailed link arriving at a real SMTP sink,
+// through the real upload dialog and a real FTP server.
 #include "ScheduleFixture.h"
 
 #include "mail/frmTargettedEMail.h"
 #include "schedules/frmConnect.h"
+#include "support/FtpFixture.h"
 #include "support/MailFixture.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 
 using namespace modCommon;
 
@@ -74,15 +81,27 @@ TEST_P(PublishingTest, ThePageIsSavedUnderItsCleanedNameAndAnOldOneIsReplacedOnl
     const auto w = built();
     ASSERT_TRUE(w->cmdSaveAsHTML->isEnabled());
     const QString folder = path("Schedule");
-    // Cancel, and a name that leaves nothing: no page, no question.
-    for (const QString& answer : {QString(), folder + "/.html"}) {
-        prompter.answerFile(answer);
-        w->cmdSaveAsHTML_Click();
-        EXPECT_TRUE(prompter.messages.empty());
-    }
-    EXPECT_EQ(prompter.fileDialogs.at(0).folder, folder + "/.html");
+    // Cancel: no page, no question.
+    prompter.answerFile(QString());
+    w->cmdSaveAsHTML_Click();
+    EXPECT_TRUE(prompter.messages.empty());
+    // A name that leaves nothing once ".html" is off is said, and nothing is written.
+    prompter.answerFile(folder + "/.html");
+    w->cmdSaveAsHTML_Click();
+    ASSERT_EQ(titles(), QStringList{"ERROR:"});
+    EXPECT_TRUE(prompter.messages[0].text.contains("\".html\"")) << prompter.messages[0].text.toStdString();
+    // The dialog proposes a name made of the schedule's title and period.
+    const QString proposed = folder + "/sales_2027-03-01_2027-03-05.html";
+    EXPECT_EQ(prompter.fileDialogs.at(0).folder, proposed);
     EXPECT_EQ(prompter.fileDialogs.at(0).caption, "Save in");
     EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
+    // Kept as proposed (Return in the dialog), the page is saved under it.
+    prompter.messages.clear();
+    prompter.answerFile(proposed).answerButton(2);
+    w->cmdSaveAsHTML_Click();
+    EXPECT_TRUE(QFile::exists(proposed));
+    EXPECT_EQ(titles(), QStringList{"PUBLISHING YOUR SCHEDULE ON THE INTERNET"});
+    prompter.messages.clear();
     // "June schedule" becomes june_schedule.html; No to the upload.
     prompter.answerFile(folder + "/June schedule.html").answerButton(2);
     w->cmdSaveAsHTML_Click();
@@ -194,6 +213,74 @@ TEST_P(PublishingTest, TheMailedLinkReachesTheUnitsEmployees) {
     const auto received = sink->received();
     ASSERT_EQ(received.size(), 2);
     for (const auto& m : received) EXPECT_TRUE(m.body.contains("www.a.com/s/june_schedule.html"));
+}
+
+TEST_P(PublishingTest, TheWebAddressTypedOrPastedIsStoredAndMailedAsALinkThatOpens) {
+    FtpServer ftp(path("ftp-root"));
+    ASSERT_TRUE(ftp.start());
+    QDir().mkpath(path("ftp-root/pub"));
+    sink = StartMailParts(dir.path());
+    ASSERT_TRUE(sink) << "the SMTP sink did not start";
+    writeSettings(MailSettings(dir.path(), *sink));
+    gblnUseMailComponent = -1;
+    gsUserName = "CLERK";
+    struct Case {
+        const char* url;
+        bool pasted;
+        const char* stored;
+        const char* link;
+    };
+    const Case cases[] = {
+        {"http://127.0.0.1/pub", false, "http://127.0.0.1/pub", "http://127.0.0.1/pub/june_schedule.html"},
+        {"HTTPS://www.a.com/S/", true, "https://www.a.com/s", "https://www.a.com/s/june_schedule.html"},
+        {"www.a.com/s", false, "www.a.com/s", "https://www.a.com/s/june_schedule.html"},
+    };
+    const auto w = built();
+    int mailed = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        prompter.messages.clear();
+        onMain("DELETE FROM WebSites");
+        QFile::remove(path("Schedule/june_schedule.html"));
+        prompter.answerFile(path("Schedule/june_schedule.html")).answerButton(1);
+        prompter.answerModal([&](QDialog& d) {
+            auto& upload = dynamic_cast<frmConnect&>(d);
+            upload.cmdAdd_Click();
+            QTest::keyClicks(upload.txtServerName, "Office");
+            upload.txtIPAddress->setText(QStringLiteral("127.0.0.1:%1").arg(ftp.port()));
+            QTest::keyClicks(upload.txtUsername, "clerk");
+            QTest::keyClicks(upload.txtPassword, "s3cret");
+            QTest::keyClicks(upload.txtFolderName, "pub");
+            if (c.pasted) {
+                QApplication::clipboard()->setText(c.url);
+                QTest::keyClick(upload.txtURL, Qt::Key_V, Qt::ControlModifier);
+            } else {
+                QTest::keyClicks(upload.txtURL, c.url);
+            }
+            upload.txtURL_LostFocus();
+            upload.chkSaveInfo->setChecked(true);
+            upload.cmdUpload_Click();
+            return upload.result();
+        });
+        prompter.answerButton(2).answerButton(1);  // not seen; mail it
+        prompter.answerModal([&](QDialog& d) {
+            auto& mail = dynamic_cast<frmTargettedEMail&>(d);
+            mail.Form_Activate();
+            prompter.answerButton(1);  // send
+            mail.cmdSend_Click();
+            return int(QDialog::Accepted);
+        });
+        w->cmdSaveAsHTML_Click();
+        EXPECT_TRUE(prompter.allAnswered());
+        EXPECT_EQ(onMain("SELECT URL FROM WebSites").toString(), c.stored);
+        const auto received = sink->received();
+        ASSERT_EQ(received.size(), mailed + 2);
+        for (qsizetype i = mailed; i < received.size(); ++i) {
+            EXPECT_TRUE(received[i].body.contains(c.link)) << received[i].body.toStdString();
+            EXPECT_FALSE(received[i].body.contains("http//")) << received[i].body.toStdString();
+        }
+        mailed = int(received.size());
+    }
 }
 
 TEST_P(PublishingTest, AScheduleWithAHiddenCategoryIsSavedButNeitherUploadedNorMailed) {

@@ -130,4 +130,26 @@ TEST_F(SchedulePageTest, ThePageNameIsCleaned) {
     for (const Case& c : cases) EXPECT_EQ(CleanPageName(c.chosen), c.name) << c.chosen;
 }
 
+TEST_F(SchedulePageTest, TheProposedNameIsOneTheUserCanKeep) {
+    struct Case {
+        const char* title;
+        const char* scope;
+        const char* proposed;
+    };
+    const Case cases[] = {
+        {"Global schedule", "Vacation", "global_schedule_2027-03-01_2027-03-05.html"},
+        {"Ventes / Québec (Est)", "", "ventes_québec_est_2027-03-01_2027-03-05.html"},
+        {"  ", "Vacation, Sick day", "vacation_sick_day_2027-03-01_2027-03-05.html"},
+        {"", "", "schedule_2027-03-01_2027-03-05.html"},
+        {"...", "", "schedule_2027-03-01_2027-03-05.html"},
+    };
+    const qint32 start = dayNumber(QDate(2027, 3, 1)), end = dayNumber(QDate(2027, 3, 5));
+    for (const Case& c : cases) {
+        const QString proposed = ProposedPageName(QString::fromUtf8(c.title), QString::fromUtf8(c.scope), start, end);
+        EXPECT_EQ(proposed, QString::fromUtf8(c.proposed)) << c.title;
+        // Kept as it stands, it is the name the page is saved under.
+        EXPECT_EQ(CleanPageName("/home/u/Schedule/" + proposed), proposed) << c.title;
+    }
+}
+
 } // namespace

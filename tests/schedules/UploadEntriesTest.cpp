@@ -2,6 +2,7 @@
 // cannot go into a transfer, and the FTP address a page goes to.
 #include "support/TallyraTest.h"
 
+#include "schedules/FtpTransfer.h"
 #include "schedules/UploadEntries.h"
 
 using namespace schedules;
@@ -22,8 +23,23 @@ TEST(UploadEntriesTest, WebAddressesAreKeptAsFoldersOrRefused) {
         {"index.html", std::nullopt},
         {"intranet/index.html", std::nullopt},
         {"", QString("")},
+        // A scheme is kept (a colon lost to the typing filter mended).
+        {"HTTP://127.0.0.1/Pub/", QString("http://127.0.0.1/pub")},
+        {"https://www.a.com/s/index.html", QString("https://www.a.com/s")},
+        {"http//127.0.0.1/pub", QString("http://127.0.0.1/pub")},
+        {"http://intranet", std::nullopt},
+        {"http://index.html", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(NormaliseWebAddress(c.typed), c.kept) << c.typed;
+    // What a mail reader is given opens: its own scheme, else https.
+    const std::pair<const char*, const char*> links[] = {
+        {"http://127.0.0.1/pub", "http://127.0.0.1/pub"},
+        {"HTTPS://a.b/s", "HTTPS://a.b/s"},
+        {"http//a.b/s", "http://a.b/s"},
+        {"www.a.com/s", "https://www.a.com/s"},
+        {"", ""},
+    };
+    for (const auto& [url, link] : links) EXPECT_EQ(OpenableWebAddress(url), link) << url;
     EXPECT_EQ(InvalidUrlMessage(true).title, "INVALID URL:");
     EXPECT_TRUE(InvalidUrlMessage(false).text.startsWith("L'adresse Internet (URL)"));
 }
@@ -62,6 +78,21 @@ TEST(UploadEntriesTest, TheFolderAndPageArePercentEncodedInTheAddress) {
     EXPECT_EQ(FtpAddress("127.0.0.1", "", "june.html"), "ftp://127.0.0.1/june.html");
     EXPECT_EQ(FtpAddress("h", "pub/my schedules\\2027", "a#b.html"), "ftp://h/pub/my%20schedules/2027/a%23b.html");
     EXPECT_EQ(FtpAddress("h", "x?y;type=a", "p.html"), "ftp://h/x%3Fy%3Btype%3Da/p.html");
+    // From the server's root: libcurl's absolute form.
+    EXPECT_EQ(FtpAddress("h", "/pub/web", "p.html"), "ftp://h/%2Fpub/web/p.html");
+    EXPECT_EQ(FtpAddress("h", "\\pub", "p.html"), "ftp://h/%2Fpub/p.html");
+    EXPECT_EQ(FtpAddress("h", "/", "p.html"), "ftp://h/%2Fp.html");
+}
+
+TEST(UploadEntriesTest, TlsIsRequiredForEveryHostButThisMachine) {
+    const std::pair<const char*, bool> cases[] = {
+        {"ftp.example.com", true}, {"ftp.example.com:2121", true}, {"192.0.2.7:21", true},
+        {"[2001:db8::7]:21", true}, {"localhost.example.com", true}, {"localhost", false},
+        {"LOCALHOST:2121", false}, {"127.0.0.1:2121", false}, {"127.8.0.1", false},
+        {"[::1]:21", false},        {"::1", false},
+    };
+    for (const auto& [address, required] : cases)
+        EXPECT_EQ(schedules::FtpTransfer::TlsRequired(address), required) << address;
 }
 
 } // namespace

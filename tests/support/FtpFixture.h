@@ -2,7 +2,8 @@
 // A real FTP server on 127.0.0.1 for the upload tests (tests/support/
 // ftp_server.py, Debian's pyftpdlib), serving a folder; stopped when
 // destroyed. Users: clerk/s3cret and guest (no password) may store,
-// reader/s3cret may only read.
+// reader/s3cret may only read, each starting at the root; staff/s3cret may
+// store and starts in its home folder, home/staff.
 #include <QProcess>
 #include <QString>
 
@@ -10,8 +11,9 @@ class FtpServer {
 public:
     explicit FtpServer(QString root) : root_(std::move(root)) {}
     ~FtpServer();
-    // With a certificate and key, explicit TLS is offered.
-    bool start(const QString& certificate = {}, const QString& key = {});
+    // With a certificate and key, explicit TLS is offered. With a log file,
+    // the name of every command received is appended to it.
+    bool start(const QString& certificate = {}, const QString& key = {}, const QString& log = {});
     quint16 port() const { return port_; }
     const QString& root() const { return root_; }
 
