@@ -3,6 +3,7 @@
 #include "db/DaoError.h"
 #include "core/modCommon.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -63,14 +64,26 @@ void toText() {
 
     QString dayPart;
     if (gsngHoursWorkedDaily != 0 && gblnShowDays == -1) {
+        // Day by day in single precision, as the original counted, while
+        // the count fits its 16-bit register; a longer count by division,
+        // so that every stored figure has its text.
+        constexpr double kRegisterDays = std::numeric_limits<qint16>::max();
         float rest = float(value);
-        long days = 0;
-        while (rest >= gsngHoursWorkedDaily) {
+        double days = 0;
+        while (rest >= gsngHoursWorkedDaily && days < kRegisterDays) {
             rest -= gsngHoursWorkedDaily;
-            if (++days > std::numeric_limits<qint16>::max()) throw dao::DaoError(6, QStringLiteral("Overflow"));
+            ++days;
         }
-        dayPart = QString::number(days) + (gblnEnglish == -1 ? QStringLiteral(" days ") : QStringLiteral(" jours "));
-        giDays = qint16(days);
+        if (rest >= gsngHoursWorkedDaily) {
+            const double daily = double(gsngHoursWorkedDaily);
+            if (!(daily > 0)) throw dao::DaoError(6, QStringLiteral("Overflow"));
+            const double remainder = std::fmod(value, daily);
+            days = std::round((value - remainder) / daily);
+            rest = float(remainder);
+        }
+        dayPart = QString::number(days, 'f', 0) +
+                  (gblnEnglish == -1 ? QStringLiteral(" days ") : QStringLiteral(" jours "));
+        giDays = qint16(std::min(days, kRegisterDays));
         value = roundTo(rest, 5);
     }
 

@@ -5,7 +5,9 @@
 // out); otherwise they are turned into gsngDecimalHours.
 namespace modCommon {
 
-// Throws dao::DaoError 6 (overflow) past 32767 whole days.
+// Throws dao::DaoError 6 (overflow) for a figure past the range of a
+// number, or a day count by a day length below zero. giDays holds at most
+// 32767; a longer count stands in the text only.
 void ConvertTime();
 
 } // namespace modCommon

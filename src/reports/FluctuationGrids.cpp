@@ -3,7 +3,10 @@
 #include "ui/FlexGrid.h"
 #include "ui/Twips.h"
 
+#include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QStyle>
+#include <QTableView>
 
 namespace fluctuation {
 
@@ -11,6 +14,7 @@ namespace {
 
 constexpr quint32 kVarianceHeadingBack = 0x800000;  // dark blue
 constexpr quint32 kVarianceHeadingFore = 0xFFFFFF;
+constexpr int kFirstWeekColumn = 7;  // of the summary: the report week's total, then the three before
 
 void SetHeadingRow(ui::GridWidget& grid, const QStringList& headings, const std::vector<int>& widths) {
     grid.addItem(headings.join(QLatin1Char('\t')), 0);
@@ -41,6 +45,16 @@ double XWidthTwips(const QFont& windowFont) {
 void SetSummaryGrid(ui::GridWidget& grid, const QStringList& headings, const std::vector<int>& widths) {
     SetHeadingRow(grid, headings, widths);
     for (int c = 0; c < grid.cols(); ++c) grid.setColAlignment(c, c <= 1 ? ui::AlignLeftCenter : ui::AlignGeneral);
+    // The designed width of a week column cuts its heading ("Total 23-Dec")
+    // in the grid's font: each is widened until its date shows.
+    const QTableView* view = grid.view();
+    const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1) + 1;
+    for (int c = kFirstWeekColumn; c < grid.cols(); ++c) {
+        const QVariant font = view->model()->index(0, c).data(Qt::FontRole);
+        const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : view->font());
+        const int needed = (metrics.horizontalAdvance(grid.textMatrix(0, c)) + margins) * kTwipsPerPixel;
+        if (needed > grid.colWidth(c)) grid.setColWidth(c, needed);
+    }
 }
 
 void SetDetailsGrid(ui::GridWidget& grid, const QStringList& headings, const std::vector<int>& widths) {

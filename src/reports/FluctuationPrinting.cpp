@@ -124,10 +124,11 @@ void VariancePrinter::PrintColumnHeaders_Summary() {
         const QString heading = Cell(summary_, 0, c);
         PrintCell(c <= 1 ? heading.toUpper() : heading, kSummaryColumns[size_t(c)]);
     }
-    PrintCell(DayMonthText(in_.mlEndDate).toUpper(), kSummaryColumns[7]);
+    // The week ends as the regional settings write them ("20-Jan"), not upper-cased.
+    PrintCell(DayMonthText(in_.mlEndDate), kSummaryColumns[7]);
     for (int c = 8; c <= 10; ++c)
         if (!Cell(summary_, 0, c).isEmpty())
-            PrintCell(DayMonthText(in_.previousEnds[size_t(c - 8)]).toUpper(), kSummaryColumns[size_t(c)]);
+            PrintCell(DayMonthText(in_.previousEnds[size_t(c - 8)]), kSummaryColumns[size_t(c)]);
     page_.EndLine();
     page_.CurrentY += 50;
     Rule(page_.CurrentY);

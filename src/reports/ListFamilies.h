@@ -26,7 +26,9 @@ const ListFamily& YearToDateTimeBank();
 
 // A section's total as the two lists show it: with the whole days of the
 // employee's daily hours when he has some (" days " / " jours "), signed.
+// A figure that no text can show gives OverflowCellText().
 QString SectionTotalText(float total, float dailyHours);
+QString OverflowCellText();
 
 // The status column of a submitted request and its decision's day and maker.
 struct RequestState {

@@ -28,10 +28,19 @@ QString SectionTotalText(float total, float dailyHours) {
     gsngDecimalHours = 0;
     gblnShowDays = dailyHours == 0 ? 0 : -1;
     gsngHoursWorkedDaily = dailyHours;
+    // A figure past the range of a single cannot be shown: its cell says so.
+    if (!std::isfinite(total)) return OverflowCellText();
     gsTimeText = QString::number(double(total), 'g', 9);
-    ConvertTime();
+    try {
+        ConvertTime();
+    } catch (const dao::DaoError& e) {
+        if (e.number() != 6) throw;
+        return OverflowCellText();
+    }
     return gsTimeText;
 }
+
+QString OverflowCellText() { return Tr("#Overflow", "#Dépassement"); }
 
 namespace {
 

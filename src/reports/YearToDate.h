@@ -81,6 +81,7 @@ private:
     QHash<quint64, Entitlement> entitlements_;  // (employee, category)
     QHash<quint64, std::pair<float, float>> sums_;  // (employee, category) -> taken, booked
     QHash<qint32, float> banked_;
+    QSet<qint32> hiddenBanked_;  // employees whose time banked counts a hidden category's records
     QSet<qint32> read_;  // employees whose figures are in
 };
 

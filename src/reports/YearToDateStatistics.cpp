@@ -158,15 +158,7 @@ bool YtdStatisticsFigures::readReportWide(ResumeNext& err) {
         break;
     default: break;
     }
-
-    // A hidden time-bank category of the year: the time-banked rows count
-    // its records, so the report must not be mailed.
-    return YtdEachRow(data_, err,
-                      QStringLiteral("SELECT COUNT(RecordID) AS Hidden FROM Categories WHERE FiscalYear = ? AND "
-                                     "TimeBankRelated = 1 AND Restricted = 1"),
-                      {giFiscalYear}, [this](const dao::Recordset& rs) {
-                          if (rs.Fields(QStringLiteral("Hidden")).toInt() > 0) members_.mblnHiddenCatgFound = true;
-                      });
+    return true;
 }
 
 bool YtdStatisticsFigures::readEmployees(const YtdEmployees& who, ResumeNext& err) {
@@ -216,17 +208,19 @@ bool YtdStatisticsFigures::readEmployees(const YtdEmployees& who, ResumeNext& er
             return false;
     }
     // The time banked: every live record of the time-bank categories,
-    // pending and future ones included.
+    // pending and future ones included, and whether a hidden one counts.
     QVariantList params{giFiscalYear};
     QString sql = QStringLiteral(
-        "SELECT Attendance.EmployeeID, SUM(Attendance.TotalDuration) AS Banked FROM Attendance INNER JOIN "
-        "Categories ON Attendance.CategoryID = Categories.RecordID WHERE Categories.FiscalYear = ? AND "
-        "Categories.TimeBankRelated = 1 AND Attendance.CancelledDate = 0");
+        "SELECT Attendance.EmployeeID, SUM(Attendance.TotalDuration) AS Banked, SUM(CASE WHEN Categories.Restricted "
+        "= 1 THEN 1 ELSE 0 END) AS HiddenRecords FROM Attendance INNER JOIN Categories ON Attendance.CategoryID = "
+        "Categories.RecordID WHERE Categories.FiscalYear = ? AND Categories.TimeBankRelated = 1 AND "
+        "Attendance.CancelledDate = 0");
     sql += who.condition(QStringLiteral("Attendance.EmployeeID"), params) +
            QStringLiteral(" GROUP BY Attendance.EmployeeID");
     return YtdEachRow(data_, err, sql, params, [this](const dao::Recordset& rs) {
-        banked_.insert(rs.Fields(QStringLiteral("EmployeeID")).toInt(),
-                       float(rs.Fields(QStringLiteral("Banked")).toDouble()));
+        const qint32 employee = rs.Fields(QStringLiteral("EmployeeID")).toInt();
+        banked_.insert(employee, float(rs.Fields(QStringLiteral("Banked")).toDouble()));
+        if (rs.Fields(QStringLiteral("HiddenRecords")).toLongLong() > 0) hiddenBanked_.insert(employee);
     });
 }
 
@@ -279,6 +273,9 @@ float YtdStatisticsFigures::TimeBanked(const EmployeeSlot& employee, ResumeNext&
         if (!ok) return 0;
         read_.insert(employee.employeeId);
     }
+    // His time banked counts records of a hidden time-bank category: the
+    // report must not be mailed.
+    if (hiddenBanked_.contains(employee.employeeId)) members_.mblnHiddenCatgFound = true;
     return banked_.value(employee.employeeId, 0.0f);
 }
 

@@ -58,9 +58,6 @@ std::unique_ptr<YtdTimeBankFigures> YtdTimeBankFigures::Read(const FigureInputs&
                 }
         }))
         return nullptr;
-    // A hidden one would be mailed to employees who may not see it.
-    for (const YtdTimeBankCategory& c : found)
-        if (c.id != 0 && c.restricted == 1) in.members.mblnHiddenCatgFound = true;
     if (in.reading == RecordReading::WholeScope && !in.employees.empty() &&
         !figures->readSums(YtdEmployees::For(in), err))
         return nullptr;
@@ -101,8 +98,15 @@ bool YtdTimeBankFigures::addRows(ReportGrid& grid, SectionContext& section, Resu
         read_.insert(employee);
     }
     std::array<float, 4> stored{};
-    for (size_t i = 0; i < categories_.size(); ++i)
-        if (categories_[i].id != 0) stored[i] = sums_.value(ytdBankKey(employee, categories_[i].id), 0.0f);
+    for (size_t i = 0; i < categories_.size(); ++i) {
+        if (categories_[i].id == 0) continue;
+        const auto sum = sums_.constFind(ytdBankKey(employee, categories_[i].id));
+        if (sum == sums_.constEnd()) continue;
+        stored[i] = *sum;
+        // A figure made of a hidden category's records would be mailed to
+        // employees who may not see it.
+        if (categories_[i].restricted == 1) section.members.mblnHiddenCatgFound = true;
+    }
     grid.addDetailRow(YtdTimeBankCells(stored, section.employee.dailyHours).join(QLatin1Char('\t')));
     return true;
 }

@@ -163,16 +163,17 @@ void ChildUnitWindow::afterChoice() {
 }
 
 void ChildUnitWindow::reloadOnModifyFirstClick() {
-    {
-        WaitCursor wait;
-        LoadRecords();
-    }
-    // No organisation any more: the message has been shown; the window
-    // closes as it does at its opening.
-    if (mblnExitForm && !loadFailed_) {
-        ResetVariables();
-        done(QDialog::Rejected);
-    }
+    WaitCursor wait;
+    ReloadLists();
+}
+
+bool ChildUnitWindow::ReloadLists() {
+    LoadRecords();
+    // No parent any more: the message has been shown.
+    if (!mblnExitForm || loadFailed_) return true;
+    ResetVariables();
+    done(QDialog::Rejected);
+    return false;
 }
 
 void ChildUnitWindow::focusBox(UnitBox box) {

@@ -64,6 +64,9 @@ protected:
     void showChosen(const RowState& row) override;
     void afterChoice() override;
     void reloadOnModifyFirstClick() override;
+    // A year left without parents closes the window on every road that
+    // reads the lists again, as at its opening.
+    bool ReloadLists() override;
     void focusBox(UnitBox box) override;
     bool moves() const { return parentId_ != loadedParentId_; }
     // "«unit» ... «parent»": the name chosen from the list and the parent

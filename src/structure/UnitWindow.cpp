@@ -350,7 +350,7 @@ void UnitWindow::completed(const QString& text) {
     ShowMessage(Tr("OPERATION COMPLETED:", "OPÉRATION COMPLÉTÉE:"), text, 0, 3);
     {
         WaitCursor wait;
-        LoadRecords();
+        if (!ReloadLists()) return;
     }
     cmdCancelOperation_Click();
 }
@@ -362,7 +362,7 @@ void UnitWindow::cmdCancelOperation_Click() {
     clearEditBoxes();
     cboRecords->setEditText(QString());
     cboRecords->setCurrentIndex(-1);
-    LoadRecords();
+    ReloadLists();
 }
 
 void UnitWindow::cmdQuit_Click() {

@@ -115,6 +115,11 @@ protected:
     virtual void showChosen(const RowState& row) = 0;  // fills the boxes
     virtual void afterChoice() {}                       // marks the parent
     virtual void reloadOnModifyFirstClick() {}
+    // The lists read again; false when the window closed instead.
+    virtual bool ReloadLists() {
+        LoadRecords();
+        return true;
+    }
     virtual void SaveNew() = 0;
     virtual void SaveModification() = 0;
     // The question before a deactivation; true to go on (none by default).

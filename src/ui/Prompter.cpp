@@ -1,13 +1,18 @@
 #include "ui/Prompter.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QTimer>
 
 namespace ui {
 
@@ -32,6 +37,52 @@ MessageBoxAnswer fallbackMessageBox(const MessageBoxRequest& r) {
     return a;
 }
 
+// The print dialog as the program shows it. No selection, no page range and
+// one copy: the documents are drawn once, on the printer chosen. Printing
+// to a file stays offered, since Qt's PDF printer is the only printer of a
+// machine without a print queue; the dialog itself asks before it replaces
+// an existing file. `whenShown` runs once the dialog is up.
+bool execPrintDialog(QPrinter& printer, const std::function<void(QPrintDialog&)>& whenShown) {
+    QPrintDialog dialog(&printer);
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+    printer.setPrintRange(QPrinter::AllPages);
+    printer.setCopyCount(1);
+    if (auto* copies = dialog.findChild<QSpinBox*>(QStringLiteral("copies"))) copies->setEnabled(false);
+    if (whenShown) QTimer::singleShot(0, &dialog, [&dialog, &whenShown] { whenShown(dialog); });
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    printer.setCopyCount(1);
+    return accepted;
+}
+
+// A user's answer to that dialog: the PDF printer chosen, the file named,
+// OK pressed, and Yes or No to the dialog's question about an existing
+// file. A dialog without the PDF printer, or a No, ends cancelled.
+void answerPrintDialog(QPrintDialog& dialog, const QString& pdf, bool replace, QStringList& offered) {
+    auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers"));
+    auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+    auto* buttons = dialog.findChild<QDialogButtonBox*>();
+    offered.clear();
+    for (int i = 0; printers && i < printers->count(); ++i)
+        if (!printers->itemText(i).isEmpty()) offered << printers->itemText(i);
+    const int pdfPrinter = printers ? printers->findText(QPrintDialog::tr("Print to File (PDF)")) : -1;
+    if (pdfPrinter < 0 || !file || !file->isVisible() || !buttons || !buttons->button(QDialogButtonBox::Ok)) {
+        dialog.reject();
+        return;
+    }
+    printers->setCurrentIndex(pdfPrinter);
+    file->setText(pdf);
+    // The dialog's own question comes up inside the click; any other box
+    // it shows (a folder, a file that cannot be written) is closed.
+    QTimer::singleShot(0, &dialog, [replace] {
+        auto* question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!question) return;
+        if (QAbstractButton* answer = question->button(replace ? QMessageBox::Yes : QMessageBox::No)) answer->click();
+        else question->done(0);
+    });
+    buttons->button(QDialogButtonBox::Ok)->click();
+    if (dialog.isVisible()) dialog.reject();
+}
+
 class RealPrompter : public Prompter {
 public:
     MessageBoxAnswer messageBox(const MessageBoxRequest& request) override {
@@ -49,18 +100,7 @@ public:
         return r.save ? QFileDialog::getSaveFileName(nullptr, r.caption, r.folder, r.filter, nullptr, options)
                       : QFileDialog::getOpenFileName(nullptr, r.caption, r.folder, r.filter);
     }
-    bool printDialog(QPrinter& printer) override {
-        // No selection, no page range, no printing to a file, and one copy:
-        // the documents are drawn once, on the printer chosen.
-        QPrintDialog dialog(&printer);
-        dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
-        printer.setPrintRange(QPrinter::AllPages);
-        printer.setCopyCount(1);
-        if (auto* copies = dialog.findChild<QSpinBox*>(QStringLiteral("copies"))) copies->setEnabled(false);
-        const bool accepted = dialog.exec() == QDialog::Accepted;
-        printer.setCopyCount(1);
-        return accepted;
-    }
+    bool printDialog(QPrinter& printer) override { return execPrintDialog(printer, {}); }
     int showModal(QDialog& dialog) override { return dialog.exec(); }
 };
 
@@ -95,7 +135,12 @@ ScriptedPrompter& ScriptedPrompter::answerFile(const QString& path) {
 }
 
 ScriptedPrompter& ScriptedPrompter::answerPrintToPdf(const QString& pdfPath, QSizeF paperPoints) {
-    printAnswers_.push_back({pdfPath, paperPoints});
+    printAnswers_.push_back({pdfPath, paperPoints, false, true});
+    return *this;
+}
+
+ScriptedPrompter& ScriptedPrompter::answerPrintDialogWithPdf(const QString& pdfPath, bool replaceExisting) {
+    printAnswers_.push_back({pdfPath, {}, true, replaceExisting});
     return *this;
 }
 
@@ -131,8 +176,14 @@ QString ScriptedPrompter::fileDialog(const FileDialogRequest& request) {
 bool ScriptedPrompter::printDialog(QPrinter& printer) {
     ++printDialogsShown;
     if (printAnswers_.empty()) return false;
-    const auto [pdf, paper] = printAnswers_.front();
+    const PrintAnswer answer = printAnswers_.front();
     printAnswers_.pop_front();
+    const QString& pdf = answer.pdf;
+    const QSizeF& paper = answer.paper;
+    if (answer.throughDialog)
+        return execPrintDialog(printer, [&](QPrintDialog& dialog) {
+            answerPrintDialog(dialog, pdf, answer.replace, printersOffered);
+        });
     if (pdf.isEmpty()) return false;
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdf);

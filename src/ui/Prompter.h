@@ -80,6 +80,12 @@ public:
     // The PDF file the print dialog "prints" to; empty cancels. A paper
     // size (points) other than the default makes page breaks come early.
     ScriptedPrompter& answerPrintToPdf(const QString& pdfPath, QSizeF paperPoints = {});
+    // The program's own print dialog, answered as a user would: its PDF
+    // printer chosen with this file, then OK; Yes or No to its question
+    // when the file exists. A dialog without the PDF printer is cancelled.
+    ScriptedPrompter& answerPrintDialogWithPdf(const QString& pdfPath, bool replaceExisting = true);
+    // The printers the last print dialog answered that way offered.
+    QStringList printersOffered;
     // Drives a modal form; returns its result code.
     ScriptedPrompter& answerModal(std::function<int(QDialog&)> driver);
 
@@ -95,7 +101,13 @@ private:
     std::deque<MessageBoxAnswer> boxAnswers_;
     std::deque<std::pair<bool, QString>> inputAnswers_;  // given?, text
     std::deque<QString> fileAnswers_;
-    std::deque<std::pair<QString, QSizeF>> printAnswers_;
+    struct PrintAnswer {
+        QString pdf;
+        QSizeF paper;
+        bool throughDialog = false;
+        bool replace = true;
+    };
+    std::deque<PrintAnswer> printAnswers_;
     std::deque<std::function<int(QDialog&)>> modalAnswers_;
 };
 

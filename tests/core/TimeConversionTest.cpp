@@ -116,17 +116,39 @@ TEST(ConvertTime, ThreeTwentyMinuteRecordsShowAsOneHour) {
     EXPECT_EQ(gsTimeText, QStringLiteral("01:00"));
 }
 
-TEST(ConvertTime, MoreThan32767DaysOrANumberPastTheRangeOverflows) {
-    for (const char* text : {"40000", "1E999"}) {
+TEST(ConvertTime, DayCountsPastTheSixteenBitRegisterAreCountedWhole) {
+    const ToText cases[] = {
+        {"32767", true, 1, true, "32767 days 00:00", 0, 0, 32767},
+        {"40000", true, 1, true, "40000 days 00:00", 0, 0, 32767},
+        {"40.25", true, 0.0009765625f, true, "41216 days 00:00", 0, 0, 32767},
+        {"-40000.5", true, 1, false, "-(40000 jours 00:30)", 0, 30, 32767},
+        // 2^100 hours in days of 8.
+        {"1.2676506002282294E+30", true, 8, true, "158456325028528675187087900672 days 00:00", 0, 0, 32767},
+    };
+    for (const auto& c : cases) {
+        convertToText(c);
+        EXPECT_EQ(gsTimeText, QString::fromUtf8(c.text)) << c.in;
+        EXPECT_EQ(gsngMinutes, c.minutes) << c.in;
+        EXPECT_EQ(giDays, c.days) << c.in;
+    }
+}
+
+TEST(ConvertTime, ANumberPastTheRangeOrANegativeDayLengthOverflows) {
+    struct Case {
+        const char* text;
+        bool showDays;
+        float dayLength;
+    };
+    for (const Case& c : {Case{"1E999", false, 0}, Case{"1E999", true, 7.5f}, Case{"20", true, -7.5f}}) {
         ResetState();
-        gsTimeText = QString::fromLatin1(text);
-        gblnShowDays = QByteArray(text) == "40000" ? -1 : 0;
-        gsngHoursWorkedDaily = 1;
+        gsTimeText = QString::fromLatin1(c.text);
+        gblnShowDays = c.showDays ? -1 : 0;
+        gsngHoursWorkedDaily = c.dayLength;
         try {
             ConvertTime();
-            ADD_FAILURE() << text << ": no overflow, " << gsTimeText;
+            ADD_FAILURE() << c.text << ": no overflow, " << gsTimeText.toStdString();
         } catch (const dao::DaoError& e) {
-            EXPECT_EQ(e.number(), 6) << text;
+            EXPECT_EQ(e.number(), 6) << c.text;
         }
     }
 }

@@ -24,12 +24,30 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
+#include <QTableView>
 
 using namespace modCommon;
 
 namespace {
 
 qint32 menuVarianceDay(int y, int m, int d) { return dayNumber(QDate(y, m, d)); }
+
+// The headings of a grid that its columns show cut: wider, with the cell's
+// margins, than the column.
+QStringList cutHeadings(ui::GridWidget& grid) {
+    QTableView* view = grid.view();
+    const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    QStringList cut;
+    for (int c = 0; c < grid.cols(); ++c) {
+        const QModelIndex cell = view->model()->index(0, c);
+        const QVariant font = cell.data(Qt::FontRole);
+        const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : view->font());
+        const QString text = grid.textMatrix(0, c);
+        if (metrics.horizontalAdvance(text) + 2 * margin > view->columnWidth(c)) cut << text;
+    }
+    return cut;
+}
 
 class FluctuationMenuTest : public MainWindowTest {
 protected:
@@ -151,6 +169,8 @@ TEST_P(FluctuationMenuTest, TheAdministratorBuildsSavesAndPrintsTheReport) {
         EXPECT_EQ(w.flxSummary->textMatrix(1, 3), "07:30");
         EXPECT_EQ(w.flxSummary->textMatrix(1, 7), "07:30");
         EXPECT_EQ(w.flxSummary->textMatrix(0, 9), "");  // the second week before lies before the year
+        EXPECT_EQ(cutHeadings(*w.flxSummary), QStringList{});
+        EXPECT_EQ(cutHeadings(*w.flxDetails), QStringList{});
         ASSERT_EQ(w.flxDetails->rows(), 2);
         EXPECT_EQ(w.flxDetails->textMatrix(1, 4), "VAC");
         EXPECT_TRUE(w.cmdPrint->isEnabled() && w.cmdSave->isEnabled() && w.cmdClose->isEnabled());

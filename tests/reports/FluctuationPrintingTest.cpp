@@ -86,7 +86,7 @@ TEST_F(FluctuationPrintingTest, CellsStartAtTheirColumnsAndAreCutAtTheirLimits) 
     ASSERT_EQ(doc.size(), 1u);
     const PdfPage& p = doc[0];
     for (const char* word : {"WEEKLY", "Week", "ending", "Sat-", "20-Jan-2024", "Report", "date:", "Mon-",
-                             "22-Jan-2024", "REPORT", "DEPARTMENT", "GROUP", "VAC", "Sick", "20-JAN", "13-JAN",
+                             "22-Jan-2024", "REPORT", "DEPARTMENT", "GROUP", "VAC", "Sick", "20-Jan", "13-Jan",
                              "List", "2024-01-14", "2024-01-20", "Per001,", "SUN", "SAT"})
         EXPECT_NE(Find(p, word), nullptr) << word;
     // "TOTAL" over the report week and the one week before, not the empty ones.

@@ -47,6 +47,8 @@ class ReportWindowTest : public MainSessionTest {
 protected:
     void SetUp() override {
         MainSessionTest::SetUp();
+        // The cases register their own methods; the real ones come back at the end.
+        realMethods_ = reportMethods();
         if (IsSkipped()) return;
         reportMethods().clear();
         gblnEnglish = -1;
@@ -56,7 +58,7 @@ protected:
         giGlobalLevelRead = 1;
     }
     void TearDown() override {
-        reportMethods().clear();
+        reportMethods() = realMethods_;
         employeeslist::setStepHook({});
         MainSessionTest::TearDown();
     }
@@ -88,6 +90,7 @@ protected:
     }
 
     qint16 year = 0;
+    ReportRegistry realMethods_;
 };
 
 TEST_P(ReportWindowTest, EachCommandRunsItsOwnMethodAndAnyOtherTextClosesTheWindowReset) {

@@ -14,6 +14,8 @@
 
 #include <QRegularExpression>
 
+#include <limits>
+
 namespace {
 
 class YtdReportsTest : public ListReportTest {
@@ -465,21 +467,86 @@ TEST_P(YtdReportsTest, AnUnansweredPickerClosesTheWindowWithoutAWord) {
 
 // ---- mendings -----------------------------------------------------------
 
-TEST_P(YtdReportsTest, AHiddenTimeBankCategoryKeepsBothReportsFromTheMail) {
+// A hidden time-bank category bars the mail and warns only where a listed
+// employee's figures count its records; one that only someone outside the
+// report uses changes nothing.
+TEST_P(YtdReportsTest, AHiddenTimeBankCategoryKeepsAReportFromTheMailOnlyWhereItsRecordsCount) {
     db.Execute("UPDATE Categories SET Restricted = 1 WHERE RecordID = ?", {claimed});
-    record(martin, today, {{"CategoryID", claimed}, {"TotalDuration", -2.0}});
-    for (const char* command : {"YTD STATS EMPLOYEE", "YTD TIME BANK EMPLOYEE"}) {
-        SCOPED_TRACE(command);
+    record(young, today, {{"CategoryID", claimed}, {"TotalDuration", -2.0}});
+    record(martin, today, {{"CategoryID", accumulated}, {"TotalDuration", 2.0}});
+    record(martin, today, {{"CategoryID", claimed}, {"TotalDuration", -1.0}, {"CancelledDate", today}});
+    struct Case {
+        const char* command;
+        qint32 member;
+        bool hidden;
+    };
+    const Case cases[] = {
+        {"YTD STATS EMPLOYEE", martin, false}, {"YTD TIME BANK EMPLOYEE", martin, false},
+        {"YTD STATS EMPLOYEE", young, true},   {"YTD TIME BANK EMPLOYEE", young, true},
+        {"YTD STATS GROUP", teamB, false},     {"YTD TIME BANK DEPARTMENT", sales, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + " " + std::to_string(c.member));
         prompter.messages.clear();
-        if (QString(command).startsWith("YTD STATS")) answerCategories({"Holidays"});
-        const auto w = report(command, martin);
+        if (QString(c.command).startsWith("YTD STATS")) answerCategories({"Holidays"});
+        const auto w = report(c.command, c.member);
         ASSERT_FALSE(w->unloaded());
-        EXPECT_TRUE(w->mblnHiddenCatgFound);
-        EXPECT_FALSE(w->cmdEMail->isEnabled());
+        EXPECT_EQ(w->mblnHiddenCatgFound, c.hidden);
+        EXPECT_EQ(w->cmdEMail->isEnabled(), !c.hidden);
         EXPECT_TRUE(w->cmdPrint->isEnabled());
-        ASSERT_EQ(prompter.messages.size(), 1u);
-        EXPECT_EQ(prompter.messages[0].title, "WARNING!");
+        ASSERT_EQ(prompter.messages.size(), c.hidden ? 1u : 0u);
+        if (c.hidden) EXPECT_EQ(prompter.messages[0].title, "WARNING!");
     }
+}
+
+// A working day of 2^-10 hours (about 0.001, held exactly by a single)
+// makes 40 hours banked 40,960 days, past a 16-bit day count; sums past
+// the range of a single cannot be shown and say so in their cells. Neither
+// family ends the program, in either way of reading.
+TEST_P(YtdReportsTest, FiguresPastTheDayCountOrTheRangeOfASingleStayInTheirCells) {
+    hours(martin, 0.0009765625);
+    record(martin, today, {{"CategoryID", accumulated}, {"TotalDuration", 40.0}});
+    record(martin, today, {{"CategoryID", holiday}, {"TotalDuration", 3.0e38}});
+    record(martin, today + 1, {{"CategoryID", holiday}, {"TotalDuration", 3.0e38}});
+    const QRegularExpression days("^\\d{30,} days \\d\\d:\\d\\d$");
+    struct Stage {
+        bool claimedPastTheRange;
+        const char* banked;
+        const char* bankRow;
+    };
+    const Stage stages[] = {
+        {false, "40960 days 00:00",
+         "40960 days 00:00 | 0 days 00:00 | 0 days 00:00 | 0 days 00:00 | 40960 days 00:00"},
+        {true, "#Overflow", "40960 days 00:00 | #Overflow | 0 days 00:00 | 0 days 00:00 | #Overflow"},
+    };
+    for (const Stage& stage : stages) {
+        if (stage.claimedPastTheRange)
+            for (int i = 0; i < 2; ++i) record(martin, today, {{"CategoryID", claimed}, {"TotalDuration", -3.0e38}});
+        for (const RecordReading reading : {RecordReading::WholeScope, RecordReading::PerEmployee}) {
+            SCOPED_TRACE(std::string(stage.banked) + (reading == RecordReading::WholeScope ? " whole" : " each"));
+            answerCategories({"Holidays"});
+            auto stats = window("YTD STATS EMPLOYEE", martin);
+            RunListReport(*stats, YearToDateStatistics(), ListScope::Employee, reading);
+            ASSERT_TRUE(stats->mblnReportCompleted);
+            const QStringList rows = rowsBySection(stats->grid(), 7);
+            ASSERT_EQ(rows.size(), 3) << rows.join("\n").toStdString();
+            const QStringList holidays = rows[1].split(" | ");
+            ASSERT_EQ(holidays.size(), 7);
+            EXPECT_EQ(holidays.mid(0, 4), (QStringList{"Holidays", "Not specified", "0 days 00:00", "0 days 00:00"}));
+            EXPECT_TRUE(days.match(holidays[4]).hasMatch()) << holidays[4].toStdString();
+            EXPECT_EQ(holidays[5], holidays[4]);
+            EXPECT_EQ(holidays[6], "#Overflow");  // nothing minus twice the largest single
+            EXPECT_EQ(rows[2], QString("TOTAL TIME BANKED: ") + stage.banked);
+
+            auto bank = window("YTD TIME BANK EMPLOYEE", martin);
+            RunListReport(*bank, YearToDateTimeBank(), ListScope::Employee, reading);
+            ASSERT_TRUE(bank->mblnReportCompleted);
+            EXPECT_EQ(rowsBySection(bank->grid(), 5), (QStringList{"# Martin, Anne", stage.bankRow}));
+        }
+    }
+    gblnEnglish = 0;
+    EXPECT_EQ(YtdTimeBankCells({0, std::numeric_limits<float>::infinity(), 0, 0}, 0).join(" | "),
+              "00:00 | #Dépassement | 00:00 | 00:00 | #Dépassement");
 }
 
 TEST_P(YtdReportsTest, AReadThatFailsStopsTheReportWithItsError) {

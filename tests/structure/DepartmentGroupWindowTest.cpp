@@ -414,17 +414,58 @@ TEST_P(DepartmentGroupWindowTest, TabbingIntoTheParentListChoosesNothing) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM Departments WHERE DepartmentEnglishName = 'Legal'"), 0);
 }
 
-// A reload that finds no organisation any more (deactivated elsewhere)
-// shows its message and closes the window, as at the opening.
-TEST_P(DepartmentGroupWindowTest, AReloadWithoutParentsClosesTheWindow) {
-    frmDepartments w;
-    ASSERT_TRUE(w.Open());
-    w.show();
-    onMain("UPDATE Organizations SET Active = 0");
-    w.cmdModify_Click();
-    ASSERT_EQ(titles(), std::vector<QString>{"OPERATION DENIED:"});
-    EXPECT_TRUE(prompter.messages[0].text.startsWith("Before you can update your list of departments"));
-    EXPECT_FALSE(w.isVisible());
+// A reload that finds no parent any more (deactivated elsewhere) shows its
+// message once and closes the window, as at the opening, on every road that
+// reads the lists again: the first click of Modify, Cancel, and the end of a
+// completed operation.
+TEST_P(DepartmentGroupWindowTest, AReloadWithoutParentsClosesTheWindowOnEveryRoad) {
+    enum class Road { Modify, Cancel, Completed };
+    struct Case {
+        const char* what;
+        bool groups;
+        Road road;
+    };
+    const Case cases[] = {
+        {"departments, modify", false, Road::Modify},   {"departments, cancel", false, Road::Cancel},
+        {"departments, completed", false, Road::Completed}, {"groups, modify", true, Road::Modify},
+        {"groups, cancel", true, Road::Cancel},         {"groups, completed", true, Road::Completed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        onMain("UPDATE Organizations SET Active = 1");
+        onMain("UPDATE Departments SET Active = 1");
+        onMain("UPDATE Groups SET Active = 1");
+        prompter.messages.clear();
+        std::unique_ptr<UnitWindow> w;
+        if (c.groups) w = std::make_unique<frmGroups>();
+        else w = std::make_unique<frmDepartments>();
+        ASSERT_TRUE(w->Open());
+        w->show();
+        const char* lastParent = c.groups ? "UPDATE Departments SET Active = 0" : "UPDATE Organizations SET Active = 0";
+        std::vector<QString> expected{"OPERATION DENIED:"};
+        switch (c.road) {
+        case Road::Modify:
+            onMain(lastParent);
+            w->cmdModify_Click();
+            break;
+        case Road::Cancel:
+            w->cmdAdd_Click();
+            onMain(lastParent);
+            w->cmdCancelOperation_Click();
+            break;
+        case Road::Completed:
+            w->cmdDeactivate_Click();
+            choose(*w, c.groups ? "Team" : "Audit");
+            onMain(lastParent);
+            w->cmdDeactivate_Click();
+            expected.insert(expected.begin(), "OPERATION COMPLETED:");
+            break;
+        }
+        ASSERT_EQ(titles(), expected);
+        EXPECT_TRUE(prompter.messages.back().text.startsWith(c.groups ? "Before you can update your list of groups"
+                                                                      : "Before you can update your list of departments"));
+        EXPECT_FALSE(w->isVisible());
+    }
 }
 
 // Without the employees right a unit may come back as long as no employee
