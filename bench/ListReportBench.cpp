@@ -5,8 +5,9 @@
 // reads the same rows, joined to their employees, in the report's order.
 // Goal: each report within 1.5 times its floor on each engine, and the whole
 // process under 300 MB: report_peak_MB is the process's peak while the
-// report runs (what its own process would reach), maxRSS_MB the whole run's. The records read one statement per
-// employee are shown beside the program's reading, for comparison.
+// report runs (what its own process would reach), maxRSS_MB the whole run's. The program reads the records a
+// chunk of employees to a statement; the records read one statement per employee are shown beside, for
+// comparison.
 #include "BenchSupport.h"
 #include "ScriptedReports.h"
 
@@ -58,7 +59,7 @@ void BM_GlobalList(benchmark::State& state, const bench::GeneratedDatabase& data
     for (const auto& [family, name] :
          {std::pair{&SubmittedRequestsList(), "Submitted"}, std::pair{&CancelledRecordsList(), "Cancelled"},
           std::pair{&RecordsByCategoryList(), "ByCategory"}, std::pair{&TimeBankRecordsList(), "TimeBank"}})
-        for (const auto& [reading, how] : {std::pair{RecordReading::WholeScope, "OneStatement"},
+        for (const auto& [reading, how] : {std::pair{RecordReading::WholeScope, "InChunks"},
                                            std::pair{RecordReading::PerEmployee, "PerEmployee"}})
             bench::OnBothEnginesOnce(std::string("BM_GlobalList/") + name + '/' + how, BM_GlobalList, family, reading);
     return true;

@@ -12,6 +12,8 @@
 #include "ui/MessageBox.h"
 
 #include <algorithm>
+#include <map>
+#include <set>
 
 using namespace modCommon;
 
@@ -44,15 +46,30 @@ struct BatchRetimeRow {
     float rate = 0;
 };
 
-int BatchRetimeEmployee(dao::Database db, qint64 employee, qint32 fromDay, const history::WorkSchedule& oldSchedule,
-                   const history::WorkSchedule& newSchedule, qint32 today) {
-    std::vector<BatchRetimeRow> rows;
-    {
+// Targets, or ids, one statement binds: the file takes at most 999 values.
+constexpr size_t kBatchIdsPerRead = 900;
+
+// The values of `ids` in slices of at most `perSlice`.
+template <class Id, class Each>
+void inSlices(const std::vector<Id>& ids, size_t perSlice, Each each) {
+    for (size_t from = 0; from < ids.size(); from += perSlice)
+        each(std::vector<Id>(ids.begin() + qsizetype(from), ids.begin() + qsizetype(std::min(ids.size(), from + perSlice))));
+}
+
+// The live records from `fromDay` on of every target, by target, each's in id order.
+std::map<qint64, std::vector<BatchRetimeRow>> BatchRetimeRows(dao::Database db, const std::vector<qint64>& targets,
+                                                             qint32 fromDay) {
+    std::map<qint64, std::vector<BatchRetimeRow>> rows;
+    inSlices(targets, kBatchIdsPerRead, [&](const std::vector<qint64>& slice) {
+        QVariantList params;
+        const QString in = dao::BindList(slice, params);
+        params << fromDay;
         dao::Recordset rs = db.OpenRecordset(
-            QStringLiteral("SELECT RecordID, RecordDate, WholeDay, Duration, StartTime, EndTime, TimeMultiplicator, "
-                           "HourlyRate FROM Attendance WHERE EmployeeID = ? AND RecordDate >= ? AND CancelledDate = 0 "
-                           "ORDER BY RecordID"),
-            {employee, fromDay});
+            QStringLiteral("SELECT RecordID, EmployeeID, RecordDate, WholeDay, Duration, StartTime, EndTime, "
+                           "TimeMultiplicator, HourlyRate FROM Attendance WHERE EmployeeID IN (%1) AND RecordDate >= ? "
+                           "AND CancelledDate = 0 ORDER BY RecordID")
+                .arg(in),
+            params);
         for (; !rs.isEOF(); rs.MoveNext()) {
             BatchRetimeRow r;
             r.id = rs.Fields(QStringLiteral("RecordID")).toLongLong();
@@ -65,24 +82,80 @@ int BatchRetimeEmployee(dao::Database db, qint64 employee, qint32 fromDay, const
             r.timing.multiplier = float(rs.Fields(QStringLiteral("TimeMultiplicator")).toDouble());
             r.rate = float(numbertext::LeadingNumber(rs.Fields(QStringLiteral("HourlyRate")).toString(),
                                                      numbertext::kWithDecimalPoint));
-            rows.push_back(r);
+            rows[rs.Fields(QStringLiteral("EmployeeID")).toLongLong()].push_back(r);
         }
-        rs.Close();
-    }
-    int changed = 0;
+    });
+    return rows;
+}
+
+// A re-timed record's new values and cost.
+struct BatchRetimedRecord {
+    qint64 id = 0;
+    qint64 employee = 0;
+    Retimed values;
+    qint32 cost = 0;
+};
+
+// The target's records that the new schedule re-times.
+void BatchRetimeEmployee(qint64 employee, const std::vector<BatchRetimeRow>& rows,
+                         const history::WorkSchedule& oldSchedule, const history::WorkSchedule& newSchedule,
+                         std::vector<BatchRetimedRecord>& retimed) {
     for (const BatchRetimeRow& r : rows) {
         const int weekday = WeekdayIndex(r.date);
         const std::optional<Retimed> n = RetimeRecord(DayOf(oldSchedule, weekday), DayOf(newSchedule, weekday), r.timing);
         if (!n) continue;
         // The cost follows the new total at the record's own rate.
         const costs::StoredCosts c = costs::StoredCostsOf(r.rate, n->totalDuration);
-        db.Execute(QStringLiteral("UPDATE Attendance SET Duration = ?, StartTime = ?, EndTime = ?, TotalDuration = ?, "
-                                  "ExtendedCost = ?, ModifiedBy = ?, ModifiedDate = ? WHERE RecordID = ?"),
-                   {batchSingle(n->duration), batchSingle(n->startTime), batchSingle(n->endTime), batchSingle(n->totalDuration),
-                    r.rate == 0 ? 0 : c.extendedCost, QLatin1String(kBatchUpdatesStamp), today, r.id});
-        ++changed;
+        retimed.push_back({r.id, employee, *n, r.rate == 0 ? 0 : c.extendedCost});
     }
-    return changed;
+}
+
+// Re-timed records written a batch to an UPDATE, each CASE giving every
+// record of the batch its own value; the values typed, as the server gives
+// a bare parameter of a CASE no type. `failed` hears of the batch's first
+// record's employee before its write.
+constexpr size_t kRetimedPerUpdate = 80;  // eleven values each
+
+void BatchWriteRetimed(dao::Database db, const std::vector<BatchRetimedRecord>& records, qint32 today,
+                       const std::function<void(qint64 employee)>& failed) {
+    for (size_t first = 0; first < records.size(); first += kRetimedPerUpdate) {
+        const size_t last = std::min(records.size(), first + kRetimedPerUpdate);
+        struct Column {
+            const char* name;
+            const char* type;
+            QString cases;
+            QVariantList params;
+        };
+        Column columns[] = {{"Duration", "REAL", {}, {}},
+                            {"StartTime", "REAL", {}, {}},
+                            {"EndTime", "REAL", {}, {}},
+                            {"TotalDuration", "REAL", {}, {}},
+                            {"ExtendedCost", "INTEGER", {}, {}}};
+        std::vector<qint64> ids;
+        for (size_t i = first; i < last; ++i) {
+            const BatchRetimedRecord& r = records[i];
+            const QVariant values[] = {batchSingle(r.values.duration), batchSingle(r.values.startTime),
+                                       batchSingle(r.values.endTime), batchSingle(r.values.totalDuration), r.cost};
+            for (size_t c = 0; c < std::size(columns); ++c) {
+                columns[c].cases += QStringLiteral(" WHEN ? THEN CAST(? AS %1)").arg(QLatin1String(columns[c].type));
+                columns[c].params << r.id << values[c];
+            }
+            ids.push_back(r.id);
+        }
+        QStringList sets;
+        QVariantList params;
+        for (const Column& c : columns) {
+            sets << QLatin1String(c.name) + QStringLiteral(" = CASE RecordID") + c.cases + QStringLiteral(" END");
+            params += c.params;
+        }
+        params << QLatin1String(kBatchUpdatesStamp) << today;
+        const QString in = dao::BindList(ids, params);
+        failed(records[first].employee);
+        db.Execute(QStringLiteral("UPDATE Attendance SET ") + sets.join(QStringLiteral(", ")) +
+                       QStringLiteral(", ModifiedBy = ?, ModifiedDate = ? WHERE RecordID IN (") + in +
+                       QLatin1Char(')'),
+                   params);
+    }
 }
 
 struct BatchEntitlement {
@@ -92,35 +165,36 @@ struct BatchEntitlement {
     float after = 0;
 };
 
-QString BatchCategoryName(dao::Database db, qint64 category) {
-    const QVariant name = db.Scalar(
-        gblnEnglish == -1 ? QStringLiteral("SELECT CategoryEnglishName FROM Categories WHERE RecordID = ?")
-                          : QStringLiteral("SELECT CategoryFrenchName FROM Categories WHERE RecordID = ?"),
-        {category});
-    return name.isNull() ? QString() : name.toString();
-}
-
-bool BatchCategoryExists(dao::Database db, qint64 category) {
-    return db.Scalar(QStringLiteral("SELECT COUNT(*) FROM Categories WHERE RecordID = ?"), {category}).toInt() > 0;
-}
-
 // Examines every target's eligible entitlements, then writes the revised
-// ones; fills the two summaries.
+// ones; fills the two summaries. The entitlements and the category names
+// are read for many targets at once, the revised rows written a batch to
+// an UPDATE.
 void BatchRescale(dao::Database db, const RunRequest& request, const history::BatchRunSnapshots& snapshots, float newDay,
              RunResult& result) {
-    std::vector<BatchEntitlement> revised, unrevised;
-    for (qint64 target : request.targets) {
-        const std::optional<history::WorkSchedule> old = snapshots.PreviousSchedule(db, target);
-        const float oldDay = old ? old->hoursWorkedDaily : 0.0f;
+    std::map<qint64, std::vector<BatchEntitlement>> eligible;
+    inSlices(request.targets, kBatchIdsPerRead, [&](const std::vector<qint64>& slice) {
+        QVariantList params;
+        const QString in = dao::BindList(slice, params);
         dao::Recordset rs = db.OpenRecordset(
-            QStringLiteral("SELECT RecordID, CategoryID, AnnualEntitlement FROM Entitlements WHERE EmployeeID = ? "
-                           "AND Active = 1 AND AnnualEntitlement > 0 ORDER BY RecordID"),
-            {target});
+            QStringLiteral("SELECT RecordID, EmployeeID, CategoryID, AnnualEntitlement FROM Entitlements WHERE "
+                           "EmployeeID IN (%1) AND Active = 1 AND AnnualEntitlement > 0 ORDER BY RecordID")
+                .arg(in),
+            params);
         for (; !rs.isEOF(); rs.MoveNext()) {
             BatchEntitlement e;
             e.id = rs.Fields(QStringLiteral("RecordID")).toLongLong();
             e.category = rs.Fields(QStringLiteral("CategoryID")).toLongLong();
             e.before = e.after = float(rs.Fields(QStringLiteral("AnnualEntitlement")).toDouble());
+            eligible[rs.Fields(QStringLiteral("EmployeeID")).toLongLong()].push_back(e);
+        }
+    });
+    std::vector<BatchEntitlement> revised, unrevised;
+    for (qint64 target : request.targets) {
+        const auto rows = eligible.find(target);
+        if (rows == eligible.end()) continue;
+        const std::optional<history::WorkSchedule> old = snapshots.PreviousSchedule(db, target);
+        const float oldDay = old ? old->hoursWorkedDaily : 0.0f;
+        for (BatchEntitlement e : rows->second) {
             if (const std::optional<float> days = RescaledEntitlement(e.before, oldDay, newDay)) {
                 e.after = *days;
                 revised.push_back(e);
@@ -128,23 +202,59 @@ void BatchRescale(dao::Database db, const RunRequest& request, const history::Ba
                 unrevised.push_back(e);
             }
         }
-        rs.Close();
     }
-    for (const BatchEntitlement& e : revised)
-        db.Execute(QStringLiteral("UPDATE Entitlements SET AnnualEntitlement = ?, ModifiedBy = ?, ModifiedDate = ? "
-                                  "WHERE RecordID = ?"),
-                   {batchSingle(e.after), QLatin1String(kBatchUpdatesStamp), request.today, e.id});
+    // Three values a row: its id twice and its hours.
+    constexpr size_t kRevisedPerUpdate = 300;
+    for (size_t first = 0; first < revised.size(); first += kRevisedPerUpdate) {
+        const size_t last = std::min(revised.size(), first + kRevisedPerUpdate);
+        QString cases;
+        QVariantList params;
+        std::vector<qint64> ids;
+        for (size_t i = first; i < last; ++i) {
+            cases += QStringLiteral(" WHEN ? THEN CAST(? AS REAL)");
+            params << revised[i].id << batchSingle(revised[i].after);
+            ids.push_back(revised[i].id);
+        }
+        params << QLatin1String(kBatchUpdatesStamp) << request.today;
+        const QString in = dao::BindList(ids, params);
+        db.Execute(QStringLiteral("UPDATE Entitlements SET AnnualEntitlement = CASE RecordID") + cases +
+                       QStringLiteral(" END, ModifiedBy = ?, ModifiedDate = ? WHERE RecordID IN (") + in +
+                       QLatin1Char(')'),
+                   params);
+    }
+
+    // The names of the categories still there, in the user's language.
+    std::vector<qint64> categories;
+    for (const auto* list : {&revised, &unrevised})
+        for (const BatchEntitlement& e : *list) categories.push_back(e.category);
+    std::sort(categories.begin(), categories.end());
+    categories.erase(std::unique(categories.begin(), categories.end()), categories.end());
+    std::map<qint64, QString> names;
+    const QString nameColumn =
+        gblnEnglish == -1 ? QStringLiteral("CategoryEnglishName") : QStringLiteral("CategoryFrenchName");
+    inSlices(categories, kBatchIdsPerRead, [&](const std::vector<qint64>& slice) {
+        QVariantList params;
+        const QString in = dao::BindList(slice, params);
+        dao::Recordset rs = db.OpenRecordset(
+            QStringLiteral("SELECT RecordID, %1 AS Name FROM Categories WHERE RecordID IN (%2)").arg(nameColumn, in),
+            params);
+        for (; !rs.isEOF(); rs.MoveNext()) {
+            const QVariant name = rs.Fields(QStringLiteral("Name")).Value();
+            names[rs.Fields(QStringLiteral("RecordID")).toLongLong()] = name.isNull() ? QString() : name.toString();
+        }
+    });
 
     const QString crlf = QStringLiteral("\r\n");
     const QString tab = QStringLiteral("\t");
     QString lines;
     for (const BatchEntitlement& e : revised)
-        if (BatchCategoryExists(db, e.category))
-            lines += HoursText(e.before) + tab + HoursText(e.after) + tab + BatchCategoryName(db, e.category) + crlf;
+        if (const auto name = names.find(e.category); name != names.end())
+            lines += HoursText(e.before) + tab + HoursText(e.after) + tab + name->second + crlf;
     if (!lines.isEmpty()) result.revisedSummary = RevisedHeader() + crlf + lines;
     lines.clear();
     for (const BatchEntitlement& e : unrevised)
-        if (BatchCategoryExists(db, e.category)) lines += HoursText(e.before) + tab + BatchCategoryName(db, e.category) + crlf;
+        if (const auto name = names.find(e.category); name != names.end())
+            lines += HoursText(e.before) + tab + name->second + crlf;
     if (!lines.isEmpty()) result.unrevisedSummary = UnrevisedHeader() + crlf + lines;
 }
 
@@ -172,22 +282,46 @@ void BatchCopyProfile(dao::Database db, const RunRequest& request, const std::ve
     }
 }
 
-void BatchCopySchedule(dao::Database db, const RunRequest& request, const history::WorkSchedule& schedule) {
+// The schedule written to a batch of targets by one UPDATE: every target
+// takes the same values. `reached` hears of each target before the write.
+void BatchCopySchedule(dao::Database db, const RunRequest& request, const history::WorkSchedule& schedule,
+                       const std::function<void(qint64 target)>& reached) {
     QStringList sets;
     for (const QString& column : history::ScheduleColumns()) sets << column + QStringLiteral(" = ?");
     sets << QStringLiteral("ModifiedBy = ?") << QStringLiteral("ModifiedDate = ?");
-    const QString sql =
-        QStringLiteral("UPDATE Employees SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE RecordID = ?");
     QVariantList values;
     for (float v : ScheduleValues(schedule)) values << batchSingle(v);
     values << QLatin1String(kBatchUpdatesStamp) << request.today;
-    for (qint64 target : request.targets) {
-        batchRunStep("Schedule", target);
-        QVariantList row = values;
-        row << target;
-        db.Execute(sql, row);
-        if (db.RecordsAffected() == 0) dao::raise(dao::errNoCurrentRecord);
-    }
+    // 38 values and the targets' ids.
+    constexpr size_t kTargetsPerUpdate = 900;
+    inSlices(request.targets, kTargetsPerUpdate, [&](const std::vector<qint64>& slice) {
+        for (qint64 target : slice) {
+            reached(target);
+            batchRunStep("Schedule", target);
+        }
+        reached(slice.front());
+        QVariantList params = values;
+        const QString in = dao::BindList(slice, params);
+        db.Execute(QStringLiteral("UPDATE Employees SET ") + sets.join(QStringLiteral(", ")) +
+                       QStringLiteral(" WHERE RecordID IN (") + in + QLatin1Char(')'),
+                   params);
+        const std::set<qint64> distinct(slice.begin(), slice.end());
+        if (db.RecordsAffected() == qint64(distinct.size())) return;
+        // The first target without a row names the failure.
+        QVariantList found;
+        const QString again = dao::BindList(slice, found);
+        std::set<qint64> present;
+        for (dao::Recordset rs = db.OpenRecordset(
+                 QStringLiteral("SELECT RecordID FROM Employees WHERE RecordID IN (") + again + QLatin1Char(')'), found);
+             !rs.isEOF(); rs.MoveNext())
+            present.insert(rs.Fields(QStringLiteral("RecordID")).toLongLong());
+        for (qint64 target : slice)
+            if (!present.count(target)) {
+                reached(target);
+                break;
+            }
+        dao::raise(dao::errNoCurrentRecord);
+    });
 }
 
 } // namespace
@@ -371,19 +505,30 @@ void WriteRunSteps(dao::Database db, const RunRequest& request, const RunAnswers
             one.targets = {target};
             BatchCopyProfile(db, one, *profile, result);
         });
-    if (schedule)
-        each([&](qint64 target) {
-            one.targets = {target};
-            BatchCopySchedule(db, one, *schedule);
-        });
+    const auto reached = [&result](qint64 target) { result.failedTarget = target; };
+    if (schedule) {
+        BatchCopySchedule(db, request, *schedule, reached);
+        result.failedTarget = 0;
+    }
     employeeslist::EmployeesListToBeReloaded(db, request.fiscalYear);
-    if (schedule && answers.effectiveDate > 0)
+    if (schedule && answers.effectiveDate > 0) {
+        // Every target's records read in a few statements, re-timed here and
+        // written a batch to an UPDATE.
+        const auto rows = BatchRetimeRows(db, request.targets, answers.effectiveDate);
+        std::vector<BatchRetimedRecord> retimed;
+        std::set<qint64> done;
         each([&](qint64 target) {
             batchRunStep("Retime", target);
+            if (!done.insert(target).second) return;
+            const auto own = rows.find(target);
+            if (own == rows.end()) return;
             if (const std::optional<history::WorkSchedule> old = snapshots.PreviousSchedule(db, target))
-                result.retimedRecords +=
-                    BatchRetimeEmployee(db, target, answers.effectiveDate, *old, *schedule, request.today);
+                BatchRetimeEmployee(target, own->second, *old, *schedule, retimed);
         });
+        BatchWriteRetimed(db, retimed, request.today, reached);
+        result.failedTarget = 0;
+        result.retimedRecords += int(retimed.size());
+    }
     if (schedule && answers.rescale && schedule->hoursWorkedDaily != 0)
         BatchRescale(db, request, snapshots, schedule->hoursWorkedDaily, result);
 }

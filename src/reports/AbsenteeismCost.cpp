@@ -256,10 +256,8 @@ void RegisterAbsenteeismReports(ReportRegistry& registry) {
             scope == ListScope::Employee ? QStringLiteral("INDIVIDUAL") : QString::fromLatin1(row.commandWord);
         registry.add(QStringLiteral("ABSENTEEISM REPORT ") + word,
                      [scope](frmReports& window) { RunAbsenteeismByDate(window, scope); });
-        // One record statement per rated employee: as fast as the scope's
-        // statement, without holding a year's rows at once.
         registry.add(QStringLiteral("ABSENTEEISM COST ") + word, [scope](frmReports& window) {
-            RunListReport(window, AbsenteeismCostReport(scope), scope, RecordReading::PerEmployee);
+            RunListReport(window, AbsenteeismCostReport(scope), scope);
         });
     }
 }

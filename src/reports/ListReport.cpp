@@ -11,9 +11,11 @@
 #include "reports/ReportRun.h"
 #include "reports/frmReports.h"
 #include "ui/DataWindow.h"
+#include "db/BoundList.h"
 #include "ui/MessageBox.h"
 
-#include <QSet>
+#include <algorithm>
+#include <unordered_map>
 
 #include <cmath>
 
@@ -27,6 +29,20 @@ std::function<void(int)>& employeeRowHook() {
     static std::function<void(int)> hook;
     return hook;
 }
+
+std::function<void(int)>& betweenReadsHook() {
+    static std::function<void(int)> hook;
+    return hook;
+}
+
+// Employees whose records one statement reads: a chunk of a year's records
+// is read in a small fraction of a second.
+constexpr size_t kEmployeesPerRead = 50;
+size_t& employeesPerReadSetting() {
+    static size_t employees = kEmployeesPerRead;
+    return employees;
+}
+size_t employeesPerRead() { return std::max<size_t>(1, employeesPerReadSetting()); }
 
 // The employees' condition and order over Employees_List (its columns
 // prefixed by `table`), with the fiscal year and the member bound.
@@ -284,21 +300,22 @@ private:
 
     // ---- sections ----
 
-    QString recordSql(QVariantList& params, bool wholeScope) const {
+    // The family's record statement: for one employee (his id bound first),
+    // or for the employees of `chunk`, whose records come in the slots'
+    // order, each employee's in the family's order. The chunk's ids are
+    // bound; a record is matched to its slot by its employee's id, never by
+    // where it stands beside the employee list, which may have changed
+    // since it was read.
+    QString recordSql(QVariantList& params, const EmployeeSlot* chunk = nullptr, size_t chunkSize = 0) const {
         const RecordQuery& q = family_.records;
-        QString sql = QStringLiteral("SELECT ");
-        EmployeeFilter filter;
-        if (wholeScope) {
-            filter = employeeFilter(scope_, ScopeMember(scope_.scope, members_), english_,
-                                    QStringLiteral("Employees_List."), family_.ratedEmployeesOnly);
-            sql += QStringLiteral("Employees_List.EmplID AS SectionEmployee, ") + q.columns +
-                   QStringLiteral(" FROM Employees_List INNER JOIN Attendance ON Attendance.EmployeeID = "
-                                  "Employees_List.EmplID") +
-                   q.joins + QStringLiteral(" WHERE ") + filter.where;
-            params = filter.params;
+        QString sql = QStringLiteral("SELECT Attendance.EmployeeID AS SectionEmployee, ") + q.columns +
+                      QStringLiteral(" FROM Attendance") + q.joins + QStringLiteral(" WHERE Attendance.EmployeeID ");
+        std::vector<qint32> ids;
+        if (chunk) {
+            for (size_t i = 0; i < chunkSize; ++i) ids.push_back(chunk[i].employeeId);
+            sql += QStringLiteral("IN (") + dao::BindList(ids, params) + QLatin1Char(')');
         } else {
-            sql += q.columns + QStringLiteral(" FROM Attendance") + q.joins +
-                   QStringLiteral(" WHERE Attendance.EmployeeID = ?");
+            sql += QStringLiteral("= ?");
             params << qint32(0);  // each section's employee
         }
         sql += QStringLiteral(" AND ") + q.dateColumn + QStringLiteral(" BETWEEN ? AND ?");
@@ -307,50 +324,81 @@ private:
             const QString more = q.conditions(params);
             if (!more.isEmpty()) sql += QStringLiteral(" AND ") + more;
         }
-        sql += QStringLiteral(" ORDER BY ") + (wholeScope ? filter.order + QStringLiteral(", ") : QString()) + q.order;
-        return sql;
+        sql += QStringLiteral(" ORDER BY ");
+        if (chunk) {
+            // The slot's place is a number the program makes; the id is bound.
+            sql += QStringLiteral("CASE Attendance.EmployeeID");
+            for (size_t i = 0; i < ids.size(); ++i) {
+                sql += QStringLiteral(" WHEN ? THEN ") + QString::number(i);
+                params << ids[i];
+            }
+            sql += QStringLiteral(" END, ");
+        }
+        return sql + q.order;
     }
 
     bool addSections() {
         ResumeNext err;
-        const bool wholeScope = reading_ == RecordReading::WholeScope;
-        QVariantList params;
-        QString sql;
-        if (wholeScope && !slots_.empty()) {
-            sql = recordSql(params, true);
+        if (reading_ == RecordReading::PerEmployee) {
+            QVariantList params;
+            const QString sql = recordSql(params);
+            for (const EmployeeSlot& slot : slots_) {
+                params[0] = slot.employeeId;
+                openRows(host_.Data(), err, sql, params, dao::dbOpenForwardOnly);
+                if (err.Number() != 0 || !addSection(slot, nobodyLater, err)) {
+                    fail(err);
+                    return false;
+                }
+            }
+            return true;
+        }
+        // The scope's records a few employees at a time: a statement's read
+        // ends at its last row, before the next one starts, so that on the
+        // database file a save at another workstation waits for one chunk
+        // at most.
+        const size_t perRead = employeesPerRead();
+        for (size_t first = 0; first < slots_.size(); first += perRead) {
+            if (first > 0 && betweenReadsHook()) betweenReadsHook()(int(first / perRead));
+            const size_t count = std::min(perRead, slots_.size() - first);
+            QVariantList params;
+            const QString sql = recordSql(params, &slots_[first], count);
             openRows(host_.Data(), err, sql, params, dao::dbOpenForwardOnly);
             if (err.Number() != 0) {
                 fail(err);
                 return false;
             }
-        } else if (!wholeScope) {
-            sql = recordSql(params, false);
-        }
-        // Employees not reached yet: a record of anyone else (a list changed
-        // between the two reads) is passed over.
-        QSet<qint32> ahead;
-        for (const EmployeeSlot& slot : slots_) ahead.insert(slot.employeeId);
-        for (const EmployeeSlot& slot : slots_) {
-            host_.Progress(Tr("Compiling report for ", "Compilation du rapport de ") + slot.employee +
-                           Tr("...", " en cours..."));
-            addHeadings(slot);
-            SectionContext section{slot, run_, members_, english_};
-            if (!wholeScope) {
-                params[0] = slot.employeeId;
-                openRows(host_.Data(), err, sql, params, dao::dbOpenForwardOnly);
-                if (err.Number() != 0) {
+            // Each employee's place in the chunk, as the statement orders them.
+            std::unordered_map<qint32, size_t> places;
+            for (size_t i = first; i < first + count; ++i) places.emplace(slots_[i].employeeId, i - first);
+            for (size_t i = first; i < first + count; ++i) {
+                const auto later = [&places, place = i - first](qint32 owner) {
+                    const auto found = places.find(owner);
+                    return found != places.end() && found->second > place;
+                };
+                if (!addSection(slots_[i], later, err)) {
                     fail(err);
                     return false;
                 }
             }
-            if (!addRecords(section, wholeScope, ahead, err)) {
-                fail(err);
-                return false;
-            }
-            ahead.remove(slot.employeeId);
-            closeSection(section);
-            gsngHoursWorkedDaily = dailyHoursAtStart_;
         }
+        return true;
+    }
+
+    // Whether a record's employee comes after the current section's.
+    using LaterEmployee = std::function<bool(qint32 employeeId)>;
+    static bool nobodyLater(qint32) { return false; }
+
+    // One employee's section: its headings, its records from the open
+    // statement (up to the first record of an employee who comes later),
+    // and its closing row.
+    bool addSection(const EmployeeSlot& slot, const LaterEmployee& later, ResumeNext& err) {
+        host_.Progress(Tr("Compiling report for ", "Compilation du rapport de ") + slot.employee +
+                       Tr("...", " en cours..."));
+        addHeadings(slot);
+        SectionContext section{slot, run_, members_, english_};
+        if (!addRecords(section, later, err)) return false;
+        closeSection(section);
+        gsngHoursWorkedDaily = dailyHoursAtStart_;
         return true;
     }
 
@@ -375,27 +423,24 @@ private:
         heading(slot.eMail, RowKind::EMail);
     }
 
-    // The section's records: all of them from its own statement, or those
-    // of its employee where the scope's statement stands.
-    bool addRecords(SectionContext& section, bool wholeScope, const QSet<qint32>& ahead, ResumeNext& err) {
+    // The section's records from the open statement, which holds its
+    // employee's records before those of the employees who come later. A
+    // record of anyone else (none, as the statement is built) is passed over.
+    bool addRecords(SectionContext& section, const LaterEmployee& later, ResumeNext& err) {
         dao::Recordset& rs = host_.Data().datAbsence.recordset();
         for (;;) {
             bool atEnd = true;
             if (!err.Step([&] { atEnd = rs.isEOF(); })) return false;
             if (atEnd) return true;
-            if (wholeScope) {
-                qint32 owner = 0;
-                if (!err.Step([&] { owner = rs.Fields(QStringLiteral("SectionEmployee")).toInt(); })) return false;
-                if (owner != section.employee.employeeId) {
-                    if (ahead.contains(owner)) return true;  // the next employee's records
-                    if (!err.Step([&] { rs.MoveNext(); })) return false;
-                    continue;
-                }
+            qint32 owner = 0;
+            if (!err.Step([&] { owner = rs.Fields(QStringLiteral("SectionEmployee")).toInt(); })) return false;
+            if (later(owner)) return true;
+            if (owner == section.employee.employeeId) {
+                QString row;
+                if (!err.Step([&] { row = family_.detailRow(rs, section); })) return false;
+                host_.Grid().addDetailRow(row);
+                ++section.records;
             }
-            QString row;
-            if (!err.Step([&] { row = family_.detailRow(rs, section); })) return false;
-            host_.Grid().addDetailRow(row);
-            ++section.records;
             if (!err.Step([&] { rs.MoveNext(); })) return false;
         }
     }
@@ -505,5 +550,11 @@ QString HoursText(double hours) {
 }
 
 void setEmployeeRowHook(std::function<void(int row)> hook) { employeeRowHook() = std::move(hook); }
+
+void setEmployeesPerRead(int employees) {
+    employeesPerReadSetting() = employees > 0 ? size_t(employees) : kEmployeesPerRead;
+}
+
+void setBetweenReadsHook(std::function<void(int readsDone)> hook) { betweenReadsHook() = std::move(hook); }
 
 }  // namespace reports

@@ -121,8 +121,9 @@ struct EmployeeSlot {
 // ---- A family --------------------------------------------------------------
 
 // How the records are read: one statement per employee, as the families
-// were first written, or the scope's records in one statement cut into
-// sections. Both build the same grid.
+// were first written, or the scope's records a chunk of employees at a time
+// (one statement each), cut into sections by employee id. Both build the
+// same grid.
 enum class RecordReading { PerEmployee, WholeScope };
 
 
@@ -251,5 +252,10 @@ ScopeEmployees ScopeEmployeesCondition(ListScope scope, const pickers::ReportMem
 
 // A test seam: runs after each employee row is stored (its index from 0).
 void setEmployeeRowHook(std::function<void(int row)> hook);
+// Test seams of the scope's record reading: how many employees' records one
+// statement reads (0: the program's own number), and a hook run between two
+// statements, once the earlier one's read has ended.
+void setEmployeesPerRead(int employees);
+void setBetweenReadsHook(std::function<void(int readsDone)> hook);
 
 }  // namespace reports

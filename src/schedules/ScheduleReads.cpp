@@ -112,24 +112,48 @@ void ScheduleMarks::read(dao::DataControl& control, const ScopeDefinition& scope
     QVariantList params{start, end};
     const QString chosen = IdMarks(categories, params);
     const QString employees = ScopeCondition(scope, unit, fiscalYear, params);
-    // By employee and day, the deciding record first.
+    // In no order: the server would sort every record of the period for
+    // it. The deciding record of each employee and day is chosen here, as
+    // "ORDER BY TotalDuration DESC, RecordID" would put it first (a record
+    // without a duration after every one with a duration).
     Open(control,
-         QStringLiteral("SELECT EmployeeID, RecordDate, WholeDay FROM Attendance WHERE RecordDate >= ? AND RecordDate "
-                        "<= ? AND Submitted = 0 AND CancelledDate = 0 AND CategoryID IN (%1) AND EmployeeID IN "
-                        "(SELECT EmplID FROM Employees_List WHERE %2) ORDER BY EmployeeID, RecordDate, "
-                        "TotalDuration DESC, RecordID")
+         QStringLiteral("SELECT EmployeeID, RecordDate, WholeDay, TotalDuration, RecordID FROM Attendance WHERE "
+                        "RecordDate >= ? AND RecordDate <= ? AND Submitted = 0 AND CancelledDate = 0 AND CategoryID "
+                        "IN (%1) AND EmployeeID IN (SELECT EmplID FROM Employees_List WHERE %2)")
              .arg(chosen, employees),
          params);
+    struct Decider {
+        bool timed = false;
+        double duration = 0;
+        qint64 id = 0;
+        char mark = ' ';
+    };
+    std::unordered_map<quint64, Decider> deciders;
     for (dao::Recordset& rs = control.recordset(); !rs.isEOF(); rs.MoveNext()) {
+        const QVariant duration = rs.Fields(QStringLiteral("TotalDuration")).Value();
+        Decider d;
+        d.timed = !duration.isNull();
+        d.duration = d.timed ? duration.toDouble() : 0;
+        d.id = rs.Fields(QStringLiteral("RecordID")).toLongLong();
         const quint64 key =
             Key(rs.Fields(QStringLiteral("EmployeeID")).toInt(), rs.Fields(QStringLiteral("RecordDate")).toInt());
-        if (marks_.count(key)) continue;
+        const auto [at, isNew] = deciders.emplace(key, d);
+        if (!isNew && !Decides(d.timed, d.duration, d.id, at->second.timed, at->second.duration, at->second.id))
+            continue;
         const QString mark = MarkOf(rs.Fields(QStringLiteral("WholeDay")).Value());
-        marks_.emplace(key, mark.isEmpty() ? ' ' : mark.at(0).toLatin1());
+        d.mark = mark.isEmpty() ? ' ' : mark.at(0).toLatin1();
+        at->second = d;
     }
     // A deciding record without a mark leaves its day empty.
-    for (auto it = marks_.begin(); it != marks_.end();)
-        it = it->second == ' ' ? marks_.erase(it) : std::next(it);
+    marks_.reserve(deciders.size());
+    for (const auto& [key, d] : deciders)
+        if (d.mark != ' ') marks_.emplace(key, d.mark);
+}
+
+bool Decides(bool timed, double duration, qint64 id, bool otherTimed, double otherDuration, qint64 otherId) {
+    if (timed != otherTimed) return timed;
+    if (timed && duration != otherDuration) return duration > otherDuration;
+    return id < otherId;
 }
 
 QString ReadDayMark(dao::Database db, qint32 employee, qint32 day, const std::vector<qint32>& categories) {

@@ -34,9 +34,14 @@ std::vector<ScheduleEntry> ReadScheduleEmployees(dao::DataControl& control, cons
 // A day's mark from its deciding record's WholeDay: "X", "O" or "".
 QString MarkOf(const QVariant& wholeDay);
 
+// Whether a record (its duration, if it has one, and its id) decides a day
+// before another: the longer duration, then the lower id; a record without
+// a duration after every one with a duration.
+bool Decides(bool timed, double duration, qint64 id, bool otherTimed, double otherDuration, qint64 otherId);
+
 // The mark of every employee of the scope on every day of the period: the
 // effective record of the chosen categories with the longest duration
-// decides (the lowest RecordID among equals). One statement.
+// decides (the lowest RecordID among equals). One statement, in no order.
 class ScheduleMarks {
 public:
     QString mark(qint32 employee, qint32 day) const;

@@ -4,11 +4,107 @@
 #include "BatchFixture.h"
 
 #include "core/History.h"
+#include "db/BoundList.h"
+#include "core/RecordCosts.h"
+#include "core/NumberText.h"
 #include "employees/BatchRetiming.h"
+
+#include <map>
 
 using namespace modCommon;
 
 namespace {
+
+// The schedule copy, re-timing and rescale as they were written before the
+// batches, one statement per target, per record and per entitlement: the
+// reference the batched writes are held to.
+void scheduleCopyRowByRow(dao::Database db, const batch::RunRequest& r, qint32 fromDay) {
+    const history::WorkSchedule next = *batch::ReadTemplateSchedule(db, r.templateId);
+    std::map<qint64, history::WorkSchedule> old;
+    for (qint64 t : r.targets) old[t] = *batch::ReadTemplateSchedule(db, t);
+    QStringList sets;
+    for (const QString& c : history::ScheduleColumns()) sets << c + " = ?";
+    for (qint64 t : r.targets) {
+        QVariantList values;
+        for (float v : batch::ScheduleValues(next)) values << double(v);
+        values << "BATCH-UPDATES" << r.today << t;
+        db.Execute("UPDATE Employees SET " + sets.join(", ") + ", ModifiedBy = ?, ModifiedDate = ? WHERE RecordID = ?",
+                   values);
+    }
+    const auto single = [](const dao::Recordset& rs, const char* c) -> std::optional<float> {
+        if (rs.Fields(c).isNull()) return std::nullopt;
+        return float(rs.Fields(c).toDouble());
+    };
+    for (qint64 t : r.targets) {
+        struct Change {
+            qint64 id;
+            batch::Retimed n;
+            qint32 cost;
+        };
+        std::vector<Change> changes;
+        for (auto rs = db.OpenRecordset("SELECT RecordID, RecordDate, WholeDay, Duration, StartTime, EndTime, "
+                                        "TimeMultiplicator, HourlyRate FROM Attendance WHERE EmployeeID = ? AND "
+                                        "RecordDate >= ? AND CancelledDate = 0 ORDER BY RecordID",
+                                        {t, fromDay});
+             !rs.isEOF(); rs.MoveNext()) {
+            batch::RecordTiming timing;
+            if (!rs.Fields("WholeDay").isNull()) timing.wholeDay = rs.Fields("WholeDay").toInt();
+            timing.duration = single(rs, "Duration");
+            timing.startTime = single(rs, "StartTime");
+            timing.endTime = single(rs, "EndTime");
+            timing.multiplier = float(rs.Fields("TimeMultiplicator").toDouble());
+            const float rate =
+                float(numbertext::LeadingNumber(rs.Fields("HourlyRate").toString(), numbertext::kWithDecimalPoint));
+            const int day = batch::WeekdayIndex(rs.Fields("RecordDate").toInt());
+            if (const auto n = batch::RetimeRecord(batch::DayOf(old[t], day), batch::DayOf(next, day), timing))
+                changes.push_back({rs.Fields("RecordID").toLongLong(), *n,
+                                   rate == 0 ? 0 : costs::StoredCostsOf(rate, n->totalDuration).extendedCost});
+        }
+        for (const Change& c : changes)
+            db.Execute("UPDATE Attendance SET Duration = ?, StartTime = ?, EndTime = ?, TotalDuration = ?, "
+                       "ExtendedCost = ?, ModifiedBy = ?, ModifiedDate = ? WHERE RecordID = ?",
+                       {double(c.n.duration), double(c.n.startTime), double(c.n.endTime), double(c.n.totalDuration),
+                        c.cost, "BATCH-UPDATES", r.today, c.id});
+    }
+    for (qint64 t : r.targets) {
+        std::vector<std::pair<qint64, float>> revised;
+        for (auto rs = db.OpenRecordset("SELECT RecordID, AnnualEntitlement FROM Entitlements WHERE EmployeeID = ? "
+                                        "AND Active = 1 AND AnnualEntitlement > 0 ORDER BY RecordID",
+                                        {t});
+             !rs.isEOF(); rs.MoveNext())
+            if (const auto days = batch::RescaledEntitlement(float(rs.Fields("AnnualEntitlement").toDouble()),
+                                                             old[t].hoursWorkedDaily, next.hoursWorkedDaily))
+                revised.emplace_back(rs.Fields("RecordID").toLongLong(), *days);
+        for (const auto& [id, hours] : revised)
+            db.Execute("UPDATE Entitlements SET AnnualEntitlement = ?, ModifiedBy = ?, ModifiedDate = ? "
+                       "WHERE RecordID = ?",
+                       {double(hours), "BATCH-UPDATES", r.today, id});
+    }
+}
+
+// Every row of the targets in the three tables the run writes, every value
+// to its last bit.
+QStringList targetRows(dao::Database db, const std::vector<qint64>& targets) {
+    QStringList out;
+    for (const auto& [table, key] : {std::pair{"Employees", "RecordID"}, std::pair{"Attendance", "EmployeeID"},
+                                     std::pair{"Entitlements", "EmployeeID"}}) {
+        QVariantList params;
+        const QString in = dao::BindList(targets, params);
+        auto rs = db.OpenRecordset(QString("SELECT * FROM %1 WHERE %2 IN (%3) ORDER BY RecordID").arg(table, key, in),
+                                   params);
+        const QStringList names = rs.FieldNames();
+        for (; !rs.isEOF(); rs.MoveNext()) {
+            QStringList cells{table};
+            for (const QString& name : names) {
+                const QVariant v = rs.Fields(name).Value();
+                cells << name + "=" + (v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'g', 17)
+                                                                        : v.toString());
+            }
+            out << cells.join(' ');
+        }
+    }
+    return out;
+}
 
 class BatchUpdateRunTest : public BatchFixture {
 protected:
@@ -320,6 +416,50 @@ TEST_P(BatchUpdateRunTest, TodayAsTheEffectiveDateCoversTheRecordsFromTodayOn) {
     EXPECT_FLOAT_EQ(column("Attendance", "Duration", past).toFloat(), 8);
     const batch::RunResult future = run(request({ash}, false, true), kMonday - 365);
     EXPECT_EQ(future.retimedRecords, 1);
+}
+
+// The copy, the re-timing and the rescale write a batch of rows a
+// statement; the rows must be those of one statement per row, with values
+// no decimal writes exactly and more records than one statement takes.
+TEST_P(BatchUpdateRunTest, TheBatchedWritesLeaveTheRowsOfOneStatementPerRow) {
+    setWeek(templateId, 7.3f, 11.7f, 12.1f, 15.9f, 7.1f, 7.1f);
+    setWeek(ash, 8, 12, 13, 17, 8, 8);
+    setWeek(birch, 8.2f, 12.2f, 13.2f, 17.3f, 8.3f, 8.3f);
+    setWeek(cedar, 8, 12, 13, 17, 8, 8, {"MONDAY", "TUESDAY"});
+    const qint32 firstMonday = kYearStart + 4;
+    db.BeginTrans();
+    for (int week = 0; week < 30; ++week)
+        for (qint64 t : {ash, birch, cedar}) {
+            const qint32 d = firstMonday + 7 * week;
+            record(t, d, 1, 8, 8, 17, {{"HourlyRate", "19.99"}, {"TimeMultiplicator", 1.5}});
+            record(t, d + 1, 0, 4, 8, 12);
+            record(t, d + 2, 0, 4.1f, 13.2f, 17.3f, {{"HourlyRate", "7"}});
+        }
+    db.CommitTrans();
+    const qint64 vacation = category("Vacation", "Vacances");
+    const qint64 sick = category("Sick", "Maladie");
+    for (qint64 t : {ash, birch, cedar}) {
+        entitlement(t, vacation, 80);
+        entitlement(t, sick, 37.35f);
+        entitlement(t, sick, 16.6f);
+    }
+    const batch::RunRequest r = request({birch, ash, cedar}, false, true);
+    const qint32 from = kYearStart + 30;
+
+    db.BeginTrans();
+    batch::RunResult result;
+    batch::WriteRunSteps(db, r, batch::RunAnswers{from, true}, result);
+    const QStringList batched = targetRows(db, r.targets);
+    db.Rollback();
+    ASSERT_EQ(result.outcome, batch::RunResult::Outcome::Done) << result.errorText.toStdString();
+    EXPECT_GT(result.retimedRecords, 80);  // more than one UPDATE holds
+    EXPECT_FALSE(result.revisedSummary.isEmpty());
+
+    db.BeginTrans();
+    scheduleCopyRowByRow(db, r, from);
+    const QStringList reference = targetRows(db, r.targets);
+    db.Rollback();
+    EXPECT_EQ(batched, reference);
 }
 
 TALLYRA_ON_BOTH_ENGINES(BatchUpdateRunTest);

@@ -8,6 +8,8 @@
 #include "reports/ReportTextExport.h"
 #include "support/PdfWords.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 class AbsenteeismTest : public ListReportTest {
@@ -464,6 +466,36 @@ TEST_P(AbsenteeismCostTest, RecordsAreValuedAtTheEmployeesRateWithEachSectionsTo
     EXPECT_TRUE(text.contains("Zeta\t   \t   \tMartin, Anne\t01-Jun-2026\tVacation\t08:00\t15:30\t07:30\tYES\tNO\t"
                               "37.50\t281.25\r\n"))
         << text.toStdString();
+}
+
+TEST_P(AbsenteeismCostTest, TheMenusReadingInChunksBuildsTheGridOfOneStatementPerEmployee) {
+    for (const auto& [who, value] :
+         {std::pair{martin, 37.5}, std::pair{doe1, 10.01}, std::pair{zorro, 30.0}, std::pair{doe2, 5.0},
+          std::pair{able, 12.0}})
+        rate(who, value);
+    for (qint32 who : {martin, doe1, zorro, able})
+        for (int d : {1, 2}) absence(who, day2026(6, d), {{"TotalDuration", 0.5 * d}});
+    absence(doe1, day2026(6, 3), {{"CategoryID", sick}});
+    // Every row's kind, height, bold and cells.
+    const auto built = [this](const std::function<void(frmReports&)>& build) {
+        answerCategories({"Vacation"});
+        answerPeriod(day2026(6, 1), day2026(6, 30));
+        auto w = window("ABSENTEEISM COST GLOBAL");
+        build(*w);
+        EXPECT_TRUE(w->mblnReportCompleted);
+        QStringList out = dump(w->grid());
+        for (int r = 0; r < w->grid().rowCount(); ++r) out[r] += " | " + w->grid().cells(r).join("|");
+        return out;
+    };
+    const QStringList perEmployee = built([](frmReports& w) {
+        RunListReport(w, AbsenteeismCostReport(ListScope::Global), ListScope::Global, RecordReading::PerEmployee);
+    });
+    EXPECT_EQ(perEmployee.filter(QRegularExpression("^detail ")).size(), 8);
+    for (int perRead : {1, 2, 0}) {
+        SCOPED_TRACE(perRead);
+        setEmployeesPerRead(perRead);
+        EXPECT_EQ(built([](frmReports& w) { w.Form_Activate(); }), perEmployee);
+    }
 }
 
 TEST_P(AbsenteeismCostTest, TheNarrowerScopesTakeTheirNamesFromTheListedEmployees) {

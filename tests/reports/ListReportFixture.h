@@ -60,6 +60,8 @@ protected:
     }
     void TearDown() override {
         setEmployeeRowHook({});
+        setEmployeesPerRead(0);
+        setBetweenReadsHook({});
         MainSessionTest::TearDown();
     }
 

@@ -4,6 +4,7 @@
 // window's readers, on both engines.
 #include "ListReportFixture.h"
 
+#include "core/EmployeesListCache.h"
 #include "reports/CategoryChoice.h"
 #include "reports/ListFamilies.h"
 #include "reports/ReportTextExport.h"
@@ -303,6 +304,72 @@ TEST_P(RecordsListTest, BothWaysOfReadingTheRecordsBuildTheSameGridAndTotals) {
         EXPECT_EQ(globalReport(*family, RecordReading::WholeScope), perEmployee);
         EXPECT_EQ(perEmployee.filter(QRegularExpression("^total ")).size(), 4);
     }
+}
+
+TEST_P(RecordsListTest, AListRebuiltBetweenTheTwoReadsKeepsEveryRecordUnderItsEmployee) {
+    for (qint32 who : {martin, eclair, emond, zorro, doe1, doe2, young, able})
+        for (int d : {1, 2}) {
+            record(who, day2026(4, d), {{"SubmittedDateTime", day2026(3, 30)}, {"RequestStatus", 1}});
+            record(who, day2026(5, d), {{"CancelledDate", day2026(5, 3)}});
+            record(who, day2026(6, d), {{"CategoryID", accumulated}, {"TotalDuration", 2.25}});
+        }
+    // Another workstation renames an employee to the head of his group and
+    // rebuilds the list, after the report has read it: its record reading
+    // no longer follows the list's order.
+    const auto renameZorro = [this](const QString& name) {
+        db.Execute("UPDATE Employees SET FamilyName = ? WHERE RecordID = ?", {name, zorro});
+        employeeslist::ReloadEmployeesList(db, year);
+    };
+    for (const ListFamily* family :
+         {&SubmittedRequestsList(), &CancelledRecordsList(), &RecordsByCategoryList(), &TimeBankRecordsList()}) {
+        SCOPED_TRACE(family->commandPrefix.toStdString());
+        if (family->asksCategories) answerCategories({"Vacation"});
+        const QStringList plain = globalReport(*family, RecordReading::WholeScope);
+        EXPECT_EQ(plain.filter(QRegularExpression("^detail ")).size(), 16);
+        setEmployeeRowHook([&](int row) {
+            if (row == 7) renameZorro("Aaron");
+        });
+        if (family->asksCategories) answerCategories({"Vacation"});
+        EXPECT_EQ(globalReport(*family, RecordReading::WholeScope), plain);
+        setEmployeeRowHook({});
+        renameZorro("Zorro");
+    }
+}
+
+TEST_P(RecordsListTest, ReadingInChunksBuildsTheOneStatementGridAndASaveBetweenTwoChunksSucceeds) {
+    // Sections of no, one and three records, so that chunk edges fall
+    // before, between and after records.
+    for (qint32 who : {martin, emond, zorro, doe2, able}) record(who, day2026(4, 2), {{"TotalDuration", 3.0}});
+    for (qint32 who : {eclair, doe2, young})
+        for (int d : {3, 4}) record(who, day2026(4, d), {{"CategoryID", claimed}, {"TotalDuration", -1.5}});
+    record(doe2, day2026(4, 1), {{"CategoryID", accumulated}, {"TotalDuration", 2.25}});
+    for (const ListFamily* family : {&RecordsByCategoryList(), &TimeBankRecordsList()}) {
+        SCOPED_TRACE(family->commandPrefix.toStdString());
+        if (family->asksCategories) answerCategories({"Vacation"});
+        const QStringList oneStatement = globalReport(*family, RecordReading::WholeScope);
+        for (int perRead : {1, 2, 3, 7}) {
+            SCOPED_TRACE(perRead);
+            setEmployeesPerRead(perRead);
+            if (family->asksCategories) answerCategories({"Vacation"});
+            EXPECT_EQ(globalReport(*family, RecordReading::WholeScope), oneStatement);
+            setEmployeesPerRead(0);
+        }
+    }
+
+    // A year report at this workstation; another one saves between two
+    // chunks, and its save is kept.
+    setEmployeesPerRead(3);
+    QList<int> readsDone;
+    setBetweenReadsHook([&](int done) {
+        readsDone << done;
+        db.BeginTrans();
+        db.Execute("UPDATE Attendance SET Comment = ? WHERE EmployeeID = ?", {QString("saved %1").arg(done), able});
+        db.CommitTrans();
+    });
+    answerCategories({"Vacation"});
+    globalReport(RecordsByCategoryList(), RecordReading::WholeScope);
+    EXPECT_EQ(readsDone, (QList<int>{1, 2}));
+    EXPECT_EQ(db.Scalar("SELECT Comment FROM Attendance WHERE EmployeeID = ?", {able}).toString(), "saved 2");
 }
 
 TEST_P(RecordsListTest, TheTextExportLeavesTheTotalsOut) {

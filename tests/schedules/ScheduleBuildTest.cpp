@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <map>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -80,6 +82,73 @@ TEST_P(ScheduleBuildTest, TheLongestEffectiveRecordOfTheChosenCategoriesMarksThe
         // The one statement and the query of the cell alone agree.
         EXPECT_EQ(schedules::ReadDayMark(db, ann, first + k, chosen), cases[k].mark);
     }
+}
+
+TEST_P(ScheduleBuildTest, EachDayTakesTheRecordTheOrderedStatementPutFirstAmongItsTies) {
+    const qint32 ann = employee(acme, 0, 0, "Doe", "Ann");
+    const qint32 bo = employee(acme, sales, 0, "Roe", "Bo");
+    // Each day's durations in the order the records are written; the days
+    // and the two employees interleaved, so the ids follow no reading order.
+    const std::vector<std::vector<double>> days = {
+        {4, 4},       {4, 4, 4},     {2, 4, 4},   {4, 2, 4},  {7.5, 7.5, 8}, {0, 0},
+        {-1, 0},      {-1, -1, -2},  {0.25, 0.5}, {0.001, 0}, {6, 6, 6, 6},  {8},
+    };
+    const qint32 first = day(2027, 3, 1);
+    const qint32 last = first + qint32(days.size()) - 1;
+    int written = 0;
+    for (size_t k = 0; k < 4; ++k)
+        for (size_t d = days.size(); d-- > 0;)
+            for (qint32 who : {bo, ann})
+                if (k < days[d].size()) {
+                    // WholeDay 1, 0 and 2 in turn: X, O and no mark.
+                    const int wholeDay = (written + int(d)) % 3;
+                    record(who, written % 2 ? vacation : sick, first + qint32(d), days[d][k], wholeDay);
+                    ++written;
+                }
+    answerAll({vacation, sick}, first, last, {0, 1, 2, 3, 4, 5, 6});
+    const auto w = open("GLOBAL");
+    ASSERT_TRUE(w->mblnCompiled);
+
+    // The marks as the statement ordered by duration and id gave them.
+    std::map<std::pair<qint32, qint32>, QString> ordered;
+    for (auto rs = db.OpenRecordset("SELECT EmployeeID, RecordDate, WholeDay FROM Attendance WHERE RecordDate >= ? AND "
+                                    "RecordDate <= ? ORDER BY EmployeeID, RecordDate, TotalDuration DESC, RecordID",
+                                    {first, last});
+         !rs.isEOF(); rs.MoveNext())
+        ordered.emplace(std::pair{rs.Fields("EmployeeID").toInt(), rs.Fields("RecordDate").toInt()},
+                        schedules::MarkOf(rs.Fields("WholeDay").Value()));
+    const QStringList names = column0(*w->flxSchedule);
+    int marked = 0;
+    for (const auto& [who, name] : {std::pair{ann, "Doe, Ann"}, std::pair{bo, "Roe, Bo"}}) {
+        const int r = int(names.indexOf(name)) + 1;
+        ASSERT_GT(r, 0) << name;
+        for (qint32 d = first; d <= last; ++d) {
+            SCOPED_TRACE(QString("%1 day %2").arg(name).arg(d - first).toStdString());
+            EXPECT_EQ(w->flxSchedule->textMatrix(r, d - first + 1), ordered.at({who, d}));
+            marked += !ordered.at({who, d}).isEmpty();
+        }
+    }
+    EXPECT_GE(marked, 8);
+}
+
+TEST(ScheduleDecidingRecord, ALongerDurationThenALowerIdDecideAndNoDurationDecidesLast) {
+    struct Case {
+        bool timed;
+        double duration;
+        qint64 id;
+        bool otherTimed;
+        double otherDuration;
+        qint64 otherId;
+        bool decides;
+    };
+    const Case cases[] = {
+        {true, 8, 9, true, 7.5, 1, true},   {true, 7.5, 1, true, 8, 9, false},  {true, 4, 1, true, 4, 2, true},
+        {true, 4, 2, true, 4, 1, false},    {true, 0, 5, false, 0, 1, true},    {false, 0, 1, true, -3, 5, false},
+        {false, 0, 1, false, 0, 2, true},   {true, -0.0, 2, true, 0.0, 1, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(schedules::Decides(c.timed, c.duration, c.id, c.otherTimed, c.otherDuration, c.otherId), c.decides)
+            << c.duration << " #" << c.id << " against " << c.otherDuration << " #" << c.otherId;
 }
 
 TEST_P(ScheduleBuildTest, EveryUnitCombinationOpensABlockWithItsOrganizationHeading) {
