@@ -5,6 +5,7 @@
 
 #include "core/PasswordDigest.h"
 #include "employees/EmployeeModify.h"
+#include "support/TestCosts.h"
 
 using namespace employees;
 
@@ -17,7 +18,9 @@ protected:
         Modification m;
         m.record = RecordFromRow(row);
         row.Close();
-        m.record.Password = passwords::Digest(password);
+        // As the window digests what was typed, at the tests' cost: the
+        // rights are under test here, not the digest.
+        m.record.Password = FixtureDigest(password);
         m.passwordTyped = true;
         m.fiscalYear = year;
         return ModifyEmployee(db, m).outcome;
@@ -52,7 +55,7 @@ TEST_P(PasswordSettingTest, APasswordIsSetOnlyForAPersonWhoseEveryRightTheSetter
         SCOPED_TRACE(c.held);
         const QString before = QStringLiteral("OLD%1").arg(++n);
         const qint64 colleague = employee("Doe", QStringLiteral("Ann%1").arg(n), acme, sales, south,
-                                          {{"Password", passwords::Digest(before)}});
+                                          {{"Password", FixtureDigest(before)}});
         auto other = dao::DBEngine::CreateWorkspace();
         openMain(other).Execute(QStringLiteral("UPDATE Employees SET %1 = 1 WHERE RecordID = ?").arg(c.held),
                                 {colleague});

@@ -288,7 +288,7 @@ TEST_P(frmEmployeesModifyTest, ASaveFromAnotherWorkstationMeanwhileIsNeverOverwr
     EXPECT_EQ(column(ann, "Country").toString(), "France");
 
     loadAnn();
-    const QString newDigest = passwords::Digest("NEW");
+    const QString newDigest = FixtureDigest("NEW");
     db.Execute("UPDATE Employees SET Password = ? WHERE RecordID = ?", {newDigest, ann});
     w.txtCity->setText("Laval");
     save();
@@ -446,7 +446,7 @@ TEST_P(frmEmployeesModifyTest, RightsTheUserMayNotGrantKeepTheValueStoredAtTheSa
 // does not take the single group the idle window had highlighted.
 TEST_P(frmEmployeesModifyTest, AnEmployeeWithoutAGroupKeepsNoneOnTheWindow) {
     const qint64 bob = employee("Roe", "Bob", acme, payroll, 0,
-                                {{"LoginID", "BROE"}, {"Password", passwords::Digest("PW")}, {"HoursWorkedMonday", 4},
+                                {{"LoginID", "BROE"}, {"Password", FixtureDigest("PW")}, {"HoursWorkedMonday", 4},
                                  {"MONDAY_FirstHalfStart", 8}, {"MONDAY_FirstHalfEnd", 12}, {"HoursWorkedDaily", 4}});
     logIn(acme, payroll, 0, "D", "D");
     frmEmployees v;
@@ -476,7 +476,7 @@ TEST_P(frmEmployeesModifyTest, AnEmployeeWithoutAGroupKeepsNoneOnTheWindow) {
 // languages: the totals stand, after the warning that they differ from
 // the (empty) times.
 TEST_P(frmEmployeesModifyTest, AScheduleOfDailyTotalsIsSavedAsLoaded) {
-    std::map<QString, QVariant> week{{"HoursWorkedDaily", 7.5}, {"LoginID", "CDAY"}, {"Password", passwords::Digest("PW")}};
+    std::map<QString, QVariant> week{{"HoursWorkedDaily", 7.5}, {"LoginID", "CDAY"}, {"Password", FixtureDigest("PW")}};
     for (const char* day : {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday"})
         week[QString("HoursWorked") + day] = 7.5;
     const qint64 carl = employee("Day", "Carl", acme, sales, north, week);

@@ -19,9 +19,9 @@ using namespace modCommon;
 namespace {
 
 // A caller window: its data control connected to the main database.
-class StandInWindow : public DataWindow {
+class CriteriaStandInWindow : public DataWindow {
 public:
-    explicit StandInWindow(const char* name) : DataWindow(QString::fromLatin1(name)) {}
+    explicit CriteriaStandInWindow(const char* name) : DataWindow(QString::fromLatin1(name)) {}
 };
 
 class CriteriaPickerTest : public MainDatabaseTest {
@@ -92,7 +92,7 @@ protected:
         return out;
     }
 
-    StandInWindow reports{"frmReports"};
+    CriteriaStandInWindow reports{"frmReports"};
     pickers::ReportMembers answer;
     pickers::ScheduleMembers scheduleAnswer;
     pickers::OpenCaller<pickers::ReportMembers> openReports{pickers::callers().reports, &answer, &reports};

@@ -14,7 +14,7 @@ using namespace schedules;
 
 namespace {
 
-qint32 day(int y, int m, int d) { return dayNumber(QDate(y, m, d)); }
+qint32 pageDay(int y, int m, int d) { return dayNumber(QDate(y, m, d)); }
 
 class SchedulePageTest : public TallyraTest {
 protected:
@@ -27,7 +27,7 @@ protected:
         PrepareScheduleGrid(grid);
         Weekdays every{};
         every.fill(1);
-        ASSERT_TRUE(SetGrid(grid, day(2027, 3, 5), day(2027, 3, 6), every, english, 120));
+        ASSERT_TRUE(SetGrid(grid, pageDay(2027, 3, 5), pageDay(2027, 3, 6), every, english, 120));
         auto employee = [this](const QString& line) {
             grid.addItem(line, grid.rows() - 1);
             grid.addItem(QStringLiteral("someone@example.org"), grid.rows() - 1);

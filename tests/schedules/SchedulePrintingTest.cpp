@@ -20,7 +20,7 @@ using namespace schedules;
 
 namespace {
 
-qint32 day(int y, int m, int d) { return dayNumber(QDate(y, m, d)); }
+qint32 printedDay(int y, int m, int d) { return dayNumber(QDate(y, m, d)); }
 
 struct Block {
     QString org, dept, group;
@@ -98,8 +98,8 @@ protected:
         page->EndDoc();
         return PdfWords(pdf);
     }
-    qint32 start = day(2027, 3, 1);
-    qint32 end = day(2027, 3, 5);
+    qint32 start = printedDay(2027, 3, 1);
+    qint32 end = printedDay(2027, 3, 5);
     int pages = 0;
 };
 
@@ -145,7 +145,7 @@ TEST_F(SchedulePrintingTest, OneBlockPrintsItsHeaderTableAndFooterOnOnePage) {
 }
 
 TEST_F(SchedulePrintingTest, ThirtyOneDaysTakeTwoHeadingLines) {
-    end = day(2027, 3, 31);
+    end = printedDay(2027, 3, 31);
     build(grid, {{"Acme", "", "", {"Doe, Ann"}}}, start, end);
     const auto doc = print();
     ASSERT_EQ(doc.size(), 1u);

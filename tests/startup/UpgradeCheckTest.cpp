@@ -40,7 +40,7 @@ QStringList structure(dao::Database db) {
 
 const QString backup106 = QStringLiteral("TALLYRA_Before_106.mdb");
 const QString backup110 = QStringLiteral("TALLYRA_106.mdb");
-const QString backup120 = QStringLiteral("TALLYRA_11.mdb");
+const QString checkedBackup120 = QStringLiteral("TALLYRA_11.mdb");
 
 } // namespace
 
@@ -88,8 +88,8 @@ TEST_F(UpgradeTest, OneRunBringsADatabaseBefore106ToTheCurrentSchemaWithEveryFir
     EXPECT_FALSE(openOwn(backup106).TableExists("BlockedDays"));
     EXPECT_TRUE(openOwn(backup110).TableExists("BlockedDays"));
     EXPECT_FALSE(openOwn(backup110).ColumnExists("Employees", "LoggedIn"));
-    EXPECT_TRUE(openOwn(backup120).ColumnExists("Employees", "LoggedIn"));
-    EXPECT_FALSE(openOwn(backup120).TableExists("Messages"));
+    EXPECT_TRUE(openOwn(checkedBackup120).ColumnExists("Employees", "LoggedIn"));
+    EXPECT_FALSE(openOwn(checkedBackup120).TableExists("Messages"));
 
     // The login is connected again for its look-up.
     login.datAbsence.setRecordSource("SELECT LoginID FROM Employees WHERE LoginID = ?", {"JDOE"});
@@ -199,7 +199,7 @@ TEST_F(UpgradeTest, AMessagesTableWithoutItsMarkIsUpgradedOnce) {
     dao::DBEngine::Workspaces(0).Close();
     EXPECT_TRUE(prompter.messages.empty());
     EXPECT_TRUE(openOwn().ColumnExists("Messages", "SentTo"));
-    EXPECT_TRUE(filesInFolder().contains(backup120));
+    EXPECT_TRUE(filesInFolder().contains(checkedBackup120));
     EXPECT_FALSE(filesInFolder().contains("TALLYRA_11_2.mdb"));
 }
 
@@ -279,13 +279,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(UpgradeTest, AnExistingBackupIsKeptAndTheNewCopyTakesTheNextNumber) {
     createFixture(Level::V1_10);
     const QStringList original = dump();
-    createDatabase(path(backup120), "CREATE TABLE Older (X INTEGER)");
+    createDatabase(path(checkedBackup120), "CREATE TABLE Older (X INTEGER)");
     createDatabase(path("TALLYRA_11_2.mdb"), "CREATE TABLE Older (X INTEGER)");
     DataWindow login("frmLogin");  // a window without a progress box
     runCheck(login);
     dao::DBEngine::Workspaces(0).Close();
 
-    auto older = dao::DBEngine::CreateWorkspace().OpenDatabase(path(backup120));
+    auto older = dao::DBEngine::CreateWorkspace().OpenDatabase(path(checkedBackup120));
     EXPECT_TRUE(older.TableExists("Older"));
     older.Close();
     EXPECT_EQ(dump("TALLYRA_11_3.mdb"), original);

@@ -11,3 +11,9 @@ inline constexpr int kTestKeyDerivationRounds = 2;
 // upper-case password) at the lowest cost: the digest names its own cost,
 // so passwords::Matches checks it like any other.
 QString FixtureDigest(const QString& typed);
+
+// With TALLYRA_TEST_CPU_LOG set (scripts/ci-cost sets it through
+// scripts/test), appends one line to that file when the program ends: the
+// processor seconds it and the children it waited for spent (user, system)
+// and its --gtest_filter, which under ctest names the one test it ran.
+void LogProcessorTimeAtExit(int argc, char** argv);

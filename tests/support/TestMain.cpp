@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
     setEndProgramThrows(true);
     dao::testing::SetKeyDerivationRounds(kTestKeyDerivationRounds);
     if (const auto status = runChildRole()) return *status;
+    LogProcessorTimeAtExit(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
