@@ -1,5 +1,7 @@
 #include "core/PasswordDigest.h"
 
+#include <QRegularExpression>
+
 #include <sodium.h>
 #include <stdexcept>
 
@@ -24,6 +26,27 @@ QString Digest(const QString& typed) {
 }
 
 bool IsDigest(const QString& stored) { return stored.startsWith(QLatin1String("$argon2id$")); }
+
+bool IsAffordableDigest(const QString& stored) {
+    if (!IsDigest(stored)) return false;
+    ensureSodium();
+    const QByteArray digest = stored.toLatin1();
+    if (QString::fromLatin1(digest) != stored) return false;
+    // 0: the program's memory and passes; 1: others; -1: no valid digest.
+    // The lanes it does not compare.
+    if (crypto_pwhash_str_needs_rehash(digest.constData(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                       crypto_pwhash_MEMLIMIT_INTERACTIVE) < 0)
+        return false;
+    // The program's own cost, or one lower in every respect.
+    static const QRegularExpression parameters(
+        QStringLiteral("^\\$argon2id\\$v=19\\$m=(\\d{1,10}),t=(\\d{1,10}),p=(\\d{1,10})\\$"));
+    const QRegularExpressionMatch m = parameters.match(stored);
+    if (!m.hasMatch()) return false;
+    const qulonglong memoryKiB = m.captured(1).toULongLong(), passes = m.captured(2).toULongLong(),
+                     lanes = m.captured(3).toULongLong();
+    return memoryKiB <= crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024 && passes <= crypto_pwhash_OPSLIMIT_INTERACTIVE &&
+           lanes == 1;
+}
 
 bool Matches(const QString& stored, const QString& typed) {
     if (!IsDigest(stored)) return !stored.isEmpty() && stored == typed.toUpper();

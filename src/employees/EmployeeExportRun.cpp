@@ -9,11 +9,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
-#include <QUuid>
+#include <QRegularExpression>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace employees {
@@ -55,94 +56,179 @@ std::optional<bool> ExportRefusal(dao::Database db, const ExportRunRequest& r) {
     return std::nullopt;
 }
 
-// Writes the bytes line by line into a new private file beside `target`;
-// the temporary file is removed again unless released.
-void WriteTemporary(QTemporaryFile& file, const QByteArray& bytes, bool english) {
-    if (!file.open())
-        FailFile(PickText(english, "The file cannot be created: ", "Le fichier ne peut être créé: ") + file.errorString());
-    qsizetype pos = 0;
-    int line = 0;
-    while (pos < bytes.size()) {
-        const qsizetype end = bytes.indexOf('\n', pos) + 1;
-        const qsizetype next = end > 0 ? end : bytes.size();
-        exportStep(QStringLiteral("Line %1").arg(++line).toLatin1().constData());
-        if (file.write(bytes.constData() + pos, next - pos) != next - pos)
-            FailFile(PickText(english, "The file cannot be written: ", "Le fichier ne peut être écrit: ") +
-                     file.errorString());
-        pos = next;
-    }
-    if (!file.flush() || ::fsync(file.handle()) != 0)
-        FailFile(PickText(english, "The file cannot be written: ", "Le fichier ne peut être écrit: ") + SystemError());
-    file.close();
-    if (file.error() != QFileDevice::NoError)
-        FailFile(PickText(english, "The file cannot be closed: ", "Le fichier ne peut être fermé: ") + file.errorString());
+// Flushes a folder's entries (a new name) to the disk; a failure only
+// weakens what a power loss keeps.
+void SyncFolder(const QString& folder) {
+    const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return;
+    ::fsync(dir);
+    ::close(dir);
 }
 
-// The written file read back: the same bytes, and the reader finds in them
-// every value that was meant.
-void Verify(const QString& path, const QByteArray& meant, bool english) {
-    exportStep("Verify");
-    QFile file(path);
-    const bool opened = file.open(QIODevice::ReadOnly);
-    const QByteArray back = opened ? file.readAll() : QByteArray();
-    const exportfile::ExportReadResult read = exportfile::ReadExport(back);
-    if (!opened || back != meant || !read.ok() || exportfile::WriteExport(*read.data) != meant)
-        FailFile(PickText(english, "The written file does not read back as it was written.",
-                      "Le fichier écrit ne se relit pas tel qu'il a été écrit."));
-}
-
-// Gives the chosen name the new file, keeping what stood there under a
-// second name until the transaction has committed.
-class Naming {
+// The export's file on its way to the chosen name: written and proven
+// without a name, named as pending just before the commit, and renamed to
+// the chosen name just after it. Closed, and the pending name removed,
+// unless kept.
+class ExportFileOnDisk {
 public:
-    Naming(QString temporary, QString target, bool english)
-        : temporary_(std::move(temporary)), target_(std::move(target)), english_(english) {}
-    void Take() {
-        exportStep("Rename");
-        const QByteArray target = QFile::encodeName(target_);
-        if (QFileInfo::exists(target_)) {
-            backup_ = target_ + QStringLiteral(".") + QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".bak");
-            const QByteArray backup = QFile::encodeName(backup_);
-            if (::link(target.constData(), backup.constData()) != 0 && !QFile::copy(target_, backup_)) {
-                backup_.clear();
-                FailFile(PickText(english_, "The existing file cannot be kept aside: ",
-                              "Le fichier existant ne peut être mis de côté: ") + SystemError());
+    ExportFileOnDisk(QString target, qint32 employee, bool english)
+        : target_(std::move(target)), pending_(PendingExportFile(target_, employee)), english_(english) {}
+    ExportFileOnDisk(const ExportFileOnDisk&) = delete;
+    ExportFileOnDisk& operator=(const ExportFileOnDisk&) = delete;
+    ~ExportFileOnDisk() {
+        if (fd_ >= 0) ::close(fd_);
+        if (named_ && !keep_) ::unlink(QFile::encodeName(pending_).constData());
+    }
+
+    // Writes the bytes line by line into a new private file without a name
+    // (where the file system has none, under the pending name at once).
+    void Write(const QByteArray& bytes) {
+        const QString folder = QFileInfo(target_).absolutePath();
+        fd_ = ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        if (fd_ < 0) {
+            fd_ = ::open(QFile::encodeName(pending_).constData(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC | O_NOFOLLOW,
+                         0600);
+            if (fd_ < 0)
+                FailFile(PickText(english_, "The file cannot be created: ", "Le fichier ne peut être créé: ") +
+                         SystemError());
+            named_ = true;
+        }
+        qsizetype pos = 0;
+        int line = 0;
+        while (pos < bytes.size()) {
+            const qsizetype end = bytes.indexOf('\n', pos) + 1;
+            const qsizetype next = end > 0 ? end : bytes.size();
+            exportStep(QStringLiteral("Line %1").arg(++line).toLatin1().constData());
+            for (qsizetype at = pos; at < next;) {
+                const ssize_t n = ::write(fd_, bytes.constData() + at, std::size_t(next - at));
+                if (n < 0 && errno == EINTR) continue;
+                if (n <= 0)
+                    FailFile(PickText(english_, "The file cannot be written: ", "Le fichier ne peut être écrit: ") +
+                             SystemError());
+                at += n;
             }
+            pos = next;
         }
-        if (::rename(QFile::encodeName(temporary_).constData(), target.constData()) != 0) {
-            const QString reason = SystemError();
-            Drop();
-            FailFile(PickText(english_, "The file cannot be named: ", "Le fichier ne peut être nommé: ") + reason);
+        if (::fsync(fd_) != 0)
+            FailFile(PickText(english_, "The file cannot be written: ", "Le fichier ne peut être écrit: ") +
+                     SystemError());
+    }
+
+    // The written file read back: the same bytes, and the reader finds in
+    // them every value that was meant.
+    void Verify(const QByteArray& meant) {
+        exportStep("Verify");
+        QByteArray back(meant.size() + 1, Qt::Uninitialized);
+        qsizetype got = 0;
+        while (got < back.size()) {
+            const ssize_t n = ::pread(fd_, back.data() + got, std::size_t(back.size() - got), off_t(got));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += n;
         }
-        taken_ = true;
+        back.truncate(got);
+        const exportfile::ExportReadResult read = exportfile::ReadExport(back);
+        if (back == meant && read.ok() && exportfile::WriteExport(*read.data) == meant) return;
+        QString text = PickText(english_, "The written file does not read back as it was written.",
+                                "Le fichier écrit ne se relit pas tel qu'il a été écrit.");
+        if (!read.ok()) text += QStringLiteral(" ") + read.error.description(english_);
+        FailFile(text);
     }
-    // After the commit: the old file goes.
-    void Drop() {
-        if (!backup_.isEmpty()) QFile::remove(backup_);
-        backup_.clear();
+
+    // The proven file takes the pending name, still inside the transaction.
+    void NamePending() {
+        exportStep("Pending");
+        if (named_) return;
+        const QByteArray pending = QFile::encodeName(pending_);
+        const QByteArray self = QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(fd_);
+        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, pending.constData(), AT_SYMLINK_FOLLOW) != 0 &&
+            ::linkat(fd_, "", AT_FDCWD, pending.constData(), AT_EMPTY_PATH) != 0)
+            FailFile(PickText(english_, "The file cannot be named: ", "Le fichier ne peut être nommé: ") +
+                     SystemError());
+        named_ = true;
+        SyncFolder(QFileInfo(target_).absolutePath());
     }
-    // The commit failed: the name gets back what stood there.
-    void Undo() {
-        if (!taken_) return;
-        if (!backup_.isEmpty()) {
-            ::rename(QFile::encodeName(backup_).constData(), QFile::encodeName(target_).constData());
-            backup_.clear();
-        } else {
-            QFile::remove(target_);
+
+    // After the commit: the chosen name, replacing what stood there in one
+    // step. On failure the pending file stays, and the reason is given.
+    std::optional<QString> TakeName() {
+        keep_ = true;
+        try {
+            exportStep("Rename");
+        } catch (const dao::DaoError& e) {
+            return e.description();
         }
-        taken_ = false;
+        if (::rename(QFile::encodeName(pending_).constData(), QFile::encodeName(target_).constData()) != 0)
+            return SystemError();
+        named_ = false;
+        SyncFolder(QFileInfo(target_).absolutePath());
+        return std::nullopt;
     }
+
+    const QString& pending() const { return pending_; }
 
 private:
-    QString temporary_, target_;
+    QString target_, pending_;
     bool english_;
-    QString backup_;
-    bool taken_ = false;
+    int fd_ = -1;
+    bool named_ = false;  // the pending name exists
+    bool keep_ = false;
 };
+
+// The pending files of earlier exports to `file`, with their employee.
+std::vector<std::pair<QString, qint32>> PendingFiles(const QString& file) {
+    const QFileInfo target(file);
+    const QString prefix = target.fileName() + QStringLiteral(".pending-");
+    std::vector<std::pair<QString, qint32>> out;
+    const QStringList names = QDir(target.absolutePath()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        if (!name.startsWith(prefix)) continue;
+        bool number = false;
+        const qint32 employee = name.mid(prefix.size()).toInt(&number);
+        if (!number || employee <= 0 || name != prefix + QString::number(employee)) continue;
+        out.emplace_back(target.dir().filePath(name), employee);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
 
 } // namespace
 
 void setExportStepHook(std::function<void(const QString& step)> hook) { exportStep.setHook(std::move(hook)); }
+
+QString PendingExportFile(const QString& file, qint32 employee) {
+    return file + QStringLiteral(".pending-") + QString::number(employee);
+}
+
+std::optional<QString> SettleEarlierExports(dao::Database db, const QString& file) {
+    // The hidden temporaries of the former way of writing (".NAME.XXXXXX"):
+    // such a file was never renamed, so its export was never committed.
+    const QFileInfo target(file);
+    const QRegularExpression former(QStringLiteral("^\\.") + QRegularExpression::escape(target.fileName()) +
+                                    QStringLiteral("\\.[A-Za-z0-9]{6}$"));
+    for (const QString& name : QDir(target.absolutePath()).entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (former.match(name).hasMatch()) QFile::remove(target.dir().filePath(name));
+    for (const auto& [pending, employee] : PendingFiles(file)) {
+        dao::Recordset row = db.OpenRecordset(
+            QStringLiteral("SELECT FirstName, FamilyName, DeactivatedDate, ReasonForDeactivation FROM Employees "
+                           "WHERE RecordID = ?"),
+            {employee});
+        const bool committed =
+            !row.isEOF() && row.Fields(QStringLiteral("DeactivatedDate")).toInt() != 0 &&
+            row.Fields(QStringLiteral("ReasonForDeactivation"))
+                .toString()
+                .startsWith(QLatin1String("This employee was exported to another database by "));
+        if (!committed) {
+            ::unlink(QFile::encodeName(pending).constData());
+            continue;
+        }
+        if (::rename(QFile::encodeName(pending).constData(), QFile::encodeName(file).constData()) != 0) continue;
+        SyncFolder(QFileInfo(file).absolutePath());
+        return row.Fields(QStringLiteral("FirstName")).toString() + QLatin1Char(' ') +
+               row.Fields(QStringLiteral("FamilyName")).toString();
+    }
+    return std::nullopt;
+}
 
 ExportRunResult RunEmployeeExport(dao::Database db, const ExportRunRequest& r) {
     ExportRunResult result;
@@ -165,6 +251,10 @@ ExportRunResult RunEmployeeExport(dao::Database db, const ExportRunRequest& r) {
             result.notAdministrator = *refusal;
             return failed(Outcome::Denied, 0, {});
         }
+        if (const std::optional<QString> earlier = SettleEarlierExports(db, r.file)) {
+            result.earlierEmployee = *earlier;
+            return failed(Outcome::EarlierExportNamed, 0, {});
+        }
         const std::optional<QByteArray> written = exportfile::WriteExport(ReadExportRows(db, r.employee, r.fiscalYear));
         if (!written) throw ExportValueRefused(QStringLiteral("Employees"), r.employee, QString());
         bytes = *written;
@@ -178,13 +268,10 @@ ExportRunResult RunEmployeeExport(dao::Database db, const ExportRunRequest& r) {
         return failed(Outcome::FileFailed, e.number(), e.description());
     }
 
-    const QFileInfo target(r.file);
-    QTemporaryFile temporary(target.dir().filePath(QStringLiteral(".") + target.fileName() + QStringLiteral(".XXXXXX")));
-    Naming naming(QString(), r.file, r.english);
+    ExportFileOnDisk file(r.file, r.employee, r.english);
     try {
-        WriteTemporary(temporary, bytes, r.english);
-        Verify(temporary.fileName(), bytes, r.english);
-        naming = Naming(temporary.fileName(), r.file, r.english);
+        file.Write(bytes);
+        file.Verify(bytes);
     } catch (const FileFailure& f) {
         return failed(Outcome::FileFailed, f.number, f.description);
     } catch (const dao::DaoError& e) {
@@ -206,8 +293,7 @@ ExportRunResult RunEmployeeExport(dao::Database db, const ExportRunRequest& r) {
     }
 
     try {
-        naming.Take();
-        temporary.setAutoRemove(false);
+        file.NamePending();
     } catch (const FileFailure& f) {
         return failed(Outcome::FileFailed, f.number, f.description);
     } catch (const dao::DaoError& e) {
@@ -217,10 +303,12 @@ ExportRunResult RunEmployeeExport(dao::Database db, const ExportRunRequest& r) {
         exportStep("Commit");
         transaction->Commit();
     } catch (const dao::DaoError& e) {
-        naming.Undo();
         return failed(Outcome::RecordFailed, e.number(), e.description());
     }
-    naming.Drop();
+    if (const std::optional<QString> reason = file.TakeName()) {
+        result.keptFile = file.pending();
+        return failed(Outcome::NamingFailed, dao::errFileAccess, *reason);
+    }
     return result;
 }
 

@@ -1,24 +1,39 @@
 #pragma once
 // The export of one employee as one piece of work: the file is written
-// whole or not at all, and the employee is deactivated only once the file
-// is proven.
+// whole or not at all, the employee is deactivated only once the file is
+// proven, and the file is seen under its chosen name only once the
+// deactivation is committed.
 //  1. In one transaction: the user is checked again (the administrator's
 //     own row of fiscal year 0, the employees module, the year open), the
-//     rows are read and every value checked against what the file carries.
-//  2. The file is written to a temporary file beside the chosen name (mode
-//     0600), every write and the close checked, then read back with the
-//     reader and compared with what was meant.
+//     leftovers of an earlier export to the same name are settled (below),
+//     the rows are read and every value checked against what the file
+//     carries.
+//  2. The file is written without a name in the chosen folder (mode 0600),
+//     so that a process killed meanwhile leaves nothing; every write
+//     checked, then read back with the reader and compared with what was
+//     meant.
 //  3. The employee, his next-year copy and his entitlements are
 //     deactivated and the lists marked stale, in the same transaction.
-//  4. The file takes the chosen name as the transaction commits; if the
-//     commit fails, the name gets back what stood there (or nothing).
-// Any failure leaves the employee active and the chosen name as it was.
+//  4. The file is named "<chosen name>.pending-<employee's RecordID>", the
+//     transaction commits, and the file takes the chosen name, replacing
+//     what stood there in one step. A failed commit removes the pending
+//     file; a rename that fails after the commit keeps it and says so.
+// Any failure before the commit leaves the employee active and the chosen
+// name as it was.
+//
+// Settling an earlier export to the same name: a pending file of an
+// employee who is still active was never committed, and is removed; one
+// of an employee deactivated by an export was committed and lost only its
+// rename, which is done now, and the new export stops there and says so.
+// The hidden temporaries of the former way of writing (".NAME.XXXXXX")
+// were never committed either, and are removed.
 #include "db/Dao.h"
 
 #include <QDate>
 #include <QLocale>
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace employees {
 
@@ -40,6 +55,12 @@ struct ExportRunResult {
         ValueRefused,  // a value the file cannot carry; nothing written
         FileFailed,    // reading, writing, proving or naming the file failed
         RecordFailed,  // the deactivation (or its commit) failed
+        // The employee is deactivated, but his file could not take its
+        // name: it is kept as `keptFile`; `description` says why.
+        NamingFailed,
+        // An earlier export to this name had lost its rename: its file now
+        // has the name, and nothing else was done (`earlierEmployee`).
+        EarlierExportNamed,
     };
     Outcome outcome = Outcome::Exported;
     long number = 0;
@@ -50,13 +71,24 @@ struct ExportRunResult {
     // ValueRefused: where the value stands.
     QString table, field;
     qint64 record = 0;
+    QString keptFile;         // NamingFailed
+    QString earlierEmployee;  // EarlierExportNamed: first name, a blank, family name
 };
 
 ExportRunResult RunEmployeeExport(dao::Database db, const ExportRunRequest& request);
 
-// Tests make a step fail: the hook runs before each step ("Line 1",
-// "Line 2", ... for every line written, "Verify", "Deactivate", "Rename",
-// "Commit") and may throw dao::DaoError.
+// The name the file of an export of `employee` to `file` has between the
+// commit and its rename.
+QString PendingExportFile(const QString& file, qint32 employee);
+
+// Settles the leftovers of earlier exports to `file` (see above): removes
+// those never committed; names the first committed one and gives its
+// employee's name (first name, a blank, family name), else nothing.
+std::optional<QString> SettleEarlierExports(dao::Database db, const QString& file);
+
+// Tests make a step fail or end the process there: the hook runs before
+// each step ("Line 1", "Line 2", ... for every line written, "Verify",
+// "Deactivate", "Pending", "Commit", "Rename") and may throw dao::DaoError.
 void setExportStepHook(std::function<void(const QString& step)> hook);
 
 } // namespace employees

@@ -374,7 +374,7 @@ ImportResult RunEmployeeImport(dao::Database db, const ImportRequest& request) {
         const QString& password = request.file.employee.password;
         importStep("Employee");
         result.newEmployee =
-            InsertImportedEmployee(db, request, login, passwords::IsDigest(password) ? password : QString());
+            InsertImportedEmployee(db, request, login, passwords::IsAffordableDigest(password) ? password : QString());
         importStep("Entitlements");
         result.entitlements = WriteImportedEntitlements(db, request, result.newEmployee);
         result.records = WriteImportedRecords(db, request, result.newEmployee);

@@ -108,14 +108,54 @@ void ShowValueRefused(const QString& name, const ExportRunResult& r) {
                           QString::number(r.record) + QStringLiteral(", ") + Tr("field ", "champ ") + r.field;
     ShowMessage(Tr("UNABLE TO PROCEED:", "CETTE OPÉRATION NE PEUT ÊTRE COMPLÉTÉE:"),
                 Tr("The data of ", "Les données de ") + name +
-                    Tr(" hold a value that the export file cannot carry (the sign «®», a line break or a character "
-                       "outside the file's character set):",
+                    Tr(" hold a value that the export file cannot carry (the sign «®», a line break or another "
+                       "control character, or a character outside the file's character set):",
                        " contiennent une valeur que le fichier d'exportation ne peut transporter (le signe «®», un "
-                       "saut de ligne ou un caractère hors du jeu de caractères du fichier):") +
+                       "saut de ligne ou un autre caractère de contrôle, ou un caractère hors du jeu de caractères "
+                       "du fichier):") +
                     kCrLf2 + place + kCrLf2 +
                     Tr("Correct this value and export again. Nothing was written and the employee remains active.",
                        "Corrigez cette valeur et exportez à nouveau. Rien n'a été écrit et l'employé(e) demeure "
                        "actif(ve)."),
+                0, 2);
+}
+
+// The employee is deactivated; his file kept its pending name.
+void ShowNamingFailed(const QString& name, const QString& file, const ExportRunResult& r) {
+    ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
+                ExportEnglish()
+                    ? name + QStringLiteral(" has been deactivated in your database, but the file that holds his/her "
+                                            "information could not be given its name:") +
+                          kCrLf2 + file + kCrLf2 + QString::number(r.number) + QStringLiteral(": ") + r.description +
+                          kCrLf2 + QStringLiteral("The file is kept as:") + kCrLf2 + r.keptFile + kCrLf2 +
+                          QStringLiteral("Give it the name above, or export to that name again: TALLYRA will then "
+                                         "give it its name.")
+                    : name + QStringLiteral(" a été désactivé(e) dans votre banque de données, mais le fichier qui "
+                                            "contient l'information qui le/la concerne n'a pu recevoir son nom:") +
+                          kCrLf2 + file + kCrLf2 + QString::number(r.number) + QStringLiteral(": ") + r.description +
+                          kCrLf2 + QStringLiteral("Le fichier est conservé sous le nom:") + kCrLf2 + r.keptFile +
+                          kCrLf2 +
+                          QStringLiteral("Donnez-lui le nom ci-dessus, ou exportez à nouveau vers ce nom: TALLYRA "
+                                         "lui donnera alors son nom."),
+                0, 0);
+}
+
+// An earlier export to this name had lost its rename; nothing else done.
+void ShowEarlierExportNamed(const QString& name, const QString& file, const ExportRunResult& r) {
+    ShowMessage(Tr("WARNING:", "ATTENTION:"),
+                ExportEnglish()
+                    ? QStringLiteral("An earlier export of ") + r.earlierEmployee +
+                          QStringLiteral(" to this file was interrupted after he/she had been deactivated. His/her "
+                                         "file now has its name:") +
+                          kCrLf2 + file + kCrLf2 + name +
+                          QStringLiteral(" has not been exported. Export him/her again, to another file if the one "
+                                         "above is still to be transmitted.")
+                    : QStringLiteral("Une exportation antérieure de ") + r.earlierEmployee +
+                          QStringLiteral(" vers ce fichier a été interrompue après sa désactivation. Son fichier "
+                                         "porte maintenant son nom:") +
+                          kCrLf2 + file + kCrLf2 + name +
+                          QStringLiteral(" n'a pas été exporté(e). Exportez-le/la à nouveau, vers un autre fichier "
+                                         "si celui ci-dessus doit encore être transmis."),
                 0, 2);
 }
 
@@ -129,6 +169,8 @@ void ShowResult(const ExportCommandLinks& links, const QString& file, const Expo
     case Outcome::ValueRefused: ShowValueRefused(links.employeeName, r); break;
     case Outcome::FileFailed: ShowUnableToProceed(r.number, r.description); break;
     case Outcome::RecordFailed: ShowRecordError(r.number, r.description); break;
+    case Outcome::NamingFailed: ShowNamingFailed(links.employeeName, file, r); break;
+    case Outcome::EarlierExportNamed: ShowEarlierExportNamed(links.employeeName, file, r); break;
     }
 }
 

@@ -4,10 +4,17 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <charconv>
+#include <cerrno>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace exportfile {
 
@@ -152,24 +159,41 @@ struct Refusal {
     ExportReadError error;
 };
 
-[[noreturn]] void Refuse(ExportReadError::Kind kind, int line, int value = 0) {
+using LineKind = ExportReadError::LineKind;
+
+[[noreturn]] void Refuse(ExportReadError::Kind kind, int line, int value = 0, LineKind lineKind = LineKind::Employee,
+                         const QString& detail = {}, const QString& limit = {}) {
     ExportReadError e;
     e.kind = kind;
     e.line = line;
     e.value = value;
+    e.lineKind = lineKind;
+    e.detail = detail;
+    e.limit = limit;
     throw Refusal{e};
 }
 
+// A character no text of the file may hold: a control character (C0, DEL
+// or C1); a tab only in a free text.
+bool IsControl(QChar c, bool freeText) {
+    if (c == QLatin1Char('\t')) return !freeText;
+    return c.category() == QChar::Other_Control;
+}
+
+// A value as the file carries it: written and read back. Checks on this
+// value decide alike for a file and for the file written from what it gave.
+double Carried(float value) { return ReadNumber(SingleText(value)); }
+
 // The values of a line: `terminated` values each ended by a separator, and
 // with `rest` one more value holding the rest of the line.
-std::vector<QByteArrayView> Values(QByteArrayView line, int lineNumber, int terminated, bool rest) {
+std::vector<QByteArrayView> Values(QByteArrayView line, int lineNumber, int terminated, bool rest, LineKind kind) {
     std::vector<QByteArrayView> values;
     values.reserve(std::size_t(terminated) + 1);
     qsizetype pos = 0;
     for (int k = 1; k <= terminated; ++k) {
         const qsizetype sep = line.indexOf(kSeparator, pos);
-        if (sep < 0) Refuse(ExportReadError::Kind::MissingValue, lineNumber, k);
-        if (sep + 1 > kMaxSeparatorColumn) Refuse(ExportReadError::Kind::SeparatorTooFar, lineNumber, k);
+        if (sep < 0) Refuse(ExportReadError::Kind::MissingValue, lineNumber, k, kind);
+        if (sep + 1 > kMaxSeparatorColumn) Refuse(ExportReadError::Kind::SeparatorTooFar, lineNumber, k, kind);
         values.push_back(line.sliced(pos, sep - pos));
         pos = sep + 1;
     }
@@ -180,25 +204,41 @@ std::vector<QByteArrayView> Values(QByteArrayView line, int lineNumber, int term
 // Converts the values of one line, naming the line and value on a refusal.
 class LineReader {
 public:
-    LineReader(const std::vector<QByteArrayView>& values, int line) : values_(values), line_(line) {}
-    QString text(int k) const { return cp1252::Decode(at(k)); }
+    LineReader(const std::vector<QByteArrayView>& values, int line, LineKind kind)
+        : values_(values), line_(line), kind_(kind) {}
+    QString text(int k, bool freeText = false) const {
+        const QString t = cp1252::Decode(at(k));
+        for (QChar c : t)
+            if (IsControl(c, freeText))
+                refuse(ExportReadError::Kind::ControlCharacter, k, QString::number(c.unicode()));
+        return t;
+    }
     double number(int k) const {
         const QByteArrayView v = at(k);
         return ReadNumberOf(v.size(), [&](qsizetype i) { return v[i]; });
     }
     float single(int k) const {
         const double v = number(k);
-        if (!std::isfinite(v) || std::fabs(v) > double(FLT_MAX)) Refuse(ExportReadError::Kind::OutOfRange, line_, k);
+        if (!std::isfinite(v) || std::fabs(v) > double(FLT_MAX)) refuse(ExportReadError::Kind::OutOfRange, k);
         return float(v);
+    }
+    // A single of at most `most` either way.
+    float within(int k, double most) const {
+        const float v = single(k);
+        if (std::fabs(double(v)) > most) tooMany(k, v, most);
+        return v;
+    }
+    [[noreturn]] void tooMany(int k, float value, double most) const {
+        refuse(ExportReadError::Kind::TooManyHours, k, SingleText(value), SingleText(float(most)));
     }
     double rate(int k) const {
         const double v = number(k);
-        if (!std::isfinite(v)) Refuse(ExportReadError::Kind::OutOfRange, line_, k);
+        if (!std::isfinite(v)) refuse(ExportReadError::Kind::OutOfRange, k);
         return v;
     }
     qint64 whole(int k, double low, double high) const {
         const double v = RoundHalfEven(number(k));
-        if (!std::isfinite(v) || v < low || v > high) Refuse(ExportReadError::Kind::OutOfRange, line_, k);
+        if (!std::isfinite(v) || v < low || v > high) refuse(ExportReadError::Kind::OutOfRange, k);
         return qint64(v);
     }
     qint32 day(int k) const { return qint32(whole(k, kFirstDay, kLastDay)); }
@@ -207,55 +247,68 @@ public:
     qint32 date(int k) const {
         if (at(k).size() < 2) return 0;
         const double v = std::trunc(number(k));
-        if (!std::isfinite(v) || v < kFirstDay || v > kLastDay) Refuse(ExportReadError::Kind::OutOfRange, line_, k);
+        if (!std::isfinite(v) || v < kFirstDay || v > kLastDay) refuse(ExportReadError::Kind::OutOfRange, k);
         return qint32(v);
     }
 
 private:
+    [[noreturn]] void refuse(ExportReadError::Kind kind, int k, const QString& detail = {},
+                             const QString& limit = {}) const {
+        Refuse(kind, line_, k, kind_, detail, limit);
+    }
     QByteArrayView at(int k) const { return values_[std::size_t(k - 1)]; }
     const std::vector<QByteArrayView>& values_;
     int line_;
+    LineKind kind_;
 };
 
 ExportedEmployee ReadEmployeeLine(QByteArrayView line) {
-    const auto values = Values(line, 1, 51, false);
-    const LineReader r(values, 1);
+    const auto values = Values(line, 1, 51, false, LineKind::Employee);
+    const LineReader r(values, 1, LineKind::Employee);
     ExportedEmployee e;
     QString* texts[] = {&e.familyName, &e.firstName, &e.staffNumber, &e.addressLine1, &e.city,
                         &e.provinceState, &e.country, &e.phoneHome, &e.phoneOffice};
-    for (int k = 0; k < 9; ++k) *texts[k] = r.text(k + 1);
+    for (int k = 0; k < 9; ++k) *texts[k] = r.text(k + 1, texts[k] == &e.addressLine1);
     e.dateOfBirth = r.date(10);
     e.dateOfHire = r.date(11);
     e.hourlyRate = r.rate(12);
-    for (int d = 0; d < 7; ++d) e.hoursWorked[std::size_t(d)] = r.single(13 + d);
-    for (int s = 0; s < 28; ++s) e.schedule[std::size_t(s)] = r.single(20 + s);
+    for (int d = 0; d < 7; ++d) e.hoursWorked[std::size_t(d)] = r.within(13 + d, kDayHours);
+    for (int s = 0; s < 28; ++s) e.schedule[std::size_t(s)] = r.within(20 + s, kLatestTime);
     e.loginId = r.text(48);
     e.password = r.text(49);
     e.email = r.text(50);
-    e.hoursWorkedDaily = r.single(51);
+    e.hoursWorkedDaily = r.within(51, kDayHours);
     return e;
 }
 
 ExportedEntitlement ReadEntitlementLine(QByteArrayView line, int number) {
-    const auto values = Values(line, number, 3, true);
-    const LineReader r(values, number);
-    return {r.text(1), r.text(2), r.single(3), r.single(4)};
+    const auto values = Values(line, number, 3, true, LineKind::Entitlement);
+    const LineReader r(values, number, LineKind::Entitlement);
+    return {r.text(1), r.text(2), r.within(3, kMostEntitlementHours), r.within(4, kMostEntitlementHours)};
 }
 
 ExportedRecord ReadAttendanceLine(QByteArrayView line, int number) {
-    const auto values = Values(line, number, 12, true);
-    const LineReader r(values, number);
+    const auto values = Values(line, number, 12, true, LineKind::Attendance);
+    const LineReader r(values, number, LineKind::Attendance);
     ExportedRecord a;
     a.recordDate = r.day(1);
     a.englishName = r.text(2);
     a.frenchName = r.text(3);
-    a.duration = r.single(4);
-    a.startTime = r.single(5);
-    a.endTime = r.single(6);
-    a.timeMultiplicator = r.single(7);
+    // A time-bank record may carry a year's balance (the closing's).
+    const bool timeBank = a.englishName == a.frenchName && IsTimeBankName(a.englishName);
+    const double day = timeBank ? kMostEntitlementHours : kDayHours;
+    a.duration = r.within(4, day);
+    a.startTime = r.within(5, kLatestTime);
+    a.endTime = r.within(6, kLatestTime);
+    a.timeMultiplicator = r.within(7, kMostMultiplicator);
     a.totalDuration = r.single(8);
+    // Compared as the file carries both values, with room for their
+    // rounding to seven digits: 24 x 1.67 may be written as 40.08. A
+    // multiplicator of 0 is one never set (a row written without it).
+    const double most = day * std::max(std::fabs(Carried(a.timeMultiplicator)), 1.0);
+    if (std::fabs(Carried(a.totalDuration)) > most * (1 + 1e-5)) r.tooMany(8, a.totalDuration, most);
     a.wholeDay = r.flag(9);
-    a.comment = r.text(10);
+    a.comment = r.text(10, true);
     a.justified = r.flag(11);
     a.enteredDate = r.day(12);
     a.cancelledDate = r.day(13);
@@ -285,11 +338,15 @@ double RoundHalfEven(double value) {
     return std::fmod(below, 2) == 0 ? below : below + 1;
 }
 
-bool Carriable(const QString& text) {
+bool Carriable(const QString& text, bool freeText) {
     for (QChar c : text)
-        if (c == kSeparatorChar || c == QLatin1Char('\r') || c == QLatin1Char('\n') || !cp1252::EncodeChar(c))
-            return false;
+        if (c == kSeparatorChar || IsControl(c, freeText) || !cp1252::EncodeChar(c)) return false;
     return true;
+}
+
+bool IsTimeBankName(const QString& name) {
+    return name == QLatin1String("Time accumulated") || name == QLatin1String("Time claimed") ||
+           name == QLatin1String("Time paid") || name == QLatin1String("Time borrowed");
 }
 
 bool CarriableDate(qint32 day) { return day < 1 || day > 9; }
@@ -297,8 +354,8 @@ bool CarriableDate(qint32 day) { return day < 1 || day > 9; }
 std::optional<QByteArray> WriteExport(const EmployeeExport& data) {
     QString out;
     bool carriable = true;
-    auto text = [&](const QString& t) {
-        if (!Carriable(t)) carriable = false;
+    auto text = [&](const QString& t, bool freeText = false) {
+        if (!Carriable(t, freeText)) carriable = false;
         return t;
     };
     auto single = [&](float v) {
@@ -309,7 +366,7 @@ std::optional<QByteArray> WriteExport(const EmployeeExport& data) {
     const QString crlf = QStringLiteral("\r\n");
 
     const ExportedEmployee& e = data.employee;
-    QStringList employee = {text(e.familyName), text(e.firstName), text(e.staffNumber), text(e.addressLine1),
+    QStringList employee = {text(e.familyName), text(e.firstName), text(e.staffNumber), text(e.addressLine1, true),
                             text(e.city), text(e.provinceState), text(e.country), text(e.phoneHome),
                             text(e.phoneOffice), WholeText(e.dateOfBirth), WholeText(e.dateOfHire)};
     if (!std::isfinite(e.hourlyRate) || !CarriableDate(e.dateOfBirth) || !CarriableDate(e.dateOfHire))
@@ -327,8 +384,8 @@ std::optional<QByteArray> WriteExport(const EmployeeExport& data) {
     for (const ExportedRecord& a : data.records)
         out += QStringList{WholeText(a.recordDate), text(a.englishName), text(a.frenchName), single(a.duration),
                            single(a.startTime), single(a.endTime), single(a.timeMultiplicator),
-                           single(a.totalDuration), WholeText(a.wholeDay), text(a.comment), WholeText(a.justified),
-                           WholeText(a.enteredDate), WholeText(a.cancelledDate)}
+                           single(a.totalDuration), WholeText(a.wholeDay), text(a.comment, true),
+                           WholeText(a.justified), WholeText(a.enteredDate), WholeText(a.cancelledDate)}
                    .join(sep) +
                crlf;
     if (!carriable) return std::nullopt;
@@ -346,6 +403,8 @@ long ExportReadError::number() const {
     case Kind::OutOfRange: return 6;
     case Kind::TooLarge: return 7;
     case Kind::Unreadable: return 75;
+    case Kind::ControlCharacter: return 5;
+    case Kind::TooManyHours: return 6;
     }
     return 0;
 }
@@ -378,9 +437,85 @@ QString ExportReadError::description(bool english) const {
     case Kind::TooLarge:
         return Pick(english, "The file is larger than 64 MB.", "Le fichier dépasse 64 Mo.");
     case Kind::Unreadable:
-        return Pick(english, "The file cannot be read: %1", "Le fichier ne peut être lu: %1").arg(detail);
+        return Pick(english, "The file cannot be read: %1", "Le fichier ne peut être lu: %1")
+            .arg(notRegularFile ? Pick(english, "it is not an ordinary file (a named pipe, a device or a folder).",
+                                       "ce n'est pas un fichier ordinaire (un tube nommé, un périphérique ou un "
+                                       "dossier).")
+                                : detail);
+    case Kind::ControlCharacter:
+        return Pick(english, "Line %1, value %2 (%3): the text holds a control character (code %4).",
+                    "Ligne %1, valeur %2 (%3): le texte contient un caractère de contrôle (code %4).")
+            .arg(l, v, FieldName(lineKind, value, english), detail);
+    case Kind::TooManyHours:
+        return Pick(english, "Line %1, value %2 (%3): %4 is beyond %5, the most this value can hold.",
+                    "Ligne %1, valeur %2 (%3): %4 dépasse %5, le plus que cette valeur puisse contenir.")
+            .arg(l, v, FieldName(lineKind, value, english), detail, limit);
     }
     return {};
+}
+
+QString FieldName(ExportReadError::LineKind kind, int value, bool english) {
+    auto pick = [english](const char* en, const char* fr) { return Pick(english, en, fr); };
+    switch (kind) {
+    case LineKind::Employee: {
+        static const char* const names[][2] = {
+            {"family name", "nom de famille"},   {"first name", "prénom"},
+            {"staff number", "numéro d'employé"}, {"address", "adresse"},
+            {"city", "ville"},                    {"province or state", "province ou état"},
+            {"country", "pays"},                  {"home phone", "téléphone à la maison"},
+            {"office phone", "téléphone au bureau"}, {"date of birth", "date de naissance"},
+            {"date of hire", "date d'embauche"},  {"hourly rate", "taux horaire"}};
+        static const char* const days[][2] = {{"Sunday", "dimanche"},     {"Monday", "lundi"},
+                                               {"Tuesday", "mardi"},       {"Wednesday", "mercredi"},
+                                               {"Thursday", "jeudi"},      {"Friday", "vendredi"},
+                                               {"Saturday", "samedi"}};
+        static const char* const halves[][2] = {{"start of the first half", "début de la première moitié"},
+                                                 {"end of the first half", "fin de la première moitié"},
+                                                 {"start of the second half", "début de la seconde moitié"},
+                                                 {"end of the second half", "fin de la seconde moitié"}};
+        if (value >= 1 && value <= 12) return pick(names[value - 1][0], names[value - 1][1]);
+        if (value >= 13 && value <= 19)
+            return pick("hours worked on ", "heures travaillées le ") + pick(days[value - 13][0], days[value - 13][1]);
+        if (value >= 20 && value <= 47) {
+            const int d = (value - 20) / 4, h = (value - 20) % 4;
+            return pick(days[d][0], days[d][1]) + QStringLiteral(", ") + pick(halves[h][0], halves[h][1]);
+        }
+        switch (value) {
+        case 48: return pick("login name", "nom d'usager");
+        case 49: return pick("password", "mot de passe");
+        case 50: return pick("e-mail address", "adresse de courriel");
+        case 51: return pick("hours worked daily", "heures travaillées par jour");
+        }
+        break;
+    }
+    case LineKind::Entitlement: {
+        static const char* const names[][2] = {{"English name of the category", "nom anglais de la catégorie"},
+                                               {"French name of the category", "nom français de la catégorie"},
+                                               {"annual entitlement", "temps alloué annuellement"},
+                                               {"carried over", "solde reporté"}};
+        if (value >= 1 && value <= 4) return pick(names[value - 1][0], names[value - 1][1]);
+        break;
+    }
+    case LineKind::Attendance: {
+        static const char* const names[][2] = {
+            {"date", "date"},
+            {"English name of the category", "nom anglais de la catégorie"},
+            {"French name of the category", "nom français de la catégorie"},
+            {"duration", "durée"},
+            {"start time", "heure de début"},
+            {"end time", "heure de fin"},
+            {"multiplicator", "multiplicateur"},
+            {"total duration", "durée totale"},
+            {"whole day", "journée entière"},
+            {"comment", "commentaire"},
+            {"justified", "justifié"},
+            {"entry date", "date d'entrée"},
+            {"cancellation date", "date d'annulation"}};
+        if (value >= 1 && value <= 13) return pick(names[value - 1][0], names[value - 1][1]);
+        break;
+    }
+    }
+    return QString::number(value);
 }
 
 ExportReadResult ReadExport(QByteArrayView bytes) {
@@ -418,22 +553,37 @@ ExportReadResult ReadExport(QByteArrayView bytes) {
 
 ExportReadResult ReadExportFile(const QString& path) {
     ExportReadResult result;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    auto unreadable = [&result](const QString& reason, bool notRegular = false) {
         result.error.kind = ExportReadError::Kind::Unreadable;
-        result.error.detail = file.errorString();
+        result.error.detail = reason;
+        result.error.notRegularFile = notRegular;
         return result;
+    };
+    auto systemReason = [] { return QString::fromLocal8Bit(std::strerror(errno)); };
+    // Looked at before it is opened: opening a named pipe waits for a
+    // writer, and reading a device may never end.
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0) return unreadable(systemReason());
+    if (!S_ISREG(st.st_mode)) return unreadable({}, true);
+    // Opened without waiting, in case another file took the name meanwhile.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return unreadable(systemReason());
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return unreadable({}, true);
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return unreadable(file.errorString());
     }
     if (file.size() > kMaxFileBytes) {
         result.error.kind = ExportReadError::Kind::TooLarge;
         return result;
     }
     const QByteArray bytes = file.read(kMaxFileBytes + 1);
-    if (file.error() != QFileDevice::NoError) {
-        result.error.kind = ExportReadError::Kind::Unreadable;
-        result.error.detail = file.errorString();
-        return result;
-    }
+    if (file.error() != QFileDevice::NoError) return unreadable(file.errorString());
     if (bytes.size() > kMaxFileBytes) {
         result.error.kind = ExportReadError::Kind::TooLarge;
         return result;

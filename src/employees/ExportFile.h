@@ -13,6 +13,8 @@
 //   4. attendance lines: 13 values.
 // Needs the standard library and Qt Core only (the reader's fuzz target
 // builds without widgets or a database).
+#include "core/NumberText.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -73,6 +75,17 @@ constexpr qint64 kMaxFileBytes = 64 * 1024 * 1024;
 // Day numbers of 1 January 100 and 31 December 9999, the program's dates.
 constexpr qint32 kFirstDay = -657434;
 constexpr qint32 kLastDay = 2958465;
+// Hours the reader takes, in either sign: a duration or the hours worked
+// of one day hold at most a day; a time of day at most the next day's end
+// (an end on the next day has 24 added); a record's total duration at most
+// a day times its multiplicator (1 when below it), which is at most the
+// attendance dialog's largest. An entitlement line holds at most what the entitlement boxes
+// take (99999 hours 59 minutes), and so may a record of a time-bank
+// category, which can carry a year's balance into the next year.
+constexpr double kDayHours = 24;
+constexpr double kLatestTime = 48;
+constexpr double kMostMultiplicator = 3.75;
+constexpr double kMostEntitlementHours = numbertext::kMostHours + 59.0 / 60;
 
 extern const QByteArray kSectionLine;  // "Attendance »" in Windows-1252
 
@@ -90,9 +103,13 @@ double ReadNumber(QStringView value);
 // Rounded to the nearest whole number, a half to the even neighbour.
 double RoundHalfEven(double value);
 
-// Whether a text value can travel in the file: no "®", no line break, and
-// every character in the code page.
-bool Carriable(const QString& text);
+// Whether a text value can travel in the file: no "®", no line break, no
+// other control character (a free text, the address or a comment, may hold
+// a tab), and every character in the code page.
+bool Carriable(const QString& text, bool freeText = false);
+
+// The four system names that name the time-bank categories in the file.
+bool IsTimeBankName(const QString& name);
 
 // Whether a date of the employee line can travel: the reader takes a date
 // only from two characters or more, so days 1 to 9 would arrive as none.
@@ -113,12 +130,20 @@ struct ExportReadError {
         TooManyRecords,      // a 32768th attendance line
         OutOfRange,          // a number its value cannot hold
         TooLarge,            // a file beyond kMaxFileBytes
-        Unreadable,          // the file could not be opened or read
+        Unreadable,          // the file could not be opened or read, or is no regular file
+        ControlCharacter,    // a text holding a control character
+        TooManyHours,        // hours beyond what the value can hold (see kDayHours)
     };
+    enum class LineKind { Employee, Entitlement, Attendance };
     Kind kind = Kind::Format;
     int line = 0;
     int value = 0;
-    QString detail;  // the system's reason for Unreadable
+    LineKind lineKind = LineKind::Employee;
+    // Unreadable: the system's reason. ControlCharacter: the character's
+    // code. TooManyHours: the value as read.
+    QString detail;
+    QString limit;  // TooManyHours: the most the value can hold
+    bool notRegularFile = false;  // Unreadable: a named pipe, a device, a folder
     // The number of the "UNABLE TO PROCEED:" message, and its description.
     long number() const;
     QString description(bool english) const;
@@ -132,8 +157,13 @@ struct ExportReadResult {
 
 // Reads the bytes of a file whole: a complete export or one error.
 ExportReadResult ReadExport(QByteArrayView bytes);
-// Reads a file from disk (refusing one beyond kMaxFileBytes) and then its bytes.
+// Reads a file from disk and then its bytes: only a regular file (a named
+// pipe or a device is refused at once, never opened to wait on), and none
+// beyond kMaxFileBytes.
 ExportReadResult ReadExportFile(const QString& path);
+
+// The name of value `value` of a line, as the reader's messages give it.
+QString FieldName(ExportReadError::LineKind kind, int value, bool english);
 
 // The message the importing side shows for a refused file.
 struct ReadMessage {

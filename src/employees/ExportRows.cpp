@@ -15,10 +15,10 @@ class RowValues {
 public:
     RowValues(const dao::Recordset& rs, QString table, qint64 record)
         : rs_(rs), table_(std::move(table)), record_(record) {}
-    QString text(const QString& column, const QString& field = {}) const {
-        const QString value = rs_.Fields(column).toString();
-        if (!exportfile::Carriable(value)) refuse(field.isEmpty() ? column : field);
-        return value;
+    QString text(const QString& column, const QString& field = {}) const { return checkedText(column, field, false); }
+    // The address and a comment may hold a tab.
+    QString freeText(const QString& column, const QString& field = {}) const {
+        return checkedText(column, field, true);
     }
     float single(const QString& column, const QString& field = {}) const {
         const double value = rs_.Fields(column).toDouble();
@@ -38,6 +38,11 @@ public:
     }
 
 private:
+    QString checkedText(const QString& column, const QString& field, bool free) const {
+        const QString value = rs_.Fields(column).toString();
+        if (!exportfile::Carriable(value, free)) refuse(field.isEmpty() ? column : field);
+        return value;
+    }
     [[noreturn]] void refuse(const QString& field) const { throw ExportValueRefused(table_, record_, field); }
     const dao::Recordset& rs_;
     QString table_;
@@ -54,7 +59,7 @@ exportfile::ExportedEmployee EmployeeLine(dao::Database db, qint32 employee, qin
     e.familyName = v.text(QStringLiteral("FamilyName"));
     e.firstName = v.text(QStringLiteral("FirstName"));
     e.staffNumber = v.text(QStringLiteral("EmployeeID"));
-    e.addressLine1 = v.text(QStringLiteral("AddressLine1"));
+    e.addressLine1 = v.freeText(QStringLiteral("AddressLine1"));
     e.city = v.text(QStringLiteral("City"));
     e.provinceState = v.text(QStringLiteral("ProvinceState"));
     e.country = v.text(QStringLiteral("Country"));
@@ -131,7 +136,7 @@ void AttendanceLines(dao::Database db, qint32 employee, exportfile::EmployeeExpo
         a.timeMultiplicator = record.single(QStringLiteral("TimeMultiplicator"));
         a.totalDuration = record.single(QStringLiteral("TotalDuration"));
         a.wholeDay = qint16(record.whole(QStringLiteral("WholeDay")));
-        a.comment = record.text(QStringLiteral("RecordComment"), QStringLiteral("Comment"));
+        a.comment = record.freeText(QStringLiteral("RecordComment"), QStringLiteral("Comment"));
         a.justified = qint16(record.whole(QStringLiteral("Justified")));
         a.enteredDate = record.whole(QStringLiteral("RecordEnteredDate"));
         a.cancelledDate = record.whole(QStringLiteral("CancelledDate"));

@@ -173,6 +173,38 @@ TEST_P(ExportCommandTest, EveryPathLeavesTheEmployeeAndTheFileAsTheUserExpects) 
     }
 }
 
+TEST_P(ExportCommandTest, ARenameFailingAfterTheCommitIsToldAndTheNextExportToTheNameFinishesIt) {
+    const QString file = path("out/h.exp");
+    const QString kept = employees::PendingExportFile(file, qint32(helene));
+    // A folder holds the name: the file cannot take it.
+    ASSERT_TRUE(QDir().mkpath(file + "/inside"));
+    prompter.answerModal(selector(helene)).answerButton(1).answerFile(file).answerButton(1);
+    main->RunMenuCommand("mnuSpecialExportEmployee");
+    EXPECT_TRUE(prompter.allAnswered());
+    EXPECT_EQ(titles(), (QStringList{"CONFIRM:", "WARNING:", "AN ERROR HAS OCCURRED:"}));
+    const QString told = prompter.messages.back().text;
+    EXPECT_TRUE(told.startsWith("Hélène Bœuf has been deactivated in your database, but the file"))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains("\r\n\r\nThe file is kept as:\r\n\r\n" + kept + "\r\n\r\n")) << told.toStdString();
+    EXPECT_FALSE(active(helene));
+    EXPECT_EQ(bytesOf(kept), corpusFile("golden-small.exp"));
+
+    // The folder gone, the next export to the name gives the kept file its
+    // name and exports nobody else.
+    ASSERT_TRUE(QDir(file).removeRecursively());
+    prompter.messages.clear();
+    gblnEnglish = 0;
+    prompter.answerModal(selector(ann)).answerButton(1).answerFile(file);
+    main->RunMenuCommand("mnuSpecialExportEmployee");
+    EXPECT_TRUE(prompter.allAnswered());
+    EXPECT_EQ(titles(), (QStringList{"VEUILLEZ CONFIRMER:", "ATTENTION:"}));
+    EXPECT_TRUE(prompter.messages.back().text.startsWith("Une exportation antérieure de Hélène Bœuf vers ce fichier"))
+        << prompter.messages.back().text.toStdString();
+    EXPECT_EQ(outFolder(), QStringList{"h.exp"});
+    EXPECT_EQ(bytesOf(file), corpusFile("golden-small.exp"));
+    EXPECT_TRUE(active(ann));
+}
+
 TEST_P(ExportCommandTest, TheSaveDialogProposesTheEmployeesNameInTheHomeFolder) {
     prompter.answerModal(selector(helene)).answerButton(1).answerFile(QString());
     main->RunMenuCommand("mnuSpecialExportEmployee");

@@ -87,8 +87,13 @@ TEST(ExportCodePage, EveryByteDecodesAndEncodesBackAndNothingIsReplaced) {
 TEST(ExportCodePage, ATextTravelsOnlyWithoutSeparatorsLineBreaksAndForeignCharacters) {
     EXPECT_TRUE(Carriable(QStringLiteral("12, rue \"Principale\" — Œuvre")));
     for (const QString& bad : {QStringLiteral("a®b"), QStringLiteral("a\r\nb"), QStringLiteral("a\nb"),
-                               QStringLiteral("a\rb"), QStringLiteral("Łódź")})
+                               QStringLiteral("a\rb"), QStringLiteral("Łódź"), QStringLiteral("a\ab"),
+                               QString(QChar(0)), QString(QChar(0x81))})
         EXPECT_FALSE(Carriable(bad)) << bad.toStdString();
+    // A tab only in a free text (the address, a comment).
+    EXPECT_FALSE(Carriable(QStringLiteral("a\tb")));
+    EXPECT_TRUE(Carriable(QStringLiteral("a\tb"), true));
+    EXPECT_FALSE(Carriable(QStringLiteral("a\ab"), true));
 }
 
 EmployeeExport EveryField() {

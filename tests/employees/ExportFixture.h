@@ -128,7 +128,7 @@ protected:
     }
     bool active(qint64 employee) { return db.Scalar("SELECT DeactivatedDate FROM Employees WHERE RecordID = ?", {employee}).toInt() == 0; }
 
-    static constexpr const char* kDigest = "$argon2id$v=19$m=65536,t=2,p=1$c2FsdHNhbHQ$aGFzaGhhc2g";
+    static constexpr const char* kDigest = "$argon2id$v=19$m=65536,t=2,p=1$c2FsdHNhbHQ$aGFzaGhhc2hoYXNoaGFzaA";
     qint16 year = 0, nextYear = 0;
     qint64 admin = 0, vacation = 0, oldLeave = 0, timeClaimed = 0, helene = 0, ann = 0;
 };

@@ -66,6 +66,8 @@ TEST_P(ExportWriterTest, AValueTheFileCannotCarryRefusesTheExportBeforeAnyWrite)
         {"Employees", "City", QStringLiteral("Łódź"), "City"},
         {"Attendance", "Comment", QStringLiteral("two\r\nlines"), "Comment"},
         {"Categories", "CategoryFrenchName", QStringLiteral("Vacances®"), "CategoryFrenchName"},
+        {"Employees", "FamilyName", QStringLiteral("Bœuf\a"), "FamilyName"},
+        {"Attendance", "Comment", QStringLiteral("Trip") + QChar(0x1B), "Comment"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.column);
