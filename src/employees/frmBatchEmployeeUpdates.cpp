@@ -98,7 +98,7 @@ frmBatchEmployeeUpdates::frmBatchEmployeeUpdates(QWidget* parent)
     connect(lstSourceEmployee, &QListWidget::itemSelectionChanged, this, [this] {
         const QList<QListWidgetItem*> chosen = lstSourceEmployee->selectedItems();
         if (!chosen.isEmpty()) return lstSourceEmployee_Click(lstSourceEmployee->row(chosen.first()));
-        // A click beside the lines unchooses nobody: the template stays shown.
+        // A click beside the lines takes no choice back: the template stays selected.
         for (int i = 0; i < lstSourceEmployee->count() && mlTemplateEmployee != 0; ++i)
             if (batchLineId(lstSourceEmployee->item(i)) == mlTemplateEmployee) {
                 const QSignalBlocker quiet(lstSourceEmployee);
