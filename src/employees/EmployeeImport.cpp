@@ -283,7 +283,8 @@ std::vector<MatchRow> AutomaticMatch(const std::vector<exportfile::ExportedEntit
             row.localName = local.timeBank[size_t(*bank)].name;
             row.localId = local.timeBank[size_t(*bank)].id;
             row.toTimeBank = true;
-        } else {
+        } else if (!row.sourceName.isEmpty()) {
+            // A line without a name in this language is matched by hand only.
             const QString upper = row.sourceName.toUpper();
             for (const ImportCategory& c : local.offered) {
                 if (c.name.toUpper() != upper) continue;

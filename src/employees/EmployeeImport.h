@@ -60,6 +60,7 @@ bool IsTimeBankLine(const exportfile::ExportedEntitlement& line);
 // The rows of the file's entitlement lines with the automatic match: the
 // time-bank names (upper-cased) to the local time-bank categories, any
 // other name to the first offered category whose upper-cased name equals it.
+// An empty name matches nothing.
 std::vector<MatchRow> AutomaticMatch(const std::vector<exportfile::ExportedEntitlement>& lines, bool english,
                                      const ImportCategories& local);
 // The match again for other local categories (another place): every

@@ -133,6 +133,8 @@ QString ReviewCaption(const char* control, bool e) {
         {"lblEndTime_FirstHalf", {"End time  -  First half", "Heure de fin  -  Première moitiée"}},
         {"lblStartTime_SecondHalf", {"Start time  -  Second half", "Heure de début  -  Seconde moitiée"}},
         {"lblEndTime_SecondHalf", {"End time  -  Second half", "Heure de fin  -  Seconde moitiée"}},
+        // The employee window's caption for the same hours.
+        {"lblDailyTotals", {"Total hours worked daily", "Total des heures travaillées quotidiennement"}},
     };
     return captions.value(QLatin1String(control)).text(e);
 }
@@ -250,27 +252,31 @@ QString RateText(double rate) {
     return QString::asprintf("%05.2f", rate);
 }
 
-QString ClockText(float hours) {
-    if (!(hours > 0)) return QString();
-    int whole = int(std::floor(double(hours)));
-    int minutes = int(std::lround((double(hours) - whole) * 60.0));
-    if (minutes == 60) {
-        ++whole;
+namespace {
+
+// Whole hours and minutes of a finite value of 0 or more, the hours in as
+// many digits as the value takes: no stored value overflows them.
+QString HoursAndMinutes(double value) {
+    double whole = std::floor(value);
+    double minutes = std::round((value - whole) * 60.0);
+    if (minutes >= 60) {
+        whole += 1;
         minutes = 0;
     }
-    return QString::asprintf("%02d:%02d", whole, minutes);
+    return QString::asprintf("%02.0f:%02.0f", whole, minutes);
 }
 
-QString HoursText(float hours) {
-    const double value = std::fabs(double(hours));
-    long whole = long(std::floor(value));
-    long minutes = std::lround((value - double(whole)) * 60.0);
-    if (minutes == 60) {
-        ++whole;
-        minutes = 0;
-    }
-    const QString text = QString::asprintf("%02ld:%02ld", whole, minutes);
-    return hours < 0 && (whole != 0 || minutes != 0) ? QStringLiteral("-(") + text + QStringLiteral(")") : text;
+} // namespace
+
+QString ClockText(float hours) {
+    if (!(hours > 0) || !std::isfinite(hours)) return QString();
+    return HoursAndMinutes(double(hours));
+}
+
+QString HoursText(double hours) {
+    if (!std::isfinite(hours)) return QString();
+    const QString text = HoursAndMinutes(std::fabs(hours));
+    return hours < 0 && text != QLatin1String("00:00") ? QStringLiteral("-(") + text + QStringLiteral(")") : text;
 }
 
 } // namespace importwizard

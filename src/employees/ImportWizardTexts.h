@@ -54,7 +54,8 @@ Message NoPlace(bool english);
 QString DateText(qint32 day);        // "YYYY-MM-DD"; "" for no date
 QString RateText(double rate);       // "00.00"; "0.00" for no rate
 QString ClockText(float hours);      // HH:MM; "" for a time not set (0 or less)
-// Decimal hours as the grid shows them: 07:30, 150:00, -(10:00).
-QString HoursText(float hours);
+// Decimal hours as the grid shows them: 07:30, 150:00, -(10:00). The hours
+// take as many digits as the value needs.
+QString HoursText(double hours);
 
 } // namespace importwizard

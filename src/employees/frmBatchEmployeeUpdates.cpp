@@ -93,7 +93,19 @@ frmBatchEmployeeUpdates::frmBatchEmployeeUpdates(QWidget* parent)
     cmdShowProfile->setEnabled(false);
     cmdShowSchedule->setEnabled(false);
 
-    connect(lstSourceEmployee, &QListWidget::currentRowChanged, this, &frmBatchEmployeeUpdates::lstSourceEmployee_Click);
+    // The template is chosen by a click or by a key that moves the
+    // selection; the current row alone moves when the list gets the focus.
+    connect(lstSourceEmployee, &QListWidget::itemSelectionChanged, this, [this] {
+        const QList<QListWidgetItem*> chosen = lstSourceEmployee->selectedItems();
+        if (!chosen.isEmpty()) return lstSourceEmployee_Click(lstSourceEmployee->row(chosen.first()));
+        // A click beside the lines takes no choice back: the template stays selected.
+        for (int i = 0; i < lstSourceEmployee->count() && mlTemplateEmployee != 0; ++i)
+            if (batchLineId(lstSourceEmployee->item(i)) == mlTemplateEmployee) {
+                const QSignalBlocker quiet(lstSourceEmployee);
+                lstSourceEmployee->setCurrentRow(i);
+                break;
+            }
+    });
     connect(lstTargetEmployee, &QListWidget::itemChanged, this,
             [this](QListWidgetItem* item) { lstTargetEmployee_Click(lstTargetEmployee->row(item)); });
     connect(cmdShowProfile, &QPushButton::clicked, this, &frmBatchEmployeeUpdates::cmdShowProfile_Click);
@@ -197,8 +209,12 @@ void frmBatchEmployeeUpdates::cmdProcess_Click() {
     const bool schedule = chkUpdateSchedule->isChecked();
     if (!profile && !schedule) return showBatchMessage(batch::InputError(3), 0, 0);
 
-    QListWidgetItem* chosen = lstSourceEmployee->currentItem();
-    const QString templateName = chosen ? batch::TemplateNameOf(chosen->text()) : QString();
+    QString templateName;
+    for (int i = 0; i < lstSourceEmployee->count(); ++i)
+        if (batchLineId(lstSourceEmployee->item(i)) == mlTemplateEmployee) {
+            templateName = batch::TemplateNameOf(lstSourceEmployee->item(i)->text());
+            break;
+        }
     const batch::Message confirm = batch::Confirmation(profile, schedule, templateName);
     if (ShowMessage(confirm.title, confirm.text, gblnEnglish == -1 ? 4 : 9, 1) == 7) return;
 

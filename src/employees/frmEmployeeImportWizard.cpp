@@ -6,6 +6,7 @@
 #include "ui/KeyFilters.h"
 #include "ui/MessageBox.h"
 #include "ui/Prompter.h"
+#include "ui/TextLength.h"
 
 #include <QComboBox>
 #include <QFont>
@@ -22,6 +23,8 @@
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <QWheelEvent>
+#include <functional>
 
 using namespace modCommon;
 namespace tx = importwizard;
@@ -47,9 +50,56 @@ QLineEdit* ReviewBox(QWidget* parent, const char* name, bool locked, int limit) 
     auto* box = new QLineEdit(parent);
     box->setObjectName(QLatin1String(name));
     box->setReadOnly(locked);
-    if (limit > 0) box->setMaxLength(limit);
+    // The file's values are shown whole (SetTextWhole); the limit is the typing's.
+    if (limit > 0) LimitTypedLength(box, limit);
     return box;
 }
+
+// The category chooser over the grid takes a category only from its open
+// list: a click on an entry or Enter on the highlighted one. On the closed
+// chooser typed letters and arrows change nothing, Space, F4 and Alt+Down
+// open the list, and the wheel goes to the grid; it closes when the focus
+// leaves it.
+class CategoryChooser : public QComboBox {
+public:
+    CategoryChooser(QWidget* parent, std::function<void()> focusLeft)
+        : QComboBox(parent), focusLeft_(std::move(focusLeft)) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const int key = event->key();
+        if (key == Qt::Key_F4 || key == Qt::Key_Space ||
+            (key == Qt::Key_Down && (event->modifiers() & Qt::AltModifier))) {
+            showPopup();
+            event->accept();
+        } else if (key == Qt::Key_Escape || key == Qt::Key_Enter || key == Qt::Key_Return) {
+            event->ignore();  // the wizard's: Escape closes the chooser
+        } else {
+            event->accept();  // typed letters, arrows and page keys
+        }
+    }
+    void inputMethodEvent(QInputMethodEvent* event) override { event->accept(); }
+    // Tab leaves for the next control, not the grid's next cell.
+    bool focusNextPrevChild(bool next) override {
+        QWidget* w = this;
+        do {
+            w = next ? w->nextInFocusChain() : w->previousInFocusChain();
+        } while (w != this && !(w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)));
+        if (w == this) return false;
+        w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    void wheelEvent(QWheelEvent* event) override { event->ignore(); }
+    void focusOutEvent(QFocusEvent* event) override {
+        QComboBox::focusOutEvent(event);
+        // Its own list opening, or another window coming up, is no leaving.
+        if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason && focusLeft_)
+            focusLeft_();
+    }
+
+private:
+    std::function<void()> focusLeft_;
+};
 
 } // namespace
 
@@ -160,13 +210,14 @@ void frmEmployeeImportWizard::BuildPages() {
         day->setFont(f);
         times->addWidget(day, 1, d + 1);
     }
-    static const char* const kImportRowCaptions[4] = {"lblStartTime_FirstHalf", "lblEndTime_FirstHalf",
-                                                      "lblStartTime_SecondHalf", "lblEndTime_SecondHalf"};
-    std::array<std::array<QLabel*, 7>*, 4> cells{&lblFirstHalf_Start, &lblFirstHalf_End, &lblSecondHalf_Start,
-                                                 &lblSecondHalf_End};
-    static const char* const kImportCellNames[4] = {"lblFirstHalf_Start", "lblFirstHalf_End", "lblSecondHalf_Start",
-                                                    "lblSecondHalf_End"};
-    for (int r = 0; r < 4; ++r) {
+    static const char* const kImportRowCaptions[5] = {"lblStartTime_FirstHalf", "lblEndTime_FirstHalf",
+                                                      "lblStartTime_SecondHalf", "lblEndTime_SecondHalf",
+                                                      "lblDailyTotals"};
+    std::array<std::array<QLabel*, 7>*, 5> cells{&lblFirstHalf_Start, &lblFirstHalf_End, &lblSecondHalf_Start,
+                                                 &lblSecondHalf_End, &lblDailyTotal};
+    static const char* const kImportCellNames[5] = {"lblFirstHalf_Start", "lblFirstHalf_End", "lblSecondHalf_Start",
+                                                    "lblSecondHalf_End", "lblDailyTotal"};
+    for (int r = 0; r < 5; ++r) {
         auto* caption = new QLabel(schedule);
         caption->setObjectName(QLatin1String(kImportRowCaptions[r]));
         caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -215,7 +266,9 @@ void frmEmployeeImportWizard::BuildPages() {
     flxCategories->verticalHeader()->setVisible(false);
     flxCategories->setMinimumHeight(160);
     column[3]->addWidget(flxCategories, 1);
-    cboCategories = new QComboBox(flxCategories->viewport());
+    cboCategories = new CategoryChooser(flxCategories->viewport(), [this] {
+        if (!cboCategories->isHidden()) cboCategories_LostFocus();
+    });
     cboCategories->setObjectName(QStringLiteral("cboCategories"));
     cboCategories->setEditable(false);
     cboCategories->hide();
@@ -290,7 +343,8 @@ void frmEmployeeImportWizard::ShowStep_02() {
     for (const char* name : {"lblFamilyName", "lblFirstName", "lblID", "lblAddress", "lblCity", "lblStateProvince",
                              "lblCountry", "lblPostalCode", "lblHourlyRate", "lblPhoneHome", "lblPhoneWork",
                              "lblDateOfBirth", "lblDateOfHire", "lblEMail", "lblStartTime_FirstHalf",
-                             "lblEndTime_FirstHalf", "lblStartTime_SecondHalf", "lblEndTime_SecondHalf"})
+                             "lblEndTime_FirstHalf", "lblStartTime_SecondHalf", "lblEndTime_SecondHalf",
+                             "lblDailyTotals"})
         if (auto* label = findChild<QLabel*>(QLatin1String(name))) label->setText(tx::ReviewCaption(name, e));
     const QStringList days = tx::DayCaptions(e);
     static const char* const kImportDayLabels[7] = {"lblSunday",   "lblMonday", "lblTuesday", "lblWednesday",

@@ -37,6 +37,7 @@ public:
         *txtPostalCode, *txtHourlyRate, *txtPhoneHome, *txtPhoneWork, *txtDateOfBirth, *txtDateOfHire, *txtEMail;
     QLabel* lblWorkSchedule;
     std::array<QLabel*, 7> lblFirstHalf_Start{}, lblFirstHalf_End{}, lblSecondHalf_Start{}, lblSecondHalf_End{};
+    std::array<QLabel*, 7> lblDailyTotal{};  // the hours of each day, for a schedule without times
     // Page 3.
     QListWidget *lstOrganization, *lstDepartment, *lstGroup;
     // Page 4.

@@ -7,6 +7,7 @@
 #include "employees/ImportWizardTexts.h"
 #include "ui/MessageBox.h"
 #include "ui/Prompter.h"
+#include "ui/TextLength.h"
 #include "ui/WaitCursor.h"
 
 #include <QComboBox>
@@ -107,26 +108,27 @@ void frmEmployeeImportWizard::ClearReviewPage() {
     for (QLineEdit* box : {txtFamilyName, txtFirstName, txtID, txtAddressLine1, txtCity, txtStateProvince, txtCountry,
                            txtPostalCode, txtHourlyRate, txtPhoneHome, txtPhoneWork, txtDateOfBirth, txtDateOfHire,
                            txtEMail})
-        box->clear();
-    for (auto* row : {&lblFirstHalf_Start, &lblFirstHalf_End, &lblSecondHalf_Start, &lblSecondHalf_End})
+        SetTextWhole(box, QString());
+    for (auto* row : {&lblFirstHalf_Start, &lblFirstHalf_End, &lblSecondHalf_Start, &lblSecondHalf_End, &lblDailyTotal})
         for (QLabel* cell : *row) cell->clear();
 }
 
 void frmEmployeeImportWizard::FillReviewPage(const exportfile::EmployeeExport& data) {
     const exportfile::ExportedEmployee& e = data.employee;
-    txtFamilyName->setText(e.familyName);
-    txtFirstName->setText(e.firstName);
-    txtID->setText(e.staffNumber);
-    txtAddressLine1->setText(e.addressLine1);
-    txtCity->setText(e.city);
-    txtStateProvince->setText(e.provinceState);
-    txtCountry->setText(e.country);
-    txtPhoneHome->setText(e.phoneHome);
-    txtPhoneWork->setText(e.phoneOffice);
-    txtDateOfBirth->setText(tx::DateText(e.dateOfBirth));
-    txtDateOfHire->setText(tx::DateText(e.dateOfHire));
-    txtHourlyRate->setText(tx::RateText(e.hourlyRate));
-    txtEMail->setText(e.email);
+    // The file's values whole: the boxes' limits are the typing's.
+    SetTextWhole(txtFamilyName, e.familyName);
+    SetTextWhole(txtFirstName, e.firstName);
+    SetTextWhole(txtID, e.staffNumber);
+    SetTextWhole(txtAddressLine1, e.addressLine1);
+    SetTextWhole(txtCity, e.city);
+    SetTextWhole(txtStateProvince, e.provinceState);
+    SetTextWhole(txtCountry, e.country);
+    SetTextWhole(txtPhoneHome, e.phoneHome);
+    SetTextWhole(txtPhoneWork, e.phoneOffice);
+    SetTextWhole(txtDateOfBirth, tx::DateText(e.dateOfBirth));
+    SetTextWhole(txtDateOfHire, tx::DateText(e.dateOfHire));
+    SetTextWhole(txtHourlyRate, tx::RateText(e.hourlyRate));
+    SetTextWhole(txtEMail, e.email);
     for (QLineEdit* box : {txtFamilyName, txtFirstName, txtID, txtAddressLine1, txtCity, txtEMail})
         box->setCursorPosition(0);
     const std::array<std::array<QLabel*, 7>*, 4> rows{&lblFirstHalf_Start, &lblFirstHalf_End, &lblSecondHalf_Start,
@@ -134,6 +136,7 @@ void frmEmployeeImportWizard::FillReviewPage(const exportfile::EmployeeExport& d
     for (int d = 0; d < 7; ++d)
         for (int h = 0; h < 4; ++h)
             (*rows[size_t(h)])[size_t(d)]->setText(tx::ClockText(e.schedule[size_t(4 * d + h)]));
+    for (int d = 0; d < 7; ++d) lblDailyTotal[size_t(d)]->setText(tx::ClockText(e.hoursWorked[size_t(d)]));
 }
 
 employees::ReviewValues frmEmployeeImportWizard::Review() const {
@@ -259,6 +262,8 @@ void frmEmployeeImportWizard::SetGrid() {
         captions[c] = WrappedGridCaption(captions[c], headerMetrics, flxCategories->columnWidth(c) - 8);
     }
     flxCategories->setHorizontalHeaderLabels(captions);
+    // The matched category's id is the import's, not the user's.
+    flxCategories->setColumnHidden(5, true);
     header->setDefaultAlignment(Qt::AlignHCenter | Qt::AlignBottom);
     header->setTextElideMode(Qt::ElideNone);
     header->setMinimumHeight(qMax(header->sizeHint().height(), headerMetrics.lineSpacing() * 3 + 8));
@@ -302,7 +307,7 @@ void frmEmployeeImportWizard::FillGridRows() {
         put(r, 0, m.sourceName);
         put(r, 1, tx::HoursText(m.annual));
         put(r, 2, tx::HoursText(m.carried));
-        put(r, 3, tx::HoursText(m.annual + m.carried));
+        put(r, 3, tx::HoursText(double(m.annual) + double(m.carried)));
         put(r, 4, m.localName);
         put(r, 5, m.localId > 0 ? QString::number(m.localId) : (m.timeBank ? QStringLiteral("0") : QString()));
     }

@@ -1,5 +1,6 @@
 #include "ui/TextLength.h"
 
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 
@@ -17,4 +18,20 @@ void LimitPlainTextLength(QPlainTextEdit* box, int maxLength) {
         cursor.removeSelectedText();
         box->setTextCursor(cursor);
     });
+}
+
+namespace {
+const char* const kTypedLimit = "typedLengthLimit";
+}
+
+void LimitTypedLength(QLineEdit* box, int maxLength) {
+    box->setProperty(kTypedLimit, maxLength);
+    box->setMaxLength(maxLength);
+}
+
+void SetTextWhole(QLineEdit* box, const QString& text) {
+    // A line box's maximum length also cuts text set into it.
+    const QVariant limit = box->property(kTypedLimit);
+    if (limit.isValid()) box->setMaxLength(qMax(limit.toInt(), int(text.size())));
+    box->setText(text);
 }

@@ -48,7 +48,8 @@ int importWizardOnScreen() {
         std::printf("page %d\n", w.pages->currentIndex() + 1);
         std::printf("on the screen %s\n", screen.contains(w.frameGeometry()) ? "yes" : "no");
         for (QWidget* control : {static_cast<QWidget*>(w.lblStep2_Details), static_cast<QWidget*>(w.txtEMail),
-                                 static_cast<QWidget*>(w.lblSecondHalf_End[6]), static_cast<QWidget*>(w.cmdPrevious),
+                                 static_cast<QWidget*>(w.lblSecondHalf_End[6]), static_cast<QWidget*>(w.lblDailyTotal[6]),
+                                 static_cast<QWidget*>(w.cmdPrevious),
                                  static_cast<QWidget*>(w.cmdNext), static_cast<QWidget*>(w.cmdCancel)})
             std::printf("%s\n", qPrintable(SightOf(w, control)));
         status = 0;
@@ -81,7 +82,7 @@ TEST_P(ImportWizardScreenTest, TheReviewPageLiesOnTheScreenWhole) {
         ASSERT_EQ(seen.status, 0) << seen.output.toStdString();
         EXPECT_EQ(seen.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts),
                   (QStringList{"page 2", "on the screen yes", "lblStep2_Details seen", "txtEMail seen",
-                               "lblSecondHalf_End_6 seen", "cmdPrevious seen", "cmdNext seen", "cmdCancel seen"}));
+                               "lblSecondHalf_End_6 seen", "lblDailyTotal_6 seen", "cmdPrevious seen", "cmdNext seen", "cmdCancel seen"}));
     }
 }
 

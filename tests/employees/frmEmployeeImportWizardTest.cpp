@@ -11,7 +11,9 @@
 #include "main/frmMain.h"
 #include "startup/UserLogin.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +23,8 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
+#include <cfloat>
 
 using namespace modCommon;
 
@@ -102,6 +106,9 @@ TEST_P(ImportWizardTest, FromTheSpecialMenuAnEmployeeIsImportedPageByPage) {
         EXPECT_EQ(w.lblFirstHalf_Start[1]->text(), "00:00");
         EXPECT_EQ(w.lblSecondHalf_End[1]->text(), "08:30");
         EXPECT_EQ(w.lblFirstHalf_Start[0]->text(), "");
+        // Wednesday has hours but no times: its total shows.
+        EXPECT_EQ(w.lblDailyTotal[3]->text(), "07:30");
+        EXPECT_EQ(w.lblDailyTotal[0]->text(), "");
         // The file is read once; the edits stay.
         w.txtID->setText("E-999");
         w.cmdPrevious->click();
@@ -124,6 +131,7 @@ TEST_P(ImportWizardTest, FromTheSpecialMenuAnEmployeeIsImportedPageByPage) {
         EXPECT_EQ(w.flxCategories->item(0, 1)->text(), "150:00");
         EXPECT_EQ(w.flxCategories->item(1, 2)->text(), "-(10:00)");
         EXPECT_EQ(w.flxCategories->item(0, 5)->text(), QString::number(vacation));
+        EXPECT_TRUE(w.flxCategories->isColumnHidden(5));  // the ids are the program's, not the user's
         // The chooser: Escape closes it without changing the match.
         w.flxCategories_Click(0);
         EXPECT_FALSE(w.cboCategories->isHidden());
@@ -338,6 +346,171 @@ TEST_P(ImportWizardTest, AnotherDepartmentRebuildsTheMatchAndTheQuestionsLeadBac
     EXPECT_TRUE(prompter.allAnswered());
 }
 
+// The chooser over the grid takes a category only from its open list (a
+// click on an entry, or Enter on the highlighted one): keys and the wheel
+// on the closed chooser leave the match as it was, and the chooser closes
+// when the focus leaves it.
+TEST_P(ImportWizardTest, TheChooserTakesAChoiceFromItsListOnly) {
+    const qint64 training = category("Training", "Formation", 1);
+    category("Sick leave", "Maladie", 1);
+    db.Execute("UPDATE Categories SET IsPublic = 1");
+    exportfile::EmployeeExport data;
+    data.employee.familyName = "Roy";
+    data.employee.firstName = "Zoé";
+    data.entitlements = {{"Vacation", "Vacances", 10, 0}, {"Courses", "Cours", 5, 0}};
+    writeFile(path("out/roy.exp"), data);
+    prompter.answerFile(path("out/roy.exp"));
+    openWizard([&](frmEmployeeImportWizard& w) {
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        w.cmdNext->click();
+        w.cmdNext->click();
+        w.lstOrganization_Click(rowOf(w.lstOrganization, head));
+        w.cmdNext->click();
+        QTableWidget* grid = w.flxCategories;
+        ASSERT_EQ(grid->rowCount(), 2);
+        auto clickRow = [&](int row) {
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(row, 0)).center());
+        };
+        auto unchanged = [&](const char* what) {
+            SCOPED_TRACE(what);
+            EXPECT_EQ(grid->item(1, 4)->text(), "");
+            EXPECT_EQ(grid->item(1, 5)->text(), "");
+            EXPECT_EQ(w.mMatch[1].localId, 0);
+            EXPECT_EQ(grid->item(0, 5)->text(), QString::number(vacation));
+        };
+        clickRow(1);
+        ASSERT_FALSE(w.cboCategories->isHidden());
+        ASSERT_TRUE(w.cboCategories->hasFocus());
+        struct Key {
+            const char* what;
+            Qt::Key key;
+            char letter;
+        };
+        for (const Key& k : {Key{"Down", Qt::Key_Down, 0}, Key{"Up", Qt::Key_Up, 0}, Key{"Page Down", Qt::Key_PageDown, 0},
+                             Key{"End", Qt::Key_End, 0}, Key{"Home", Qt::Key_Home, 0}, Key{"a letter", Qt::Key_unknown, 't'},
+                             Key{"another letter", Qt::Key_unknown, 'S'}}) {
+            if (k.letter) QTest::keyClick(w.cboCategories, k.letter);
+            else QTest::keyClick(w.cboCategories, k.key);
+            unchanged(k.what);
+            EXPECT_FALSE(w.cboCategories->isHidden()) << k.what;
+        }
+        for (const int delta : {-120, 120, -120}) {
+            const QPointF at(5, 5);
+            QWheelEvent wheel(at, w.cboCategories->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(w.cboCategories, &wheel);
+            unchanged("the wheel");
+        }
+        // Enter on the highlighted entry of the open list takes it.
+        w.cboCategories->showPopup();
+        QAbstractItemView* list = w.cboCategories->view();
+        list->setCurrentIndex(list->model()->index(w.cboCategories->findData(qint32(training)), 0));
+        QTest::keyClick(list, Qt::Key_Return);
+        EXPECT_EQ(grid->item(1, 4)->text(), "Training");
+        EXPECT_EQ(grid->item(1, 5)->text(), QString::number(training));
+        EXPECT_TRUE(w.cboCategories->isHidden());
+        // Tab out of the chooser: it closes, the match stays.
+        clickRow(0);
+        ASSERT_FALSE(w.cboCategories->isHidden());
+        QTest::keyClick(w.cboCategories, Qt::Key_Tab);
+        EXPECT_FALSE(w.cboCategories->hasFocus());
+        EXPECT_TRUE(w.cboCategories->isHidden());
+        EXPECT_EQ(grid->item(0, 5)->text(), QString::number(vacation));
+        EXPECT_EQ(grid->item(1, 5)->text(), QString::number(training));
+        w.cmdCancel->click();
+    });
+}
+
+// A category without a name in the user's language is matched by no name:
+// neither a local category without one nor anything else.
+TEST_P(ImportWizardTest, AnEmptyNameMatchesNoCategory) {
+    const qint64 unnamed = category("Training", "", 1);
+    db.Execute("UPDATE Categories SET IsPublic = 1");
+    exportfile::EmployeeExport data;
+    data.employee.familyName = "Roy";
+    data.employee.firstName = "Zoé";
+    data.entitlements = {{"Courses", "", 5, 0}, {"Vacation", "Vacances", 10, 0}};
+    data.records = {{46030, "Courses", "", 7.5f, 0, 0, 1, 7.5f, 1, QString(), 0, 46030, 0}};
+    writeFile(path("out/roy.exp"), data);
+    gblnEnglish = 0;
+    prompter.answerFile(path("out/roy.exp"));
+    openWizard([&](frmEmployeeImportWizard& w) {
+        w.cmdNext->click();
+        w.cmdNext->click();
+        w.lstOrganization_Click(rowOf(w.lstOrganization, head));
+        w.cmdNext->click();
+        ASSERT_EQ(w.flxCategories->rowCount(), 2);
+        EXPECT_EQ(w.flxCategories->item(0, 5)->text(), "");
+        EXPECT_EQ(w.flxCategories->item(1, 5)->text(), QString::number(vacation));
+        w.cmdNext->click();
+        w.cmdNext->click();  // the warning and the confirmation: Oui
+    });
+    ASSERT_EQ(prompter.messages.size(), 3u);
+    EXPECT_EQ(prompter.messages[0].title, "WARNING!");
+    const qint64 id = db.Scalar("SELECT RecordID FROM Employees WHERE EnteredBy = 'IMPORTED'").toLongLong();
+    ASSERT_GT(id, 0);
+    // The new employee's row of that category holds none of the hours.
+    EXPECT_EQ(db.Scalar("SELECT SUM(AnnualEntitlement) FROM Entitlements WHERE EmployeeID = ? AND CategoryID = ?",
+                        {id, unnamed})
+                  .toDouble(),
+              0.0);
+    EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM Attendance WHERE EmployeeID = ? AND CategoryID = ?", {id, unnamed}).toInt(),
+              0);
+}
+
+// An address and a city as long as the employee window takes go through the
+// real export, the file, the review page and the import whole; typing still
+// stops at the page's limit.
+TEST_P(ImportWizardTest, ALongAddressAndCityArriveWhole) {
+    const QString address = "12, rue " + QString(247, QLatin1Char('a'));
+    const QString city = "Saint-" + QString(194, QLatin1Char('c'));
+    ASSERT_EQ(address.size(), 255);
+    db.Execute("UPDATE Employees SET AddressLine1 = ?, City = ? WHERE RecordID = ?", {address, city, helene});
+    const QString file = path("out/helene.exp");
+    ASSERT_EQ(run(helene, file).outcome, employees::ExportRunResult::Outcome::Exported);
+    prompter.answerFile(file);
+    openWizard([&](frmEmployeeImportWizard& w) {
+        w.cmdNext->click();
+        EXPECT_EQ(w.txtAddressLine1->text(), address);
+        EXPECT_EQ(w.txtCity->text(), city);
+        // Typed text cannot make them longer.
+        w.txtCity->end(false);
+        QTest::keyClicks(w.txtCity, "xyz");
+        EXPECT_EQ(w.txtCity->text(), city);
+        w.cmdNext->click();
+        w.lstOrganization_Click(rowOf(w.lstOrganization, head));
+        w.cmdNext->click();
+        w.cmdNext->click();
+        w.cmdNext->click();
+    });
+    EXPECT_EQ(prompter.messages.back().title, "OPERATION COMPLETED:");
+    const qint64 id = db.Scalar("SELECT RecordID FROM Employees WHERE EnteredBy = 'IMPORTED'").toLongLong();
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(db.Scalar("SELECT AddressLine1 FROM Employees WHERE RecordID = ?", {id}).toString(), address);
+    EXPECT_EQ(db.Scalar("SELECT City FROM Employees WHERE RecordID = ?", {id}).toString(), city);
+}
+
+// Hours past any integer's range show whole in the grid.
+TEST_P(ImportWizardTest, HugeHoursShowWholeInTheGrid) {
+    frmEmployeeImportWizard w;
+    exportfile::EmployeeExport data;
+    data.entitlements = {{"Vacation", "Vacances", 4294967296.0f, -4294967296.0f},
+                         {"Courses", "Cours", FLT_MAX, FLT_MAX}};
+    w.mImport = data;
+    w.ConnectToDatabase();
+    w.LoadCategories();
+    w.LoadGrid();
+    w.DisconnectFromDatabase();
+    ASSERT_EQ(w.flxCategories->rowCount(), 2);
+    EXPECT_EQ(w.flxCategories->item(0, 1)->text(), "4294967296:00");
+    EXPECT_EQ(w.flxCategories->item(0, 2)->text(), "-(4294967296:00)");
+    EXPECT_EQ(w.flxCategories->item(0, 3)->text(), "00:00");
+    EXPECT_EQ(w.flxCategories->item(1, 1)->text(), "340282346638528859811704183484516925440:00");
+    EXPECT_EQ(w.flxCategories->item(1, 3)->text(), "680564693277057719623408366969033850880:00");
+}
+
 TALLYRA_ON_BOTH_ENGINES(ImportWizardTest);
 
 TEST(ImportWizardReviewPage, FiltersLimitsAndForms) {
@@ -358,12 +531,21 @@ TEST(ImportWizardReviewPage, FiltersLimitsAndForms) {
     for (const Limit& l : limits) {
         EXPECT_EQ(l.box->maxLength(), l.limit) << l.box->objectName().toStdString();
         EXPECT_EQ(l.box->isReadOnly(), l.locked) << l.box->objectName().toStdString();
+        if (l.locked) continue;
+        // Typed or pasted text stops at the limit.
+        QTest::keyClicks(l.box, QString(l.limit + 5, QLatin1Char('7')));
+        EXPECT_EQ(l.box->text().size(), l.limit) << l.box->objectName().toStdString();
     }
     namespace tx = importwizard;
     EXPECT_EQ(tx::ClockText(0), "");
     EXPECT_EQ(tx::ClockText(0.0000001f), "00:00");
     EXPECT_EQ(tx::ClockText(8.5f), "08:30");
     EXPECT_EQ(tx::ClockText(25.5f), "25:30");
+    EXPECT_EQ(tx::ClockText(4294967296.0f), "4294967296:00");
+    EXPECT_EQ(tx::ClockText(FLT_MAX), "340282346638528859811704183484516925440:00");
+    EXPECT_EQ(tx::ClockText(-FLT_MAX), "");
+    EXPECT_EQ(tx::HoursText(-FLT_MAX), "-(340282346638528859811704183484516925440:00)");
+    EXPECT_EQ(tx::HoursText(2147483647.5), "2147483647:30");
     EXPECT_EQ(tx::RateText(0), "0.00");
     EXPECT_EQ(tx::RateText(12.5), "12.50");
     EXPECT_EQ(tx::RateText(8), "08.00");

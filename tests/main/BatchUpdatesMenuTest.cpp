@@ -8,6 +8,8 @@
 #include "support/ChildRole.h"
 #include "support/XvfbScreen.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
@@ -112,6 +114,72 @@ TEST_P(BatchUpdatesMenuTest, TheAdministratorOpensTheWindowFromTheSpecialMenu) {
     EXPECT_FALSE(m.mblnSuspendTimer);
     const QString acme = "Acme" + QString(12 + 32, ' ');
     EXPECT_EQ(targets, (QStringList{acme + "Tester, Ann", acme + "Tester, Bob"}));
+}
+
+// The template is the user's choice: the list gets the focus when the
+// window opens and again when Tab brings it back after a run, and neither
+// chooses anyone; a click or a key that moves the selection does.
+TEST_P(BatchUpdatesMenuTest, OnlyAClickOrAKeyChoosesTheTemplate) {
+    logInAs(0);
+    frmMain& m = window();
+    const qint32 ann = onMain("SELECT RecordID FROM Employees WHERE LoginID = 'ANN'").toInt();
+    const qint32 bob = onMain("SELECT RecordID FROM Employees WHERE LoginID = 'BOB'").toInt();
+    prompter.answerModal([&](QDialog& d) {
+        auto& w = static_cast<frmBatchEmployeeUpdates&>(d);
+        d.show();
+        d.activateWindow();
+        // QWindow::isActive() holds already while the main window has the
+        // focus: wait for this window itself.
+        if (!QTest::qWaitFor([&] { return d.isActiveWindow(); })) ADD_FAILURE() << "the window is not active";
+        auto nothingChosen = [&](const char* when) {
+            SCOPED_TRACE(when);
+            EXPECT_EQ(w.mlTemplateEmployee, 0);
+            EXPECT_FALSE(w.cmdShowProfile->isEnabled());
+            EXPECT_FALSE(w.cmdShowSchedule->isEnabled());
+            prompter.messages.clear();
+            w.cmdProcess->click();
+            ASSERT_EQ(prompter.messages.size(), 1u);
+            EXPECT_EQ(prompter.messages[0].title, "ERROR!");
+            EXPECT_TRUE(prompter.messages[0].text.contains("(Step 1)"));
+        };
+        auto tabIntoTheList = [&] {
+            for (int i = 0; i < 20 && !w.lstSourceEmployee->hasFocus(); ++i)
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &d, Qt::Key_Tab);
+            return w.lstSourceEmployee->hasFocus();
+        };
+        EXPECT_TRUE(w.lstSourceEmployee->hasFocus());
+        nothingChosen("opened");
+        QTest::keyClick(w.cmdProcess, Qt::Key_Tab);
+        EXPECT_TRUE(tabIntoTheList());
+        nothingChosen("tabbed into");
+
+        // Down moves the selection to the second line: Bob.
+        QTest::keyClick(w.lstSourceEmployee, Qt::Key_Down);
+        EXPECT_EQ(w.mlTemplateEmployee, bob);
+        EXPECT_TRUE(w.cmdShowProfile->isEnabled());
+        QListWidget* list = w.lstSourceEmployee;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+        EXPECT_EQ(w.mlTemplateEmployee, ann);
+
+        // A run, then Tab back into the refilled list.
+        w.lstTargetEmployee->item(1)->setCheckState(Qt::Checked);
+        w.chkUpdateSecurityProfile->setChecked(true);
+        prompter.messages.clear();
+        prompter.answerButton(1);  // Yes
+        w.cmdProcess->click();
+        QStringList titles;
+        for (const auto& message : prompter.messages) titles << message.title;
+        EXPECT_EQ(titles, (QStringList{"CONFIRM:", "UPDATES SUCCESSFUL!"}));
+        EXPECT_TRUE(prompter.messages[0].text.contains("Ann Tester"));
+        w.lstSourceEmployee->clearFocus();
+        EXPECT_TRUE(tabIntoTheList());
+        nothingChosen("tabbed into after a run");
+        w.cmdClose->click();
+        return d.result();
+    });
+    m.RunMenuCommand("mnuSpecialBatchUpdates");
+    EXPECT_EQ(prompter.modalForms, std::vector<QString>{"frmBatchEmployeeUpdates"});
+    EXPECT_EQ(onMain("SELECT ModifiedBy FROM Employees WHERE RecordID = ?", {bob}).toString(), "BATCH-UPDATES");
 }
 
 // On real screens of both sizes, the window opens inside the screen with
