@@ -41,13 +41,13 @@ void BM_CalendarYearOfOneEmployee(benchmark::State& state, const bench::Generate
     const auto& g = f.data.organisation;
     const bench::RoundTrips trips;
     for (auto _ : state) {
-        const double total = calendar::ReadYearTotal(f.db, g.fiscalYear, f.selection);
-        const auto colours = calendar::ReadDayColours(f.db, g.firstDay, g.lastDay, f.selection);
+        const calendar::YearReading year =
+            calendar::ReadCalendarYear(f.db, g.fiscalYear, g.firstDay, g.lastDay, f.selection);
         const auto holidays = calendar::ReadHolidays(f.db, g.firstDay, g.lastDay);
-        const double balance = calendar::ReadTimeBankBalance(f.db, f.selection);
-        const QString text = calendar::HoursText(total, calendar::ReadDailyHours(f.db, f.selection.employee), true);
-        benchmark::DoNotOptimize(colours.size() + holidays.size());
-        benchmark::DoNotOptimize(balance);
+        const QString text =
+            calendar::HoursText(year.yearTotal, calendar::ReadDailyHours(f.db, f.selection.employee), true);
+        benchmark::DoNotOptimize(year.colours.size() + holidays.size());
+        benchmark::DoNotOptimize(year.timeBank);
         benchmark::DoNotOptimize(text);
     }
     trips.report(state);

@@ -1,5 +1,6 @@
 #include "db/Dao.h"
 
+#include "db/ConnectionCounts.h"
 #include "db/DaoEngine.h"
 #include "db/ParameterColumns.h"
 #include "db/ServerEngine.h"
@@ -9,6 +10,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <deque>
 #include <limits>
@@ -19,6 +21,9 @@ namespace dao {
 namespace {
 int gBusyTimeoutMs = 3000;
 const QString kRowIdColumn = QStringLiteral("__rowid__");
+// Connections a workspace keeps open for its next windows, at most.
+constexpr size_t kIdleConnections = 4;
+std::atomic<qint64> gConnectionsOpened{0};
 } // namespace
 
 // ---------------------------------------------------------------- impl types
@@ -34,20 +39,77 @@ struct Connection {
     // Forward-only recordsets whose rows may still be coming.
     std::vector<std::weak_ptr<RecordsetImpl>> streams;
 
+    // The workspace that keeps the connection open for its next window
+    // once closed here (the default workspace's); none: it really closes.
+    std::weak_ptr<WorkspaceState> home;
+
     bool closed() const { return !engine; }
     // Before another statement: every open read takes the rest of its rows.
     void settleStreams();
-    void close() {
-        endStreams();
-        if (engine) engine->close();
-        engine.reset();
-    }
+    // Every handle of it is invalid from here on; the engine's connection
+    // goes back to its workspace, or closes.
+    void close();
     void endStreams();
 };
 
+// A workspace's connections, and for the default workspace (the windows')
+// the ones its windows gave back when they closed it: a window's connect takes an idle connection of the
+// same database (the same file and key, the same server, role and
+// password) rather than opening another. An idle connection holds no
+// transaction, statement or session state of the window before, and one
+// that lost its file or session is closed, never handed out.
 struct WorkspaceState {
     std::vector<std::weak_ptr<Connection>> connections;
+    bool keepsIdle = false;
+    struct Idle {
+        std::unique_ptr<engine::Engine> engine;
+        QString name;
+        QByteArray key;  // in memory only
+    };
+    std::deque<Idle> idle;
+
+    void keep(std::unique_ptr<engine::Engine> e, const QString& name, const QByteArray& key) {
+        bool ready = false;
+        try {
+            ready = e->readyForReuse();
+        } catch (const DaoError&) {
+            ready = false;
+        }
+        if (!ready) {
+            e->close();
+            return;
+        }
+        idle.push_back({std::move(e), name, key});
+        while (idle.size() > kIdleConnections) {
+            idle.front().engine->close();
+            idle.pop_front();
+        }
+    }
+    std::unique_ptr<engine::Engine> take(const QString& name, const QByteArray& key) {
+        for (size_t i = idle.size(); i-- > 0;) {
+            if (idle[i].name != name || idle[i].key != key) continue;
+            std::unique_ptr<engine::Engine> e = std::move(idle[i].engine);
+            idle.erase(idle.begin() + long(i));
+            bool usable = false;
+            try {
+                usable = e->stillUsable(gBusyTimeoutMs);
+            } catch (const DaoError&) {
+                usable = false;
+            }
+            if (usable) return e;
+            e->close();
+        }
+        return nullptr;
+    }
 };
+
+void Connection::close() {
+    endStreams();
+    if (!engine) return;
+    std::unique_ptr<engine::Engine> e = std::move(engine);
+    if (auto ws = home.lock(); ws && ws->keepsIdle) ws->keep(std::move(e), name, key);
+    else e->close();
+}
 
 // One Database handle. Closing it leaves the connection to the other
 // handles; the last one to go closes it.
@@ -299,8 +361,18 @@ SingleTable singleTableForm(const QString& sql) {
 }
 
 std::shared_ptr<WorkspaceState>& defaultWorkspace() {
-    static auto s = std::make_shared<WorkspaceState>();
+    static auto s = [] {
+        auto state = std::make_shared<WorkspaceState>();
+        state->keepsIdle = true;  // the windows' workspace
+        return state;
+    }();
     return s;
+}
+
+// What a kept server connection must match besides its name: the password
+// and the transport settings it was opened with (in memory only).
+QByteArray serverCredential(const ServerAddress& a) {
+    return (a.password + QChar(0) + a.sslMode + QChar(0) + a.sslRootCert).toUtf8();
 }
 
 QString canonical(const QString& path) {
@@ -661,6 +733,7 @@ Database Workspace::adopt(std::unique_ptr<engine::Engine> e, const QString& name
     c->engine = std::move(e);
     c->name = name;
     c->key = key;
+    c->home = d_;  // an exclusive or read-only file connection is never kept (readyForReuse)
     all.push_back(c);
     return Database(std::make_shared<DatabaseImpl>(c));
 }
@@ -673,22 +746,33 @@ Database Workspace::OpenDatabase(const QString& path, bool exclusive, bool readO
     if (const auto m = pwd.match(connect); m.hasMatch()) key = m.captured(1);
     // The workspace shares one connection per file: a second opening (by
     // its path alone, or with the same key) is handed the open one.
-    if (!exclusive && !readOnly) {
+    const bool shared = !exclusive && !readOnly;
+    if (shared) {
         Database open = FindOpen(path);
         if (open.isSet() && (key.isEmpty() || open.d_->conn->key == key.toUtf8())) return open;
+        // An idle connection of the file opened with the same key.
+        if (auto kept = state().take(canonical(path), key.toUtf8()))
+            return adopt(std::move(kept), canonical(path), key.toUtf8());
     }
     auto e = engine::openSqlite(path, readOnly, false, exclusive, key.toUtf8(), gBusyTimeoutMs);
+    ++gConnectionsOpened;
     return adopt(std::move(e), canonical(path), key.toUtf8());
 }
 
 Database Workspace::CreateDatabase(const QString& path, const QString& key) {
     auto e = engine::openSqlite(path, false, true, false, key.toUtf8(), gBusyTimeoutMs);
+    ++gConnectionsOpened;
     return adopt(std::move(e), canonical(path), key.toUtf8());
 }
 
 Database Workspace::OpenServerDatabase(const ServerAddress& address) {
     if (Database open = FindOpen(address.key()); open.isSet()) return open;
-    return adopt(engine::openServer(address), address.key(), {});
+    const QByteArray credential = serverCredential(address);
+    if (auto kept = state().take(address.key(), credential))
+        return adopt(std::move(kept), address.key(), credential);
+    auto e = engine::openServer(address);
+    ++gConnectionsOpened;
+    return adopt(std::move(e), address.key(), credential);
 }
 
 void Workspace::Close() {
@@ -824,6 +908,10 @@ QString sqlNumber(double value) {
     if (!std::isfinite(value)) raise(errReserved, QStringLiteral("not a number"));
     return QString::number(value, 'g', 17);
 }
+
+namespace testing {
+qint64 ConnectionsOpened() { return gConnectionsOpened.load(); }
+} // namespace testing
 
 QString sqlNumberList(const std::vector<qint64>& values) {
     QStringList parts;

@@ -132,6 +132,16 @@ public:
     virtual void backupTo(const QString& target) = 0;
     virtual void close() = 0;
 
+    // A connection a window gives back, kept open for the next window of
+    // the same database: true when it holds no transaction, no statement
+    // under way and nothing a window left in its session, once what a
+    // window may have changed is reset. False: it is closed instead.
+    virtual bool readyForReuse() { return false; }
+    // Before a kept connection is handed out again: whether it still reaches
+    // the same database (the file neither replaced nor gone, the server's
+    // session not ended while it waited); the opening's settings again.
+    virtual bool stillUsable(int /*busyTimeoutMs*/) { return false; }
+
     // A stream of rows into `table`: by default one INSERT per row through
     // execute(); the server streams them in one statement.
     virtual std::unique_ptr<RowSink> streamInto(const QString& table, const QStringList& columns);

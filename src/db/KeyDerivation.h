@@ -3,11 +3,19 @@
 // never sets it and keeps SQLCipher's own count; the test programs lower it,
 // since deriving a key at full cost for every connection would take a large
 // part of their run. A file made with one count opens only with the same.
+//
+// A process derives the key of a file once: the derived key is kept in
+// memory (by password, the file's salt and the rounds) and later
+// connections to the file open with it, without deriving again. A new
+// file (CreateDatabase) and a backup's copy derive their own.
 
 namespace dao::testing {
 
 // Rounds for every key given from now on; 0 (the default) keeps SQLCipher's.
 void SetKeyDerivationRounds(int rounds);
 int KeyDerivationRounds();
+// The keys this process derived from passwords so far (its own and
+// SQLCipher's derivations).
+int KeyDerivations();
 
 } // namespace dao::testing

@@ -373,6 +373,33 @@ public:
         statements_.clear();
     }
 
+    // The session as it was opened, in one trip: cursors, settings,
+    // notifications, session locks and temporary tables of the window
+    // before are gone. The statements the engine keeps prepared stay.
+    bool readyForReuse() override {
+        if (!conn_ || lostInTransaction_ || PQstatus(conn_) != CONNECTION_OK ||
+            PQtransactionStatus(conn_) != PQTRANS_IDLE)
+            return false;
+        const int timeout = DBEngine::busyTimeout();
+        const QByteArray reset = "CLOSE ALL; RESET ALL; UNLISTEN *; SELECT pg_advisory_unlock_all(); DISCARD TEMP; "
+                                 "DISCARD SEQUENCES; " +
+                                 sessionSettings(timeout);
+        const Result r(tripExec(conn_, reset.constData()));
+        rowByRowLeft_ = false;  // a statement sent outside a pipeline ends it
+        if (!r || !succeeded(r.get()) || PQtransactionStatus(conn_) != PQTRANS_IDLE) return false;
+        appliedTimeout_ = timeout;
+        lastId_ = 0;
+        return true;
+    }
+
+    // Anything the server sent to a session that sat idle (above all, that
+    // it ended the session) keeps it from being handed out; no trip.
+    bool stillUsable(int) override {
+        if (!conn_ || PQstatus(conn_) != CONNECTION_OK || PQtransactionStatus(conn_) != PQTRANS_IDLE) return false;
+        pollfd p{PQsocket(conn_), POLLIN, 0};
+        return p.fd >= 0 && ::poll(&p, 1, 0) == 0;
+    }
+
     // One COPY for all the rows; inside a transaction under a savepoint, as
     // any statement, so that its failure leaves the transaction going.
     std::unique_ptr<RowSink> streamInto(const QString& table, const QStringList& columns) override {
@@ -462,6 +489,14 @@ private:
         applyTimeout();
         internal("SET client_min_messages = warning");
         internal(QStringLiteral("SET idle_in_transaction_session_timeout = '%1s'").arg(kIdleInTransactionSeconds).toUtf8());
+    }
+    // What prepareSession sets, as one text.
+    static QByteArray sessionSettings(int lockTimeout) {
+        return QStringLiteral("SET client_min_messages = warning; SET idle_in_transaction_session_timeout = '%1s'; "
+                              "SET lock_timeout = %2")
+            .arg(kIdleInTransactionSeconds)
+            .arg(lockTimeout)
+            .toUtf8();
     }
 
     void applyTimeout() {

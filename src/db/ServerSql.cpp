@@ -27,6 +27,38 @@ qsizetype localeCollationLength(const QString& s, qsizetype i) {
     return j < n && isWordChar(s[j]) ? 0 : j - i;
 }
 
+// Whether the `+` at i is a unary plus in front of a name: nothing that
+// ends an operand stands before it (a name, a number, a literal, `)`, a
+// parameter), unless that word is one of the keywords an operand follows.
+// The file engine's planner skips an index for `+column`; the server's
+// planner would skip every estimate and index of the column, so the plus
+// goes.
+bool unaryPlusOnName(const QString& s, qsizetype i, const QString& translated) {
+    qsizetype j = i + 1;
+    while (j < s.size() && s[j].isSpace()) ++j;
+    if (j >= s.size() || !(s[j].isLetter() || s[j] == QLatin1Char('_') || s[j] == QLatin1Char('"') ||
+                           s[j] == QLatin1Char('[')))
+        return false;
+    qsizetype k = translated.size();
+    while (k > 0 && translated[k - 1].isSpace()) --k;
+    if (k == 0) return true;
+    const QChar before = translated[k - 1];
+    if (!isWordChar(before))
+        return before != QLatin1Char(')') && before != QLatin1Char('\'') && before != QLatin1Char('"') &&
+               before != QLatin1Char(']');
+    qsizetype w = k;
+    while (w > 0 && isWordChar(translated[w - 1])) --w;
+    if (w > 0 && translated[w - 1] == QLatin1Char('$')) return false;  // a parameter
+    static const QStringList keywords = {
+        QStringLiteral("AND"),  QStringLiteral("OR"),      QStringLiteral("NOT"),    QStringLiteral("WHERE"),
+        QStringLiteral("ON"),   QStringLiteral("SELECT"),  QStringLiteral("WHEN"),   QStringLiteral("THEN"),
+        QStringLiteral("ELSE"), QStringLiteral("BETWEEN"), QStringLiteral("HAVING"), QStringLiteral("BY")};
+    const QString word = translated.mid(w, k - w);
+    for (const QString& keyword : keywords)
+        if (word.compare(keyword, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
 } // namespace
 
 Translated translate(const QString& s) {
@@ -49,6 +81,8 @@ Translated translate(const QString& s) {
             i += skip;
         } else if (c == QLatin1Char('?')) {
             t += QLatin1Char('$') + QString::number(++out.parameters);
+            ++i;
+        } else if (c == QLatin1Char('+') && unaryPlusOnName(s, i, t)) {
             ++i;
         } else if (isWordChar(c)) {
             qsizetype j = i;

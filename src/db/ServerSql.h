@@ -3,8 +3,9 @@
 // runs on both engines; on the server, `?` becomes `$1`…`$n`, quoted and
 // bracketed names fold to lower case as unquoted names do, LIKE
 // becomes ILIKE (the file engine's LIKE ignores case), and `x COLLATE
-// LOCALE` compares x as plain text under the "locale" collation. Literals
-// and comments pass unchanged.
+// LOCALE` compares x as plain text under the "locale" collation, and a
+// unary plus in front of a name (`+column`, which keeps the file engine off
+// an index) goes. Literals and comments pass unchanged.
 #include <QHash>
 #include <QString>
 #include <QStringList>

@@ -7,6 +7,8 @@
 #include "db/KeyDerivation.h"
 
 #include <QCollator>
+#include <QCryptographicHash>
+#include <QMutex>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,8 +16,12 @@
 #include <QSet>
 #include <atomic>
 #include <QStringList>
+#include <map>
 #include <memory>
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace dao::engine {
 
@@ -32,14 +38,82 @@ ColumnInfo columnInfo(const QString& declType) {
 namespace {
 
 std::atomic<int> gKeyDerivationRounds{0};
+std::atomic<int> gKeyDerivations{0};
 
 // Gives a connection its key, derived with the rounds the test programs set
 // (none in the program).
 void applyKey(sqlite3* db, const QByteArray& key) {
+    ++gKeyDerivations;  // SQLCipher derives the key from it
     sqlite3_key(db, key.constData(), int(key.size()));
     if (const int rounds = gKeyDerivationRounds.load(); rounds > 0)
         sqlite3_exec(db, QByteArray("PRAGMA kdf_iter = " + QByteArray::number(rounds)).constData(), nullptr, nullptr,
                      nullptr);
+}
+
+// The keys of encrypted files this process derived from their passwords,
+// by password, file salt and rounds, as SQLCipher derives them (PBKDF2 with
+// HMAC-SHA1, SQLCipher's rounds unless the test programs set fewer, the
+// salt in the file's first 16 bytes): a file's key is derived once, and
+// later connections give SQLCipher the derived key itself ("x'…'"). Held in
+// memory only, never written or logged.
+class DerivedKeys {
+public:
+    static constexpr int kSqlcipherRounds = 64000;
+    static constexpr int kSaltSize = 16;
+    static constexpr int kKeySize = 32;
+
+    // The derived key of `password` for the file, derived now when not
+    // held yet; empty when the file has no salt to read.
+    QByteArray keyFor(const QString& path, const QByteArray& password, QByteArray& lookup) {
+        if (!enabled_.load()) return {};
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        const QByteArray salt = file.read(kSaltSize);
+        if (salt.size() != kSaltSize) return {};
+        const int rounds = gKeyDerivationRounds.load() > 0 ? gKeyDerivationRounds.load() : kSqlcipherRounds;
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        hash.addData(password);
+        hash.addData(QByteArrayView("\0", 1));
+        hash.addData(salt);
+        hash.addData(QByteArray::number(rounds));
+        lookup = hash.result();
+        {
+            const QMutexLocker lock(&mutex_);
+            if (const auto it = keys_.find(lookup); it != keys_.end()) return it->second;
+        }
+        unsigned char derived[kKeySize];
+        ++gKeyDerivations;
+        if (PKCS5_PBKDF2_HMAC_SHA1(password.constData(), int(password.size()),
+                                   reinterpret_cast<const unsigned char*>(salt.constData()), kSaltSize, rounds,
+                                   kKeySize, derived) != 1)
+            return {};
+        QByteArray raw = "x'" + QByteArray(reinterpret_cast<const char*>(derived), kKeySize).toHex() + "'";
+        OPENSSL_cleanse(derived, sizeof derived);
+        return raw;
+    }
+    // A derived key that opened its file: kept for the later connections.
+    void remember(const QByteArray& lookup, const QByteArray& raw) {
+        const QMutexLocker lock(&mutex_);
+        keys_.emplace(lookup, raw);
+    }
+    // The password opened the file where its derived key did not: this
+    // library derives otherwise, so every connection derives its own.
+    void disable() {
+        enabled_ = false;
+        const QMutexLocker lock(&mutex_);
+        for (auto& [lookup, raw] : keys_) OPENSSL_cleanse(raw.data(), size_t(raw.size()));
+        keys_.clear();
+    }
+
+private:
+    QMutex mutex_;
+    std::map<QByteArray, QByteArray> keys_;
+    std::atomic<bool> enabled_{true};
+};
+
+DerivedKeys& derivedKeys() {
+    static DerivedKeys keys;
+    return keys;
 }
 
 QString quotedTableName(const QString& name) {
@@ -141,21 +215,21 @@ public:
         if (create && info.exists()) raise(errDatabaseExists, path_);
         int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
         if (create) flags |= SQLITE_OPEN_CREATE;
-        const QByteArray file = path_.toUtf8();
-        if (sqlite3_open_v2(file.constData(), &db_, flags, nullptr) != SQLITE_OK) {
-            const bool exists = QFileInfo::exists(path_);
+        readOnly_ = readOnly;
+        exclusive_ = exclusive;
+        QByteArray lookup;
+        QByteArray derived = key_.isEmpty() || create ? QByteArray() : derivedKeys().keyFor(path_, key_, lookup);
+        int rc = connect(flags, derived, busyTimeoutMs);
+        if ((rc & 0xff) == SQLITE_NOTADB && !derived.isEmpty()) {
+            // The derived key does not open the file: the password itself
+            // gives the file's own answer.
             close();
-            raise(exists ? errCannotOpenFile : errFileNotFound, path_);
+            rc = connect(flags, {}, busyTimeoutMs);
+            if (rc == SQLITE_OK) derivedKeys().disable();
+        } else if (rc == SQLITE_OK && !derived.isEmpty()) {
+            derivedKeys().remember(lookup, derived);
         }
-        if (!key_.isEmpty()) applyKey(db_, key_);
-        // Whoever can write to a shared file can add code to it; none of it
-        // runs here, and no tokenizer can be loaded through SQL.
-        sqlite3_set_authorizer(db_, onlyThePrograms, &planted_);
-        sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0, nullptr);
-        sqlite3_busy_timeout(db_, busyTimeoutMs);
-        sqlite3_create_collation_v2(db_, "LOCALE", SQLITE_UTF8, nullptr, collateLocale, nullptr);
-        // Reading the schema proves the key and the format.
-        const int rc = sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        OPENSSL_cleanse(derived.data(), size_t(derived.size()));
         if (rc != SQLITE_OK) {
             DaoError e = errorFromSqlite(rc, utf8(sqlite3_errmsg(db_)), !key_.isEmpty());
             if (e.number() == errUnrecognizedFormat)
@@ -166,6 +240,61 @@ public:
         refuseUntrustedObjects();
         sqlite3_exec(db_, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
         if (exclusive) sqlite3_exec(db_, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
+        struct stat opened {};
+        if (::stat(path_.toUtf8().constData(), &opened) == 0) file_ = {opened.st_dev, opened.st_ino};
+    }
+
+    // Opens the file with the derived key given, else with the password;
+    // the result of reading its schema, which proves the key and the format.
+    int connect(int flags, const QByteArray& derived, int busyTimeoutMs) {
+        const QByteArray file = path_.toUtf8();
+        if (sqlite3_open_v2(file.constData(), &db_, flags, nullptr) != SQLITE_OK) {
+            const bool exists = QFileInfo::exists(path_);
+            close();
+            raise(exists ? errCannotOpenFile : errFileNotFound, path_);
+        }
+        if (!derived.isEmpty()) sqlite3_key(db_, derived.constData(), int(derived.size()));
+        else if (!key_.isEmpty()) applyKey(db_, key_);
+        // Whoever can write to a shared file can add code to it; none of it
+        // runs here, and no tokenizer can be loaded through SQL.
+        sqlite3_set_authorizer(db_, onlyThePrograms, &planted_);
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0, nullptr);
+        sqlite3_busy_timeout(db_, busyTimeoutMs);
+        sqlite3_create_collation_v2(db_, "LOCALE", SQLITE_UTF8, nullptr, collateLocale, nullptr);
+        return sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    }
+
+    bool readyForReuse() override {
+        if (!db_ || readOnly_ || exclusive_ || !sqlite3_get_autocommit(db_)) return false;
+        // No statement of the window left, but the schema-version probe the
+        // connection keeps for itself.
+        for (sqlite3_stmt* st = sqlite3_next_stmt(db_, nullptr); st; st = sqlite3_next_stmt(db_, st))
+            if (st != schemaVersion_.get()) return false;
+        forgetTables();
+        // A window's temporary tables stay with the window.
+        sqlite3_stmt* st = nullptr;
+        bool clean = sqlite3_prepare_v2(db_, "SELECT count(*) FROM sqlite_temp_master", -1, &st, nullptr) == SQLITE_OK &&
+                     sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int(st, 0) == 0;
+        sqlite3_finalize(st);
+        return clean;
+    }
+
+    bool stillUsable(int busyTimeoutMs) override {
+        if (!db_) return false;
+        // The same file still at its path: not moved away, replaced or gone.
+        struct stat now {};
+        if (::stat(path_.toUtf8().constData(), &now) != 0 || file_ != std::pair{now.st_dev, now.st_ino}) return false;
+        // Readable now (a lock held elsewhere is left to a new opening, which
+        // waits for it), and still holding nothing the program never creates.
+        sqlite3_busy_timeout(db_, 0);
+        if (sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+        try {
+            refuseUntrustedObjects();
+        } catch (const DaoError&) {
+            return false;
+        }
+        sqlite3_busy_timeout(db_, busyTimeoutMs);
+        return true;
     }
 
     // The program's schema holds tables and indexes only: a trigger, a view
@@ -447,6 +576,9 @@ private:
     mutable std::unique_ptr<sqlite3_stmt, Finalize> schemaVersion_;
     mutable int checkedVersion_ = -1;
     mutable PlantedTables planted_;
+    bool readOnly_ = false;
+    bool exclusive_ = false;
+    std::pair<dev_t, ino_t> file_{};  // the file opened
     QHash<QString, TableInfo> tables_;
     QSet<QString> missingTables_;  // lower case
 };
@@ -566,5 +698,6 @@ namespace dao::testing {
 
 void SetKeyDerivationRounds(int rounds) { engine::gKeyDerivationRounds = rounds; }
 int KeyDerivationRounds() { return engine::gKeyDerivationRounds; }
+int KeyDerivations() { return engine::gKeyDerivations; }
 
 } // namespace dao::testing

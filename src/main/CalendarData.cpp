@@ -5,6 +5,7 @@
 #include "structure/CategoryAvailability.h"
 #include "structure/HolidayStore.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace calendar {
@@ -154,6 +155,86 @@ double ReadTimeBankBalance(dao::Database db, const Selection& s) {
     appendUnit(sql, params, s);
     if (!s.hiddenAllowed) sql += QStringLiteral(" AND Categories.Restricted = 0");
     return double(float(scalar(db, sql, params).toDouble()));
+}
+
+namespace {
+
+// The records one build reads: those of the selection's unit, live, of
+// categories the user may see, and among them only those a result needs
+// (the shown days, the fiscal year, the time-bank categories). Restricted
+// and cancelled records are left out by the statement, as the separate
+// statements did; the rest is sorted out as each row is read.
+QString yearReadingQuery(QVariantList& params, qint16 fiscalYear, qint32 first, qint32 last, const Selection& s,
+                         bool grouped, bool timeBank) {
+    QString sql = grouped ? QStringLiteral(
+                                "SELECT Attendance.RecordDate, Attendance.CategoryID, Attendance.FiscalYear, "
+                                "Attendance.Submitted, Categories.TimeBankRelated, Categories.CategoryColorCode, "
+                                "SUM(Attendance.TotalDuration) AS TotalDuration")
+                          : QStringLiteral(
+                                "SELECT Attendance.RecordDate, Attendance.CategoryID, Attendance.FiscalYear, "
+                                "Attendance.Submitted, Categories.TimeBankRelated, Categories.CategoryColorCode, "
+                                "Attendance.TotalDuration");
+    sql += QStringLiteral(" FROM Attendance, Categories WHERE Attendance.CategoryID = Categories.RecordID "
+                          "AND Attendance.CancelledDate = 0");
+    appendUnit(sql, params, s);
+    if (!s.hiddenAllowed) sql += QStringLiteral(" AND Categories.Restricted = 0");
+    sql += timeBank ? QStringLiteral(" AND (Attendance.RecordDate BETWEEN ? AND ? OR Attendance.FiscalYear = ? "
+                                     "OR Categories.TimeBankRelated = 1)")
+                    : QStringLiteral(" AND (Attendance.RecordDate BETWEEN ? AND ? OR Attendance.FiscalYear = ?)");
+    params << first << last << fiscalYear;
+    if (grouped)
+        sql += QStringLiteral(" GROUP BY Attendance.RecordDate, Attendance.CategoryID, Attendance.FiscalYear, "
+                              "Attendance.Submitted, Categories.TimeBankRelated, Categories.CategoryColorCode");
+    return sql;
+}
+
+// A whole number of a column that may hold Null (which equals nothing).
+bool equalsNumber(const QVariant& v, qint64 wanted) { return !v.isNull() && v.toLongLong() == wanted; }
+
+}  // namespace
+
+YearReading ReadCalendarYear(dao::Database db, qint16 fiscalYear, qint32 first, qint32 last, const Selection& s) {
+    const bool timeBank = s.organization != 0;
+    QVariantList params;
+    const QString sql = yearReadingQuery(params, fiscalYear, first, last, s, s.employee == 0, timeBank);
+    dao::Recordset rs = db.OpenRecordset(sql, params);
+    const dao::Field date = rs.Fields(QStringLiteral("RecordDate")), category = rs.Fields(QStringLiteral("CategoryID")),
+                     year = rs.Fields(QStringLiteral("FiscalYear")), submitted = rs.Fields(QStringLiteral("Submitted")),
+                     banked = rs.Fields(QStringLiteral("TimeBankRelated")),
+                     colour = rs.Fields(QStringLiteral("CategoryColorCode")),
+                     duration = rs.Fields(QStringLiteral("TotalDuration"));
+    const qint64 shownSubmitted = s.showApproved ? 0 : 1;
+    YearReading out;
+    std::vector<DayCategory> days;
+    for (; !rs.isEOF(); rs.MoveNext()) {
+        const QVariant categoryId = category.Value();
+        if (timeBank && equalsNumber(banked.Value(), 1)) out.timeBank += duration.toDouble();
+        if (!equalsNumber(submitted.Value(), shownSubmitted)) continue;
+        if (s.category > 0 && !equalsNumber(categoryId, s.category)) continue;
+        if (equalsNumber(year.Value(), fiscalYear)) out.yearTotal += duration.toDouble();
+        const QVariant day = date.Value();
+        if (day.isNull() || day.toLongLong() < first || day.toLongLong() > last) continue;
+        days.push_back({day.toInt(), categoryId.toInt(), colour.Value()});
+    }
+    rs.Close();
+    out.timeBank = double(float(out.timeBank));
+    // The days' distinct categories in the order the day query gave them.
+    std::sort(days.begin(), days.end(), [](const DayCategory& a, const DayCategory& b) {
+        return a.date != b.date ? a.date < b.date : a.category < b.category;
+    });
+    days.erase(std::unique(days.begin(), days.end(),
+                           [](const DayCategory& a, const DayCategory& b) {
+                               return a.date == b.date && a.category == b.category;
+                           }),
+               days.end());
+    for (size_t i = 0; i < days.size();) {
+        size_t end = i;
+        while (end < days.size() && days[end].date == days[i].date) ++end;
+        const quint32 c = DayColour(std::vector<DayCategory>(days.begin() + long(i), days.begin() + long(end)));
+        if (c != 0) out.colours.emplace_hint(out.colours.end(), days[i].date, c);
+        i = end;
+    }
+    return out;
 }
 
 float ReadDailyHours(dao::Database db, qint32 employee) {

@@ -24,6 +24,7 @@ struct Selection {
     bool showApproved = true;     // records (true) or pending requests
     // The calendar selection, filter, right and mode of the shared state.
     static Selection FromState();
+    bool operator==(const Selection&) const = default;
 };
 
 // The one colour of a category, for the calendar and the legend alike: the
@@ -54,6 +55,19 @@ double ReadYearTotal(dao::Database db, qint16 fiscalYear, const Selection& s);
 // time-bank categories, pending requests included, any fiscal year. Hidden
 // categories count only for a user who may see them.
 double ReadTimeBankBalance(dao::Database db, const Selection& s);
+
+// What one build of the calendar shows, from one read of the selection's
+// records joined to their categories (grouped by day and category for a
+// unit, one row per record for an employee): every day's colour between
+// two days, the year total and the time-bank balance, as ReadDayColours,
+// ReadYearTotal and ReadTimeBankBalance give them.
+struct YearReading {
+    std::map<qint32, quint32> colours;
+    double yearTotal = 0;
+    double timeBank = 0;
+};
+YearReading ReadCalendarYear(dao::Database db, qint16 fiscalYear, qint32 first, qint32 last, const Selection& s);
+
 // The day length of an employee (0 for none or a unit).
 float ReadDailyHours(dao::Database db, qint32 employee);
 

@@ -18,7 +18,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
+
+#include <memory>
 
 using namespace modCommon;
 using namespace calendar;
@@ -63,6 +66,41 @@ public:
 private:
     DataWindow& w_;
 };
+
+// The year a balance was just computed from, kept as a child of the
+// calendar for the build that follows in the same turn of the event loop,
+// so that a rebuild reads the year once.
+class KeptYear : public QObject {
+public:
+    KeptYear(QObject* calendar, const Selection& s, YearReading year)
+        : QObject(calendar), selection(s), fiscalYear(giFiscalYear), first(glFiscalYearStartDate),
+          last(glFiscalYearEndDate), reading(std::move(year)) {}
+    bool shows(const Selection& s) const {
+        return selection == s && fiscalYear == giFiscalYear && first == glFiscalYearStartDate &&
+               last == glFiscalYearEndDate;
+    }
+    const Selection selection;
+    const qint16 fiscalYear;
+    const qint32 first, last;
+    YearReading reading;
+};
+
+KeptYear* keptYearOf(QObject* calendar) {
+    for (QObject* child : calendar->children())
+        if (auto* kept = dynamic_cast<KeptYear*>(child)) return kept;
+    return nullptr;
+}
+
+// The shared state's year: the kept one when it shows the same selection
+// (used once), else a new read.
+YearReading shownYear(QObject* calendar, dao::Database db) {
+    const Selection s = Selection::FromState();
+    if (KeptYear* kept = keptYearOf(calendar)) {
+        std::unique_ptr<KeptYear> once(kept);
+        if (kept->shows(s)) return std::move(kept->reading);
+    }
+    return ReadCalendarYear(db, giFiscalYear, glFiscalYearStartDate, glFiscalYearEndDate, s);
+}
 
 }  // namespace
 
@@ -205,12 +243,12 @@ void MainCalendar::LoadDates() {
     QString totalText = QStringLiteral("00:00");
     try {
         Connected c(data_);
-        const Selection s = Selection::FromState();
-        mdblYearTotal = ReadYearTotal(c.db(), giFiscalYear, s);
+        YearReading year = shownYear(this, c.db());
+        mdblYearTotal = year.yearTotal;
         // The day length of the employee on the calendar, never another one.
         const float daily = ReadDailyHours(c.db(), glEmployee);
         totalText = HoursText(mdblYearTotal, daily, true);
-        colours = ReadDayColours(c.db(), glFiscalYearStartDate, glFiscalYearEndDate, s);
+        colours = std::move(year.colours);
     } catch (const dao::DaoError& e) {
         totalText.clear();  // a failed read is not a total of 0
         ShowError(QStringLiteral("LoadAttendance"), e);
@@ -443,13 +481,20 @@ bool MainCalendar::eventFilter(QObject* watched, QEvent* event) {
 // ---- Balance, display modes, day panel ----
 
 void MainCalendar::RecalculateTimeBank() {
+    delete keptYearOf(this);
     if (giOrganization == 0) {
         txtTimeBanked->setText(QStringLiteral("00:00"));
         return;
     }
     try {
         Connected c(data_);
-        txtTimeBanked->setText(HoursText(ReadTimeBankBalance(c.db(), Selection::FromState()), 0, false));
+        const Selection s = Selection::FromState();
+        YearReading year = ReadCalendarYear(c.db(), giFiscalYear, glFiscalYearStartDate, glFiscalYearEndDate, s);
+        txtTimeBanked->setText(HoursText(year.timeBank, 0, false));
+        // The build that follows at once shows the same read; nothing kept
+        // outlives this turn of the event loop.
+        new KeptYear(this, s, std::move(year));
+        QTimer::singleShot(0, this, [this] { delete keptYearOf(this); });
     } catch (const dao::DaoError& e) {
         txtTimeBanked->clear();  // not a balance of 0
         ShowError(QStringLiteral("RecalculateTimeBank"), e);

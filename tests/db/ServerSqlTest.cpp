@@ -25,6 +25,13 @@ TEST(ServerSql, TranslatesPlaceholdersNamesAndLikeButNeverLiteralsOrComments) {
          "SELECT 1 FROM T ORDER BY T.Name ::text COLLATE \"locale\", \"first\"  ::text COLLATE \"locale\" DESC, RecordID"},
         {"SELECT Locale, Collated FROM T ORDER BY N COLLATE NOCASE, M COLLATE LOCALES, 'x COLLATE LOCALE'",
          "SELECT Locale, Collated FROM T ORDER BY N COLLATE NOCASE, M COLLATE LOCALES, 'x COLLATE LOCALE'"},
+        // A unary plus in front of a name goes; every other plus stays.
+        {"SELECT 1 FROM A, B WHERE A.X = B.Y AND +A.Year = ? AND (+\"Q\" = 1 OR +[R] = 2)",
+         "SELECT 1 FROM A, B WHERE A.X = B.Y AND A.Year = $1 AND (\"q\" = 1 OR \"r\" = 2)"},
+        {"SELECT +Hours FROM T WHERE N = +M", "SELECT Hours FROM T WHERE N = M"},
+        {"SELECT Hours + ?, Hours+Extra, (A) + B, 'x' + C, ? + D, 1 + E, +5 FROM T",
+         "SELECT Hours + $1, Hours+Extra, (A) + B, 'x' + C, $2 + D, 1 + E, +5 FROM T"},
+        {"UPDATE T SET N = N + 1, M = '+M' WHERE K = ? -- +K", "UPDATE T SET N = N + 1, M = '+M' WHERE K = $1 -- +K"},
     };
     for (const Case& c : cases) EXPECT_EQ(translate(QString::fromUtf8(c.in)).text, QString::fromUtf8(c.want)) << c.in;
     EXPECT_EQ(translate("SELECT ? , '?', ?").parameters, 2);

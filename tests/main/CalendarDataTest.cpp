@@ -165,6 +165,82 @@ TEST_P(CalendarDataTest, AHiddenTimeBankCategoryCountsOnlyForThoseWhoMaySeeIt) {
     EXPECT_DOUBLE_EQ(ReadTimeBankBalance(db, s), 7);
 }
 
+// The one read of a build gives what the separate statements gave: the
+// colours, the year total and the balance, for every kind of selection, on
+// records that make each rule count.
+TEST_P(CalendarDataTest, OneReadOfTheYearGivesWhatTheSeparateStatementsGave) {
+    const qint16 before = qint16(insertRow(db, "FiscalYears", {{"FiscalYearName", "2003"}, {"CommencingDate", day(2003, 1, 1)},
+                                                               {"EndingDate", day(2003, 12, 31)}}));
+    const qint32 bankedBefore = category("Time accumulated", "Temps accumulé", "", "", "TimeAccumulated", 0, 1);
+    const qint32 secretBank = category("Overtime", "Surtemps", "", "7", "", 1, 1);
+    const qint32 noCode = category("Other", "Autre", "", "", "");
+    db.Execute("UPDATE Categories SET FiscalYear = ? WHERE RecordID = ?", {before, bankedBefore});
+    const qint32 mar1 = day(2004, 3, 1), mar2 = day(2004, 3, 2), mar3 = day(2004, 3, 3);
+    struct Row { qint32 who; qint32 cat; qint32 date; double hours; int submitted; qint32 cancelled; qint16 fy; };
+    const Row rows[] = {
+        // several records and categories on one day, the same category twice
+        {ann, vacation, mar1, 4, 0, 0, 0},          {ann, vacation, mar1, 3.5, 0, 0, 0},
+        {ann, sick, mar1, 0.25, 0, 0, 0},           {ann, training, mar2, 2, 0, 0, 0},
+        {ann, noCode, mar2, 1, 0, 0, 0},            {ann, noCode, mar3, 1.5, 0, 0, 0},
+        // cancelled records and requests, pending and denied ones
+        {ann, sick, mar3, 8, 0, day(2004, 3, 4), 0}, {ann, vacation, mar3, 7.75, 1, 0, 0},
+        {ann, claimed, mar3, -8, 1, day(2004, 3, 5), 0}, {ann, claimed, day(2004, 3, 9), -2.5, 1, 0, 0},
+        // hidden categories, alone and beside a visible one, and a hidden bank
+        {ann, hidden, day(2004, 4, 1), 2, 0, 0, 0}, {ann, hidden, day(2004, 4, 2), 1, 0, 0, 0},
+        {ann, sick, day(2004, 4, 2), 1, 0, 0, 0},   {ann, secretBank, day(2004, 4, 3), 3.25, 0, 0, 0},
+        // time-bank records of this year and of the year before
+        {ann, accumulated, day(2004, 5, 3), 10, 0, 0, 0}, {ann, claimed, day(2004, 5, 4), -1.5, 0, 0, 0},
+        {ann, bankedBefore, day(2003, 6, 2), 6, 0, 0, before}, {ann, bankedBefore, day(2003, 6, 3), 2, 1, 0, before},
+        // records of the year before, and dates and years that disagree
+        {ann, vacation, day(2003, 7, 1), 8, 0, 0, before}, {ann, sick, day(2004, 6, 1), 2, 0, 0, before},
+        {ann, sick, day(2005, 1, 3), 4, 0, 0, 0},
+        // the others of the unit
+        {bob, vacation, mar1, 7.5, 0, 0, 0},        {bob, sick, mar2, 7.5, 1, 0, 0},
+        {bob, accumulated, day(2004, 5, 3), 2.5, 0, 0, 0}, {cid, training, mar1, 1, 0, 0, 0},
+        {cid, claimed, day(2004, 8, 2), -4, 0, 0, 0},
+    };
+    for (const Row& r : rows) {
+        const qint64 id = record(r.who, r.cat, r.date, r.hours, r.submitted, r.cancelled);
+        if (r.fy) db.Execute("UPDATE Attendance SET FiscalYear = ? WHERE RecordID = ?", {r.fy, id});
+    }
+    // A denied request keeps its place: only the cancelled date and the mode count.
+    db.Execute("UPDATE Attendance SET RequestStatus = 2, DeniedBy = 'BOSS', DeniedDateTime = ? WHERE Submitted = 1 "
+               "AND CategoryID = ?", {double(day(2004, 3, 6)), vacation});
+
+    const Selection units[] = {of(ann), of(bob), of(cid), {org, qint32(dept), qint32(group), 0, 0, false, true},
+                               {org, qint32(dept), 0, 0, 0, false, true}, {org, 0, 0, 0, 0, false, true},
+                               {0, 0, 0, 0, 0, false, true}, {0, 0, 0, ann, 0, false, true}};
+    const qint32 filters[] = {0, vacation, sick, accumulated, hidden, noCode};
+    const qint32 first = day(2004, 1, 1), last = day(2004, 12, 31);
+    int compared = 0;
+    for (Selection s : units)
+        for (const qint32 filter : filters)
+            for (const bool hiddenAllowed : {false, true})
+                for (const bool approved : {true, false}) {
+                    s.category = filter;
+                    s.hiddenAllowed = hiddenAllowed;
+                    s.showApproved = approved;
+                    const YearReading one = ReadCalendarYear(db, year, first, last, s);
+                    const std::string what = "unit " + std::to_string(s.organization) + "/" +
+                                             std::to_string(s.department) + "/" + std::to_string(s.group) + "/" +
+                                             std::to_string(s.employee) + " category " + std::to_string(filter) +
+                                             (hiddenAllowed ? " hidden" : "") + (approved ? " records" : " requests");
+                    EXPECT_EQ(one.colours, ReadDayColours(db, first, last, s)) << what;
+                    EXPECT_EQ(one.yearTotal, ReadYearTotal(db, year, s)) << what;
+                    EXPECT_EQ(one.timeBank, ReadTimeBankBalance(db, s)) << what;
+                    ++compared;
+                }
+    // The rows make every rule count: what the first selections show.
+    Selection s = of(ann);
+    const YearReading shown = ReadCalendarYear(db, year, first, last, s);
+    EXPECT_EQ(shown.colours.at(mar1), kSeveralColours);
+    EXPECT_EQ(shown.colours.at(mar3), kNoColour);
+    EXPECT_EQ(shown.colours.count(day(2004, 4, 1)), 0u);
+    EXPECT_EQ(shown.yearTotal, 4 + 3.5 + 0.25 + 2 + 1 + 1.5 + 1 + 10 - 1.5 + 4);
+    EXPECT_EQ(shown.timeBank, 10 - 1.5 - 2.5 + 6 + 2);
+    EXPECT_EQ(compared, 8 * 6 * 2 * 2);
+}
+
 TEST_P(CalendarDataTest, HolidaysOfTheYearThatStillStand) {
     auto holiday = [&](qint32 date, const char* name, qint32 cancelled) {
         insertRow(db, "Holidays", {{"HolidayDate", date}, {"HolidayName", name}, {"CancelledDate", cancelled}});

@@ -4,6 +4,7 @@
 
 #include "core/ConfigurationFile.h"
 #include "core/EndProgram.h"
+#include "db/ConnectionCounts.h"
 #include "main/frmMain.h"
 #include "schedules/frmConnect.h"
 #include "startup/frmLogin.h"
@@ -196,6 +197,23 @@ TEST_P(StartupRoadTest, TheRoadReachesTheMainWindowAndDeletesRestartBat) {
     ASSERT_NE(frmMain::instance(), nullptr);
     EXPECT_EQ(frmMain::instance()->msEmployee, "ADMIN");
     EXPECT_EQ(gsAdministratorName, "Ada Root");
+}
+
+// The connection the road opens serves the login and then the main window
+// up to its first calendar: one connection of the main database, not one
+// for each window's connect.
+TEST_P(StartupRoadTest, TheLoginsConnectionServesTheMainWindow) {
+    writeConfiguration();
+    addYear("2026", 46023, 46387);
+    addEmployee("ADMIN", FixtureDigest("boss"), 0, {{"FirstName", "Ada"}, {"FamilyName", "Root"}});
+    answerLogin();
+    const qint64 before = dao::testing::ConnectionsOpened();
+    RecordingSplash splash;
+    splash.RunStartupRoad();
+    ASSERT_NE(frmMain::instance(), nullptr);
+    frmMain::instance()->timAbsence_Timer();
+    EXPECT_TRUE(frmMain::instance()->calendarLoaded());
+    EXPECT_EQ(dao::testing::ConnectionsOpened() - before, 2) << "the configuration's and the main database's";
 }
 
 TEST_P(StartupRoadTest, NoFiscalYearEndsWithItsMessage) {
