@@ -495,7 +495,9 @@ TEST_P(YtdReportsTest, AHiddenTimeBankCategoryKeepsAReportFromTheMailOnlyWhereIt
         EXPECT_EQ(w->cmdEMail->isEnabled(), !c.hidden);
         EXPECT_TRUE(w->cmdPrint->isEnabled());
         ASSERT_EQ(prompter.messages.size(), c.hidden ? 1u : 0u);
-        if (c.hidden) EXPECT_EQ(prompter.messages[0].title, "WARNING!");
+        if (c.hidden) {
+            EXPECT_EQ(prompter.messages[0].title, "WARNING!");
+        }
     }
 }
 
