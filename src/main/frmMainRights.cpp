@@ -60,15 +60,15 @@ void frmMain::ActivateAllowedControls() {
     show("mnuSpecialDash2", admin);
 
     // Report scopes: the report right and the scope's read right; the cost
-    // family needs access to the employees module as well.
+    // family follows the employees module and the read rights instead (its
+    // handler asks for the report right when the item is used).
     const Int16 reads[] = {giGlobalLevelRead, giOrganizationLevelRead, giDepartmentLevelRead, giGroupLevelRead,
                            giSelfLevelRead};
     for (const mainwin::ReportFamily& family : mainwin::ReportFamilies()) {
         if (family.costFamily) {
             enable(family.item, giAccessToEmployeesModule == 1);
             for (int s = 0; s < 5; ++s)
-                enable(family.scopeItems[s], giAccessToEmployeesModule == 1 && reads[s] == 1 &&
-                                                 (s == 4 || giCanGenerateReports == 1));
+                enable(family.scopeItems[s], giAccessToEmployeesModule == 1 && reads[s] == 1);
             continue;
         }
         for (int s = 0; s < 4; ++s) enable(family.scopeItems[s], giCanGenerateReports == 1 && reads[s] == 1);

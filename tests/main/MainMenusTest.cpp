@@ -122,6 +122,24 @@ TEST_P(MainMenusTest, ScopeItemsRunTheReportWindowSuspendedAndRefusalsOpenNothin
     EXPECT_EQ(prompter.messages.size(), 2u);
 }
 
+// The cost items follow the employees module and the read rights, not the
+// report right; the item's own handler still refuses a user without it.
+TEST_P(MainMenusTest, CostItemsFollowTheEmployeesModuleAndTheirHandlerTheReportRight) {
+    frmMain& m = window();
+    for (const auto& r : Rights()) *r.value = 0;
+    giAccessToEmployeesModule = giGlobalLevelRead = giOrganizationLevelRead = 1;
+    m.ActivateAllowedControls();
+    EXPECT_TRUE(m.menuItem("mnuReportsAbsenteeismCost")->isEnabled());
+    EXPECT_TRUE(m.menuItem("mnuReportsAbsenteeismCost_Global")->isEnabled());
+    EXPECT_TRUE(m.menuItem("mnuReportsAbsenteeismCost_Org")->isEnabled());
+    EXPECT_FALSE(m.menuItem("mnuReportsAbsenteeismCost_Dept")->isEnabled()) << "no department read";
+    EXPECT_FALSE(m.menuItem("mnuReportsYTD_Global")->isEnabled()) << "the other families need the report right";
+    EXPECT_EQ(Describe(mainwin::DecideReport("mnuReportsAbsenteeismCost_Global")), "refused cost");
+    giCanGenerateReports = 1;
+    EXPECT_EQ(Describe(mainwin::DecideReport("mnuReportsAbsenteeismCost_Global")),
+              "ABSENTEEISM COST GLOBAL o0 d0 g0 e0");
+}
+
 TEST_P(MainMenusTest, AdministratorItemsAndMaintenanceWindowsAskTheirRightAgain) {
     giAccessToCategoriesModule = 1;
     frmMain& m = window();
