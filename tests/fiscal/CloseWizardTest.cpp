@@ -267,7 +267,7 @@ TEST_P(CloseWizardTest, PrintReportPrintsTheBalancesAndGivesTheButtonsBack) {
     const QString employee = wizard->lstEntitlements->item(0)->text().section(QLatin1Char(' '), 0, 0);
 
     const QString pdf = path("closing.pdf");
-    prompter.answerPrintToPdf(pdf);
+    prompter.answerPrintDialogWithPdf(pdf);
     wizard->cmdPrintReport->click();
     QStringList words;
     for (const PdfPage& page : PdfWords(pdf))

@@ -214,7 +214,7 @@ TEST_P(FiscalYearWizardTest, PrintReportShowsTheChoicesAndGivesTheButtonsBack) {
     ASSERT_EQ(wizard->miStep, 8);
 
     const QString pdf = path("preparation.pdf");
-    prompter.answerPrintToPdf(pdf);
+    prompter.answerPrintDialogWithPdf(pdf);
     wizard->cmdPrintReport->click();
     const auto pages = PdfWords(pdf);
     ASSERT_FALSE(pages.empty());

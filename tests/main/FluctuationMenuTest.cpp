@@ -11,6 +11,7 @@
 #include "reports/frmSelectPeriod.h"
 #include "reports/frmSelectReportCriteria.h"
 #include "support/ChildRole.h"
+#include "support/PdfWords.h"
 #include "support/XvfbScreen.h"
 #include "ui/CompactFlexGrid.h"
 
@@ -207,9 +208,12 @@ TEST_P(FluctuationMenuTest, TheAdministratorBuildsSavesAndPrintsTheReport) {
         prompter.answerPrintToPdf(QString());
         w.cmdPrint->click();
         EXPECT_FALSE(QFile::exists(pdf));
-        prompter.answerPrintToPdf(pdf);
+        prompter.answerPrintDialogWithPdf(pdf);
         w.cmdPrint->click();
-        EXPECT_TRUE(QFile::exists(pdf));
+        const auto printed = PdfWords(pdf);
+        ASSERT_FALSE(printed.empty());
+        EXPECT_TRUE(Find(printed[0], "20-Jan"));
+        EXPECT_TRUE(Find(printed[0], "VAC"));
         EXPECT_TRUE(w.cmdPrint->isEnabled());
     });
     EXPECT_TRUE(prompter.allAnswered());

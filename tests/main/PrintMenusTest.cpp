@@ -83,7 +83,9 @@ TEST_P(PrintMenusTest, EachDocumentPrintsOrCancelsAndGivesTheWindowBack) {
         QFile::remove(pdf());
         prompter.messages.clear();
         if (QLatin1String(c.item) == QLatin1String("mnuFilePrintRequest")) answerFirstCategory();
-        prompter.answerPrintToPdf(c.print ? pdf() : QString());
+        // The program's own print dialog, its PDF printer chosen, or Cancel.
+        if (c.print) prompter.answerPrintDialogWithPdf(pdf());
+        else prompter.answerPrintToPdf(QString());
         ui::PrintSurface::FailAtOperation(c.failAt);
         run(c.item);
         ui::PrintSurface::FailAtOperation(0);

@@ -273,7 +273,7 @@ TEST_P(AbsenteeismByDateTest, BothReportsPrintThroughTheWindow) {
         const auto w = run(command);
         ASSERT_TRUE(w->cmdPrint->isEnabled());
         const QString pdf = path(cost ? "cost.pdf" : "bydate.pdf");
-        prompter.answerPrintToPdf(pdf);
+        prompter.answerPrintDialogWithPdf(pdf);
         w->cmdPrint_Click();
         EXPECT_TRUE(prompter.messages.empty());
         const auto pages = PdfWords(pdf);

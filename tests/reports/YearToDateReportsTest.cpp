@@ -596,7 +596,7 @@ TEST_P(YtdReportsTest, TheFrenchTimeBankedRowPrintsAsTheSectionsTotalLine) {
     answerCategories({"Congés"});
     const auto w = report("YTD STATS EMPLOYEE", martin);
     ASSERT_TRUE(w->cmdPrint->isEnabled());
-    prompter.answerPrintToPdf(path("ytd.pdf"));
+    prompter.answerPrintDialogWithPdf(path("ytd.pdf"));
     w->cmdPrint_Click();
     const std::vector<PdfPage> pages = PdfWords(path("ytd.pdf"));
     ASSERT_EQ(pages.size(), 1u);

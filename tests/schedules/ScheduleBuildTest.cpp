@@ -409,7 +409,7 @@ TEST_P(ScheduleBuildTest, TheWindowPrintsToPdfAndACancelledPrintLeavesItUsable) 
         EXPECT_TRUE(control->isEnabled());
 
     w->txtScheduleScope->setText("Vacation (edited)");
-    prompter.answerPrintToPdf(pdf);
+    prompter.answerPrintDialogWithPdf(pdf);
     w->cmdPrint_Click();
     const auto doc = PdfWords(pdf);
     ASSERT_EQ(doc.size(), 1u);
