@@ -458,7 +458,7 @@ TEST_P(DepartmentGroupWindowTest, AReloadWithoutParentsClosesTheWindowOnEveryRoa
             choose(*w, c.groups ? "Team" : "Audit");
             onMain(lastParent);
             w->cmdDeactivate_Click();
-            expected.insert(expected.begin(), "OPERATION COMPLETED:");
+            expected = {"OPERATION COMPLETED:", "OPERATION DENIED:"};
             break;
         }
         ASSERT_EQ(titles(), expected);
