@@ -36,18 +36,14 @@ struct Fixture {
     }
 };
 
-void BM_LoginToCalendarShown(benchmark::State& state, const bench::GeneratedDatabase& data) {
-    Fixture& f = bench::FixtureOf<Fixture>(data);
-    ui::setPrompter(&f.prompter);
-    const auto& g = f.data.organisation;
-    const QString login = QStringLiteral("USER%1").arg(g.employees.size() / 2);
-    bench::PointProgramAt(data, f.copy.name());  // its logs stay out of the user's folder
-    // What the configuration gave, set again after each reset.
-    const auto server = gblnSQLServer;
-    const QString path = gsDatabasePath, address = gsSQLServerAddress, user = gsSQLUsername,
-                  password = gsSQLPassword, database = gsDatabaseName;
-    const bench::RoundTrips trips;
-    for (auto _ : state) {
+// What the configuration gave, set again after each reset of the state,
+// with the displayed year of the generated organisation.
+struct ProgramState {
+    Flag server = gblnSQLServer;
+    QString path = gsDatabasePath, address = gsSQLServerAddress, user = gsSQLUsername, password = gsSQLPassword,
+            database = gsDatabaseName;
+
+    void restore(const bench::GeneratedOrganisation& g) const {
         ResetState();
         gblnSQLServer = server;
         gsDatabasePath = path;
@@ -60,6 +56,19 @@ void BM_LoginToCalendarShown(benchmark::State& state, const bench::GeneratedData
         giFiscalYear = g.fiscalYear;
         glFiscalYearStartDate = g.firstDay;
         glFiscalYearEndDate = g.lastDay;
+    }
+};
+
+void BM_LoginToCalendarShown(benchmark::State& state, const bench::GeneratedDatabase& data) {
+    Fixture& f = bench::FixtureOf<Fixture>(data);
+    ui::setPrompter(&f.prompter);
+    const auto& g = f.data.organisation;
+    const QString login = QStringLiteral("USER%1").arg(g.employees.size() / 2);
+    bench::PointProgramAt(data, f.copy.name());  // its logs stay out of the user's folder
+    const ProgramState configured;
+    const bench::RoundTrips trips;
+    for (auto _ : state) {
+        configured.restore(g);
         gwsWorkspace = dao::DBEngine::Workspaces(0);
         gdbDatabase = bench::OpenGenerated(gwsWorkspace, f.data, false, f.copy.name());
         const QString caption = login::LoadUser(gdbDatabase, f.employee, login);
@@ -95,24 +104,11 @@ void BM_LoginDialogToCalendarPainted(benchmark::State& state, const bench::Gener
     f.copy.db.Execute(QStringLiteral("UPDATE Employees SET Password = ? WHERE RecordID = ?"),
                       {passwords::Digest(password.toUpper()), f.employee});
     bench::PointProgramAt(data, f.copy.name());
-    const auto server = gblnSQLServer;
-    const QString path = gsDatabasePath, address = gsSQLServerAddress, user = gsSQLUsername,
-                  serverPassword = gsSQLPassword, database = gsDatabaseName;
+    const ProgramState configured;
     const bench::RoundTrips trips;
     double loginMs = 0;
     for (auto _ : state) {
-        ResetState();
-        gblnSQLServer = server;
-        gsDatabasePath = path;
-        gsSQLServerAddress = address;
-        gsSQLUsername = user;
-        gsSQLPassword = serverPassword;
-        gsDatabaseName = database;
-        gblnEnglish = -1;
-        giMailerSetupState = 666;
-        giFiscalYear = g.fiscalYear;
-        glFiscalYearStartDate = g.firstDay;
-        glFiscalYearEndDate = g.lastDay;
+        configured.restore(g);
         {
             DataWindow road(QStringLiteral("frmSplashScreen"));
             road.ConnectToDatabase();
