@@ -76,9 +76,8 @@ void AttendanceTest::TearDown() {
 }
 
 qint64 AttendanceTest::insert(const QString& table, const std::map<QString, QVariant>& values) {
-    auto ws = dao::DBEngine::CreateWorkspace();
-    const qint64 id = insertRow(openMain(ws), table, values);
-    ws.Close();
+    qint64 id = 0;
+    onHelperSession([&](dao::Database db) { id = insertRow(db, table, values); });
     return id;
 }
 
@@ -91,9 +90,7 @@ void AttendanceTest::grant(const char* level) {
     }
     giAccessToEmployeesModule = 1;
     // Writes take the rights of the user's row as it stands now.
-    auto ws = dao::DBEngine::CreateWorkspace();
-    storeSessionUser(openMain(ws));
-    ws.Close();
+    onHelperSession([](dao::Database db) { storeSessionUser(db); });
 }
 
 std::unique_ptr<frmAttendance> AttendanceTest::open(const char* mode, const std::vector<qint32>& dates) {
@@ -125,13 +122,14 @@ void AttendanceTest::typeDuration(frmAttendance& dialog, const QString& hours, c
 
 QList<QVariantMap> AttendanceTest::rows(const QString& table, const QStringList& columns, const QString& where) {
     QList<QVariantMap> out;
-    auto ws = dao::DBEngine::CreateWorkspace();
     const QString sql = QStringLiteral("SELECT %1 FROM %2 %3 ORDER BY RecordID").arg(columns.join(", "), table, where);
-    for (dao::Recordset rs = openMain(ws).OpenRecordset(sql); !rs.isEOF(); rs.MoveNext()) {
-        QVariantMap row;
-        for (const QString& f : columns) row[f] = rs.Fields(f).Value();
-        out << row;
-    }
-    ws.Close();
+    onHelperSession([&](dao::Database db) {
+        out.clear();
+        for (dao::Recordset rs = db.OpenRecordset(sql); !rs.isEOF(); rs.MoveNext()) {
+            QVariantMap row;
+            for (const QString& f : columns) row[f] = rs.Fields(f).Value();
+            out << row;
+        }
+    });
     return out;
 }

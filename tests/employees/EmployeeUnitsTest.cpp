@@ -70,7 +70,7 @@ TEST_P(EmployeeUnitsTest, UnitListsFollowTheUsersOwnUnits) {
 
     struct Case {
         const char* user;
-        Reach reach;
+        employees::Reach reach;
         QStringList organizations, departments, groups;
     };
     const std::vector<Case> cases = {

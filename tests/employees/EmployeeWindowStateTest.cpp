@@ -172,7 +172,7 @@ TEST_F(EmployeeWindowStateTest, OnlyTheIdleStateLetsTheWindowCloseTransferOrList
 TEST_F(EmployeeWindowStateTest, AddingEnablesTheListsTheUsersReachAllows) {
     struct Case {
         const char* user;
-        Reach reach;
+        employees::Reach reach;
         bool organizations, departments, groups;
     };
     for (const Case& c : {Case{"administrator", {}, true, true, true}, Case{"organisation", {1, 0, 0}, false, true, true},

@@ -31,7 +31,7 @@ using namespace modCommon;
 
 namespace {
 
-const char kSep = char(0xAE);
+const char kFieldSeparator = char(0xAE);
 
 // The golden export of Hélène Bœuf: line 1 her employee line, 2 to 8 the
 // entitlement lines (the time-bank lines from 5), 9 the section line, 10
@@ -44,13 +44,13 @@ QByteArray Golden() {
 // The file with value `value` of line `line` replaced.
 QByteArray WithValue(QByteArray file, int line, int value, const QByteArray& text) {
     QList<QByteArray> lines = file.split('\n');
-    QList<QByteArray> values = lines[line - 1].chopped(1).split(kSep);
+    QList<QByteArray> values = lines[line - 1].chopped(1).split(kFieldSeparator);
     values[value - 1] = text;
-    lines[line - 1] = values.join(kSep) + '\r';
+    lines[line - 1] = values.join(kFieldSeparator) + '\r';
     return lines.join('\n');
 }
 
-using Kind = exportfile::ExportReadError::Kind;
+using RefusalKind = exportfile::ExportReadError::Kind;
 
 // A named pipe whose writer waits for a reader: a reader that opens it
 // gets the golden file and its end, so that it cannot hang.
@@ -91,32 +91,32 @@ TEST(HostileImportFile, TheReaderRefusesEachNamingTheLineAndTheField) {
     struct Case {
         const char* name;
         QByteArray bytes;
-        std::optional<Kind> refusal;  // nullopt: read
+        std::optional<RefusalKind> refusal;  // nullopt: read
         int line = 0, value = 0;
         const char* english = "";     // the description, when given
         const char* french = "";
     } cases[] = {
-        {"a NUL in the family name", WithValue(golden, 1, 1, QByteArray("B\0euf", 5)), Kind::ControlCharacter, 1, 1,
+        {"a NUL in the family name", WithValue(golden, 1, 1, QByteArray("B\0euf", 5)), RefusalKind::ControlCharacter, 1, 1,
          "Line 1, value 1 (family name): the text holds a control character (code 0).",
          "Ligne 1, valeur 1 (nom de famille): le texte contient un caractère de contrôle (code 0)."},
-        {"a BEL in the family name", WithValue(golden, 1, 1, "Bo\aeuf"), Kind::ControlCharacter, 1, 1},
-        {"a tab in the login name", WithValue(golden, 1, 48, "HB\tOEUF"), Kind::ControlCharacter, 1, 48,
+        {"a BEL in the family name", WithValue(golden, 1, 1, "Bo\aeuf"), RefusalKind::ControlCharacter, 1, 1},
+        {"a tab in the login name", WithValue(golden, 1, 48, "HB\tOEUF"), RefusalKind::ControlCharacter, 1, 48,
          "Line 1, value 48 (login name): the text holds a control character (code 9)."},
-        {"an escape in a category name", WithValue(golden, 2, 2, "Vac\x1B" "ances"), Kind::ControlCharacter, 2, 2},
-        {"a lone carriage return in a comment", WithValue(golden, 10, 10, "Trip\rnorth"), Kind::ControlCharacter, 10,
+        {"an escape in a category name", WithValue(golden, 2, 2, "Vac\x1B" "ances"), RefusalKind::ControlCharacter, 2, 2},
+        {"a lone carriage return in a comment", WithValue(golden, 10, 10, "Trip\rnorth"), RefusalKind::ControlCharacter, 10,
          10},
         {"an undefined byte of the code page (a C1 control) in a city", WithValue(golden, 1, 5, "Qu\x81" "bec"),
-         Kind::ControlCharacter, 1, 5},
+         RefusalKind::ControlCharacter, 1, 5},
         {"a tab in a comment", WithValue(golden, 10, 10, "Trip,\tnorth"), std::nullopt},
         {"a tab in the address", WithValue(golden, 1, 4, "12,\true"), std::nullopt},
-        {"3E+38 hours in a record", WithValue(golden, 10, 4, "3E+38"), Kind::TooManyHours, 10, 4,
+        {"3E+38 hours in a record", WithValue(golden, 10, 4, "3E+38"), RefusalKind::TooManyHours, 10, 4,
          "Line 10, value 4 (duration): 3E+38 is beyond 24, the most this value can hold.",
          "Ligne 10, valeur 4 (durée): 3E+38 dépasse 24, le plus que cette valeur puisse contenir."},
         {"a whole day of 24 hours", WithValue(WithValue(golden, 10, 4, "24"), 10, 8, "24"), std::nullopt},
-        {"24 hours and a minute", WithValue(golden, 10, 4, "24.02"), Kind::TooManyHours, 10, 4},
-        {"a day of -25 hours", WithValue(golden, 13, 4, "-25"), Kind::TooManyHours, 13, 4},
+        {"24 hours and a minute", WithValue(golden, 10, 4, "24.02"), RefusalKind::TooManyHours, 10, 4},
+        {"a day of -25 hours", WithValue(golden, 13, 4, "-25"), RefusalKind::TooManyHours, 13, 4},
         {"a total beyond a day times the multiplicator",
-         WithValue(WithValue(WithValue(golden, 10, 4, "24"), 10, 7, "1.5"), 10, 8, "36.5"), Kind::TooManyHours, 10, 8,
+         WithValue(WithValue(WithValue(golden, 10, 4, "24"), 10, 7, "1.5"), 10, 8, "36.5"), RefusalKind::TooManyHours, 10, 8,
          "Line 10, value 8 (total duration): 36.5 is beyond 36, the most this value can hold."},
         {"a total of a day times the multiplicator",
          WithValue(WithValue(WithValue(golden, 10, 4, "24"), 10, 7, "1.5"), 10, 8, "36"), std::nullopt},
@@ -124,28 +124,28 @@ TEST(HostileImportFile, TheReaderRefusesEachNamingTheLineAndTheField) {
          WithValue(WithValue(WithValue(golden, 10, 4, "24"), 10, 7, "1.67"), 10, 8, "40.08"), std::nullopt},
         {"a multiplicator never set, with a day's total", WithValue(golden, 13, 7, "0"), std::nullopt},
         {"a multiplicator never set, with more than a day",
-         WithValue(WithValue(golden, 13, 7, "0"), 13, 8, "24.5"), Kind::TooManyHours, 13, 8},
-        {"a multiplicator beyond the dialog's", WithValue(golden, 10, 7, "1E+30"), Kind::TooManyHours, 10, 7,
+         WithValue(WithValue(golden, 13, 7, "0"), 13, 8, "24.5"), RefusalKind::TooManyHours, 13, 8},
+        {"a multiplicator beyond the dialog's", WithValue(golden, 10, 7, "1E+30"), RefusalKind::TooManyHours, 10, 7,
          "Line 10, value 7 (multiplicator): 1E+30 is beyond 3.75, the most this value can hold."},
-        {"an end time beyond the next day", WithValue(golden, 10, 6, "48.5"), Kind::TooManyHours, 10, 6},
-        {"25 hours worked on Monday", WithValue(golden, 1, 14, "25"), Kind::TooManyHours, 1, 14,
+        {"an end time beyond the next day", WithValue(golden, 10, 6, "48.5"), RefusalKind::TooManyHours, 10, 6},
+        {"25 hours worked on Monday", WithValue(golden, 1, 14, "25"), RefusalKind::TooManyHours, 1, 14,
          "Line 1, value 14 (hours worked on Monday): 25 is beyond 24, the most this value can hold.",
          "Ligne 1, valeur 14 (heures travaillées le lundi): 25 dépasse 24, le plus que cette valeur puisse "
          "contenir."},
-        {"a schedule time of 1E+20", WithValue(golden, 1, 24, "1E+20"), Kind::TooManyHours, 1, 24,
+        {"a schedule time of 1E+20", WithValue(golden, 1, 24, "1E+20"), RefusalKind::TooManyHours, 1, 24,
          "Line 1, value 24 (Monday, start of the first half): 1E+20 is beyond 48, the most this value can hold."},
-        {"daily hours of 3E+38", WithValue(golden, 1, 51, "3E+38"), Kind::TooManyHours, 1, 51},
-        {"an entitlement of 3E+38", WithValue(golden, 2, 3, "3E+38"), Kind::TooManyHours, 2, 3,
+        {"daily hours of 3E+38", WithValue(golden, 1, 51, "3E+38"), RefusalKind::TooManyHours, 1, 51},
+        {"an entitlement of 3E+38", WithValue(golden, 2, 3, "3E+38"), RefusalKind::TooManyHours, 2, 3,
          "Line 2, value 3 (annual entitlement): 3E+38 is beyond 99999.98, the most this value can hold."},
-        {"an entitlement of 100000 hours", WithValue(golden, 2, 3, "100000"), Kind::TooManyHours, 2, 3},
+        {"an entitlement of 100000 hours", WithValue(golden, 2, 3, "100000"), RefusalKind::TooManyHours, 2, 3},
         {"a carried-over balance the boxes hold", WithValue(golden, 3, 4, "-99999.98"), std::nullopt},
-        {"a carried-over balance beyond them", WithValue(golden, 3, 4, "-100000"), Kind::TooManyHours, 3, 4},
+        {"a carried-over balance beyond them", WithValue(golden, 3, 4, "-100000"), RefusalKind::TooManyHours, 3, 4},
         // The closing carries a year's time-bank balance as one record.
         {"a time-bank record of a year's balance",
          WithValue(WithValue(WithValue(golden, 11, 4, "-150"), 11, 7, "1"), 11, 8, "-150"), std::nullopt},
         {"an ordinary record of 150 hours",
-         WithValue(WithValue(WithValue(golden, 10, 4, "150"), 10, 7, "1"), 10, 8, "150"), Kind::TooManyHours, 10, 4},
-        {"a time-bank record of 3E+38", WithValue(golden, 11, 8, "-3E+38"), Kind::TooManyHours, 11, 8},
+         WithValue(WithValue(WithValue(golden, 10, 4, "150"), 10, 7, "1"), 10, 8, "150"), RefusalKind::TooManyHours, 10, 4},
+        {"a time-bank record of 3E+38", WithValue(golden, 11, 8, "-3E+38"), RefusalKind::TooManyHours, 11, 8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -197,7 +197,7 @@ TEST(HostileImportFile, OnlyAnOrdinaryFileIsReadAndAnythingElseIsRefusedAtOnce) 
         SCOPED_TRACE(refused.toStdString());
         const exportfile::ExportReadResult r = exportfile::ReadExportFile(refused);
         ASSERT_FALSE(r.ok());
-        EXPECT_EQ(r.error.kind, Kind::Unreadable);
+        EXPECT_EQ(r.error.kind, RefusalKind::Unreadable);
         EXPECT_EQ(exportfile::ReadErrorMessage(r.error, true).text,
                   "The following error has occurred:\r\n\r\n75: The file cannot be read: it is not an ordinary file "
                   "(a named pipe, a device or a folder).");

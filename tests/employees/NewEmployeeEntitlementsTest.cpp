@@ -12,7 +12,7 @@ namespace {
 constexpr qint16 kYear = 3;
 constexpr qint32 kDepartment = 7;
 
-struct Kind {
+struct CategoryKind {
     const char* name;
     int monitored, active, isPublic, restricted, timeBank;
     double standard;
@@ -22,7 +22,7 @@ struct Kind {
 };
 
 // clang-format off
-const Kind kKinds[] = {
+const CategoryKind kKinds[] = {
     //  name            mon act pub res tb  std   link  dept none
     {"Standard",        1,  1,  1,  0,  0,  37.5, 1,    1,   1},
     {"Varying",         1,  1,  1,  0,  0,  0,    1,    1,   1},
@@ -64,8 +64,8 @@ protected:
 };
 
 TEST_P(NewEmployeeEntitlementsTest, EachKindOfCategoryGetsItsRowWithAndWithoutADepartment) {
-    std::map<qint32, const Kind*> byId;
-    for (const Kind& k : kKinds) {
+    std::map<qint32, const CategoryKind*> byId;
+    for (const CategoryKind& k : kKinds) {
         const qint32 id = addCategory(k.name, k.monitored, k.active, k.isPublic, k.restricted, k.timeBank, k.standard, 1);
         if (k.link >= 0) link(id, k.link);
         byId[id] = &k;

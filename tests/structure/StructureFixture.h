@@ -31,9 +31,7 @@ protected:
 
     // The user's row as the session now stands (see storeSessionUser).
     void storeSession() {
-        auto ws = dao::DBEngine::CreateWorkspace();
-        storeSessionUser(openMain(ws));
-        ws.Close();
+        onHelperSession([](dao::Database db) { storeSessionUser(db); });
     }
 
     // Today as the fixed clock gives it.
@@ -83,14 +81,14 @@ protected:
     // The columns of a row in order, to compare a row with its history copy.
     QVariantList rowValues(const QString& table, const QStringList& columns, const QString& where,
                            const QVariantList& params) const {
-        auto ws = dao::DBEngine::CreateWorkspace();
-        auto db = openMain(ws);
         QVariantList values;
-        auto rs = db.OpenRecordset(
-            QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(columns.join(", "), table, where), params);
-        if (!rs.isEOF())
-            for (const QString& c : columns) values << rs.Fields(c).Value();
-        ws.Close();
+        onHelperSession([&](dao::Database db) {
+            values.clear();
+            auto rs = db.OpenRecordset(
+                QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(columns.join(", "), table, where), params);
+            if (!rs.isEOF())
+                for (const QString& c : columns) values << rs.Fields(c).Value();
+        });
         return values;
     }
 

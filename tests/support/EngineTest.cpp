@@ -15,6 +15,38 @@ namespace {
 
 QString env(const char* name) { return qEnvironmentVariable(name); }
 
+// One session on the maintenance database creates and drops every database
+// of a test program: each new session costs the server a tenth of a second
+// of processor time. A session the server lost (or one of a server this
+// process no longer uses) is opened anew.
+void onMaintenance(const QString& sql) {
+    static dao::Workspace ws;
+    static dao::Database db;
+    static QString server;
+    const QString current = env("TALLYRA_TEST_PG");
+    if (server != current && ws.isSet()) {
+        ws.Close();
+        db = {};
+        ws = {};
+    }
+    server = current;
+    const bool reused = db.isSet();
+    try {
+        if (!reused) {
+            ws = dao::DBEngine::CreateWorkspace();
+            db = ws.OpenServerDatabase(TestServer::owner(QStringLiteral("tallyra_test")));
+        }
+        db.Execute(sql);
+        return;
+    } catch (...) {
+        ws.Close();
+        db = {};
+        ws = {};
+        if (!reused) throw;
+    }
+    onMaintenance(sql);
+}
+
 } // namespace
 
 std::vector<Engine> testEngines() { return {Engine::File, Engine::Server}; }
@@ -55,18 +87,12 @@ dao::ServerAddress TestServer::app(const QString& database) {
 QString TestServer::createDatabase() {
     static std::atomic<int> count{0};
     const QString name = QStringLiteral("tallyra_t_%1_%2").arg(::getpid()).arg(++count);
-    auto ws = dao::DBEngine::CreateWorkspace();
-    ws.OpenServerDatabase(owner(QStringLiteral("tallyra_test")))
-        .Execute(QStringLiteral("CREATE DATABASE %1 TEMPLATE tallyra_template STRATEGY FILE_COPY").arg(name));
-    ws.Close();
+    onMaintenance(QStringLiteral("CREATE DATABASE %1 TEMPLATE tallyra_template STRATEGY FILE_COPY").arg(name));
     return name;
 }
 
 void TestServer::dropDatabase(const QString& name) {
-    auto ws = dao::DBEngine::CreateWorkspace();
-    ws.OpenServerDatabase(owner(QStringLiteral("tallyra_test")))
-        .Execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
-    ws.Close();
+    onMaintenance(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
 }
 
 void TestServer::skipOrFail() {
@@ -103,6 +129,7 @@ void MainDatabaseTest::pointProgramAtMain() const {
 }
 
 void MainDatabaseTest::TearDown() {
+    closeHelper();
     TallyraTest::TearDown();
     if (!serverDatabase_.isEmpty()) TestServer::dropDatabase(serverDatabase_);
 }
@@ -125,17 +152,45 @@ QVariant MainDatabaseTest::onMain(const QString& sql, const QVariantList& params
         structureOnMain(sql);
         return QVariant();
     }
-    auto ws = dao::DBEngine::CreateWorkspace();
-    auto db = openMain(ws);
     QVariant result;
-    if (sql.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive)) {
-        result = db.Scalar(sql, params);
-    } else {
-        db.Execute(sql, params);
-        result = db.LastInsertId();
-    }
-    ws.Close();
+    onHelperSession([&](dao::Database db) {
+        if (sql.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive)) {
+            result = db.Scalar(sql, params);
+        } else {
+            db.Execute(sql, params);
+            result = db.LastInsertId();
+        }
+    });
     return result;
+}
+
+void MainDatabaseTest::onHelperSession(const std::function<void(dao::Database)>& use) const {
+    if (engine() == Engine::File) {
+        auto ws = dao::DBEngine::CreateWorkspace();
+        use(openMain(ws));
+        ws.Close();
+        return;
+    }
+    // A kept session the server ended (or lost) is replaced once.
+    const bool reused = helper_.isSet();
+    try {
+        if (!reused) {
+            helperWorkspace_ = dao::DBEngine::CreateWorkspace();
+            helper_ = openMain(helperWorkspace_);
+        }
+        use(helper_);
+        return;
+    } catch (...) {
+        closeHelper();
+        if (!reused) throw;
+    }
+    onHelperSession(use);
+}
+
+void MainDatabaseTest::closeHelper() const {
+    if (helperWorkspace_.isSet()) helperWorkspace_.Close();
+    helper_ = {};
+    helperWorkspace_ = {};
 }
 
 dao::Database MainDatabaseTest::openMainAsOwner(dao::Workspace ws) const {

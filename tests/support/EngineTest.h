@@ -54,9 +54,14 @@ protected:
     // Connects the program's default workspace as a window does
     // (gwsWorkspace, gdbDatabase).
     void connectProgram();
-    // Runs one statement on the main database in a session of its own: a
-    // SELECT gives its single value, anything else the new row's id.
+    // Runs one statement on the main database in a session apart from the
+    // program's (on the server, one kept for the test: each new session
+    // costs the server a tenth of a second): a SELECT gives its single
+    // value, anything else the new row's id.
     QVariant onMain(const QString& sql, const QVariantList& params = {}) const;
+    // Runs `use` on the main database in that same session apart from the
+    // program's (a new one on the file engine).
+    void onHelperSession(const std::function<void(dao::Database)>& use) const;
     // Changes the main database's structure as its owner would: on the
     // server, workstations have no right to.
     void structureOnMain(const QString& sql) const;
@@ -72,6 +77,9 @@ protected:
 
 private:
     QString serverDatabase_;
+    mutable dao::Workspace helperWorkspace_;
+    mutable dao::Database helper_;
+    void closeHelper() const;
 };
 
 #define TALLYRA_ON_BOTH_ENGINES(Suite) \

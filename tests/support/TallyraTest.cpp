@@ -21,6 +21,7 @@ void TallyraTest::SetUp() {
 }
 
 void TallyraTest::TearDown() {
+    QDir::setCurrent(workingFolder_);
     dao::DBEngine::Workspaces(0).Close();
     ui::setPrompter(nullptr);
     setEnvironment(nullptr);

@@ -6,6 +6,7 @@
 #include "core/Environment.h"
 #include "ui/Prompter.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -36,6 +37,12 @@ protected:
     QTemporaryDir dir;
     ui::ScriptedPrompter prompter;
     FixedEnvironment clock;
+
+private:
+    // The program makes its folder the working one; a test's folder goes
+    // away at its end, and the next test of the process starts where this
+    // one did.
+    QString workingFolder_ = QDir::currentPath();
 };
 
 // Creates a database file with one statement script (no key: plain file).

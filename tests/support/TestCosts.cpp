@@ -1,6 +1,7 @@
 #include "support/TestCosts.h"
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -48,7 +49,12 @@ void LogProcessorTimeAtExit(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("TALLYRA_TEST_CPU_LOG")) return;
     gTestName = QByteArray(argv[0]).mid(QByteArray(argv[0]).lastIndexOf('/') + 1);
     for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--gtest_filter=", 15) == 0) gTestName = argv[i] + 15;
+        if (std::strncmp(argv[i], "--gtest_filter=", 15) == 0) {
+            // ctest runs a group of tests per process: named by its first.
+            const QByteArrayList names = QByteArray(argv[i] + 15).split(':');
+            gTestName = names.first();
+            if (names.size() > 1) gTestName += " and " + QByteArray::number(names.size() - 1) + " more";
+        }
         if (std::strcmp(argv[i], "--gtest_list_tests") == 0) gTestName += " (listing its tests)";
     }
     std::atexit(logProcessorTime);

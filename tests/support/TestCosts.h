@@ -15,5 +15,5 @@ QString FixtureDigest(const QString& typed);
 // With TALLYRA_TEST_CPU_LOG set (scripts/ci-cost sets it through
 // scripts/test), appends one line to that file when the program ends: the
 // processor seconds it and the children it waited for spent (user, system)
-// and its --gtest_filter, which under ctest names the one test it ran.
+// and the tests its --gtest_filter names (under ctest, the group it ran).
 void LogProcessorTimeAtExit(int argc, char** argv);
