@@ -46,11 +46,14 @@ QString copyStatement(const QString& table, const Overrides& overrides, int rows
     if (rows <= 1) {
         sql += table + QStringLiteral(" s WHERE s.RecordID = ?");
     } else {
-        // Typed, as the server gives a bare parameter of a list no type.
-        QStringList pairs(rows, QStringLiteral("SELECT CAST(? AS INTEGER), CAST(? AS INTEGER)"));
-        pairs.front() = QStringLiteral("SELECT CAST(? AS INTEGER) AS place, CAST(? AS INTEGER) AS source");
-        sql += QStringLiteral("(%1) AS ticked INNER JOIN %2 s ON s.RecordID = ticked.source WHERE 1 = 1")
-                   .arg(pairs.join(QStringLiteral(" UNION ALL ")), table);
+        // The first pair names the columns, a VALUES list brings the
+        // others: the server plans the list as one scan, where a UNION of
+        // as many SELECTs took it longer to plan than to run. Typed, as the
+        // server gives a bare parameter of a list no type.
+        QStringList pairs(rows - 1, QStringLiteral("(CAST(? AS INTEGER), CAST(? AS INTEGER))"));
+        sql += QStringLiteral("(SELECT CAST(? AS INTEGER) AS place, CAST(? AS INTEGER) AS source UNION ALL VALUES %1) "
+                              "AS ticked INNER JOIN %2 s ON s.RecordID = ticked.source WHERE 1 = 1")
+                   .arg(pairs.join(QStringLiteral(", ")), table);
     }
     for (const QString& parent : required) sql += QStringLiteral(" AND ") + parent + QStringLiteral(" IS NOT NULL");
     if (rows > 1) sql += QStringLiteral(" ORDER BY ticked.place");

@@ -16,8 +16,9 @@ namespace fiscal {
 namespace {
 
 // Rows per INSERT of the new year's entitlements: five parameters each,
-// well within the engines' limit on parameters.
-constexpr int kEntitlementBatch = 100;
+// within the file's 999 values a statement (each statement is a trip to
+// the server).
+constexpr int kEntitlementBatch = 199;
 
 } // namespace
 

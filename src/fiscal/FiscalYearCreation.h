@@ -36,11 +36,10 @@ public:
     // it (tests). "COMMIT" stands for the commit.
     std::function<void(const QString&)> statementProbe;
 
-    // Kept rows copied by one INSERT ... SELECT (two values each; the file
-    // takes at most 500 terms of a UNION), and new employees whose
-    // approvers one UPDATE sets (five values each): on the server every
-    // statement is a trip, and the file takes at most 999 values a
-    // statement.
+    // Kept rows copied by one INSERT ... SELECT (two values each), and new
+    // employees whose approvers one UPDATE sets (five values each): on the
+    // server every statement is a trip, and the file takes at most 999
+    // values a statement.
     int copiesPerStatement = 400;
     int approvalsPerStatement = 190;
 
