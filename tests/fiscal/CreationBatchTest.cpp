@@ -188,6 +188,15 @@ TEST_P(CreationBatchTest, TheBatchedCopiesLeaveTheRowsOfOneStatementPerRow) {
              o.expectedCategories = 1;
          },
          4, 1},
+        // The boss left behind: the clerk's backup (the deputy) takes the
+        // main approver's place, the deputy keeps none.
+        {"the main approver left behind", 2, 2,
+         [this](fiscal::CreationOrder& o) {
+             o.employees = {id.at("porter"), id.at("deputy"), id.at("clerk")};
+             o.entitlements = workRowsOf(o.employees);
+             o.expectedEmployees = 3;
+         },
+         3, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
