@@ -7,6 +7,7 @@
 
 #include "core/ProgramFolder.h"
 #include "core/modCommon.h"
+#include "db/DatabaseSchema.h"
 #include "db/ServerEngine.h"
 #include "fiscal/FiscalYearCreation.h"
 #include "fiscal/WizardEntitlements.h"
@@ -69,6 +70,40 @@ void BM_CreateNextYearKeepingEverything(benchmark::State& state, const bench::Ge
     state.counters["trips"] = benchmark::Counter(double(trips), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK_ON_BOTH_ENGINES(BM_CreateNextYearKeepingEverything, ->Unit(benchmark::kSecond)->Iterations(3));
+
+// The creation's floor: the engine's own copy of its largest tables, the
+// year's employees and entitlements each by one INSERT ... SELECT (no id
+// mapped, nothing read back), in one transaction on a fresh copy.
+void BM_CreateNextYearFloor(benchmark::State& state, const bench::GeneratedDatabase& data) {
+    Fixture& f = bench::FixtureOf<Fixture>(data);
+    const auto copyAll = [](const char* name) {
+        QStringList columns;
+        for (const schema::Column& c : schema::findMainTable(QLatin1String(name))->columns)
+            if (c.kind != schema::Kind::Autonumber && c.kind != schema::Kind::Autonumber16) columns << c.name;
+        return QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %1 WHERE FiscalYear = ?")
+            .arg(QLatin1String(name), columns.join(QStringLiteral(", ")));
+    };
+    const QString employees = copyAll("Employees"), entitlements = copyAll("Entitlements");
+    qint64 trips = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto copy = std::make_unique<bench::ScratchCopy>(f.data, f.prepared);
+        const qint64 tripsBefore = dao::serverRoundTrips();
+        state.ResumeTiming();
+        {
+            dao::Transaction transaction(copy->db);
+            copy->db.Execute(employees, {f.data.organisation.fiscalYear});
+            copy->db.Execute(entitlements, {f.data.organisation.fiscalYear});
+            transaction.Commit();
+        }
+        state.PauseTiming();
+        trips += dao::serverRoundTrips() - tripsBefore;
+        copy.reset();
+        state.ResumeTiming();
+    }
+    state.counters["trips"] = benchmark::Counter(double(trips), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK_ON_BOTH_ENGINES(BM_CreateNextYearFloor, ->Unit(benchmark::kSecond)->Iterations(3));
 
 // Times `read(db, fiscalYear)` on the prepared file.
 template <typename Read>

@@ -30,7 +30,10 @@ Overrides copyColumns(qint16 newYear, qint32 today, const char* enteredBy, const
             {QStringLiteral("PreviousID"), QStringLiteral("s.RecordID")}};
 }
 
-QString copyStatement(const QString& table, const Overrides& overrides, const QStringList& required = {}) {
+// One source row (`rows` 1, its RecordID the parameter), or `rows` of
+// them: the list of (place, RecordID) pairs, two parameters a row, copied
+// in the list's order.
+QString copyStatement(const QString& table, const Overrides& overrides, int rows, const QStringList& required = {}) {
     const schema::Table* t = schema::findMainTable(table);
     QStringList names, values;
     for (const schema::Column& c : t->columns) {
@@ -38,39 +41,52 @@ QString copyStatement(const QString& table, const Overrides& overrides, const QS
         names << c.name;
         values << overrides.value(c.name, QStringLiteral("s.") + c.name);
     }
-    QString sql = QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 s WHERE s.RecordID = ?")
+    QString sql = QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM ")
                       .arg(table, names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")));
+    if (rows <= 1) {
+        sql += table + QStringLiteral(" s WHERE s.RecordID = ?");
+    } else {
+        // The first pair names the columns, a VALUES list brings the
+        // others: the server plans the list as one scan, where a UNION of
+        // as many SELECTs took it longer to plan than to run. Typed, as the
+        // server gives a bare parameter of a list no type.
+        QStringList pairs(rows - 1, QStringLiteral("(CAST(? AS INTEGER), CAST(? AS INTEGER))"));
+        sql += QStringLiteral("(SELECT CAST(? AS INTEGER) AS place, CAST(? AS INTEGER) AS source UNION ALL VALUES %1) "
+                              "AS ticked INNER JOIN %2 s ON s.RecordID = ticked.source WHERE 1 = 1")
+                   .arg(pairs.join(QStringLiteral(", ")), table);
+    }
     for (const QString& parent : required) sql += QStringLiteral(" AND ") + parent + QStringLiteral(" IS NOT NULL");
+    if (rows > 1) sql += QStringLiteral(" ORDER BY ticked.place");
     return sql;
 }
 
 } // namespace
 
-QString CopyOrganizationStatement(qint16 newYear, qint32 today) {
+QString CopyOrganizationStatement(qint16 newYear, qint32 today, int rows) {
     Overrides o = copyColumns(newYear, today, "EnteredBy", "EnteredDate");
     o.insert(QStringLiteral("Active"), QStringLiteral("1"));
-    return copyStatement(QStringLiteral("Organizations"), o);
+    return copyStatement(QStringLiteral("Organizations"), o, rows);
 }
 
-QString CopyDepartmentStatement(qint16 newYear, qint32 today) {
+QString CopyDepartmentStatement(qint16 newYear, qint32 today, int rows) {
     Overrides o = copyColumns(newYear, today, "EnteredBy", "EnteredDate");
     const QString organization = copyOf("Organizations", "OrganizationID", newYear);
     o.insert(QStringLiteral("OrganizationID"), organization);
     o.insert(QStringLiteral("Active"), QStringLiteral("1"));
-    return copyStatement(QStringLiteral("Departments"), o, {organization});
+    return copyStatement(QStringLiteral("Departments"), o, rows, {organization});
 }
 
-QString CopyGroupStatement(qint16 newYear, qint32 today) {
+QString CopyGroupStatement(qint16 newYear, qint32 today, int rows) {
     Overrides o = copyColumns(newYear, today, "EnteredBy", "EnteredDate");
     const QString organization = copyOf("Organizations", "OrganizationID", newYear);
     const QString department = copyOf("Departments", "DepartmentID", newYear);
     o.insert(QStringLiteral("OrganizationID"), organization);
     o.insert(QStringLiteral("DepartmentID"), department);
     o.insert(QStringLiteral("Active"), QStringLiteral("1"));
-    return copyStatement(QStringLiteral("Groups"), o, {organization, department});
+    return copyStatement(QStringLiteral("Groups"), o, rows, {organization, department});
 }
 
-QString CopyEmployeeStatement(qint16 newYear, qint32 today) {
+QString CopyEmployeeStatement(qint16 newYear, qint32 today, int rows) {
     Overrides o = copyColumns(newYear, today, "EnteredBy", "DateEntered");
     // A unit left behind leaves him without one, his organisation too: he
     // is carried over with 0 there, and the creation goes on.
@@ -79,11 +95,11 @@ QString CopyEmployeeStatement(qint16 newYear, qint32 today) {
     o.insert(QStringLiteral("DepartmentID"),
              QStringLiteral("COALESCE(%1, 0)").arg(copyOf("Departments", "DepartmentID", newYear)));
     o.insert(QStringLiteral("GroupID"), QStringLiteral("COALESCE(%1, 0)").arg(copyOf("Groups", "GroupID", newYear)));
-    return copyStatement(QStringLiteral("Employees"), o);
+    return copyStatement(QStringLiteral("Employees"), o, rows);
 }
 
-QString CopyCategoryStatement(qint16 newYear, qint32 today) {
-    return copyStatement(QStringLiteral("Categories"), copyColumns(newYear, today, "CreatedBy", "CreatedDate"));
+QString CopyCategoryStatement(qint16 newYear, qint32 today, int rows) {
+    return copyStatement(QStringLiteral("Categories"), copyColumns(newYear, today, "CreatedBy", "CreatedDate"), rows);
 }
 
 QString CopyLinksStatement(qint16 newYear) {

@@ -7,14 +7,17 @@
 
 namespace fiscal {
 
-// INSERT ... SELECT of the source row whose RecordID is the one parameter.
-// The statement inserts no row when the source row is missing or when a
-// parent that must be carried over has no copy in the new year.
-QString CopyOrganizationStatement(qint16 newYear, qint32 today);
-QString CopyDepartmentStatement(qint16 newYear, qint32 today);
-QString CopyGroupStatement(qint16 newYear, qint32 today);
-QString CopyEmployeeStatement(qint16 newYear, qint32 today);
-QString CopyCategoryStatement(qint16 newYear, qint32 today);
+// INSERT ... SELECT of the source row whose RecordID is the one parameter,
+// or of `rows` source rows: then the parameters are pairs of a place and a
+// RecordID, and the copies are inserted in the order of the places (one
+// copy per pair, as one statement per row would insert them). No row is
+// inserted for a source row that is missing or whose parent that must be
+// carried over has no copy in the new year.
+QString CopyOrganizationStatement(qint16 newYear, qint32 today, int rows = 1);
+QString CopyDepartmentStatement(qint16 newYear, qint32 today, int rows = 1);
+QString CopyGroupStatement(qint16 newYear, qint32 today, int rows = 1);
+QString CopyEmployeeStatement(qint16 newYear, qint32 today, int rows = 1);
+QString CopyCategoryStatement(qint16 newYear, qint32 today, int rows = 1);
 
 // The new year's links between the copies of linked categories and
 // departments; parameter: the displayed year.

@@ -4,24 +4,21 @@
 #include "fiscal/FiscalYearCreation.h"
 
 #include "core/modCommon.h"
+#include "db/BoundList.h"
 #include "db/DatabaseSchema.h"
 #include "ui/MessageBox.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace fiscal {
 
 namespace {
 
-QVariantList ids(std::initializer_list<qint64> values) {
-    QVariantList list;
-    for (qint64 v : values) list << v;
-    return list;
-}
-
 // Rows per INSERT of the new year's entitlements: five parameters each,
-// well within the engines' limit on parameters.
-constexpr int kEntitlementBatch = 100;
+// within the file's 999 values a statement (each statement is a trip to
+// the server).
+constexpr int kEntitlementBatch = 199;
 
 } // namespace
 
@@ -38,38 +35,44 @@ void FiscalYearCreation::CreateFiscalYear() {
     mblnSuccess = -1;
 }
 
-void FiscalYearCreation::CopyTicked(const std::vector<qint32>& ticked, const QString& statement) {
-    for (qint32 source : ticked) {
-        Execute(statement, ids({source}));
-        // No row: the source row is gone, or a parent it needs was not
+void FiscalYearCreation::CopyTicked(const std::vector<qint32>& ticked, const CopyStatement& statement) {
+    const size_t perStatement = size_t(std::max(1, copiesPerStatement));
+    for (size_t first = 0; first < ticked.size(); first += perStatement) {
+        const size_t count = std::min(perStatement, ticked.size() - first);
+        QVariantList params;
+        if (count == 1)
+            params << ticked[first];
+        else
+            for (size_t i = 0; i < count; ++i) params << qint64(i) << ticked[first + i];
+        Execute(statement(miNewFiscalYear, today_, int(count)), params);
+        // A row short: a source row is gone, or a parent it needs was not
         // carried over.
-        if (db_.RecordsAffected() != 1) dao::raise(dao::errNoCurrentRecord);
+        if (db_.RecordsAffected() != qint64(count)) dao::raise(dao::errNoCurrentRecord);
     }
 }
 
 void FiscalYearCreation::CreateOrganizations() {
-    CopyTicked(order_->organizations, CopyOrganizationStatement(miNewFiscalYear, today_));
+    CopyTicked(order_->organizations, CopyOrganizationStatement);
     mblnSuccess = -1;
 }
 
 void FiscalYearCreation::CreateDepartments() {
-    CopyTicked(order_->departments, CopyDepartmentStatement(miNewFiscalYear, today_));
+    CopyTicked(order_->departments, CopyDepartmentStatement);
     mblnSuccess = -1;
 }
 
 void FiscalYearCreation::CreateGroups() {
-    CopyTicked(order_->groups, CopyGroupStatement(miNewFiscalYear, today_));
+    CopyTicked(order_->groups, CopyGroupStatement);
     mblnSuccess = -1;
 }
 
 void FiscalYearCreation::CreateEmployees() {
-    CopyTicked(order_->employees, CopyEmployeeStatement(miNewFiscalYear, today_));
+    CopyTicked(order_->employees, CopyEmployeeStatement);
     mblnSuccess = -1;
 }
 
 void FiscalYearCreation::CreateCategories() {
-    const QString copy = CopyCategoryStatement(miNewFiscalYear, today_);
-    CopyTicked(order_->categories, copy);
+    CopyTicked(order_->categories, CopyCategoryStatement);
     // Then the system categories, which the user cannot leave out: at most
     // eight, by RecordID. A year without any cannot be carried over.
     auto rs = Query(QStringLiteral("SELECT RecordID FROM Categories WHERE CanBeRemoved = 0 AND FiscalYear = ? "
@@ -78,7 +81,7 @@ void FiscalYearCreation::CreateCategories() {
     if (rs.isEOF()) dao::raise(dao::errNoCurrentRecord);
     std::vector<qint32> system;
     for (; !rs.isEOF() && system.size() < 8; rs.MoveNext()) system.push_back(rs.Fields(QStringLiteral("RecordID")).toInt());
-    CopyTicked(system, copy);
+    CopyTicked(system, CopyCategoryStatement);
     mblnSuccess = -1;
 }
 
@@ -165,13 +168,30 @@ void FiscalYearCreation::UpdateApproval() {
         const auto it = copyOf.find(source);
         return it == copyOf.end() ? 0 : it->second;
     };
-    const QString update = QStringLiteral("UPDATE Employees SET AttendanceApprovedBy_Main = ?, "
-                                          "AttendanceApprovedBy_Backup = ? WHERE RecordID = ?");
-    for (const Copy& c : withApprovers) {
-        qint32 main = newId(c.main);
-        qint32 backup = newId(c.backup);
-        if (main == 0 && c.main > 0) std::swap(main, backup);
-        Execute(update, ids({main, backup, c.id}));
+    // A batch of copies a statement: each CASE gives a copy its two ids.
+    const size_t perStatement = size_t(std::max(1, approvalsPerStatement));
+    for (size_t first = 0; first < withApprovers.size(); first += perStatement) {
+        const size_t last = std::min(withApprovers.size(), first + perStatement);
+        QString mainCases = QStringLiteral("CASE RecordID"), backupCases = mainCases;
+        QVariantList mainParams, backupParams;
+        std::vector<qint32> copies;
+        for (size_t i = first; i < last; ++i) {
+            const Copy& c = withApprovers[i];
+            qint32 newMain = newId(c.main);
+            qint32 newBackup = newId(c.backup);
+            if (newMain == 0 && c.main > 0) std::swap(newMain, newBackup);
+            mainCases += QStringLiteral(" WHEN ? THEN CAST(? AS INTEGER)");
+            backupCases += QStringLiteral(" WHEN ? THEN CAST(? AS INTEGER)");
+            mainParams << c.id << newMain;
+            backupParams << c.id << newBackup;
+            copies.push_back(c.id);
+        }
+        QVariantList params = mainParams + backupParams;
+        const QString in = dao::BindList(copies, params);
+        Execute(QStringLiteral("UPDATE Employees SET AttendanceApprovedBy_Main = %1 END, AttendanceApprovedBy_Backup = "
+                               "%2 END WHERE RecordID IN (%3)")
+                    .arg(mainCases, backupCases, in),
+                params);
     }
     mblnSuccess = -1;
 }

@@ -36,6 +36,13 @@ public:
     // it (tests). "COMMIT" stands for the commit.
     std::function<void(const QString&)> statementProbe;
 
+    // Kept rows copied by one INSERT ... SELECT (two values each), and new
+    // employees whose approvers one UPDATE sets (five values each): on the
+    // server every statement is a trip, and the file takes at most 999
+    // values a statement.
+    int copiesPerStatement = 400;
+    int approvalsPerStatement = 190;
+
     // GenerateNewFiscalYear: FINISH on the wizard's last step.
     CreationResult GenerateNewFiscalYear(const CreationOrder& order);
 
@@ -65,7 +72,9 @@ private:
     // failure protocol.
     void RunStep(CreationStep step, void (FiscalYearCreation::*work)());
     void StepFailed(CreationStep step, const dao::DaoError& error);
-    void CopyTicked(const std::vector<qint32>& ticked, const QString& statement);
+    // A copy statement of CopyStatements.h for the new year, of so many rows.
+    using CopyStatement = QString (*)(qint16 newYear, qint32 today, int rows);
+    void CopyTicked(const std::vector<qint32>& ticked, const CopyStatement& statement);
     std::vector<std::pair<qint32, qint32>> CopiesOf(const QString& table);
 
     // Every statement of the run goes through these.

@@ -4,6 +4,7 @@
 
 #include "core/modCommon.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 
 using fiscal::CreationOutcome;
@@ -72,8 +73,15 @@ TEST_P(CreationFailureTest, AFailingStepUndoesEverythingAndNamesItself) {
     const QString organizationCopy = *std::find_if(log.begin(), log.end(), [](const QString& line) {
         return line.contains("\tCreateOrganizations\t");
     });
-    EXPECT_TRUE(organizationCopy.endsWith("s.RecordID = " + QString::number(keepEverything().organizations.front())))
-        << organizationCopy.toStdString();
+    // The kept organisations are copied by one statement: the line shows
+    // each of them with its place in the list.
+    const std::vector<qint32> organizations = keepEverything().organizations;
+    for (std::size_t place = 0; place < organizations.size(); ++place)
+        EXPECT_TRUE(organizationCopy.contains(
+            QRegularExpression(QStringLiteral("CAST\\(%1 AS INTEGER\\)( AS place)?, CAST\\(%2 AS INTEGER\\)")
+                                   .arg(place)
+                                   .arg(organizations[place]))))
+            << organizationCopy.toStdString();
     prompter.messages.clear();
     EXPECT_EQ(create(keepEverything()).outcome, CreationOutcome::Completed);
     EXPECT_EQ(onMain("SELECT COUNT(*) FROM FiscalYears").toInt(), 2);
