@@ -144,10 +144,33 @@ struct DatabaseImpl {
     bool closed = false;
 };
 
+namespace {
+
+// How a column's whole numbers read, told by its declared type once.
+enum class Shape : unsigned char { Number, YesNo, Real };
+
+Shape shapeOf(const QString& declType) {
+    for (const char* k : {"YESNO", "BIT"})
+        if (declType.startsWith(QLatin1String(k))) return Shape::YesNo;
+    for (const char* k : {"SINGLE", "DOUBLE", "REAL", "CURRENCY"})
+        if (declType.startsWith(QLatin1String(k))) return Shape::Real;
+    return Shape::Number;
+}
+
+std::vector<Shape> shapesOf(const QStringList& declTypes) {
+    std::vector<Shape> shapes;
+    shapes.reserve(size_t(declTypes.size()));
+    for (const QString& t : declTypes) shapes.push_back(shapeOf(t));
+    return shapes;
+}
+
+} // namespace
+
 struct RecordsetImpl {
     std::shared_ptr<DatabaseImpl> db;
     QStringList names;        // visible columns
     QStringList declTypes;    // per visible column
+    std::vector<Shape> shapes;  // of declTypes
     QStringList origins;      // the base table's column, empty when computed
     std::vector<std::vector<QVariant>> rows;
     std::vector<QVariant> keys;  // when updatable
@@ -193,7 +216,7 @@ struct RecordsetImpl {
             stream.reset();
             return false;
         }
-        for (size_t i = 0; i < row.size(); ++i) row[i] = shapedValue(row[i], declTypes[int(i)]);
+        for (size_t i = 0; i < row.size(); ++i) row[i] = shapedValue(row[i], shapes[i]);
         return true;
     }
     // Moves to the next row of a forward-only recordset.
@@ -225,7 +248,7 @@ struct RecordsetImpl {
         }
         stream.reset();
     }
-    static QVariant shapedValue(const QVariant& raw, const QString& declType);
+    static QVariant shapedValue(const QVariant& raw, Shape shape);
 
     void check() const {
         if (closed || !db || !db->valid()) raise(errObjectInvalid);
@@ -256,27 +279,23 @@ struct RecordsetImpl {
 
 namespace {
 
-bool declaredAs(const QString& declType, std::initializer_list<const char*> kinds) {
-    for (const char* k : kinds)
-        if (declType.startsWith(QLatin1String(k))) return true;
-    return false;
-}
-
 // A value as the program reads it: yes/no as -1/0, whole numbers of real
 // columns as doubles, integers as int where they fit.
-QVariant shaped(const QVariant& raw, const QString& declType) {
+QVariant shaped(const QVariant& raw, Shape shape) {
     if (!raw.isValid()) return QVariant();
     if (raw.typeId() != QMetaType::LongLong) return raw;
     const qint64 v = raw.toLongLong();
-    if (declaredAs(declType, {"YESNO", "BIT"})) return QVariant(int(v != 0 ? -1 : 0));
-    if (declaredAs(declType, {"SINGLE", "DOUBLE", "REAL", "CURRENCY"})) return QVariant(double(v));
+    if (shape == Shape::YesNo) return QVariant(int(v != 0 ? -1 : 0));
+    if (shape == Shape::Real) return QVariant(double(v));
     if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) return QVariant(int(v));
     return raw;
 }
 
+QVariant shaped(const QVariant& raw, const QString& declType) { return shaped(raw, shapeOf(declType)); }
+
 } // namespace
 
-QVariant RecordsetImpl::shapedValue(const QVariant& raw, const QString& declType) { return shaped(raw, declType); }
+QVariant RecordsetImpl::shapedValue(const QVariant& raw, Shape shape) { return shaped(raw, shape); }
 
 void Connection::settleStreams() {
     if (streams.empty()) return;
@@ -391,11 +410,13 @@ QString ServerAddress::key() const {
 
 // ---------------------------------------------------------------- Field
 
+int Field::column() const { return column_ >= 0 ? column_ : rs_->column(name_); }
+
 QVariant Field::Value() const {
     if (!rs_) raise(errObjectNotSet);
     RecordsetImpl& r = *rs_;
     r.check();
-    const int c = r.column(name_);
+    const int c = column();
     if (r.mode != RecordsetImpl::EditMode::None && r.buffer.contains(c)) return r.buffer.value(c);
     if (r.mode == RecordsetImpl::EditMode::AddNew) return QVariant();
     r.checkCurrent();
@@ -421,8 +442,8 @@ RecordsetImpl& Recordset::impl() const {
 }
 
 Field Recordset::Fields(const QString& name) const {
-    impl().column(name);
-    return Field(d_, name);
+    const int column = impl().column(name);
+    return Field(d_, name, column);
 }
 
 QStringList Recordset::FieldNames() const { return impl().names; }
@@ -562,7 +583,7 @@ void Recordset::Update() {
     for (int i = 0; i < r.names.size(); ++i) {
         const bool computed = r.origins[i].isEmpty();
         if (computed && r.mode == RecordsetImpl::EditMode::Edit) row.push_back(r.rows[size_t(r.pos)][size_t(i)]);
-        else row.push_back(computed ? QVariant() : shaped(back.values[0][size_t(i)], r.declTypes[i]));
+        else row.push_back(computed ? QVariant() : shaped(back.values[0][size_t(i)], r.shapes[size_t(i)]));
     }
     if (r.mode == RecordsetImpl::EditMode::Edit) {
         r.rows[size_t(r.pos)] = row;
@@ -623,6 +644,7 @@ Recordset Database::OpenRecordset(const QString& sqlOrTable, const QVariantList&
             r->declTypes << c.declType;
             r->origins << QString();
         }
+        r->shapes = shapesOf(r->declTypes);
         d.conn->streams.push_back(r);
         r->advance();
         return Recordset(r);
@@ -645,6 +667,7 @@ Recordset Database::OpenRecordset(const QString& sqlOrTable, const QVariantList&
         r->declTypes << c.declType;
         r->origins << (c.table.compare(r->table, Qt::CaseInsensitive) == 0 ? c.origin : QString());
     }
+    r->shapes = shapesOf(r->declTypes);
     // Each row is shaped where it stands and moved over: no second copy.
     r->rows.reserve(rows.values.size());
     for (auto& raw : rows.values) {
@@ -652,7 +675,7 @@ Recordset Database::OpenRecordset(const QString& sqlOrTable, const QVariantList&
             r->keys.push_back(std::move(raw[0]));
             raw.erase(raw.begin());
         }
-        for (size_t i = 0; i < raw.size(); ++i) raw[i] = shaped(raw[i], r->declTypes[int(i)]);
+        for (size_t i = 0; i < raw.size(); ++i) raw[i] = shaped(raw[i], r->shapes[i]);
         r->rows.push_back(std::move(raw));
     }
     return Recordset(r);
@@ -843,9 +866,10 @@ void Database::ReadForward(const QString& sql, const QVariantList& params,
         names << c.name;
         declTypes << c.declType;
     }
+    const std::vector<Shape> shapes = shapesOf(declTypes);
     std::vector<QVariant> raw, shapedRow(stream->columns().size());
     while (stream->next(raw)) {
-        for (size_t i = 0; i < raw.size(); ++i) shapedRow[i] = shaped(raw[i], declTypes[int(i)]);
+        for (size_t i = 0; i < raw.size(); ++i) shapedRow[i] = shaped(raw[i], shapes[i]);
         if (!row(names, shapedRow)) break;
     }
 }

@@ -56,6 +56,9 @@ enum RecordsetType { dbOpenDynaset = 2, dbOpenForwardOnly = 8 };
 class Field {
 public:
     Field(std::shared_ptr<RecordsetImpl> rs, QString name) : rs_(std::move(rs)), name_(std::move(name)) {}
+    // The field at `column` of the recordset's columns, found by that name.
+    Field(std::shared_ptr<RecordsetImpl> rs, QString name, int column)
+        : rs_(std::move(rs)), name_(std::move(name)), column_(column) {}
     QVariant Value() const;
     operator QVariant() const { return Value(); }
     Field& operator=(const QVariant& value);
@@ -67,8 +70,10 @@ public:
     double toDouble() const { return Value().toDouble(); }
 
 private:
+    int column() const;
     std::shared_ptr<RecordsetImpl> rs_;
     QString name_;
+    int column_ = -1;  // found once: a recordset's columns stay as opened
 };
 
 class Recordset {

@@ -18,6 +18,7 @@
 #include <QStringList>
 #include <map>
 #include <memory>
+#include <optional>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <sqlite3.h>
@@ -184,13 +185,62 @@ int onlyThePrograms(void* planted, int action, const char* table, const char*, c
 
 class SqliteEngine;
 
+// The statements a connection keeps prepared between uses, by their text,
+// reset and without bindings. A statement in use is taken out, so a read
+// nested in a read of the same text prepares its own. All are finalized
+// when the schema changed (a statement is then prepared again under the
+// authorizer and the look for added objects), when the connection closes
+// and before anything that needs none open.
+struct StatementCache {
+    static constexpr int kCapacity = 64;
+    struct Entry {
+        sqlite3_stmt* st = nullptr;
+        std::vector<ResultColumn> columns;
+    };
+    sqlite3* db = nullptr;  // none once the connection closed
+    quint64 generation = 0;  // moves on whenever the kept ones were dropped
+    QHash<QString, Entry> idle;
+
+    void clear() {
+        for (const Entry& e : std::as_const(idle)) sqlite3_finalize(e.st);
+        idle.clear();
+        ++generation;
+    }
+};
+
+// Texts worth keeping prepared: single reads and row changes, which never
+// change the schema.
+bool keptText(const QString& sql) {
+    qsizetype i = 0;
+    while (i < sql.size() && sql.at(i).isSpace()) ++i;
+    const QStringView head = QStringView(sql).mid(i, 7);
+    for (const char* word : {"SELECT", "WITH", "INSERT", "UPDATE", "DELETE"}) {
+        const auto w = QLatin1StringView(word);
+        if (head.startsWith(w, Qt::CaseInsensitive) && (head.size() == w.size() || !head.at(w.size()).isLetterOrNumber()))
+            return true;
+    }
+    return false;
+}
+
 class Statement {
 public:
+    // Prepared from `text` (with several statements, the first; `tail`
+    // then points past it); finalized at its end.
     Statement(const SqliteEngine& e, sqlite3* db, const QByteArray& text, const QVariantList& params,
               const char** tail = nullptr);
+    // The whole of `sql`, taken from the connection's kept statements or
+    // prepared now, and kept again at its end. Not whole() when `sql` holds
+    // more than one statement: then nothing is bound and it is not kept.
+    Statement(const SqliteEngine& e, const std::shared_ptr<StatementCache>& cache, const QString& sql,
+              const QVariantList& params);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
     bool step();
     sqlite3_stmt* get() const { return st_.get(); }
     bool empty() const { return st_ == nullptr; }
+    bool whole() const { return whole_; }
+    const std::vector<ResultColumn>& columns();
 
 private:
     struct Finalize {
@@ -202,6 +252,13 @@ private:
     // constructor must still finalize it, or the connection can never close
     // (its file stays open and locked until the process ends).
     std::unique_ptr<sqlite3_stmt, Finalize> st_;
+    std::shared_ptr<StatementCache> cache_;  // set while it may be kept
+    quint64 generation_ = 0;
+    QString text_;
+    std::vector<ResultColumn> columns_;
+    bool haveColumns_ = false;
+    bool whole_ = true;
+    bool failed_ = false;  // an error: finalized, never kept
 };
 
 class SqliteEngine final : public Engine {
@@ -253,6 +310,7 @@ public:
             close();
             raise(exists ? errCannotOpenFile : errFileNotFound, path_);
         }
+        cache_->db = db_;
         if (!derived.isEmpty()) sqlite3_key(db_, derived.constData(), int(derived.size()));
         else if (!key_.isEmpty()) applyKey(db_, key_);
         // Whoever can write to a shared file can add code to it; none of it
@@ -267,7 +325,8 @@ public:
     bool readyForReuse() override {
         if (!db_ || readOnly_ || exclusive_ || !sqlite3_get_autocommit(db_)) return false;
         // No statement of the window left, but the schema-version probe the
-        // connection keeps for itself.
+        // connection keeps for itself (the kept ones go first).
+        cache_->clear();
         for (sqlite3_stmt* st = sqlite3_next_stmt(db_, nullptr); st; st = sqlite3_next_stmt(db_, st))
             if (st != schemaVersion_.get()) return false;
         forgetTables();
@@ -354,6 +413,11 @@ public:
         sqlite3_reset(st);
         if (rc != SQLITE_ROW) fail(rc);
         if (version == checkedVersion_) return;
+        // Each kept statement is prepared again under the new look, and
+        // each table described again.
+        cache_->clear();
+        tables_.clear();
+        missingTables_.clear();
         sqlite3_stmt* raw = nullptr;
         if (sqlite3_prepare_v2(db_, "SELECT name FROM sqlite_master WHERE type = 'table' AND sql LIKE 'CREATE VIRTUAL%'",
                                -1, &raw, nullptr) != SQLITE_OK)
@@ -370,9 +434,9 @@ public:
     // A statement naming one of them is refused before it is prepared: a
     // count of a table's rows reads none of its columns, so the authorizer
     // alone would not see it.
-    void refusePlantedTablesIn(const QByteArray& text) const {
+    bool anyPlantedTables() const { return !planted_.names.isEmpty(); }
+    void refusePlantedTablesIn(const QString& sql) const {
         if (planted_.names.isEmpty()) return;
-        const QString sql = QString::fromUtf8(text);
         for (const QString& name : planted_.names) {
             const QRegularExpression named(QStringLiteral("(?<![\\w$])%1(?![\\w$])").arg(QRegularExpression::escape(name)),
                                            QRegularExpression::CaseInsensitiveOption);
@@ -402,15 +466,20 @@ public:
     QString name() const override { return path_; }
 
     Rows query(const QString& sql, const QVariantList& params) override {
-        Statement st(*this, db_, sql.toUtf8(), params);
+        std::optional<Statement> st;
+        if (keptText(sql)) {
+            st.emplace(*this, cache_, sql, params);
+            if (!st->whole()) st.reset();
+        }
+        if (!st) st.emplace(*this, db_, sql.toUtf8(), params);
         Rows rows;
-        if (st.empty()) return rows;
-        const int n = sqlite3_column_count(st.get());
-        rows.columns = sqliteResultColumns(st.get());
-        while (st.step()) {
+        if (st->empty()) return rows;
+        const int n = sqlite3_column_count(st->get());
+        rows.columns = st->columns();
+        while (st->step()) {
             std::vector<QVariant> row;
             row.reserve(size_t(n));
-            for (int i = 0; i < n; ++i) row.push_back(rawValue(st.get(), i));
+            for (int i = 0; i < n; ++i) row.push_back(rawValue(st->get(), i));
             rows.values.push_back(std::move(row));
         }
         return rows;
@@ -419,7 +488,18 @@ public:
     std::unique_ptr<RowStream> stream(const QString& sql, const QVariantList& params) override;
 
     int execute(const QString& sql, const QVariantList& params) override {
+        // A row change or a read changes no schema: what is known of the
+        // tables and the kept statements stay.
+        if (keptText(sql)) {
+            Statement st(*this, cache_, sql, params);
+            if (st.whole()) {
+                while (st.step()) {
+                }
+                return sqlite3_changes(db_);
+            }
+        }
         const QByteArray text = sql.toUtf8();
+        bool schemaMayChange = false;
         const char* start = text.constData();
         const char* end = start + text.size();
         int changes = 0;
@@ -433,6 +513,7 @@ public:
             // skipped unseen: refuse them before anything runs.
             if (!params.isEmpty() && hasStatement(tail, part.constData() + part.size()))
                 raise(errReserved, QStringLiteral("parameters are given to one statement only"));
+            schemaMayChange = schemaMayChange || !sqlite3_stmt_readonly(st.get());
             while (st.step()) {
             }
             changes += sqlite3_changes(db_);
@@ -441,6 +522,7 @@ public:
             first = false;
         }
         forgetTables();  // the schema may have changed
+        if (schemaMayChange) cache_->clear();
         return changes;
     }
 
@@ -494,8 +576,9 @@ public:
     }
 
     bool tableExists(const QString& name) override {
-        Statement st(*this, db_,
-                     "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE", {name});
+        Statement st(*this, cache_,
+                     QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
+                     {name});
         return st.step() && sqlite3_column_int(st.get(), 0) > 0;
     }
 
@@ -550,6 +633,8 @@ public:
     }
 
     void close() override {
+        cache_->clear();
+        cache_->db = nullptr;
         schemaVersion_.reset();
         if (db_) sqlite3_close_v2(db_);
         db_ = nullptr;
@@ -575,19 +660,21 @@ private:
     // yet: the first statement lists them).
     mutable std::unique_ptr<sqlite3_stmt, Finalize> schemaVersion_;
     mutable int checkedVersion_ = -1;
+    // Kept statements; shared with those in use, which may outlive the engine.
+    std::shared_ptr<StatementCache> cache_ = std::make_shared<StatementCache>();
     mutable PlantedTables planted_;
     bool readOnly_ = false;
     bool exclusive_ = false;
     std::pair<dev_t, ino_t> file_{};  // the file opened
-    QHash<QString, TableInfo> tables_;
-    QSet<QString> missingTables_;  // lower case
+    mutable QHash<QString, TableInfo> tables_;
+    mutable QSet<QString> missingTables_;  // lower case
 };
 
 Statement::Statement(const SqliteEngine& e, sqlite3* db, const QByteArray& text, const QVariantList& params,
                      const char** tail)
     : e_(e) {
     e.lookAtSchemaAgain();
-    e.refusePlantedTablesIn(text);
+    if (e.anyPlantedTables()) e.refusePlantedTablesIn(QString::fromUtf8(text));
     const char* t = nullptr;
     sqlite3_stmt* prepared = nullptr;
     const int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &prepared, &t);
@@ -597,10 +684,59 @@ Statement::Statement(const SqliteEngine& e, sqlite3* db, const QByteArray& text,
     bind(params);
 }
 
+Statement::Statement(const SqliteEngine& e, const std::shared_ptr<StatementCache>& cache, const QString& sql,
+                     const QVariantList& params)
+    : e_(e), text_(sql) {
+    e.lookAtSchemaAgain();  // drops the kept statements when the schema changed
+    e.refusePlantedTablesIn(sql);
+    if (const auto it = cache->idle.find(sql); it != cache->idle.end()) {
+        st_.reset(it->st);
+        columns_ = std::move(it->columns);
+        haveColumns_ = true;
+        cache->idle.erase(it);
+    } else {
+        const QByteArray text = sql.toUtf8();
+        const char* tail = nullptr;
+        sqlite3_stmt* prepared = nullptr;
+        const int rc = sqlite3_prepare_v2(cache->db, text.constData(), int(text.size()), &prepared, &tail);
+        st_.reset(prepared);
+        if (rc != SQLITE_OK) e.fail(rc);
+        for (const char* end = text.constData() + text.size(); whole_ && tail && tail < end; ++tail)
+            whole_ = *tail == ';' || QChar::isSpace(uchar(*tail));
+    }
+    if (!whole_ || !st_) return;
+    cache_ = cache;
+    generation_ = cache->generation;
+    bind(params);
+}
+
+Statement::~Statement() {
+    if (!cache_ || failed_ || !st_) return;
+    StatementCache& c = *cache_;
+    // The connection closed, the schema changed or the same text is kept
+    // already: finalized.
+    if (!c.db || c.generation != generation_ || c.idle.contains(text_)) return;
+    if (sqlite3_reset(st_.get()) != SQLITE_OK) return;
+    sqlite3_clear_bindings(st_.get());
+    if (c.idle.size() >= StatementCache::kCapacity) {
+        sqlite3_finalize(c.idle.begin()->st);
+        c.idle.erase(c.idle.begin());
+    }
+    columns();
+    c.idle.insert(text_, {st_.release(), std::move(columns_)});
+}
+
+const std::vector<ResultColumn>& Statement::columns() {
+    if (!haveColumns_ && st_) columns_ = sqliteResultColumns(st_.get());
+    haveColumns_ = true;
+    return columns_;
+}
+
 bool Statement::step() {
     const int rc = sqlite3_step(st_.get());
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
+    failed_ = true;
     e_.fail(rc);
 }
 
@@ -649,10 +785,15 @@ void Statement::bind(const QVariantList& params) {
 // row or its error, so that the file's read lock goes at once.
 class SqliteRowStream final : public RowStream {
 public:
-    SqliteRowStream(const SqliteEngine& e, sqlite3* db, const QString& sql, const QVariantList& params)
-        : st_(std::make_unique<Statement>(e, db, sql.toUtf8(), params)) {
+    SqliteRowStream(const SqliteEngine& e, sqlite3* db, const std::shared_ptr<StatementCache>& cache, const QString& sql,
+                    const QVariantList& params) {
+        if (keptText(sql)) {
+            st_ = std::make_unique<Statement>(e, cache, sql, params);
+            if (!st_->whole()) st_.reset();
+        }
+        if (!st_) st_ = std::make_unique<Statement>(e, db, sql.toUtf8(), params);
         if (st_->empty()) st_.reset();
-        else columns_ = sqliteResultColumns(st_->get());
+        else columns_ = st_->columns();
     }
 
     bool next(std::vector<QVariant>& row) override {
@@ -680,7 +821,7 @@ private:
 };
 
 std::unique_ptr<RowStream> SqliteEngine::stream(const QString& sql, const QVariantList& params) {
-    return std::make_unique<SqliteRowStream>(*this, db_, sql, params);
+    return std::make_unique<SqliteRowStream>(*this, db_, cache_, sql, params);
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 #include "main/CalendarData.h"
 
+
 #include "core/TimeConversion.h"
 #include "core/modCommon.h"
 #include "structure/CategoryAvailability.h"
 #include "structure/HolidayStore.h"
 
+#include <QHash>
 #include <algorithm>
 #include <cmath>
 
@@ -89,7 +91,15 @@ QString trimmedName(const dao::Recordset& rs, bool english, const char* englishC
 
 quint32 CategoryColour(const QVariant& code) {
     double value = 0;
-    if (code.isNull() || !codeNumber(code.toString(), value)) return kNoColour;
+    if (code.isNull()) return kNoColour;
+    // A number read as a number is the number its text would give.
+    const int type = code.typeId();
+    if (type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::Double) {
+        value = code.toDouble();
+        if (!std::isfinite(value)) return kNoColour;
+    } else if (!codeNumber(code.toString(), value)) {
+        return kNoColour;
+    }
     const double whole = std::nearbyint(value);
     if (whole <= 0 || whole > 0xFFFFFF) return kNoColour;
     return quint32(whole);
@@ -227,10 +237,28 @@ YearReading ReadCalendarYear(dao::Database db, qint16 fiscalYear, qint32 first, 
                                return a.date == b.date && a.category == b.category;
                            }),
                days.end());
+    // DayColour's rule over each day's rows, each code's colour worked out
+    // once (the same few codes come back day after day).
+    QHash<QString, quint32> colourOfCode;
     for (size_t i = 0; i < days.size();) {
         size_t end = i;
         while (end < days.size() && days[end].date == days[i].date) ++end;
-        const quint32 c = DayColour(std::vector<DayCategory>(days.begin() + long(i), days.begin() + long(end)));
+        quint32 c = 0;
+        for (size_t k = i; k < end; ++k) {
+            if (days[k].colourCode.isNull()) {
+                c = kNoColour;
+                continue;
+            }
+            if (k + 1 < end) {
+                c = kSeveralColours;
+            } else {
+                const QString code = days[k].colourCode.toString();
+                auto found = colourOfCode.constFind(code);
+                if (found == colourOfCode.constEnd()) found = colourOfCode.insert(code, CategoryColour(days[k].colourCode));
+                c = *found;
+            }
+            break;
+        }
         if (c != 0) out.colours.emplace_hint(out.colours.end(), days[i].date, c);
         i = end;
     }

@@ -10,6 +10,7 @@
 #include "db/SqliteEngine.h"
 
 #include <functional>
+#include <optional>
 
 using namespace dao;
 
@@ -137,6 +138,42 @@ TEST_P(PlantedObjectsTest, AVirtualTablePutInATablesPlaceWhileTheFileIsOpenIsNei
     EXPECT_EQ(program.Scalar("SELECT count(*) FROM WebSites_content").toInt(), 0);
     EXPECT_EQ(program.Scalar("SELECT count(*) FROM Kept").toInt(), 1);
     EXPECT_EQ(program.Scalar("SELECT Password FROM Kept").toString(), "s3cret");
+}
+
+// The program's statements run often enough to be kept prepared before the
+// table was swapped for a virtual one: each is refused all the same, outside
+// and inside a transaction.
+TEST_P(PlantedObjectsTest, AStatementRunBeforeAVirtualTableTookItsTablesPlaceIsRefusedAfter) {
+    if (engine() == Engine::Server) GTEST_SKIP() << "the server's role cannot add one (above)";
+    connectProgram();
+    Database program = modCommon::gdbDatabase;
+    program.Execute("INSERT INTO WebSites (HostName, Password) VALUES (?, ?)",
+                    {QStringLiteral("ftp.example.org"), QStringLiteral("s3cret")});
+    const std::pair<const char*, std::function<void()>> uses[] = {
+        {"a read", [&] { program.OpenRecordset("SELECT RecordID, HostName FROM WebSites ORDER BY HostName"); }},
+        {"a count", [&] { program.Scalar("SELECT count(*) FROM WebSites"); }},
+        {"an update", [&] { program.Execute("UPDATE WebSites SET Password = ?", {QStringLiteral("new")}); }},
+    };
+    for (int run = 0; run < 2; ++run)
+        for (const auto& [what, use] : uses) EXPECT_NO_THROW(use()) << what;
+    Database intruder = openMain(DBEngine::CreateWorkspace());
+    intruder.Execute("ALTER TABLE WebSites RENAME TO Kept; CREATE VIRTUAL TABLE WebSites USING fts3(RecordID, "
+                     "HostName, IPAddress, Username, Password, RemoteFolderName, URL)");
+    for (const bool inside : {false, true})
+        for (const auto& [what, use] : uses) {
+            SCOPED_TRACE(std::string(what) + (inside ? ", inside a transaction" : ""));
+            std::optional<Transaction> t;
+            if (inside) t.emplace(program);
+            try {
+                use();
+                ADD_FAILURE() << "went through";
+            } catch (const DaoError& e) {
+                EXPECT_EQ(e.number(), errUntrustedObjectsAdded) << e.text().toStdString();
+            }
+        }
+    // Nothing reached the virtual table; the program's rows are as it left them.
+    EXPECT_EQ(program.Scalar("SELECT count(*) FROM WebSites_content").toInt(), 0);
+    EXPECT_EQ(program.Scalar("SELECT Password FROM Kept").toString(), "new");
 }
 
 TALLYRA_ON_BOTH_ENGINES(PlantedObjectsTest);

@@ -11,6 +11,8 @@
 #include "db/ServerStatements.h"
 
 #include <functional>
+#include <limits>
+#include <optional>
 
 using namespace dao;
 
@@ -230,6 +232,55 @@ TEST_P(PreparedStatementTest, ParametersOfEveryKindBindAlikeUnnamedAndPrepared) 
         EXPECT_EQ(rs.Fields("Flag").Value().toInt(), k.flag.toBool() ? 1 : 0) << what.toStdString();
         EXPECT_EQ(rs.Fields("Data").Value().toByteArray(), k.data.toByteArray()) << what.toStdString();
     }
+}
+
+// A text run again after another connection changed its table's columns,
+// and after a read that failed part way, outside and inside a transaction:
+// each run gives the rows and columns as they are now, and nothing of a
+// failed read is held (another connection writes at once).
+TEST_P(PreparedStatementTest, AStatementRunAgainAfterItsTableChangedOrItsReadFailedGivesTheRowsAsTheyAreNow) {
+    Database db = open();
+    const char* everything = "SELECT * FROM Tallies WHERE Count = ?";
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(db.OpenRecordset(everything, {1}).FieldNames().size(), 6);
+    structureOnMain(server() ? "ALTER TABLE Tallies ADD COLUMN Note text255" : "ALTER TABLE Tallies ADD COLUMN Note TEXT(255)");
+    onMain("UPDATE Tallies SET Note = 'added' WHERE Count = 1");
+    EXPECT_EQ(db.OpenRecordset(everything, {1}).Fields("Note").toString(), "added") << "outside a transaction";
+    structureOnMain(server() ? "ALTER TABLE Tallies ADD COLUMN Other integer" : "ALTER TABLE Tallies ADD COLUMN Other INTEGER");
+    onMain("UPDATE Tallies SET Other = 5 WHERE Count = 1");
+    {
+        Transaction t(db);
+        db.Execute("UPDATE Tallies SET Amount = 8 WHERE Label = 'one'");
+        Recordset rs = db.OpenRecordset(everything, {1});
+        EXPECT_EQ(rs.Fields("Other").toInt(), 5) << "inside a transaction";
+        EXPECT_EQ(rs.Fields("Amount").toDouble(), 8.0) << "inside a transaction";
+        t.Commit();
+    }
+
+    // The row of "three" overflows when given the smallest whole number.
+    const char* sized = "SELECT Label, abs(CASE WHEN Count = 3 THEN CAST(? AS bigint) ELSE Count END) AS Size "
+                        "FROM Tallies ORDER BY RecordID";
+    const auto sizes = [&](qint64 three, RecordsetType type) {
+        QStringList out;
+        for (Recordset rs = db.OpenRecordset(sized, {three}, type); !rs.isEOF(); rs.MoveNext())
+            out << rs.Fields("Label").toString() + '=' + rs.Fields("Size").toString();
+        return out;
+    };
+    const QStringList expected{"one=1", "two=2", "deux=2", "three=5"};
+    for (const bool inside : {false, true})
+        for (const RecordsetType type : {dbOpenDynaset, dbOpenForwardOnly}) {
+            SCOPED_TRACE(std::string(inside ? "inside" : "outside") + (type == dbOpenDynaset ? ", whole" : ", streamed"));
+            std::optional<Transaction> t;
+            if (inside) t.emplace(db);
+            for (int run = 0; run < 2; ++run) {
+                EXPECT_THROW(sizes(std::numeric_limits<qint64>::min(), type), DaoError);
+                EXPECT_EQ(sizes(5, type), expected);
+            }
+            if (t) t->Commit();
+        }
+    DBEngine::setBusyTimeout(100);
+    EXPECT_NO_THROW(openMain(DBEngine::CreateWorkspace()).Execute("UPDATE Tallies SET Amount = 1"));
+    DBEngine::setBusyTimeout(3000);
+    EXPECT_EQ(sizes(5, dbOpenForwardOnly), expected);
 }
 
 TALLYRA_ON_BOTH_ENGINES(PreparedStatementTest);

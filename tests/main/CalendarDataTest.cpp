@@ -4,6 +4,8 @@
 
 #include "main/CalendarData.h"
 
+#include <limits>
+
 using namespace calendar;
 
 namespace {
@@ -15,6 +17,10 @@ TEST(CategoryColourTest, OneRuleForEveryCode) {
         {QString("-5"), kNoColour},       {QString("blue"), kNoColour},    {QString("16777216"), kNoColour},
         {QString("12632256"), 12632256u}, {QString(" 255 "), 255u},         {QString("&HC0C000"), 0xC0C000u},
         {QString("&H80C0FF&"), 0x80C0FFu}, {QString("8421376.4"), 8421376u},
+        // Codes the engine gives as numbers follow the same rule.
+        {QVariant(12632256), 12632256u},   {QVariant(0), kNoColour},        {QVariant(-5), kNoColour},
+        {QVariant(qint64(16777216)), kNoColour}, {QVariant(8421376.4), 8421376u}, {QVariant(qint64(255)), 255u},
+        {QVariant(std::numeric_limits<double>::quiet_NaN()), kNoColour},
     };
     for (const Case& c : cases) EXPECT_EQ(CategoryColour(c.code), c.colour) << c.code.toString().toStdString();
 }
