@@ -144,10 +144,11 @@ struct DatabaseImpl {
     bool closed = false;
 };
 
-namespace {
-
-// How a column's whole numbers read, told by its declared type once.
+// How a column's whole numbers read, told by its declared type once (a
+// recordset keeps one per column).
 enum class Shape : unsigned char { Number, YesNo, Real };
+
+namespace {
 
 Shape shapeOf(const QString& declType) {
     for (const char* k : {"YESNO", "BIT"})
