@@ -137,13 +137,16 @@ ListFamily costFamily(ListScope scope) {
         "Attendance.RecordDate, Attendance.StartTime, Attendance.EndTime, Attendance.TotalDuration, "
         "Attendance.Justified, Attendance.Submitted, Categories.CategoryEnglishName, Categories.CategoryFrenchName, "
         "Categories.Restricted");
-    f.records.joins = QStringLiteral(" INNER JOIN Categories ON Attendance.CategoryID = Categories.RecordID");
+    // The records are found by their employees (a few at a time); the plus
+    // keeps the file engine's planner from looking them up by category,
+    // through every employee's records, instead.
+    f.records.joins = QStringLiteral(" INNER JOIN Categories ON +Attendance.CategoryID = Categories.RecordID");
     f.records.dateColumn = QStringLiteral("Attendance.RecordDate");
     f.records.order = QStringLiteral("Attendance.RecordDate, Attendance.StartTime, Attendance.RecordID");
     // Pending requests are costed too; the chosen ids are bound, one placeholder each.
     f.records.conditions = [](QVariantList& params) {
         return QStringLiteral("Categories.TimeBankRelated = 0 AND Attendance.CancelledDate = 0 AND "
-                              "Attendance.CategoryID IN (") +
+                              "+Attendance.CategoryID IN (") +
                dao::BindList(pickers::SelectedCategoryIds(), params) + QLatin1Char(')');
     };
     f.detailRow = costRow;
