@@ -17,34 +17,17 @@ QString env(const char* name) { return qEnvironmentVariable(name); }
 
 // One session on the maintenance database creates and drops every database
 // of a test program: each new session costs the server a tenth of a second
-// of processor time. A session the server lost (or one of a server this
-// process no longer uses) is opened anew.
+// of processor time. One of a server this process no longer uses is closed.
 void onMaintenance(const QString& sql) {
-    static dao::Workspace ws;
-    static dao::Database db;
+    static KeptSession session;
     static QString server;
     const QString current = env("TALLYRA_TEST_PG");
-    if (server != current && ws.isSet()) {
-        ws.Close();
-        db = {};
-        ws = {};
-    }
+    if (server != current) session.close();
     server = current;
-    const bool reused = db.isSet();
-    try {
-        if (!reused) {
-            ws = dao::DBEngine::CreateWorkspace();
-            db = ws.OpenServerDatabase(TestServer::owner(QStringLiteral("tallyra_test")));
-        }
-        db.Execute(sql);
-        return;
-    } catch (...) {
-        ws.Close();
-        db = {};
-        ws = {};
-        if (!reused) throw;
-    }
-    onMaintenance(sql);
+    const auto open = [](dao::Workspace ws) {
+        return ws.OpenServerDatabase(TestServer::owner(QStringLiteral("tallyra_test")));
+    };
+    session.use(open, [&](dao::Database db) { db.Execute(sql); });
 }
 
 } // namespace
@@ -129,7 +112,7 @@ void MainDatabaseTest::pointProgramAtMain() const {
 }
 
 void MainDatabaseTest::TearDown() {
-    closeHelper();
+    helper_.close();
     TallyraTest::TearDown();
     if (!serverDatabase_.isEmpty()) TestServer::dropDatabase(serverDatabase_);
 }
@@ -171,26 +154,30 @@ void MainDatabaseTest::onHelperSession(const std::function<void(dao::Database)>&
         ws.Close();
         return;
     }
-    // A kept session the server ended (or lost) is replaced once.
-    const bool reused = helper_.isSet();
-    try {
-        if (!reused) {
-            helperWorkspace_ = dao::DBEngine::CreateWorkspace();
-            helper_ = openMain(helperWorkspace_);
-        }
-        use(helper_);
-        return;
-    } catch (...) {
-        closeHelper();
-        if (!reused) throw;
-    }
-    onHelperSession(use);
+    helper_.use([this](dao::Workspace ws) { return openMain(ws); }, use);
 }
 
-void MainDatabaseTest::closeHelper() const {
-    if (helperWorkspace_.isSet()) helperWorkspace_.Close();
-    helper_ = {};
-    helperWorkspace_ = {};
+void KeptSession::use(const std::function<dao::Database(dao::Workspace)>& open,
+                      const std::function<void(dao::Database)>& work) {
+    const bool reused = db_.isSet();
+    try {
+        if (!reused) {
+            ws_ = dao::DBEngine::CreateWorkspace();
+            db_ = open(ws_);
+        }
+        work(db_);
+        return;
+    } catch (...) {
+        close();
+        if (!reused) throw;
+    }
+    use(open, work);
+}
+
+void KeptSession::close() {
+    if (ws_.isSet()) ws_.Close();
+    db_ = {};
+    ws_ = {};
 }
 
 dao::Database MainDatabaseTest::openMainAsOwner(dao::Workspace ws) const {

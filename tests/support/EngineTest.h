@@ -37,6 +37,19 @@ struct TestServer {
 std::vector<Engine> testEngines();
 std::string engineName(const ::testing::TestParamInfo<Engine>& info);
 
+// A server session kept between uses: one the server ended (or lost) is
+// opened again once, and the work runs again on it.
+class KeptSession {
+public:
+    void use(const std::function<dao::Database(dao::Workspace)>& open,
+             const std::function<void(dao::Database)>& work);
+    void close();
+
+private:
+    dao::Workspace ws_;
+    dao::Database db_;
+};
+
 class MainDatabaseTest : public TallyraTest, public ::testing::WithParamInterface<Engine> {
 protected:
     // A fresh main database at the current schema level for this engine,
@@ -77,9 +90,7 @@ protected:
 
 private:
     QString serverDatabase_;
-    mutable dao::Workspace helperWorkspace_;
-    mutable dao::Database helper_;
-    void closeHelper() const;
+    mutable KeptSession helper_;
 };
 
 #define TALLYRA_ON_BOTH_ENGINES(Suite) \
