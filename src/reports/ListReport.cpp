@@ -14,7 +14,11 @@
 #include "db/BoundList.h"
 #include "ui/MessageBox.h"
 
+#include <QHash>
+#include <QLocale>
+
 #include <algorithm>
+#include <bit>
 #include <unordered_map>
 
 #include <cmath>
@@ -528,8 +532,22 @@ ScopeEmployees ScopeEmployeesCondition(ListScope scope, const pickers::ReportMem
     return {f.where, f.params};
 }
 
+// Formatting by pattern costs far more than reading a record, and a year's
+// report shows the same few hundred days and hour figures again and again:
+// each text is made once per locale (days) or per value (hours).
+constexpr qsizetype kKeptTexts = 4096;
+
 QString DayText(qint32 day) {
-    return environment().systemLocale().toString(dateFromDayNumber(day), QStringLiteral("dd-MMM-yyyy"));
+    thread_local QLocale textsLocale;
+    thread_local QHash<qint32, QString> texts;
+    const QLocale locale = environment().systemLocale();
+    if (!(locale == textsLocale) || locale.name() != textsLocale.name()) {
+        texts.clear();
+        textsLocale = locale;
+    }
+    if (const auto kept = texts.constFind(day); kept != texts.constEnd()) return *kept;
+    if (texts.size() >= kKeptTexts) texts.clear();
+    return texts.insert(day, locale.toString(dateFromDayNumber(day), QStringLiteral("dd-MMM-yyyy"))).value();
 }
 
 QString MomentDayText(double moment) {
@@ -538,7 +556,27 @@ QString MomentDayText(double moment) {
 }
 
 QString HoursText(double hours) {
+    // The conversion leaves its figures in the shared variables; a kept text
+    // leaves the same ones.
+    struct Converted {
+        QString text;
+        float hours;
+        float minutes;
+    };
+    thread_local QHash<quint64, Converted> kept;
     const float dailyHours = gsngHoursWorkedDaily;
+    const quint64 key = std::bit_cast<quint64>(hours);
+    const bool keepable = std::isfinite(hours);
+    if (keepable) {
+        if (const auto found = kept.constFind(key); found != kept.constEnd()) {
+            gsngDecimalHours = 0;
+            gblnShowDays = 0;
+            gsTimeText = found->text;
+            gsngHours = found->hours;
+            gsngMinutes = found->minutes;
+            return gsTimeText;
+        }
+    }
     gsngHours = 0;
     gsngMinutes = 0;
     gsngDecimalHours = 0;
@@ -546,6 +584,10 @@ QString HoursText(double hours) {
     gsTimeText = QString::number(hours, 'g', 9);
     ConvertTime();
     gsngHoursWorkedDaily = dailyHours;
+    if (keepable) {
+        if (kept.size() >= kKeptTexts) kept.clear();
+        kept.insert(key, Converted{gsTimeText, gsngHours, gsngMinutes});
+    }
     return gsTimeText;
 }
 
