@@ -3,6 +3,10 @@
 #include "core/TimeConversion.h"
 #include "core/modCommon.h"
 
+#include <QHash>
+
+#include <bit>
+
 using namespace modCommon;
 
 namespace attendance {
@@ -16,11 +20,18 @@ void clearRegisters() {
 } // namespace
 
 QString HoursText(float hours) {
+    // Lists show the same few figures again and again, and the conversion
+    // costs far more than finding its text again.
+    thread_local QHash<quint32, QString> kept;
     clearRegisters();
+    const quint32 key = std::bit_cast<quint32>(hours);
+    if (const auto found = kept.constFind(key); found != kept.constEnd()) return *found;
     gsTimeText = QString::number(double(hours), 'g', 9);
     ConvertTime();
     const QString text = gsTimeText;
     clearRegisters();
+    if (kept.size() >= 4096) kept.clear();
+    kept.insert(key, text);
     return text;
 }
 

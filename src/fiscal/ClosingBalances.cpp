@@ -42,8 +42,11 @@ void sortByText(std::vector<Line>& lines) {
     // As the database orders names: by the locale, case aside.
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(keys.begin(), keys.end(),
-                     [&collator](const auto& a, const auto& b) { return collator.compare(a.first, b.first) < 0; });
+    const auto before = [&collator](const auto& a, const auto& b) { return collator.compare(a.first, b.first) < 0; };
+    // The lines mostly come in this order already (the database sorts by
+    // name): one pass tells whether there is anything to sort.
+    if (std::is_sorted(keys.begin(), keys.end(), before)) return;
+    std::stable_sort(keys.begin(), keys.end(), before);
     std::vector<Line> sorted;
     sorted.reserve(lines.size());
     for (const auto& key : keys) sorted.push_back(std::move(lines[key.second]));

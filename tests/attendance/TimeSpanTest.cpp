@@ -3,6 +3,7 @@
 #include "attendance/AttendanceWriter.h"
 #include "attendance/HoursText.h"
 #include "attendance/TimeSpan.h"
+#include "core/modCommon.h"
 #include "support/TallyraTest.h"
 
 using namespace attendance;
@@ -64,6 +65,23 @@ TEST_F(TimeSpanTest, WholeDayDeductsTheBreakAndTypedDurationsTakeTheMultiplicato
     EXPECT_EQ(MultiplicatorText(3), " x 1.50");
     typed.TypeDuration(7, 20);
     EXPECT_NEAR(typed.duration, 7.33333f, 1e-5);
+}
+
+TEST_F(TimeSpanTest, HoursShownAgainKeepTheirTextAndLeaveTheRegistersClear) {
+    using namespace modCommon;
+    for (const auto& [hours, text] : std::initializer_list<std::pair<float, QString>>{
+             {26.0f, "26:00"}, {-7.25f, "-(07:15)"}, {0.0f, "00:00"}, {1.0f / 60, "00:01"}}) {
+        for (int time = 0; time < 2; ++time) {
+            gblnShowDays = -1;
+            gsngHoursWorkedDaily = 7.5f;
+            gsngHours = gsngMinutes = gsngDecimalHours = 99;
+            gsTimeText = QStringLiteral("left over");
+            EXPECT_EQ(HoursText(hours), text) << hours;
+            EXPECT_EQ(gblnShowDays, 0);
+            EXPECT_EQ(gsngHours + gsngMinutes + gsngDecimalHours, 0);
+            EXPECT_TRUE(gsTimeText.isEmpty());
+        }
+    }
 }
 
 TEST_F(TimeSpanTest, SignFollowsTheTimeBankCategory) {
