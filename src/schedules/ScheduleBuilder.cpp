@@ -225,6 +225,10 @@ void ScheduleBuilder::Fill() {
     titles_.subtitle = Tr("From ", "Du ") + ScheduleDayText(members_.mlStartDate) + Tr(" to ", " au ") +
                        ScheduleDayText(members_.mlEndDate);
 
+    // The grid is not redrawn while the rows go in: a shown grid would
+    // place every changed row among all the rows above it.
+    const bool updates = grid_.updatesEnabled();
+    grid_.setUpdatesEnabled(false);
     qint16 organization = 0;
     qint32 department = 0, group = 0;
     for (const ScheduleEntry& entry : entries) {
@@ -241,6 +245,7 @@ void ScheduleBuilder::Fill() {
         grid_.setRowHeight(grid_.rows() - 2, 0);
         if (steps_.progress) steps_.progress(ProgressText(entry.name, english_));
     }
+    grid_.setUpdatesEnabled(updates);
     if (steps_.progress) steps_.progress(QString());
     flags_.mblnCompiling = false;
     flags_.mblnCompiled = true;
