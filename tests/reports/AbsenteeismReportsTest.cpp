@@ -223,7 +223,7 @@ TEST_P(AbsenteeismByDateTest, PickersCancelSilentlyAndTheReportFlagsHiddenCatego
 }
 
 TEST_P(AbsenteeismByDateTest, BothWaysOfReadingBuildTheSameGrid) {
-    // Days on both sides of the blocks' edges (March 1 + 31 and + 62 days).
+    // Days on both sides of the months' edges.
     for (const qint32 who : {martin, eclair, doe1, doe2, able})
         for (const qint32 d : {day2026(3, 31), day2026(4, 1), day2026(5, 1), day2026(5, 2)})
             absence(who, d, {{"StartTime", 8.0 + (d % 3)}});
