@@ -40,6 +40,21 @@ private:
     Flag* mode_;
 };
 
+// A widget's drawing off for as long as it lives, then as it was.
+class UpdatesOff {
+public:
+    explicit UpdatesOff(QWidget& widget) : widget_(widget), was_(widget.updatesEnabled()) {
+        widget_.setUpdatesEnabled(false);
+    }
+    ~UpdatesOff() { widget_.setUpdatesEnabled(was_); }
+    UpdatesOff(const UpdatesOff&) = delete;
+    UpdatesOff& operator=(const UpdatesOff&) = delete;
+
+private:
+    QWidget& widget_;
+    bool was_;
+};
+
 QString OneCell(QString text) { return text.replace(QLatin1Char('\t'), QLatin1Char(' ')); }
 
 } // namespace
@@ -227,8 +242,7 @@ void ScheduleBuilder::Fill() {
 
     // The grid is not redrawn while the rows go in: a shown grid would
     // place every changed row among all the rows above it.
-    const bool updates = grid_.updatesEnabled();
-    grid_.setUpdatesEnabled(false);
+    const UpdatesOff updatesOff(grid_);
     qint16 organization = 0;
     qint32 department = 0, group = 0;
     for (const ScheduleEntry& entry : entries) {
@@ -245,7 +259,6 @@ void ScheduleBuilder::Fill() {
         grid_.setRowHeight(grid_.rows() - 2, 0);
         if (steps_.progress) steps_.progress(ProgressText(entry.name, english_));
     }
-    grid_.setUpdatesEnabled(updates);
     if (steps_.progress) steps_.progress(QString());
     flags_.mblnCompiling = false;
     flags_.mblnCompiled = true;
