@@ -219,7 +219,12 @@ private:
                        Tr("...", " en cours..."));
     }
 
-    static QString dayText(qint32 day) { return CachedDayText(day, QStringLiteral("dd-MMM")); }
+    // Asked for on every row: the run keeps each day's text at hand.
+    const QString& dayText(qint32 day) {
+        auto found = dayTexts_.constFind(day);
+        if (found == dayTexts_.constEnd()) found = dayTexts_.insert(day, CachedDayText(day, QStringLiteral("dd-MMM")));
+        return *found;
+    }
 
     bool readEachDay() {
         QVariantList params;
@@ -301,16 +306,20 @@ private:
             showDay(day);
         }
         if (f.restricted.toInt() == 1) members_.mblnHiddenCatgFound = true;
-        const QStringList cells{dayText(day),
-                                f.org.toString(),
-                                f.dept.toString(),
-                                f.grp.toString(),
-                                f.familyName.toString() + QStringLiteral(", ") + f.firstName.toString(),
-                                f.category.toString(),
-                                hoursText(f.start.toDouble()),
-                                hoursText(f.end.toDouble()),
-                                hoursText(f.duration.toDouble())};
-        return cells.join(QLatin1Char('\t'));
+        // The nine cells joined by TAB, written straight into one text.
+        QString row;
+        row.reserve(160);
+        const auto cell = [&row](const QString& text) { (row += text) += QLatin1Char('\t'); };
+        cell(dayText(day));
+        cell(f.org.toString());
+        cell(f.dept.toString());
+        cell(f.grp.toString());
+        cell(f.familyName.toString() + QStringLiteral(", ") + f.firstName.toString());
+        cell(f.category.toString());
+        cell(hoursText(f.start.toDouble()));
+        cell(hoursText(f.end.toDouble()));
+        row += hoursText(f.duration.toDouble());
+        return row;
     }
 
     ListReportHost& host_;
@@ -322,6 +331,7 @@ private:
     bool english_;
     int listed_ = 0;
     QHash<quint64, QString> hoursTexts_;
+    QHash<qint32, QString> dayTexts_;
 };
 
 }  // namespace
