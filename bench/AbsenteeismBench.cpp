@@ -6,7 +6,7 @@
 // on each engine, and the whole process under 300 MB (maxRSS_MB; the
 // floor's own statement holds every row at once, so reportRSS_MB gives the
 // peak while the report alone is built). The program's readings: the
-// report by date by blocks of up to 31 days (Blocks), the cost report one
+// report by date in one statement (OneStatement), the cost report one
 // statement per rated employee (PerEmployee); one statement per day and the
 // cost report's records in one statement are shown beside them.
 #include "BenchSupport.h"
@@ -112,7 +112,7 @@ void BM_Absenteeism(benchmark::State& state, const bench::GeneratedDatabase& dat
 [[maybe_unused]] const bool registeredAbsenteeism = [] {
     for (const auto& [cost, name] : {std::pair{false, "ByDate"}, std::pair{true, "Cost"}})
         for (const auto& [reading, how] : {std::pair{Reading::PerUnit, cost ? "PerEmployee" : "PerDay"},
-                                           std::pair{Reading::OneStatement, cost ? "OneStatement" : "Blocks"}})
+                                           std::pair{Reading::OneStatement, "OneStatement"}})
             bench::OnBothEnginesOnce(std::string("BM_Absenteeism/") + name + '/' + how, BM_Absenteeism, cost, reading);
     return true;
 }();

@@ -9,7 +9,7 @@
 #include "core/modCommon.h"
 #include "schedules/ScheduleBuilder.h"
 #include "ui/DataWindow.h"
-#include "ui/FlexGrid.h"
+#include "ui/CompactFlexGrid.h"
 
 
 namespace {
@@ -56,7 +56,7 @@ void BM_GlobalScheduleOf31Days(benchmark::State& state, const bench::GeneratedDa
     window.ConnectToDatabase();
     const bench::RoundTrips trips;
     for (auto _ : state) {
-        ui::FlexGrid grid(nullptr, 1, 16);
+        ui::CompactFlexGrid grid(nullptr, 1, 16);
         schedules::PrepareScheduleGrid(grid);
         pickers::ScheduleMembers members;
         schedules::ScheduleFlags flags;

@@ -9,7 +9,7 @@
 #include "schedules/ScheduleGrid.h"
 #include "schedules/SchedulePage.h"
 #include "support/FtpFixture.h"
-#include "ui/FlexGrid.h"
+#include "ui/CompactFlexGrid.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -24,7 +24,7 @@ constexpr qint32 kFirstDay = 46143;  // 1 May 2026
 
 // The grid as the builder leaves it: a heading row per block of 50, then
 // an employee row with an "X", an "O" or nothing in each day.
-void fillSchedule(ui::FlexGrid& grid) {
+void fillSchedule(ui::CompactFlexGrid& grid) {
     schedules::PrepareScheduleGrid(grid);
     modCommon::WeekInt16 everyDay;
     everyDay.fill(1);
@@ -42,9 +42,9 @@ void fillSchedule(ui::FlexGrid& grid) {
     }
 }
 
-const ui::FlexGrid& schedule() {
-    static ui::FlexGrid* grid = [] {
-        auto* g = new ui::FlexGrid(nullptr, 1, 16);
+const ui::CompactFlexGrid& schedule() {
+    static ui::CompactFlexGrid* grid = [] {
+        auto* g = new ui::CompactFlexGrid(nullptr, 1, 16);
         fillSchedule(*g);
         return g;
     }();
@@ -55,7 +55,7 @@ const schedules::SchedulePageTexts kTexts{"Schedule:", "Global schedule", "Scope
                                           "Categories:", "Vacation, Sick leave"};
 
 void SchedulePage_2000EmployeesOf31Days(benchmark::State& state) {
-    const ui::FlexGrid& grid = schedule();
+    const ui::CompactFlexGrid& grid = schedule();
     QByteArray page;
     for (auto _ : state) {
         page = schedules::SchedulePage(grid, kTexts, true, QDate(2026, 12, 17));

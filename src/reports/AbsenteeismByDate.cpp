@@ -17,7 +17,10 @@
 #include "ui/DataWindow.h"
 #include "ui/MessageBox.h"
 
-#include <algorithm>
+#include <QHash>
+
+#include <bit>
+#include <optional>
 
 using namespace modCommon;
 
@@ -216,7 +219,12 @@ private:
                        Tr("...", " en cours..."));
     }
 
-    static QString dayText(qint32 day) { return CachedDayText(day, QStringLiteral("dd-MMM")); }
+    // Asked for on every row: the run keeps each day's text at hand.
+    const QString& dayText(qint32 day) {
+        auto found = dayTexts_.constFind(day);
+        if (found == dayTexts_.constEnd()) found = dayTexts_.insert(day, CachedDayText(day, QStringLiteral("dd-MMM")));
+        return *found;
+    }
 
     bool readEachDay() {
         QVariantList params;
@@ -235,63 +243,83 @@ private:
         return true;
     }
 
-    // The period in blocks of at most a month, one statement each: a year's
-    // rows read at once would hold all of them in memory beside the grid.
+    // The period in one statement: its rows are read as the report moves
+    // through them (a forward-only reading), never held all at once.
     bool readWholePeriod() {
         QVariantList params;
         const QString sql = recordSql(true, params);
-        for (qint32 first = members_.mlStartDate; first <= members_.mlEndDate; first += kDaysPerStatement) {
-            params[0] = first;
-            params[1] = std::min(members_.mlEndDate, first + kDaysPerStatement - 1);
-            showDay(first);
-            ResumeNext err;
-            OpenQueryWithRetry(host_.Data(), err, sql, params, dao::dbOpenForwardOnly);
-            if (err.Number() == dao::errNoCurrentRecord) continue;
-            qint32 shown = first;
-            if (err.Number() != 0 || !addRows(err, &shown)) {
-                fail(err);
-                return false;
-            }
+        showDay(members_.mlStartDate);
+        ResumeNext err;
+        OpenQueryWithRetry(host_.Data(), err, sql, params, dao::dbOpenForwardOnly);
+        if (err.Number() == dao::errNoCurrentRecord) return true;
+        qint32 shown = members_.mlStartDate;
+        if (err.Number() != 0 || !addRows(err, &shown)) {
+            fail(err);
+            return false;
         }
         return true;
     }
 
-    static constexpr qint32 kDaysPerStatement = 31;
+    // The fields of a detail row, found once per statement.
+    struct RowFields {
+        explicit RowFields(const dao::Recordset& rs)
+            : day(rs.Fields(QStringLiteral("RecordDate"))), restricted(rs.Fields(QStringLiteral("Restricted"))),
+              org(rs.Fields(QStringLiteral("Org"))), dept(rs.Fields(QStringLiteral("Dept"))),
+              grp(rs.Fields(QStringLiteral("Grp"))), familyName(rs.Fields(QStringLiteral("FamilyName"))),
+              firstName(rs.Fields(QStringLiteral("FirstName"))), category(rs.Fields(QStringLiteral("Catg"))),
+              start(rs.Fields(QStringLiteral("StartTime"))), end(rs.Fields(QStringLiteral("EndTime"))),
+              duration(rs.Fields(QStringLiteral("TotalDuration"))) {}
+        dao::Field day, restricted, org, dept, grp, familyName, firstName, category, start, end, duration;
+    };
 
     // The rows of the open result; `shownDay`, where given, follows the
     // records' days in the progress text.
     bool addRows(ResumeNext& err, qint32* shownDay) {
         dao::Recordset& rs = host_.Data().datAbsence.recordset();
+        std::optional<RowFields> fields;
+        if (!err.Step([&] { fields.emplace(rs); })) return false;
         for (;;) {
             bool atEnd = true;
             if (!err.Step([&] { atEnd = rs.isEOF(); })) return false;
             if (atEnd) return true;
             QString row;
-            if (!err.Step([&] { row = detailRow(rs, shownDay); })) return false;
+            if (!err.Step([&] { row = detailRow(*fields, shownDay); })) return false;
             host_.Grid().addDetailRow(row);
             ++listed_;
             if (!err.Step([&] { rs.MoveNext(); })) return false;
         }
     }
 
-    QString detailRow(const dao::Recordset& rs, qint32* shownDay) {
-        auto field = [&rs](const char* name) { return rs.Fields(QLatin1String(name)).Value(); };
-        const qint32 day = field("RecordDate").toInt();
+    // A time's text, made once per value: a year of rows repeats a few
+    // hundred of them.
+    const QString& hoursText(double hours) {
+        const auto key = std::bit_cast<quint64>(hours);
+        auto found = hoursTexts_.constFind(key);
+        if (found == hoursTexts_.constEnd()) found = hoursTexts_.insert(key, HoursText(hours));
+        return *found;
+    }
+
+    QString detailRow(const RowFields& f, qint32* shownDay) {
+        const qint32 day = f.day.toInt();
         if (shownDay && day != *shownDay) {
             *shownDay = day;
             showDay(day);
         }
-        if (field("Restricted").toInt() == 1) members_.mblnHiddenCatgFound = true;
-        const QStringList cells{dayText(day),
-                                field("Org").toString(),
-                                field("Dept").toString(),
-                                field("Grp").toString(),
-                                field("FamilyName").toString() + QStringLiteral(", ") + field("FirstName").toString(),
-                                field("Catg").toString(),
-                                HoursText(field("StartTime").toDouble()),
-                                HoursText(field("EndTime").toDouble()),
-                                HoursText(field("TotalDuration").toDouble())};
-        return cells.join(QLatin1Char('\t'));
+        if (f.restricted.toInt() == 1) members_.mblnHiddenCatgFound = true;
+        // The nine cells joined by TAB, written straight into one text.
+        QString row;
+        row.reserve(160);
+        const auto cell = [&row](const QString& text) { (row += text) += QLatin1Char('\t'); };
+        cell(dayText(day));
+        cell(f.org.toString());
+        cell(f.dept.toString());
+        cell(f.grp.toString());
+        cell(f.familyName.toString() + QStringLiteral(", ") + f.firstName.toString());
+        cell(f.category.toString());
+        cell(hoursText(f.start.toDouble()));
+        cell(hoursText(f.end.toDouble()));
+        row += hoursText(f.duration.toDouble());
+        return row;
     }
 
     ListReportHost& host_;
@@ -302,6 +330,8 @@ private:
     pickers::ReportMembers& members_;
     bool english_;
     int listed_ = 0;
+    QHash<quint64, QString> hoursTexts_;
+    QHash<qint32, QString> dayTexts_;
 };
 
 }  // namespace

@@ -11,10 +11,10 @@
 namespace reports {
 
 // How the report by date reads its records: one statement per day of the
-// period, or one per block of up to 31 days (a period of a month or less in
-// one statement). Both build the same grid; a year read day by day took
-// twenty times its floor (no index serves a day alone), so the report reads
-// by blocks, which also keeps a year's rows from being held all at once.
+// period, or the whole period in one statement. Both build the same grid; a
+// year read day by day took twenty times its floor (no index serves a day
+// alone), so the report reads the whole period at once. Its rows are read
+// as the report moves through them, so a year's rows are never all held.
 enum class DayReading { PerDay, WholePeriod };
 
 void RunAbsenteeismByDate(ListReportHost& host, ListScope scope, DayReading reading = DayReading::WholePeriod);

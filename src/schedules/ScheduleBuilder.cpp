@@ -40,6 +40,21 @@ private:
     Flag* mode_;
 };
 
+// A widget's drawing off for as long as it lives, then as it was.
+class UpdatesOff {
+public:
+    explicit UpdatesOff(QWidget& widget) : widget_(widget), was_(widget.updatesEnabled()) {
+        widget_.setUpdatesEnabled(false);
+    }
+    ~UpdatesOff() { widget_.setUpdatesEnabled(was_); }
+    UpdatesOff(const UpdatesOff&) = delete;
+    UpdatesOff& operator=(const UpdatesOff&) = delete;
+
+private:
+    QWidget& widget_;
+    bool was_;
+};
+
 QString OneCell(QString text) { return text.replace(QLatin1Char('\t'), QLatin1Char(' ')); }
 
 } // namespace
@@ -225,6 +240,9 @@ void ScheduleBuilder::Fill() {
     titles_.subtitle = Tr("From ", "Du ") + ScheduleDayText(members_.mlStartDate) + Tr(" to ", " au ") +
                        ScheduleDayText(members_.mlEndDate);
 
+    // The grid is not redrawn while the rows go in: a shown grid would
+    // place every changed row among all the rows above it.
+    const UpdatesOff updatesOff(grid_);
     qint16 organization = 0;
     qint32 department = 0, group = 0;
     for (const ScheduleEntry& entry : entries) {

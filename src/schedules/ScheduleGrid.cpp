@@ -108,10 +108,13 @@ bool SetGrid(ui::GridWidget& grid, qint32 start, qint32 end, const Weekdays& wee
 
 void AddMergedRow(ui::GridWidget& grid, const QString& heading, int heightTwips) {
     const int row = grid.rows() - 1;
-    grid.addItem(heading, row);
+    // Every cell holds the heading: one insertion sets them all, unless a
+    // TAB in the heading would split it into cells.
+    const bool oneCellEach = !heading.contains(QLatin1Char('\t'));
+    grid.addItem(oneCellEach ? QStringList(grid.cols(), heading).join(QLatin1Char('\t')) : heading, row);
     grid.setCellAlignment(row, 0, ui::AlignLeftCenter);
     for (int col = 0; col < grid.cols(); ++col) {
-        grid.setTextMatrix(row, col, heading);
+        if (!oneCellEach) grid.setTextMatrix(row, col, heading);
         grid.setCellFontBold(row, col, true);
         grid.setCellFontSize(row, col, kHeadingPoints);
     }

@@ -129,18 +129,24 @@ void ScheduleMarks::read(dao::DataControl& control, const ScopeDefinition& scope
         char mark = ' ';
     };
     std::unordered_map<quint64, Decider> deciders;
-    for (dao::Recordset& rs = control.recordset(); !rs.isEOF(); rs.MoveNext()) {
-        const QVariant duration = rs.Fields(QStringLiteral("TotalDuration")).Value();
+    dao::Recordset& rs = control.recordset();
+    // Each field found once: a month of records repeats them tens of
+    // thousands of times.
+    const dao::Field employee = rs.Fields(QStringLiteral("EmployeeID")), day = rs.Fields(QStringLiteral("RecordDate")),
+                     wholeDay = rs.Fields(QStringLiteral("WholeDay")),
+                     totalDuration = rs.Fields(QStringLiteral("TotalDuration")),
+                     recordId = rs.Fields(QStringLiteral("RecordID"));
+    for (; !rs.isEOF(); rs.MoveNext()) {
+        const QVariant duration = totalDuration.Value();
         Decider d;
         d.timed = !duration.isNull();
         d.duration = d.timed ? duration.toDouble() : 0;
-        d.id = rs.Fields(QStringLiteral("RecordID")).toLongLong();
-        const quint64 key =
-            Key(rs.Fields(QStringLiteral("EmployeeID")).toInt(), rs.Fields(QStringLiteral("RecordDate")).toInt());
+        d.id = recordId.toLongLong();
+        const quint64 key = Key(employee.toInt(), day.toInt());
         const auto [at, isNew] = deciders.emplace(key, d);
         if (!isNew && !Decides(d.timed, d.duration, d.id, at->second.timed, at->second.duration, at->second.id))
             continue;
-        const QString mark = MarkOf(rs.Fields(QStringLiteral("WholeDay")).Value());
+        const QString mark = MarkOf(wholeDay.Value());
         d.mark = mark.isEmpty() ? ' ' : mark.at(0).toLatin1();
         at->second = d;
     }

@@ -4,7 +4,7 @@
 #include "schedules/ScheduleGrid.h"
 #include "schedules/SchedulePrinting.h"
 #include "ui/Captions.h"
-#include "ui/FlexGrid.h"
+#include "ui/CompactFlexGrid.h"
 #include "ui/FormDesign.h"
 #include "ui/MessageBox.h"
 #include "ui/PrintSurface.h"
@@ -38,7 +38,7 @@ frmSchedules::frmSchedules(QWidget* parent)
     txtScheduleSubtitle = placedControl<QLineEdit>(this, "txtScheduleSubtitle", 2850, 720, 6435, 315);
     // Long category lists show from their start.
     for (QLineEdit* box : {txtScheduleTitle, txtScheduleScope, txtScheduleSubtitle}) box->setCursorPosition(0);
-    flxSchedule = new ui::FlexGrid(this, 1, 16);
+    flxSchedule = new ui::CompactFlexGrid(this, 1, 16);
     flxSchedule->setObjectName(QStringLiteral("flxSchedule"));
     flxSchedule->setGeometry(twipsRect(120, 1260, 9225, 4605));
     schedules::PrepareScheduleGrid(*flxSchedule);

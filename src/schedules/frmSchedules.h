@@ -14,7 +14,7 @@ class QLineEdit;
 class QPushButton;
 
 namespace ui {
-class FlexGrid;
+class CompactFlexGrid;
 }
 
 class frmSchedules : public QDialog,
@@ -34,7 +34,7 @@ public:
     QLineEdit* txtScheduleScope;
     QLineEdit* txtScheduleSubtitle;
     QFrame* Shape2;
-    ui::FlexGrid* flxSchedule;
+    ui::CompactFlexGrid* flxSchedule;
     QLabel* txtProgress;
     QPushButton* cmdPrint;
     QPushButton* cmdSaveAsHTML;

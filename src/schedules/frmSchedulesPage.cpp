@@ -9,7 +9,7 @@
 #include "mail/frmTargettedEMail.h"
 #include "schedules/SchedulePage.h"
 #include "schedules/frmConnect.h"
-#include "ui/FlexGrid.h"
+#include "ui/CompactFlexGrid.h"
 #include "ui/MessageBox.h"
 #include "ui/Prompter.h"
 #include "ui/WaitCursor.h"

@@ -223,11 +223,16 @@ TEST_P(AbsenteeismByDateTest, PickersCancelSilentlyAndTheReportFlagsHiddenCatego
 }
 
 TEST_P(AbsenteeismByDateTest, BothWaysOfReadingBuildTheSameGrid) {
-    // Days on both sides of the blocks' edges (March 1 + 31 and + 62 days).
+    // Days on both sides of the months' edges.
     for (const qint32 who : {martin, eclair, doe1, doe2, able})
         for (const qint32 d : {day2026(3, 31), day2026(4, 1), day2026(5, 1), day2026(5, 2)})
             absence(who, d, {{"StartTime", 8.0 + (d % 3)}});
     absence(doe1, day2026(4, 1), {{"CategoryID", sick}, {"StartTime", 7.0}});
+    // Records neither reading lists, and the period's first and last days.
+    absence(doe2, day2026(4, 1), {{"Submitted", 1}, {"SubmittedDateTime", day2026(3, 20)}});
+    absence(doe2, day2026(4, 1), {{"CancelledDate", day2026(3, 25)}});
+    absence(doe2, day2026(4, 1), {{"CategoryID", bank}});
+    for (const qint32 d : {day2026(3, 1), day2026(5, 31)}) absence(able, d, {{"TotalDuration", 2.25}});
     QStringList grids[2];
     for (const DayReading reading : {DayReading::PerDay, DayReading::WholePeriod}) {
         answerCategories({"Vacation", "Sick"});
@@ -239,7 +244,7 @@ TEST_P(AbsenteeismByDateTest, BothWaysOfReadingBuildTheSameGrid) {
             grids[int(reading)] << dump(w->grid())[r] + " | " + w->grid().cells(r).join("|");
     }
     EXPECT_EQ(grids[0], grids[1]);
-    EXPECT_EQ(grids[0].size(), 23);
+    EXPECT_EQ(grids[0].size(), 25);
 }
 
 // A read that keeps failing stops either report with its error: nothing to print.

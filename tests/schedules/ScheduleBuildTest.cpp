@@ -181,6 +181,7 @@ TEST_P(ScheduleBuildTest, EveryUnitCombinationOpensABlockWithItsOrganizationHead
     EXPECT_EQ(w->mlLastOrganizationRow, 13);
     EXPECT_TRUE(w->cmdPrint->isEnabled());
     EXPECT_TRUE(w->cmdQuit->isEnabled());
+    EXPECT_TRUE(g.updatesEnabled());  // not drawn while built, drawn once built
     EXPECT_EQ(w->txtScheduleTitle->text(), "Global schedule");
     EXPECT_EQ(w->lblScheduleTitle->text(), "Schedule name:");
     EXPECT_EQ(w->txtScheduleScope->text(), "Vacation");

@@ -11,7 +11,7 @@
 #include "reports/frmSelectReportCriteria.h"
 #include "schedules/frmSchedules.h"
 #include "schedules/frmSelectWeekdays.h"
-#include "ui/FlexGrid.h"
+#include "ui/CompactFlexGrid.h"
 
 #include <QCheckBox>
 #include <QComboBox>

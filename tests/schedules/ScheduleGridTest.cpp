@@ -5,7 +5,7 @@
 
 #include "core/Environment.h"
 #include "schedules/ScheduleGrid.h"
-#include "ui/FlexGrid.h"
+#include "ui/CompactFlexGrid.h"
 #include "ui/Twips.h"
 
 using namespace schedules;
@@ -27,7 +27,7 @@ int kept(int twips) { return pixelsToTwips(twipsToPixels(twips)); }
 
 class ScheduleGridTest : public TallyraTest {
 protected:
-    ui::FlexGrid grid{nullptr, 1, 16};
+    ui::CompactFlexGrid grid{nullptr, 1, 16};  // the window's grid
     void SetUp() override {
         TallyraTest::SetUp();
         PrepareScheduleGrid(grid);
@@ -63,7 +63,7 @@ TEST_F(ScheduleGridTest, ColumnsFollowTheTickedWeekdaysOfThePeriodInDateOrder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ui::FlexGrid grid(nullptr, 1, 16);  // as each opening of the window has it
+        ui::CompactFlexGrid grid(nullptr, 1, 16);  // as each opening of the window has it
         PrepareScheduleGrid(grid);
         auto headings = [&grid] {
             QStringList h;
@@ -121,12 +121,13 @@ TEST_F(ScheduleGridTest, AWeekendWithMondayToFridayIsRefusedAndAddsNoRow) {
 
 TEST_F(ScheduleGridTest, HeadingRowsAreBoldMergedAndLandAboveTheLastRow) {
     ASSERT_TRUE(SetGrid(grid, day(2027, 3, 1), day(2027, 3, 5), kEveryDay, true, 120));
-    AddMergedRow(grid, "ORGANIZATION (DIVISION):  Acme", 250);
-    AddMergedRow(grid, "DEPARTMENT:  Sales", 250);
-    ASSERT_EQ(grid.rows(), 4);
-    EXPECT_EQ(grid.textMatrix(1, 0), "ORGANIZATION (DIVISION):  Acme");
-    EXPECT_EQ(grid.textMatrix(2, 5), "DEPARTMENT:  Sales");
-    EXPECT_EQ(grid.textMatrix(3, 0), "");
+    // A unit's name may hold a TAB: it stays in every cell, never splits.
+    const QString headings[] = {"ORGANIZATION (DIVISION):  Acme", "DEPARTMENT:  Sales\tEast", "GROUP:  Desk"};
+    for (const QString& heading : headings) AddMergedRow(grid, heading, 250);
+    ASSERT_EQ(grid.rows(), 5);
+    for (int row = 1; row <= 3; ++row)
+        for (int col = 0; col < grid.cols(); ++col) EXPECT_EQ(grid.textMatrix(row, col), headings[row - 1]);
+    EXPECT_EQ(grid.textMatrix(4, 0), "");
     for (int col = 0; col < grid.cols(); ++col) {
         EXPECT_TRUE(grid.cellFontBold(2, col));
         EXPECT_EQ(grid.cellFontSize(2, col), 8);

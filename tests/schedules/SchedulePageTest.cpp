@@ -8,7 +8,7 @@
 #include "schedules/ScheduleBuilder.h"
 #include "schedules/ScheduleGrid.h"
 #include "schedules/SchedulePage.h"
-#include "ui/FlexGrid.h"
+#include "ui/CompactFlexGrid.h"
 
 using namespace schedules;
 
@@ -18,7 +18,7 @@ qint32 pageDay(int y, int m, int d) { return dayNumber(QDate(y, m, d)); }
 
 class SchedulePageTest : public TallyraTest {
 protected:
-    ui::FlexGrid grid{nullptr, 1, 16};
+    ui::CompactFlexGrid grid{nullptr, 1, 16};  // the window's grid
 
     // Two blocks: Acme alone, then Acme, Sales and Counter; the days Friday
     // the 5th and Saturday the 6th.

@@ -10,7 +10,7 @@
 #include "schedules/ScheduleBuilder.h"
 #include "schedules/ScheduleGrid.h"
 #include "schedules/SchedulePrinting.h"
-#include "ui/FlexGrid.h"
+#include "ui/CompactFlexGrid.h"
 #include "ui/PrintSurface.h"
 
 #include <QApplication>
@@ -76,7 +76,7 @@ protected:
         TallyraTest::SetUp();
         modCommon::gblnEnglish = -1;
     }
-    ui::FlexGrid grid{nullptr, 1, 16};
+    ui::CompactFlexGrid grid{nullptr, 1, 16};  // the window's grid
 
     std::vector<PdfPage> print(bool english = true, QSizeF paper = {}, const QString& scope = "Vacation") {
         const QString pdf = path("schedule.pdf");
