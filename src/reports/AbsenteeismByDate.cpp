@@ -19,6 +19,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <bit>
 #include <optional>
 
@@ -204,7 +205,7 @@ private:
             params << ScopeMember(scope_, members_);
         }
         sql += QStringLiteral(" AND Attendance.CancelledDate = 0 AND Attendance.Submitted = 0 AND "
-                              "Attendance.CategoryID IN (") +
+                              "+Attendance.CategoryID IN (") +
                dao::BindList(pickers::SelectedCategoryIds(), params) + QStringLiteral(") ORDER BY ");
         if (wholePeriod) sql += QStringLiteral("Attendance.RecordDate, ");
         sql += QStringLiteral("Employees_List.Org%1Name COLLATE LOCALE, Employees_List.Dept%1Name COLLATE LOCALE, "
@@ -243,22 +244,36 @@ private:
         return true;
     }
 
-    // The period in one statement: its rows are read as the report moves
-    // through them (a forward-only reading), never held all at once.
+    // The period in one statement on the server, its rows read as the
+    // report moves through them. On the database file a read holds the
+    // file's lock until its last row, and a save at another workstation
+    // would wait for the whole report: there the period is read a month at
+    // a time, the read ended between months.
     bool readWholePeriod() {
         QVariantList params;
         const QString sql = recordSql(true, params);
-        showDay(members_.mlStartDate);
-        ResumeNext err;
-        OpenQueryWithRetry(host_.Data(), err, sql, params, dao::dbOpenForwardOnly);
-        if (err.Number() == dao::errNoCurrentRecord) return true;
-        qint32 shown = members_.mlStartDate;
-        if (err.Number() != 0 || !addRows(err, &shown)) {
-            fail(err);
-            return false;
+        const qint32 last = members_.mlEndDate;
+        const bool onServer = host_.Data().datAbsence.database().IsServer();
+        const qint32 daysPerRead = onServer ? last - members_.mlStartDate + 1 : kDaysPerFileRead;
+        int reads = 0;
+        for (qint32 first = members_.mlStartDate; first <= last; first += daysPerRead) {
+            if (reads++ > 0) NoteBetweenReads(reads - 1);
+            params[0] = first;
+            params[1] = std::min(last, first + daysPerRead - 1);
+            showDay(first);
+            ResumeNext err;
+            OpenQueryWithRetry(host_.Data(), err, sql, params, dao::dbOpenForwardOnly);
+            if (err.Number() == dao::errNoCurrentRecord) continue;
+            qint32 shown = first;
+            if (err.Number() != 0 || !addRows(err, &shown)) {
+                fail(err);
+                return false;
+            }
         }
         return true;
     }
+
+    static constexpr qint32 kDaysPerFileRead = 31;
 
     // The fields of a detail row, found once per statement.
     struct RowFields {

@@ -11,10 +11,11 @@
 namespace reports {
 
 // How the report by date reads its records: one statement per day of the
-// period, or the whole period in one statement. Both build the same grid; a
-// year read day by day took twenty times its floor (no index serves a day
-// alone), so the report reads the whole period at once. Its rows are read
-// as the report moves through them, so a year's rows are never all held.
+// period, or the whole period at once (on the database file a month to a
+// statement, so that no read holds the file for long). Both build the same
+// grid; a year read day by day took twenty times its floor (no index serves
+// a day alone). Rows are read as the report moves through them, so a year's
+// rows are never all held.
 enum class DayReading { PerDay, WholePeriod };
 
 void RunAbsenteeismByDate(ListReportHost& host, ListScope scope, DayReading reading = DayReading::WholePeriod);

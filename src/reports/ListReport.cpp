@@ -362,7 +362,7 @@ private:
         // at most.
         const size_t perRead = employeesPerRead();
         for (size_t first = 0; first < slots_.size(); first += perRead) {
-            if (first > 0 && betweenReadsHook()) betweenReadsHook()(int(first / perRead));
+            if (first > 0) NoteBetweenReads(int(first / perRead));
             const size_t count = std::min(perRead, slots_.size() - first);
             QVariantList params;
             const QString sql = recordSql(params, &slots_[first], count);
@@ -598,5 +598,9 @@ void setEmployeesPerRead(int employees) {
 }
 
 void setBetweenReadsHook(std::function<void(int readsDone)> hook) { betweenReadsHook() = std::move(hook); }
+
+void NoteBetweenReads(int readsDone) {
+    if (betweenReadsHook()) betweenReadsHook()(readsDone);
+}
 
 }  // namespace reports

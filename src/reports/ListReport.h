@@ -257,5 +257,7 @@ void setEmployeeRowHook(std::function<void(int row)> hook);
 // statements, once the earlier one's read has ended.
 void setEmployeesPerRead(int employees);
 void setBetweenReadsHook(std::function<void(int readsDone)> hook);
+// Runs that hook, where set (a report that reads in several statements).
+void NoteBetweenReads(int readsDone);
 
 }  // namespace reports
