@@ -7,7 +7,9 @@
 #include "fiscal/WizardEntitlements.h"
 #include "fiscal/WizardLists.h"
 
+#include <QCollator>
 #include <QDate>
+#include <algorithm>
 
 using namespace fiscal;
 
@@ -151,6 +153,120 @@ TEST_P(WizardDataTest, WorkRowsAreSortedByUnitEmployeeAndCategory) {
     excluded.mlExcludedCategories.push_back(systemCategories[1]);
     excluded.mlExcludedCategories.push_back(id["training"]);
     EXPECT_EQ(CountEntitlementsToProcess(db(), qint16(id["year"]), excluded), 0);
+}
+
+// The grid's rows as first read: every row in entitlement order, the
+// exclusions applied row by row, then a stable sort by the collated unit,
+// employee and category names.
+std::vector<GridRow> workRowsReadSimply(dao::Database db, qint16 year, const Exclusions& x) {
+    const auto in = [](const std::vector<qint32>& ids, qint32 id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
+    const QString language = modCommon::gblnEnglish == -1 ? "EnglishName" : "FrenchName";
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT n.AnnualEntitlement, n.MayBeCarriedOver, n.Active, n.CategoryID, "
+                                              "e.RecordID AS EmployeeID, e.FamilyName, e.FirstName, e.OrganizationID, "
+                                              "e.DepartmentID, e.GroupID, c.Category%1 AS CategoryName, "
+                                              "d.Department%1 AS DepartmentName, o.Organization%1 AS OrganizationName "
+                                              "FROM Entitlements n INNER JOIN Employees e ON e.RecordID = n.EmployeeID "
+                                              "INNER JOIN Categories c ON c.RecordID = n.CategoryID "
+                                              "LEFT JOIN Departments d ON d.RecordID = e.DepartmentID "
+                                              "LEFT JOIN Organizations o ON o.RecordID = e.OrganizationID "
+                                              "WHERE e.FiscalYear = ? AND e.DeactivatedDate = 0 ORDER BY n.RecordID")
+                                   .arg(language),
+                               {year});
+    std::vector<GridRow> rows;
+    for (; !rs.isEOF(); rs.MoveNext()) {
+        const auto number = [&rs](const char* name) { return rs.Fields(name).toInt(); };
+        if (in(x.mlExcludedOrganizations, number("OrganizationID")) || in(x.mlExcludedDepartments, number("DepartmentID")) ||
+            in(x.mlExcludedGroups, number("GroupID")) || in(x.mlExcludedEmployees, number("EmployeeID")) ||
+            in(x.mlExcludedCategories, number("CategoryID")))
+            continue;
+        GridRow row;
+        row.deptOrg = rs.Fields(number("DepartmentID") != 0 ? "DepartmentName" : "OrganizationName").toString().trimmed();
+        row.employee = (rs.Fields("FamilyName").toString() + ", " + rs.Fields("FirstName").toString()).trimmed();
+        row.category = rs.Fields("CategoryName").toString().trimmed();
+        row.work = {number("EmployeeID"), number("CategoryID"), float(rs.Fields("AnnualEntitlement").toDouble()),
+                    qint16(number("MayBeCarriedOver")), qint16(number("Active"))};
+        rows.push_back(row);
+    }
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(rows.begin(), rows.end(), [&collator](const GridRow& a, const GridRow& b) {
+        for (const auto& [l, r] : {std::pair(&a.deptOrg, &b.deptOrg), {&a.employee, &b.employee}, {&a.category, &b.category}})
+            if (const int c = collator.compare(*l, *r); c != 0) return c < 0;
+        return false;
+    });
+    return rows;
+}
+
+QStringList linesOf(const std::vector<GridRow>& rows) {
+    QStringList lines;
+    for (const GridRow& r : rows)
+        lines << QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8")
+                     .arg(r.deptOrg, r.employee, r.category)
+                     .arg(r.work.employeeId)
+                     .arg(r.work.categoryId)
+                     .arg(double(r.work.entitlement))
+                     .arg(r.work.carryOver)
+                     .arg(r.work.active);
+    return lines;
+}
+
+TEST_P(WizardDataTest, WorkRowsComeInTheOrderOfTheSimpleReading) {
+    // Rows that tie on every name (namesakes, names apart only by case or
+    // blanks) keep the order their entitlements were entered in, which is
+    // not the order of the employees; a unit and an employee named alike; an
+    // employee without a department under the organisation's name.
+    const qint32 year = id["year"];
+    const auto person = [&](const char* family, const char* first, qint32 department) {
+        return qint32(insert("Employees", {{"FiscalYear", year}, {"FamilyName", family}, {"FirstName", first},
+                                           {"OrganizationID", id["north"]}, {"DepartmentID", department}}));
+    };
+    const qint32 twinA = person("Twin", "Ann", id["sales"]), twinB = person("TWIN", "ann", id["sales"]),
+                 padded = person(" Twin", "Ann ", id["sales"]), sales = person("Sales", "", id["depot"]),
+                 northern = person("Able", "Zed", 0);
+    const qint32 vacation = systemCategories[0], sick = systemCategories[1];
+    const auto entitle = [&](qint32 employee, qint32 category, double hours, int active) {
+        insert("Entitlements", {{"FiscalYear", year}, {"EmployeeID", employee}, {"CategoryID", category},
+                                {"AnnualEntitlement", hours}, {"MayBeCarriedOver", int(hours) % 2}, {"Active", active}});
+    };
+    entitle(twinB, vacation, 1, 1);
+    entitle(padded, vacation, 2, 0);
+    entitle(twinA, vacation, 3, 1);
+    entitle(twinA, sick, 4, 1);
+    entitle(twinB, sick, 5, 1);
+    entitle(twinB, vacation, 6, 1);  // a second row of the same category
+    entitle(sales, id["training"], 7, 1);
+    entitle(northern, id["union"], 8.75, 1);
+    entitle(id["deputy"], sick, 9, 1);
+
+    struct Case {
+        const char* name;
+        Exclusions excluded;
+        bool english;
+    };
+    Exclusions category, employee, units;
+    category.mlExcludedCategories = {id["union"], sick};
+    employee.mlExcludedEmployees = {twinA, id["boss"]};
+    units.mlExcludedDepartments = {id["depot"]};
+    units.mlExcludedGroups = {id["east"]};
+    Exclusions organisation;
+    organisation.mlExcludedOrganizations = {id["north"]};
+    const Case cases[] = {{"everything", {}, true},       {"in French", {}, false},
+                          {"categories left out", category, true}, {"employees left out", employee, true},
+                          {"units left out", units, false},        {"organisation left out", organisation, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        modCommon::gblnEnglish = c.english ? -1 : 0;
+        const QStringList simple = linesOf(workRowsReadSimply(db(), qint16(year), c.excluded));
+        EXPECT_EQ(linesOf(LoadWorkRows(db(), qint16(year), c.excluded)), simple);
+        EXPECT_FALSE(simple.isEmpty());
+    }
+    // The ties as the simple reading orders them.
+    modCommon::gblnEnglish = -1;
+    QStringList twins;
+    for (const GridRow& r : LoadWorkRows(db(), qint16(year), {}))
+        if (r.employee.startsWith("Twin", Qt::CaseInsensitive))
+            twins << QStringLiteral("%1 %2").arg(r.category).arg(double(r.work.entitlement));
+    EXPECT_EQ(twins, (QStringList{"Sick 4", "Sick 5", "Vacation 1", "Vacation 2", "Vacation 3", "Vacation 6"}));
 }
 
 TEST(WizardArithmeticTest, GridCellsAndEditorsKeepHoursAndMinutes) {
