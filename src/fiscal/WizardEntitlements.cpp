@@ -122,7 +122,8 @@ std::vector<GridRow> LoadWorkRows(dao::Database db, qint16 year, const Exclusion
                 add(p.name);
             }
         for (const QString& c : categoryNames) add(c);
-        std::sort(names.begin(), names.end(), [&collator](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+        std::stable_sort(names.begin(), names.end(),
+                         [&collator](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
         // Names that collate alike share their rank, so the rows keep the
         // order of their entitlements.
         for (int i = 0, r = 0; i < names.size(); ++i) {
@@ -137,17 +138,20 @@ std::vector<GridRow> LoadWorkRows(dao::Database db, qint16 year, const Exclusion
     for (size_t i = 0; i < categoryNames.size(); ++i) categoryKeys[i] = rank.value(categoryNames[i]);
     // The statement gives its rows in no set order: rows alike keep the
     // order of their entitlements.
-    const auto key = [&](quint32 i) {
-        const Read& r = read[i];
-        return std::array<int, 4>{personKeys[r.person][0], personKeys[r.person][1], categoryKeys[r.category], r.id};
+    struct Key {
+        std::array<int, 4> names;
+        quint32 row;
     };
-    std::vector<quint32> order(read.size());
-    for (quint32 i = 0; i < quint32(order.size()); ++i) order[i] = i;
-    std::sort(order.begin(), order.end(), [&key](quint32 a, quint32 b) { return key(a) < key(b); });
+    std::vector<Key> keys;
+    keys.reserve(read.size());
+    for (const Read& r : read)
+        keys.push_back({{personKeys[r.person][0], personKeys[r.person][1], categoryKeys[r.category], r.id},
+                        quint32(keys.size())});
+    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.names < b.names; });
     std::vector<GridRow> rows;
     rows.reserve(read.size());
-    for (const quint32 i : order) {
-        const Read& r = read[i];
+    for (const Key& k : keys) {
+        const Read& r = read[k.row];
         rows.push_back({people[r.person].deptOrg, people[r.person].name, categoryNames[r.category], r.work});
     }
     return rows;
@@ -155,12 +159,27 @@ std::vector<GridRow> LoadWorkRows(dao::Database db, qint16 year, const Exclusion
 
 HoursMinutes SplitHours(double decimalHours) {
     using namespace modCommon;
-    gsngHours = 0;
-    gsngMinutes = 0;
+    // A grid repeats a few amounts over many rows: each amount is converted
+    // once, and the shared state is left as its conversion leaves it.
+    struct Converted {
+        float hours, minutes;
+        QString text;
+    };
+    static QHash<double, Converted> converted;
     gsngDecimalHours = 0;
     gblnShowDays = 0;
-    gsTimeText = DecimalText(decimalHours);
-    ConvertTime();
+    if (const auto it = converted.constFind(decimalHours); it != converted.constEnd()) {
+        gsngHours = it->hours;
+        gsngMinutes = it->minutes;
+        gsTimeText = it->text;
+    } else {
+        gsngHours = 0;
+        gsngMinutes = 0;
+        gsTimeText = DecimalText(decimalHours);
+        ConvertTime();
+        if (converted.size() >= 1024) converted.clear();
+        converted.insert(decimalHours, {gsngHours, gsngMinutes, gsTimeText});
+    }
     return {qint64(gsngHours), qint64(gsngMinutes)};
 }
 

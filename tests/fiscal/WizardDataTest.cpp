@@ -3,6 +3,7 @@
 // editors' arithmetic and the summary.
 #include "CreationFixture.h"
 
+#include "core/TimeConversion.h"
 #include "core/modCommon.h"
 #include "fiscal/WizardEntitlements.h"
 #include "fiscal/WizardLists.h"
@@ -117,6 +118,66 @@ TEST_P(WizardDataTest, ListsFollowTheTicksOfTheListsBefore) {
               (QStringList{"Boss, Ann  /  Ventes", "Clerk, Ann  /  Ventes", "Deputy, Ann  /  Nord",
                            QString::fromUtf8("Porter, Ann  /  Dépôt")}));
     EXPECT_EQ(textsOf(LoadCategories(db(), qint16(id["year"]))), (QStringList{"Formation", "Syndicat"}));
+}
+
+// A list's children as first read: one statement per ticked parent, in the
+// parents' order, then a stable sort by the collated names.
+TickList childrenReadSimply(dao::Database db, const TickList& parents, const QString& table, const QString& parent,
+                            const QString& column) {
+    TickList items;
+    for (const ListItem& p : parents) {
+        if (!p.ticked) continue;
+        for (auto rs = db.OpenRecordset(QStringLiteral("SELECT RecordID, %1 FROM %2 WHERE %3 = ? ORDER BY %1, RecordID")
+                                            .arg(column, table, parent),
+                                        {p.id});
+             !rs.isEOF(); rs.MoveNext())
+            items.push_back({rs.Fields("RecordID").toInt(), rs.Fields(column).toString().trimmed()});
+    }
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(items.begin(), items.end(),
+                     [&collator](const ListItem& a, const ListItem& b) { return collator.compare(a.text, b.text) < 0; });
+    return items;
+}
+
+QStringList itemsOf(const TickList& list) {
+    QStringList lines;
+    for (const ListItem& i : list) lines << QStringLiteral("%1 %2").arg(i.id).arg(i.text);
+    return lines;
+}
+
+TEST_P(WizardDataTest, ChildListsComeInTheOrderOfTheSimpleReading) {
+    // More departments than one read takes, named alike but for case and
+    // blanks, entered under the organisations in turn; groups named alike
+    // under departments listed out of their ids' order.
+    const qint32 year = id["year"];
+    TickList organizations = {{id["south"], "South", true}, {id["north"], "North", true}};
+    TickList departments;
+    setupDb.BeginTrans();
+    for (int i = 0; i < 520; ++i) {
+        const qint32 unit = i % 2 ? id["north"] : id["south"];
+        const QString name = i % 3 == 0 ? "Unit" : i % 3 == 1 ? "UNIT " : "unit";
+        const qint32 d = qint32(insert("Departments", {{"FiscalYear", year}, {"OrganizationID", unit},
+                                                       {"DepartmentEnglishName", name}, {"DepartmentFrenchName", name}}));
+        departments.insert(departments.begin(), {d, name, i % 7 != 0});
+        if (i % 5 == 0)
+            insert("Groups", {{"FiscalYear", year}, {"OrganizationID", unit}, {"DepartmentID", d},
+                              {"GroupEnglishName", i % 2 ? "Team" : "team"}, {"GroupFrenchName", "Équipe"}});
+    }
+    setupDb.CommitTrans();
+    const auto same = [&](const TickList& parents, TickList (*load)(dao::Database, const TickList&), const char* table,
+                          const char* parent, const char* column) {
+        const QStringList simple = itemsOf(childrenReadSimply(db(), parents, table, parent, column));
+        EXPECT_EQ(itemsOf(load(db(), parents)), simple) << table;
+        return simple.size();
+    };
+    EXPECT_EQ(same(organizations, LoadDepartments, "Departments", "OrganizationID", "DepartmentEnglishName"), 523);
+    EXPECT_EQ(same(departments, LoadGroups, "Groups", "DepartmentID", "GroupEnglishName"), 89);
+    organizations[0].ticked = false;
+    modCommon::gblnEnglish = 0;
+    EXPECT_EQ(same(organizations, LoadDepartments, "Departments", "OrganizationID", "DepartmentFrenchName"), 262);
+    EXPECT_EQ(same(departments, LoadGroups, "Groups", "DepartmentID", "GroupFrenchName"), 89);
+    EXPECT_TRUE(LoadGroups(db(), {}).empty());
 }
 
 TEST_P(WizardDataTest, EveryUntickedEmployeeIsLeftOutOfTheWorkRows) {
@@ -274,6 +335,30 @@ TEST(WizardArithmeticTest, GridCellsAndEditorsKeepHoursAndMinutes) {
     EXPECT_EQ(SplitHours(7.5).minutes, 30);
     EXPECT_EQ(SplitHours(8).minutes, 0);
     EXPECT_EQ(SplitHours(0).hours, 0);
+    // Converted again or remembered, an amount gives the conversion's figures
+    // and leaves the shared state as the conversion does.
+    for (const double hours : {7.5, 7.33333, 7.333333333, 0.0, -2.25, 1000.999999, 37.5, 1e12, 7.5}) {
+        using namespace modCommon;
+        gsngHours = gsngMinutes = gsngDecimalHours = 0;
+        gblnShowDays = 0;
+        gsTimeText = DecimalText(hours);
+        ConvertTime();
+        const QString text = gsTimeText;
+        const float h = gsngHours, m = gsngMinutes;
+        for (int twice = 0; twice < 2; ++twice) {
+            gsTimeText = "left over";
+            gblnShowDays = -1;
+            gsngDecimalHours = 3;
+            const HoursMinutes split = SplitHours(hours);
+            EXPECT_EQ(split.hours, qint64(h)) << hours;
+            EXPECT_EQ(split.minutes, qint64(m)) << hours;
+            EXPECT_EQ(gsTimeText, text) << hours;
+            EXPECT_EQ(gsngHours, h);
+            EXPECT_EQ(gsngMinutes, m);
+            EXPECT_EQ(gsngDecimalHours, 0);
+            EXPECT_EQ(gblnShowDays, 0);
+        }
+    }
     const struct {
         const char* hours;
         const char* minutes;
