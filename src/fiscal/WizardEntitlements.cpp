@@ -59,8 +59,8 @@ std::vector<GridRow> LoadWorkRows(dao::Database db, qint16 year, const Exclusion
     const auto field = [&rs](const char* name) { return rs.Fields(QLatin1String(name)); };
     const dao::Field entitlementId = field("EntitlementID"), employeeId = field("EmployeeID"),
                      categoryId = field("CategoryID"), organizationId = field("OrganizationID"),
-                     departmentId = field("DepartmentID"),
-                     groupId = field("GroupID"), familyName = field("FamilyName"), firstName = field("FirstName"),
+                     departmentId = field("DepartmentID"), groupId = field("GroupID"),
+                     familyName = field("FamilyName"), firstName = field("FirstName"),
                      departmentName = field("DepartmentName"), organizationName = field("OrganizationName"),
                      categoryName = field("CategoryName"), annual = field("AnnualEntitlement"),
                      carryOver = field("MayBeCarriedOver"), active = field("Active");
@@ -76,8 +76,8 @@ std::vector<GridRow> LoadWorkRows(dao::Database db, qint16 year, const Exclusion
         qint32 id;
         EntitlementWorkRow work;
     };
-    // Kept in small blocks and sorted through an index: one large block,
-    // the result, is all the memory taken afresh on each reading.
+    // Kept in small blocks: the sort keys and the result are the only large
+    // blocks a reading takes.
     std::deque<Read> read;
     for (; !rs.isEOF(); rs.MoveNext()) {
         const qint32 employee = employeeId.toInt(), category = categoryId.toInt();

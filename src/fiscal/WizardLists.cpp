@@ -30,7 +30,8 @@ TickList itemsOf(dao::Recordset rs, const QString& textColumn, bool trimmed) {
 }
 
 // The children of every ticked parent, in the parents' order, then sorted.
-// They are read for many parents at once; each parent's keep their order.
+// They are read for many parents at once; each parent's children keep
+// their order.
 TickList childrenOf(dao::Database db, const TickList& parents, const char* table, const char* parentColumn,
                     const char* stem) {
     const QString column = nameColumn(stem);

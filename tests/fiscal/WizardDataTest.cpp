@@ -120,6 +120,8 @@ TEST_P(WizardDataTest, ListsFollowTheTicksOfTheListsBefore) {
     EXPECT_EQ(textsOf(LoadCategories(db(), qint16(id["year"]))), (QStringList{"Formation", "Syndicat"}));
 }
 
+namespace {
+
 // A list's children as first read: one statement per ticked parent, in the
 // parents' order, then a stable sort by the collated names.
 TickList childrenReadSimply(dao::Database db, const TickList& parents, const QString& table, const QString& parent,
@@ -145,6 +147,8 @@ QStringList itemsOf(const TickList& list) {
     for (const ListItem& i : list) lines << QStringLiteral("%1 %2").arg(i.id).arg(i.text);
     return lines;
 }
+
+} // namespace
 
 TEST_P(WizardDataTest, ChildListsComeInTheOrderOfTheSimpleReading) {
     // More departments than one read takes, named alike but for case and
@@ -216,6 +220,8 @@ TEST_P(WizardDataTest, WorkRowsAreSortedByUnitEmployeeAndCategory) {
     EXPECT_EQ(CountEntitlementsToProcess(db(), qint16(id["year"]), excluded), 0);
 }
 
+namespace {
+
 // The grid's rows as first read: every row in entitlement order, the
 // exclusions applied row by row, then a stable sort by the collated unit,
 // employee and category names.
@@ -270,6 +276,8 @@ QStringList linesOf(const std::vector<GridRow>& rows) {
                      .arg(r.work.active);
     return lines;
 }
+
+} // namespace
 
 TEST_P(WizardDataTest, WorkRowsComeInTheOrderOfTheSimpleReading) {
     // Rows that tie on every name (namesakes, names apart only by case or
