@@ -108,7 +108,9 @@ fiscal::PreparationReport KeepEverything(dao::Database db, qint16 year) {
     report.groups = printed(fiscal::LoadGroups(db, departments));
     report.employees = printed(fiscal::LoadEmployees(db, year, {}, {}, {}));
     report.categories = printed(fiscal::LoadCategories(db, year));
-    for (const fiscal::GridRow& row : fiscal::LoadWorkRows(db, year, {})) {
+    const std::vector<fiscal::GridRow> rows = fiscal::LoadWorkRows(db, year, {});
+    report.entitlements.reserve(rows.size());
+    for (const fiscal::GridRow& row : rows) {
         const fiscal::HoursMinutes shown = fiscal::SplitHours(row.work.entitlement);
         report.entitlements.push_back({row.deptOrg, row.employee, row.category, QString::number(shown.hours),
                                        QString::number(shown.minutes), row.work.active == 0});

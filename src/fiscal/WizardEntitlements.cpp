@@ -8,6 +8,8 @@
 #include <array>
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace fiscal {
@@ -42,38 +44,65 @@ QString WorkRowsStatement() {
                           "INNER JOIN Categories c ON c.RecordID = n.CategoryID "
                           "LEFT JOIN Departments d ON d.RecordID = e.DepartmentID "
                           "LEFT JOIN Organizations o ON o.RecordID = e.OrganizationID "
-                          "WHERE e.FiscalYear = ? AND e.DeactivatedDate = 0 ORDER BY n.RecordID")
+                          "WHERE e.FiscalYear = ? AND e.DeactivatedDate = 0")
         .arg(language);
 }
 
 std::vector<GridRow> LoadWorkRows(dao::Database db, qint16 year, const Exclusions& excluded) {
-    auto rs = db.OpenRecordset(WorkRowsStatement(), {year});
     const auto organizations = setOf(excluded.mlExcludedOrganizations),
                departments = setOf(excluded.mlExcludedDepartments), groups = setOf(excluded.mlExcludedGroups),
                employees = setOf(excluded.mlExcludedEmployees), categories = setOf(excluded.mlExcludedCategories);
-    std::vector<GridRow> rows;
+    // Read as the rows come, each field found once. An employee's names and
+    // unit, and a category's name, are the same on each of their rows: they
+    // are read and trimmed at their first row only.
+    dao::Recordset rs = db.OpenRecordset(WorkRowsStatement(), {year}, dao::dbOpenForwardOnly);
+    const auto field = [&rs](const char* name) { return rs.Fields(QLatin1String(name)); };
+    const dao::Field entitlementId = field("EntitlementID"), employeeId = field("EmployeeID"),
+                     categoryId = field("CategoryID"), organizationId = field("OrganizationID"),
+                     departmentId = field("DepartmentID"), groupId = field("GroupID"),
+                     familyName = field("FamilyName"), firstName = field("FirstName"),
+                     departmentName = field("DepartmentName"), organizationName = field("OrganizationName"),
+                     categoryName = field("CategoryName"), annual = field("AnnualEntitlement"),
+                     carryOver = field("MayBeCarriedOver"), active = field("Active");
+    struct Person {
+        bool excluded = false;
+        QString deptOrg, name;
+    };
+    std::vector<Person> people;
+    std::vector<QString> categoryNames;
+    std::unordered_map<qint32, quint32> personAt, categoryAt;
+    struct Read {
+        quint32 person, category;
+        qint32 id;
+        EntitlementWorkRow work;
+    };
+    // Kept in small blocks: the sort keys and the result are the only large
+    // blocks a reading takes.
+    std::deque<Read> read;
     for (; !rs.isEOF(); rs.MoveNext()) {
-        const auto number = [&rs](const char* name) { return rs.Fields(QLatin1String(name)).toInt(); };
-        const qint32 department = number("DepartmentID");
-        if (organizations.count(number("OrganizationID")) || departments.count(department) ||
-            groups.count(number("GroupID")) || employees.count(number("EmployeeID")) ||
-            categories.count(number("CategoryID")))
-            continue;
-        GridRow row;
-        row.deptOrg = rs.Fields(department != 0 ? QStringLiteral("DepartmentName") : QStringLiteral("OrganizationName"))
-                          .toString()
-                          .trimmed();
-        row.employee = (rs.Fields(QStringLiteral("FamilyName")).toString() + QStringLiteral(", ") +
-                        rs.Fields(QStringLiteral("FirstName")).toString())
-                           .trimmed();
-        row.category = rs.Fields(QStringLiteral("CategoryName")).toString().trimmed();
-        row.work.employeeId = number("EmployeeID");
-        row.work.categoryId = number("CategoryID");
-        row.work.entitlement = float(rs.Fields(QStringLiteral("AnnualEntitlement")).toDouble());
-        row.work.carryOver = qint16(number("MayBeCarriedOver"));
-        row.work.active = qint16(number("Active"));
-        rows.push_back(row);
+        const qint32 employee = employeeId.toInt(), category = categoryId.toInt();
+        auto [p, newPerson] = personAt.try_emplace(employee, quint32(people.size()));
+        if (newPerson) {
+            const qint32 department = departmentId.toInt();
+            Person person;
+            person.excluded = organizations.count(organizationId.toInt()) || departments.count(department) ||
+                              groups.count(groupId.toInt()) || employees.count(employee);
+            person.deptOrg = (department != 0 ? departmentName : organizationName).toString().trimmed();
+            person.name = (familyName.toString() + QStringLiteral(", ") + firstName.toString()).trimmed();
+            people.push_back(std::move(person));
+        }
+        if (people[p->second].excluded || categories.count(category)) continue;
+        auto [c, newCategory] = categoryAt.try_emplace(category, quint32(categoryNames.size()));
+        if (newCategory) categoryNames.push_back(categoryName.toString().trimmed());
+        EntitlementWorkRow work;
+        work.employeeId = employee;
+        work.categoryId = category;
+        work.entitlement = float(annual.toDouble());
+        work.carryOver = qint16(carryOver.toInt());
+        work.active = qint16(active.toInt());
+        read.push_back({p->second, c->second, entitlementId.toInt(), work});
     }
+    rs.Close();
     // Sort keys are made once per distinct name: units and categories
     // repeat on many rows.
     QCollator collator;
@@ -81,39 +110,76 @@ std::vector<GridRow> LoadWorkRows(dao::Database db, qint16 year, const Exclusion
     QHash<QString, int> rank;
     {
         QStringList names;
-        for (const GridRow& r : rows)
-            for (const QString* name : {&r.deptOrg, &r.employee, &r.category})
-                if (!rank.contains(*name)) {
-                    rank.insert(*name, 0);
-                    names << *name;
-                }
-        std::sort(names.begin(), names.end(), [&collator](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+        const auto add = [&](const QString& name) {
+            if (!rank.contains(name)) {
+                rank.insert(name, 0);
+                names << name;
+            }
+        };
+        for (const Person& p : people)
+            if (!p.excluded) {
+                add(p.deptOrg);
+                add(p.name);
+            }
+        for (const QString& c : categoryNames) add(c);
+        std::stable_sort(names.begin(), names.end(),
+                         [&collator](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
         // Names that collate alike share their rank, so the rows keep the
-        // order in which they were read.
+        // order of their entitlements.
         for (int i = 0, r = 0; i < names.size(); ++i) {
             if (i > 0 && collator.compare(names[i - 1], names[i]) != 0) ++r;
             rank[names[i]] = r;
         }
     }
-    std::vector<std::array<int, 3>> keys(rows.size());
-    for (size_t i = 0; i < rows.size(); ++i) keys[i] = {rank[rows[i].deptOrg], rank[rows[i].employee], rank[rows[i].category]};
-    std::vector<size_t> order(rows.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&keys](size_t a, size_t b) { return keys[a] < keys[b]; });
-    std::vector<GridRow> sorted;
-    sorted.reserve(rows.size());
-    for (size_t i : order) sorted.push_back(std::move(rows[i]));
-    return sorted;
+    std::vector<std::array<int, 2>> personKeys(people.size());
+    for (size_t i = 0; i < people.size(); ++i)
+        if (!people[i].excluded) personKeys[i] = {rank.value(people[i].deptOrg), rank.value(people[i].name)};
+    std::vector<int> categoryKeys(categoryNames.size());
+    for (size_t i = 0; i < categoryNames.size(); ++i) categoryKeys[i] = rank.value(categoryNames[i]);
+    // The statement gives its rows in no set order: rows alike keep the
+    // order of their entitlements.
+    struct Key {
+        std::array<int, 4> names;
+        quint32 row;
+    };
+    std::vector<Key> keys;
+    keys.reserve(read.size());
+    for (const Read& r : read)
+        keys.push_back({{personKeys[r.person][0], personKeys[r.person][1], categoryKeys[r.category], r.id},
+                        quint32(keys.size())});
+    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.names < b.names; });
+    std::vector<GridRow> rows;
+    rows.reserve(read.size());
+    for (const Key& k : keys) {
+        const Read& r = read[k.row];
+        rows.push_back({people[r.person].deptOrg, people[r.person].name, categoryNames[r.category], r.work});
+    }
+    return rows;
 }
 
 HoursMinutes SplitHours(double decimalHours) {
     using namespace modCommon;
-    gsngHours = 0;
-    gsngMinutes = 0;
+    // A grid repeats a few amounts over many rows: each amount is converted
+    // once, and the shared state is left as its conversion leaves it.
+    struct Converted {
+        float hours, minutes;
+        QString text;
+    };
+    static QHash<double, Converted> converted;
     gsngDecimalHours = 0;
     gblnShowDays = 0;
-    gsTimeText = DecimalText(decimalHours);
-    ConvertTime();
+    if (const auto it = converted.constFind(decimalHours); it != converted.constEnd()) {
+        gsngHours = it->hours;
+        gsngMinutes = it->minutes;
+        gsTimeText = it->text;
+    } else {
+        gsngHours = 0;
+        gsngMinutes = 0;
+        gsTimeText = DecimalText(decimalHours);
+        ConvertTime();
+        if (converted.size() >= 1024) converted.clear();
+        converted.insert(decimalHours, {gsngHours, gsngMinutes, gsTimeText});
+    }
     return {qint64(gsngHours), qint64(gsngMinutes)};
 }
 

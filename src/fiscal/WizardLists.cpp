@@ -1,10 +1,12 @@
 #include "fiscal/WizardLists.h"
 
 #include "core/modCommon.h"
+#include "db/BoundList.h"
 #include "fiscal/FiscalYearSuccession.h"
 
 #include <QCollator>
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace fiscal {
@@ -28,16 +30,31 @@ TickList itemsOf(dao::Recordset rs, const QString& textColumn, bool trimmed) {
 }
 
 // The children of every ticked parent, in the parents' order, then sorted.
+// They are read for many parents at once; each parent's children keep
+// their order.
 TickList childrenOf(dao::Database db, const TickList& parents, const char* table, const char* parentColumn,
                     const char* stem) {
     const QString column = nameColumn(stem);
-    const QString sql = QStringLiteral("SELECT RecordID, %1 FROM %2 WHERE %3 = ? ORDER BY %1, RecordID")
-                            .arg(column, QLatin1String(table), QLatin1String(parentColumn));
+    const std::vector<qint32> ticked = TickedIds(parents);
+    std::unordered_map<qint32, TickList> byParent;
+    constexpr size_t kParentsPerRead = 500;  // well within the file engine's parameters
+    for (size_t from = 0; from < ticked.size(); from += kParentsPerRead) {
+        const std::vector<qint32> some(ticked.begin() + qsizetype(from),
+                                       ticked.begin() + qsizetype(std::min(ticked.size(), from + kParentsPerRead)));
+        QVariantList params;
+        const QString marks = dao::BindList(some, params);
+        auto rs = db.OpenRecordset(QStringLiteral("SELECT RecordID, %1, %3 AS ParentID FROM %2 WHERE %3 IN (%4) "
+                                                  "ORDER BY %1, RecordID")
+                                       .arg(column, QLatin1String(table), QLatin1String(parentColumn), marks),
+                                   params, dao::dbOpenForwardOnly);
+        const dao::Field id = rs.Fields(QStringLiteral("RecordID")), text = rs.Fields(column),
+                         parent = rs.Fields(QStringLiteral("ParentID"));
+        for (; !rs.isEOF(); rs.MoveNext()) byParent[parent.toInt()].push_back({id.toInt(), text.toString().trimmed()});
+    }
     TickList items;
-    for (const ListItem& parent : parents) {
-        if (!parent.ticked) continue;
-        const TickList some = itemsOf(db.OpenRecordset(sql, {parent.id}), column, true);
-        items.insert(items.end(), some.begin(), some.end());
+    for (const qint32 p : ticked) {
+        const auto it = byParent.find(p);
+        if (it != byParent.end()) items.insert(items.end(), it->second.begin(), it->second.end());
     }
     SortByText(items);
     return items;

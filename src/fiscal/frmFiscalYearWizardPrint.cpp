@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
 void frmFiscalYearWizard::cmdPrintReport_Click() {
     if (busy_ || miStep != 8) return;
@@ -24,6 +25,7 @@ fiscal::PreparationReport frmFiscalYearWizard::PreparationReportOfChoices() cons
     report.employees = fiscal::PrintedItems(lstEmployees);
     // Row 0 holds the titles and the last row stays empty.
     const ui::FlexGrid& g = *flxEntitlements;
+    report.entitlements.reserve(size_t(std::max(g.rows() - 2, 0)));
     for (int r = 1; r < g.rows() - 1; ++r)
         report.entitlements.push_back({g.textMatrix(r, 0), g.textMatrix(r, 1), g.textMatrix(r, 2), g.textMatrix(r, 3),
                                        g.textMatrix(r, 4), g.rowHeight(r) < 2});

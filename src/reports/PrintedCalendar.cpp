@@ -6,8 +6,6 @@
 #include "ui/FlexGrid.h"
 
 #include <cmath>
-#include <map>
-#include <tuple>
 
 namespace printing {
 
@@ -170,50 +168,44 @@ std::vector<RequestCategory> ReadRequestCategories(dao::Database db, qint32 empl
                                                    const std::vector<qint32>& categoryIds, bool english) {
     std::vector<RequestCategory> out;
     if (categoryIds.empty()) return out;
-    QVariantList params;
+    QVariantList params{employee, employee};
     const QString marks = dao::BindList(categoryIds, params);
     const QString name = english ? QStringLiteral("CategoryEnglishName") : QStringLiteral("CategoryFrenchName");
+    // In one read: each chosen category, with each of its entitlement rows
+    // for the employee (the one entered first counts) and its time used.
     dao::Recordset rs = db.OpenRecordset(
-        QStringLiteral("SELECT RecordID, %1 AS CategoryName, RequiresMonitoring FROM Categories WHERE RecordID IN (%2) "
-                       "ORDER BY %1, RecordID")
+        QStringLiteral("SELECT c.RecordID, c.%1 AS CategoryName, c.RequiresMonitoring, n.RecordID AS EntitlementID, "
+                       "n.AnnualEntitlement, n.CarriedOver, u.Used FROM Categories c "
+                       "LEFT JOIN Entitlements n ON n.CategoryID = c.RecordID AND n.EmployeeID = ? "
+                       "LEFT JOIN (SELECT CategoryID, SUM(TotalDuration) AS Used FROM Attendance WHERE EmployeeID = ? "
+                       "AND CancelledDate = 0 AND Submitted = 0 GROUP BY CategoryID) AS u ON u.CategoryID = c.RecordID "
+                       "WHERE c.RecordID IN (%2) ORDER BY c.%1, c.RecordID")
             .arg(name, marks),
         params);
-    std::vector<qint32> ids;
+    const auto field = [&rs](const char* column) { return rs.Fields(QLatin1String(column)); };
+    const dao::Field id = field("RecordID"), categoryName = field("CategoryName"), monitored = field("RequiresMonitoring"),
+                     entitlementId = field("EntitlementID"), annual = field("AnnualEntitlement"),
+                     carriedOver = field("CarriedOver"), used = field("Used");
+    qint32 current = 0;
+    QVariant first;  // the counted entitlement row of the current category
     for (; !rs.isEOF(); rs.MoveNext()) {
-        RequestCategory c;
-        c.name = rs.Fields(QStringLiteral("CategoryName")).toString();
-        c.monitored = rs.Fields(QStringLiteral("RequiresMonitoring")).toInt() == 1;
-        ids.push_back(rs.Fields(QStringLiteral("RecordID")).toInt());
-        out.push_back(c);
+        if (out.empty() || id.toInt() != current) {
+            current = id.toInt();
+            first = QVariant();
+            RequestCategory c;
+            c.name = categoryName.toString();
+            c.monitored = monitored.toInt() == 1;
+            c.used = float(used.toDouble());
+            out.push_back(c);
+        }
+        const QVariant entitlement = entitlementId.Value();
+        if (entitlement.isNull() || (!first.isNull() && first.toLongLong() < entitlement.toLongLong())) continue;
+        first = entitlement;
+        if (out.back().monitored) {
+            out.back().annual = float(annual.toDouble());
+            out.back().carriedOver = float(carriedOver.toDouble());
+        }
     }
-    // The entitlement (the first row of each category) and the time used of
-    // every chosen category, each in one read.
-    QVariantList byEmployee{employee};
-    byEmployee += params;
-    const QString& chosen = marks;
-    std::map<qint32, std::pair<float, float>> entitlements;
-    for (dao::Recordset e = db.OpenRecordset(
-             QStringLiteral("SELECT CategoryID, AnnualEntitlement, CarriedOver FROM Entitlements WHERE EmployeeID = ? AND "
-                            "CategoryID IN (%1) ORDER BY RecordID")
-                 .arg(chosen),
-             byEmployee);
-         !e.isEOF(); e.MoveNext())
-        entitlements.try_emplace(e.Fields(QStringLiteral("CategoryID")).toInt(),
-                                 float(e.Fields(QStringLiteral("AnnualEntitlement")).toDouble()),
-                                 float(e.Fields(QStringLiteral("CarriedOver")).toDouble()));
-    std::map<qint32, double> used;
-    for (dao::Recordset u = db.OpenRecordset(
-             QStringLiteral("SELECT CategoryID, SUM(TotalDuration) AS Used FROM Attendance WHERE EmployeeID = ? AND "
-                            "CategoryID IN (%1) AND CancelledDate = 0 AND Submitted = 0 GROUP BY CategoryID")
-                 .arg(chosen),
-             byEmployee);
-         !u.isEOF(); u.MoveNext())
-        used[u.Fields(QStringLiteral("CategoryID")).toInt()] = u.Fields(QStringLiteral("Used")).toDouble();
-    for (size_t i = 0; i < out.size(); ++i) {
-        const auto e = entitlements.find(ids[i]);
-        if (out[i].monitored && e != entitlements.end()) std::tie(out[i].annual, out[i].carriedOver) = e->second;
-    }
-    for (size_t i = 0; i < out.size(); ++i) out[i].used = float(used[ids[i]]);
     return out;
 }
 

@@ -3,11 +3,14 @@
 // editors' arithmetic and the summary.
 #include "CreationFixture.h"
 
+#include "core/TimeConversion.h"
 #include "core/modCommon.h"
 #include "fiscal/WizardEntitlements.h"
 #include "fiscal/WizardLists.h"
 
+#include <QCollator>
 #include <QDate>
+#include <algorithm>
 
 using namespace fiscal;
 
@@ -117,6 +120,70 @@ TEST_P(WizardDataTest, ListsFollowTheTicksOfTheListsBefore) {
     EXPECT_EQ(textsOf(LoadCategories(db(), qint16(id["year"]))), (QStringList{"Formation", "Syndicat"}));
 }
 
+namespace {
+
+// A list's children as first read: one statement per ticked parent, in the
+// parents' order, then a stable sort by the collated names.
+TickList childrenReadSimply(dao::Database db, const TickList& parents, const QString& table, const QString& parent,
+                            const QString& column) {
+    TickList items;
+    for (const ListItem& p : parents) {
+        if (!p.ticked) continue;
+        for (auto rs = db.OpenRecordset(QStringLiteral("SELECT RecordID, %1 FROM %2 WHERE %3 = ? ORDER BY %1, RecordID")
+                                            .arg(column, table, parent),
+                                        {p.id});
+             !rs.isEOF(); rs.MoveNext())
+            items.push_back({rs.Fields("RecordID").toInt(), rs.Fields(column).toString().trimmed()});
+    }
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(items.begin(), items.end(),
+                     [&collator](const ListItem& a, const ListItem& b) { return collator.compare(a.text, b.text) < 0; });
+    return items;
+}
+
+QStringList itemsOf(const TickList& list) {
+    QStringList lines;
+    for (const ListItem& i : list) lines << QStringLiteral("%1 %2").arg(i.id).arg(i.text);
+    return lines;
+}
+
+} // namespace
+
+TEST_P(WizardDataTest, ChildListsComeInTheOrderOfTheSimpleReading) {
+    // More departments than one read takes, named alike but for case and
+    // blanks, entered under the organisations in turn; groups named alike
+    // under departments listed out of their ids' order.
+    const qint32 year = id["year"];
+    TickList organizations = {{id["south"], "South", true}, {id["north"], "North", true}};
+    TickList departments;
+    setupDb.BeginTrans();
+    for (int i = 0; i < 520; ++i) {
+        const qint32 unit = i % 2 ? id["north"] : id["south"];
+        const QString name = i % 3 == 0 ? "Unit" : i % 3 == 1 ? "UNIT " : "unit";
+        const qint32 d = qint32(insert("Departments", {{"FiscalYear", year}, {"OrganizationID", unit},
+                                                       {"DepartmentEnglishName", name}, {"DepartmentFrenchName", name}}));
+        departments.insert(departments.begin(), {d, name, i % 7 != 0});
+        if (i % 5 == 0)
+            insert("Groups", {{"FiscalYear", year}, {"OrganizationID", unit}, {"DepartmentID", d},
+                              {"GroupEnglishName", i % 2 ? "Team" : "team"}, {"GroupFrenchName", "Équipe"}});
+    }
+    setupDb.CommitTrans();
+    const auto same = [&](const TickList& parents, TickList (*load)(dao::Database, const TickList&), const char* table,
+                          const char* parent, const char* column) {
+        const QStringList simple = itemsOf(childrenReadSimply(db(), parents, table, parent, column));
+        EXPECT_EQ(itemsOf(load(db(), parents)), simple) << table;
+        return simple.size();
+    };
+    EXPECT_EQ(same(organizations, LoadDepartments, "Departments", "OrganizationID", "DepartmentEnglishName"), 523);
+    EXPECT_EQ(same(departments, LoadGroups, "Groups", "DepartmentID", "GroupEnglishName"), 89);
+    organizations[0].ticked = false;
+    modCommon::gblnEnglish = 0;
+    EXPECT_EQ(same(organizations, LoadDepartments, "Departments", "OrganizationID", "DepartmentFrenchName"), 262);
+    EXPECT_EQ(same(departments, LoadGroups, "Groups", "DepartmentID", "GroupFrenchName"), 89);
+    EXPECT_TRUE(LoadGroups(db(), {}).empty());
+}
+
 TEST_P(WizardDataTest, EveryUntickedEmployeeIsLeftOutOfTheWorkRows) {
     std::vector<qint32> many;
     setupDb.BeginTrans();
@@ -153,11 +220,153 @@ TEST_P(WizardDataTest, WorkRowsAreSortedByUnitEmployeeAndCategory) {
     EXPECT_EQ(CountEntitlementsToProcess(db(), qint16(id["year"]), excluded), 0);
 }
 
+namespace {
+
+// The grid's rows as first read: every row in entitlement order, the
+// exclusions applied row by row, then a stable sort by the collated unit,
+// employee and category names.
+std::vector<GridRow> workRowsReadSimply(dao::Database db, qint16 year, const Exclusions& x) {
+    const auto in = [](const std::vector<qint32>& ids, qint32 id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
+    const QString language = modCommon::gblnEnglish == -1 ? "EnglishName" : "FrenchName";
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT n.AnnualEntitlement, n.MayBeCarriedOver, n.Active, n.CategoryID, "
+                                              "e.RecordID AS EmployeeID, e.FamilyName, e.FirstName, e.OrganizationID, "
+                                              "e.DepartmentID, e.GroupID, c.Category%1 AS CategoryName, "
+                                              "d.Department%1 AS DepartmentName, o.Organization%1 AS OrganizationName "
+                                              "FROM Entitlements n INNER JOIN Employees e ON e.RecordID = n.EmployeeID "
+                                              "INNER JOIN Categories c ON c.RecordID = n.CategoryID "
+                                              "LEFT JOIN Departments d ON d.RecordID = e.DepartmentID "
+                                              "LEFT JOIN Organizations o ON o.RecordID = e.OrganizationID "
+                                              "WHERE e.FiscalYear = ? AND e.DeactivatedDate = 0 ORDER BY n.RecordID")
+                                   .arg(language),
+                               {year});
+    std::vector<GridRow> rows;
+    for (; !rs.isEOF(); rs.MoveNext()) {
+        const auto number = [&rs](const char* name) { return rs.Fields(name).toInt(); };
+        if (in(x.mlExcludedOrganizations, number("OrganizationID")) || in(x.mlExcludedDepartments, number("DepartmentID")) ||
+            in(x.mlExcludedGroups, number("GroupID")) || in(x.mlExcludedEmployees, number("EmployeeID")) ||
+            in(x.mlExcludedCategories, number("CategoryID")))
+            continue;
+        GridRow row;
+        row.deptOrg = rs.Fields(number("DepartmentID") != 0 ? "DepartmentName" : "OrganizationName").toString().trimmed();
+        row.employee = (rs.Fields("FamilyName").toString() + ", " + rs.Fields("FirstName").toString()).trimmed();
+        row.category = rs.Fields("CategoryName").toString().trimmed();
+        row.work = {number("EmployeeID"), number("CategoryID"), float(rs.Fields("AnnualEntitlement").toDouble()),
+                    qint16(number("MayBeCarriedOver")), qint16(number("Active"))};
+        rows.push_back(row);
+    }
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(rows.begin(), rows.end(), [&collator](const GridRow& a, const GridRow& b) {
+        for (const auto& [l, r] : {std::pair(&a.deptOrg, &b.deptOrg), {&a.employee, &b.employee}, {&a.category, &b.category}})
+            if (const int c = collator.compare(*l, *r); c != 0) return c < 0;
+        return false;
+    });
+    return rows;
+}
+
+QStringList linesOf(const std::vector<GridRow>& rows) {
+    QStringList lines;
+    for (const GridRow& r : rows)
+        lines << QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8")
+                     .arg(r.deptOrg, r.employee, r.category)
+                     .arg(r.work.employeeId)
+                     .arg(r.work.categoryId)
+                     .arg(double(r.work.entitlement))
+                     .arg(r.work.carryOver)
+                     .arg(r.work.active);
+    return lines;
+}
+
+} // namespace
+
+TEST_P(WizardDataTest, WorkRowsComeInTheOrderOfTheSimpleReading) {
+    // Rows that tie on every name (namesakes, names apart only by case or
+    // blanks) keep the order their entitlements were entered in, which is
+    // not the order of the employees; a unit and an employee named alike; an
+    // employee without a department under the organisation's name.
+    const qint32 year = id["year"];
+    const auto person = [&](const char* family, const char* first, qint32 department) {
+        return qint32(insert("Employees", {{"FiscalYear", year}, {"FamilyName", family}, {"FirstName", first},
+                                           {"OrganizationID", id["north"]}, {"DepartmentID", department}}));
+    };
+    const qint32 twinA = person("Twin", "Ann", id["sales"]), twinB = person("TWIN", "ann", id["sales"]),
+                 padded = person(" Twin", "Ann ", id["sales"]), sales = person("Sales", "", id["depot"]),
+                 northern = person("Able", "Zed", 0);
+    const qint32 vacation = systemCategories[0], sick = systemCategories[1];
+    const auto entitle = [&](qint32 employee, qint32 category, double hours, int active) {
+        insert("Entitlements", {{"FiscalYear", year}, {"EmployeeID", employee}, {"CategoryID", category},
+                                {"AnnualEntitlement", hours}, {"MayBeCarriedOver", int(hours) % 2}, {"Active", active}});
+    };
+    entitle(twinB, vacation, 1, 1);
+    entitle(padded, vacation, 2, 0);
+    entitle(twinA, vacation, 3, 1);
+    entitle(twinA, sick, 4, 1);
+    entitle(twinB, sick, 5, 1);
+    entitle(twinB, vacation, 6, 1);  // a second row of the same category
+    entitle(sales, id["training"], 7, 1);
+    entitle(northern, id["union"], 8.75, 1);
+    entitle(id["deputy"], sick, 9, 1);
+
+    struct Case {
+        const char* name;
+        Exclusions excluded;
+        bool english;
+    };
+    Exclusions category, employee, units;
+    category.mlExcludedCategories = {id["union"], sick};
+    employee.mlExcludedEmployees = {twinA, id["boss"]};
+    units.mlExcludedDepartments = {id["depot"]};
+    units.mlExcludedGroups = {id["east"]};
+    Exclusions organisation;
+    organisation.mlExcludedOrganizations = {id["north"]};
+    const Case cases[] = {{"everything", {}, true},       {"in French", {}, false},
+                          {"categories left out", category, true}, {"employees left out", employee, true},
+                          {"units left out", units, false},        {"organisation left out", organisation, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        modCommon::gblnEnglish = c.english ? -1 : 0;
+        const QStringList simple = linesOf(workRowsReadSimply(db(), qint16(year), c.excluded));
+        EXPECT_EQ(linesOf(LoadWorkRows(db(), qint16(year), c.excluded)), simple);
+        EXPECT_FALSE(simple.isEmpty());
+    }
+    // The ties as the simple reading orders them.
+    modCommon::gblnEnglish = -1;
+    QStringList twins;
+    for (const GridRow& r : LoadWorkRows(db(), qint16(year), {}))
+        if (r.employee.startsWith("Twin", Qt::CaseInsensitive))
+            twins << QStringLiteral("%1 %2").arg(r.category).arg(double(r.work.entitlement));
+    EXPECT_EQ(twins, (QStringList{"Sick 4", "Sick 5", "Vacation 1", "Vacation 2", "Vacation 3", "Vacation 6"}));
+}
+
 TEST(WizardArithmeticTest, GridCellsAndEditorsKeepHoursAndMinutes) {
     EXPECT_EQ(SplitHours(7.5).hours, 7);
     EXPECT_EQ(SplitHours(7.5).minutes, 30);
     EXPECT_EQ(SplitHours(8).minutes, 0);
     EXPECT_EQ(SplitHours(0).hours, 0);
+    // Converted again or remembered, an amount gives the conversion's figures
+    // and leaves the shared state as the conversion does.
+    for (const double hours : {7.5, 7.33333, 7.333333333, 0.0, -2.25, 1000.999999, 37.5, 1e12, 7.5}) {
+        using namespace modCommon;
+        gsngHours = gsngMinutes = gsngDecimalHours = 0;
+        gblnShowDays = 0;
+        gsTimeText = DecimalText(hours);
+        ConvertTime();
+        const QString text = gsTimeText;
+        const float h = gsngHours, m = gsngMinutes;
+        for (int twice = 0; twice < 2; ++twice) {
+            gsTimeText = "left over";
+            gblnShowDays = -1;
+            gsngDecimalHours = 3;
+            const HoursMinutes split = SplitHours(hours);
+            EXPECT_EQ(split.hours, qint64(h)) << hours;
+            EXPECT_EQ(split.minutes, qint64(m)) << hours;
+            EXPECT_EQ(gsTimeText, text) << hours;
+            EXPECT_EQ(gsngHours, h);
+            EXPECT_EQ(gsngMinutes, m);
+            EXPECT_EQ(gsngDecimalHours, 0);
+            EXPECT_EQ(gblnShowDays, 0);
+        }
+    }
     const struct {
         const char* hours;
         const char* minutes;

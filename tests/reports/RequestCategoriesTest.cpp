@@ -56,6 +56,47 @@ TEST_P(RequestCategoriesTest, EntitlementsAndTimeUsedOfTheChosenCategories) {
     }
 }
 
+// A category may have several entitlement rows for the employee: the one
+// entered first counts, whatever the others hold, and the time used is
+// counted once; a chosen id of no category gives no line.
+TEST_P(RequestCategoriesTest, TheFirstEntitlementRowCountsAndTimeIsCountedOnce) {
+    const qint32 vacation = category("Vacation", 1), sick = category("Sick", 0), union_ = category("union", 1);
+    const auto entitle = [&](qint32 category, int employee, double annual, double carried) {
+        onMain("INSERT INTO Entitlements (FiscalYear, EmployeeID, CategoryID, AnnualEntitlement, CarriedOver) "
+               "VALUES (1, ?, ?, ?, ?)",
+               {employee, category, annual, carried});
+    };
+    entitle(vacation, kEmployee + 1, 1, 1);  // another employee's
+    entitle(vacation, kEmployee, 70, 3.25);
+    entitle(vacation, kEmployee, 10, 0);
+    entitle(union_, kEmployee, 12.5, 0);
+    entitle(union_, kEmployee, 99, 99);
+    entitle(sick, kEmployee, 40, 0);
+    entitle(sick, kEmployee, 20, 0);
+    record(vacation, 7.5);
+    record(vacation, 0.25);
+    record(union_, 2);
+    record(sick, 1.5);
+    connectProgram();
+    const auto rows =
+        printing::ReadRequestCategories(modCommon::gdbDatabase, kEmployee, {union_, 999, sick, vacation}, true);
+    ASSERT_EQ(rows.size(), 3u);
+    struct Want {
+        const char* name;
+        bool monitored;
+        float annual, carried, used;
+    } want[] = {{"Sick", false, 0, 0, 1.5f}, {"union", true, 12.5f, 0, 2}, {"Vacation", true, 70, 3.25f, 7.75f}};
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(want[i].name);
+        EXPECT_EQ(rows[i].name, QString::fromUtf8(want[i].name));
+        EXPECT_EQ(rows[i].monitored, want[i].monitored);
+        EXPECT_FLOAT_EQ(rows[i].annual, want[i].annual);
+        EXPECT_FLOAT_EQ(rows[i].carriedOver, want[i].carried);
+        EXPECT_FLOAT_EQ(rows[i].used, want[i].used);
+    }
+    EXPECT_TRUE(printing::ReadRequestCategories(modCommon::gdbDatabase, kEmployee, {}, true).empty());
+}
+
 TALLYRA_ON_BOTH_ENGINES(RequestCategoriesTest);
 
 } // namespace
