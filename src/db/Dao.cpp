@@ -380,6 +380,24 @@ SingleTable singleTableForm(const QString& sql) {
     return {columns, unbracketed(m.captured(2)), m.captured(2), rest};
 }
 
+// What OpenRecordset makes of a text: a table's name, or a plain SELECT
+// from one table. The same few texts come back again and again, and
+// parsing one costs more than reading a small result.
+struct SourceForm {
+    bool plainName = false;
+    SingleTable single;
+};
+SourceForm sourceForm(const QString& sql) {
+    static thread_local QHash<QString, SourceForm> known;
+    if (auto it = known.constFind(sql); it != known.constEnd()) return *it;
+    static const QRegularExpression plainName(QStringLiteral("^(\\[[^\\]]+\\]|\"[^\"]+\"|\\w+)$"));
+    SourceForm form;
+    form.plainName = plainName.match(sql).hasMatch();
+    if (!form.plainName) form.single = singleTableForm(sql);
+    if (known.size() >= 512) known.clear();
+    return *known.insert(sql, form);
+}
+
 std::shared_ptr<WorkspaceState>& defaultWorkspace() {
     static auto s = [] {
         auto state = std::make_shared<WorkspaceState>();
@@ -635,9 +653,9 @@ Recordset Database::OpenRecordset(const QString& sqlOrTable, const QVariantList&
     auto r = std::make_shared<RecordsetImpl>();
     r->db = d_;
     QString sql = sqlOrTable.trimmed();
-    static const QRegularExpression plainName(QStringLiteral("^(\\[[^\\]]+\\]|\"[^\"]+\"|\\w+)$"));
+    const SourceForm form = sourceForm(sql);
     if (type == dbOpenForwardOnly) {
-        if (plainName.match(sql).hasMatch()) sql = QStringLiteral("SELECT * FROM ") + quoteIdentifier(sql);
+        if (form.plainName) sql = QStringLiteral("SELECT * FROM ") + quoteIdentifier(sql);
         r->forwardOnly = true;
         r->stream = e.stream(sql, params);
         for (const engine::ResultColumn& c : r->stream->columns()) {
@@ -650,11 +668,11 @@ Recordset Database::OpenRecordset(const QString& sqlOrTable, const QVariantList&
         r->advance();
         return Recordset(r);
     }
-    if (plainName.match(sql).hasMatch()) {
+    if (form.plainName) {
         r->table = unbracketed(sql);
         r->keyColumn = e.table(r->table).key;
         sql = QStringLiteral("SELECT %1 AS %2, * FROM %3").arg(r->keyColumn, kRowIdColumn, quoteIdentifier(r->table));
-    } else if (const SingleTable single = singleTableForm(sql); !single.table.isEmpty() && e.knownTable(single.table)) {
+    } else if (const SingleTable& single = form.single; !single.table.isEmpty() && e.knownTable(single.table)) {
         r->table = single.table;
         r->keyColumn = e.table(r->table).key;
         sql = QStringLiteral("SELECT %1 AS %2, %3 FROM %4%5")

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <charconv>
 #include <cstring>
 #include <functional>
 
@@ -96,17 +97,37 @@ QString engineQuoted(const QString& name) {
     return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
 }
 
-QVariant valueOf(const PGresult* r, int row, int col) {
+// A whole number as the server writes it ("-12"); false for anything else.
+bool wholeNumber(const char* v, int length, qlonglong& out) {
+    const char* const end = v + length;
+    return length > 0 && std::from_chars(v, end, out).ptr == end;
+}
+
+// A real number as the server writes it: digits go through the exact
+// conversion of the standard library; the named values ("NaN",
+// "Infinity") and anything unexpected read as they always did.
+double realNumber(const char* v, int length) {
+    const char* digits = v + (length > 0 && v[0] == '-' ? 1 : 0);
+    double out = 0;
+    const char* const end = v + length;
+    if (digits < end && *digits >= '0' && *digits <= '9' && std::from_chars(v, end, out).ptr == end) return out;
+    return QByteArray::fromRawData(v, length).toDouble();
+}
+
+QVariant valueOf(const PGresult* r, int row, int col, Oid type) {
     if (PQgetisnull(r, row, col)) return QVariant();
     const char* v = PQgetvalue(r, row, col);
     const int length = PQgetlength(r, row, col);
-    switch (PQftype(r, col)) {
+    switch (type) {
     case kBool:
         return QVariant(qlonglong(v[0] == 't' ? 1 : 0));
-    case kInt2: case kInt4: case kInt8: case kOid:
+    case kInt2: case kInt4: case kInt8: case kOid: {
+        qlonglong whole = 0;
+        if (wholeNumber(v, length, whole)) return QVariant(whole);
         return QVariant(qlonglong(QByteArray::fromRawData(v, length).toLongLong()));
+    }
     case kFloat4: case kFloat8: case kNumeric:
-        return QVariant(QByteArray::fromRawData(v, length).toDouble());
+        return QVariant(realNumber(v, length));
     case kBytea: {
         size_t size = 0;
         unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(v), &size);
@@ -216,7 +237,7 @@ public:
     QString name() const override { return name_; }
 
     Rows query(const QString& sql, const QVariantList& params) override {
-        const server::Translated t = server::translate(sql);
+        const server::Translated t = translated(sql);
         const Result r = run(t, params);
         return rowsOf(r.get(), t.spellings);
     }
@@ -247,7 +268,7 @@ public:
                 text += QStringLiteral(" RETURNING ") + table_(table).key;
             }
             schemaChanged = schemaChanged || ddl.match(statement).hasMatch();
-            const Result r = run(server::translate(text), params);
+            const Result r = run(translated(text), params);
             changes += QByteArray(PQcmdTuples(r.get())).toInt();
             if (addsRows && PQntuples(r.get()) > 0)
                 lastId_ = QByteArray(PQgetvalue(r.get(), PQntuples(r.get()) - 1, 0)).toLongLong();
@@ -599,9 +620,15 @@ private:
     // Statements worth a plan kept on the server; the rest (definitions,
     // settings, locks) run unnamed each time.
     static bool keepsPrepared(const QString& text) {
-        static const QRegularExpression kept(QStringLiteral("^\\s*(SELECT|INSERT|UPDATE|DELETE|WITH)\\b"),
-                                             QRegularExpression::CaseInsensitiveOption);
-        return kept.match(text).hasMatch();
+        // The first word, read without a pattern: this runs for every statement.
+        qsizetype i = 0;
+        while (i < text.size() && text[i].isSpace()) ++i;
+        qsizetype end = i;
+        while (end < text.size() && (text[end].isLetterOrNumber() || text[end] == QLatin1Char('_'))) ++end;
+        const QStringView word = QStringView(text).mid(i, end - i);
+        for (const char* kept : {"SELECT", "INSERT", "UPDATE", "DELETE", "WITH"})
+            if (word.compare(QLatin1String(kept), Qt::CaseInsensitive) == 0) return true;
+        return false;
     }
 
     // What one trip of a program statement brought back.
@@ -793,12 +820,15 @@ private:
         Rows rows;
         std::vector<int> shown;
         rows.columns = columnsOf(r, spellings, shown);
+        std::vector<Oid> types;
+        types.reserve(shown.size());
+        for (int col : shown) types.push_back(PQftype(r, col));
         const int n = PQntuples(r);
         rows.values.reserve(size_t(n));
         for (int row = 0; row < n; ++row) {
             std::vector<QVariant> values;
             values.reserve(shown.size());
-            for (int col : shown) values.push_back(valueOf(r, row, col));
+            for (size_t i = 0; i < shown.size(); ++i) values.push_back(valueOf(r, row, shown[i], types[i]));
             rows.values.push_back(std::move(values));
         }
         return rows;
@@ -826,6 +856,16 @@ private:
         }
         return columns;
     }
+
+    // The server's text of a program statement: the same few texts come
+    // back again and again, and translating one costs more than reading a
+    // small result.
+    server::Translated translated(const QString& sql) {
+        if (auto it = translations_.constFind(sql); it != translations_.constEnd()) return *it;
+        if (translations_.size() >= kPreparedStatementTexts) translations_.clear();
+        return *translations_.insert(sql, server::translate(sql));
+    }
+    QHash<QString, server::Translated> translations_;
 
     // ---- rows read one at a time (ServerRowStream below)
     friend class ServerRowStream;
@@ -884,7 +924,7 @@ public:
         if (status == PGRES_SINGLE_TUPLE) {
             row.clear();
             row.reserve(shown_.size());
-            for (int col : shown_) row.push_back(valueOf(r.get(), 0, col));
+            for (int col : shown_) row.push_back(valueOf(r.get(), 0, col, PQftype(r.get(), col)));
             return true;
         }
         passOverTheRest();
@@ -926,7 +966,7 @@ const ServerEngine::StreamShape& ServerEngine::streamShape(const server::Transla
 }
 
 std::unique_ptr<RowStream> ServerEngine::stream(const QString& sql, const QVariantList& params) {
-    const server::Translated t = server::translate(sql);
+    const server::Translated t = translated(sql);
     // Inside a transaction a statement runs under its savepoint, which a
     // read left open across other statements would not keep: read whole.
     if (inTransaction()) {

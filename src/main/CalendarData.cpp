@@ -9,6 +9,7 @@
 #include <QHash>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace calendar {
 
@@ -198,8 +199,18 @@ QString yearReadingQuery(QVariantList& params, qint16 fiscalYear, qint32 first, 
     return sql;
 }
 
+// A whole number of a column, none for Null; the kinds the layer gives
+// read directly, without QVariant's general conversion.
+std::optional<qint64> wholeOf(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::Int: return *static_cast<const int*>(v.constData());
+    case QMetaType::LongLong: return *static_cast<const qlonglong*>(v.constData());
+    default: return v.isNull() ? std::nullopt : std::optional<qint64>(v.toLongLong());
+    }
+}
+
 // A whole number of a column that may hold Null (which equals nothing).
-bool equalsNumber(const QVariant& v, qint64 wanted) { return !v.isNull() && v.toLongLong() == wanted; }
+bool equalsNumber(const QVariant& v, qint64 wanted) { return wholeOf(v) == wanted; }
 
 }  // namespace
 
@@ -222,9 +233,9 @@ YearReading ReadCalendarYear(dao::Database db, qint16 fiscalYear, qint32 first, 
         if (!equalsNumber(submitted.Value(), shownSubmitted)) continue;
         if (s.category > 0 && !equalsNumber(categoryId, s.category)) continue;
         if (equalsNumber(year.Value(), fiscalYear)) out.yearTotal += duration.toDouble();
-        const QVariant day = date.Value();
-        if (day.isNull() || day.toLongLong() < first || day.toLongLong() > last) continue;
-        days.push_back({day.toInt(), categoryId.toInt(), colour.Value()});
+        const std::optional<qint64> day = wholeOf(date.Value());
+        if (!day || *day < first || *day > last) continue;
+        days.push_back({qint32(*day), qint32(wholeOf(categoryId).value_or(0)), colour.Value()});
     }
     rs.Close();
     out.timeBank = double(float(out.timeBank));
