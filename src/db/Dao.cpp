@@ -647,6 +647,8 @@ void Database::Execute(const QString& sql, const QVariantList& params) {
     d.conn->changes = e.execute(sql, params.isEmpty() ? params : storedParameters(e, sql, params));
 }
 
+static void fillRecordset(RecordsetImpl& recordset, engine::Rows rows);
+
 Recordset Database::OpenRecordset(const QString& sqlOrTable, const QVariantList& params, RecordsetType type) {
     DatabaseImpl& d = impl();
     engine::Engine& e = d.e();
@@ -678,7 +680,14 @@ Recordset Database::OpenRecordset(const QString& sqlOrTable, const QVariantList&
         sql = QStringLiteral("SELECT %1 AS %2, %3 FROM %4%5")
                   .arg(r->keyColumn, kRowIdColumn, single.columns, single.tableText, single.rest);
     }
-    engine::Rows rows = e.query(sql, params);
+    fillRecordset(*r, e.query(sql, params));
+    return Recordset(r);
+}
+
+// The rows of a statement into a recordset, the table's key (when it has a
+// table) taken apart from the values.
+static void fillRecordset(RecordsetImpl& recordset, engine::Rows rows) {
+    RecordsetImpl* r = &recordset;
     const int first = r->table.isEmpty() ? 0 : 1;
     for (size_t i = size_t(first); i < rows.columns.size(); ++i) {
         const engine::ResultColumn& c = rows.columns[i];
@@ -697,7 +706,24 @@ Recordset Database::OpenRecordset(const QString& sqlOrTable, const QVariantList&
         for (size_t i = 0; i < raw.size(); ++i) raw[i] = shaped(raw[i], r->shapes[i]);
         r->rows.push_back(std::move(raw));
     }
-    return Recordset(r);
+}
+
+std::vector<Recordset> Database::OpenRecordsets(const std::vector<Read>& reads) {
+    DatabaseImpl& d = impl();
+    engine::Engine& e = d.e();
+    std::vector<engine::Statement> statements;
+    statements.reserve(reads.size());
+    for (const Read& read : reads) statements.push_back({read.sql.trimmed(), read.params});
+    std::vector<engine::Rows> rows = e.queries(statements);
+    std::vector<Recordset> out;
+    out.reserve(rows.size());
+    for (engine::Rows& one : rows) {
+        auto r = std::make_shared<RecordsetImpl>();
+        r->db = d_;
+        fillRecordset(*r, std::move(one));
+        out.push_back(Recordset(r));
+    }
+    return out;
 }
 
 QVariant Database::Scalar(const QString& sql, const QVariantList& params) {

@@ -18,6 +18,7 @@
 #include <charconv>
 #include <cstring>
 #include <functional>
+#include <optional>
 
 namespace dao::engine {
 
@@ -243,6 +244,25 @@ public:
     }
 
     std::unique_ptr<RowStream> stream(const QString& sql, const QVariantList& params) override;
+
+    // Plain reads outside a transaction go together in one trip. Should
+    // anything go amiss (a read fails, the session ended), each runs again
+    // alone, so that the first to fail raises its own error; a read changes
+    // nothing, so running it twice is harmless.
+    std::vector<Rows> queries(const std::vector<Statement>& reads) override {
+        if (reads.size() < 2 || inTransaction()) return Engine::queries(reads);
+        std::vector<server::Translated> texts;
+        texts.reserve(reads.size());
+        for (const Statement& r : reads) {
+            texts.push_back(translated(r.sql));
+            if (texts.back().parameters != r.params.size() || !isRead(texts.back().text))
+                return Engine::queries(reads);
+        }
+        check();
+        applyTimeout();
+        if (std::optional<std::vector<Rows>> together = readsTrip(texts, reads)) return std::move(*together);
+        return Engine::queries(reads);
+    }
 
     int execute(const QString& sql, const QVariantList& params) override {
         const QStringList statements = server::splitStatements(sql);
@@ -718,6 +738,85 @@ private:
             }
         }
         leavePipeline();
+        return out;
+    }
+
+    static bool isRead(const QString& text) {
+        qsizetype i = 0;
+        while (i < text.size() && text[i].isSpace()) ++i;
+        return QStringView(text).mid(i, 7).compare(QLatin1String("SELECT "), Qt::CaseInsensitive) == 0;
+    }
+
+    // Sends the reads in one pipeline, each prepared as a single statement
+    // would be; their answers, or none when any part failed or went unsent.
+    std::optional<std::vector<Rows>> readsTrip(const std::vector<server::Translated>& texts,
+                                               const std::vector<Statement>& reads) {
+        enum Part { kRowByRowOff, kPrepare, kStatement, kSync };
+        struct Sent {
+            QByteArray text;
+            server::PreparedStatements::Use use;
+            Parameters params;
+        };
+        std::vector<Sent> sent;
+        sent.reserve(texts.size());
+        ++serverTrips;
+        if (!PQenterPipelineMode(conn_)) return std::nullopt;
+        std::vector<std::pair<Part, size_t>> parts;
+        bool unsent = false;
+        const auto sendPart = [&](Part part, size_t i, const std::function<int()>& send) {
+            if (unsent) return;
+            if (send()) parts.emplace_back(part, i);
+            else unsent = true;
+        };
+        // An empty statement takes the single-row mode a stream left behind.
+        if (rowByRowLeft_) {
+            sendPart(kRowByRowOff, 0,
+                     [&] { return PQsendQueryParams(conn_, "", 0, nullptr, nullptr, nullptr, nullptr, 0); });
+            rowByRowLeft_ = false;
+        }
+        for (size_t i = 0; i < texts.size(); ++i) {
+            sent.push_back({texts[i].text.toUtf8(), {}, Parameters(reads[i].params)});
+            Sent& s = sent.back();
+            s.use = statements_.use(s.text);
+            const int count = int(s.params.values.size());
+            if (!s.use.name.isEmpty() && !s.use.prepared)
+                sendPart(kPrepare, i, [&] {
+                    return PQsendPrepare(conn_, s.use.name.constData(), s.text.constData(), count, nullptr);
+                });
+            sendPart(kStatement, i, [&] {
+                return s.use.name.isEmpty()
+                           ? PQsendQueryParams(conn_, s.text.constData(), count, nullptr, s.params.values.data(),
+                                               s.params.lengths.data(), s.params.formats.data(), 0)
+                           : PQsendQueryPrepared(conn_, s.use.name.constData(), count, s.params.values.data(),
+                                                 s.params.lengths.data(), s.params.formats.data(), 0);
+            });
+        }
+        if (PQpipelineSync(conn_)) {
+            parts.emplace_back(kSync, 0);
+        } else {
+            // Nothing unsynced is ever answered: read none of it.
+            unsent = true;
+            parts.clear();
+        }
+        std::vector<Result> answers(texts.size());
+        bool ok = !unsent;
+        for (const auto& [part, i] : parts) {
+            Result r = nextPipelineResult();
+            if (!r) {
+                ok = false;
+                break;  // the session ended
+            }
+            const bool good = succeeded(r.get());
+            if (part == kPrepare && good) statements_.prepared(sent[i].text, sent[i].use.name);
+            if (part == kRowByRowOff || part == kSync) continue;
+            if (!good) ok = false;
+            else if (part == kStatement) answers[i] = std::move(r);
+        }
+        leavePipeline();
+        if (!ok) return std::nullopt;
+        std::vector<Rows> out;
+        out.reserve(answers.size());
+        for (size_t i = 0; i < answers.size(); ++i) out.push_back(rowsOf(answers[i].get(), texts[i].spellings));
         return out;
     }
 
