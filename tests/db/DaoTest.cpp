@@ -714,11 +714,6 @@ TEST_P(DaoTest, ASingleTableRecordsetSeesTablesItsConnectionCreatesAndDrops) {
     EXPECT_EQ(editFirst("Label", "d"), QStringLiteral("d")) << "a table dropped and made again with other columns";
 }
 
-TALLYRA_ON_BOTH_ENGINES(DaoTest);
-
-} // namespace
-
-
 // Numbers read back exactly as the engine holds them: the server's text of
 // a whole or real number is converted to the same value the file engine
 // gives, to the last bit, at the limits of each kind too.
@@ -743,3 +738,7 @@ TEST_P(DaoTest, WholeAndRealNumbersReadBackExactlyOnBothEngines) {
     EXPECT_EQ(rs.Fields("Whole").Value(), QVariant(3));
     EXPECT_EQ(rs.Fields("Real").toDouble(), 3.5);
 }
+
+TALLYRA_ON_BOTH_ENGINES(DaoTest);
+
+} // namespace

@@ -283,8 +283,6 @@ TEST_P(PreparedStatementTest, AStatementRunAgainAfterItsTableChangedOrItsReadFai
     EXPECT_EQ(sizes(5, dbOpenForwardOnly), expected);
 }
 
-TALLYRA_ON_BOTH_ENGINES(PreparedStatementTest);
-
 // The bookkeeping alone: a text is named at its second sighting, the least
 // recent texts beyond the capacity give their names back once, and names
 // waiting for release are bounded.
@@ -320,8 +318,6 @@ TEST(PreparedStatementNames, NamesComeAtTheSecondSightingAndGoBackWhenEvictedOrS
     names.use("b");
     EXPECT_FALSE(names.use("b").name.isEmpty());
 }
-
-} // namespace
 
 // Reads sent together: each gets the rows it gets alone, read only, and on
 // the server all in one trip once their names are prepared; the same inside
@@ -378,3 +374,7 @@ TEST_P(PreparedStatementTest, ReadsSentTogetherGiveEachItsOwnRowsInOneTrip) {
     EXPECT_EQ(together, alone);
     check("after a failed read");
 }
+
+TALLYRA_ON_BOTH_ENGINES(PreparedStatementTest);
+
+} // namespace
