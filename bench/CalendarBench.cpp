@@ -35,19 +35,18 @@ struct Fixture {
     }
 };
 
-// What one calendar build reads and computes for an employee.
+// What one calendar build reads and computes for an employee: the year,
+// the holidays and the day length, read together as the window reads them.
 void BM_CalendarYearOfOneEmployee(benchmark::State& state, const bench::GeneratedDatabase& data) {
     Fixture& f = bench::FixtureOf<Fixture>(data);
     const auto& g = f.data.organisation;
     const bench::RoundTrips trips;
     for (auto _ : state) {
-        const calendar::YearReading year =
-            calendar::ReadCalendarYear(f.db, g.fiscalYear, g.firstDay, g.lastDay, f.selection);
-        const auto holidays = calendar::ReadHolidays(f.db, g.firstDay, g.lastDay);
-        const QString text =
-            calendar::HoursText(year.yearTotal, calendar::ReadDailyHours(f.db, f.selection.employee), true);
-        benchmark::DoNotOptimize(year.colours.size() + holidays.size());
-        benchmark::DoNotOptimize(year.timeBank);
+        const calendar::BuildReading build =
+            calendar::ReadCalendarBuild(f.db, g.fiscalYear, g.firstDay, g.lastDay, f.selection);
+        const QString text = calendar::HoursText(build.year->yearTotal, build.dailyHours, true);
+        benchmark::DoNotOptimize(build.year->colours.size() + build.holidays.size());
+        benchmark::DoNotOptimize(build.year->timeBank);
         benchmark::DoNotOptimize(text);
     }
     trips.report(state);

@@ -380,6 +380,24 @@ SingleTable singleTableForm(const QString& sql) {
     return {columns, unbracketed(m.captured(2)), m.captured(2), rest};
 }
 
+// What OpenRecordset makes of a text: a table's name, or a plain SELECT
+// from one table. The same few texts come back again and again, and
+// parsing one costs more than reading a small result.
+struct SourceForm {
+    bool plainName = false;
+    SingleTable single;
+};
+SourceForm sourceForm(const QString& sql) {
+    static thread_local QHash<QString, SourceForm> known;
+    if (auto it = known.constFind(sql); it != known.constEnd()) return *it;
+    static const QRegularExpression plainName(QStringLiteral("^(\\[[^\\]]+\\]|\"[^\"]+\"|\\w+)$"));
+    SourceForm form;
+    form.plainName = plainName.match(sql).hasMatch();
+    if (!form.plainName) form.single = singleTableForm(sql);
+    if (known.size() >= 512) known.clear();
+    return *known.insert(sql, form);
+}
+
 std::shared_ptr<WorkspaceState>& defaultWorkspace() {
     static auto s = [] {
         auto state = std::make_shared<WorkspaceState>();
@@ -629,15 +647,17 @@ void Database::Execute(const QString& sql, const QVariantList& params) {
     d.conn->changes = e.execute(sql, params.isEmpty() ? params : storedParameters(e, sql, params));
 }
 
+static void fillRecordset(RecordsetImpl& recordset, engine::Rows rows);
+
 Recordset Database::OpenRecordset(const QString& sqlOrTable, const QVariantList& params, RecordsetType type) {
     DatabaseImpl& d = impl();
     engine::Engine& e = d.e();
     auto r = std::make_shared<RecordsetImpl>();
     r->db = d_;
     QString sql = sqlOrTable.trimmed();
-    static const QRegularExpression plainName(QStringLiteral("^(\\[[^\\]]+\\]|\"[^\"]+\"|\\w+)$"));
+    const SourceForm form = sourceForm(sql);
     if (type == dbOpenForwardOnly) {
-        if (plainName.match(sql).hasMatch()) sql = QStringLiteral("SELECT * FROM ") + quoteIdentifier(sql);
+        if (form.plainName) sql = QStringLiteral("SELECT * FROM ") + quoteIdentifier(sql);
         r->forwardOnly = true;
         r->stream = e.stream(sql, params);
         for (const engine::ResultColumn& c : r->stream->columns()) {
@@ -650,17 +670,24 @@ Recordset Database::OpenRecordset(const QString& sqlOrTable, const QVariantList&
         r->advance();
         return Recordset(r);
     }
-    if (plainName.match(sql).hasMatch()) {
+    if (form.plainName) {
         r->table = unbracketed(sql);
         r->keyColumn = e.table(r->table).key;
         sql = QStringLiteral("SELECT %1 AS %2, * FROM %3").arg(r->keyColumn, kRowIdColumn, quoteIdentifier(r->table));
-    } else if (const SingleTable single = singleTableForm(sql); !single.table.isEmpty() && e.knownTable(single.table)) {
+    } else if (const SingleTable& single = form.single; !single.table.isEmpty() && e.knownTable(single.table)) {
         r->table = single.table;
         r->keyColumn = e.table(r->table).key;
         sql = QStringLiteral("SELECT %1 AS %2, %3 FROM %4%5")
                   .arg(r->keyColumn, kRowIdColumn, single.columns, single.tableText, single.rest);
     }
-    engine::Rows rows = e.query(sql, params);
+    fillRecordset(*r, e.query(sql, params));
+    return Recordset(r);
+}
+
+// The rows of a statement into a recordset, the table's key (when it has a
+// table) taken apart from the values.
+static void fillRecordset(RecordsetImpl& recordset, engine::Rows rows) {
+    RecordsetImpl* r = &recordset;
     const int first = r->table.isEmpty() ? 0 : 1;
     for (size_t i = size_t(first); i < rows.columns.size(); ++i) {
         const engine::ResultColumn& c = rows.columns[i];
@@ -679,7 +706,24 @@ Recordset Database::OpenRecordset(const QString& sqlOrTable, const QVariantList&
         for (size_t i = 0; i < raw.size(); ++i) raw[i] = shaped(raw[i], r->shapes[i]);
         r->rows.push_back(std::move(raw));
     }
-    return Recordset(r);
+}
+
+std::vector<Recordset> Database::OpenRecordsets(const std::vector<Read>& reads) {
+    DatabaseImpl& d = impl();
+    engine::Engine& e = d.e();
+    std::vector<engine::Statement> statements;
+    statements.reserve(reads.size());
+    for (const Read& read : reads) statements.push_back({read.sql.trimmed(), read.params});
+    std::vector<engine::Rows> rows = e.queries(statements);
+    std::vector<Recordset> out;
+    out.reserve(rows.size());
+    for (engine::Rows& one : rows) {
+        auto r = std::make_shared<RecordsetImpl>();
+        r->db = d_;
+        fillRecordset(*r, std::move(one));
+        out.push_back(Recordset(r));
+    }
+    return out;
 }
 
 QVariant Database::Scalar(const QString& sql, const QVariantList& params) {

@@ -137,6 +137,15 @@ public:
     // can be edited, added and deleted through the recordset.
     Recordset OpenRecordset(const QString& sqlOrTable, const QVariantList& params = {},
                             RecordsetType type = dbOpenDynaset);
+    // Several SELECTs read at once, each into a recordset that is read only
+    // (rows as OpenRecordset gives them, in the same order): on the server,
+    // outside a transaction, all in one trip. A failing read raises its
+    // error, as OpenRecordset would.
+    struct Read {
+        QString sql;
+        QVariantList params;
+    };
+    std::vector<Recordset> OpenRecordsets(const std::vector<Read>& reads);
     int RecordsAffected() const;
     qint64 LastInsertId() const;
     // The single value of a one-row, one-column query; Null when no row.

@@ -49,6 +49,12 @@ struct Rows {
 
 enum class Lock { Writers, Exclusive };
 
+// A statement with its parameters.
+struct Statement {
+    QString sql;
+    QVariantList params;
+};
+
 // Rows added to one table as one stream, each row's values in the order of
 // the columns it was opened with. Nothing is added unless finish() returns;
 // a stream dropped unfinished adds nothing.
@@ -105,6 +111,15 @@ public:
     virtual QString name() const = 0;
     // Runs one statement and gives its rows.
     virtual Rows query(const QString& sql, const QVariantList& params) = 0;
+    // Runs several reads and gives each one's rows, in their order; a read
+    // that fails raises its error as query() would. One by one here; the
+    // server sends them together.
+    virtual std::vector<Rows> queries(const std::vector<Statement>& reads) {
+        std::vector<Rows> out;
+        out.reserve(reads.size());
+        for (const Statement& r : reads) out.push_back(query(r.sql, r.params));
+        return out;
+    }
     // Runs one statement and gives its rows one at a time.
     virtual std::unique_ptr<RowStream> stream(const QString& sql, const QVariantList& params) = 0;
     // Runs one statement, or several when no parameters are given; the

@@ -15,8 +15,10 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <charconv>
 #include <cstring>
 #include <functional>
+#include <optional>
 
 namespace dao::engine {
 
@@ -96,17 +98,37 @@ QString engineQuoted(const QString& name) {
     return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
 }
 
-QVariant valueOf(const PGresult* r, int row, int col) {
+// A whole number as the server writes it ("-12"); false for anything else.
+bool wholeNumber(const char* v, int length, qlonglong& out) {
+    const char* const end = v + length;
+    return length > 0 && std::from_chars(v, end, out).ptr == end;
+}
+
+// A real number as the server writes it: digits go through the exact
+// conversion of the standard library; the named values ("NaN",
+// "Infinity") and anything unexpected read as they always did.
+double realNumber(const char* v, int length) {
+    const char* digits = v + (length > 0 && v[0] == '-' ? 1 : 0);
+    double out = 0;
+    const char* const end = v + length;
+    if (digits < end && *digits >= '0' && *digits <= '9' && std::from_chars(v, end, out).ptr == end) return out;
+    return QByteArray::fromRawData(v, length).toDouble();
+}
+
+QVariant valueOf(const PGresult* r, int row, int col, Oid type) {
     if (PQgetisnull(r, row, col)) return QVariant();
     const char* v = PQgetvalue(r, row, col);
     const int length = PQgetlength(r, row, col);
-    switch (PQftype(r, col)) {
+    switch (type) {
     case kBool:
         return QVariant(qlonglong(v[0] == 't' ? 1 : 0));
-    case kInt2: case kInt4: case kInt8: case kOid:
+    case kInt2: case kInt4: case kInt8: case kOid: {
+        qlonglong whole = 0;
+        if (wholeNumber(v, length, whole)) return QVariant(whole);
         return QVariant(qlonglong(QByteArray::fromRawData(v, length).toLongLong()));
+    }
     case kFloat4: case kFloat8: case kNumeric:
-        return QVariant(QByteArray::fromRawData(v, length).toDouble());
+        return QVariant(realNumber(v, length));
     case kBytea: {
         size_t size = 0;
         unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(v), &size);
@@ -216,12 +238,31 @@ public:
     QString name() const override { return name_; }
 
     Rows query(const QString& sql, const QVariantList& params) override {
-        const server::Translated t = server::translate(sql);
+        const server::Translated t = translated(sql);
         const Result r = run(t, params);
         return rowsOf(r.get(), t.spellings);
     }
 
     std::unique_ptr<RowStream> stream(const QString& sql, const QVariantList& params) override;
+
+    // Plain reads outside a transaction go together in one trip. Should
+    // anything go amiss (a read fails, the session ended), each runs again
+    // alone, so that the first to fail raises its own error; a read changes
+    // nothing, so running it twice is harmless.
+    std::vector<Rows> queries(const std::vector<Statement>& reads) override {
+        if (reads.size() < 2 || inTransaction()) return Engine::queries(reads);
+        std::vector<server::Translated> texts;
+        texts.reserve(reads.size());
+        for (const Statement& r : reads) {
+            texts.push_back(translated(r.sql));
+            if (texts.back().parameters != r.params.size() || !isRead(texts.back().text))
+                return Engine::queries(reads);
+        }
+        check();
+        applyTimeout();
+        if (std::optional<std::vector<Rows>> together = readsTrip(texts, reads)) return std::move(*together);
+        return Engine::queries(reads);
+    }
 
     int execute(const QString& sql, const QVariantList& params) override {
         const QStringList statements = server::splitStatements(sql);
@@ -247,7 +288,7 @@ public:
                 text += QStringLiteral(" RETURNING ") + table_(table).key;
             }
             schemaChanged = schemaChanged || ddl.match(statement).hasMatch();
-            const Result r = run(server::translate(text), params);
+            const Result r = run(translated(text), params);
             changes += QByteArray(PQcmdTuples(r.get())).toInt();
             if (addsRows && PQntuples(r.get()) > 0)
                 lastId_ = QByteArray(PQgetvalue(r.get(), PQntuples(r.get()) - 1, 0)).toLongLong();
@@ -599,9 +640,15 @@ private:
     // Statements worth a plan kept on the server; the rest (definitions,
     // settings, locks) run unnamed each time.
     static bool keepsPrepared(const QString& text) {
-        static const QRegularExpression kept(QStringLiteral("^\\s*(SELECT|INSERT|UPDATE|DELETE|WITH)\\b"),
-                                             QRegularExpression::CaseInsensitiveOption);
-        return kept.match(text).hasMatch();
+        // The first word, read without a pattern: this runs for every statement.
+        qsizetype i = 0;
+        while (i < text.size() && text[i].isSpace()) ++i;
+        qsizetype end = i;
+        while (end < text.size() && (text[end].isLetterOrNumber() || text[end] == QLatin1Char('_'))) ++end;
+        const QStringView word = QStringView(text).mid(i, end - i);
+        for (const char* kept : {"SELECT", "INSERT", "UPDATE", "DELETE", "WITH"})
+            if (word.compare(QLatin1String(kept), Qt::CaseInsensitive) == 0) return true;
+        return false;
     }
 
     // What one trip of a program statement brought back.
@@ -691,6 +738,85 @@ private:
             }
         }
         leavePipeline();
+        return out;
+    }
+
+    static bool isRead(const QString& text) {
+        qsizetype i = 0;
+        while (i < text.size() && text[i].isSpace()) ++i;
+        return QStringView(text).mid(i, 7).compare(QLatin1String("SELECT "), Qt::CaseInsensitive) == 0;
+    }
+
+    // Sends the reads in one pipeline, each prepared as a single statement
+    // would be; their answers, or none when any part failed or went unsent.
+    std::optional<std::vector<Rows>> readsTrip(const std::vector<server::Translated>& texts,
+                                               const std::vector<Statement>& reads) {
+        enum Part { kRowByRowOff, kPrepare, kStatement, kSync };
+        struct Sent {
+            QByteArray text;
+            server::PreparedStatements::Use use;
+            Parameters params;
+        };
+        std::vector<Sent> sent;
+        sent.reserve(texts.size());
+        ++serverTrips;
+        if (!PQenterPipelineMode(conn_)) return std::nullopt;
+        std::vector<std::pair<Part, size_t>> parts;
+        bool unsent = false;
+        const auto sendPart = [&](Part part, size_t i, const std::function<int()>& send) {
+            if (unsent) return;
+            if (send()) parts.emplace_back(part, i);
+            else unsent = true;
+        };
+        // An empty statement takes the single-row mode a stream left behind.
+        if (rowByRowLeft_) {
+            sendPart(kRowByRowOff, 0,
+                     [&] { return PQsendQueryParams(conn_, "", 0, nullptr, nullptr, nullptr, nullptr, 0); });
+            rowByRowLeft_ = false;
+        }
+        for (size_t i = 0; i < texts.size(); ++i) {
+            sent.push_back({texts[i].text.toUtf8(), {}, Parameters(reads[i].params)});
+            Sent& s = sent.back();
+            s.use = statements_.use(s.text);
+            const int count = int(s.params.values.size());
+            if (!s.use.name.isEmpty() && !s.use.prepared)
+                sendPart(kPrepare, i, [&] {
+                    return PQsendPrepare(conn_, s.use.name.constData(), s.text.constData(), count, nullptr);
+                });
+            sendPart(kStatement, i, [&] {
+                return s.use.name.isEmpty()
+                           ? PQsendQueryParams(conn_, s.text.constData(), count, nullptr, s.params.values.data(),
+                                               s.params.lengths.data(), s.params.formats.data(), 0)
+                           : PQsendQueryPrepared(conn_, s.use.name.constData(), count, s.params.values.data(),
+                                                 s.params.lengths.data(), s.params.formats.data(), 0);
+            });
+        }
+        if (PQpipelineSync(conn_)) {
+            parts.emplace_back(kSync, 0);
+        } else {
+            // Nothing unsynced is ever answered: read none of it.
+            unsent = true;
+            parts.clear();
+        }
+        std::vector<Result> answers(texts.size());
+        bool ok = !unsent;
+        for (const auto& [part, i] : parts) {
+            Result r = nextPipelineResult();
+            if (!r) {
+                ok = false;
+                break;  // the session ended
+            }
+            const bool good = succeeded(r.get());
+            if (part == kPrepare && good) statements_.prepared(sent[i].text, sent[i].use.name);
+            if (part == kRowByRowOff || part == kSync) continue;
+            if (!good) ok = false;
+            else if (part == kStatement) answers[i] = std::move(r);
+        }
+        leavePipeline();
+        if (!ok) return std::nullopt;
+        std::vector<Rows> out;
+        out.reserve(answers.size());
+        for (size_t i = 0; i < answers.size(); ++i) out.push_back(rowsOf(answers[i].get(), texts[i].spellings));
         return out;
     }
 
@@ -793,12 +919,15 @@ private:
         Rows rows;
         std::vector<int> shown;
         rows.columns = columnsOf(r, spellings, shown);
+        std::vector<Oid> types;
+        types.reserve(shown.size());
+        for (int col : shown) types.push_back(PQftype(r, col));
         const int n = PQntuples(r);
         rows.values.reserve(size_t(n));
         for (int row = 0; row < n; ++row) {
             std::vector<QVariant> values;
             values.reserve(shown.size());
-            for (int col : shown) values.push_back(valueOf(r, row, col));
+            for (size_t i = 0; i < shown.size(); ++i) values.push_back(valueOf(r, row, shown[i], types[i]));
             rows.values.push_back(std::move(values));
         }
         return rows;
@@ -826,6 +955,16 @@ private:
         }
         return columns;
     }
+
+    // The server's text of a program statement: the same few texts come
+    // back again and again, and translating one costs more than reading a
+    // small result.
+    server::Translated translated(const QString& sql) {
+        if (auto it = translations_.constFind(sql); it != translations_.constEnd()) return *it;
+        if (translations_.size() >= kPreparedStatementTexts) translations_.clear();
+        return *translations_.insert(sql, server::translate(sql));
+    }
+    QHash<QString, server::Translated> translations_;
 
     // ---- rows read one at a time (ServerRowStream below)
     friend class ServerRowStream;
@@ -884,7 +1023,7 @@ public:
         if (status == PGRES_SINGLE_TUPLE) {
             row.clear();
             row.reserve(shown_.size());
-            for (int col : shown_) row.push_back(valueOf(r.get(), 0, col));
+            for (int col : shown_) row.push_back(valueOf(r.get(), 0, col, PQftype(r.get(), col)));
             return true;
         }
         passOverTheRest();
@@ -926,7 +1065,7 @@ const ServerEngine::StreamShape& ServerEngine::streamShape(const server::Transla
 }
 
 std::unique_ptr<RowStream> ServerEngine::stream(const QString& sql, const QVariantList& params) {
-    const server::Translated t = server::translate(sql);
+    const server::Translated t = translated(sql);
     // Inside a transaction a statement runs under its savepoint, which a
     // read left open across other statements would not keep: read whole.
     if (inTransaction()) {

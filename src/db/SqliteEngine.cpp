@@ -272,6 +272,10 @@ public:
         if (create && info.exists()) raise(errDatabaseExists, path_);
         int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
         if (create) flags |= SQLITE_OPEN_CREATE;
+        // A connection serves one thread at a time (a workspace's, never
+        // shared across threads): the connection's own lock, taken by every
+        // column read, would only cost.
+        flags |= SQLITE_OPEN_NOMUTEX;
         readOnly_ = readOnly;
         exclusive_ = exclusive;
         QByteArray lookup;

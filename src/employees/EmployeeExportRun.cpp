@@ -43,14 +43,15 @@ QString PickText(bool english, const char* en, const char* fr) {
 // and the year is open: read inside the write's transaction. Empty when
 // allowed, else whether he is not the administrator.
 std::optional<bool> ExportRefusal(dao::Database db, const ExportRunRequest& r) {
+    // The year's closing comes with the user's row: one read.
     dao::Recordset user = db.OpenRecordset(
-        QStringLiteral("SELECT FiscalYear, LoginID, AccessToEmployeesModule FROM Employees WHERE RecordID = ?"),
-        {r.userId});
+        QStringLiteral("SELECT FiscalYear, LoginID, AccessToEmployeesModule, (SELECT ClosedDate FROM FiscalYears "
+                       "WHERE FiscalYears.RecordID = ?) AS YearClosed FROM Employees WHERE RecordID = ?"),
+        {r.fiscalYear, r.userId});
     if (user.isEOF() || user.Fields(QStringLiteral("FiscalYear")).toInt() != 0 ||
         user.Fields(QStringLiteral("LoginID")).toString().toUpper() != QLatin1String("ADMIN"))
         return true;
-    const QVariant closed =
-        db.Scalar(QStringLiteral("SELECT ClosedDate FROM FiscalYears WHERE RecordID = ?"), {r.fiscalYear});
+    const QVariant closed = user.Fields(QStringLiteral("YearClosed")).Value();
     if (user.Fields(QStringLiteral("AccessToEmployeesModule")).toInt() != 1 || closed.isNull() || closed.toInt() != 0)
         return false;
     return std::nullopt;

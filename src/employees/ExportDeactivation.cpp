@@ -1,8 +1,5 @@
 #include "employees/ExportDeactivation.h"
 
-#include "core/EmployeesListCache.h"
-
-#include <set>
 
 namespace employees {
 
@@ -22,15 +19,14 @@ void DeactivateEmployee(dao::Database db, const ExportDeactivationValues& v) {
                                             : QStringLiteral("L'employé(e) a été désactivé(e) ou retiré(e) à un "
                                                              "autre poste entre-temps."));
 
-    std::set<qint16> years = {v.fiscalYear};
-    dao::Recordset copies = db.OpenRecordset(
-        QStringLiteral("SELECT FiscalYear FROM Employees WHERE PreviousID = ? ORDER BY RecordID"), {v.employee});
-    for (; !copies.isEOF(); copies.MoveNext()) years.insert(qint16(copies.Fields(QStringLiteral("FiscalYear")).toInt()));
-    copies.Close();
     db.Execute(stamp + QStringLiteral("WHERE PreviousID = ?"), {v.today, v.user, v.reason, v.employee});
 
     DeactivateEntitlements(db, v);
-    for (qint16 year : years) employeeslist::EmployeesListToBeReloaded(db, year);
+    // The employees lists of his year and of his copies' years are marked
+    // for a rebuild, all in one statement.
+    db.Execute(QStringLiteral("UPDATE FiscalYears SET ReloadEmployeesList = 1 WHERE RecordID = ? OR RecordID IN "
+                              "(SELECT FiscalYear FROM Employees WHERE PreviousID = ?)"),
+               {v.fiscalYear, v.employee});
 }
 
 void DeactivateEntitlements(dao::Database db, const ExportDeactivationValues& v) {

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace calendar {
 
@@ -198,16 +199,32 @@ QString yearReadingQuery(QVariantList& params, qint16 fiscalYear, qint32 first, 
     return sql;
 }
 
+// A whole number of a column, none for Null; the kinds the layer gives
+// read directly, without QVariant's general conversion.
+std::optional<qint64> wholeOf(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::Int: return *static_cast<const int*>(v.constData());
+    case QMetaType::LongLong: return *static_cast<const qlonglong*>(v.constData());
+    default: return v.isNull() ? std::nullopt : std::optional<qint64>(v.toLongLong());
+    }
+}
+
 // A whole number of a column that may hold Null (which equals nothing).
-bool equalsNumber(const QVariant& v, qint64 wanted) { return !v.isNull() && v.toLongLong() == wanted; }
+bool equalsNumber(const QVariant& v, qint64 wanted) { return wholeOf(v) == wanted; }
 
 }  // namespace
 
-YearReading ReadCalendarYear(dao::Database db, qint16 fiscalYear, qint32 first, qint32 last, const Selection& s) {
+namespace {
+
+dao::Database::Read yearRead(qint16 fiscalYear, qint32 first, qint32 last, const Selection& s) {
+    dao::Database::Read read;
+    read.sql = yearReadingQuery(read.params, fiscalYear, first, last, s, s.employee == 0, s.organization != 0);
+    return read;
+}
+
+// The year's colours and sums from the rows of its read.
+YearReading yearOf(dao::Recordset& rs, qint16 fiscalYear, qint32 first, qint32 last, const Selection& s) {
     const bool timeBank = s.organization != 0;
-    QVariantList params;
-    const QString sql = yearReadingQuery(params, fiscalYear, first, last, s, s.employee == 0, timeBank);
-    dao::Recordset rs = db.OpenRecordset(sql, params);
     const dao::Field date = rs.Fields(QStringLiteral("RecordDate")), category = rs.Fields(QStringLiteral("CategoryID")),
                      year = rs.Fields(QStringLiteral("FiscalYear")), submitted = rs.Fields(QStringLiteral("Submitted")),
                      banked = rs.Fields(QStringLiteral("TimeBankRelated")),
@@ -222,9 +239,9 @@ YearReading ReadCalendarYear(dao::Database db, qint16 fiscalYear, qint32 first, 
         if (!equalsNumber(submitted.Value(), shownSubmitted)) continue;
         if (s.category > 0 && !equalsNumber(categoryId, s.category)) continue;
         if (equalsNumber(year.Value(), fiscalYear)) out.yearTotal += duration.toDouble();
-        const QVariant day = date.Value();
-        if (day.isNull() || day.toLongLong() < first || day.toLongLong() > last) continue;
-        days.push_back({day.toInt(), categoryId.toInt(), colour.Value()});
+        const std::optional<qint64> day = wholeOf(date.Value());
+        if (!day || *day < first || *day > last) continue;
+        days.push_back({qint32(*day), qint32(wholeOf(categoryId).value_or(0)), colour.Value()});
     }
     rs.Close();
     out.timeBank = double(float(out.timeBank));
@@ -265,10 +282,36 @@ YearReading ReadCalendarYear(dao::Database db, qint16 fiscalYear, qint32 first, 
     return out;
 }
 
+const char* const kDailyHoursSql = "SELECT HoursWorkedDaily FROM Employees WHERE RecordID = ?";
+
+}  // namespace
+
+YearReading ReadCalendarYear(dao::Database db, qint16 fiscalYear, qint32 first, qint32 last, const Selection& s) {
+    const dao::Database::Read read = yearRead(fiscalYear, first, last, s);
+    dao::Recordset rs = db.OpenRecordset(read.sql, read.params);
+    return yearOf(rs, fiscalYear, first, last, s);
+}
+
 float ReadDailyHours(dao::Database db, qint32 employee) {
     if (employee <= 0) return 0;
-    return float(scalar(db, QStringLiteral("SELECT HoursWorkedDaily FROM Employees WHERE RecordID = ?"), {employee})
-                     .toDouble());
+    return float(scalar(db, QLatin1String(kDailyHoursSql), {employee}).toDouble());
+}
+
+BuildReading ReadCalendarBuild(dao::Database db, qint16 fiscalYear, qint32 first, qint32 last, const Selection& s,
+                               bool withYear) {
+    std::vector<dao::Database::Read> reads{holidays::LiveHolidaysRead(first, last)};
+    if (s.employee > 0) reads.push_back({QLatin1String(kDailyHoursSql), {s.employee}});
+    if (withYear) reads.push_back(yearRead(fiscalYear, first, last, s));
+    std::vector<dao::Recordset> rs = db.OpenRecordsets(reads);
+    BuildReading out;
+    for (const holidays::Holiday& h : holidays::LiveHolidaysOf(rs[0])) out.holidays.push_back({h.date, h.name});
+    size_t next = 1;
+    if (s.employee > 0) {
+        const dao::Recordset& daily = rs[next++];
+        out.dailyHours = daily.isEOF() ? 0 : float(daily.Fields(QStringLiteral("HoursWorkedDaily")).toDouble());
+    }
+    if (withYear) out.year = yearOf(rs[next], fiscalYear, first, last, s);
+    return out;
 }
 
 QString HoursText(double hours, float dailyHours, bool showDays) {

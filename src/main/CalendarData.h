@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace calendar {
@@ -81,6 +82,18 @@ struct Holiday {
 };
 // The live holidays between two days, in date order.
 std::vector<Holiday> ReadHolidays(dao::Database db, qint32 first, qint32 last);
+
+// What one build of the calendar reads, as ReadHolidays, ReadDailyHours
+// (the selection's employee) and ReadCalendarYear give it, the year left
+// out when `withYear` is false (a balance just read it); on the server in
+// one trip.
+struct BuildReading {
+    std::vector<Holiday> holidays;
+    float dailyHours = 0;
+    std::optional<YearReading> year;
+};
+BuildReading ReadCalendarBuild(dao::Database db, qint16 fiscalYear, qint32 first, qint32 last, const Selection& s,
+                               bool withYear = true);
 
 struct CategoryEntry {
     qint32 id = 0;

@@ -91,15 +91,14 @@ KeptYear* keptYearOf(QObject* calendar) {
     return nullptr;
 }
 
-// The shared state's year: the kept one when it shows the same selection
-// (used once), else a new read.
-YearReading shownYear(QObject* calendar, dao::Database db) {
+// The kept year when it shows the shared state's selection (used once).
+std::optional<YearReading> keptYear(QObject* calendar) {
     const Selection s = Selection::FromState();
     if (KeptYear* kept = keptYearOf(calendar)) {
         std::unique_ptr<KeptYear> once(kept);
         if (kept->shows(s)) return std::move(kept->reading);
     }
-    return ReadCalendarYear(db, giFiscalYear, glFiscalYearStartDate, glFiscalYearEndDate, s);
+    return std::nullopt;
 }
 
 }  // namespace
@@ -182,18 +181,23 @@ void MainCalendar::ShowError(const QString& procedure, const dao::DaoError& e) {
 // ---- The year grid ----
 
 void MainCalendar::LoadHolidays() {
-    glHolidayDates.fill(0);
-    for (QString& name : gsHolidayNames) name.clear();
+    ShowHolidays({});
     try {
         Connected c(data_);
-        for (const Holiday& h : ReadHolidays(c.db(), glFiscalYearStartDate, glFiscalYearEndDate)) {
-            const int offset = h.date - glFiscalYearStartDate;
-            if (offset < 0 || offset >= int(glHolidayDates.size())) continue;
-            glHolidayDates[size_t(offset)] = h.date;
-            gsHolidayNames[size_t(offset)] = h.name;
-        }
+        ShowHolidays(ReadHolidays(c.db(), glFiscalYearStartDate, glFiscalYearEndDate));
     } catch (const dao::DaoError& e) {
         ShowError(QStringLiteral("LoadHolidays"), e);
+    }
+}
+
+void MainCalendar::ShowHolidays(const std::vector<Holiday>& holidays) {
+    glHolidayDates.fill(0);
+    for (QString& name : gsHolidayNames) name.clear();
+    for (const Holiday& h : holidays) {
+        const int offset = h.date - glFiscalYearStartDate;
+        if (offset < 0 || offset >= int(glHolidayDates.size())) continue;
+        glHolidayDates[size_t(offset)] = h.date;
+        gsHolidayNames[size_t(offset)] = h.name;
     }
 }
 
@@ -233,7 +237,20 @@ void MainCalendar::LoadDates() {
         }
     for (int row : {1, 9, 17}) g.setRowHeight(row, 100);
 
-    LoadHolidays();
+    // The holidays, the day length and the year (unless a balance just
+    // read it) in one read. Should it fail, each is read again on its own,
+    // and the one that fails says so as it always did.
+    std::optional<YearReading> year = keptYear(this);
+    std::optional<BuildReading> build;
+    try {
+        Connected c(data_);
+        build = ReadCalendarBuild(c.db(), giFiscalYear, glFiscalYearStartDate, glFiscalYearEndDate,
+                                  Selection::FromState(), !year);
+    } catch (const dao::DaoError&) {
+        build.reset();
+    }
+    if (build) ShowHolidays(build->holidays);
+    else LoadHolidays();
     miCurrentDayRow = 0;
     miCurrentDayCol = 0;
 
@@ -242,13 +259,16 @@ void MainCalendar::LoadDates() {
     mdblYearTotal = 0;
     QString totalText = QStringLiteral("00:00");
     try {
-        Connected c(data_);
-        YearReading year = shownYear(this, c.db());
-        mdblYearTotal = year.yearTotal;
+        std::optional<Connected> c;
+        if (!build) c.emplace(data_);
+        if (!year) year = build ? std::move(build->year)
+                                : ReadCalendarYear(c->db(), giFiscalYear, glFiscalYearStartDate, glFiscalYearEndDate,
+                                                   Selection::FromState());
+        mdblYearTotal = year->yearTotal;
         // The day length of the employee on the calendar, never another one.
-        const float daily = ReadDailyHours(c.db(), glEmployee);
+        const float daily = build ? build->dailyHours : ReadDailyHours(c->db(), glEmployee);
         totalText = HoursText(mdblYearTotal, daily, true);
-        colours = std::move(year.colours);
+        colours = std::move(year->colours);
     } catch (const dao::DaoError& e) {
         totalText.clear();  // a failed read is not a total of 0
         ShowError(QStringLiteral("LoadAttendance"), e);

@@ -12,6 +12,10 @@
 #include <functional>
 #include <vector>
 
+namespace calendar {
+struct Holiday;
+}
+
 class DataWindow;
 class QComboBox;
 class QFrame;
@@ -64,6 +68,8 @@ public:
 
     void LoadDates();
     void LoadHolidays();
+    // The holidays into the shared arrays of the displayed year.
+    void ShowHolidays(const std::vector<calendar::Holiday>& holidays);
     void LoadCategories();
     void LoadLegend();
     void RecalculateTimeBank();

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <optional>
 #include <unordered_map>
 
 #include <cmath>
@@ -223,34 +224,51 @@ private:
 
     bool readEmployeeRows(ResumeNext& err) {
         dao::Recordset& rs = host_.Data().datAbsence.recordset();
+        std::optional<EmployeeFields> fields;
         for (;;) {
             bool atEnd = true;
             if (!err.Step([&] { atEnd = rs.isEOF(); })) return false;
             if (atEnd) return true;
             EmployeeSlot slot;
-            if (!err.Step([&] { slot = employeeSlot(rs); })) return false;
+            if (!err.Step([&] {
+                    if (!fields) fields.emplace(rs);
+                    slot = employeeSlot(*fields);
+                }))
+                return false;
             store(slot);
             if (employeeRowHook()) employeeRowHook()(int(slots_.size()) - 1);
             if (!err.Step([&] { rs.MoveNext(); })) return false;
         }
     }
 
-    static EmployeeSlot employeeSlot(const dao::Recordset& rs) {
-        auto text = [&rs](const char* name) { return rs.Fields(QLatin1String(name)).toString(); };
-        auto number = [&rs](const char* name) { return rs.Fields(QLatin1String(name)).toInt(); };
+    // The list's columns, found by name once for all its rows.
+    struct EmployeeFields {
+        explicit EmployeeFields(const dao::Recordset& rs)
+            : org(rs.Fields(QStringLiteral("Org"))), dept(rs.Fields(QStringLiteral("Dept"))),
+              deptId(rs.Fields(QStringLiteral("DeptID"))), dailyHours(rs.Fields(QStringLiteral("DailyHours"))),
+              hourlyRate(rs.Fields(QStringLiteral("HourlyRate"))), grp(rs.Fields(QStringLiteral("Grp"))),
+              groupId(rs.Fields(QStringLiteral("GroupID"))), familyName(rs.Fields(QStringLiteral("FamilyName"))),
+              firstName(rs.Fields(QStringLiteral("FirstName"))), emplId(rs.Fields(QStringLiteral("EmplID"))),
+              canViewComments(rs.Fields(QStringLiteral("CanViewComments"))),
+              canViewHidden(rs.Fields(QStringLiteral("CanViewHidden"))), eMail(rs.Fields(QStringLiteral("EMail"))) {}
+        dao::Field org, dept, deptId, dailyHours, hourlyRate, grp, groupId, familyName, firstName, emplId,
+            canViewComments, canViewHidden, eMail;
+    };
+
+    static EmployeeSlot employeeSlot(const EmployeeFields& f) {
         EmployeeSlot s;
-        s.organization = text("Org");
-        s.department = text("Dept");
-        s.departmentId = number("DeptID");
-        s.dailyHours = float(rs.Fields(QStringLiteral("DailyHours")).toDouble());
-        s.hourlyRate = float(rs.Fields(QStringLiteral("HourlyRate")).toDouble());
-        s.group = text("Grp");
-        s.groupId = number("GroupID");
-        s.employee = text("FamilyName") + QStringLiteral(", ") + text("FirstName");
-        s.employeeId = number("EmplID");
-        s.canViewComments = number("CanViewComments");
-        s.canViewHidden = number("CanViewHidden");
-        s.eMail = text("EMail");
+        s.organization = f.org.toString();
+        s.department = f.dept.toString();
+        s.departmentId = f.deptId.toInt();
+        s.dailyHours = float(f.dailyHours.toDouble());
+        s.hourlyRate = float(f.hourlyRate.toDouble());
+        s.group = f.grp.toString();
+        s.groupId = f.groupId.toInt();
+        s.employee = f.familyName.toString() + QStringLiteral(", ") + f.firstName.toString();
+        s.employeeId = f.emplId.toInt();
+        s.canViewComments = f.canViewComments.toInt();
+        s.canViewHidden = f.canViewHidden.toInt();
+        s.eMail = f.eMail.toString();
         return s;
     }
 

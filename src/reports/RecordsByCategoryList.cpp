@@ -16,11 +16,41 @@
 #include "reports/ReportRun.h"
 #include "ui/MessageBox.h"
 
+#include <QHash>
+
 #include <cmath>
+#include <cstring>
 
 using namespace modCommon;
 
 namespace reports {
+
+namespace {
+
+// A figure's text with what the conversion left in the shared registers,
+// for the same figure, day length and language met again: a report of
+// thousands of employees repeats few of them, and the conversion costs far
+// more than the look-up.
+struct ConvertedFigure {
+    QString text;
+    float hours = 0, minutes = 0;
+    bool countedDays = false;
+    qint16 days = 0;
+};
+
+QHash<quint64, ConvertedFigure>& convertedFigures(bool english) {
+    static thread_local QHash<quint64, ConvertedFigure> byLanguage[2];
+    return byLanguage[english ? 1 : 0];
+}
+
+quint64 figureKey(float total, float dailyHours) {
+    quint32 a = 0, b = 0;
+    std::memcpy(&a, &total, sizeof a);
+    std::memcpy(&b, &dailyHours, sizeof b);
+    return (quint64(a) << 32) | b;
+}
+
+}  // namespace
 
 QString SectionTotalText(float total, float dailyHours) {
     gsngHours = 0;
@@ -30,13 +60,30 @@ QString SectionTotalText(float total, float dailyHours) {
     gsngHoursWorkedDaily = dailyHours;
     // A figure past the range of a single cannot be shown: its cell says so.
     if (!std::isfinite(total)) return OverflowCellText();
+    QHash<quint64, ConvertedFigure>& known = convertedFigures(gblnEnglish == -1);
+    const quint64 key = figureKey(total, dailyHours);
+    if (const auto it = known.constFind(key); it != known.constEnd()) {
+        gsTimeText = it->text;
+        gsngHours = it->hours;
+        gsngMinutes = it->minutes;
+        if (it->countedDays) giDays = it->days;
+        return gsTimeText;
+    }
     gsTimeText = QString::number(double(total), 'g', 9);
+    constexpr qint16 kUnset = -32768;  // a count of days never reads so
+    const qint16 daysBefore = giDays;
+    giDays = kUnset;
     try {
         ConvertTime();
     } catch (const dao::DaoError& e) {
+        giDays = daysBefore;
         if (e.number() != 6) throw;
         return OverflowCellText();
     }
+    ConvertedFigure converted{gsTimeText, gsngHours, gsngMinutes, giDays != kUnset, giDays};
+    if (!converted.countedDays) giDays = daysBefore;
+    if (known.size() >= 4096) known.clear();
+    known.insert(key, converted);
     return gsTimeText;
 }
 

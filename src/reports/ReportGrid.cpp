@@ -1,5 +1,6 @@
 #include "reports/ReportGrid.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace reports {
@@ -8,11 +9,16 @@ namespace {
 
 QByteArray joinCells(const QStringList& cells) { return cells.join(QLatin1Char('\t')).toUtf8(); }
 
-QStringList repeated(const QString& text, int count) {
-    QStringList cells;
-    for (int c = 0; c < count; ++c)
-        cells << text;
-    return cells;
+// The same text in `count` cells, as joinCells writes them: encoded once.
+QByteArray repeatedCells(const QString& text, int count) {
+    const QByteArray one = text.toUtf8();
+    QByteArray out;
+    out.reserve(qsizetype(std::max(count, 0)) * (one.size() + 1));
+    for (int c = 0; c < count; ++c) {
+        if (c > 0) out += '\t';
+        out += one;
+    }
+    return out;
 }
 
 }  // namespace
@@ -86,7 +92,7 @@ void ReportGrid::addMergedRow(const QString& text, int columns, int height, RowK
     row.height = std::int16_t(height);
     row.span = std::uint8_t(columns);
     row.merged = true;
-    row.texts = joinCells(repeated(text, columns));
+    row.texts = repeatedCells(text, columns);
     insertAboveLast(row);
 }
 
@@ -113,10 +119,10 @@ void ReportGrid::addTotalRow(const QString& label, const QString& value, int las
     row.kind = RowKind::Total;
     row.height = kTotalHeight;
     row.merged = mergedRow;
-    QStringList cells = mergedRow ? repeated(label, lastLabelColumn + 1) : QStringList{label};
-    cells << value;
     row.span = std::uint8_t(mergedRow ? lastLabelColumn + 1 : 0);
-    row.texts = joinCells(cells);
+    row.texts = mergedRow ? repeatedCells(label, lastLabelColumn + 1) : label.toUtf8();
+    if (!mergedRow || lastLabelColumn >= 0) row.texts += '\t';
+    row.texts += value.toUtf8();
     insertAboveLast(row);
 }
 
@@ -125,7 +131,7 @@ void ReportGrid::addNoRecordsRow(const QString& message) {
     row.kind = RowKind::NoRecords;
     row.merged = true;
     row.span = 8;
-    row.texts = joinCells(repeated(message, 8));
+    row.texts = repeatedCells(message, 8);
     insertAboveLast(row);
 }
 

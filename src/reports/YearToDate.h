@@ -75,6 +75,7 @@ private:
     std::vector<YtdCategory> chosen_;       // in name order
     std::map<qint32, QSet<qint32>> links_;  // department -> categories it uses
     qint32 scopeDepartment_ = 0;            // the department of the narrower scopes
+    std::vector<qint32> bankCategories_;    // the year's time-bank categories
     struct Entitlement {
         float annual = 0, carried = 0;
     };

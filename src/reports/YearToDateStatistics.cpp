@@ -140,6 +140,16 @@ bool YtdStatisticsFigures::readReportWide(ResumeNext& err) {
         }))
         return false;
 
+    // The year's time-bank categories: their records are found by their ids
+    // (the category index) rather than by a join over every record.
+    bankCategories_.clear();
+    if (!YtdEachRow(data_, err,
+                    QStringLiteral("SELECT RecordID FROM Categories WHERE FiscalYear = ? AND TimeBankRelated = 1 "
+                                   "ORDER BY RecordID"),
+                    {giFiscalYear},
+                    [this](const dao::Recordset& rs) { bankCategories_.push_back(rs.Fields(QStringLiteral("RecordID")).toInt()); }))
+        return false;
+
     // The department whose links the narrower scopes list.
     scopeDepartment_ = 0;
     auto departmentOf = [this, &err](const char* sql, qint32 id) {
@@ -214,7 +224,8 @@ bool YtdStatisticsFigures::readEmployees(const YtdEmployees& who, ResumeNext& er
         "SELECT Attendance.EmployeeID, SUM(Attendance.TotalDuration) AS Banked, SUM(CASE WHEN Categories.Restricted "
         "= 1 THEN 1 ELSE 0 END) AS HiddenRecords FROM Attendance INNER JOIN Categories ON Attendance.CategoryID = "
         "Categories.RecordID WHERE Categories.FiscalYear = ? AND Categories.TimeBankRelated = 1 AND "
-        "Attendance.CancelledDate = 0");
+        "Attendance.CancelledDate = 0 AND Attendance.CategoryID IN (");
+    sql += dao::BindList(bankCategories_, params) + QLatin1Char(')');
     sql += who.condition(QStringLiteral("Attendance.EmployeeID"), params) +
            QStringLiteral(" GROUP BY Attendance.EmployeeID");
     return YtdEachRow(data_, err, sql, params, [this](const dao::Recordset& rs) {

@@ -20,16 +20,24 @@ QString formatDay(qint32 day, bool english, const QString& pattern) {
 
 } // namespace
 
-std::vector<Holiday> ReadLiveHolidays(dao::Database db, qint32 first, qint32 last) {
+dao::Database::Read LiveHolidaysRead(qint32 first, qint32 last) {
+    return {QStringLiteral("SELECT HolidayDate, HolidayName FROM Holidays WHERE HolidayDate >= ? AND HolidayDate <= ? "
+                           "AND CancelledDate = 0 ORDER BY HolidayDate, EnteredDate, HolidayName"),
+            {first, last}};
+}
+
+std::vector<Holiday> LiveHolidaysOf(dao::Recordset& rs) {
     std::vector<Holiday> out;
-    dao::Recordset rs = db.OpenRecordset(
-        QStringLiteral("SELECT HolidayDate, HolidayName FROM Holidays WHERE HolidayDate >= ? AND HolidayDate <= ? "
-                       "AND CancelledDate = 0 ORDER BY HolidayDate, EnteredDate, HolidayName"),
-        {first, last});
     for (; !rs.isEOF(); rs.MoveNext())
         out.push_back({rs.Fields(QStringLiteral("HolidayDate")).toInt(), rs.Fields(QStringLiteral("HolidayName")).toString()});
     rs.Close();
     return out;
+}
+
+std::vector<Holiday> ReadLiveHolidays(dao::Database db, qint32 first, qint32 last) {
+    const dao::Database::Read read = LiveHolidaysRead(first, last);
+    dao::Recordset rs = db.OpenRecordset(read.sql, read.params);
+    return LiveHolidaysOf(rs);
 }
 
 std::vector<Holiday> LoadHolidays(dao::Database db, qint32 first, qint32 last, modCommon::DayNumbers& dates,

@@ -19,6 +19,9 @@ struct Holiday {
 
 // The live holidays from `first` to `last`, by date. A failed read throws.
 std::vector<Holiday> ReadLiveHolidays(dao::Database db, qint32 first, qint32 last);
+// The same read, to be sent along with others, and its rows.
+dao::Database::Read LiveHolidaysRead(qint32 first, qint32 last);
+std::vector<Holiday> LiveHolidaysOf(dao::Recordset& rs);
 // The same, and fills slots 0 to 365
 // of the arrays (cleared first). A failed read throws.
 std::vector<Holiday> LoadHolidays(dao::Database db, qint32 first, qint32 last, modCommon::DayNumbers& dates,

@@ -714,7 +714,31 @@ TEST_P(DaoTest, ASingleTableRecordsetSeesTablesItsConnectionCreatesAndDrops) {
     EXPECT_EQ(editFirst("Label", "d"), QStringLiteral("d")) << "a table dropped and made again with other columns";
 }
 
+// Numbers read back exactly as the engine holds them: the server's text of
+// a whole or real number is converted to the same value the file engine
+// gives, to the last bit, at the limits of each kind too.
+TEST_P(DaoTest, WholeAndRealNumbersReadBackExactlyOnBothEngines) {
+    Database db = open();
+    const double reals[] = {0.1, 1.0 / 3.0, -2.5, 5e-324, 2.2250738585072014e-308, 1.7976931348623157e308,
+                            9007199254740993.0, 123456.789e-5, 1e21, 7.1f};
+    for (const double value : reals) {
+        SCOPED_TRACE(QByteArray::number(value, 'g', 17).toStdString());
+        const QVariant back = db.Scalar("SELECT CAST(? AS DOUBLE PRECISION) AS Value", {value});
+        EXPECT_EQ(back.typeId(), QMetaType::Double);
+        EXPECT_EQ(back.toDouble(), value);
+    }
+    const qint64 wholes[] = {0, -1, 2147483647, 2147483648LL, -9223372036854775807LL, 9223372036854775807LL};
+    for (const qint64 value : wholes) {
+        SCOPED_TRACE(std::to_string(value));
+        EXPECT_EQ(db.Scalar("SELECT CAST(? AS BIGINT) AS Value", {value}).toLongLong(), value);
+    }
+    // A count, an integer quotient and a decimal one, as computed values.
+    Recordset rs = db.OpenRecordset("SELECT COUNT(*) AS Counted, 7 / 2 AS Whole, 7 / 2.0 AS Real FROM People");
+    EXPECT_EQ(rs.Fields("Counted").Value(), QVariant(3));
+    EXPECT_EQ(rs.Fields("Whole").Value(), QVariant(3));
+    EXPECT_EQ(rs.Fields("Real").toDouble(), 3.5);
+}
+
 TALLYRA_ON_BOTH_ENGINES(DaoTest);
 
 } // namespace
-

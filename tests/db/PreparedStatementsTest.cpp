@@ -283,8 +283,6 @@ TEST_P(PreparedStatementTest, AStatementRunAgainAfterItsTableChangedOrItsReadFai
     EXPECT_EQ(sizes(5, dbOpenForwardOnly), expected);
 }
 
-TALLYRA_ON_BOTH_ENGINES(PreparedStatementTest);
-
 // The bookkeeping alone: a text is named at its second sighting, the least
 // recent texts beyond the capacity give their names back once, and names
 // waiting for release are bounded.
@@ -320,5 +318,63 @@ TEST(PreparedStatementNames, NamesComeAtTheSecondSightingAndGoBackWhenEvictedOrS
     names.use("b");
     EXPECT_FALSE(names.use("b").name.isEmpty());
 }
+
+// Reads sent together: each gets the rows it gets alone, read only, and on
+// the server all in one trip once their names are prepared; the same inside
+// a transaction and beside a forward-only read. A failing read raises the
+// error it raises alone, and the connection goes on.
+TEST_P(PreparedStatementTest, ReadsSentTogetherGiveEachItsOwnRowsInOneTrip) {
+    Database db = open();
+    const std::vector<Database::Read> reads{
+        {kTallyByCount, {2}},
+        {"SELECT Count, Amount FROM Tallies WHERE Label = ?", {QStringLiteral("ONE")}},
+        {kTallyByCount, {9}}};
+    const auto check = [&](const std::string& when) {
+        std::vector<Recordset> rs = db.OpenRecordsets(reads);
+        ASSERT_EQ(rs.size(), 3u) << when;
+        QStringList two;
+        for (; !rs[0].isEOF(); rs[0].MoveNext()) two << rs[0].Fields("Label").toString();
+        EXPECT_EQ(two, expectedLabels(2)) << when;
+        ASSERT_FALSE(rs[1].isEOF()) << when;
+        EXPECT_EQ(rs[1].Fields("Count").Value(), QVariant(1)) << when;
+        EXPECT_TRUE(rs[1].Fields("Amount").isNull()) << when;
+        EXPECT_THROW(rs[1].Edit(), DaoError) << when << ": read only";
+        EXPECT_TRUE(rs[2].isEOF()) << when;
+    };
+    for (int i = 0; i < 3; ++i) check("run " + std::to_string(i));
+    if (server()) {
+        const qint64 before = serverRoundTrips();
+        check("prepared");
+        EXPECT_EQ(serverRoundTrips() - before, 1);
+    }
+    {
+        Transaction t(db);
+        check("inside a transaction");
+        t.Commit();
+    }
+    {
+        Recordset forward = db.OpenRecordset("SELECT Label FROM Tallies ORDER BY Label", {}, dbOpenForwardOnly);
+        check("beside a forward-only read");
+        int rows = 0;
+        for (; !forward.isEOF(); forward.MoveNext()) ++rows;
+        EXPECT_EQ(rows, 4);
+    }
+    long alone = 0, together = 0;
+    try {
+        db.OpenRecordset("SELECT Nothing FROM Tallies");
+    } catch (const DaoError& e) {
+        alone = e.number();
+    }
+    try {
+        db.OpenRecordsets({reads[0], {"SELECT Nothing FROM Tallies", {}}, reads[1]});
+    } catch (const DaoError& e) {
+        together = e.number();
+    }
+    EXPECT_NE(alone, 0);
+    EXPECT_EQ(together, alone);
+    check("after a failed read");
+}
+
+TALLYRA_ON_BOTH_ENGINES(PreparedStatementTest);
 
 } // namespace

@@ -218,6 +218,18 @@ TEST_P(CalendarDataTest, OneReadOfTheYearGivesWhatTheSeparateStatementsGave) {
                                {0, 0, 0, 0, 0, false, true}, {0, 0, 0, ann, 0, false, true}};
     const qint32 filters[] = {0, vacation, sick, accumulated, hidden, noCode};
     const qint32 first = day(2004, 1, 1), last = day(2004, 12, 31);
+    // The build's reads sent together give what each gives on its own.
+    db.Execute("UPDATE Employees SET HoursWorkedDaily = 7.5 WHERE RecordID = ?", {ann});
+    for (const auto& [date, cancelled] : {std::pair{mar1, 0}, std::pair{day(2004, 7, 1), 0},
+                                          std::pair{day(2004, 7, 1), mar1}, std::pair{day(2005, 1, 1), 0}})
+        insertRow(db, "Holidays", {{"HolidayDate", date}, {"HolidayName", "Day"}, {"CancelledDate", cancelled}});
+    auto dates = [](const std::vector<Holiday>& holidays) {
+        std::vector<qint32> out;
+        for (const Holiday& h : holidays) out.push_back(h.date);
+        return out;
+    };
+    const std::vector<qint32> holidays = dates(ReadHolidays(db, first, last));
+    ASSERT_EQ(holidays, (std::vector<qint32>{mar1, day(2004, 7, 1)}));
     int compared = 0;
     for (Selection s : units)
         for (const qint32 filter : filters)
@@ -226,16 +238,27 @@ TEST_P(CalendarDataTest, OneReadOfTheYearGivesWhatTheSeparateStatementsGave) {
                     s.category = filter;
                     s.hiddenAllowed = hiddenAllowed;
                     s.showApproved = approved;
-                    const YearReading one = ReadCalendarYear(db, year, first, last, s);
                     const std::string what = "unit " + std::to_string(s.organization) + "/" +
                                              std::to_string(s.department) + "/" + std::to_string(s.group) + "/" +
                                              std::to_string(s.employee) + " category " + std::to_string(filter) +
                                              (hiddenAllowed ? " hidden" : "") + (approved ? " records" : " requests");
+                    const YearReading one = ReadCalendarYear(db, year, first, last, s);
                     EXPECT_EQ(one.colours, ReadDayColours(db, first, last, s)) << what;
                     EXPECT_EQ(one.yearTotal, ReadYearTotal(db, year, s)) << what;
                     EXPECT_EQ(one.timeBank, ReadTimeBankBalance(db, s)) << what;
+                    const BuildReading build = ReadCalendarBuild(db, year, first, last, s);
+                    ASSERT_TRUE(build.year.has_value()) << what;
+                    EXPECT_EQ(build.year->colours, one.colours) << what;
+                    EXPECT_EQ(build.year->yearTotal, one.yearTotal) << what;
+                    EXPECT_EQ(build.year->timeBank, one.timeBank) << what;
+                    EXPECT_EQ(dates(build.holidays), holidays) << what;
+                    EXPECT_EQ(build.dailyHours, ReadDailyHours(db, s.employee)) << what;
                     ++compared;
                 }
+    const BuildReading withoutYear = ReadCalendarBuild(db, year, first, last, of(ann), false);
+    EXPECT_FALSE(withoutYear.year.has_value());
+    EXPECT_EQ(dates(withoutYear.holidays), holidays);
+    EXPECT_EQ(withoutYear.dailyHours, 7.5f);
     // The rows make every rule count: what the first selections show.
     Selection s = of(ann);
     const YearReading shown = ReadCalendarYear(db, year, first, last, s);

@@ -5,6 +5,7 @@
 #include "ListReportFixture.h"
 
 #include "core/EmployeesListCache.h"
+#include "core/TimeConversion.h"
 #include "reports/CategoryChoice.h"
 #include "reports/ListFamilies.h"
 #include "reports/ReportTextExport.h"
@@ -184,13 +185,33 @@ TEST_P(RecordsListTest, SectionTotalsCountWholeDaysOfTheEmployeesDailyHours) {
         {-1, 0, {third, third, third}, "01:00"},
     };
     gsngHoursWorkedDaily = 7.5f;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.total);
-        gblnEnglish = qint16(c.english);
-        float sum = 0;
-        for (float r : c.records) sum += r;
-        EXPECT_EQ(SectionTotalText(sum, c.dailyHours), c.total);
-    }
+    // Each case twice over, the table once more: a figure met again gives
+    // the same text and leaves the same hours, minutes and days behind.
+    for (int round = 0; round < 2; ++round)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.total) + " round " + std::to_string(round));
+            gblnEnglish = qint16(c.english);
+            float sum = 0;
+            for (float r : c.records) sum += r;
+            // What the conversion itself leaves in the registers.
+            gsngHours = gsngMinutes = 0;
+            gblnShowDays = c.dailyHours == 0 ? 0 : -1;
+            gsngHoursWorkedDaily = c.dailyHours;
+            gsTimeText = QString::number(double(sum), 'g', 9);
+            giDays = 99;
+            ConvertTime();
+            const float hours = gsngHours, minutes = gsngMinutes;
+            const qint16 days = giDays;
+            EXPECT_EQ(gsTimeText, c.total);
+            for (int again = 0; again < 2; ++again) {
+                gsngHours = gsngMinutes = -1;
+                giDays = 99;
+                EXPECT_EQ(SectionTotalText(sum, c.dailyHours), c.total);
+                EXPECT_EQ(gsngHours, hours);
+                EXPECT_EQ(gsngMinutes, minutes);
+                EXPECT_EQ(giDays, days);
+            }
+        }
     gblnEnglish = -1;
     gsngHoursWorkedDaily = 7.5f;
     record(martin, day2026(7, 1), {{"CategoryID", claimed}, {"TotalDuration", -3.5}});
