@@ -253,16 +253,10 @@ TEST_P(AbsenteeismByDateTest, BothWaysOfReadingBuildTheSameGrid) {
 TEST_P(AbsenteeismByDateTest, ASaveBetweenTwoMonthsOfTheReportIsKept) {
     for (const qint32 d : {day2026(3, 2), day2026(4, 2), day2026(5, 4)}) absence(able, d);
     QList<int> readsDone;
-    setBetweenReadsHook([&](int done) {
-        readsDone << done;
-        db.BeginTrans();
-        db.Execute("UPDATE Attendance SET Comment = ? WHERE EmployeeID = ?", {QString("saved %1").arg(done), able});
-        db.CommitTrans();
-    });
+    saveBetweenReads(able, readsDone);
     answerCategories({"Vacation"});
     answerPeriod(day2026(3, 1), day2026(5, 31));
     const auto w = run("ABSENTEEISM REPORT GLOBAL");
-    setBetweenReadsHook({});
     EXPECT_TRUE(w->mblnReportCompleted);
     EXPECT_EQ(rows(w->grid()).size(), 3);
     if (engine() == Engine::Server) {
@@ -270,7 +264,7 @@ TEST_P(AbsenteeismByDateTest, ASaveBetweenTwoMonthsOfTheReportIsKept) {
         return;
     }
     EXPECT_EQ(readsDone, (QList<int>{1, 2}));
-    EXPECT_EQ(db.Scalar("SELECT Comment FROM Attendance WHERE EmployeeID = ?", {able}).toString(), "saved 2");
+    EXPECT_EQ(commentOf(able), "saved 2");
 }
 
 // A read that keeps failing stops either report with its error: nothing to print.

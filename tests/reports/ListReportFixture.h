@@ -65,6 +65,20 @@ protected:
         MainSessionTest::TearDown();
     }
 
+    // Another workstation saves a comment on `who`'s records between two of
+    // a report's reads; each read done is noted in `readsDone`.
+    void saveBetweenReads(qint32 who, QList<int>& readsDone) {
+        setBetweenReadsHook([this, who, &readsDone](int done) {
+            readsDone << done;
+            db.BeginTrans();
+            db.Execute("UPDATE Attendance SET Comment = ? WHERE EmployeeID = ?", {QString("saved %1").arg(done), who});
+            db.CommitTrans();
+        });
+    }
+    QString commentOf(qint32 who) {
+        return db.Scalar("SELECT Comment FROM Attendance WHERE EmployeeID = ?", {who}).toString();
+    }
+
     qint32 unit(const QString& table, const QString& prefix, const QString& english, const QString& french,
                 std::map<QString, QVariant> more) {
         more["FiscalYear"] = year;

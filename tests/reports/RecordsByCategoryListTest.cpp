@@ -381,16 +381,11 @@ TEST_P(RecordsListTest, ReadingInChunksBuildsTheOneStatementGridAndASaveBetweenT
     // chunks, and its save is kept.
     setEmployeesPerRead(3);
     QList<int> readsDone;
-    setBetweenReadsHook([&](int done) {
-        readsDone << done;
-        db.BeginTrans();
-        db.Execute("UPDATE Attendance SET Comment = ? WHERE EmployeeID = ?", {QString("saved %1").arg(done), able});
-        db.CommitTrans();
-    });
+    saveBetweenReads(able, readsDone);
     answerCategories({"Vacation"});
     globalReport(RecordsByCategoryList(), RecordReading::WholeScope);
     EXPECT_EQ(readsDone, (QList<int>{1, 2}));
-    EXPECT_EQ(db.Scalar("SELECT Comment FROM Attendance WHERE EmployeeID = ?", {able}).toString(), "saved 2");
+    EXPECT_EQ(commentOf(able), "saved 2");
 }
 
 TEST_P(RecordsListTest, TheTextExportLeavesTheTotalsOut) {
