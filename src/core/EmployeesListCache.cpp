@@ -96,6 +96,12 @@ void EmployeesListToBeReloaded(dao::Database db, qint16 fiscalYear) {
     db.Execute(QStringLiteral("UPDATE FiscalYears SET ReloadEmployeesList = 1 WHERE RecordID = ?"), {fiscalYear});
 }
 
+void EmployeesListsOfCopiesToBeReloaded(dao::Database db, qint16 fiscalYear, qint32 employee) {
+    db.Execute(QStringLiteral("UPDATE FiscalYears SET ReloadEmployeesList = 1 WHERE RecordID = ? OR RecordID IN "
+                              "(SELECT FiscalYear FROM Employees WHERE PreviousID = ?)"),
+               {fiscalYear, employee});
+}
+
 bool IsStale(dao::Database db, qint16 fiscalYear) {
     const QVariant flag =
         db.Scalar(QStringLiteral("SELECT ReloadEmployeesList FROM FiscalYears WHERE RecordID = ?"), {fiscalYear});

@@ -15,6 +15,9 @@ namespace employeeslist {
 // fails with the operation it belongs to; errors reach the caller. A year
 // without a FiscalYears row marks nothing.
 void EmployeesListToBeReloaded(dao::Database db, qint16 fiscalYear);
+// The same for the year and for every year holding a copy of `employee`
+// (his rows whose PreviousID he is), in one statement.
+void EmployeesListsOfCopiesToBeReloaded(dao::Database db, qint16 fiscalYear, qint32 employee);
 
 // The year's flag reads exactly 1. A failed read throws.
 bool IsStale(dao::Database db, qint16 fiscalYear);

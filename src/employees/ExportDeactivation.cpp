@@ -1,5 +1,6 @@
 #include "employees/ExportDeactivation.h"
 
+#include "core/EmployeesListCache.h"
 
 namespace employees {
 
@@ -22,11 +23,7 @@ void DeactivateEmployee(dao::Database db, const ExportDeactivationValues& v) {
     db.Execute(stamp + QStringLiteral("WHERE PreviousID = ?"), {v.today, v.user, v.reason, v.employee});
 
     DeactivateEntitlements(db, v);
-    // The employees lists of his year and of his copies' years are marked
-    // for a rebuild, all in one statement.
-    db.Execute(QStringLiteral("UPDATE FiscalYears SET ReloadEmployeesList = 1 WHERE RecordID = ? OR RecordID IN "
-                              "(SELECT FiscalYear FROM Employees WHERE PreviousID = ?)"),
-               {v.fiscalYear, v.employee});
+    employeeslist::EmployeesListsOfCopiesToBeReloaded(db, v.fiscalYear, v.employee);
 }
 
 void DeactivateEntitlements(dao::Database db, const ExportDeactivationValues& v) {

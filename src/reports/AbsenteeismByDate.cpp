@@ -20,7 +20,6 @@
 #include <QHash>
 
 #include <algorithm>
-#include <bit>
 #include <optional>
 
 using namespace modCommon;
@@ -305,15 +304,6 @@ private:
         }
     }
 
-    // A time's text, made once per value: a year of rows repeats a few
-    // hundred of them.
-    const QString& hoursText(double hours) {
-        const auto key = std::bit_cast<quint64>(hours);
-        auto found = hoursTexts_.constFind(key);
-        if (found == hoursTexts_.constEnd()) found = hoursTexts_.insert(key, HoursText(hours));
-        return *found;
-    }
-
     QString detailRow(const RowFields& f, qint32* shownDay) {
         const qint32 day = f.day.toInt();
         if (shownDay && day != *shownDay) {
@@ -331,9 +321,9 @@ private:
         cell(f.grp.toString());
         cell(f.familyName.toString() + QStringLiteral(", ") + f.firstName.toString());
         cell(f.category.toString());
-        cell(hoursText(f.start.toDouble()));
-        cell(hoursText(f.end.toDouble()));
-        row += hoursText(f.duration.toDouble());
+        cell(HoursText(f.start.toDouble()));
+        cell(HoursText(f.end.toDouble()));
+        row += HoursText(f.duration.toDouble());
         return row;
     }
 
@@ -345,7 +335,6 @@ private:
     pickers::ReportMembers& members_;
     bool english_;
     int listed_ = 0;
-    QHash<quint64, QString> hoursTexts_;
     QHash<qint32, QString> dayTexts_;
 };
 

@@ -95,7 +95,7 @@ QString costRow(const dao::Recordset& rs, SectionContext& section) {
     const float duration = std::fabs(float(field("TotalDuration").toDouble()));
     const float cost = duration * rate;
     section.total = double(float(section.total) + cost);
-    const QStringList cells{CachedDayText(field("RecordDate").toInt(), QStringLiteral("dd-MMM-yyyy")),
+    const QStringList cells{DayText(field("RecordDate").toInt()),
                             field(section.english ? "CategoryEnglishName" : "CategoryFrenchName").toString(),
                             HoursText(field("StartTime").toDouble()),
                             HoursText(field("EndTime").toDouble()),
@@ -158,20 +158,6 @@ ListFamily costFamily(ListScope scope) {
 }
 
 }  // namespace
-
-QString CachedDayText(qint32 day, const QString& format) {
-    static QHash<qint32, QString> texts;
-    static QString madeFor;
-    const QLocale locale = environment().systemLocale();
-    const QString key = locale.name() + QLatin1Char('|') + format;
-    if (key != madeFor) {
-        texts.clear();
-        madeFor = key;
-    }
-    auto found = texts.constFind(day);
-    if (found != texts.constEnd()) return *found;
-    return texts[day] = locale.toString(dateFromDayNumber(day), format);
-}
 
 QString AmountText(float amount) {
     // Halves away from zero on the decimal text of the single value, as a

@@ -33,10 +33,6 @@ bool LookForHourlyRate(ListReportHost& host);
 // decimal separator.
 QString AmountText(float amount);
 
-// A day number in a date format of the regional settings; each day's text
-// is made once per format and locale (a year of rows repeats 365 of them).
-QString CachedDayText(qint32 day, const QString& format);
-
 // Registers the ten commands of the two families.
 void RegisterAbsenteeismReports(ReportRegistry& registry);
 

@@ -555,18 +555,21 @@ ScopeEmployees ScopeEmployeesCondition(ListScope scope, const pickers::ReportMem
 // each text is made once per locale (days) or per value (hours).
 constexpr qsizetype kKeptTexts = 4096;
 
-QString DayText(qint32 day) {
-    thread_local QLocale textsLocale;
-    thread_local QHash<qint32, QString> texts;
+QString CachedDayText(qint32 day, const QString& format) {
+    thread_local QString textsLocale;
+    thread_local QHash<QString, QHash<qint32, QString>> textsByFormat;
     const QLocale locale = environment().systemLocale();
-    if (!(locale == textsLocale) || locale.name() != textsLocale.name()) {
-        texts.clear();
-        textsLocale = locale;
+    if (locale.name() != textsLocale) {
+        textsByFormat.clear();
+        textsLocale = locale.name();
     }
+    QHash<qint32, QString>& texts = textsByFormat[format];
     if (const auto kept = texts.constFind(day); kept != texts.constEnd()) return *kept;
     if (texts.size() >= kKeptTexts) texts.clear();
-    return texts.insert(day, locale.toString(dateFromDayNumber(day), QStringLiteral("dd-MMM-yyyy"))).value();
+    return texts.insert(day, locale.toString(dateFromDayNumber(day), format)).value();
 }
+
+QString DayText(qint32 day) { return CachedDayText(day, QStringLiteral("dd-MMM-yyyy")); }
 
 QString MomentDayText(double moment) {
     if (moment == 0) return {};

@@ -234,6 +234,10 @@ void RegisterListReports(ReportRegistry& registry);
 
 // ---- Pieces the families share ---------------------------------------------
 
+// A day number in a date format of the workstation's regional settings;
+// each day's text is made once per format and setting (a year of rows
+// repeats 365 of them).
+QString CachedDayText(qint32 day, const QString& format);
 // A day number as "dd-mmm-yyyy" in the workstation's regional settings.
 QString DayText(qint32 day);
 // A moment (day number and fraction) as its day's "dd-mmm-yyyy"; empty for 0.
