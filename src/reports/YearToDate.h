@@ -111,12 +111,18 @@ public:
 private:
     explicit YtdTimeBankFigures(const FigureInputs& in);
     bool readSums(const YtdEmployees& who, ResumeNext& err);
+    bool readSumsByCategory(const YtdEmployees& who, ResumeNext& err);
+    bool readSumsByEmployee(const YtdEmployees& who, ResumeNext& err);
 
     DataWindow& data_;
     RecordReading reading_;
     bool english_;
     YtdTimeBankCategories categories_;
-    QHash<quint64, float> sums_;  // (employee, category) as stored
+    struct Banked {
+        std::array<float, 4> stored{};  // the sums as stored
+        std::array<bool, 4> found{};    // some live record counted
+    };
+    QHash<qint32, Banked> sums_;  // by employee
     QSet<qint32> read_;
 };
 

@@ -9,15 +9,13 @@
 #include "reports/YearToDate.h"
 #include "ui/DataWindow.h"
 
+#include <optional>
+
 using namespace modCommon;
 
 namespace reports {
 
 namespace {
-
-quint64 ytdBankKey(qint32 employee, qint32 category) {
-    return (quint64(quint32(employee)) << 32) | quint32(category);
-}
 
 const char* const kYtdBankSystemNames[4] = {"Time accumulated", "Time claimed", "Time paid", "Time borrowed"};
 
@@ -65,6 +63,12 @@ std::unique_ptr<YtdTimeBankFigures> YtdTimeBankFigures::Read(const FigureInputs&
 }
 
 bool YtdTimeBankFigures::readSums(const YtdEmployees& who, ResumeNext& err) {
+    return who.kind == YtdEmployees::Kind::One ? readSumsByCategory(who, err) : readSumsByEmployee(who, err);
+}
+
+// One row per employee and category: the plain reading, kept for one
+// employee at a time.
+bool YtdTimeBankFigures::readSumsByCategory(const YtdEmployees& who, ResumeNext& err) {
     QVariantList params;
     QStringList marks;
     for (const YtdTimeBankCategory& c : categories_) {
@@ -78,9 +82,68 @@ bool YtdTimeBankFigures::readSums(const YtdEmployees& who, ResumeNext& err) {
         who.condition(QStringLiteral("Attendance.EmployeeID"), params) +
         QStringLiteral(" GROUP BY Attendance.EmployeeID, Attendance.CategoryID");
     return YtdEachRow(data_, err, sql, params, [this](const dao::Recordset& rs) {
-        sums_.insert(ytdBankKey(rs.Fields(QStringLiteral("EmployeeID")).toInt(),
-                                rs.Fields(QStringLiteral("CategoryID")).toInt()),
-                     float(rs.Fields(QStringLiteral("Banked")).toDouble()));
+        const qint32 category = rs.Fields(QStringLiteral("CategoryID")).toInt();
+        for (size_t i = 0; i < categories_.size(); ++i)
+            if (categories_[i].id != 0 && categories_[i].id == category) {
+                Banked& banked = sums_[rs.Fields(QStringLiteral("EmployeeID")).toInt()];
+                banked.stored[i] = float(rs.Fields(QStringLiteral("Banked")).toDouble());
+                banked.found[i] = true;
+            }
+    });
+}
+
+// The same sums with one row per employee: a year's records of a whole
+// scope come back as a quarter of the rows. A sum of no record reads Null;
+// for a hidden category a count says whether any record counted, as a sum
+// of Null durations reads Null too.
+bool YtdTimeBankFigures::readSumsByEmployee(const YtdEmployees& who, ResumeNext& err) {
+    QVariantList params;
+    QStringList columns{QStringLiteral("Attendance.EmployeeID")};
+    QStringList marks;
+    for (size_t i = 0; i < categories_.size(); ++i) {
+        const YtdTimeBankCategory& c = categories_[i];
+        columns << QStringLiteral("SUM(CASE WHEN Attendance.CategoryID = ? THEN Attendance.TotalDuration END) AS S") +
+                       QString::number(i);
+        params << c.id;
+        if (c.restricted == 1) {
+            columns << QStringLiteral("COUNT(CASE WHEN Attendance.CategoryID = ? THEN 1 END) AS N") +
+                           QString::number(i);
+            params << c.id;
+        }
+    }
+    for (const YtdTimeBankCategory& c : categories_) {
+        marks << QStringLiteral("?");
+        params << c.id;  // a missing category binds 0, which no record has
+    }
+    const QString sql = QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) +
+                        QStringLiteral(" FROM Attendance WHERE Attendance.CancelledDate = 0 AND "
+                                       "Attendance.CategoryID IN (") +
+                        marks.join(QStringLiteral(", ")) + QLatin1Char(')') +
+                        who.condition(QStringLiteral("Attendance.EmployeeID"), params) +
+                        QStringLiteral(" GROUP BY Attendance.EmployeeID");
+    // The columns, found by name once for all rows.
+    struct Fields {
+        std::optional<dao::Field> employee;
+        std::array<std::optional<dao::Field>, 4> sum, count;
+    };
+    std::optional<Fields> fields;
+    return YtdEachRow(data_, err, sql, params, [this, &fields](const dao::Recordset& rs) {
+        if (!fields) {
+            fields.emplace();
+            fields->employee.emplace(rs.Fields(QStringLiteral("EmployeeID")));
+            for (size_t i = 0; i < categories_.size(); ++i) {
+                fields->sum[i].emplace(rs.Fields(QStringLiteral("S") + QString::number(i)));
+                if (categories_[i].restricted == 1)
+                    fields->count[i].emplace(rs.Fields(QStringLiteral("N") + QString::number(i)));
+            }
+        }
+        Banked& banked = sums_[fields->employee->toInt()];
+        for (size_t i = 0; i < categories_.size(); ++i) {
+            if (categories_[i].id == 0) continue;
+            const QVariant sum = fields->sum[i]->Value();
+            banked.stored[i] = float(sum.toDouble());
+            banked.found[i] = fields->count[i] ? fields->count[i]->toLongLong() > 0 : !sum.isNull();
+        }
     });
 }
 
@@ -98,14 +161,12 @@ bool YtdTimeBankFigures::addRows(ReportGrid& grid, SectionContext& section, Resu
         read_.insert(employee);
     }
     std::array<float, 4> stored{};
-    for (size_t i = 0; i < categories_.size(); ++i) {
-        if (categories_[i].id == 0) continue;
-        const auto sum = sums_.constFind(ytdBankKey(employee, categories_[i].id));
-        if (sum == sums_.constEnd()) continue;
-        stored[i] = *sum;
+    if (const auto banked = sums_.constFind(employee); banked != sums_.constEnd()) {
+        stored = banked->stored;
         // A figure made of a hidden category's records would be mailed to
         // employees who may not see it.
-        if (categories_[i].restricted == 1) section.members.mblnHiddenCatgFound = true;
+        for (size_t i = 0; i < categories_.size(); ++i)
+            if (banked->found[i] && categories_[i].restricted == 1) section.members.mblnHiddenCatgFound = true;
     }
     grid.addDetailRow(YtdTimeBankCells(stored, section.employee.dailyHours).join(QLatin1Char('\t')));
     return true;
