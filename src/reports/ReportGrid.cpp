@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace reports {
 
@@ -9,14 +10,18 @@ namespace {
 
 QByteArray joinCells(const QStringList& cells) { return cells.join(QLatin1Char('\t')).toUtf8(); }
 
-// The same text in `count` cells, as joinCells writes them: encoded once.
+// The same text in `count` cells, as joinCells writes them: encoded once
+// and copied into place (ten thousand heading rows in a year's report).
 QByteArray repeatedCells(const QString& text, int count) {
+    if (count <= 0) return {};
     const QByteArray one = text.toUtf8();
-    QByteArray out;
-    out.reserve(qsizetype(std::max(count, 0)) * (one.size() + 1));
+    const qsizetype size = one.size();
+    QByteArray out(qsizetype(count) * (size + 1) - 1, Qt::Uninitialized);
+    char* at = out.data();
     for (int c = 0; c < count; ++c) {
-        if (c > 0) out += '\t';
-        out += one;
+        if (c > 0) *at++ = '\t';
+        std::memcpy(at, one.constData(), size_t(size));
+        at += size;
     }
     return out;
 }
@@ -40,15 +45,24 @@ bool ReportGrid::bold(int row) const {
 }
 
 QString ReportGrid::text(int row, int col) const {
+    const Row& r = m_rows[size_t(row)];
+    if (r.repeats > 0) return col >= 0 && col < r.repeats ? QString::fromUtf8(r.texts) : QString();
     const QStringList all = cells(row);
     return col < all.size() ? all[col] : QString();
 }
 
 QStringList ReportGrid::cells(int row) const {
-    const QByteArray& texts = m_rows[size_t(row)].texts;
-    if (texts.isEmpty())
+    const Row& r = m_rows[size_t(row)];
+    if (r.repeats > 0) {
+        const QString one = QString::fromUtf8(r.texts);
+        QStringList all;
+        all.reserve(r.repeats);
+        for (int c = 0; c < r.repeats; ++c) all << one;
+        return all;
+    }
+    if (r.texts.isEmpty())
         return {};
-    return QString::fromUtf8(texts).split(QLatin1Char('\t'));
+    return QString::fromUtf8(r.texts).split(QLatin1Char('\t'));
 }
 
 int ReportGrid::visibleColumns() const {
@@ -78,6 +92,18 @@ void ReportGrid::setHeader(const QVector<ReportColumn>& columns, int xWidthTwips
     m_hasHeader = true;
 }
 
+// A heading's text kept once rather than once per spanned cell (a year's
+// report has ten thousand of them); a text holding a TAB keeps the joined
+// form, which reads back as the cells it makes.
+void ReportGrid::setRepeated(Row& row, const QString& text, int count) {
+    if (count > 1 && count <= 255 && !text.contains(QLatin1Char('\t'))) {
+        row.texts = text.toUtf8();
+        row.repeats = std::uint8_t(count);
+    } else {
+        row.texts = repeatedCells(text, count);
+    }
+}
+
 void ReportGrid::insertAboveLast(Row row) { m_rows.insert(m_rows.end() - 1, std::move(row)); }
 
 void ReportGrid::addEmptyRow() {
@@ -92,7 +118,7 @@ void ReportGrid::addMergedRow(const QString& text, int columns, int height, RowK
     row.height = std::int16_t(height);
     row.span = std::uint8_t(columns);
     row.merged = true;
-    row.texts = repeatedCells(text, columns);
+    setRepeated(row, text, columns);
     insertAboveLast(row);
 }
 
@@ -131,7 +157,7 @@ void ReportGrid::addNoRecordsRow(const QString& message) {
     row.kind = RowKind::NoRecords;
     row.merged = true;
     row.span = 8;
-    row.texts = repeatedCells(message, 8);
+    setRepeated(row, message, 8);
     insertAboveLast(row);
 }
 

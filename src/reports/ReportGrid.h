@@ -75,8 +75,11 @@ private:
         RowKind kind = RowKind::Detail;
         std::uint8_t span = 0;
         bool merged = false;
+        // When above 0, texts holds one cell that fills this many.
+        std::uint8_t repeats = 0;
     };
     void insertAboveLast(Row row);
+    static void setRepeated(Row& row, const QString& text, int count);
 
     std::vector<Row> m_rows;
     std::vector<int> m_widths;
