@@ -174,9 +174,17 @@ private:
     }
 
     bool addFigureSections() {
-        for (const EmployeeSlot& slot : slots_) {
-            host_.Progress(Tr("Compiling report for ", "Compilation du rapport de ") + slot.employee +
-                           Tr("...", " en cours..."));
+        int shownPercent = -1;
+        for (size_t i = 0; i < slots_.size(); ++i) {
+            const EmployeeSlot& slot = slots_[i];
+            // One figures row per employee is quickly made: the box shows
+            // the employee at each percent of the list, and events run then.
+            const int percent = int(i * 100 / slots_.size());
+            if (percent != shownPercent) {
+                shownPercent = percent;
+                host_.Progress(Tr("Compiling report for ", "Compilation du rapport de ") + slot.employee +
+                               Tr("...", " en cours..."));
+            }
             addHeadings(slot);
             SectionContext section{slot, run_, members_, english_};
             ResumeNext err;
