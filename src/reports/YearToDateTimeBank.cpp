@@ -93,23 +93,16 @@ bool YtdTimeBankFigures::readSumsByCategory(const YtdEmployees& who, ResumeNext&
 }
 
 // The same sums with one row per employee: a year's records of a whole
-// scope come back as a quarter of the rows. A sum of no record reads Null;
-// for a hidden category a count says whether any record counted, as a sum
-// of Null durations reads Null too.
+// scope come back as a quarter of the rows. A sum of no record reads Null
+// (a duration is never Null).
 bool YtdTimeBankFigures::readSumsByEmployee(const YtdEmployees& who, ResumeNext& err) {
     QVariantList params;
     QStringList columns{QStringLiteral("Attendance.EmployeeID")};
     QStringList marks;
     for (size_t i = 0; i < categories_.size(); ++i) {
-        const YtdTimeBankCategory& c = categories_[i];
         columns << QStringLiteral("SUM(CASE WHEN Attendance.CategoryID = ? THEN Attendance.TotalDuration END) AS S") +
                        QString::number(i);
-        params << c.id;
-        if (c.restricted == 1) {
-            columns << QStringLiteral("COUNT(CASE WHEN Attendance.CategoryID = ? THEN 1 END) AS N") +
-                           QString::number(i);
-            params << c.id;
-        }
+        params << categories_[i].id;
     }
     for (const YtdTimeBankCategory& c : categories_) {
         marks << QStringLiteral("?");
@@ -124,25 +117,22 @@ bool YtdTimeBankFigures::readSumsByEmployee(const YtdEmployees& who, ResumeNext&
     // The columns, found by name once for all rows.
     struct Fields {
         std::optional<dao::Field> employee;
-        std::array<std::optional<dao::Field>, 4> sum, count;
+        std::array<std::optional<dao::Field>, 4> sum;
     };
     std::optional<Fields> fields;
     return YtdEachRow(data_, err, sql, params, [this, &fields](const dao::Recordset& rs) {
         if (!fields) {
             fields.emplace();
             fields->employee.emplace(rs.Fields(QStringLiteral("EmployeeID")));
-            for (size_t i = 0; i < categories_.size(); ++i) {
+            for (size_t i = 0; i < categories_.size(); ++i)
                 fields->sum[i].emplace(rs.Fields(QStringLiteral("S") + QString::number(i)));
-                if (categories_[i].restricted == 1)
-                    fields->count[i].emplace(rs.Fields(QStringLiteral("N") + QString::number(i)));
-            }
         }
         Banked& banked = sums_[fields->employee->toInt()];
         for (size_t i = 0; i < categories_.size(); ++i) {
             if (categories_[i].id == 0) continue;
             const QVariant sum = fields->sum[i]->Value();
             banked.stored[i] = float(sum.toDouble());
-            banked.found[i] = fields->count[i] ? fields->count[i]->toLongLong() > 0 : !sum.isNull();
+            banked.found[i] = !sum.isNull();
         }
     });
 }

@@ -632,6 +632,58 @@ TEST_P(YtdReportsTest, BothWaysOfReadingBuildTheSameGrid) {
     }
 }
 
+// The whole scope's time-bank sums come as one row per employee; read per
+// employee they come as one row per category. Both give the same rows,
+// figures and hidden-category flag in every scope.
+TEST_P(YtdReportsTest, TimeBankSumsOfAWholeScopeMatchThoseReadPerEmployee) {
+    const qint32 paidAgain = bank("Time paid", "Paid again", "Payé encore");  // the later one counts
+    db.Execute("UPDATE Categories SET Restricted = 1 WHERE RecordID = ?", {borrowed});
+    record(martin, day2026(1, 1), {{"CategoryID", accumulated}, {"TotalDuration", 7.5}});
+    record(martin, day2026(12, 31), {{"CategoryID", accumulated}, {"TotalDuration", 2.25}});
+    record(martin, day2026(1, 1) - 1, {{"CategoryID", accumulated}, {"TotalDuration", 1.0}});  // no date limit
+    record(martin, today, {{"CategoryID", claimed}, {"TotalDuration", -3.0}, {"CancelledDate", today}});
+    record(martin, today, {{"CategoryID", claimed}, {"TotalDuration", -1.5}, {"Submitted", 1}});
+    record(martin, today, {{"CategoryID", paid}, {"TotalDuration", -2.0}});
+    record(martin, today, {{"CategoryID", paidAgain}, {"TotalDuration", -0.75}});
+    record(young, today, {{"CategoryID", borrowed}, {"TotalDuration", -4.0}});
+    record(young, today, {{"CategoryID", accumulated}, {"TotalDuration", 0.0}});
+    record(able, today, {{"CategoryID", borrowed}, {"TotalDuration", -6.0}, {"CancelledDate", today}});
+    record(zorro, today, {{"CategoryID", holiday}, {"TotalDuration", 8.0}});
+    record(doe1, today, {{"CategoryID", accumulated}, {"TotalDuration", 3.5}});
+    record(doe1, today + 1, {{"CategoryID", claimed}, {"TotalDuration", -3.5}});
+    hours(young, 7.5);
+    struct Case {
+        ListScope scope;
+        const char* word;
+        qint32 member;
+        bool hidden;
+    };
+    const Case cases[] = {{ListScope::Global, "GLOBAL", 0, true},
+                          {ListScope::Department, "DEPARTMENT", sales, true},
+                          {ListScope::Department, "DEPARTMENT", ops, false},
+                          {ListScope::Employee, "EMPLOYEE", martin, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.word) + " " + std::to_string(c.member));
+        QStringList grids[2];
+        bool hidden[2] = {};
+        for (const RecordReading reading : {RecordReading::PerEmployee, RecordReading::WholeScope}) {
+            auto w = window(QString("YTD TIME BANK ") + c.word, c.member);
+            RunListReport(*w, YearToDateTimeBank(), c.scope, reading);
+            ASSERT_TRUE(w->mblnReportCompleted);
+            for (int r = 0; r < w->grid().rowCount(); ++r)
+                grids[int(reading)] << dump(w->grid())[r] + " | " + w->grid().cells(r).join("|");
+            hidden[int(reading)] = w->mblnHiddenCatgFound;
+        }
+        EXPECT_EQ(grids[0], grids[1]);
+        EXPECT_EQ(hidden[0], c.hidden);
+        EXPECT_EQ(hidden[1], c.hidden);
+        if (c.scope == ListScope::Employee) {
+            EXPECT_TRUE(grids[1].contains("detail 240 10:45 | 10:45|01:30|00:45|00:00|08:30"))
+                << grids[1].join("\n").toStdString();
+        }
+    }
+}
+
 using YtdReportsMailTest = WithReportMailing<YtdReportsTest>;
 
 TEST_P(YtdReportsMailTest, TheTimeBankStatisticsReachEachEmployeeWithHisOwnSection) {
