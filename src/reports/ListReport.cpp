@@ -77,7 +77,7 @@ EmployeeFilter employeeFilter(const ListScopeRow& row, qint32 member, bool engli
 
 QString employeeListSql(const EmployeeFilter& f, bool english) {
     const QString lang = english ? QStringLiteral("English") : QStringLiteral("French");
-    return QStringLiteral("SELECT OrgID, DeptID, GroupID, EmplID, EMail, Org%1Name AS Org, Dept%1Name AS Dept, "
+    return QStringLiteral("SELECT DeptID, GroupID, EmplID, EMail, Org%1Name AS Org, Dept%1Name AS Dept, "
                           "Group%1Name AS Grp, FamilyName, FirstName, DailyHours, HourlyRate, CanViewComments, "
                           "CanViewHidden "
                           "FROM Employees_List WHERE ")

@@ -28,6 +28,7 @@ QStringList YtdTimeBankCells(const std::array<float, 4>& stored, float dailyHour
     const float borrowed = -stored[3];
     const float balance = accumulated - ((claimed + paid) + borrowed);
     QStringList cells;
+    cells.reserve(5);
     for (const float figure : {accumulated, claimed, paid, borrowed, balance})
         cells << SectionTotalText(figure, dailyHours);
     return cells;
