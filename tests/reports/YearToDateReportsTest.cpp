@@ -13,6 +13,7 @@
 #include "reports/YearToDate.h"
 
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <limits>
 
@@ -682,6 +683,34 @@ TEST_P(YtdReportsTest, TimeBankSumsOfAWholeScopeMatchThoseReadPerEmployee) {
                 << grids[1].join("\n").toStdString();
         }
     }
+}
+
+// While the figures are made, the progress box names the employee under
+// way and events run, so the window repaints: each shown text is what a
+// timer that fires whenever events run finds there. A list this short
+// shows every employee.
+TEST_P(YtdReportsTest, TheProgressBoxNamesEachEmployeeWhileEventsRun) {
+    auto w = window("YTD TIME BANK GLOBAL");
+    QStringList seen;
+    QTimer tick;
+    tick.setInterval(0);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const QString text = w->txtProgress->text();
+        if (text.startsWith("Compiling") && (seen.isEmpty() || seen.last() != text)) seen << text;
+    });
+    tick.start();
+    RunListReport(*w, YearToDateTimeBank(), ListScope::Global, RecordReading::WholeScope);
+    tick.stop();
+    ASSERT_TRUE(w->mblnReportCompleted);
+    const QStringList names = sections(w->grid());
+    EXPECT_EQ(names.size(), 8);
+    QStringList expected;  // the two Doe, Dan read as one text
+    for (const QString& section : names) {
+        const QString text = "Compiling report for " + section.left(section.indexOf(" <")) + "...";
+        if (expected.isEmpty() || expected.last() != text) expected << text;
+    }
+    EXPECT_EQ(seen, expected);
+    EXPECT_TRUE(w->txtProgress->isHidden());
 }
 
 using YtdReportsMailTest = WithReportMailing<YtdReportsTest>;
