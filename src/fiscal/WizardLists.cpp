@@ -157,7 +157,7 @@ TickList LoadEmployees(dao::Database db, qint16 year, const std::vector<qint32>&
                        const std::vector<qint32>& excludedDepartments, const std::vector<qint32>& excludedGroups) {
     // The unit names are read with the employees, not one query per row;
     // the exclusions are applied here, however many they are.
-    auto rs = db.OpenRecordset(EmployeeListStatement(), {year});
+    auto rs = db.OpenRecordset(EmployeeListStatement(), {year}, dao::dbOpenForwardOnly);
     const std::unordered_set<qint32> organizations(excludedOrganizations.begin(), excludedOrganizations.end());
     const std::unordered_set<qint32> departments(excludedDepartments.begin(), excludedDepartments.end());
     const std::unordered_set<qint32> groups(excludedGroups.begin(), excludedGroups.end());
