@@ -106,21 +106,23 @@ double ReadNumberOf(qsizetype n, At at) {
         negative = at(i) == '-';
         ++i;
     }
-    // value = 0.<significant> x 10^scale
-    std::string significant;
+    // value = 0.<significant> x 10^scale, written "0.<significant>e<scale>"
+    // in place for the conversion.
+    constexpr std::size_t kKeptDigits = 800;
+    char text[kKeptDigits + 32] = {'0', '.'};
+    std::size_t kept = 0;
     long long scale = 0;
     bool anyDigit = false, point = false;
-    constexpr std::size_t kKeptDigits = 800;
     for (; i < n; ++i) {
         if (blank(i)) continue;
         if (digit(i)) {
             anyDigit = true;
             const char c = char(at(i));
-            if (significant.empty() && c == '0') {
+            if (kept == 0 && c == '0') {
                 if (point) --scale;
                 continue;
             }
-            if (significant.size() < kKeptDigits) significant += c;
+            if (kept < kKeptDigits) text[2 + kept++] = c;
             if (!point) ++scale;
         } else if (at(i) == '.' && !point) {
             point = true;
@@ -128,7 +130,7 @@ double ReadNumberOf(qsizetype n, At at) {
             break;
         }
     }
-    if (!anyDigit || significant.empty()) return 0;
+    if (!anyDigit || kept == 0) return 0;
     if (i < n && (at(i) == 'E' || at(i) == 'e')) {
         qsizetype j = i + 1;
         while (j < n && blank(j)) ++j;
@@ -151,8 +153,10 @@ double ReadNumberOf(qsizetype n, At at) {
     if (scale > 400) {
         value = HUGE_VAL;
     } else if (scale >= -400) {
-        const std::string text = "0." + significant + "e" + std::to_string(scale);
-        const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
+        char* end = text + 2 + kept;
+        *end++ = 'e';
+        end = std::to_chars(end, text + sizeof text, scale).ptr;
+        const auto r = std::from_chars(text, end, value);
         if (r.ec == std::errc::result_out_of_range) value = scale > 0 ? HUGE_VAL : 0;
     }
     if (value == 0) return 0;
