@@ -81,7 +81,7 @@ public:
         if (named_ && !keep_) ::unlink(QFile::encodeName(pending_).constData());
     }
 
-    // Writes the bytes line by line into a new private file without a name
+    // Writes the bytes into a new private file without a name
     // (where the file system has none, under the pending name at once).
     void Write(const QByteArray& bytes) {
         const QString folder = QFileInfo(target_).absolutePath();
@@ -94,21 +94,28 @@ public:
                          SystemError());
             named_ = true;
         }
-        qsizetype pos = 0;
-        int line = 0;
-        while (pos < bytes.size()) {
-            const qsizetype end = bytes.indexOf('\n', pos) + 1;
-            const qsizetype next = end > 0 ? end : bytes.size();
-            exportStep(QStringLiteral("Line %1").arg(++line).toLatin1().constData());
-            for (qsizetype at = pos; at < next;) {
-                const ssize_t n = ::write(fd_, bytes.constData() + at, std::size_t(next - at));
+        const auto write = [this, &bytes](qsizetype from, qsizetype to) {
+            for (qsizetype at = from; at < to;) {
+                const ssize_t n = ::write(fd_, bytes.constData() + at, std::size_t(to - at));
                 if (n < 0 && errno == EINTR) continue;
                 if (n <= 0)
                     FailFile(PickText(english_, "The file cannot be written: ", "Le fichier ne peut être écrit: ") +
                              SystemError());
                 at += n;
             }
-            pos = next;
+        };
+        // Line by line only where a test stops the writing at a line.
+        if (!exportStep.hooked()) {
+            write(0, bytes.size());
+        } else {
+            int line = 0;
+            for (qsizetype pos = 0; pos < bytes.size();) {
+                const qsizetype end = bytes.indexOf('\n', pos) + 1;
+                const qsizetype next = end > 0 ? end : bytes.size();
+                exportStep(QStringLiteral("Line %1").arg(++line).toLatin1().constData());
+                write(pos, next);
+                pos = next;
+            }
         }
         if (::fsync(fd_) != 0)
             FailFile(PickText(english_, "The file cannot be written: ", "Le fichier ne peut être écrit: ") +

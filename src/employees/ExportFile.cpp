@@ -27,39 +27,69 @@ const QChar kSeparatorChar(0x00AE);
 
 // ---- value forms ---------------------------------------------------------
 
-// General form with at most `digits` significant digits.
-QString GeneralText(double value, int digits) {
-    if (value == 0 || !std::isfinite(value)) return QStringLiteral("0");
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, digits - 1);
-    const std::string text(buf, r.ptr);  // "-d.dddde+XX"
-    const std::size_t e = text.find('e');
-    const bool negative = text[0] == '-';
-    std::string mantissa;
-    for (std::size_t i = negative ? 1 : 0; i < e; ++i)
-        if (text[i] != '.') mantissa += text[i];
-    int exponent = std::stoi(text.substr(e + 1));
-    while (mantissa.size() > 1 && mantissa.back() == '0') mantissa.pop_back();
-    if (mantissa == "0") return QStringLiteral("0");
-    std::string out = negative ? "-" : "";
+// General form with at most `digits` significant digits, written into
+// `out` (room for 64 characters); its length.
+int GeneralChars(double value, int digits, char* out) {
+    if (value == 0 || !std::isfinite(value)) {
+        out[0] = '0';
+        return 1;
+    }
+    char text[64];  // "-d.dddde+XX"
+    const auto r = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, digits - 1);
+    const char* p = text;
+    const bool negative = *p == '-';
+    if (negative) ++p;
+    char mantissa[32];
+    int size = 0;
+    for (; *p != 'e'; ++p)
+        if (*p != '.') mantissa[size++] = *p;
+    ++p;
+    if (*p == '+') ++p;
+    int exponent = 0;
+    std::from_chars(p, r.ptr, exponent);
+    while (size > 1 && mantissa[size - 1] == '0') --size;
+    if (size == 1 && mantissa[0] == '0') {
+        out[0] = '0';
+        return 1;
+    }
+    char* o = out;
+    if (negative) *o++ = '-';
+    const auto digitsOf = [&o, &mantissa](int from, int to) {
+        for (int i = from; i < to; ++i) *o++ = mantissa[i];
+    };
     if (exponent < -6 || exponent >= digits) {
-        out += mantissa[0];
-        if (mantissa.size() > 1) out += '.' + mantissa.substr(1);
-        out += exponent < 0 ? "E-" : "E+";
-        std::string power = std::to_string(std::abs(exponent));
-        if (power.size() < 2) power.insert(0, "0");
-        out += power;
+        *o++ = mantissa[0];
+        if (size > 1) {
+            *o++ = '.';
+            digitsOf(1, size);
+        }
+        *o++ = 'E';
+        *o++ = exponent < 0 ? '-' : '+';
+        const int power = std::abs(exponent);
+        if (power < 10) *o++ = '0';
+        o = std::to_chars(o, o + 8, power).ptr;
     } else if (exponent < 0) {
-        out += "0." + std::string(std::size_t(-exponent - 1), '0') + mantissa;
+        *o++ = '0';
+        *o++ = '.';
+        for (int i = 0; i < -exponent - 1; ++i) *o++ = '0';
+        digitsOf(0, size);
     } else {
-        const std::size_t whole = std::size_t(exponent) + 1;
-        if (mantissa.size() <= whole) {
-            out += mantissa + std::string(whole - mantissa.size(), '0');
+        const int whole = exponent + 1;
+        if (size <= whole) {
+            digitsOf(0, size);
+            for (int i = size; i < whole; ++i) *o++ = '0';
         } else {
-            out += mantissa.substr(0, whole) + '.' + mantissa.substr(whole);
+            digitsOf(0, whole);
+            *o++ = '.';
+            digitsOf(whole, size);
         }
     }
-    return QString::fromLatin1(out.data(), qsizetype(out.size()));
+    return int(o - out);
+}
+
+QString GeneralText(double value, int digits) {
+    char text[64];
+    return QString::fromLatin1(text, GeneralChars(value, digits, text));
 }
 
 template <class At>
@@ -76,21 +106,23 @@ double ReadNumberOf(qsizetype n, At at) {
         negative = at(i) == '-';
         ++i;
     }
-    // value = 0.<significant> x 10^scale
-    std::string significant;
+    // value = 0.<significant> x 10^scale, written "0.<significant>e<scale>"
+    // in place for the conversion.
+    constexpr std::size_t kKeptDigits = 800;
+    char text[kKeptDigits + 32] = {'0', '.'};
+    std::size_t kept = 0;
     long long scale = 0;
     bool anyDigit = false, point = false;
-    constexpr std::size_t kKeptDigits = 800;
     for (; i < n; ++i) {
         if (blank(i)) continue;
         if (digit(i)) {
             anyDigit = true;
             const char c = char(at(i));
-            if (significant.empty() && c == '0') {
+            if (kept == 0 && c == '0') {
                 if (point) --scale;
                 continue;
             }
-            if (significant.size() < kKeptDigits) significant += c;
+            if (kept < kKeptDigits) text[2 + kept++] = c;
             if (!point) ++scale;
         } else if (at(i) == '.' && !point) {
             point = true;
@@ -98,7 +130,7 @@ double ReadNumberOf(qsizetype n, At at) {
             break;
         }
     }
-    if (!anyDigit || significant.empty()) return 0;
+    if (!anyDigit || kept == 0) return 0;
     if (i < n && (at(i) == 'E' || at(i) == 'e')) {
         qsizetype j = i + 1;
         while (j < n && blank(j)) ++j;
@@ -121,8 +153,10 @@ double ReadNumberOf(qsizetype n, At at) {
     if (scale > 400) {
         value = HUGE_VAL;
     } else if (scale >= -400) {
-        const std::string text = "0." + significant + "e" + std::to_string(scale);
-        const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
+        char* end = text + 2 + kept;
+        *end++ = 'e';
+        end = std::to_chars(end, text + sizeof text, scale).ptr;
+        const auto r = std::from_chars(text, end, value);
         if (r.ec == std::errc::result_out_of_range) value = scale > 0 ? HUGE_VAL : 0;
     }
     if (value == 0) return 0;
@@ -352,44 +386,76 @@ bool IsTimeBankName(const QString& name) {
 bool CarriableDate(qint32 day) { return day < 1 || day > 9; }
 
 std::optional<QByteArray> WriteExport(const EmployeeExport& data) {
-    QString out;
-    bool carriable = true;
-    auto text = [&](const QString& t, bool freeText = false) {
-        if (!Carriable(t, freeText)) carriable = false;
-        return t;
+    // The bytes are written as the values come, each text checked and
+    // encoded in one pass; a value that cannot travel ends the writing.
+    struct Refused {};
+    std::string out;
+    out.reserve(4096 + 128 * (data.entitlements.size() + data.records.size()));
+    const auto text = [&out](const QString& t, bool freeText = false) {
+        for (const QChar c : t) {
+            const char16_t u = c.unicode();
+            if (u >= 0x20 && u < 0x7F) {  // printable ASCII: its own byte
+                out += char(u);
+                continue;
+            }
+            const std::optional<char> b = cp1252::EncodeChar(c);
+            if (c == kSeparatorChar || IsControl(c, freeText) || !b) throw Refused{};
+            out += *b;
+        }
     };
-    auto single = [&](float v) {
-        if (!std::isfinite(v)) carriable = false;
-        return SingleText(v);
+    const auto number = [&out](double v, int digits) {
+        char chars[64];
+        out.append(chars, std::size_t(GeneralChars(v, digits, chars)));
     };
-    const QString sep(kSeparatorChar);
-    const QString crlf = QStringLiteral("\r\n");
+    const auto single = [&number](float v) {
+        if (!std::isfinite(v)) throw Refused{};
+        number(double(v), 7);
+    };
+    const auto whole = [&out](qint64 v) {
+        char chars[24];
+        out.append(chars, std::to_chars(chars, chars + sizeof chars, v).ptr);
+    };
+    const auto sep = [&out] { out += kSeparator; };
+    const auto crlf = [&out] { out += "\r\n"; };
+    try {
+        const ExportedEmployee& e = data.employee;
+        if (!std::isfinite(e.hourlyRate) || !CarriableDate(e.dateOfBirth) || !CarriableDate(e.dateOfHire))
+            return std::nullopt;
+        for (const QString* t : {&e.familyName, &e.firstName, &e.staffNumber, &e.addressLine1, &e.city,
+                                 &e.provinceState, &e.country, &e.phoneHome, &e.phoneOffice}) {
+            text(*t, t == &e.addressLine1);
+            sep();
+        }
+        whole(e.dateOfBirth);
+        sep();
+        whole(e.dateOfHire);
+        sep();
+        number(e.hourlyRate, 15);
+        sep();
+        for (float h : e.hoursWorked) single(h), sep();
+        for (float h : e.schedule) single(h), sep();
+        for (const QString* t : {&e.loginId, &e.password, &e.email}) text(*t), sep();
+        single(e.hoursWorkedDaily);
+        sep();
+        crlf();
 
-    const ExportedEmployee& e = data.employee;
-    QStringList employee = {text(e.familyName), text(e.firstName), text(e.staffNumber), text(e.addressLine1, true),
-                            text(e.city), text(e.provinceState), text(e.country), text(e.phoneHome),
-                            text(e.phoneOffice), WholeText(e.dateOfBirth), WholeText(e.dateOfHire)};
-    if (!std::isfinite(e.hourlyRate) || !CarriableDate(e.dateOfBirth) || !CarriableDate(e.dateOfHire))
-        carriable = false;
-    employee << RateText(e.hourlyRate);
-    for (float h : e.hoursWorked) employee << single(h);
-    for (float s : e.schedule) employee << single(s);
-    employee << text(e.loginId) << text(e.password) << text(e.email) << single(e.hoursWorkedDaily);
-    out += employee.join(sep) + sep + crlf;
-
-    for (const ExportedEntitlement& n : data.entitlements)
-        out += text(n.englishName) + sep + text(n.frenchName) + sep + single(n.annualEntitlement) + sep +
-               single(n.carriedOver) + crlf;
-    out += QString::fromLatin1(kSectionLine) + crlf;
-    for (const ExportedRecord& a : data.records)
-        out += QStringList{WholeText(a.recordDate), text(a.englishName), text(a.frenchName), single(a.duration),
-                           single(a.startTime), single(a.endTime), single(a.timeMultiplicator),
-                           single(a.totalDuration), WholeText(a.wholeDay), text(a.comment, true),
-                           WholeText(a.justified), WholeText(a.enteredDate), WholeText(a.cancelledDate)}
-                   .join(sep) +
-               crlf;
-    if (!carriable) return std::nullopt;
-    return cp1252::Encode(out);
+        for (const ExportedEntitlement& n : data.entitlements) {
+            text(n.englishName), sep(), text(n.frenchName), sep();
+            single(n.annualEntitlement), sep(), single(n.carriedOver), crlf();
+        }
+        out.append(kSectionLine.constData(), std::size_t(kSectionLine.size()));
+        crlf();
+        for (const ExportedRecord& a : data.records) {
+            whole(a.recordDate), sep(), text(a.englishName), sep(), text(a.frenchName), sep();
+            single(a.duration), sep(), single(a.startTime), sep(), single(a.endTime), sep();
+            single(a.timeMultiplicator), sep(), single(a.totalDuration), sep(), whole(a.wholeDay), sep();
+            text(a.comment, true), sep(), whole(a.justified), sep(), whole(a.enteredDate), sep();
+            whole(a.cancelledDate), crlf();
+        }
+    } catch (const Refused&) {
+        return std::nullopt;
+    }
+    return QByteArray(out.data(), qsizetype(out.size()));
 }
 
 long ExportReadError::number() const {

@@ -14,6 +14,8 @@ public:
     void operator()(const char* step) const {
         if (hook_) hook_(QString::fromLatin1(step));
     }
+    // Whether a test watches the steps (else a writer may merge them).
+    bool hooked() const { return bool(hook_); }
 
 private:
     StepHook hook_;

@@ -2,6 +2,7 @@
 
 #include "core/TimeConversion.h"
 #include "core/modCommon.h"
+#include "fiscal/CollationRanks.h"
 
 #include <QCollator>
 #include <QHash>
@@ -122,14 +123,10 @@ std::vector<GridRow> LoadWorkRows(dao::Database db, qint16 year, const Exclusion
                 add(p.name);
             }
         for (const QString& c : categoryNames) add(c);
-        std::stable_sort(names.begin(), names.end(),
-                         [&collator](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
         // Names that collate alike share their rank, so the rows keep the
         // order of their entitlements.
-        for (int i = 0, r = 0; i < names.size(); ++i) {
-            if (i > 0 && collator.compare(names[i - 1], names[i]) != 0) ++r;
-            rank[names[i]] = r;
-        }
+        const std::vector<int> ranks = CollationRanks(collator, names);
+        for (int i = 0; i < names.size(); ++i) rank[names[i]] = ranks[size_t(i)];
     }
     std::vector<std::array<int, 2>> personKeys(people.size());
     for (size_t i = 0; i < people.size(); ++i)

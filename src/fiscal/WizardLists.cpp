@@ -2,10 +2,12 @@
 
 #include "core/modCommon.h"
 #include "db/BoundList.h"
+#include "fiscal/CollationRanks.h"
 #include "fiscal/FiscalYearSuccession.h"
 
 #include <QCollator>
 #include <algorithm>
+#include <numeric>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -109,8 +111,18 @@ std::vector<qint32> UntickedIds(const TickList& list) {
 void SortByText(TickList& list) {
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(list.begin(), list.end(),
-                     [&collator](const ListItem& a, const ListItem& b) { return collator.compare(a.text, b.text) < 0; });
+    QStringList texts;
+    texts.reserve(qsizetype(list.size()));
+    for (const ListItem& i : list) texts << i.text;
+    const std::vector<int> ranks = CollationRanks(collator, texts);
+    // Items alike keep their order.
+    std::vector<size_t> order(list.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::stable_sort(order.begin(), order.end(), [&ranks](size_t a, size_t b) { return ranks[a] < ranks[b]; });
+    TickList sorted;
+    sorted.reserve(list.size());
+    for (const size_t i : order) sorted.push_back(std::move(list[i]));
+    list = std::move(sorted);
 }
 
 TickList LoadOrganizations(dao::Database db, qint16 year) {
@@ -145,22 +157,26 @@ TickList LoadEmployees(dao::Database db, qint16 year, const std::vector<qint32>&
                        const std::vector<qint32>& excludedDepartments, const std::vector<qint32>& excludedGroups) {
     // The unit names are read with the employees, not one query per row;
     // the exclusions are applied here, however many they are.
-    auto rs = db.OpenRecordset(EmployeeListStatement(), {year});
+    auto rs = db.OpenRecordset(EmployeeListStatement(), {year}, dao::dbOpenForwardOnly);
     const std::unordered_set<qint32> organizations(excludedOrganizations.begin(), excludedOrganizations.end());
     const std::unordered_set<qint32> departments(excludedDepartments.begin(), excludedDepartments.end());
     const std::unordered_set<qint32> groups(excludedGroups.begin(), excludedGroups.end());
+    const auto field = [&rs](const char* name) { return rs.Fields(QLatin1String(name)); };
+    const dao::Field recordId = field("RecordID"), organizationId = field("OrganizationID"),
+                     departmentId = field("DepartmentID"), groupId = field("GroupID"), familyName = field("FamilyName"),
+                     firstName = field("FirstName"), departmentName = field("DepartmentName"),
+                     organizationName = field("OrganizationName");
     TickList items;
     for (; !rs.isEOF(); rs.MoveNext()) {
-        const qint32 department = rs.Fields(QStringLiteral("DepartmentID")).toInt();
-        const qint32 group = rs.Fields(QStringLiteral("GroupID")).toInt();
-        if (organizations.count(rs.Fields(QStringLiteral("OrganizationID")).toInt())) continue;
+        const qint32 department = departmentId.toInt();
+        const qint32 group = groupId.toInt();
+        if (organizations.count(organizationId.toInt())) continue;
         if (department != 0 && departments.count(department)) continue;
         if (group != 0 && groups.count(group)) continue;
-        QString text = rs.Fields(QStringLiteral("FamilyName")).toString() + QStringLiteral(", ") +
-                       rs.Fields(QStringLiteral("FirstName")).toString();
-        const dao::Field unit = rs.Fields(department != 0 ? QStringLiteral("DepartmentName") : QStringLiteral("OrganizationName"));
+        QString text = familyName.toString() + QStringLiteral(", ") + firstName.toString();
+        const QVariant unit = (department != 0 ? departmentName : organizationName).Value();
         if (!unit.isNull()) text += QStringLiteral("  /  ") + unit.toString();
-        items.push_back({rs.Fields(QStringLiteral("RecordID")).toInt(), text});
+        items.push_back({recordId.toInt(), text});
     }
     SortByText(items);
     return items;

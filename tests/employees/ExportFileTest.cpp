@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
+#include <functional>
+#include <limits>
 
 using namespace exportfile;
 
@@ -182,6 +185,97 @@ TEST(ExportRoundTrip, AValueTheFileCannotCarryIsNotWritten) {
     d = EveryField();
     d.employee.dateOfHire = 8;  // one character: it would arrive as no date
     EXPECT_FALSE(WriteExport(d));
+}
+
+// The file as the value forms give it: every value's text joined by the
+// separator, the whole encoded at once; nothing when a value cannot travel.
+std::optional<QByteArray> WrittenSimply(const EmployeeExport& data) {
+    bool carriable = true;
+    const auto text = [&](const QString& t, bool freeText = false) {
+        carriable = carriable && Carriable(t, freeText);
+        return t;
+    };
+    const auto single = [&](float v) {
+        carriable = carriable && std::isfinite(v);
+        return SingleText(v);
+    };
+    const QString sep(QChar(0xAE)), crlf("\r\n");
+    const ExportedEmployee& e = data.employee;
+    QStringList employee = {text(e.familyName), text(e.firstName), text(e.staffNumber), text(e.addressLine1, true),
+                            text(e.city), text(e.provinceState), text(e.country), text(e.phoneHome),
+                            text(e.phoneOffice), WholeText(e.dateOfBirth), WholeText(e.dateOfHire),
+                            RateText(e.hourlyRate)};
+    carriable = carriable && std::isfinite(e.hourlyRate) && CarriableDate(e.dateOfBirth) && CarriableDate(e.dateOfHire);
+    for (float h : e.hoursWorked) employee << single(h);
+    for (float h : e.schedule) employee << single(h);
+    employee << text(e.loginId) << text(e.password) << text(e.email) << single(e.hoursWorkedDaily);
+    QString out = employee.join(sep) + sep + crlf;
+    for (const ExportedEntitlement& n : data.entitlements)
+        out += text(n.englishName) + sep + text(n.frenchName) + sep + single(n.annualEntitlement) + sep +
+               single(n.carriedOver) + crlf;
+    out += QString::fromLatin1(kSectionLine) + crlf;
+    for (const ExportedRecord& a : data.records)
+        out += QStringList{WholeText(a.recordDate), text(a.englishName), text(a.frenchName), single(a.duration),
+                           single(a.startTime), single(a.endTime), single(a.timeMultiplicator),
+                           single(a.totalDuration), WholeText(a.wholeDay), text(a.comment, true),
+                           WholeText(a.justified), WholeText(a.enteredDate), WholeText(a.cancelledDate)}
+                   .join(sep) +
+               crlf;
+    if (!carriable) return std::nullopt;
+    return cp1252::Encode(out);
+}
+
+TEST(ExportRoundTrip, TheBytesAreTheValueFormsJoined) {
+    struct Case {
+        const char* what;
+        std::function<void(EmployeeExport&)> change;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {
+        {"every field", [](EmployeeExport&) {}},
+        {"numbers at the edges of their forms",
+         [](EmployeeExport& d) {
+             const float values[] = {1234567, 12345678, 9999999.5f, 1e-6f, 9.99e-7f, -0.0f, -1e-30f, FLT_MAX,
+                                     -FLT_MAX, FLT_MIN, 1e-45f, 0.30000001f, 100, 1e7f, 123.456f};
+             for (size_t i = 0; i < d.employee.schedule.size(); ++i)
+                 d.employee.schedule[i] = values[i % std::size(values)] * (i >= std::size(values) ? -1.f : 1.f);
+             d.employee.hourlyRate = 123456789012345678.0;
+             d.records[0].totalDuration = 0.000123f;
+             d.records[1].duration = -98765.43f;
+             d.entitlements[0].carriedOver = 1e20f;
+         }},
+        {"more rates", [](EmployeeExport& d) { d.employee.hourlyRate = -0.000000123456789; }},
+        {"letters of the code page beyond ASCII",
+         [](EmployeeExport& d) {
+             d.employee.city = QStringLiteral("Œuvre € ‰ ÿ ¤ ~ \u0081");
+             d.records[0].comment = QStringLiteral("tab\there »");
+         }},
+        {"whole numbers at their edges",
+         [](EmployeeExport& d) {
+             d.records[0].recordDate = kFirstDay;
+             d.records[0].enteredDate = kLastDay;
+             d.records[0].wholeDay = -32768;
+             d.records[1].justified = 32767;
+             d.employee.dateOfBirth = -9;
+         }},
+        {"a separator", [](EmployeeExport& d) { d.employee.email = QStringLiteral("a®b"); }},
+        {"a tab outside a free text", [](EmployeeExport& d) { d.entitlements[1].frenchName = "a\tb"; }},
+        {"a character beyond the code page", [](EmployeeExport& d) { d.records[1].comment = QStringLiteral("Ā"); }},
+        {"a delete", [](EmployeeExport& d) { d.employee.loginId = QStringLiteral("a\x7F"); }},
+        {"an infinite hour", [inf](EmployeeExport& d) { d.employee.hoursWorked[3] = -inf; }},
+        {"a rate not a number", [](EmployeeExport& d) { d.employee.hourlyRate = std::nan(""); }},
+        {"a one-character date", [](EmployeeExport& d) { d.employee.dateOfBirth = 3; }},
+        {"no lines", [](EmployeeExport& d) { d.entitlements.clear(), d.records.clear(); }},
+    };
+    for (const Case& c : cases) {
+        EmployeeExport d = EveryField();
+        c.change(d);
+        const std::optional<QByteArray> simple = WrittenSimply(d), written = WriteExport(d);
+        EXPECT_EQ(written.has_value(), simple.has_value()) << c.what;
+        if (written && simple) {
+            EXPECT_EQ(*written, *simple) << c.what;
+        }
+    }
 }
 
 using Kind = ExportReadError::Kind;

@@ -5,6 +5,7 @@
 
 #include "core/TimeConversion.h"
 #include "core/modCommon.h"
+#include "fiscal/CollationRanks.h"
 #include "fiscal/WizardEntitlements.h"
 #include "fiscal/WizardLists.h"
 
@@ -336,6 +337,73 @@ TEST_P(WizardDataTest, WorkRowsComeInTheOrderOfTheSimpleReading) {
         if (r.employee.startsWith("Twin", Qt::CaseInsensitive))
             twins << QStringLiteral("%1 %2").arg(r.category).arg(double(r.work.entitlement));
     EXPECT_EQ(twins, (QStringList{"Sick 4", "Sick 5", "Vacation 1", "Vacation 2", "Vacation 3", "Vacation 6"}));
+}
+
+namespace {
+
+// The employee list as first read: every active employee in record order,
+// then a stable sort by the collated texts.
+QStringList employeesReadSimply(dao::Database db, qint16 year) {
+    auto rs = db.OpenRecordset("SELECT e.RecordID, e.FamilyName, e.FirstName, e.DepartmentID, "
+                               "d.DepartmentEnglishName AS DepartmentName, o.OrganizationEnglishName AS "
+                               "OrganizationName FROM Employees e LEFT JOIN Departments d ON d.RecordID = e.DepartmentID "
+                               "LEFT JOIN Organizations o ON o.RecordID = e.OrganizationID "
+                               "WHERE e.FiscalYear = ? AND e.DeactivatedDate = 0 ORDER BY e.RecordID",
+                               {year});
+    TickList items;
+    for (; !rs.isEOF(); rs.MoveNext()) {
+        QString text = rs.Fields("FamilyName").toString() + ", " + rs.Fields("FirstName").toString();
+        const QVariant unit = rs.Fields(rs.Fields("DepartmentID").toInt() != 0 ? "DepartmentName" : "OrganizationName");
+        if (!unit.isNull()) text += "  /  " + unit.toString();
+        items.push_back({rs.Fields("RecordID").toInt(), text});
+    }
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(items.begin(), items.end(),
+                     [&collator](const ListItem& a, const ListItem& b) { return collator.compare(a.text, b.text) < 0; });
+    return itemsOf(items);
+}
+
+} // namespace
+
+TEST_P(WizardDataTest, ListsSortedByKeysComeInTheCollatorsOrder) {
+    // Names apart only by case, accents, blanks, hyphens, letters folded to
+    // two ("ß"), letters beyond 16 bits, and namesakes entered out of order.
+    const char* names[][2] = {{"cote", "Anne"},   {"Côté", "Aaron"},  {"COTE", "Anne"},     {"Cote", "anne"},
+                              {"Roy", "Ann"},     {" Roy", "Ann"},    {"Roy ", "Ann"},      {"Roy", "Ann"},
+                              {"École", "A"},     {"Ecole", "A"},     {"ecole", "A"},       {"Saint-Pierre", "A"},
+                              {"Saint Pierre", "A"}, {"SaintPierre", "A"}, {"Strauß", "A"}, {"STRAUSS", "A"},
+                              {"\xF0\x90\x90\x80", "A"}, {"\xF0\x90\x90\xA8", "A"}, {"ΟΔΟΣ", "A"}, {"οδος", "a"},
+                              {"", ""},           {"Zoé", "B"},       {"zoe", "b"}};
+    const qint32 year = id["year"];
+    for (const auto& n : names) {
+        const qint64 e = insert("Employees", {{"FiscalYear", year}, {"FamilyName", QString::fromUtf8(n[0])},
+                                              {"FirstName", QString::fromUtf8(n[1])}, {"OrganizationID", id["north"]},
+                                              {"DepartmentID", n[1][0] == 'a' ? id["sales"] : 0}});
+        insert("Entitlements", {{"FiscalYear", year}, {"EmployeeID", e}, {"CategoryID", systemCategories[0]},
+                                {"AnnualEntitlement", 7.5}});
+    }
+    QStringList texts = {QString(), QStringLiteral("\u0001"), QStringLiteral(" ")};
+    for (const auto& n : names) texts << QString::fromUtf8(n[0]) << QString::fromUtf8(n[0]).toUpper();
+    const QLocale before;
+    for (const QLocale& locale : {QLocale(QLocale::French, QLocale::Canada), QLocale::c(), before}) {
+        SCOPED_TRACE(locale.name().toStdString());
+        QLocale::setDefault(locale);
+        QCollator collator;
+        for (const Qt::CaseSensitivity cs : {Qt::CaseInsensitive, Qt::CaseSensitive}) {
+            collator.setCaseSensitivity(cs);
+            const std::vector<int> ranks = CollationRanks(collator, texts);
+            for (qsizetype a = 0; a < texts.size(); ++a)
+                for (qsizetype b = 0; b < texts.size(); ++b) {
+                    const int byRank = (ranks[size_t(a)] > ranks[size_t(b)]) - (ranks[size_t(a)] < ranks[size_t(b)]);
+                    const int c = collator.compare(texts[a], texts[b]);
+                    EXPECT_EQ(byRank, (c > 0) - (c < 0)) << texts[a].toStdString() << " / " << texts[b].toStdString();
+                }
+        }
+        EXPECT_EQ(itemsOf(LoadEmployees(db(), qint16(year), {}, {}, {})), employeesReadSimply(db(), qint16(year)));
+        EXPECT_EQ(linesOf(LoadWorkRows(db(), qint16(year), {})), linesOf(workRowsReadSimply(db(), qint16(year), {})));
+    }
+    QLocale::setDefault(before);
 }
 
 TEST(WizardArithmeticTest, GridCellsAndEditorsKeepHoursAndMinutes) {
