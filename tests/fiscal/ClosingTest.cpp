@@ -177,6 +177,7 @@ TEST_P(ClosingTest, TimeBankBalancesListActiveEmployeesWithACopy) {
 }
 
 TEST_P(ClosingTest, ClosingCarriesTheTickedBalancesAndStampsTheYear) {
+    const QLocale before;
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     const qint32 vacation = systemCategories[0], sick = systemCategories[1];
     const qint32 bossNext = copyOf("Employees", id["boss"]), clerkNext = copyOf("Employees", id["clerk"]);
@@ -203,7 +204,7 @@ TEST_P(ClosingTest, ClosingCarriesTheTickedBalancesAndStampsTheYear) {
     ASSERT_EQ(bank.groupId, copyOf("Groups", id["east"]));
 
     EXPECT_EQ(close(o), ClosingOutcome::Completed);
-    QLocale::setDefault(QLocale::c());
+    QLocale::setDefault(before);
     EXPECT_EQ(messageTitles(), QStringList({"CONFIRM:", "OPERATION COMPLETED:"}));
     EXPECT_DOUBLE_EQ(carriedOver(bossNext, copyOf("Categories", vacation)), -1.25);
     EXPECT_DOUBLE_EQ(carriedOver(clerkNext, copyOf("Categories", vacation)), 7.5);

@@ -445,9 +445,10 @@ TEST(WizardArithmeticTest, GridCellsAndEditorsKeepHoursAndMinutes) {
     EXPECT_EQ(MinutesEditorText("59"), "59");
     EXPECT_EQ(QString::number(EditorNumber("007")), "7");
     // Column 9 reads back the same whatever the decimal separator.
+    const QLocale before;
     QLocale::setDefault(QLocale(QLocale::French, QLocale::Canada));
     EXPECT_EQ(DecimalText(7.33333), "7.33333");
-    QLocale::setDefault(QLocale::c());
+    QLocale::setDefault(before);
 }
 
 TEST_P(WizardDataTest, TheSummaryCountsTheYearAndWhatIsKept) {
