@@ -337,9 +337,8 @@ QString HoursText(double hours, float dailyHours, bool showDays) {
     gsngDecimalHours = 0;
     gblnShowDays = showDays && dailyHours != 0 ? -1 : 0;
     gsngHoursWorkedDaily = dailyHours;
-    gsTimeText = QString::number(hours, 'g', 15);
     try {
-        ConvertTime();
+        ConvertFigure(hours, 15);
     } catch (...) {
         gsngHoursWorkedDaily = savedDaily;
         gblnShowDays = 0;
