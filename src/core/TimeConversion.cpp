@@ -47,6 +47,11 @@ double leadingNumber(const QString& text) {
     return t.left(end).toDouble();
 }
 
+void toDecimalHours() {
+    const float fraction = float(roundTo(double(gsngMinutes / 100.0f) * 10.0 / 6.0, 5));
+    gsngDecimalHours = gsngHours + fraction;
+}
+
 // A whole number as QString::number(value, 'f', 0) writes it, through a
 // plain buffer while it fits a 64-bit integer exactly.
 void appendWhole(QString& out, double value) {
@@ -110,11 +115,6 @@ void textOf(double value) {
     gsTimeText = result;
     gsngHours = float(hours);
     gsngMinutes = float(minutes);
-}
-
-void toDecimalHours() {
-    const float fraction = float(roundTo(double(gsngMinutes / 100.0f) * 10.0 / 6.0, 5));
-    gsngDecimalHours = gsngHours + fraction;
 }
 
 void toText() {
