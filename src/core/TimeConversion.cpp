@@ -4,6 +4,7 @@
 #include "core/modCommon.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -46,23 +47,32 @@ double leadingNumber(const QString& text) {
     return t.left(end).toDouble();
 }
 
-QString twoDigits(long value) {
-    return value < 10 ? QLatin1Char('0') + QString::number(value) : QString::number(value);
-}
-
 void toDecimalHours() {
     const float fraction = float(roundTo(double(gsngMinutes / 100.0f) * 10.0 / 6.0, 5));
     gsngDecimalHours = gsngHours + fraction;
 }
 
-void toText() {
-    QString text = gsTimeText;
-    double value = leadingNumber(text.replace(QLatin1Char(','), QLatin1Char('.')));
+// A whole number as QString::number(value, 'f', 0) writes it, through a
+// plain buffer while it fits a 64-bit integer exactly.
+void appendWhole(QString& out, double value) {
+    if (std::fabs(value) < 9007199254740992.0) {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, qint64(value)).ptr;
+        out += QLatin1StringView(digits, end - digits);
+    } else {
+        out += QString::number(value, 'f', 0);
+    }
+}
+
+// The text of a figure already read as a number (see toText).
+void textOf(double value) {
     if (!std::isfinite(value)) throw dao::DaoError(6, QStringLiteral("Overflow"));
     const bool negative = value < 0;
     value = roundTo(std::fabs(value), 5);
 
-    QString dayPart;
+    QString result;
+    result.reserve(32);
+    if (negative) result += QLatin1StringView("-(");
     if (gsngHoursWorkedDaily != 0 && gblnShowDays == -1) {
         // Day by day in single precision, as the original counted, while
         // the count fits its 16-bit register; a longer count by division,
@@ -81,8 +91,8 @@ void toText() {
             days = std::round((value - remainder) / daily);
             rest = float(remainder);
         }
-        dayPart = QString::number(days, 'f', 0) +
-                  (gblnEnglish == -1 ? QStringLiteral(" days ") : QStringLiteral(" jours "));
+        appendWhole(result, days);
+        result += gblnEnglish == -1 ? QLatin1StringView(" days ") : QLatin1StringView(" jours ");
         giDays = qint16(std::min(days, kRegisterDays));
         value = roundTo(rest, 5);
     }
@@ -96,13 +106,20 @@ void toText() {
         ++hours;
         minutes = 0;
     }
-    const QString hourDigits = QString::number(hours, 'f', 0);
-    QString result = dayPart + (hours < 10 ? QLatin1Char('0') + hourDigits : hourDigits) + QLatin1Char(':') +
-                     twoDigits(minutes);
-    if (negative) result = QStringLiteral("-(") + result + QLatin1Char(')');
+    if (hours < 10) result += QLatin1Char('0');
+    appendWhole(result, hours);
+    result += QLatin1Char(':');
+    result += QLatin1Char(char('0' + minutes / 10));
+    result += QLatin1Char(char('0' + minutes % 10));
+    if (negative) result += QLatin1Char(')');
     gsTimeText = result;
     gsngHours = float(hours);
     gsngMinutes = float(minutes);
+}
+
+void toText() {
+    QString text = gsTimeText;
+    textOf(leadingNumber(text.replace(QLatin1Char(','), QLatin1Char('.'))));
 }
 
 } // namespace
@@ -110,6 +127,24 @@ void toText() {
 void ConvertTime() {
     if (gsngHours == 0 && gsngMinutes == 0) toText();
     else toDecimalHours();
+}
+
+void ConvertFigure(double value, int digits) {
+    // The number the written text reads back as: the figure rounded to its
+    // significant digits.
+    if (std::isfinite(value)) {
+        char text[64];
+        double read = 0;
+        const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::general, digits);
+        if (written.ec == std::errc() && std::from_chars(text, written.ptr, read).ec == std::errc()) {
+            textOf(read);
+            return;
+        }
+    }
+    // What no plain number reads back as ("inf", a figure past the range
+    // once rounded) goes the long way, through the text itself.
+    gsTimeText = QString::number(value, 'g', digits);
+    toText();
 }
 
 } // namespace modCommon

@@ -10,4 +10,8 @@ namespace modCommon {
 // 32767; a longer count stands in the text only.
 void ConvertTime();
 
+// ConvertTime to text of gsTimeText = QString::number(value, 'g', digits),
+// without writing the figure out and reading it back.
+void ConvertFigure(double value, int digits);
+
 } // namespace modCommon

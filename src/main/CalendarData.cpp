@@ -6,7 +6,6 @@
 #include "structure/CategoryAvailability.h"
 #include "structure/HolidayStore.h"
 
-#include <QHash>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -174,17 +173,26 @@ namespace {
 // categories the user may see, and among them only those a result needs
 // (the shown days, the fiscal year, the time-bank categories). Restricted
 // and cancelled records are left out by the statement, as the separate
-// statements did; the rest is sorted out as each row is read.
+// statements did. What each row counts for comes as one number, worked out
+// by the same comparisons the separate statements make (kShown, kOfTheYear,
+// kBanked), so that a row converts five columns rather than seven.
+enum RowCounts { kShown = 1, kOfTheYear = 2, kBanked = 4 };
+
 QString yearReadingQuery(QVariantList& params, qint16 fiscalYear, qint32 first, qint32 last, const Selection& s,
                          bool grouped, bool timeBank) {
-    QString sql = grouped ? QStringLiteral(
-                                "SELECT Attendance.RecordDate, Attendance.CategoryID, Attendance.FiscalYear, "
-                                "Attendance.Submitted, Categories.TimeBankRelated, Categories.CategoryColorCode, "
-                                "SUM(Attendance.TotalDuration) AS TotalDuration")
-                          : QStringLiteral(
-                                "SELECT Attendance.RecordDate, Attendance.CategoryID, Attendance.FiscalYear, "
-                                "Attendance.Submitted, Categories.TimeBankRelated, Categories.CategoryColorCode, "
-                                "Attendance.TotalDuration");
+    QString sql = QStringLiteral("SELECT Attendance.RecordDate, Attendance.CategoryID, Categories.CategoryColorCode, "
+                                 "CASE WHEN Attendance.Submitted = ?");
+    params << (s.showApproved ? 0 : 1);
+    if (s.category > 0) {
+        sql += QStringLiteral(" AND Attendance.CategoryID = ?");
+        params << s.category;
+    }
+    sql += QStringLiteral(" THEN 1 ELSE 0 END + CASE WHEN Attendance.FiscalYear = ? THEN 2 ELSE 0 END");
+    params << fiscalYear;
+    sql += timeBank ? QStringLiteral(" + CASE WHEN Categories.TimeBankRelated = 1 THEN 4 ELSE 0 END AS Counts")
+                    : QStringLiteral(" AS Counts");
+    sql += grouped ? QStringLiteral(", SUM(Attendance.TotalDuration) AS TotalDuration")
+                   : QStringLiteral(", Attendance.TotalDuration");
     sql += QStringLiteral(" FROM Attendance, Categories WHERE Attendance.CategoryID = Categories.RecordID "
                           "AND Attendance.CancelledDate = 0");
     appendUnit(sql, params, s);
@@ -209,9 +217,6 @@ std::optional<qint64> wholeOf(const QVariant& v) {
     }
 }
 
-// A whole number of a column that may hold Null (which equals nothing).
-bool equalsNumber(const QVariant& v, qint64 wanted) { return wholeOf(v) == wanted; }
-
 }  // namespace
 
 namespace {
@@ -222,58 +227,66 @@ dao::Database::Read yearRead(qint16 fiscalYear, qint32 first, qint32 last, const
     return read;
 }
 
+// The colour a category's code gives a day it alone fills; a category
+// without a code leaves the day to the next category (DayColour's rule).
+struct CategoryCode {
+    qint32 category;
+    bool none;
+    quint32 colour;
+};
+
 // The year's colours and sums from the rows of its read.
-YearReading yearOf(dao::Recordset& rs, qint16 fiscalYear, qint32 first, qint32 last, const Selection& s) {
-    const bool timeBank = s.organization != 0;
+YearReading yearOf(dao::Recordset& rs, qint32 first, qint32 last) {
     const dao::Field date = rs.Fields(QStringLiteral("RecordDate")), category = rs.Fields(QStringLiteral("CategoryID")),
-                     year = rs.Fields(QStringLiteral("FiscalYear")), submitted = rs.Fields(QStringLiteral("Submitted")),
-                     banked = rs.Fields(QStringLiteral("TimeBankRelated")),
-                     colour = rs.Fields(QStringLiteral("CategoryColorCode")),
+                     counts = rs.Fields(QStringLiteral("Counts")), colour = rs.Fields(QStringLiteral("CategoryColorCode")),
                      duration = rs.Fields(QStringLiteral("TotalDuration"));
-    const qint64 shownSubmitted = s.showApproved ? 0 : 1;
     YearReading out;
-    std::vector<DayCategory> days;
+    struct DayOfCategory {
+        qint32 date, category;
+    };
+    std::vector<DayOfCategory> days;
+    // A category has one code (its own row): its colour is worked out once.
+    std::vector<CategoryCode> codes;
     for (; !rs.isEOF(); rs.MoveNext()) {
-        const QVariant categoryId = category.Value();
-        if (timeBank && equalsNumber(banked.Value(), 1)) out.timeBank += duration.toDouble();
-        if (!equalsNumber(submitted.Value(), shownSubmitted)) continue;
-        if (s.category > 0 && !equalsNumber(categoryId, s.category)) continue;
-        if (equalsNumber(year.Value(), fiscalYear)) out.yearTotal += duration.toDouble();
+        const qint64 what = wholeOf(counts.Value()).value_or(0);
+        if (what & kBanked) out.timeBank += duration.toDouble();
+        if (!(what & kShown)) continue;
+        if (what & kOfTheYear) out.yearTotal += duration.toDouble();
         const std::optional<qint64> day = wholeOf(date.Value());
         if (!day || *day < first || *day > last) continue;
-        days.push_back({qint32(*day), qint32(wholeOf(categoryId).value_or(0)), colour.Value()});
+        const qint32 id = qint32(wholeOf(category.Value()).value_or(0));
+        days.push_back({qint32(*day), id});
+        if (std::none_of(codes.begin(), codes.end(), [id](const CategoryCode& c) { return c.category == id; })) {
+            const QVariant code = colour.Value();
+            codes.push_back({id, code.isNull(), code.isNull() ? 0 : CategoryColour(code)});
+        }
     }
     rs.Close();
     out.timeBank = double(float(out.timeBank));
     // The days' distinct categories in the order the day query gave them.
-    std::sort(days.begin(), days.end(), [](const DayCategory& a, const DayCategory& b) {
+    std::sort(days.begin(), days.end(), [](const DayOfCategory& a, const DayOfCategory& b) {
         return a.date != b.date ? a.date < b.date : a.category < b.category;
     });
     days.erase(std::unique(days.begin(), days.end(),
-                           [](const DayCategory& a, const DayCategory& b) {
+                           [](const DayOfCategory& a, const DayOfCategory& b) {
                                return a.date == b.date && a.category == b.category;
                            }),
                days.end());
-    // DayColour's rule over each day's rows, each code's colour worked out
-    // once (the same few codes come back day after day).
-    QHash<QString, quint32> colourOfCode;
+    const auto codeOf = [&codes](qint32 id) {
+        return *std::find_if(codes.begin(), codes.end(), [id](const CategoryCode& c) { return c.category == id; });
+    };
+    // DayColour's rule over each day's rows.
     for (size_t i = 0; i < days.size();) {
         size_t end = i;
         while (end < days.size() && days[end].date == days[i].date) ++end;
         quint32 c = 0;
         for (size_t k = i; k < end; ++k) {
-            if (days[k].colourCode.isNull()) {
+            const CategoryCode code = codeOf(days[k].category);
+            if (code.none) {
                 c = kNoColour;
                 continue;
             }
-            if (k + 1 < end) {
-                c = kSeveralColours;
-            } else {
-                const QString code = days[k].colourCode.toString();
-                auto found = colourOfCode.constFind(code);
-                if (found == colourOfCode.constEnd()) found = colourOfCode.insert(code, CategoryColour(days[k].colourCode));
-                c = *found;
-            }
+            c = k + 1 < end ? kSeveralColours : code.colour;
             break;
         }
         if (c != 0) out.colours.emplace_hint(out.colours.end(), days[i].date, c);
@@ -289,7 +302,7 @@ const char* const kDailyHoursSql = "SELECT HoursWorkedDaily FROM Employees WHERE
 YearReading ReadCalendarYear(dao::Database db, qint16 fiscalYear, qint32 first, qint32 last, const Selection& s) {
     const dao::Database::Read read = yearRead(fiscalYear, first, last, s);
     dao::Recordset rs = db.OpenRecordset(read.sql, read.params);
-    return yearOf(rs, fiscalYear, first, last, s);
+    return yearOf(rs, first, last);
 }
 
 float ReadDailyHours(dao::Database db, qint32 employee) {
@@ -310,7 +323,7 @@ BuildReading ReadCalendarBuild(dao::Database db, qint16 fiscalYear, qint32 first
         const dao::Recordset& daily = rs[next++];
         out.dailyHours = daily.isEOF() ? 0 : float(daily.Fields(QStringLiteral("HoursWorkedDaily")).toDouble());
     }
-    if (withYear) out.year = yearOf(rs[next], fiscalYear, first, last, s);
+    if (withYear) out.year = yearOf(rs[next], first, last);
     return out;
 }
 
@@ -324,9 +337,8 @@ QString HoursText(double hours, float dailyHours, bool showDays) {
     gsngDecimalHours = 0;
     gblnShowDays = showDays && dailyHours != 0 ? -1 : 0;
     gsngHoursWorkedDaily = dailyHours;
-    gsTimeText = QString::number(hours, 'g', 15);
     try {
-        ConvertTime();
+        ConvertFigure(hours, 15);
     } catch (...) {
         gsngHoursWorkedDaily = savedDaily;
         gblnShowDays = 0;

@@ -215,8 +215,7 @@ QStringList RequestFigures(const RequestCategory& c, float hoursWorkedDaily) {
         gblnShowDays = hoursWorkedDaily > 0 ? -1 : 0;
         gsngHoursWorkedDaily = hoursWorkedDaily;
         gsngHours = gsngMinutes = gsngDecimalHours = 0;
-        gsTimeText = QString::number(double(value), 'g', 9);
-        ConvertTime();
+        ConvertFigure(double(value), 9);
         const QString t = gsTimeText;
         gsngHours = gsngMinutes = gsngDecimalHours = 0;
         gsTimeText.clear();

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+#include <vector>
+
 using namespace modCommon;
 
 namespace {
@@ -151,4 +155,69 @@ TEST(ConvertTime, ANumberPastTheRangeOrANegativeDayLengthOverflows) {
             EXPECT_EQ(e.number(), 6) << c.text;
         }
     }
+}
+
+namespace {
+
+// What ConvertTime leaves of a figure: its text and registers, or the error.
+struct Converted {
+    QString text;
+    float hours = 0, minutes = 0;
+    int days = -1;
+    int error = 0;
+    bool operator==(const Converted&) const = default;
+};
+
+Converted converted(bool english, bool showDays, float dayLength, const std::function<void()>& convert) {
+    ResetState();
+    gblnEnglish = english ? -1 : 0;
+    gblnShowDays = showDays ? -1 : 0;
+    gsngHoursWorkedDaily = dayLength;
+    giDays = -1;
+    Converted out;
+    try {
+        convert();
+        out.text = gsTimeText;
+    } catch (const dao::DaoError& e) {
+        out.error = int(e.number());
+    }
+    out.hours = gsngHours;
+    out.minutes = gsngMinutes;
+    out.days = giDays;
+    return out;
+}
+
+} // namespace
+
+TEST(ConvertTime, AFigureGivesWhatItsWrittenTextGives) {
+    const std::vector<double> named = {0.0, -0.0, 7.5, 0.1f, 0.33333f * 3, -2.75, 1e-7, 7.999996, 7.99999f, 0.99999,
+                                   7.00833, 40000.5, -40000.5, 1e20, 1.2676506002282294e30, 3.4028234663852886e38,
+                                   1.7976931348623157e308, -1.7976931348623157e308, 4.9e-324, -4.9e-324,
+                                   std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                                   std::numeric_limits<double>::quiet_NaN(), 0.000005, 0.0000049999, 12.008333333333333};
+    std::vector<double> figures = named;
+    // Sums of minutes and quarter hours as records add them up, both signs.
+    float sum = 0;
+    for (int i = 1; i <= 400; ++i) {
+        sum += float(i % 7) / 60.0f + (i % 3 == 0 ? 0.25f : 0.0f);
+        figures.push_back(sum);
+        figures.push_back(-double(sum) * 1.37);
+    }
+    for (size_t i = 0; i < figures.size(); ++i)
+        for (const int digits : {9, 15})
+            for (const float dayLength : {0.0f, 7.5f, 8.0f, -7.5f})
+                for (const bool english : {true, false}) {
+                    if (dayLength < 0 && i >= named.size()) continue;  // the overflow once per named figure
+                    const double figure = figures[i];
+                    const bool showDays = dayLength != 0;
+                    const Converted byText = converted(english, showDays, dayLength, [&] {
+                        gsTimeText = QString::number(figure, 'g', digits);
+                        ConvertTime();
+                    });
+                    const Converted byFigure =
+                        converted(english, showDays, dayLength, [&] { ConvertFigure(figure, digits); });
+                    ASSERT_EQ(byFigure, byText) << QString::number(figure, 'g', 17).toStdString() << " digits "
+                                                << digits << " day " << dayLength << " -> "
+                                                << byText.text.toStdString() << " / " << byFigure.text.toStdString();
+                }
 }
