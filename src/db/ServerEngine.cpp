@@ -790,6 +790,9 @@ private:
                            : PQsendQueryPrepared(conn_, s.use.name.constData(), count, s.params.values.data(),
                                                  s.params.lengths.data(), s.params.formats.data(), 0);
             });
+            // The server sends each answer as soon as it is whole rather
+            // than with the next one's, so that it can be taken apart meanwhile.
+            if (!unsent && i + 1 < texts.size() && !PQsendFlushRequest(conn_)) unsent = true;
         }
         if (PQpipelineSync(conn_)) {
             parts.emplace_back(kSync, 0);
