@@ -703,7 +703,10 @@ static void fillRecordset(RecordsetImpl& recordset, engine::Rows rows) {
             r->keys.push_back(std::move(raw[0]));
             raw.erase(raw.begin());
         }
-        for (size_t i = 0; i < raw.size(); ++i) raw[i] = shaped(raw[i], r->shapes[i]);
+        // Only a whole number takes a shape: the other values stay as they
+        // are, uncopied.
+        for (size_t i = 0; i < raw.size(); ++i)
+            if (raw[i].typeId() == QMetaType::LongLong) raw[i] = shaped(raw[i], r->shapes[i]);
         r->rows.push_back(std::move(raw));
     }
 }

@@ -790,6 +790,9 @@ private:
                            : PQsendQueryPrepared(conn_, s.use.name.constData(), count, s.params.values.data(),
                                                  s.params.lengths.data(), s.params.formats.data(), 0);
             });
+            // The server sends each answer as soon as it is whole rather
+            // than with the next one's, so that it can be taken apart meanwhile.
+            if (!unsent && i + 1 < texts.size() && !PQsendFlushRequest(conn_)) unsent = true;
         }
         if (PQpipelineSync(conn_)) {
             parts.emplace_back(kSync, 0);
@@ -798,6 +801,10 @@ private:
             unsent = true;
             parts.clear();
         }
+        // An answer whose columns' origins are known is taken apart as it
+        // comes, while the server works on the reads after it; the others
+        // after the trip, as learning an origin takes a statement of its own.
+        std::vector<Rows> out(texts.size());
         std::vector<Result> answers(texts.size());
         bool ok = !unsent;
         for (const auto& [part, i] : parts) {
@@ -810,13 +817,13 @@ private:
             if (part == kPrepare && good) statements_.prepared(sent[i].text, sent[i].use.name);
             if (part == kRowByRowOff || part == kSync) continue;
             if (!good) ok = false;
+            else if (part == kStatement && ok && originsKnown(r.get())) out[i] = rowsOf(r.get(), texts[i].spellings);
             else if (part == kStatement) answers[i] = std::move(r);
         }
         leavePipeline();
         if (!ok) return std::nullopt;
-        std::vector<Rows> out;
-        out.reserve(answers.size());
-        for (size_t i = 0; i < answers.size(); ++i) out.push_back(rowsOf(answers[i].get(), texts[i].spellings));
+        for (size_t i = 0; i < answers.size(); ++i)
+            if (answers[i]) out[i] = rowsOf(answers[i].get(), texts[i].spellings);
         return out;
     }
 
@@ -913,6 +920,13 @@ private:
             it = origins_.insert(table, columns);
         }
         return it->value(column);
+    }
+
+    bool originsKnown(const PGresult* r) const {
+        for (int i = 0; i < PQnfields(r); ++i)
+            if (const Oid table = PQftable(r, i); table != 0 && PQftablecol(r, i) > 0 && !origins_.contains(table))
+                return false;
+        return true;
     }
 
     Rows rowsOf(const PGresult* r, const QHash<QString, QString>& spellings) {

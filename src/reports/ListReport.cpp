@@ -133,10 +133,12 @@ public:
             host_.AskPeriod();
             if (members_.mlStartDate == 0) return cancel();
         }
+        const bool figuresFirst = family_.figures && family_.figuresBeforeEmployees;
+        if (figuresFirst && !readFigures()) return;
         if (!readEmployees()) return;
         writeHeadings();
         if (family_.beforeSections) family_.beforeSections(run_);
-        if (family_.figures && !readFigures()) return;
+        if (family_.figures && !figuresFirst && !readFigures()) return;
         const QStringList titles = figures_ ? figures_->columnTitles() : QStringList();
         QVector<ReportColumn> columns;
         for (const ListColumn& c : family_.columns) {
@@ -210,12 +212,22 @@ private:
             employeeFilter(scope_, ScopeMember(scope_.scope, members_), english_, QString(),
                            family_.ratedEmployeesOnly);
         const QString sql = employeeListSql(filter, english_);
+        const std::optional<dao::Database::Read> beside = figures_ ? figures_->readBesideEmployees() : std::nullopt;
         ResumeNext err;
         for (int restarts = 0;; ++restarts) {
-            openRows(host_.Data(), err, sql, filter.params);
+            dao::Recordset list, besideRows;
+            if (beside) {
+                openBeside({{sql, filter.params}, *beside}, list, besideRows, err);
+            } else {
+                openRows(host_.Data(), err, sql, filter.params);
+                if (err.Number() == 0) err.Step([&] { list = host_.Data().datAbsence.recordset(); });
+            }
             if (err.Number() != 0) break;
             clearEmployees();
-            if (readEmployeeRows(err)) return true;
+            if (readEmployeeRows(list, err)) {
+                if (!beside || figures_->takeBesideEmployees(besideRows, err)) return true;
+                break;
+            }
             if (!IsReconnectError(err.Number()) || restarts == 2) break;
             err.Clear();
             host_.Data().ConnectToDatabase();
@@ -224,14 +236,31 @@ private:
         return false;
     }
 
+    // The employee list and the read beside it in one trip, with the
+    // statement's one reconnect.
+    void openBeside(const std::vector<dao::Database::Read>& reads, dao::Recordset& list, dao::Recordset& beside,
+                    ResumeNext& err) {
+        const auto open = [&] {
+            return err.Step([&] {
+                std::vector<dao::Recordset> rows = host_.Data().datAbsence.database().OpenRecordsets(reads);
+                list = rows[0];
+                beside = rows[1];
+            });
+        };
+        err.Clear();
+        if (open() || !IsReconnectError(err.Number())) return;
+        err.Clear();
+        host_.Data().ConnectToDatabase();
+        open();
+    }
+
     void clearEmployees() {
         slots_.clear();
         run_.mlEmployeesInReport = run_.mlEmployeesWithEMail = 0;
         run_.mblnSomeCannotViewHidden = run_.mblnSomeCannotViewComments = false;
     }
 
-    bool readEmployeeRows(ResumeNext& err) {
-        dao::Recordset& rs = host_.Data().datAbsence.recordset();
+    bool readEmployeeRows(dao::Recordset& rs, ResumeNext& err) {
         std::optional<EmployeeFields> fields;
         for (;;) {
             bool atEnd = true;

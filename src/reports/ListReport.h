@@ -40,6 +40,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class DataWindow;
@@ -180,6 +181,16 @@ public:
     virtual QStringList columnTitles() const { return {}; }
     // The section's rows after its e-mail row; false (err holds why) when a read failed.
     virtual bool addRows(ReportGrid& grid, SectionContext& section, ResumeNext& err) = 0;
+    // Of figures made before the employee list (ListFamily::figuresBeforeEmployees):
+    // a read that needs no list, run in the list's own trip, so that on the
+    // server it is worked out while the list comes back; its rows are
+    // handed to takeBesideEmployees once the list is read.
+    virtual std::optional<dao::Database::Read> readBesideEmployees() const { return std::nullopt; }
+    virtual bool takeBesideEmployees(dao::Recordset& rows, ResumeNext& err) {
+        (void)rows;
+        (void)err;
+        return true;
+    }
 };
 
 struct ListFamily {
@@ -211,6 +222,9 @@ struct ListFamily {
     // subtitle "Fiscal year:"), their own figures instead of records.
     bool coversFiscalYear = false;
     std::function<std::unique_ptr<SectionFigures>(const FigureInputs& in, ResumeNext& err)> figures;
+    // The figures are made before the employee list, whose slots they do
+    // not read when made.
+    bool figuresBeforeEmployees = false;
     int mergedColumns = 7;  // the width of the section heading rows
     // The department and group headings of the narrower scopes stand even
     // without a unit: the department from the department scope down, the

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <map>
+#include <optional>
 
 namespace reports {
 
@@ -107,12 +108,16 @@ public:
     static std::unique_ptr<YtdTimeBankFigures> Read(const FigureInputs& in, ResumeNext& err);
     QStringList columnTitles() const override;
     bool addRows(ReportGrid& grid, SectionContext& section, ResumeNext& err) override;
+    std::optional<dao::Database::Read> readBesideEmployees() const override;
+    bool takeBesideEmployees(dao::Recordset& rows, ResumeNext& err) override;
 
 private:
     explicit YtdTimeBankFigures(const FigureInputs& in);
     bool readSums(const YtdEmployees& who, ResumeNext& err);
     bool readSumsByCategory(const YtdEmployees& who, ResumeNext& err);
     bool readSumsByEmployee(const YtdEmployees& who, ResumeNext& err);
+    QString sumsByEmployeeSql(const YtdEmployees& who, QVariantList& params) const;
+    std::function<void(const dao::Recordset&)> sumsByEmployeeRow();
 
     DataWindow& data_;
     RecordReading reading_;
@@ -124,6 +129,7 @@ private:
     };
     QHash<qint32, Banked> sums_;  // by employee
     QSet<qint32> read_;
+    std::optional<YtdEmployees> scope_;  // whose sums are read beside the employee list
 };
 
 // Runs a statement through the window's data control (one reconnect) and
@@ -131,5 +137,7 @@ private:
 // is no error.
 bool YtdEachRow(DataWindow& data, ResumeNext& err, const QString& sql, const QVariantList& params,
                 const std::function<void(const dao::Recordset&)>& eachRow);
+// The same over rows already read.
+bool YtdEachRowOf(dao::Recordset& rs, ResumeNext& err, const std::function<void(const dao::Recordset&)>& eachRow);
 
 }  // namespace reports

@@ -59,7 +59,10 @@ bool YtdEachRow(DataWindow& data, ResumeNext& err, const QString& sql, const QVa
     OpenQueryWithRetry(data, err, sql, params, dao::dbOpenForwardOnly);
     if (err.Number() == dao::errNoCurrentRecord) err.Clear();
     if (err.Number() != 0) return false;
-    dao::Recordset& rs = data.datAbsence.recordset();
+    return YtdEachRowOf(data.datAbsence.recordset(), err, eachRow);
+}
+
+bool YtdEachRowOf(dao::Recordset& rs, ResumeNext& err, const std::function<void(const dao::Recordset&)>& eachRow) {
     for (;;) {
         bool atEnd = true;
         if (!err.Step([&] { atEnd = rs.isEOF(); })) return false;

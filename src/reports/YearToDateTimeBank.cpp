@@ -57,10 +57,20 @@ std::unique_ptr<YtdTimeBankFigures> YtdTimeBankFigures::Read(const FigureInputs&
                 }
         }))
         return nullptr;
-    if (in.reading == RecordReading::WholeScope && !in.employees.empty() &&
-        !figures->readSums(YtdEmployees::For(in), err))
-        return nullptr;
+    // The whole scope's sums are read beside the employee list.
+    if (in.reading == RecordReading::WholeScope) figures->scope_ = YtdEmployees::For(in);
     return figures;
+}
+
+std::optional<dao::Database::Read> YtdTimeBankFigures::readBesideEmployees() const {
+    if (!scope_) return std::nullopt;
+    dao::Database::Read read;
+    read.sql = sumsByEmployeeSql(*scope_, read.params);
+    return read;
+}
+
+bool YtdTimeBankFigures::takeBesideEmployees(dao::Recordset& rows, ResumeNext& err) {
+    return YtdEachRowOf(rows, err, sumsByEmployeeRow());
 }
 
 bool YtdTimeBankFigures::readSums(const YtdEmployees& who, ResumeNext& err) {
@@ -96,8 +106,7 @@ bool YtdTimeBankFigures::readSumsByCategory(const YtdEmployees& who, ResumeNext&
 // The same sums with one row per employee: a year's records of a whole
 // scope come back as a quarter of the rows. A sum of no record reads Null
 // (a duration is never Null).
-bool YtdTimeBankFigures::readSumsByEmployee(const YtdEmployees& who, ResumeNext& err) {
-    QVariantList params;
+QString YtdTimeBankFigures::sumsByEmployeeSql(const YtdEmployees& who, QVariantList& params) const {
     QStringList columns{QStringLiteral("Attendance.EmployeeID")};
     QStringList marks;
     for (size_t i = 0; i < categories_.size(); ++i) {
@@ -109,19 +118,21 @@ bool YtdTimeBankFigures::readSumsByEmployee(const YtdEmployees& who, ResumeNext&
         marks << QStringLiteral("?");
         params << c.id;  // a missing category binds 0, which no record has
     }
-    const QString sql = QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) +
-                        QStringLiteral(" FROM Attendance WHERE Attendance.CancelledDate = 0 AND "
-                                       "Attendance.CategoryID IN (") +
-                        marks.join(QStringLiteral(", ")) + QLatin1Char(')') +
-                        who.condition(QStringLiteral("Attendance.EmployeeID"), params) +
-                        QStringLiteral(" GROUP BY Attendance.EmployeeID");
+    return QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) +
+           QStringLiteral(" FROM Attendance WHERE Attendance.CancelledDate = 0 AND "
+                          "Attendance.CategoryID IN (") +
+           marks.join(QStringLiteral(", ")) + QLatin1Char(')') +
+           who.condition(QStringLiteral("Attendance.EmployeeID"), params) +
+           QStringLiteral(" GROUP BY Attendance.EmployeeID");
+}
+
+std::function<void(const dao::Recordset&)> YtdTimeBankFigures::sumsByEmployeeRow() {
     // The columns, found by name once for all rows.
     struct Fields {
         std::optional<dao::Field> employee;
         std::array<std::optional<dao::Field>, 4> sum;
     };
-    std::optional<Fields> fields;
-    return YtdEachRow(data_, err, sql, params, [this, &fields](const dao::Recordset& rs) {
+    return [this, fields = std::optional<Fields>()](const dao::Recordset& rs) mutable {
         if (!fields) {
             fields.emplace();
             fields->employee.emplace(rs.Fields(QStringLiteral("EmployeeID")));
@@ -135,7 +146,13 @@ bool YtdTimeBankFigures::readSumsByEmployee(const YtdEmployees& who, ResumeNext&
             banked.stored[i] = float(sum.toDouble());
             banked.found[i] = !sum.isNull();
         }
-    });
+    };
+}
+
+bool YtdTimeBankFigures::readSumsByEmployee(const YtdEmployees& who, ResumeNext& err) {
+    QVariantList params;
+    const QString sql = sumsByEmployeeSql(who, params);
+    return YtdEachRow(data_, err, sql, params, sumsByEmployeeRow());
 }
 
 QStringList YtdTimeBankFigures::columnTitles() const {
@@ -180,6 +197,7 @@ const ListFamily& YearToDateTimeBank() {
         f.figures = [](const FigureInputs& in, ResumeNext& err) -> std::unique_ptr<SectionFigures> {
             return YtdTimeBankFigures::Read(in, err);
         };
+        f.figuresBeforeEmployees = true;
         return f;
     }();
     return family;

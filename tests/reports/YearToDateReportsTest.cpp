@@ -11,6 +11,7 @@
 #include "reports/ReportHtmlPage.h"
 #include "reports/ReportTextExport.h"
 #include "reports/YearToDate.h"
+#include "db/ServerEngine.h"
 
 #include <QRegularExpression>
 #include <QTimer>
@@ -683,6 +684,42 @@ TEST_P(YtdReportsTest, TimeBankSumsOfAWholeScopeMatchThoseReadPerEmployee) {
                 << grids[1].join("\n").toStdString();
         }
     }
+}
+
+// The whole scope's time-bank sums need no employee list: they come in the
+// list's own trip, so that once the list is in nothing more is read. A
+// connection closed in the middle of the list reads both again.
+TEST_P(YtdReportsTest, TimeBankSumsComeWithTheEmployeeListAndAreReadAgainWithIt) {
+    record(martin, today, {{"CategoryID", accumulated}, {"TotalDuration", 7.5}});
+    record(young, today, {{"CategoryID", claimed}, {"TotalDuration", -1.5}});
+    record(doe1, today, {{"CategoryID", borrowed}, {"TotalDuration", -2.0}});
+    const auto report = [&] {
+        auto w = window("YTD TIME BANK GLOBAL");
+        RunListReport(*w, YearToDateTimeBank(), ListScope::Global, RecordReading::WholeScope);
+        setEmployeeRowHook({});
+        EXPECT_TRUE(w->mblnReportCompleted);
+        QStringList rows;
+        for (int r = 0; r < w->grid().rowCount(); ++r)
+            rows << dump(w->grid())[r] + " | " + w->grid().cells(r).join("|");
+        return rows;
+    };
+    qint64 tripsAtList = -1;
+    setEmployeeRowHook([&](int row) {
+        if (row == 0) tripsAtList = dao::serverRoundTrips();
+    });
+    const QStringList expected = report();
+    if (engine() == Engine::Server) {
+        EXPECT_EQ(dao::serverRoundTrips(), tripsAtList);  // nothing read once the list is in
+    }
+    EXPECT_TRUE(expected.contains("detail 240 07:30 | 07:30|00:00|00:00|00:00|07:30"))
+        << expected.join("\n").toStdString();
+
+    int closings = 0;
+    setEmployeeRowHook([&](int row) {
+        if (row == 2 && closings++ == 0) dao::DBEngine::Workspaces(0).Close();
+    });
+    EXPECT_EQ(report(), expected);
+    EXPECT_EQ(closings, 2);  // the second reading passed row 2 too
 }
 
 // While the figures are made, the progress box names the employee under
