@@ -114,8 +114,6 @@ public:
 private:
     explicit YtdTimeBankFigures(const FigureInputs& in);
     bool readSums(const YtdEmployees& who, ResumeNext& err);
-    bool readSumsByCategory(const YtdEmployees& who, ResumeNext& err);
-    bool readSumsByEmployee(const YtdEmployees& who, ResumeNext& err);
     QString sumsByEmployeeSql(const YtdEmployees& who, QVariantList& params) const;
     std::function<void(const dao::Recordset&)> sumsByEmployeeRow();
 

@@ -73,13 +73,9 @@ bool YtdTimeBankFigures::takeBesideEmployees(dao::Recordset& rows, ResumeNext& e
     return YtdEachRowOf(rows, err, sumsByEmployeeRow());
 }
 
-bool YtdTimeBankFigures::readSums(const YtdEmployees& who, ResumeNext& err) {
-    return who.kind == YtdEmployees::Kind::One ? readSumsByCategory(who, err) : readSumsByEmployee(who, err);
-}
-
 // One row per employee and category: the plain reading, kept for one
 // employee at a time.
-bool YtdTimeBankFigures::readSumsByCategory(const YtdEmployees& who, ResumeNext& err) {
+bool YtdTimeBankFigures::readSums(const YtdEmployees& who, ResumeNext& err) {
     QVariantList params;
     QStringList marks;
     for (const YtdTimeBankCategory& c : categories_) {
@@ -147,12 +143,6 @@ std::function<void(const dao::Recordset&)> YtdTimeBankFigures::sumsByEmployeeRow
             banked.found[i] = !sum.isNull();
         }
     };
-}
-
-bool YtdTimeBankFigures::readSumsByEmployee(const YtdEmployees& who, ResumeNext& err) {
-    QVariantList params;
-    const QString sql = sumsByEmployeeSql(who, params);
-    return YtdEachRow(data_, err, sql, params, sumsByEmployeeRow());
 }
 
 QStringList YtdTimeBankFigures::columnTitles() const {
