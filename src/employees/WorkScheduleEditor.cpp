@@ -2,6 +2,7 @@
 
 #include "employees/EmployeeRecord.h"
 
+#include "core/NumberText.h"
 #include "core/TimeConversion.h"
 #include "core/modCommon.h"
 #include "ui/MessageBox.h"
@@ -193,7 +194,9 @@ void WorkScheduleEditor::TotalTyped(int day) {
 bool WorkScheduleEditor::LeaveTotalBox(int day, bool hoursBox) {
     Total& t = totalTexts[size_t(day)];
     QString& text = hoursBox ? t.hours : t.minutes;
-    if (!text.isEmpty() && text.toInt() > (hoursBox ? 23 : 59)) {
+    // Read without a limit of its own: digits past a whole number's range
+    // are more than a day, not 0.
+    if (!text.isEmpty() && numbertext::LeadingNumber(text) > (hoursBox ? 23 : 59)) {
         text.clear();
         mblnScheduleEdited = 0;
         gblnHoursTyped[size_t(day)] = 0;

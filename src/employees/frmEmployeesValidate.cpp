@@ -8,6 +8,7 @@
 #include "employees/EmployeeModify.h"
 #include "employees/EmployeeSummary.h"
 #include "employees/ValidationTexts.h"
+#include "ui/LoginCharacters.h"
 #include "ui/MessageBox.h"
 
 #include <QCheckBox>
@@ -117,6 +118,12 @@ bool frmEmployees::CheckTypedTotals() {
 
 bool frmEmployees::CheckLogin() {
     if (txtUserName->text().isEmpty()) return Refuse(texts::NoUsername(), txtUserName), false;
+    // Pasted text reaches these boxes whole: what is stored must be what
+    // the login lets the employee type.
+    if (!ui::TypeableAtLogin(txtUserName->text().trimmed()))
+        return Refuse(ui::NotTypeableAtLoginText(gblnEnglish == -1, false), txtUserName), false;
+    if (!ui::TypeableAtLogin(txtPassword->text()))
+        return Refuse(ui::NotTypeableAtLoginText(gblnEnglish == -1, true), txtPassword), false;
     ConnectToDatabase();
     bool taken = true;
     try {

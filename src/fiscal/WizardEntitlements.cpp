@@ -1,5 +1,6 @@
 #include "fiscal/WizardEntitlements.h"
 
+#include "core/NumberText.h"
 #include "core/TimeConversion.h"
 #include "core/modCommon.h"
 #include "fiscal/CollationRanks.h"
@@ -177,15 +178,21 @@ HoursMinutes SplitHours(double decimalHours) {
         if (converted.size() >= 1024) converted.clear();
         converted.insert(decimalHours, {gsngHours, gsngMinutes, gsTimeText});
     }
-    return {qint64(gsngHours), qint64(gsngMinutes)};
+    // A figure stored before the windows bounded it may hold more hours
+    // than a whole number can.
+    constexpr float kWholeLimit = 9.2e18f;
+    return {qint64(std::clamp(gsngHours, -kWholeLimit, kWholeLimit)), qint64(gsngMinutes)};
 }
 
 QString DecimalText(double hours) { return QString::number(hours, 'g', 9); }
 
 qint64 EditorNumber(const QString& text) {
+    // Past the largest entitlement the number stops growing: no count of
+    // digits overflows it.
+    constexpr qint64 kBeyond = qint64(numbertext::kMostHours) * 10;
     qint64 n = 0;
     for (const QChar c : text)
-        if (c.isDigit()) n = n * 10 + c.digitValue();
+        if (c.isDigit() && c.unicode() < 128) n = std::min(n * 10 + c.digitValue(), kBeyond);
     return n;
 }
 

@@ -5,6 +5,7 @@
 #include "fiscal/FiscalYearWizardTexts.h"
 #include "ui/FlexGrid.h"
 #include "ui/KeyFilters.h"
+#include "ui/NumberLimit.h"
 #include "ui/Twips.h"
 #include "ui/WaitCursor.h"
 
@@ -39,7 +40,9 @@ void frmFiscalYearWizard::SetGrid() {
     for (int col = 0; col < 10; ++col) g.setColWidth(col, col < 5 ? int(widths[col] * x) : 0);
     g.setFixedRows(1);
     connect(&g, &ui::GridWidget::cellClicked, this, &frmFiscalYearWizard::flxEntitlements_Click);
-    connect(g.view()->verticalScrollBar(), &QScrollBar::valueChanged, this, &frmFiscalYearWizard::flxEntitlements_Scroll);
+    // A scroll either way moves the cells from under the editors.
+    for (QScrollBar* bar : {g.view()->verticalScrollBar(), g.view()->horizontalScrollBar()})
+        connect(bar, &QScrollBar::valueChanged, this, &frmFiscalYearWizard::flxEntitlements_Scroll);
 }
 
 void frmFiscalYearWizard::SetUpEditors() {
@@ -49,6 +52,8 @@ void frmFiscalYearWizard::SetUpEditors() {
         InstallGridEditorKeys(editor, [this] { EditorKey(Qt::Key_Escape); });
         editor->installEventFilter(this);
     }
+    // As many hours as the entitlement windows take.
+    ui::InstallNumberLimit(txtEntitlement_Hours, numbertext::kMostHours);
     connect(txtEntitlement_Hours, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (text != msEditorTextOnFocus) mblnEditorChanged = -1;
     });

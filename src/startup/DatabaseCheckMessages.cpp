@@ -1,11 +1,14 @@
 #include "startup/DatabaseCheckMessages.h"
 
 #include "core/InstallationSettings.h"
+#include "core/modCommon.h"
 #include "core/ProgramFolder.h"
 #include "ui/MessageBox.h"
+#include "ui/DataWindow.h"
 #include "ui/Prompter.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 using namespace modCommon;
 
@@ -28,12 +31,28 @@ QString LocateCheckedDatabase(bool* cancelled) {
         ShowInvalidDatabaseName();
         return {};
     }
+    // The folder is what is kept, so it must lead to this file and no other.
+    const QString folder = FolderOf(path);
+    if (MainFilesIn(folder).size() > 1) {
+        ShowSeveralMainFiles(folder);
+        return {};
+    }
     const CheckResult check = CheckExistingDatabase(path);
     if (check.outcome != Outcome::Passed) {
         ShowCheckFailure(check);
         return {};
     }
-    return FolderOf(path);
+    // Another file may have come beside it during the check.
+    if (MainFilesIn(folder).size() > 1 || QFileInfo(MainDatabaseFileIn(folder)) != QFileInfo(path)) {
+        ShowSeveralMainFiles(folder);
+        return {};
+    }
+    return folder;
+}
+
+void ShowSeveralMainFiles(const QString& folder) {
+    const bool english = gblnEnglish == -1;
+    ShowMessage(SeveralMainFilesTitle(english), SeveralMainFilesText(english, MainFilesIn(folder)), 0, 0);
 }
 
 void ShowInvalidDatabaseName() {

@@ -8,11 +8,14 @@ namespace setupdb {
 // Asks for a Tallyra.mdb with the file dialog (opened in the program
 // folder), checks its name (without case) and content, and shows what
 // refused it. The folder of a file that passed, as chosen (its case kept);
-// empty when cancelled or refused.
+// empty when cancelled or refused. A folder holding more than one file
+// named Tallyra.mdb in any case is refused: the folder is what is stored.
 // `cancelled`, when given, tells a cancelled file dialog from a refused file.
 QString LocateCheckedDatabase(bool* cancelled = nullptr);
 // "Invalid database name!" for a file not named Tallyra.mdb.
 void ShowInvalidDatabaseName();
+// The refusal of a folder whose several Tallyra.mdb files are named.
+void ShowSeveralMainFiles(const QString& folder);
 // The message of a check that did not pass (stage 1: not opened; stage 2:
 // no fiscal year); nothing for a check that passed.
 void ShowCheckFailure(const CheckResult& check);

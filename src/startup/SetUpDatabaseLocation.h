@@ -4,6 +4,7 @@
 // the copy of the new database into another folder, and the Configuration
 // row of Config.mdb.
 #include <QString>
+#include <QStringList>
 
 namespace setupdb {
 
@@ -13,6 +14,13 @@ constexpr const char* kMainFileName = "Tallyra.mdb";
 QString MainFileIn(const QString& folder);
 // Whether a chosen file is named Tallyra.mdb, in any case.
 bool IsMainFileName(const QString& file);
+// Every file of a folder named Tallyra.mdb in any case, as full paths in
+// name order. More than one leaves the folder without a database the
+// program could tell apart: it opens one name only.
+QStringList MainFilesIn(const QString& folder);
+// The refusal of such a folder, naming its files, in either language.
+QString SeveralMainFilesTitle(bool english);
+QString SeveralMainFilesText(bool english, const QStringList& files);
 // The file the program will open for a chosen file: its folder, as typed,
 // with the main database file found there (or, with none, the file name
 // as the program spells it).

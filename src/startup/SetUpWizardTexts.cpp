@@ -1,6 +1,9 @@
 #include "startup/SetUpWizardTexts.h"
 
+#include "core/NumberText.h"
+#include "ui/LoginCharacters.h"
 #include "ui/MessageBox.h"
+#include "ui/NumberLimit.h"
 
 namespace wizardtexts {
 
@@ -357,6 +360,10 @@ Message InvalidStart(bool english) {
     return {u("ERROR!"), Pick(english, "The date you just specified for the beginning of the fiscal year is invalid!",
                               "La date que vous avez spécifiée pour le début de l'année fiscale est invalide!")};
 }
+
+Message HoursTooLarge(bool english) { return {u("ERROR!"), ui::NumberTooLargeText(numbertext::kMostHours, english)}; }
+
+Message PasswordNotTypeable(bool english) { return {u("ERROR!"), ui::NotTypeableAtLoginText(english, true)}; }
 
 Message CompletionMessage(bool english) {
     QStringList lines;

@@ -85,6 +85,10 @@ Message ConfirmQuestion(bool english, const QString& fiscalYearName, const QStri
                         const QString& password);
 Message EmptyDatabaseAtFinish(bool english, const QString& location);
 Message InvalidStart(bool english);
+// An hours box beyond the largest entitlement; a password the login
+// could not receive.
+Message HoursTooLarge(bool english);
+Message PasswordNotTypeable(bool english);
 Message CompletionMessage(bool english);
 Message SetUpFailed(bool english, long number, const QString& description, const QString& supportAddress);
 Message NameChangeRefused(bool english);

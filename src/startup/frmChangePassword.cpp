@@ -2,6 +2,7 @@
 
 #include "ui/FormDesign.h"
 #include "ui/KeyFilters.h"
+#include "ui/LoginCharacters.h"
 #include "ui/MessageBox.h"
 #include "core/modCommon.h"
 #include "startup/AdministratorProfile.h"
@@ -37,13 +38,16 @@ frmChangePassword::frmChangePassword(QWidget* parent)
         setDesignFont(b, 8.25, true);
         return b;
     };
-    auto password = [this, box](const char* name, int top) {
+    auto password = [this, box](const char* name, int top, bool current) {
         auto* b = box(name, top);
         b->setEchoMode(QLineEdit::Password);
         b->setMaxLength(admin::kPasswordLength);
-        // The filter of the boxes where passwords are set, so that every
-        // password that can be set can also be typed here.
-        InstallKeyFilter(b, KeyFilter::Login);
+        // The current password is taken as the login takes it. A new one
+        // has the filter of the boxes where passwords are set; pasted, it
+        // arrives whole and the acceptance refuses what the login could
+        // not receive.
+        if (current) InstallKeyFilter(b, KeyFilter::BackquoteLogin);
+        else InstallKeyFilter(b, KeyFilter::Login, PastedText::Whole);
         connect(b, &QLineEdit::textChanged, this, &frmChangePassword::EnableAccept);
         connect(b, &QLineEdit::editingFinished, this, &frmChangePassword::EnableAccept);
         return b;
@@ -54,11 +58,11 @@ frmChangePassword::frmChangePassword(QWidget* parent)
     txtUserID = box("txtUserID", 540);
     txtUserID->setEnabled(false);
     lblOldPassword = label("lblOldPassword", 945);
-    txtOldPassword = password("txtOldPassword", 945);
+    txtOldPassword = password("txtOldPassword", 945, true);
     lblNewPassword = label("lblNewPassword", 1350);
-    txtNewPassword = password("txtNewPassword", 1350);
+    txtNewPassword = password("txtNewPassword", 1350, false);
     lblVerifyPassword = label("lblVerifyPassword", 1755);
-    txtVerifyPassword = password("txtVerifyPassword", 1755);
+    txtVerifyPassword = password("txtVerifyPassword", 1755, false);
     for (QLabel* l : {lblInstructions, lblUserID, lblOldPassword, lblNewPassword, lblVerifyPassword}) {
         setForeColour(l, QColor(0, 0, 128));
         setDesignFont(l, 9.75, false, false, QStringLiteral("MS Sans Serif"));
@@ -121,6 +125,11 @@ void frmChangePassword::cmdAccept_Click() {
                         Tr("Please re-enter your new password and click on «Accept» again.",
                            "Veuillez ré-entrer votre nouveau mot-clé et cliquer sur «Accepter» de nouveau."),
                     0, 0);
+        return;
+    }
+    if (!ui::TypeableAtLogin(txtNewPassword->text())) {
+        ShowMessage(refused, ui::NotTypeableAtLoginText(gblnEnglish == -1, true), 0, 0);
+        txtNewPassword->setFocus();
         return;
     }
     try {

@@ -4,6 +4,7 @@
 
 #include "db/Dao.h"
 #include "core/InstallationSettings.h"
+#include "ui/LoginCharacters.h"
 #include "ui/Prompter.h"
 #include "startup/NewDatabaseSetup.h"
 #include "startup/SetUpDatabaseLocation.h"
@@ -27,6 +28,19 @@ void frmSetUpWizard::lockWindow(bool locked) {
 
 void frmSetUpWizard::Configure_Access() {
     const bool e = english();
+    // What was pasted or set past the boxes' own rules is refused here,
+    // before anything is asked or written.
+    for (const CategoryControls& c : categories)
+        if (wizardinputs::LeadingNumber(c.hours->text()) > numbertext::kMostHours) {
+            T::ShowWizardMessage(T::HoursTooLarge(e), 0, 0);
+            c.hours->setFocus();
+            return;
+        }
+    if (!ui::TypeableAtLogin(txtAdminPassword->text())) {
+        T::ShowWizardMessage(T::PasswordNotTypeable(e), 0, 0);
+        txtAdminPassword->setFocus();
+        return;
+    }
     const auto question =
         T::ConfirmQuestion(e, txtFiscalYearName->text(), wizardinputs::FormatDate(mlStartDate),
                            wizardinputs::FormatDate(mlEndDate), txtAdminFirstName->text(), txtAdminFamilyName->text(),
@@ -82,7 +96,13 @@ void frmSetUpWizard::cmdRelocateDatabase_Click() {
         msChosenFile.clear();
         return;
     }
-    // The program opens the main database file its folder holds, in any case.
+    // The program opens the main database file its folder holds, in any
+    // case; a folder holding several of them leads to none for certain.
+    if (const QStringList alike = setupdb::MainFilesIn(setupdb::FolderOf(msChosenFile)); existing && alike.size() > 1) {
+        T::ShowWizardMessage({setupdb::SeveralMainFilesTitle(e), setupdb::SeveralMainFilesText(e, alike)}, 0, 0);
+        msChosenFile.clear();
+        return;
+    }
     msChosenFile = setupdb::CanonicalMainFile(msChosenFile);
     if (!existing) {
         if (QFileInfo(msChosenFile).absoluteFilePath() == QFileInfo(msDatabaseLocation).absoluteFilePath()) {

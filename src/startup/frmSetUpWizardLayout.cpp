@@ -3,9 +3,11 @@
 #include "startup/frmSetUpWizard.h"
 
 #include "startup/AdministratorProfile.h"
+#include "startup/SetUpWizardTexts.h"
 #include "ui/FormDesign.h"
 #include "ui/KeyFilters.h"
 #include "ui/MoodPictures.h"
+#include "ui/NumberLimit.h"
 #include "ui/Twips.h"
 #include "ui/WrappingOption.h"
 
@@ -199,6 +201,9 @@ void frmSetUpWizard::buildStep5() {
         c.minutes->setMaxLength(2);
         InstallKeyFilter(c.hours, KeyFilter::Digits);
         InstallKeyFilter(c.minutes, KeyFilter::Digits);
+        // As many hours as the category window takes.
+        ui::InstallNumberLimit(c.hours, numbertext::kMostHours, numbertext::kAfterSpacesOnly,
+                               [this] { wizardtexts::ShowWizardMessage(wizardtexts::HoursTooLarge(english()), 0, 0); });
         label(fraStep5, "lblHH", left, 3540, 555, 240, 7, false, true)->setText(QStringLiteral("HH"));
         label(fraStep5, "lblMM", left + 675, 3540, 555, 240, 7, false, true)->setText(QStringLiteral("MM"));
         c.varies = placedControl<QCheckBox>(fraStep5, qPrintable(QStringLiteral("chk%1_EntitlementVaries").arg(key)),
@@ -239,7 +244,8 @@ void frmSetUpWizard::buildStep6() {
     txtAdminUsername->setText(QStringLiteral("ADMIN"));
     txtAdminUsername->setEnabled(false);
     InstallKeyFilter(txtAdminPhoneNumber, KeyFilter::Phone);
-    InstallKeyFilter(txtAdminPassword, KeyFilter::Login);
+    // Pasted whole: FINISH refuses a password the login could not receive.
+    InstallKeyFilter(txtAdminPassword, KeyFilter::Login, PastedText::Whole);
     txtAdminPassword->setEchoMode(QLineEdit::Password);
     txtAdminPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
 }

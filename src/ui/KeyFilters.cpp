@@ -244,10 +244,12 @@ private:
         const QString inserted = now.mid(prefix, now.size() - prefix - suffix);
         const QString kept = filtered(inserted);
         if (kept != inserted) {
+            // Replaced as an edit of the user's, so that the box stays
+            // modified for whatever watches its changes.
             editing_ = true;
-            line->setText(now.left(prefix) + kept + now.right(suffix));
+            line->setSelection(int(prefix), int(inserted.size()));
+            line->insert(kept);
             line->setCursorPosition(int(prefix + kept.size()));
-            line->setModified(true);
             editing_ = false;
         }
         shown_ = line->text();
