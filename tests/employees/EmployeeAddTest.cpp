@@ -8,13 +8,17 @@
 #include "employees/frmCloneEmployee.h"
 #include "employees/frmEmployees.h"
 #include "startup/UserLogin.h"
+#include "startup/frmLogin.h"
 #include "support/TestCosts.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 
 using namespace modCommon;
 
@@ -482,6 +486,81 @@ TEST_P(EmployeeAddTest, TheUnitMustBeOneTheListsOfferTheUser) {
                                              qint32(c.group)),
                   c.allowed)
             << c.name;
+}
+
+// A login name or password pasted whole into the window is saved only when
+// the login can take it typed: each character the login's boxes refuse or
+// change as they are typed is refused at the save, with the window's
+// message; what is saved opens the login by typing.
+TEST_P(EmployeeAddTest, APastedLoginOrPasswordIsSavedOnlyWhenItCanBeTypedAtTheLogin) {
+    asAdministrator();
+    openWindow();
+    w->cmdAdd->click();
+    chooseUnitsAndMonday();
+    typeIdentity("jane");
+    const auto paste = [this](QLineEdit* box, const QString& text) {
+        box->setFocus();
+        box->selectAll();
+        QApplication::clipboard()->setText(text);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        ASSERT_EQ(box->text(), text) << "pasted whole";
+    };
+    // The login codes (every ASCII sign the login refuses, the apostrophe
+    // it turns into a back-quote) and a tab.
+    const QString refused = QStringLiteral(" !\"#$%&'()*+/:;<=>?@[\\]^_{|}~\t");
+    for (const QChar c : refused) {
+        for (QLineEdit* box : {w->txtUserName, w->txtPassword}) {
+            const bool password = box == w->txtPassword;
+            SCOPED_TRACE(QStringLiteral("%1 in the %2").arg(c, password ? "password" : "login name").toStdString());
+            paste(w->txtUserName, password ? QStringLiteral("jane") : QStringLiteral("ja") + c + QStringLiteral("ne"));
+            paste(w->txtPassword, password ? QStringLiteral("p") + c + QStringLiteral("ss1") : QStringLiteral("pss1"));
+            prompter.messages.clear();
+            w->cmdAdd->click();
+            ASSERT_EQ(prompter.messages.size(), 1u);
+            EXPECT_EQ(prompter.messages[0].title, "ERROR:");
+            EXPECT_EQ(prompter.messages[0].text, password ? "This password cannot be typed at the login: it may hold "
+                                                            "letters, digits, the comma, the full stop, the hyphen "
+                                                            "and the back-quote (`) only."
+                                                          : "This username cannot be typed at the login: it may hold "
+                                                            "letters, digits, the comma, the full stop, the hyphen "
+                                                            "and the back-quote (`) only.");
+            EXPECT_EQ(w->cmdAdd->text(), "SAVE") << "the form stays as pasted";
+            EXPECT_EQ(value("SELECT COUNT(RecordID) FROM Employees WHERE FamilyName = 'Doe'").toInt(), 0);
+        }
+    }
+    gblnEnglish = 0;
+    prompter.messages.clear();
+    paste(w->txtPassword, "p@ss1");
+    w->cmdAdd->click();
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].title, "ERREUR:");
+    EXPECT_TRUE(prompter.messages[0].text.startsWith("Ce mot-clé ne peut pas être tapé à l'ouverture de session"));
+    gblnEnglish = -1;
+
+    // What the login takes typed is saved, signs, a back-quote and an
+    // accented letter included.
+    paste(w->txtUserName, "Jane.Doe-1");
+    paste(w->txtPassword, QString::fromUtf8("p,a.s-s`é1"));
+    w->cmdAdd->click();
+    const qint64 jane = idOf("JANE.DOE-1");
+    ASSERT_GT(jane, 0);
+    w.reset();
+    // At the login, typed: the apostrophe arrives as the stored back-quote.
+    for (const char* typed : {"p,a.s-s`é1", "p,a.s-s'é1"}) {
+        SCOPED_TRACE(typed);
+        glUserID = 0;
+        frmLogin login;
+        login.miFiscalYear = year;
+        login.Load();
+        QTest::keyClicks(login.txtUserName, "jane.doe-1");
+        // Key by key, an accented letter included.
+        for (const QChar c : QString::fromUtf8(typed))
+            QTest::sendKeyEvent(QTest::Click, login.txtPassword, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        EXPECT_EQ(login.txtPassword->text(), QString::fromUtf8("p,a.s-s`é1"));
+        login.cmdOK_Click();
+        EXPECT_EQ(login.result(), QDialog::Accepted);
+        EXPECT_EQ(glUserID, jane);
+    }
 }
 
 TALLYRA_ON_BOTH_ENGINES(EmployeeAddTest);

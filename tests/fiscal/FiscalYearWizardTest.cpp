@@ -7,11 +7,16 @@
 #include "support/PdfWords.h"
 #include "ui/FlexGrid.h"
 
+#include <QTableView>
+
+#include <QApplication>
+#include <QClipboard>
 #include <QFrame>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 using fiscal::CreationOutcome;
@@ -196,6 +201,106 @@ TEST_P(FiscalYearWizardTest, FinishCreatesTheYearWithAChangeStillInTheEditors) {
                      {y})
                   .toDouble(),
               9.5);
+}
+
+// Hours of any length typed or pasted into the grid's editor stop at the
+// largest entitlement a window takes, with a message; FINISH stores what the
+// rows then hold, never a wrapped or endless figure.
+TEST_P(FiscalYearWizardTest, EditedHoursStopAtTheLargestEntitlementAndAreStoredAsShown) {
+    wizard->txtFiscalYearName->setText("2027");
+    next(6);
+    ASSERT_EQ(wizard->miStep, 7);
+    ui::FlexGrid& g = *wizard->flxEntitlements;
+    struct Case {
+        const char* employee;
+        const char* category;
+        QString typed;
+        bool pasted;
+        const char* minutes;
+        const char* kept;
+        double stored;
+    };
+    const Case cases[] = {
+        {"Boss, Ann", "Vacation", QString(19, QLatin1Char('9')), false, "", "99999", 99999},
+        {"Clerk, Ann", "Vacation", QStringLiteral("12345678901234567890"), false, "30", "12345", 12345.5},
+        {"Clerk, Ann", "Sick", QString(400, QLatin1Char('9')), true, "", "", 0},
+        {"Porter, Ann", "Union", QStringLiteral("99999"), false, "59", "99999", 99999 + 59.0 / 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.employee) + " " + c.category);
+        const int row = gridRow(c.employee, c.category);
+        ASSERT_GT(row, 0);
+        wizard->flxEntitlements_Click(row, 3);
+        QLineEdit* hours = wizard->txtEntitlement_Hours;
+        hours->selectAll();
+        hours->del();
+        prompter.messages.clear();
+        if (c.pasted) {
+            QApplication::clipboard()->setText(c.typed + QStringLiteral(" h"));
+            hours->paste();
+        } else {
+            QTest::keyClicks(hours, c.typed);
+        }
+        EXPECT_EQ(hours->text(), c.kept);
+        ASSERT_EQ(prompter.messages.empty(), c.typed.size() <= 5);
+        for (const auto& m : prompter.messages) {
+            EXPECT_EQ(m.title, "ERROR:");
+            EXPECT_EQ(m.text, "This number is too large: the largest accepted here is 99999.");
+        }
+        QLineEdit* minutes = wizard->txtEntitlement_Minutes;
+        minutes->setFocus();
+        minutes->selectAll();
+        minutes->del();
+        QTest::keyClicks(minutes, c.minutes);
+        // Another row clicked writes this one back; Escape closes the editors there.
+        wizard->flxEntitlements_Click(gridRow("Boss, Ann", "Training"), 3);
+        QTest::keyClick(hours, Qt::Key_Escape);
+        EXPECT_EQ(g.textMatrix(row, 3), QString::number(QString::fromLatin1(c.kept).toLongLong()));
+        EXPECT_EQ(g.cellForeColor(row, 0), 255u);
+    }
+    next();
+    ASSERT_EQ(wizard->miStep, 8);
+    next();
+    ASSERT_EQ(wizard->result(), QDialog::Accepted);
+    const qint16 y = modCommon::giNextFiscalYear;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.employee) + " " + c.category);
+        const double stored =
+            onMain("SELECT n.AnnualEntitlement FROM Entitlements n INNER JOIN Employees e ON e.RecordID = n.EmployeeID "
+                   "INNER JOIN Categories c ON c.RecordID = n.CategoryID WHERE n.FiscalYear = ? AND e.FamilyName = ? "
+                   "AND c.CategoryEnglishName = ?",
+                   {y, QString::fromLatin1(c.employee).section(',', 0, 0), QString::fromLatin1(c.category)})
+                .toDouble();
+        EXPECT_NEAR(stored, c.stored, 0.01);
+    }
+}
+
+// A scroll of the grid either way writes the edited row back and closes
+// both editors: they would no longer lie over their cells.
+TEST_P(FiscalYearWizardTest, EitherScrollBarWritesTheRowBackAndClosesTheEditors) {
+    wizard->txtFiscalYearName->setText("2027");
+    next(6);
+    ui::FlexGrid& g = *wizard->flxEntitlements;
+    // Wide columns and few rows shown, so that both bars can move.
+    g.setColWidth(0, 40000);
+    g.setRowHeight(1, 4000);
+    QCoreApplication::processEvents();
+    for (Qt::Orientation way : {Qt::Horizontal, Qt::Vertical}) {
+        SCOPED_TRACE(way == Qt::Horizontal ? "sideways" : "up and down");
+        QScrollBar* bar = way == Qt::Horizontal ? g.view()->horizontalScrollBar() : g.view()->verticalScrollBar();
+        ASSERT_GT(bar->maximum(), 0);
+        bar->setValue(0);
+        const int row = gridRow("Clerk, Ann", "Sick");
+        wizard->flxEntitlements_Click(row, 3);
+        wizard->txtEntitlement_Hours->selectAll();
+        QTest::keyClicks(wizard->txtEntitlement_Hours, way == Qt::Horizontal ? "12" : "13");
+        bar->setValue(bar->maximum());
+        EXPECT_FALSE(wizard->txtEntitlement_Hours->isVisible());
+        EXPECT_FALSE(wizard->txtEntitlement_Minutes->isVisible());
+        EXPECT_EQ(g.textMatrix(row, 3), way == Qt::Horizontal ? "12" : "13");
+        EXPECT_EQ(g.textMatrix(row, 9), way == Qt::Horizontal ? "12.5" : "13.5");
+        EXPECT_EQ(g.cellForeColor(row, 0), 255u);
+    }
 }
 
 // The preparation report prints the choices as they stand at step 8, the

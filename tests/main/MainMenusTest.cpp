@@ -9,9 +9,12 @@
 #include "db/DatabaseSchema.h"
 #include "main/HelpPages.h"
 #include "main/ReportMenus.h"
+#include "ui/DataWindow.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 using namespace modCommon;
 
@@ -202,6 +205,47 @@ TEST_P(MainMenusTest, DatabaseSwitchStoresTheFolderBeforeTellingAndRestarts) {
     EXPECT_EQ(gsDatabasePath, path("Data")) << "stored as chosen, before success was told";
     EXPECT_EQ(gblnSQLServer, 0);
     EXPECT_TRUE(gsDatabaseName.isEmpty());
+}
+
+// The database switch keeps the folder of the file picked: a folder where
+// two files differ in case alone is refused, naming both, and a single file
+// spelt in capitals is the one the restart opens.
+TEST_P(MainMenusTest, DatabaseSwitchRefusesTwinFilesAndKeepsTheOnePicked) {
+    if (engine() == Engine::Server) GTEST_SKIP() << "the switch locates a database file";
+    QStringList every;
+    for (const auto& r : Rights()) every << QLatin1String(r.column);
+    logIn(addEmployee(0, "ADMIN", every, 0), "ADMIN");
+    frmMain& m = window();
+    schema::createConfigDatabase(path("Config.mdb"), settings().configPassword);
+    auto ws = dao::DBEngine::CreateWorkspace();
+    ws.OpenDatabase(path("Config.mdb"), false, false, ";PWD=" + settings().configPassword)
+        .Execute("INSERT INTO Configuration (English, SQL_Server, DatabasePath) VALUES (-1, 0, ?)", {path("Data")});
+    ws.Close();
+    for (const char* name : {"Twins/Tallyra.mdb", "Twins/TALLYRA.MDB", "Upper/TALLYRA.MDB"}) {
+        QDir().mkpath(QFileInfo(path(name)).path());
+        ASSERT_TRUE(QFile::copy(mainFile(), path(name)));
+    }
+
+    prompter.answerButton(1).answerFile(path("Twins/TALLYRA.MDB"));
+    m.RunMenuCommand("mnuFileNewDatabase");
+    ASSERT_EQ(prompter.messages.size(), 2u);
+    EXPECT_EQ(prompter.messages[1].title, "OPERATION DENIED:");
+    EXPECT_TRUE(prompter.messages[1].text.contains("\r\n\r\n" + path("Twins/TALLYRA.MDB") + "\r\n" +
+                                                   path("Twins/Tallyra.mdb") + "\r\n\r\n"));
+    EXPECT_EQ(gblnRestartRequired, 0);
+    EXPECT_TRUE(ran.isEmpty());
+    config::ReadConfiguration();
+    EXPECT_EQ(gsDatabasePath, path("Data")) << "nothing stored";
+
+    prompter.messages.clear();
+    prompter.answerButton(1).answerFile(path("Upper/TALLYRA.MDB"));
+    EXPECT_THROW(m.RunMenuCommand("mnuFileNewDatabase"), ProgramEnded);
+    ASSERT_EQ(prompter.messages.size(), 2u);
+    EXPECT_EQ(prompter.messages[1].title, "CONNECTION TO DATABASE SUCCESSFUL:");
+    EXPECT_EQ(ran, QStringList({"restart"}));
+    gsDatabasePath.clear();
+    config::ReadConfiguration();
+    EXPECT_EQ(MainDatabaseFile(), path("Upper/TALLYRA.MDB")) << "the file the restart opens";
 }
 
 TEST_P(MainMenusTest, HelpPagesOpenOverHttpsInTheUsersLanguage) {

@@ -5,8 +5,11 @@
 #include "core/PasswordDigest.h"
 #include "startup/UserLogin.h"
 #include "startup/frmChangePassword.h"
+#include "startup/frmLogin.h"
 #include "support/TestCosts.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -129,6 +132,55 @@ TEST_P(PasswordChangeTest, EveryPasswordThatCanBeSetCanBeTyped) {
         QTest::keyClicks(box, "a-b.c,d`e f!g");
         EXPECT_EQ(box->text(), "a-b.c,d`efg") << box->objectName().toStdString();
     }
+}
+
+// A new password pasted whole is taken only when the login can take it
+// typed; the one taken opens the login by typing, and the current password
+// is taken as the login takes it.
+TEST_P(PasswordChangeTest, APastedNewPasswordIsTakenOnlyWhenItCanBeTypedAtTheLogin) {
+    gsUserName = "JDOE";
+    glUserID = user1;
+    gblnEnglish = -1;
+    frmChangePassword dialog;
+    dialog.Load();
+    const auto paste = [](QLineEdit* box, const QString& text) {
+        box->setFocus();
+        box->selectAll();
+        QApplication::clipboard()->setText(text);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        ASSERT_EQ(box->text(), text) << "pasted whole";
+    };
+    QTest::keyClicks(dialog.txtOldPassword, "old");
+    for (const QChar c : QStringLiteral(" !\"#$%&'()*+/:;<=>?@[\\]^_{|}~\t")) {
+        SCOPED_TRACE(QString(c).toStdString());
+        const QString fresh = QStringLiteral("p") + c + QStringLiteral("ss1");
+        paste(dialog.txtNewPassword, fresh);
+        paste(dialog.txtVerifyPassword, fresh);
+        prompter.messages.clear();
+        dialog.cmdAccept_Click();
+        ASSERT_EQ(prompter.messages.size(), 1u);
+        EXPECT_EQ(prompter.messages[0].title, "UNABLE TO PROCEED!");
+        EXPECT_EQ(prompter.messages[0].text, "This password cannot be typed at the login: it may hold letters, "
+                                             "digits, the comma, the full stop, the hyphen and the back-quote (`) only.");
+        EXPECT_EQ(find("jdoe", "old", year1), user1) << "nothing written";
+    }
+    paste(dialog.txtNewPassword, "new`pw");
+    paste(dialog.txtVerifyPassword, "new`pw");
+    dialog.cmdAccept_Click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    // Typed at the login, the apostrophe arrives as the back-quote.
+    frmLogin login;
+    login.miFiscalYear = qint16(year1);
+    login.Load();
+    QTest::keyClicks(login.txtUserName, "jdoe");
+    QTest::keyClicks(login.txtPassword, "new'pw");
+    EXPECT_EQ(login.txtPassword->text(), "new`pw");
+    login.cmdOK_Click();
+    EXPECT_EQ(login.result(), QDialog::Accepted);
+    EXPECT_EQ(glUserID, user1);
+    frmChangePassword again;
+    QTest::keyClicks(again.txtOldPassword, "new'pw");
+    EXPECT_EQ(again.txtOldPassword->text(), "new`pw") << "as the login takes it";
 }
 
 TALLYRA_ON_BOTH_ENGINES(PasswordChangeTest);

@@ -11,7 +11,10 @@
 #include "startup/frmLogin.h"
 #include "startup/frmSplashScreen.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLabel>
+#include <QTest>
 #include <cmath>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -376,6 +379,114 @@ TEST_F(SetUpNewDatabaseTest, ARunKilledAtAnyWriteLeavesNoConfigurationOverAnEmpt
         EXPECT_EQ(killedAt, "Configuration");
         EXPECT_EQ(setupdb::CheckExistingDatabase(path("Tallyra.mdb")).outcome, setupdb::Outcome::Passed);
         EXPECT_THROW(newdatabase::Write(input), newdatabase::HoldsData);
+    }
+}
+
+// The administrator's password pasted whole: FINISH refuses, in the
+// wizard's language, each character the login's boxes refuse or change as
+// they are typed; the password stored opens the login by typing.
+TEST_F(SetUpNewDatabaseTest, APastedPasswordIsStoredOnlyWhenItCanBeTypedAtTheLogin) {
+    toAdministrator();
+    const auto paste = [this](const QString& text) {
+        QLineEdit* box = wizard->txtAdminPassword;
+        box->setFocus();
+        box->selectAll();
+        QApplication::clipboard()->setText(text);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        ASSERT_EQ(box->text(), text) << "pasted whole";
+        wizard->txtAdminPassword_LostFocus();
+    };
+    for (const QChar c : QStringLiteral("!\"#$%&'()*+/:;<=>?@[\\]^_{|}~ \t")) {
+        SCOPED_TRACE(QString(c).toStdString());
+        paste(QStringLiteral("p") + c + QStringLiteral("ss1"));
+        prompter.messages.clear();
+        next();
+        ASSERT_EQ(prompter.messages.size(), 1u) << "refused before the confirmation";
+        EXPECT_EQ(prompter.messages[0].title, "ERROR!");
+        EXPECT_EQ(prompter.messages[0].text, "This password cannot be typed at the login: it may hold letters, digits, "
+                                             "the comma, the full stop, the hyphen and the back-quote (`) only.");
+        EXPECT_EQ(wizard->miStep, 7);
+        EXPECT_TRUE(configRows().isEmpty());
+        EXPECT_EQ(setUpRowCount(), 0);
+    }
+    paste("s3c`ret");
+    prompter.messages.clear();
+    prompter.answerButton(1).answerButton(1);  // Yes to the configuration, OK to its completion
+    prompter.answerModal([](QDialog& shown) {
+        dynamic_cast<frmSplashScreen&>(shown).RunStartupRoad();
+        return int(QDialog::Accepted);
+    });
+    prompter.answerModal([](QDialog& shown) {
+        auto& login = dynamic_cast<frmLogin&>(shown);
+        QTest::keyClicks(login.txtUserName, "admin");
+        QTest::keyClicks(login.txtPassword, "s3c'ret");  // the apostrophe arrives as the back-quote
+        login.cmdOK_Click();
+        return login.result();
+    });
+    next();
+    std::unique_ptr<frmMain> main(frmMain::instance());
+    for (const auto& m : prompter.messages) EXPECT_FALSE(m.title.contains("ERROR")) << m.text.toStdString();
+    EXPECT_EQ(modCommon::gsUserName, "ADMIN");
+    ASSERT_NE(main, nullptr);
+}
+
+// Hours of any length typed or pasted into a standard entitlement stop at
+// the largest the category window takes, with the message in the wizard's
+// language; what is stored is within it.
+TEST_F(SetUpNewDatabaseTest, StandardEntitlementsStopAtTheLargestHoursAWindowTakes) {
+    modCommon::gblnEnglish = -1;  // the program's language; the wizard's is French
+    toAdministrator(false);
+    wizard->cmdPrevious->click();
+    ASSERT_EQ(wizard->miStep, 6);
+    auto& c = wizard->categories;
+    struct Case {
+        int category;
+        QString typed;
+        bool pasted;
+        const char* minutes;
+        const char* kept;
+        double stored;
+    };
+    const Case cases[] = {
+        {0, QString(19, QLatin1Char('9')), false, "", "99999", 99999},
+        {1, QStringLiteral("12345678901234567890"), false, "", "12345", 12345},
+        {2, QString(39, QLatin1Char('9')), true, "", "", 0},
+        {3, QStringLiteral("99999"), false, "59", "99999", 99999 + 59.0 / 60},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.category);
+        QLineEdit* hours = c[size_t(k.category)].hours;
+        hours->clear();
+        prompter.messages.clear();
+        if (k.pasted) {
+            QApplication::clipboard()->setText(k.typed + QStringLiteral(" h"));
+            hours->paste();
+        } else {
+            QTest::keyClicks(hours, k.typed);
+        }
+        EXPECT_EQ(hours->text(), k.kept);
+        const bool refused = k.typed.size() > 5;
+        EXPECT_EQ(prompter.messages.empty(), !refused);
+        for (const auto& m : prompter.messages) {
+            EXPECT_EQ(m.title, "ERROR!");
+            EXPECT_EQ(m.text, QString::fromUtf8("Ce nombre est trop grand: le plus grand accepté ici est 99999."));
+        }
+        c[size_t(k.category)].minutes->setText(QString::fromLatin1(k.minutes));
+    }
+    c[2].varies->click();  // its hours were refused whole
+    next();
+    next();
+    ASSERT_EQ(wizard->miStep, 7);
+    finish();
+    ASSERT_EQ(configRows().size(), 1);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.category);
+        const QString name = c[size_t(k.category)].name->text().trimmed();
+        const auto row = mainRows("SELECT StandardEntitlement FROM Categories WHERE CategoryEnglishName = '" + name + "'");
+        ASSERT_EQ(row.size(), 1);
+        const double stored = row[0]["StandardEntitlement"].toDouble();
+        EXPECT_TRUE(std::isfinite(stored));
+        EXPECT_NEAR(stored, k.stored, 0.01);
     }
 }
 

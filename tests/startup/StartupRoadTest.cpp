@@ -7,12 +7,14 @@
 #include "db/ConnectionCounts.h"
 #include "main/frmMain.h"
 #include "schedules/frmConnect.h"
+#include "ui/DataWindow.h"
 #include "startup/frmLogin.h"
 #include "startup/frmSplashScreen.h"
 #include "support/TestCosts.h"
 
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 
 using namespace modCommon;
@@ -274,6 +276,59 @@ TEST_P(StartupRoadFileTest, ALocatedDatabaseIsStoredWithItsCase) {
     auto db = ws.OpenDatabase(path("Config.mdb"), false, false, ";PWD=" + settings().configPassword);
     EXPECT_EQ(db.Scalar("SELECT DatabasePath FROM Configuration").toString(), path("Shared/MixedCase"));
     ws.Close();
+}
+
+// The file picked is the file opened: a folder holding two files whose
+// names differ in case alone is refused, naming both, and a single file
+// spelt in capitals is opened itself, now and at the next start.
+TEST_P(StartupRoadFileTest, TheFilePickedIsTheFileOpenedWhateverTheCaseOfItsName) {
+    writeConfiguration();
+    // A database per file, each with its own year.
+    const auto database = [this](const QString& name, const QString& year) {
+        QDir().mkpath(QFileInfo(path(name)).path());
+        ASSERT_TRUE(QFile::copy(mainFile(), path(name)));
+        auto ws = dao::DBEngine::CreateWorkspace();
+        auto db = ws.OpenDatabase(path(name), false, false, ";PWD=" + settings().mainPassword);
+        db.Execute("INSERT INTO FiscalYears (FiscalYearName, CommencingDate, EndingDate) VALUES (?, 46023, 46387)", {year});
+        db.Execute("INSERT INTO Employees (LoginID, Password, FiscalYear) VALUES ('ADMIN', ?, 0)", {FixtureDigest("boss")});
+        ws.Close();
+    };
+    database("Twins/Tallyra.mdb", "Exact");
+    database("Twins/TALLYRA.MDB", "Capitals");
+    database("Upper/TALLYRA.MDB", "Alone");
+    QFile::remove(mainFile());  // the configured folder holds none
+    prompter.answerButton(1)  // Yes: locate the database
+        .answerButton(1)      // database file
+        .answerFile(path("Twins/TALLYRA.MDB"))
+        .answerButton(1)  // OK to the refusal
+        .answerButton(1)  // database file
+        .answerFile(path("Upper/TALLYRA.MDB"))
+        .answerButton(1);  // Yes: keep it for the next starts
+    answerLogin();
+    RecordingSplash splash;
+    splash.RunStartupRoad();
+    ASSERT_EQ(prompter.messages.size(), 5u);
+    EXPECT_EQ(prompter.messages[2].title, "OPERATION DENIED:");
+    EXPECT_EQ(prompter.messages[2].text,
+              QString::fromUtf8("The folder of the specified database holds more than one file named «Tallyra.mdb» "
+                                "in upper or lower case:\r\n\r\n") +
+                  path("Twins/TALLYRA.MDB") + "\r\n" + path("Twins/Tallyra.mdb") +
+                  "\r\n\r\nTALLYRA cannot tell which one is your database. Leave only one of them in that folder and "
+                  "try again.");
+    EXPECT_EQ(prompter.messages[4].title, "CONNECTION TO DATABASE SUCCESSFUL:");
+    EXPECT_EQ(gsFiscalYear, "Alone") << "the file picked is the one opened";
+    EXPECT_EQ(MainDatabaseFile(), path("Upper/TALLYRA.MDB"));
+    delete frmMain::instance();
+
+    // The next start opens the stored one directly.
+    ResetState();
+    prompter.messages.clear();
+    answerLogin();
+    RecordingSplash next;
+    next.RunStartupRoad();
+    EXPECT_TRUE(prompter.messages.empty()) << prompter.messages.front().title.toStdString();
+    EXPECT_EQ(gsDatabasePath, path("Upper"));
+    EXPECT_EQ(gsFiscalYear, "Alone");
 }
 
 TEST_P(StartupRoadFileTest, SqlServerSettingsNeverLockTheProgramOutOfItsDatabase) {
