@@ -36,7 +36,7 @@ void frmSetUpWizard::Configure_Access() {
             c.hours->setFocus();
             return;
         }
-    if (!ui::TypeableAtLogin(txtAdminPassword->text())) {
+    if (!ui::TypeableAtLogin(txtAdminPassword->text().trimmed())) {
         T::ShowWizardMessage(T::PasswordNotTypeable(e), 0, 0);
         txtAdminPassword->setFocus();
         return;

@@ -118,6 +118,13 @@ TEST_F(WorkScheduleEditorTest, ATypedTotalHoldsUntilBothBoxesAreEmptied) {
     editor.totalTexts[2] = {"24", "10"};
     EXPECT_FALSE(editor.LeaveTotalBox(2, true));
     EXPECT_EQ(editor.totalTexts[2].hours, "");
+    // Digits past a whole number's range are more than a day too, never 0.
+    for (bool hoursBox : {true, false}) {
+        editor.TotalTyped(2);
+        editor.totalTexts[2] = hoursBox ? WorkScheduleEditor::Total{"4294967296", "10"} : WorkScheduleEditor::Total{"8", "99999999999999999999"};
+        EXPECT_FALSE(editor.LeaveTotalBox(2, hoursBox));
+        EXPECT_EQ(hoursBox ? editor.totalTexts[2].hours : editor.totalTexts[2].minutes, "");
+    }
     editor.TotalTyped(2);
     editor.totalTexts[2] = {"23", "59"};
     EXPECT_TRUE(editor.LeaveTotalBox(2, false));

@@ -87,6 +87,22 @@ TEST_F(SetUpLocationTest, AFileNamedInAnotherCaseIsTheDatabaseOfItsFolder) {
     EXPECT_EQ(wizard->msDatabaseLocation, path("Tallyra.mdb"));
 }
 
+TEST_F(SetUpLocationTest, AFolderWhereTwoFilesDifferInCaseAloneIsRefusedNamingBoth) {
+    const QString exact = databaseIn("Twins", true);
+    const QString upper = path("Twins/TALLYRA.MDB");
+    ASSERT_TRUE(QFile::copy(exact, upper));
+    toLocation(false, true);
+    prompter.answerFile(upper);
+    wizard->cmdRelocateDatabase->click();
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].title, QString::fromUtf8("OPÉRATION REFUSÉE:"));
+    EXPECT_TRUE(prompter.messages[0].text.contains("\r\n\r\n" + upper + "\r\n" + exact + "\r\n\r\n"));
+    EXPECT_FALSE(wizard->mblnDatabaseReached);
+    EXPECT_EQ(wizard->msChosenFile, QString());
+    EXPECT_NE(wizard->msDatabaseLocation, exact) << "neither file is taken";
+    EXPECT_NE(wizard->msDatabaseLocation, upper);
+}
+
 TEST_F(SetUpLocationTest, AnEmptyDatabaseOrAFileThatIsNoDatabaseIsRefused) {
     toLocation(true, true);
     // The installed empty database beside the program.
