@@ -4,6 +4,7 @@
 #include "core/Environment.h"
 #include "core/PasswordDigest.h"
 #include "employees/WriteSteps.h"
+#include "ui/LoginCharacters.h"
 
 #include <map>
 #include <optional>
@@ -369,7 +370,8 @@ ImportResult RunEmployeeImport(dao::Database db, const ImportRequest& request) {
         const QString fileLogin = request.file.employee.loginId;
         QString login;
         if (!fileLogin.isEmpty()) {
-            if (LoginAvailable(db, fileLogin, request.fiscalYear)) login = fileLogin;
+            // A login the login window could not receive is no login at all.
+            if (ui::TypeableAtLogin(fileLogin) && LoginAvailable(db, fileLogin, request.fiscalYear)) login = fileLogin;
             else result.loginDropped = true;
         }
         const QString& password = request.file.employee.password;

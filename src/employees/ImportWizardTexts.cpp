@@ -212,10 +212,11 @@ Message Completed(bool loginDropped, bool e) {
     if (loginDropped)
         m.text += kImportLineBreak + kImportLineBreak +
                   ImportTextPick(e,
-                       "His login name from the file is already in use or reserved: he was imported without a login "
-                       "name. Give him one in the employee window.",
-                       "Son nom d'usager du fichier est déjà utilisé ou réservé: il a été importé sans nom d'usager. "
-                       "Attribuez-lui-en un dans la fenêtre des employés.");
+                       "His login name from the file is already in use, reserved or cannot be typed at the login: "
+                       "he was imported without a login name. Give him one in the employee window.",
+                       "Son nom d'usager du fichier est déjà utilisé, réservé ou ne peut pas être tapé à l'ouverture "
+                       "de session: il a été importé sans nom d'usager. Attribuez-lui-en un dans la fenêtre des "
+                       "employés.");
     return m;
 }
 

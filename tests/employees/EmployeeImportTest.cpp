@@ -158,7 +158,7 @@ TEST_P(EmployeeImportTest, TheCommentFollowsTheLanguageOfTheImport) {
                   QLocale(QLocale::French, QLocale::Canada).toString(QDate(2026, 3, 9), "ddd dd-MMM-yyyy") + ".");
 }
 
-TEST_P(EmployeeImportTest, ALoginAlreadyHeldOrAdminAndAPasswordInTheClearAreNotWritten) {
+TEST_P(EmployeeImportTest, ALoginAlreadyHeldOrAdminOrUntypeableAndAPasswordInTheClearAreNotWritten) {
     struct Case {
         const char* login;
         const char* password;
@@ -168,6 +168,8 @@ TEST_P(EmployeeImportTest, ALoginAlreadyHeldOrAdminAndAPasswordInTheClearAreNotW
     } cases[] = {
         {"admin", kDigest, "", true, true},     {"HBoeuf", kDigest, "", true, true},
         {"NEWONE", "SECRET", "NEWONE", false, false}, {"", kDigest, "", false, true},
+        // Written by a window that let a paste through: it could never be typed.
+        {"jane doe", kDigest, "", true, true},       {"p@ul", kDigest, "", true, true},
     };
     int n = 0;
     for (const Case& c : cases) {
