@@ -50,12 +50,13 @@ bool sendAll(int fd, const char* data, ssize_t size) {
 } // namespace
 
 struct CommitRelay::Loop {
+    using Cut = CommitRelay::Cut;
     int listener = -1;
     std::atomic<bool> stop{false};
     std::thread acceptor;
     std::list<std::thread> pipes;
 
-    void pipe(int client, std::atomic<bool>& armed, std::atomic<int>& lost) {
+    void pipe(int client, std::atomic<Cut>& armed, std::atomic<int>& lost) {
         const int server = connectToServer();
         QByteArray seen;  // the client's last bytes, for a COMMIT cut in two
         bool awaitingAnswer = false;
@@ -65,10 +66,15 @@ struct CommitRelay::Loop {
             char buffer[65536];
             if (p[0].revents) {
                 const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
-                if (n <= 0 || !sendAll(server, buffer, n)) break;
+                if (n <= 0) break;
                 seen = (seen + QByteArray(buffer, int(n))).right(64);
-                if (armed && seen.contains(kCommitQuery)) {
-                    armed = false;
+                const bool commit = armed != Cut::None && seen.contains(kCommitQuery);
+                if (commit && armed.exchange(Cut::None) == Cut::BeforeCommit) {
+                    ++lost;
+                    break;
+                }
+                if (!sendAll(server, buffer, n)) break;
+                if (commit) {
                     awaitingAnswer = true;
                     seen.clear();
                 }
@@ -106,6 +112,10 @@ CommitRelay::CommitRelay() : loop_(std::make_unique<Loop>()) {
             if (::poll(&p, 1, 100) <= 0) continue;
             const int client = ::accept4(loop_->listener, nullptr, nullptr, SOCK_CLOEXEC);
             if (client < 0) continue;
+            if (refusing_) {
+                ::close(client);
+                continue;
+            }
             loop_->pipes.emplace_back([this, client] { loop_->pipe(client, armed_, lost_); });
         }
     });
