@@ -9,6 +9,7 @@
 #include "main/frmMain.h"
 #include "main/frmSelectEmployee.h"
 #include "startup/UserLogin.h"
+#include "support/CommitRelay.h"
 
 #include <QAction>
 #include <QListWidget>
@@ -259,6 +260,37 @@ TEST_P(ExportCommandTest, TheNextExportSettlesEveryPendingFileOfTheFolderLastUse
     prompter.answerModal(selector(-1));
     main->RunMenuCommand("mnuSpecialExportEmployee");
     EXPECT_TRUE(prompter.messages.empty());
+}
+
+// On the server, the connection drops at the export's COMMIT after the
+// server carried it out: the command reads the employee again and tells
+// the administrator that the export was saved, with its file.
+TEST_P(ExportCommandTest, ACommitWhoseAnswerIsLostIsReadAgainAndTold) {
+    if (engine() == Engine::File) GTEST_SKIP() << "a lost answer is the server's";
+    CommitRelay relay;
+    writeSettings({{"Server/Port", QString::number(relay.app(serverDatabase()).port)}});
+    gsSQLServerAddress = relay.app(serverDatabase()).host;
+    employees::setExportStepHook([&relay](const QString& step) {
+        if (step == "Commit") relay.loseNextCommitAnswer();
+    });
+    const QString file = path("out/h.exp");
+    prompter.answerModal(selector(helene)).answerButton(1).answerFile(file);
+    main->RunMenuCommand("mnuSpecialExportEmployee");
+    employees::setExportStepHook({});
+    EXPECT_EQ(relay.cuts(), 1);
+    EXPECT_TRUE(prompter.allAnswered());
+    ASSERT_EQ(titles(), (QStringList{"CONFIRM:", "OPERATION SUCCESSFUL!"}));
+    const QString told = prompter.messages.back().text;
+    EXPECT_TRUE(told.startsWith("The connection to the database was lost as the export was being saved:"))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains("the database shows that the export was saved: Hélène Bœuf has been deactivated"))
+        << told.toStdString();
+    EXPECT_TRUE(told.endsWith("\r\n\r\n" + file)) << told.toStdString();
+    EXPECT_FALSE(active(helene));
+    EXPECT_EQ(outFolder(), QStringList{"h.exp"});
+    EXPECT_EQ(bytesOf(file), corpusFile("golden-small.exp"));
+    EXPECT_FALSE(main->mblnSuspendTimer);
+    main.reset();
 }
 
 TEST_P(ExportCommandTest, TheSaveDialogProposesTheEmployeesNameInTheHomeFolder) {

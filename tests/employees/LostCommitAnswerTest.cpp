@@ -14,9 +14,9 @@
 
 namespace {
 
-using ExportOutcome = employees::ExportRunResult::Outcome;
-using ImportOutcome = employees::ImportResult::Outcome;
-using Cut = CommitRelay::Cut;
+using LostAnswerExportOutcome = employees::ExportRunResult::Outcome;
+using LostAnswerImportOutcome = employees::ImportResult::Outcome;
+using LostAnswerCut = CommitRelay::Cut;
 
 class LostCommitAnswerTest : public ExportFixture {
 protected:
@@ -40,10 +40,10 @@ protected:
 
     // The relay cuts the connection at the COMMIT as `cut` says; the
     // server is reachable again at once unless `refused`.
-    void cutAtCommit(Cut cut, bool refused) {
+    void cutAtCommit(LostAnswerCut cut, bool refused) {
         auto hook = [this, cut, refused](const QString& step) {
             if (step != QLatin1String("Commit")) return;
-            if (cut == Cut::AfterCommit) relay->loseNextCommitAnswer();
+            if (cut == LostAnswerCut::AfterCommit) relay->loseNextCommitAnswer();
             else relay->dropNextCommit();
             relay->refuseNewConnections(refused);
         };
@@ -82,18 +82,18 @@ TEST_P(LostCommitAnswerTest, AnExportReadsTheEmployeeAgainBeforeItKeepsOrRemoves
     const QString pending = employees::PendingExportFile(file, qint32(helene));
     struct Case {
         const char* name;
-        Cut cut;
+        LostAnswerCut cut;
         bool refused;
-        ExportOutcome outcome;
+        LostAnswerExportOutcome outcome;
         bool deactivated;
         QStringList left;
     };
     const Case cases[] = {
-        {"answer lost", Cut::AfterCommit, false, ExportOutcome::AnswerLostExported, true, {"h.exp"}},
-        {"commit lost", Cut::BeforeCommit, false, ExportOutcome::AnswerLostUndone, false, {}},
-        {"answer lost, server away", Cut::AfterCommit, true, ExportOutcome::AnswerLostUnknown, true,
+        {"answer lost", LostAnswerCut::AfterCommit, false, LostAnswerExportOutcome::AnswerLostExported, true, {"h.exp"}},
+        {"commit lost", LostAnswerCut::BeforeCommit, false, LostAnswerExportOutcome::AnswerLostUndone, false, {}},
+        {"answer lost, server away", LostAnswerCut::AfterCommit, true, LostAnswerExportOutcome::AnswerLostUnknown, true,
          {QFileInfo(pending).fileName()}},
-        {"commit lost, server away", Cut::BeforeCommit, true, ExportOutcome::AnswerLostUnknown, false,
+        {"commit lost, server away", LostAnswerCut::BeforeCommit, true, LostAnswerExportOutcome::AnswerLostUnknown, false,
          {QFileInfo(pending).fileName()}},
     };
     for (const Case& c : cases) {
@@ -106,10 +106,10 @@ TEST_P(LostCommitAnswerTest, AnExportReadsTheEmployeeAgainBeforeItKeepsOrRemoves
         EXPECT_TRUE(result.description.contains("may have been saved")) << result.description.toStdString();
         EXPECT_EQ(!active(helene), c.deactivated);
         EXPECT_EQ(outFolder(), c.left);
-        if (c.outcome == ExportOutcome::AnswerLostExported) {
+        if (c.outcome == LostAnswerExportOutcome::AnswerLostExported) {
             EXPECT_TRUE(exportfile::ReadExportFile(file).ok());
         }
-        if (c.outcome == ExportOutcome::AnswerLostUnknown) {
+        if (c.outcome == LostAnswerExportOutcome::AnswerLostUnknown) {
             EXPECT_EQ(result.keptFile, pending);
             // The next export settles it as the database tells.
             const employees::SettledExports settled = employees::SettlePendingExports(db, path("out"));
@@ -128,16 +128,16 @@ TEST_P(LostCommitAnswerTest, AnExportReadsTheEmployeeAgainBeforeItKeepsOrRemoves
 TEST_P(LostCommitAnswerTest, AnImportLooksForTheEmployeeItWroteAndNeverWritesHimTwice) {
     struct Case {
         const char* name;
-        Cut cut;
+        LostAnswerCut cut;
         bool refused;
-        ImportOutcome outcome;
+        LostAnswerImportOutcome outcome;
         int rows;
     };
     const Case cases[] = {
-        {"answer lost", Cut::AfterCommit, false, ImportOutcome::Arrived, 1},
-        {"commit lost", Cut::BeforeCommit, false, ImportOutcome::NotArrived, 0},
-        {"answer lost, server away", Cut::AfterCommit, true, ImportOutcome::ArrivalUnknown, 1},
-        {"commit lost, server away", Cut::BeforeCommit, true, ImportOutcome::ArrivalUnknown, 0},
+        {"answer lost", LostAnswerCut::AfterCommit, false, LostAnswerImportOutcome::Arrived, 1},
+        {"commit lost", LostAnswerCut::BeforeCommit, false, LostAnswerImportOutcome::NotArrived, 0},
+        {"answer lost, server away", LostAnswerCut::AfterCommit, true, LostAnswerImportOutcome::ArrivalUnknown, 1},
+        {"commit lost, server away", LostAnswerCut::BeforeCommit, true, LostAnswerImportOutcome::ArrivalUnknown, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -152,10 +152,10 @@ TEST_P(LostCommitAnswerTest, AnImportLooksForTheEmployeeItWroteAndNeverWritesHim
         // The import again, as the wizard runs it after such an answer:
         // one employee in the end, whatever the first run did.
         employees::ImportRequest again = zoe();
-        if (c.outcome == ImportOutcome::ArrivalUnknown) again.earlierAttempt = result.newEmployee;
-        if (c.outcome != ImportOutcome::Arrived) {
+        if (c.outcome == LostAnswerImportOutcome::ArrivalUnknown) again.earlierAttempt = result.newEmployee;
+        if (c.outcome != LostAnswerImportOutcome::Arrived) {
             const employees::ImportResult second = employees::RunEmployeeImport(relayed, again);
-            EXPECT_EQ(second.outcome, c.rows == 1 ? ImportOutcome::Arrived : ImportOutcome::Imported);
+            EXPECT_EQ(second.outcome, c.rows == 1 ? LostAnswerImportOutcome::Arrived : LostAnswerImportOutcome::Imported);
             if (c.rows == 1) {
                 EXPECT_EQ(second.newEmployee, result.newEmployee);
             }

@@ -16,9 +16,9 @@
 namespace {
 
 // A simple-query COMMIT as libpq sends it: 'Q', the length, the text.
-const QByteArray kCommitQuery = QByteArray("Q\0\0\0\x0b" "COMMIT\0", 12);
+const QByteArray kRelayCommitQuery = QByteArray("Q\0\0\0\x0b" "COMMIT\0", 12);
 
-int connectToServer() {
+int relayConnectToServer() {
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
@@ -37,7 +37,7 @@ int connectToServer() {
     return fd;
 }
 
-bool sendAll(int fd, const char* data, ssize_t size) {
+bool relaySendAll(int fd, const char* data, ssize_t size) {
     while (size > 0) {
         const ssize_t n = ::send(fd, data, size_t(size), MSG_NOSIGNAL);
         if (n <= 0) return false;
@@ -57,7 +57,7 @@ struct CommitRelay::Loop {
     std::list<std::thread> pipes;
 
     void pipe(int client, std::atomic<Cut>& armed, std::atomic<int>& lost) {
-        const int server = connectToServer();
+        const int server = relayConnectToServer();
         QByteArray seen;  // the client's last bytes, for a COMMIT cut in two
         bool awaitingAnswer = false;
         while (server >= 0 && !stop) {
@@ -68,12 +68,12 @@ struct CommitRelay::Loop {
                 const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
                 if (n <= 0) break;
                 seen = (seen + QByteArray(buffer, int(n))).right(64);
-                const bool commit = armed != Cut::None && seen.contains(kCommitQuery);
+                const bool commit = armed != Cut::None && seen.contains(kRelayCommitQuery);
                 if (commit && armed.exchange(Cut::None) == Cut::BeforeCommit) {
                     ++lost;
                     break;
                 }
-                if (!sendAll(server, buffer, n)) break;
+                if (!relaySendAll(server, buffer, n)) break;
                 if (commit) {
                     awaitingAnswer = true;
                     seen.clear();
@@ -87,7 +87,7 @@ struct CommitRelay::Loop {
                     ++lost;
                     break;
                 }
-                if (!sendAll(client, buffer, n)) break;
+                if (!relaySendAll(client, buffer, n)) break;
             }
         }
         if (server >= 0) ::close(server);
