@@ -266,6 +266,14 @@ Message LostAnswer(int arrival, long number, const QString& description, bool e)
                                   "fois.")};
 }
 
+Message EarlierImportArrived(bool e) {
+    return {ImportTextPick(e, "OPERATION COMPLETED:", "OPÉRATION COMPLÉTÉE:"),
+            ImportTextPick(e, "The earlier import of this employee, whose answer was lost, had arrived after all: he "
+                              "is in your database, and was not written again.",
+                           "L'importation précédente de cet employé, dont la réponse avait été perdue, était arrivée: "
+                           "il se trouve dans votre banque de données, et n'a pas été inscrit à nouveau.")};
+}
+
 Message NoPlace(bool e) {
     return {ImportTextPick(e, "ERROR!", "ERREUR!"),
             ImportTextPick(e, "Please specify, on the work location page, the organization where the employee will work.",

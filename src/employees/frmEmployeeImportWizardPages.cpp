@@ -442,7 +442,7 @@ void frmEmployeeImportWizard::ImportEmployee() {
         mlUnsettledImport = 0;
         mlNewEmployee = result.newEmployee;
         const tx::Message m = result.number != 0 ? tx::LostAnswer(1, result.number, result.description, e)
-                                                 : tx::Completed(false, e);
+                                                 : tx::EarlierImportArrived(e);
         ShowMessage(m.title, m.text, 0, 3);
         cmdCancel_Click();
         break;
