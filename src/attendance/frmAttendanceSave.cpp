@@ -89,11 +89,7 @@ void frmAttendance::ShowError(const QString& procedure, const QString& statement
                          "L'année fiscale a été fermée à un autre poste: ses absences ne peuvent plus être modifiées.");
     ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
                 WithBusyNotice(ErrorIntro(procedure) + kSaveCrLf + kSaveCrLf + QString::number(e.number()) +
-                                   QStringLiteral(": ") + description + kSaveCrLf + kSaveCrLf +
-                                   Tr("Please try again and if the problem persists, contact your system "
-                                      "administrator.",
-                                      "Veuillez essayer à nouveau et si le problème persiste, contactez votre "
-                                      "administrateur du système."),
+                                   QStringLiteral(": ") + description + TryAgainAfter(e.number()),
                                e.number()),
                 0, 0);
     ResumeNext().Step([&] {

@@ -7,9 +7,38 @@
 
 namespace atwork {
 
+namespace {
+
+bool IsMark(const QString& status) {
+    return status == QLatin1String(kCreatingYear) || status == QLatin1String(kClosingYear);
+}
+
+// Puts the mark seen back to rest unless its run holds the row: true when
+// the row was free (the mark, if still there, was stale).
+bool RestUnlessHeld(dao::Database db, const QString& status) {
+    try {
+        db.Execute(QStringLiteral("UPDATE SAC SET Status = ?, StatusDateTime = ? WHERE Status = ?"),
+                   {QString::fromLatin1(schema::kSacStatusAtRest), float(dayNumberWithFraction(environment().now())),
+                    status});
+        return true;
+    } catch (const dao::DaoError&) {
+        // Held (busy), or not to be told: taken as live, as it always was.
+        return false;
+    }
+}
+
+} // namespace
+
+QString LiveMark(dao::Database db) {
+    const QString status = db.Scalar(QStringLiteral("SELECT Status FROM SAC")).toString();
+    if (!IsMark(status) || RestUnlessHeld(db, status)) return {};
+    return status;
+}
+
 bool Mark(dao::Database db, const char* status) {
-    // Only a row at rest is marked: another workstation's mark stays its own,
-    // and a run that marked nothing takes nothing back.
+    // Only a row at rest is marked: another workstation's live mark stays its
+    // own, and a run that marked nothing takes nothing back.
+    ResumeNext().Step([&] { LiveMark(db); });
     bool marked = false;
     ResumeNext().Step([&] {
         db.Execute(QStringLiteral("UPDATE SAC SET Status = ?, StatusDateTime = ? WHERE Status = ?"),

@@ -87,6 +87,12 @@ constexpr Entry kErrors[] = {
      "La modification a pris trop de temps : ce poste de travail est resté au milieu de celle-ci (figé ou coupé du "
      "réseau) si longtemps que le serveur de banque de données l'a interrompue, pour laisser les autres postes "
      "enregistrer. Elle a été entièrement annulée; rien n'en a été enregistré, et elle peut être refaite."},
+    {errCommitOutcomeUnknown, "The connection to the database server (%1) was lost while the change was being "
+     "saved, before the server could say whether it was saved: the change may have been saved. Look at the data "
+     "before making the change again.",
+     "La connexion au serveur de banque de données (%1) a été perdue pendant l'enregistrement de la modification, "
+     "avant que le serveur ne puisse dire si elle a été enregistrée : la modification a peut-être été enregistrée. "
+     "Vérifiez les données avant de refaire la modification."},
     {errServerUnavailable, "Unable to connect to the database server (the database cannot be reached): %1",
      "Impossible de se connecter au serveur (la banque de données ne peut être jointe) : %1"},
 };

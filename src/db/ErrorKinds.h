@@ -24,6 +24,12 @@ inline constexpr long errUntrustedObjectsAdded = 3113;
 // next statement, once it is rolled back, runs on a new session.
 inline constexpr long errTransactionTimedOut = 3034;
 
+// The connection dropped after a COMMIT was sent and before its answer
+// came: the change may have been saved or not. Never retried blindly: the
+// user (or the caller) looks first.
+inline constexpr long errCommitOutcomeUnknown = 3036;
+
+inline bool isOutcomeUnknown(long number) { return number == errCommitOutcomeUnknown; }
 inline bool isUnreachable(long number) { return number == errDatabaseUnreachable || number == errServerUnavailable; }
 // Worth another try later, with what the user typed kept.
 inline bool isRetryable(long number) {

@@ -366,7 +366,21 @@ public:
         }
     }
 
-    void commit() override { internal("COMMIT"); }
+    // A COMMIT sent whose answer never came (the connection dropped) may
+    // have been carried out by the server: reported as not known, never as
+    // not done. The transaction is over either way; the next statement
+    // opens a new session.
+    void commit() override {
+        check();
+        const Result r(tripExec(conn_, "COMMIT"));
+        if (r && succeeded(r.get())) return;
+        if (PQstatus(conn_) == CONNECTION_BAD && !endedIdleInTransaction(r.get())) {
+            forgetTables();
+            lostInTransaction_ = false;
+            raise(errCommitOutcomeUnknown, where_);
+        }
+        fail(r.get(), false, true);
+    }
 
     void rollback() override {
         if (lostInTransaction_) {

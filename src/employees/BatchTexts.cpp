@@ -240,6 +240,13 @@ Message RunFailed(const QString& error, const QString& targetName) {
                 kBatchCrLf + kBatchCrLf + error};
 }
 
+Message RunOutcomeUnknown(const QString& error) {
+    return {batchErrorTitle(), Tr("The connection to the database was lost as the updates were being saved:",
+                                  "La connexion à la banque de données a été perdue pendant l'enregistrement des mises "
+                                  "à jour:") +
+                                   kBatchCrLf + kBatchCrLf + error};
+}
+
 Message ReadFailed(const QString& error) { return {batchErrorTitle(), error}; }
 
 QString RevisedHeader() {

@@ -38,6 +38,8 @@ QString NoDateCaption(int option);  // 0 A, 1 B, 2 C
 Message RescaleQuestion();
 // A run that failed and was rolled back: the error and the target it stopped at.
 Message RunFailed(const QString& error, const QString& targetName);
+// The run's commit lost its answer: the updates may have been saved.
+Message RunOutcomeUnknown(const QString& error);
 // A read that failed: its number and description.
 Message ReadFailed(const QString& error);
 // The rescale's two summaries (their headers).

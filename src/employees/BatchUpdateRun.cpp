@@ -6,6 +6,7 @@
 #include "core/RecordCosts.h"
 #include "core/TimeConversion.h"
 #include "core/modCommon.h"
+#include "db/ErrorKinds.h"
 #include "employees/BatchRetiming.h"
 #include "employees/BatchTexts.h"
 #include "employees/BatchViews.h"
@@ -551,6 +552,7 @@ RunResult WriteRun(dao::Database db, const RunRequest& request, const RunAnswers
         result.outcome = RunResult::Outcome::Failed;
         result.errorText = e.text();
         result.failedTarget = target;
+        result.outcomeUnknown = dao::isOutcomeUnknown(e.number());
     }
     return result;
 }

@@ -70,6 +70,7 @@ struct RunResult {
     Refusal refusal = Refusal::None;
     QString errorText;         // "number: description"
     qint64 failedTarget = 0;   // the target the run stopped at, 0 for none
+    bool outcomeUnknown = false;  // Failed at a commit whose answer was lost
     QStringList keptApprover;  // targets who kept their own approver, by name
     int retimedRecords = 0;
     QString revisedSummary;

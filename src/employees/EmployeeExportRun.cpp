@@ -1,6 +1,8 @@
 #include "employees/EmployeeExportRun.h"
 
 #include "core/Environment.h"
+#include "core/ProgramFolder.h"
+#include "db/ErrorKinds.h"
 #include "employees/ExportDeactivation.h"
 #include "employees/ExportFile.h"
 #include "employees/ExportRows.h"
@@ -173,6 +175,10 @@ public:
         return std::nullopt;
     }
 
+    // The pending file stays whatever happens next, until Discard().
+    void Keep() { keep_ = true; }
+    void Discard() { keep_ = false; }
+
     const QString& pending() const { return pending_; }
 
 private:
@@ -200,6 +206,67 @@ std::vector<std::pair<QString, qint32>> PendingFiles(const QString& file) {
     return out;
 }
 
+// The employee's row, read on a new session after the commit's answer was
+// lost: deactivated by this very export (its day and reason), or not; empty
+// when it cannot be read.
+std::optional<bool> DeactivatedByThisExport(dao::Database db, const ExportDeactivationValues& v) {
+    try {
+        dao::Recordset row = db.OpenRecordset(
+            QStringLiteral("SELECT DeactivatedDate, ReasonForDeactivation FROM Employees WHERE RecordID = ?"),
+            {v.employee});
+        return !row.isEOF() && row.Fields(QStringLiteral("DeactivatedDate")).toInt() == v.today &&
+               row.Fields(QStringLiteral("ReasonForDeactivation")).toString() == v.reason;
+    } catch (const dao::DaoError&) {
+        return std::nullopt;
+    }
+}
+
+// The commit was sent and its answer lost: the file keeps its pending name
+// until the row tells whether the deactivation was saved.
+ExportRunResult SettleLostCommit(dao::Database db, ExportFileOnDisk& file, const ExportDeactivationValues& v,
+                                 const dao::DaoError& lost) {
+    ExportRunResult result;
+    result.number = lost.number();
+    result.description = lost.description();
+    file.Keep();
+    const std::optional<bool> saved = DeactivatedByThisExport(db, v);
+    if (!saved) {
+        result.outcome = Outcome::AnswerLostUnknown;
+        result.keptFile = file.pending();
+        return result;
+    }
+    if (!*saved) {
+        file.Discard();
+        result.outcome = Outcome::AnswerLostUndone;
+        return result;
+    }
+    if (const std::optional<QString> reason = file.TakeName()) {
+        result.outcome = Outcome::NamingFailed;
+        result.number = dao::errFileAccess;
+        result.description = *reason;
+        result.keptFile = file.pending();
+        return result;
+    }
+    result.outcome = Outcome::AnswerLostExported;
+    return result;
+}
+
+// The name of the employee an export deactivated (first name, a blank,
+// family name); empty when no export deactivated him.
+std::optional<QString> ExportedEmployee(dao::Database db, qint32 employee) {
+    dao::Recordset row = db.OpenRecordset(
+        QStringLiteral("SELECT FirstName, FamilyName, DeactivatedDate, ReasonForDeactivation FROM Employees "
+                       "WHERE RecordID = ?"),
+        {employee});
+    const bool exported = !row.isEOF() && row.Fields(QStringLiteral("DeactivatedDate")).toInt() != 0 &&
+                          row.Fields(QStringLiteral("ReasonForDeactivation"))
+                              .toString()
+                              .startsWith(QLatin1String("This employee was exported to another database by "));
+    if (!exported) return std::nullopt;
+    return row.Fields(QStringLiteral("FirstName")).toString() + QLatin1Char(' ') +
+           row.Fields(QStringLiteral("FamilyName")).toString();
+}
+
 } // namespace
 
 void setExportStepHook(std::function<void(const QString& step)> hook) { exportStep.setHook(std::move(hook)); }
@@ -217,25 +284,50 @@ std::optional<QString> SettleEarlierExports(dao::Database db, const QString& fil
     for (const QString& name : QDir(target.absolutePath()).entryList(QDir::Files | QDir::Hidden | QDir::System))
         if (former.match(name).hasMatch()) QFile::remove(target.dir().filePath(name));
     for (const auto& [pending, employee] : PendingFiles(file)) {
-        dao::Recordset row = db.OpenRecordset(
-            QStringLiteral("SELECT FirstName, FamilyName, DeactivatedDate, ReasonForDeactivation FROM Employees "
-                           "WHERE RecordID = ?"),
-            {employee});
-        const bool committed =
-            !row.isEOF() && row.Fields(QStringLiteral("DeactivatedDate")).toInt() != 0 &&
-            row.Fields(QStringLiteral("ReasonForDeactivation"))
-                .toString()
-                .startsWith(QLatin1String("This employee was exported to another database by "));
-        if (!committed) {
+        const std::optional<QString> exported = ExportedEmployee(db, employee);
+        if (!exported) {
             ::unlink(QFile::encodeName(pending).constData());
             continue;
         }
         if (::rename(QFile::encodeName(pending).constData(), QFile::encodeName(file).constData()) != 0) continue;
         SyncFolder(QFileInfo(file).absolutePath());
-        return row.Fields(QStringLiteral("FirstName")).toString() + QLatin1Char(' ') +
-               row.Fields(QStringLiteral("FamilyName")).toString();
+        return exported;
     }
     return std::nullopt;
+}
+
+SettledExports SettlePendingExports(dao::Database db, const QString& folder) {
+    SettledExports settled;
+    if (folder.isEmpty()) return settled;
+    static const QRegularExpression pendingName(QStringLiteral("^(.+\\.exp)\\.pending-([1-9][0-9]{0,9})$"));
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+        const QRegularExpressionMatch m = pendingName.match(name);
+        bool number = false;
+        const qint32 employee = m.hasMatch() ? m.captured(2).toInt(&number) : 0;
+        if (!number) continue;
+        const QString pending = dir.filePath(name), target = dir.filePath(m.captured(1));
+        const std::optional<QString> exported = ExportedEmployee(db, employee);
+        if (!exported) {
+            if (::unlink(QFile::encodeName(pending).constData()) == 0) settled.removed << pending;
+            continue;
+        }
+        if (::rename(QFile::encodeName(pending).constData(), QFile::encodeName(target).constData()) != 0) continue;
+        settled.finished.push_back({target, *exported});
+    }
+    if (!settled.finished.empty()) SyncFolder(folder);
+    return settled;
+}
+
+QString LastExportFolder() {
+    QFile f(programFile(QStringLiteral("ExportFolder.txt")));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(f.readAll()).trimmed();
+}
+
+void RememberExportFolder(const QString& folder) {
+    QFile f(programFile(QStringLiteral("ExportFolder.txt")));
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(folder.toUtf8() + '\n');
 }
 
 ExportRunResult RunEmployeeExport(dao::Database db, const ExportRunRequest& r) {
@@ -311,7 +403,9 @@ ExportRunResult RunEmployeeExport(dao::Database db, const ExportRunRequest& r) {
         exportStep("Commit");
         transaction->Commit();
     } catch (const dao::DaoError& e) {
-        return failed(Outcome::RecordFailed, e.number(), e.description());
+        if (!dao::isOutcomeUnknown(e.number())) return failed(Outcome::RecordFailed, e.number(), e.description());
+        transaction.reset();
+        return SettleLostCommit(db, file, values, e);
     }
     if (const std::optional<QString> reason = file.TakeName()) {
         result.keptFile = file.pending();

@@ -17,7 +17,9 @@
 //  4. The file is named "<chosen name>.pending-<employee's RecordID>", the
 //     transaction commits, and the file takes the chosen name, replacing
 //     what stood there in one step. A failed commit removes the pending
-//     file; a rename that fails after the commit keeps it and says so.
+//     file; a rename that fails after the commit keeps it and says so. A
+//     commit whose answer was lost keeps it until the employee's row, read
+//     again, tells whether the commit was done.
 // Any failure before the commit leaves the employee active and the chosen
 // name as it was.
 //
@@ -32,8 +34,11 @@
 #include <QDate>
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace employees {
 
@@ -61,6 +66,16 @@ struct ExportRunResult {
         // An earlier export to this name had lost its rename: its file now
         // has the name, and nothing else was done (`earlierEmployee`).
         EarlierExportNamed,
+        // The commit's answer was lost (`number`, `description`); read
+        // again on a new session, the deactivation was saved and the file
+        // took its name ...
+        AnswerLostExported,
+        // ... or it was not saved: the employee stays active and the file
+        // is removed ...
+        AnswerLostUndone,
+        // ... or the row could not be read: the file is kept under its
+        // pending name (`keptFile`), which the next export settles.
+        AnswerLostUnknown,
     };
     Outcome outcome = Outcome::Exported;
     long number = 0;
@@ -85,6 +100,22 @@ QString PendingExportFile(const QString& file, qint32 employee);
 // those never committed; names the first committed one and gives its
 // employee's name (first name, a blank, family name), else nothing.
 std::optional<QString> SettleEarlierExports(dao::Database db, const QString& file);
+
+// What settling the pending files of a folder did: the files of exports
+// that were committed took their names (file, employee's name); those of
+// exports never committed were removed.
+struct SettledExports {
+    std::vector<std::pair<QString, QString>> finished;
+    QStringList removed;
+    bool empty() const { return finished.empty() && removed.isEmpty(); }
+};
+// Every "NAME.exp.pending-<RecordID>" of `folder` settled as above.
+SettledExports SettlePendingExports(dao::Database db, const QString& folder);
+
+// The folder of this workstation's last export (remembered in the program
+// folder as soon as the file is chosen), empty when there was none.
+QString LastExportFolder();
+void RememberExportFolder(const QString& folder);
 
 // Tests make a step fail or end the process there: the hook runs before
 // each step ("Line 1", "Line 2", ... for every line written, "Verify",

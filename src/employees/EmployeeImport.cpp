@@ -3,6 +3,7 @@
 #include "core/EmployeesListCache.h"
 #include "core/Environment.h"
 #include "core/PasswordDigest.h"
+#include "db/ErrorKinds.h"
 #include "employees/WriteSteps.h"
 #include "ui/LoginCharacters.h"
 
@@ -354,6 +355,35 @@ int LinesLeftOut(const ImportRequest& request) {
     return left;
 }
 
+bool ImportArrived(dao::Database db, const ImportRequest& request, qint32 employee) {
+    return employee > 0 &&
+           db.Scalar(QStringLiteral("SELECT COUNT(*) FROM Employees WHERE RecordID = ? AND EnteredBy = ? AND "
+                                    "FiscalYear = ? AND FamilyName = ? AND FirstName = ?"),
+                     {employee, QStringLiteral("IMPORTED"), request.fiscalYear, request.review.familyName,
+                      request.review.firstName})
+                   .toInt() > 0;
+}
+
+namespace {
+
+// The commit's answer was lost: the row the import wrote, looked for on a
+// new session, tells whether the import was saved.
+ImportResult AfterLostAnswer(dao::Database db, const ImportRequest& request, const ImportResult& written,
+                             const dao::DaoError& lost) {
+    ImportResult result = written;
+    result.number = lost.number();
+    result.description = lost.description();
+    try {
+        result.outcome = ImportArrived(db, request, written.newEmployee) ? ImportResult::Outcome::Arrived
+                                                                          : ImportResult::Outcome::NotArrived;
+    } catch (const dao::DaoError&) {
+        result.outcome = ImportResult::Outcome::ArrivalUnknown;
+    }
+    return result;
+}
+
+} // namespace
+
 ImportResult RunEmployeeImport(dao::Database db, const ImportRequest& request) {
     ImportResult result;
     try {
@@ -361,6 +391,12 @@ ImportResult RunEmployeeImport(dao::Database db, const ImportRequest& request) {
         if (const auto refusal = ImportRefused(db, request.userId, request.fiscalYear)) {
             result.outcome = ImportResult::Outcome::Denied;
             result.notAdministrator = *refusal;
+            return result;
+        }
+        if (ImportArrived(db, request, request.earlierAttempt)) {
+            // An earlier run whose answer was lost was saved after all.
+            result.outcome = ImportResult::Outcome::Arrived;
+            result.newEmployee = request.earlierAttempt;
             return result;
         }
         if (request.organization <= 0) {
@@ -384,7 +420,12 @@ ImportResult RunEmployeeImport(dao::Database db, const ImportRequest& request) {
         importStep("Stale");
         employeeslist::EmployeesListToBeReloaded(db, request.fiscalYear);
         importStep("Commit");
-        transaction.Commit();
+        try {
+            transaction.Commit();
+        } catch (const dao::DaoError& error) {
+            if (!dao::isOutcomeUnknown(error.number())) throw;
+            return AfterLostAnswer(db, request, result, error);
+        }
     } catch (const dao::DaoError& error) {
         result = ImportResult{};
         result.outcome = ImportResult::Outcome::Failed;

@@ -98,6 +98,10 @@ struct ImportRequest {
     QDate today;
     QLocale regional;
     bool english = true;
+    // The employee row an earlier run of this import wrote before its
+    // commit's answer was lost (0 = none): found in the database, it is
+    // the import, and nothing is written again.
+    qint32 earlierAttempt = 0;
 };
 
 // The attendance lines the import leaves out: outside the year, or of a
@@ -115,6 +119,15 @@ struct ImportResult {
         Denied,   // not the administrator with the employees module, or the year is closed
         NoPlace,  // no organisation chosen
         Failed,   // the database refused a step; nothing written
+        // The commit's answer was lost (`number`, `description`), or an
+        // earlier run's was; `newEmployee` is the row that run wrote. Read
+        // again on a new session: he arrived ...
+        Arrived,
+        // ... he did not, nothing was written: the import may run again ...
+        NotArrived,
+        // ... or the database could not be read again: the next run of the
+        // same import looks for him first.
+        ArrivalUnknown,
     };
     Outcome outcome = Outcome::Imported;
     bool notAdministrator = false;  // Denied: by his own row
@@ -126,6 +139,11 @@ struct ImportResult {
 };
 
 ImportResult RunEmployeeImport(dao::Database db, const ImportRequest& request);
+
+// Whether the row `employee` is the one this import wrote: the id its
+// insert was given (never given again on either engine), with the marks
+// the import writes (EnteredBy "IMPORTED", the year, the names).
+bool ImportArrived(dao::Database db, const ImportRequest& request, qint32 employee);
 
 // The leading number of the rate box (blanks passed over, full stop as the
 // decimal point; 0 when it starts with none).

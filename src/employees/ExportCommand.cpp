@@ -159,6 +159,106 @@ void ShowEarlierExportNamed(const QString& name, const QString& file, const Expo
                 0, 2);
 }
 
+QString LostAnswerLead(const ExportRunResult& r) {
+    return Tr("The connection to the database was lost as the export was being saved:",
+              "La connexion à la banque de données a été perdue pendant l'enregistrement de l'exportation:") +
+           kCrLf2 + QString::number(r.number) + QStringLiteral(": ") + r.description + kCrLf2;
+}
+
+// The commit's answer was lost; what the employee's row, read again, said.
+void ShowAnswerLost(const QString& name, const QString& file, const ExportRunResult& r) {
+    using Outcome = ExportRunResult::Outcome;
+    if (r.outcome == Outcome::AnswerLostExported) {
+        ShowMessage(Tr("OPERATION SUCCESSFUL!", "OPÉRATION COMPLÉTÉE AVEC SUCCÈS!"),
+                    LostAnswerLead(r) +
+                        (ExportEnglish()
+                             ? QStringLiteral("Read again once connected anew, the database shows that the export "
+                                              "was saved: ") +
+                                   name +
+                                   QStringLiteral(" has been deactivated and his/her information is in the following "
+                                                  "data file:")
+                             : QStringLiteral("Relue après une nouvelle connexion, la banque de données montre que "
+                                              "l'exportation a été enregistrée: ") +
+                                   name +
+                                   QStringLiteral(" a été désactivé(e) et l'information qui le/la concerne se trouve "
+                                                  "dans le fichier suivant:")) +
+                        kCrLf2 + file,
+                    0, 3);
+    } else if (r.outcome == Outcome::AnswerLostUndone) {
+        ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
+                    LostAnswerLead(r) +
+                        (ExportEnglish()
+                             ? QStringLiteral("Read again once connected anew, the database shows that the export "
+                                              "was not saved: ") +
+                                   name +
+                                   QStringLiteral(" remains active and no export file was kept. Export him/her "
+                                                  "again.")
+                             : QStringLiteral("Relue après une nouvelle connexion, la banque de données montre que "
+                                              "l'exportation n'a pas été enregistrée: ") +
+                                   name +
+                                   QStringLiteral(" demeure actif(ve) et aucun fichier d'exportation n'a été "
+                                                  "conservé. Exportez-le/la à nouveau.")),
+                    0, 0);
+    } else {
+        ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
+                    LostAnswerLead(r) +
+                        (ExportEnglish()
+                             ? QStringLiteral("The database cannot be read again to know whether ") + name +
+                                   QStringLiteral(" was deactivated. His/her file is kept as:") + kCrLf2 + r.keptFile +
+                                   kCrLf2 +
+                                   QStringLiteral("The next export settles it: the file takes its name if the "
+                                                  "employee was deactivated, and is removed otherwise.")
+                             : QStringLiteral("La banque de données ne peut être relue pour savoir si ") + name +
+                                   QStringLiteral(" a été désactivé(e). Son fichier est conservé sous le nom:") +
+                                   kCrLf2 + r.keptFile + kCrLf2 +
+                                   QStringLiteral("La prochaine exportation le réglera: le fichier recevra son nom si "
+                                                  "l'employé(e) a été désactivé(e), et sera supprimé sinon.")),
+                    0, 0);
+    }
+}
+
+// One message for every leftover of interrupted exports settled at start.
+void ShowSettled(const SettledExports& settled) {
+    QString text = Tr("Earlier exports from this workstation had been interrupted. They are now settled.",
+                      "Des exportations antérieures faites à ce poste avaient été interrompues. Elles sont maintenant "
+                      "réglées.");
+    if (!settled.finished.empty()) {
+        text += kCrLf2 + Tr("Finished (the employee had been deactivated; the file now has its name):",
+                            "Terminées (l'employé(e) avait été désactivé(e); le fichier porte maintenant son nom):");
+        for (const auto& [file, name] : settled.finished)
+            text += QStringLiteral("\r\n") + QDir::toNativeSeparators(file) + QStringLiteral(" (") + name +
+                    QLatin1Char(')');
+    }
+    if (!settled.removed.isEmpty()) {
+        text += kCrLf2 + Tr("Removed (the employee had not been deactivated; the unfinished file was deleted):",
+                            "Supprimées (l'employé(e) n'avait pas été désactivé(e); le fichier inachevé a été "
+                            "supprimé):");
+        for (const QString& file : settled.removed) text += QStringLiteral("\r\n") + QDir::toNativeSeparators(file);
+    }
+    ShowMessage(Tr("EXPORTS SETTLED:", "EXPORTATIONS RÉGLÉES:"), text, 0, 2);
+}
+
+// The pending files an interrupted export left in the folder last used:
+// settled before anything else, so that none outlives the next export.
+void SettleInterruptedExports(const ExportCommandLinks& links) {
+    const QString folder = LastExportFolder();
+    if (folder.isEmpty() ||
+        QDir(folder).entryList({QStringLiteral("*.exp.pending-*")}, QDir::Files | QDir::Hidden | QDir::System).isEmpty())
+        return;
+    SettledExports settled;
+    links.suspendTimer = true;
+    try {
+        WaitCursor wait;
+        links.main.ConnectToDatabase();
+        settled = SettlePendingExports(links.main.datAbsence.database(), folder);
+    } catch (const dao::DaoError&) {
+        // Left as they are, for the next export to settle.
+    }
+    links.suspendTimer = false;
+    DisconnectPassingOver(links.main);
+    if (!settled.empty()) ShowSettled(settled);
+}
+
 void ShowResult(const ExportCommandLinks& links, const QString& file, const ExportRunResult& r) {
     using Outcome = ExportRunResult::Outcome;
     switch (r.outcome) {
@@ -171,6 +271,9 @@ void ShowResult(const ExportCommandLinks& links, const QString& file, const Expo
     case Outcome::RecordFailed: ShowRecordError(r.number, r.description); break;
     case Outcome::NamingFailed: ShowNamingFailed(links.employeeName, file, r); break;
     case Outcome::EarlierExportNamed: ShowEarlierExportNamed(links.employeeName, file, r); break;
+    case Outcome::AnswerLostExported:
+    case Outcome::AnswerLostUndone:
+    case Outcome::AnswerLostUnknown: ShowAnswerLost(links.employeeName, file, r); break;
     }
 }
 
@@ -188,6 +291,7 @@ QString AcceptedExportFile(const QString& chosen) {
 void ExportEmployeeCommand(const ExportCommandLinks& links) {
     links.employeeToExport = 0;
     links.employeeName.clear();
+    SettleInterruptedExports(links);
 
     gblnSelectEmployeeToExport = -1;
     links.suspendTimer = true;
@@ -199,6 +303,9 @@ void ExportEmployeeCommand(const ExportCommandLinks& links) {
     if (!Confirmed(links.employeeName)) return;
     const QString file = ChooseFile(links.employeeName);
     if (file.isEmpty() || !MayReplace(file)) return;
+    // Remembered before anything is written there: an export killed from
+    // here on leaves its pending file where the next one looks.
+    RememberExportFolder(QFileInfo(file).absolutePath());
 
     links.suspendTimer = true;
     if (links.deactivateAllControls) links.deactivateAllControls();

@@ -269,6 +269,10 @@ void frmBatchEmployeeUpdates::ShowRunOutcome(const batch::RunResult& result) {
                          0, 0);
         return cmdClose_Click();
     case Outcome::Failed: {
+        if (result.outcomeUnknown) {
+            showBatchMessage(batch::RunOutcomeUnknown(result.errorText), 0, 0);
+            return;
+        }
         QString name;
         try {
             ConnectedScope c(*this);

@@ -474,6 +474,7 @@ void frmEmployeeImportWizard::ResetVariables() {
     mlGridDepartment = 0;
     miChooserRow = -1;
     mlNewEmployee = 0;
+    mlUnsettledImport = 0;
     mblnCloseWizard = false;
 }
 

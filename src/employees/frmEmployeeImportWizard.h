@@ -50,6 +50,9 @@ public:
     bool mblnCancel = false;
     bool mblnCloseWizard = false;
     qint32 mlNewEmployee = 0;
+    // The row a run wrote whose commit lost its answer and whose arrival
+    // could not be read: the next run looks for it first.
+    qint32 mlUnsettledImport = 0;
     QString msImportFile;
     std::optional<exportfile::EmployeeExport> mImport;  // the file, once taken
     qint16 miOrganizationID = 0;

@@ -402,6 +402,7 @@ void frmEmployeeImportWizard::ImportEmployee() {
     request.today = environment().today();
     request.regional = environment().systemLocale();
     request.english = e;
+    request.earlierAttempt = mlUnsettledImport;
     const tx::Message question = tx::Confirmation(txtFirstName->text(), txtFamilyName->text(),
                                                   employees::LinesLeftOut(request), e);
     if (ShowMessage(question.title, question.text, e ? 4 : 9, 1) == 7) return;
@@ -435,6 +436,25 @@ void frmEmployeeImportWizard::ImportEmployee() {
         const tx::Message m = tx::ImportError(result.number, result.description, e);
         ShowMessage(m.title, m.text, 0, 0);
         mblnCloseWizard = true;
+        break;
+    }
+    case Outcome::Arrived: {
+        mlUnsettledImport = 0;
+        mlNewEmployee = result.newEmployee;
+        const tx::Message m = result.number != 0 ? tx::LostAnswer(1, result.number, result.description, e)
+                                                 : tx::EarlierImportArrived(e);
+        ShowMessage(m.title, m.text, 0, 3);
+        cmdCancel_Click();
+        break;
+    }
+    case Outcome::NotArrived:
+    case Outcome::ArrivalUnknown: {
+        const bool unknown = result.outcome == Outcome::ArrivalUnknown;
+        mlUnsettledImport = unknown ? result.newEmployee : 0;
+        const tx::Message m = tx::LostAnswer(unknown ? -1 : 0, result.number, result.description, e);
+        ShowMessage(m.title, m.text, 0, 0);
+        // What was typed stays, to import again.
+        for (QPushButton* b : {cmdCancel, cmdNext, cmdPrevious}) b->setEnabled(true);
         break;
     }
     }

@@ -2,6 +2,7 @@
 
 #include "core/InstallationSettings.h"
 #include "core/modCommon.h"
+#include "db/ErrorKinds.h"
 #include "ui/MessageBox.h"
 
 namespace fiscal {
@@ -82,7 +83,11 @@ CreationMessage ClosingFailedMessage(long number, const QString& description) {
     return {closingErrorTitle(), modCommon::WithBusyNotice(closingPick("The following error has occurred:",
                                                          "L'erreur suivante est survenue:") +
                                                         kClosingTwoBreaks + QString::number(number) + QStringLiteral(": ") +
-                                                        description + kClosingTwoBreaks + nothingWritten(),
+                                                        description +
+                                                        // A lost commit's description says what to do.
+                                                        (dao::isOutcomeUnknown(number)
+                                                             ? QString()
+                                                             : kClosingTwoBreaks + nothingWritten()),
                                                     number)};
 }
 

@@ -3,6 +3,7 @@
 #include "core/Environment.h"
 #include "core/InstallationSettings.h"
 #include "core/modCommon.h"
+#include "db/ErrorKinds.h"
 #include "ui/MessageBox.h"
 
 #include <QLocale>
@@ -52,7 +53,9 @@ Subject subjectOf(CreationStep step) {
 // The wizard keeps every choice after a failed run, which a busy database
 // makes worth saying.
 QString withError(const QString& lead, long number, const QString& description) {
-    return modCommon::WithBusyNotice(lead + kCreationTwoBreaks + creationErrorPart(number, description) + kCreationTwoBreaks + tryAgain(),
+    // A lost commit's description says what to do instead of trying again.
+    const QString after = dao::isOutcomeUnknown(number) ? QString() : kCreationTwoBreaks + tryAgain();
+    return modCommon::WithBusyNotice(lead + kCreationTwoBreaks + creationErrorPart(number, description) + after,
                                      number);
 }
 

@@ -25,10 +25,7 @@ bool AllowedOrRefused(bool allowed, const char* englishWhat, const char* frenchW
 namespace {
 QString writeErrorText(const QString& leadIn, long number, const QString& description) {
     const QString br = QStringLiteral("\r\n\r\n");
-    return leadIn + br + QString::number(number) + QStringLiteral(": ") + description + br +
-           Tr("Please try again and if the problem persists, contact your system administrator.",
-              "Veuillez essayer à nouveau et si le problème persiste, contactez votre administrateur du "
-              "système.");
+    return leadIn + br + QString::number(number) + QStringLiteral(": ") + description + TryAgainAfter(number);
 }
 } // namespace
 

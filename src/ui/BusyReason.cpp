@@ -7,16 +7,38 @@
 #include "db/ResumeNext.h"
 #include "ui/DataWindow.h"
 
+#include <algorithm>
+
+namespace {
+// A live mark's run holds the status row for its whole length: a short
+// wait tells it from a stale one, after the long wait of the save itself.
+constexpr int kMarkProbeMs = 300;
+
+class ShortBusyTimeout {
+public:
+    ShortBusyTimeout() : before_(dao::DBEngine::busyTimeout()) {
+        dao::DBEngine::setBusyTimeout(std::min(before_, kMarkProbeMs));
+    }
+    ~ShortBusyTimeout() { dao::DBEngine::setBusyTimeout(before_); }
+    ShortBusyTimeout(const ShortBusyTimeout&) = delete;
+    ShortBusyTimeout& operator=(const ShortBusyTimeout&) = delete;
+
+private:
+    int before_;
+};
+} // namespace
+
 QString AdministratorAtWorkNow() {
     using namespace modCommon;
     QString status;
+    const ShortBusyTimeout shortWait;
     auto ws = dao::DBEngine::CreateWorkspace();
     ResumeNext().Step([&] {
         dao::Database db = gblnSQLServer == -1
                                ? ws.OpenServerDatabase(MainServerAddress())
-                               : ws.OpenDatabase(MainDatabaseFile(), false, true,
+                               : ws.OpenDatabase(MainDatabaseFile(), false, false,
                                                  QStringLiteral(";PWD=") + settings().mainPassword);
-        status = db.Scalar(QStringLiteral("SELECT Status FROM SAC")).toString();
+        status = atwork::LiveMark(db);
     });
     ResumeNext().Step([&] { ws.Close(); });
     return atwork::Notice(status);

@@ -37,7 +37,9 @@ bool RunGuarded(const std::function<bool()>& action) {
         // A lost connection stops the action, never the program: the
         // window keeps what was typed and its next action connects again.
         // So does a change the server ended because it took too long.
-        if (e.number() == dao::errTransactionTimedOut) {
+        // So does a commit whose answer was lost: its description tells the
+        // user to look before making the change again.
+        if (e.number() == dao::errTransactionTimedOut || dao::isOutcomeUnknown(e.number())) {
             ResumeNext().Step([&] { LogError(e.number(), e.description(), {}, {}, {}, CurrentMoment()); });
             ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"), e.text(), 0, 0);
             return false;

@@ -193,6 +193,13 @@ QString Tr(const char* english, const char* french) {
     return QString::fromUtf8(gblnEnglish == -1 ? english : french);
 }
 
+QString TryAgainAfter(long errorNumber) {
+    if (dao::isOutcomeUnknown(errorNumber)) return {};
+    return QStringLiteral("\r\n\r\n") +
+           Tr("Please try again and if the problem persists, contact your system administrator.",
+              "Veuillez essayer à nouveau et si le problème persiste, contactez votre administrateur du système.");
+}
+
 QString WithBusyNotice(const QString& text, long errorNumber) {
     if (dao::isUnreachable(errorNumber))
         return text + QStringLiteral("\r\n\r\n") +

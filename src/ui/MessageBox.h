@@ -56,5 +56,9 @@ QString Tr(const char* english, const char* french);
 // holds the database (see dao::isBusy), by a paragraph telling the user
 // that the database is busy and that what he typed is kept.
 QString WithBusyNotice(const QString& text, long errorNumber);
+// The end of a write's error message: two line breaks and "Please try
+// again ...", except after a commit whose answer was lost, whose own
+// description asks to look before making the change again (empty then).
+QString TryAgainAfter(long errorNumber);
 
 } // namespace modCommon

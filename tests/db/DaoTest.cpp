@@ -7,6 +7,7 @@
 #include "core/modCommon.h"
 #include "db/Dao.h"
 #include "db/KeyDerivation.h"
+#include "support/CommitRelay.h"
 #include "support/TestCosts.h"
 #include "db/ErrorKinds.h"
 
@@ -201,6 +202,37 @@ TEST_P(DaoTest, ATransactionThatLostItsSessionRunsNoFurtherStep) {
         EXPECT_EQ(errorOf([&] { t.Commit(); }), errDatabaseUnreachable);
     }
     EXPECT_EQ(db.Scalar("SELECT count(*) FROM People WHERE Note IS NOT NULL").toInt(), 0);
+}
+
+// The connection drops at the COMMIT, after the server carried it out or
+// before it received it: either way the outcome is reported as not known,
+// never as not done; the transaction is over, and the next statement runs
+// on a new session and shows which it was.
+TEST_P(DaoTest, ACommitWhoseAnswerIsLostIsReportedAsNotKnown) {
+    if (engine() != Engine::Server) GTEST_SKIP() << "a lost answer is the server's";
+    CommitRelay relay;
+    Workspace ws = DBEngine::CreateWorkspace();
+    Database db = ws.OpenServerDatabase(relay.app(serverDatabase()));
+    struct Case {
+        CommitRelay::Cut cut;
+        const char* note;
+        int saved;
+    };
+    for (const Case& c : {Case{CommitRelay::Cut::AfterCommit, "answer lost", 1},
+                          Case{CommitRelay::Cut::BeforeCommit, "commit lost", 0}}) {
+        SCOPED_TRACE(c.note);
+        {
+            Transaction t(db);
+            db.Execute("UPDATE People SET Note = ? WHERE Name = 'adam'", {c.note});
+            if (c.cut == CommitRelay::Cut::AfterCommit) relay.loseNextCommitAnswer();
+            else relay.dropNextCommit();
+            EXPECT_EQ(errorOf([&] { t.Commit(); }), errCommitOutcomeUnknown);
+            EXPECT_FALSE(db.InTransaction());
+        }
+        EXPECT_EQ(db.Scalar("SELECT count(*) FROM People WHERE Note = ?", {c.note}).toInt(), c.saved);
+    }
+    EXPECT_EQ(relay.cuts(), 2);
+    ws.Close();
 }
 
 // A workstation frozen inside a write never holds the writers' lock for

@@ -9,6 +9,7 @@
 #include "main/frmMain.h"
 #include "main/frmSelectEmployee.h"
 #include "startup/UserLogin.h"
+#include "support/CommitRelay.h"
 
 #include <QAction>
 #include <QListWidget>
@@ -189,20 +190,107 @@ TEST_P(ExportCommandTest, ARenameFailingAfterTheCommitIsToldAndTheNextExportToTh
     EXPECT_FALSE(active(helene));
     EXPECT_EQ(bytesOf(kept), corpusFile("golden-small.exp"));
 
-    // The folder gone, the next export to the name gives the kept file its
-    // name and exports nobody else.
+    // The folder gone, the next export gives the kept file its name as it
+    // starts, and says so, before anything else.
     ASSERT_TRUE(QDir(file).removeRecursively());
     prompter.messages.clear();
     gblnEnglish = 0;
-    prompter.answerModal(selector(ann)).answerButton(1).answerFile(file);
+    prompter.answerModal(selector(-1));
     main->RunMenuCommand("mnuSpecialExportEmployee");
     EXPECT_TRUE(prompter.allAnswered());
-    EXPECT_EQ(titles(), (QStringList{"VEUILLEZ CONFIRMER:", "ATTENTION:"}));
-    EXPECT_TRUE(prompter.messages.back().text.startsWith("Une exportation antérieure de Hélène Bœuf vers ce fichier"))
+    EXPECT_EQ(titles(), (QStringList{"EXPORTATIONS RÉGLÉES:"}));
+    EXPECT_TRUE(prompter.messages.back().text.contains(
+        "Terminées (l'employé(e) avait été désactivé(e); le fichier porte maintenant son nom):\r\n" + file +
+        " (Hélène Bœuf)"))
         << prompter.messages.back().text.toStdString();
     EXPECT_EQ(outFolder(), QStringList{"h.exp"});
     EXPECT_EQ(bytesOf(file), corpusFile("golden-small.exp"));
     EXPECT_TRUE(active(ann));
+}
+
+// Every pending file that interrupted exports left in the folder last
+// used is settled when the next export starts, whatever its name, and one
+// message tells what was finished and what was removed.
+TEST_P(ExportCommandTest, TheNextExportSettlesEveryPendingFileOfTheFolderLastUsed) {
+    prompter.answerModal(selector(ann)).answerButton(1).answerFile(path("out/a.exp"));
+    main->RunMenuCommand("mnuSpecialExportEmployee");
+    ASSERT_EQ(titles(), (QStringList{"CONFIRM:", "OPERATION SUCCESSFUL!"}));
+    ASSERT_FALSE(active(ann));
+    EXPECT_EQ(employees::LastExportFolder(), path("out"));
+
+    struct Leftover {
+        QString name;
+        QString after;  // its name once settled; empty: removed
+    };
+    const Leftover leftovers[] = {
+        {"ann again.exp.pending-" + QString::number(ann), "ann again.exp"},  // deactivated by an export
+        {"h.exp.pending-" + QString::number(helene), ""},                    // still active
+        {"x.exp.pending-999999", ""},                                        // no such employee
+        {"h.exp.pending-12x", "h.exp.pending-12x"},                         // not a pending name
+        {"notes.txt.pending-" + QString::number(ann), "notes.txt.pending-" + QString::number(ann)},
+    };
+    for (const Leftover& l : leftovers) {
+        QFile f(path("out/" + l.name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(l.name.toUtf8());
+    }
+    prompter.messages.clear();
+    prompter.answerModal(selector(-1));
+    main->RunMenuCommand("mnuSpecialExportEmployee");
+    EXPECT_TRUE(prompter.allAnswered());
+    ASSERT_EQ(titles(), (QStringList{"EXPORTS SETTLED:"}));
+    const QString told = prompter.messages.front().text;
+    EXPECT_TRUE(told.contains("Finished (the employee had been deactivated; the file now has its name):\r\n" +
+                              path("out/ann again.exp") + " (Ann Ng)"))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains("Removed (the employee had not been deactivated; the unfinished file was deleted):\r\n" +
+                              path("out/h.exp.pending-" + QString::number(helene)) + "\r\n" +
+                              path("out/x.exp.pending-999999")))
+        << told.toStdString();
+    QStringList left{"a.exp"};
+    for (const Leftover& l : leftovers)
+        if (!l.after.isEmpty()) left << l.after;
+    left.sort();
+    EXPECT_EQ(outFolder(), left);
+    EXPECT_EQ(bytesOf(path("out/ann again.exp")), QByteArray("ann again.exp.pending-") + QByteArray::number(ann));
+    EXPECT_TRUE(active(helene));
+
+    // Nothing left to settle: the next export says nothing of it.
+    prompter.messages.clear();
+    prompter.answerModal(selector(-1));
+    main->RunMenuCommand("mnuSpecialExportEmployee");
+    EXPECT_TRUE(prompter.messages.empty());
+}
+
+// On the server, the connection drops at the export's COMMIT after the
+// server carried it out: the command reads the employee again and tells
+// the administrator that the export was saved, with its file.
+TEST_P(ExportCommandTest, ACommitWhoseAnswerIsLostIsReadAgainAndTold) {
+    if (engine() == Engine::File) GTEST_SKIP() << "a lost answer is the server's";
+    CommitRelay relay;
+    writeSettings({{"Server/Port", QString::number(relay.app(serverDatabase()).port)}});
+    gsSQLServerAddress = relay.app(serverDatabase()).host;
+    employees::setExportStepHook([&relay](const QString& step) {
+        if (step == "Commit") relay.loseNextCommitAnswer();
+    });
+    const QString file = path("out/h.exp");
+    prompter.answerModal(selector(helene)).answerButton(1).answerFile(file);
+    main->RunMenuCommand("mnuSpecialExportEmployee");
+    employees::setExportStepHook({});
+    EXPECT_EQ(relay.cuts(), 1);
+    EXPECT_TRUE(prompter.allAnswered());
+    ASSERT_EQ(titles(), (QStringList{"CONFIRM:", "OPERATION SUCCESSFUL!"}));
+    const QString told = prompter.messages.back().text;
+    EXPECT_TRUE(told.startsWith("The connection to the database was lost as the export was being saved:"))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains("the database shows that the export was saved: Hélène Bœuf has been deactivated"))
+        << told.toStdString();
+    EXPECT_TRUE(told.endsWith("\r\n\r\n" + file)) << told.toStdString();
+    EXPECT_FALSE(active(helene));
+    EXPECT_EQ(outFolder(), QStringList{"h.exp"});
+    EXPECT_EQ(bytesOf(file), corpusFile("golden-small.exp"));
+    EXPECT_FALSE(main->mblnSuspendTimer);
+    main.reset();
 }
 
 TEST_P(ExportCommandTest, TheSaveDialogProposesTheEmployeesNameInTheHomeFolder) {

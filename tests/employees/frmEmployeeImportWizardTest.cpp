@@ -5,11 +5,13 @@
 #include "ExportFixture.h"
 
 #include "core/EndProgram.h"
+#include "employees/EmployeeImport.h"
 #include "employees/ImportWizardTexts.h"
 #include "employees/frmEmployeeImportWizard.h"
 #include "main/MainWindowHooks.h"
 #include "main/frmMain.h"
 #include "startup/UserLogin.h"
+#include "support/CommitRelay.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -164,6 +166,50 @@ TEST_P(ImportWizardTest, FromTheSpecialMenuAnEmployeeIsImportedPageByPage) {
     EXPECT_EQ(db.Scalar("SELECT OrganizationID FROM Employees WHERE RecordID = ?", {id}).toLongLong(), head);
     EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM Attendance WHERE EmployeeID = ?", {id}).toInt(), 3);
     EXPECT_FALSE(main->mblnSuspendTimer);
+}
+
+// On the server, the connection drops at the import's COMMIT after the
+// server carried it out, and the server cannot be reached at once: the
+// administrator is told that it is not known whether the employee arrived
+// and to import again from the wizard, which then finds him and writes
+// nobody twice.
+TEST_P(ImportWizardTest, AnImportWhoseAnswerIsLostIsImportedAgainWithoutASecondCopy) {
+    if (engine() == Engine::File) GTEST_SKIP() << "a lost answer is the server's";
+    const QString file = path("out/helene.exp");
+    ASSERT_EQ(run(helene, file).outcome, employees::ExportRunResult::Outcome::Exported);
+    CommitRelay relay;
+    writeSettings({{"Server/Port", QString::number(relay.app(serverDatabase()).port)}});
+    gsSQLServerAddress = relay.app(serverDatabase()).host;
+    employees::setImportStepHook([&relay](const QString& step) {
+        if (step != "Commit") return;
+        relay.loseNextCommitAnswer();
+        relay.refuseNewConnections(true);
+    });
+    prompter.answerFile(file);
+    openWizard([&](frmEmployeeImportWizard& w) {
+        w.cmdNext->click();
+        w.cmdNext->click();
+        w.lstOrganization_Click(rowOf(w.lstOrganization, head));
+        w.cmdNext->click();
+        w.cmdNext->click();
+        w.cmdNext->click();  // IMPORT
+        employees::setImportStepHook({});
+        relay.refuseNewConnections(false);
+        ASSERT_EQ(titles(), (QStringList{"WARNING!", "CONFIRM:", "AN ERROR HAS OCCURRED:"}));
+        const QString told = prompter.messages.back().text;
+        EXPECT_TRUE(told.startsWith("The connection to the database was lost as the import was being saved:"))
+            << told.toStdString();
+        EXPECT_TRUE(told.contains("Import him again from this window")) << told.toStdString();
+        EXPECT_TRUE(w.cmdNext->isEnabled());
+        prompter.messages.clear();
+        w.cmdNext->click();  // IMPORT again: he is there, which the wizard asks about first
+    });
+    EXPECT_EQ(relay.cuts(), 1);
+    EXPECT_EQ(titles(), (QStringList{"CONFIRM:", "WARNING!", "CONFIRM:", "OPERATION COMPLETED:"}));
+    EXPECT_TRUE(prompter.messages.back().text.contains("had arrived after all"))
+        << prompter.messages.back().text.toStdString();
+    EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM Employees WHERE EnteredBy = 'IMPORTED'").toInt(), 1);
+    main.reset();
 }
 
 // The wizard checks the user and the year again when it opens.

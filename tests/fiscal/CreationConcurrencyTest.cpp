@@ -2,7 +2,11 @@
 // the middle of a run.
 #include "CreationFixture.h"
 
+#include "core/AdministratorAtWork.h"
 #include "core/modCommon.h"
+#include "db/ErrorKinds.h"
+#include "ui/BusyReason.h"
+#include "ui/MessageBox.h"
 
 #include <csignal>
 #include <poll.h>
@@ -22,6 +26,9 @@ protected:
         dao::DBEngine::setBusyTimeout(busyTimeout);
         CreationTest::TearDown();
     }
+    // A workstation's process killed while its run copies the employees,
+    // its half-made year uncommitted.
+    void killCreationAmidEmployees();
     int busyTimeout = 0;
 };
 
@@ -63,6 +70,56 @@ TEST_P(CreationConcurrencyTest, OfTwoWorkstationsPressingFinishOneCreatesTheYear
 // database is as it was before FINISH, and the next run succeeds.
 TEST_P(CreationConcurrencyTest, AWorkstationKilledInTheMiddleOfARunLeavesNothing) {
     const QString sacBefore = sacStatus();
+    killCreationAmidEmployees();
+
+    EXPECT_EQ(rowsBeyondDisplayedYear(), 0);
+    // Only the run's announcement to the other workstations (committed before
+    // it took the lock, so that they can be told who holds it) outlives the
+    // process; the next run takes the row back to rest.
+    EXPECT_EQ(create(keepEverything()).outcome, CreationOutcome::Completed);
+    EXPECT_EQ(onMain("SELECT COUNT(*) FROM FiscalYears").toInt(), 2);
+    EXPECT_EQ(sacStatus(), sacBefore);
+}
+
+// The announcement a killed run left behind is not told as the
+// administrator's work at another workstation whose save finds the
+// database busy; the first such workstation puts it back to rest.
+TEST_P(CreationConcurrencyTest, AKilledRunsAnnouncementIsNotToldAsLiveWork) {
+    const QString sacBefore = sacStatus();
+    killCreationAmidEmployees();
+    ASSERT_EQ(sacStatus(), QString::fromLatin1(atwork::kCreatingYear)) << "the killed run's announcement";
+
+    auto otherWs = dao::DBEngine::CreateWorkspace();
+    dao::Database other = openMain(otherWs);
+    if (GetParam() == Engine::Server) {
+        // A save of a third workstation holds the writers' lock meanwhile:
+        // on the server the killed run's row is free all the same.
+        other.BeginTrans(false);
+        other.Execute("UPDATE FiscalYears SET FiscalYearName = FiscalYearName");
+        const QString busy = modCommon::WithBusyNotice("3260: locked", dao::errRecordLocked);
+        EXPECT_FALSE(busy.contains("The administrator is creating")) << busy.toStdString();
+        EXPECT_TRUE(busy.contains("The database is busy")) << busy.toStdString();
+        other.Rollback();
+        EXPECT_EQ(sacStatus(), sacBefore);
+    }
+    const QString busy = modCommon::WithBusyNotice("3260: locked", dao::errRecordLocked);
+    EXPECT_FALSE(busy.contains("The administrator is creating")) << busy.toStdString();
+    EXPECT_TRUE(busy.contains("The database is busy")) << busy.toStdString();
+    EXPECT_EQ(sacStatus(), sacBefore);
+
+    // A live run's announcement is still told, at the same workstation.
+    QString duringRun;
+    fiscal::FiscalYearCreation run(openMain(otherWs));
+    run.onProgress = [&](const QString& text) {
+        if (text.contains("employees")) duringRun = AdministratorAtWorkNow();
+    };
+    EXPECT_EQ(run.GenerateNewFiscalYear(keepEverything()).outcome, CreationOutcome::Completed);
+    EXPECT_TRUE(duringRun.contains("The administrator is creating a new fiscal year")) << duringRun.toStdString();
+    EXPECT_EQ(sacStatus(), sacBefore);
+    otherWs.Close();
+}
+
+void CreationConcurrencyTest::killCreationAmidEmployees() {
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
     const pid_t child = fork();
@@ -88,14 +145,6 @@ TEST_P(CreationConcurrencyTest, AWorkstationKilledInTheMiddleOfARunLeavesNothing
     waitpid(child, &status, 0);
     close(ready[0]);
     EXPECT_TRUE(WIFSIGNALED(status));
-
-    EXPECT_EQ(rowsBeyondDisplayedYear(), 0);
-    // Only the run's announcement to the other workstations (committed before
-    // it took the lock, so that they can be told who holds it) outlives the
-    // process; the next run takes the row back to rest.
-    EXPECT_EQ(create(keepEverything()).outcome, CreationOutcome::Completed);
-    EXPECT_EQ(onMain("SELECT COUNT(*) FROM FiscalYears").toInt(), 2);
-    EXPECT_EQ(sacStatus(), sacBefore);
 }
 
 TALLYRA_ON_BOTH_ENGINES(CreationConcurrencyTest);

@@ -1,0 +1,170 @@
+// The export and the import on the server when the connection drops at
+// their COMMIT, through a relay on 127.0.0.1: the commit passed and its
+// answer lost, the commit itself lost, and the server not reachable again
+// at once. Whatever happened, the program reads again before it undoes
+// anything: an export file exists exactly when the employee is
+// deactivated, and an imported employee is never written twice.
+#include "ExportFixture.h"
+
+#include "db/ErrorKinds.h"
+#include "employees/EmployeeImport.h"
+#include "support/CommitRelay.h"
+
+#include <memory>
+
+namespace {
+
+using LostAnswerExportOutcome = employees::ExportRunResult::Outcome;
+using LostAnswerImportOutcome = employees::ImportResult::Outcome;
+using LostAnswerCut = CommitRelay::Cut;
+
+class LostCommitAnswerTest : public ExportFixture {
+protected:
+    void SetUp() override {
+        ExportFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        if (engine() == Engine::File) GTEST_SKIP() << "a lost answer is the server's";
+        relay = std::make_unique<CommitRelay>();
+        relayedWs = dao::DBEngine::CreateWorkspace();
+        relayed = relayedWs.OpenServerDatabase(relay->app(serverDatabase()));
+        organization = qint16(insertRow(db, "Organizations", {{"FiscalYear", year}, {"OrganizationEnglishName", "Head"},
+                                                              {"OrganizationFrenchName", "Siège"}, {"Active", 1}}));
+    }
+    void TearDown() override {
+        employees::setExportStepHook({});
+        employees::setImportStepHook({});
+        if (relayedWs.isSet()) relayedWs.Close();
+        relay.reset();
+        ExportFixture::TearDown();
+    }
+
+    // The relay cuts the connection at the COMMIT as `cut` says; the
+    // server is reachable again at once unless `refused`.
+    void cutAtCommit(LostAnswerCut cut, bool refused) {
+        auto hook = [this, cut, refused](const QString& step) {
+            if (step != QLatin1String("Commit")) return;
+            if (cut == LostAnswerCut::AfterCommit) relay->loseNextCommitAnswer();
+            else relay->dropNextCommit();
+            relay->refuseNewConnections(refused);
+        };
+        employees::setExportStepHook(hook);
+        employees::setImportStepHook(hook);
+    }
+
+    employees::ImportRequest zoe() const {
+        employees::ImportRequest r;
+        r.file.employee.familyName = QStringLiteral("Roy");
+        r.file.employee.firstName = QStringLiteral("Zoé");
+        r.review.familyName = QStringLiteral("Roy");
+        r.review.firstName = QStringLiteral("Zoé");
+        r.organization = organization;
+        r.fiscalYear = year;
+        r.yearStart = 46023;
+        r.yearEnd = 46387;
+        r.userId = qint32(admin);
+        r.today = clock.today();
+        r.regional = clock.regionalSetting;
+        return r;
+    }
+    int zoeRows() {
+        return db.Scalar("SELECT COUNT(*) FROM Employees WHERE FamilyName = ? AND FiscalYear = ?", {"Roy", year})
+            .toInt();
+    }
+
+    std::unique_ptr<CommitRelay> relay;
+    dao::Workspace relayedWs;
+    dao::Database relayed;
+    qint16 organization = 0;
+};
+
+TEST_P(LostCommitAnswerTest, AnExportReadsTheEmployeeAgainBeforeItKeepsOrRemovesItsFile) {
+    const QString file = path("out/h.exp");
+    const QString pending = employees::PendingExportFile(file, qint32(helene));
+    struct Case {
+        const char* name;
+        LostAnswerCut cut;
+        bool refused;
+        LostAnswerExportOutcome outcome;
+        bool deactivated;
+        QStringList left;
+    };
+    const Case cases[] = {
+        {"answer lost", LostAnswerCut::AfterCommit, false, LostAnswerExportOutcome::AnswerLostExported, true, {"h.exp"}},
+        {"commit lost", LostAnswerCut::BeforeCommit, false, LostAnswerExportOutcome::AnswerLostUndone, false, {}},
+        {"answer lost, server away", LostAnswerCut::AfterCommit, true, LostAnswerExportOutcome::AnswerLostUnknown, true,
+         {QFileInfo(pending).fileName()}},
+        {"commit lost, server away", LostAnswerCut::BeforeCommit, true, LostAnswerExportOutcome::AnswerLostUnknown, false,
+         {QFileInfo(pending).fileName()}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cutAtCommit(c.cut, c.refused);
+        const employees::ExportRunResult result = employees::RunEmployeeExport(relayed, request(helene, file));
+        relay->refuseNewConnections(false);
+        EXPECT_EQ(result.outcome, c.outcome);
+        EXPECT_EQ(result.number, dao::errCommitOutcomeUnknown);
+        EXPECT_TRUE(result.description.contains("may have been saved")) << result.description.toStdString();
+        EXPECT_EQ(!active(helene), c.deactivated);
+        EXPECT_EQ(outFolder(), c.left);
+        if (c.outcome == LostAnswerExportOutcome::AnswerLostExported) {
+            EXPECT_TRUE(exportfile::ReadExportFile(file).ok());
+        }
+        if (c.outcome == LostAnswerExportOutcome::AnswerLostUnknown) {
+            EXPECT_EQ(result.keptFile, pending);
+            // The next export settles it as the database tells.
+            const employees::SettledExports settled = employees::SettlePendingExports(db, path("out"));
+            EXPECT_EQ(settled.finished.size(), c.deactivated ? 1u : 0u);
+            EXPECT_EQ(settled.removed.size(), c.deactivated ? 0u : 1u);
+            EXPECT_EQ(outFolder(), c.deactivated ? QStringList{"h.exp"} : QStringList{});
+        }
+        QFile::remove(file);
+        db.Execute("UPDATE Employees SET DeactivatedDate = 0, DeactivatedBy = ' ', ReasonForDeactivation = ' ' "
+                   "WHERE RecordID = ?",
+                   {helene});
+    }
+    EXPECT_EQ(relay->cuts(), 4);
+}
+
+TEST_P(LostCommitAnswerTest, AnImportLooksForTheEmployeeItWroteAndNeverWritesHimTwice) {
+    struct Case {
+        const char* name;
+        LostAnswerCut cut;
+        bool refused;
+        LostAnswerImportOutcome outcome;
+        int rows;
+    };
+    const Case cases[] = {
+        {"answer lost", LostAnswerCut::AfterCommit, false, LostAnswerImportOutcome::Arrived, 1},
+        {"commit lost", LostAnswerCut::BeforeCommit, false, LostAnswerImportOutcome::NotArrived, 0},
+        {"answer lost, server away", LostAnswerCut::AfterCommit, true, LostAnswerImportOutcome::ArrivalUnknown, 1},
+        {"commit lost, server away", LostAnswerCut::BeforeCommit, true, LostAnswerImportOutcome::ArrivalUnknown, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cutAtCommit(c.cut, c.refused);
+        const employees::ImportResult result = employees::RunEmployeeImport(relayed, zoe());
+        relay->refuseNewConnections(false);
+        employees::setImportStepHook({});
+        EXPECT_EQ(result.outcome, c.outcome);
+        EXPECT_EQ(result.number, dao::errCommitOutcomeUnknown);
+        EXPECT_EQ(zoeRows(), c.rows);
+
+        // The import again, as the wizard runs it after such an answer:
+        // one employee in the end, whatever the first run did.
+        employees::ImportRequest again = zoe();
+        if (c.outcome == LostAnswerImportOutcome::ArrivalUnknown) again.earlierAttempt = result.newEmployee;
+        if (c.outcome != LostAnswerImportOutcome::Arrived) {
+            const employees::ImportResult second = employees::RunEmployeeImport(relayed, again);
+            EXPECT_EQ(second.outcome, c.rows == 1 ? LostAnswerImportOutcome::Arrived : LostAnswerImportOutcome::Imported);
+            if (c.rows == 1) {
+                EXPECT_EQ(second.newEmployee, result.newEmployee);
+            }
+        }
+        EXPECT_EQ(zoeRows(), 1);
+        db.Execute("DELETE FROM Employees WHERE FamilyName = ? AND FiscalYear = ?", {"Roy", year});
+    }
+}
+
+TALLYRA_ON_BOTH_ENGINES(LostCommitAnswerTest);
+
+} // namespace

@@ -1,0 +1,136 @@
+#include "support/CommitRelay.h"
+
+#include "support/EngineTest.h"
+
+#include <arpa/inet.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <list>
+#include <thread>
+
+namespace {
+
+// A simple-query COMMIT as libpq sends it: 'Q', the length, the text.
+const QByteArray kRelayCommitQuery = QByteArray("Q\0\0\0\x0b" "COMMIT\0", 12);
+
+int relayConnectToServer() {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    const QByteArray host = TestServer::host().toUtf8(), port = QByteArray::number(TestServer::port());
+    if (::getaddrinfo(host.constData(), port.constData(), &hints, &found) != 0) return -1;
+    int fd = -1;
+    for (addrinfo* a = found; a && fd < 0; a = a->ai_next) {
+        fd = ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol);
+        if (fd >= 0 && ::connect(fd, a->ai_addr, a->ai_addrlen) != 0) {
+            ::close(fd);
+            fd = -1;
+        }
+    }
+    ::freeaddrinfo(found);
+    return fd;
+}
+
+bool relaySendAll(int fd, const char* data, ssize_t size) {
+    while (size > 0) {
+        const ssize_t n = ::send(fd, data, size_t(size), MSG_NOSIGNAL);
+        if (n <= 0) return false;
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+} // namespace
+
+struct CommitRelay::Loop {
+    using Cut = CommitRelay::Cut;
+    int listener = -1;
+    std::atomic<bool> stop{false};
+    std::thread acceptor;
+    std::list<std::thread> pipes;
+
+    void pipe(int client, std::atomic<Cut>& armed, std::atomic<int>& lost) {
+        const int server = relayConnectToServer();
+        QByteArray seen;  // the client's last bytes, for a COMMIT cut in two
+        bool awaitingAnswer = false;
+        while (server >= 0 && !stop) {
+            pollfd p[2] = {{client, POLLIN, 0}, {server, POLLIN, 0}};
+            if (::poll(p, 2, 100) < 0) break;
+            char buffer[65536];
+            if (p[0].revents) {
+                const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
+                if (n <= 0) break;
+                seen = (seen + QByteArray(buffer, int(n))).right(64);
+                const bool commit = armed != Cut::None && seen.contains(kRelayCommitQuery);
+                if (commit && armed.exchange(Cut::None) == Cut::BeforeCommit) {
+                    ++lost;
+                    break;
+                }
+                if (!relaySendAll(server, buffer, n)) break;
+                if (commit) {
+                    awaitingAnswer = true;
+                    seen.clear();
+                }
+            }
+            if (p[1].revents) {
+                const ssize_t n = ::recv(server, buffer, sizeof buffer, 0);
+                if (n <= 0) break;
+                if (awaitingAnswer) {
+                    // The server has committed and answered: the answer is lost.
+                    ++lost;
+                    break;
+                }
+                if (!relaySendAll(client, buffer, n)) break;
+            }
+        }
+        if (server >= 0) ::close(server);
+        ::close(client);
+    }
+};
+
+CommitRelay::CommitRelay() : loop_(std::make_unique<Loop>()) {
+    loop_->listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof at;
+    if (::bind(loop_->listener, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0 ||
+        ::listen(loop_->listener, 16) != 0 ||
+        ::getsockname(loop_->listener, reinterpret_cast<sockaddr*>(&at), &size) != 0)
+        return;
+    port_ = ntohs(at.sin_port);
+    loop_->acceptor = std::thread([this] {
+        while (!loop_->stop) {
+            pollfd p{loop_->listener, POLLIN, 0};
+            if (::poll(&p, 1, 100) <= 0) continue;
+            const int client = ::accept4(loop_->listener, nullptr, nullptr, SOCK_CLOEXEC);
+            if (client < 0) continue;
+            if (refusing_) {
+                ::close(client);
+                continue;
+            }
+            loop_->pipes.emplace_back([this, client] { loop_->pipe(client, armed_, lost_); });
+        }
+    });
+}
+
+CommitRelay::~CommitRelay() {
+    loop_->stop = true;
+    if (loop_->acceptor.joinable()) loop_->acceptor.join();
+    for (std::thread& t : loop_->pipes) t.join();
+    if (loop_->listener >= 0) ::close(loop_->listener);
+}
+
+dao::ServerAddress CommitRelay::app(const QString& database) const {
+    dao::ServerAddress a = TestServer::app(database);
+    a.host = QStringLiteral("127.0.0.1");
+    a.port = port_;
+    return a;
+}

@@ -1,0 +1,44 @@
+#pragma once
+// A relay on 127.0.0.1 between the program and the test server, that can
+// lose the answer to one COMMIT: it passes the COMMIT on, waits until the
+// server has answered (so the change is saved), throws the answer away and
+// drops both ends, as a network cut or a server restart at that moment
+// would; or it drops the COMMIT itself. Every other byte, and every later
+// connection, passes unchanged.
+#include "db/Dao.h"
+
+#include <atomic>
+#include <memory>
+
+class CommitRelay {
+public:
+    // Relays to the test server's address.
+    CommitRelay();
+    ~CommitRelay();
+    CommitRelay(const CommitRelay&) = delete;
+    CommitRelay& operator=(const CommitRelay&) = delete;
+
+    // The workstations' address of `database`, through the relay.
+    dao::ServerAddress app(const QString& database) const;
+    // The next COMMIT sent through the relay loses its answer: the change
+    // is saved.
+    void loseNextCommitAnswer() { armed_ = Cut::AfterCommit; }
+    // The next COMMIT never reaches the server, and the connection drops:
+    // the server rolls the change back, the program cannot tell.
+    void dropNextCommit() { armed_ = Cut::BeforeCommit; }
+    // New connections are dropped at once while refused (the server
+    // cannot be reached again yet).
+    void refuseNewConnections(bool refuse) { refusing_ = refuse; }
+    // How many connections were cut at a COMMIT so far.
+    int cuts() const { return lost_; }
+
+    enum class Cut { None, AfterCommit, BeforeCommit };
+
+private:
+    struct Loop;
+    std::atomic<Cut> armed_{Cut::None};
+    std::atomic<bool> refusing_{false};
+    std::atomic<int> lost_{0};
+    std::unique_ptr<Loop> loop_;
+    int port_ = 0;
+};
