@@ -23,8 +23,8 @@ ReportGrid categoryReport() {
     ReportGrid grid;
     grid.setHeader(kCategoryList, 100);
     grid.addSection({"North & South", "Finance", "Payroll", "Smith, Ann", "ann@example.org"}, 7, true);
-    grid.addDetailRow("2004-01-05\tSick\t08:00\t12:00\t4:00\tYes\tNo\t  \t2004-01-06");
-    grid.addDetailRow("2004-01-07\tSick\t08:00\t10:00\t2:00\tYes\tNo\t  \t2004-01-08");
+    grid.addDetailRow({"2004-01-05", "Sick", "08:00", "12:00", "4:00", "Yes", "No", "  ", "2004-01-06"});
+    grid.addDetailRow({"2004-01-07", "Sick", "08:00", "10:00", "2:00", "Yes", "No", "  ", "2004-01-08"});
     grid.addTotalRow(kTotal, "6:00", 6);
     grid.addSection({"North & South", "", "", "Łukasiewicz, Zoë", ""}, 7, true);
     grid.addNoRecordsRow(kNoRecords);
@@ -85,7 +85,7 @@ TEST(ReportGridTest, HoldsReportsPastSixteenBitRowIndexes) {
     ReportGrid grid;
     grid.setHeader(kCategoryList, 100);
     for (int i = 0; i < 40000; ++i)
-        grid.addDetailRow(QString("row %1\tx").arg(i));
+        grid.addDetailRow({QString("row %1").arg(i), "x"});
     ASSERT_EQ(grid.rowCount(), 40002);
     EXPECT_EQ(grid.text(40000, 0), "row 39999");
     EXPECT_EQ(grid.kind(40001), RowKind::Last);
@@ -114,7 +114,7 @@ TEST(ReportTextExportTest, LeavesOutTotalsInBothLanguagesAndKeepsAGroupWithoutDe
     ReportGrid grid;
     grid.setHeader({{"Category", 19, CellAlign::LeftCentre}, {"Balance", 11, CellAlign::RightBottom}}, 100);
     grid.addSection({"Nord", "", "Paie", "Roy, Luc", ""}, 7, false);
-    grid.addDetailRow("Vacances\t10:00");
+    grid.addDetailRow({"Vacances", "10:00"});
     grid.addTotalRow("TEMPS EN BANQUE:", "3:00", 0, false);
     const QByteArray bytes = reportTextExport(grid, {}, false, QDate(2004, 3, 1));
     EXPECT_TRUE(bytes.endsWith("\r\n\r\nOrganisation (Division)\tD\xC3\xA9partement\tGroupe\tEmploy\xC3\xA9(e)\tCategory\t"
