@@ -106,7 +106,7 @@ struct Fixture {
                               rs.Fields(QStringLiteral("Justified")).toInt() ? QStringLiteral("Yes") : QStringLiteral("No"),
                               rs.Fields(QStringLiteral("Submitted")).toInt() ? QStringLiteral("Yes") : QStringLiteral("No"),
                               QStringLiteral("  "), rs.Fields(QStringLiteral("EnteredDate")).toString()};
-            grid.addDetailRow(cells.join(QLatin1Char('\t')));
+            grid.addDetailRow(cells);
         });
         close();
         return grid;

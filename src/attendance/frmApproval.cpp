@@ -119,7 +119,7 @@ void frmApproval::SetGrid() {
         ? QStringList{"Approved", "Denied", "Date", "From", "To", "Duration", "Category", "Will also be absent..."}
         : QStringList{"Approuvée", "Refusée", "Date", "De", "À", "Durée", "Catégorie", "Seront également absents..."};
     flxRecordsToApprove->setGridFont(QStringLiteral("Small Fonts"), 6.75, false);
-    flxRecordsToApprove->addItem(titles.join(QLatin1Char('\t')), 0);
+    flxRecordsToApprove->addRow(titles, 0);
     flxRecordsToApprove->setFixedRows(1);
     // The widths in "X" characters, widened where a heading or a time would
     // be cut in this font; the names column gives that room back.
@@ -167,12 +167,13 @@ void frmApproval::cboRecords_Click() {
     const QLocale locale(English() ? QLocale::English : QLocale::French, QLocale::Canada);
     for (const RequestDay& d : loaded.days) {
         const int row = flxRecordsToApprove->rows() - 1;
-        flxRecordsToApprove->addItem(
-            QStringList{kClear, kClear,
-                        locale.toString(dateFromDayNumber(d.date), QStringLiteral("dd-MMM")).remove(QLatin1Char('.')),
-                        HoursText(d.start), HoursText(d.end), HoursText(d.total), d.category, d.colleagues,
-                        QString::number(d.recordId)}
-                .join(QLatin1Char('\t')),
+        // The record id decides which record the row's choice goes to: it
+        // keeps its own cell whatever the names before it hold.
+        flxRecordsToApprove->addRow(
+            {kClear, kClear,
+             locale.toString(dateFromDayNumber(d.date), QStringLiteral("dd-MMM")).remove(QLatin1Char('.')),
+             HoursText(d.start), HoursText(d.end), HoursText(d.total), d.category, d.colleagues,
+             QString::number(d.recordId)},
             row);
         if (d.lineCount >= 2) flxRecordsToApprove->setRowHeight(row, flxRecordsToApprove->rowHeight(row) * d.lineCount);
     }

@@ -134,6 +134,8 @@ frmAttendance::frmAttendance(const AttendanceOpener& opener, QWidget* parent)
     txtHourlyRate->installEventFilter(this);
     InstallKeyFilter(txtComment, KeyFilter::FreeText);
     LimitPlainTextLength(txtComment, 500);
+    // Tab moves on, as on every other box of the dialog.
+    txtComment->setTabChangesFocus(true);
 
     connect(lstWho, &QListWidget::currentRowChanged, this, &frmAttendance::lstWho_Click);
     connect(cboCategories, qOverload<int>(&QComboBox::activated), this, &frmAttendance::cboCategories_Click);

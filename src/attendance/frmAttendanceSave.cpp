@@ -13,6 +13,7 @@
 #include "core/modCommon.h"
 #include "db/ResumeNext.h"
 #include "ui/MessageBox.h"
+#include "ui/OneLineText.h"
 #include "ui/Prompter.h"
 #include "ui/WaitCursor.h"
 
@@ -196,9 +197,9 @@ bool frmAttendance::RunChecks() {
                     0, 0);
         return false;
     }
-    QString comment = txtComment->toPlainText();
-    comment.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
-    txtComment->setPlainText(comment);
+    // One line: the lists show a comment in one cell, and a TAB (pasted)
+    // would move the cells after it.
+    txtComment->setPlainText(ui::OneLineText(txtComment->toPlainText()));
     try {
         if (category_.requiresMonitoring == 1 && !WillEntitlBeExceeded()) return false;
         if (!IsTimeBankedEnough()) return false;

@@ -10,6 +10,7 @@
 #include "employees/ValidationTexts.h"
 #include "ui/LoginCharacters.h"
 #include "ui/MessageBox.h"
+#include "ui/OneLineText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -195,6 +196,11 @@ bool frmEmployees::CheckContactAndApprovers() {
 
 void frmEmployees::ValidateRecord() {
     mblnRecordValidated = 0;
+    // Texts pasted whole may bring a spreadsheet's TABs: saved on one line,
+    // as the lists and reports show them.
+    for (QLineEdit* box : {txtName, txtFirstName, txtEmployeeID, txtAddressLine1, txtPostalCode, txtCity,
+                           txtStateProvince, txtCountry, txtEMail})
+        ui::MakeOneLine(box);
     if (CheckIdentity() && CheckSchedule() && CheckLogin() && CheckNamesAndUnit() && CheckContactAndApprovers())
         mblnRecordValidated = -1;
 }

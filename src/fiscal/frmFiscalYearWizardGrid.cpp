@@ -33,7 +33,7 @@ void frmFiscalYearWizard::SetGrid() {
     const fiscal::WizardCaptions c = fiscal::WizardCaptionTexts();
     QStringList captions;
     for (const QString& caption : c.gridColumns) captions << caption;
-    g.addItem(captions.join(QLatin1Char('\t')), g.rows() - 1);
+    g.addRow(captions, g.rows() - 1);
     for (int col = 0; col < 5; ++col) g.setCellAlignment(0, col, ui::AlignCenterBottom);
     const int x = pixelsToTwips(g.fontMetrics().horizontalAdvance(QLatin1Char('X')));
     const double widths[] = {19, 19, 18.5, 8, 8};
@@ -92,7 +92,9 @@ bool frmFiscalYearWizard::LoadEntitlements() {
                                        QString::number(r.work.categoryId),
                                        QString::number(r.work.carryOver),
                                        fiscal::DecimalText(r.work.entitlement)};
-            g.addItem(cells.join(QLatin1Char('\t')), g.rows() - 1);
+            // Cells one by one: a name holding a TAB must not move the
+            // hidden row index FINISH reads back.
+            g.addRow(cells, g.rows() - 1);
             if (r.work.active == 0) g.setRowHeight(g.rows() - 2, 0);
         }
         mblnReloadEntitlements = 0;

@@ -5,6 +5,7 @@
 #include "ui/FormDesign.h"
 #include "ui/KeyFilters.h"
 #include "ui/MessageBox.h"
+#include "ui/OneLineText.h"
 #include "ui/Prompter.h"
 
 #include <QEvent>
@@ -117,6 +118,7 @@ void frmRenameFiscalYear::HasNameBeenUsed() {
 }
 
 void frmRenameFiscalYear::cmdOK_Click() {
+    ui::MakeOneLine(txtNewName);
     HasNameBeenUsed();
     if (mblnNameAvailable == 0) return;
     mblnNameAvailable = 0;

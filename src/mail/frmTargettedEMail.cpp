@@ -9,6 +9,7 @@
 #include "ui/FormDesign.h"
 #include "ui/KeyFilters.h"
 #include "ui/MessageBox.h"
+#include "ui/OneLineText.h"
 #include "ui/Prompter.h"
 #include "ui/WaitCursor.h"
 
@@ -227,7 +228,7 @@ void frmTargettedEMail::txtNewEMail_Change() {
 }
 
 void frmTargettedEMail::cmdAdd_Click() {
-    const QString name = txtNewName->text().trimmed();
+    const QString name = ui::OneLineText(txtNewName->text()).trimmed();
     const QString address = txtNewEMail->text();
     auto* item = new QListWidgetItem(mail::RecipientLine(name, address), lstEmailAddresses);
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);

@@ -296,7 +296,7 @@ private:
             bool atEnd = true;
             if (!err.Step([&] { atEnd = rs.isEOF(); })) return false;
             if (atEnd) return true;
-            QString row;
+            QStringList row;
             if (!err.Step([&] { row = detailRow(*fields, shownDay); })) return false;
             host_.Grid().addDetailRow(row);
             ++listed_;
@@ -304,27 +304,22 @@ private:
         }
     }
 
-    QString detailRow(const RowFields& f, qint32* shownDay) {
+    QStringList detailRow(const RowFields& f, qint32* shownDay) {
         const qint32 day = f.day.toInt();
         if (shownDay && day != *shownDay) {
             *shownDay = day;
             showDay(day);
         }
         if (f.restricted.toInt() == 1) members_.mblnHiddenCatgFound = true;
-        // The nine cells joined by TAB, written straight into one text.
-        QString row;
-        row.reserve(160);
-        const auto cell = [&row](const QString& text) { (row += text) += QLatin1Char('\t'); };
-        cell(dayText(day));
-        cell(f.org.toString());
-        cell(f.dept.toString());
-        cell(f.grp.toString());
-        cell(f.familyName.toString() + QStringLiteral(", ") + f.firstName.toString());
-        cell(f.category.toString());
-        cell(HoursText(f.start.toDouble()));
-        cell(HoursText(f.end.toDouble()));
-        row += HoursText(f.duration.toDouble());
-        return row;
+        return {dayText(day),
+                f.org.toString(),
+                f.dept.toString(),
+                f.grp.toString(),
+                f.familyName.toString() + QStringLiteral(", ") + f.firstName.toString(),
+                f.category.toString(),
+                HoursText(f.start.toDouble()),
+                HoursText(f.end.toDouble()),
+                HoursText(f.duration.toDouble())};
     }
 
     ListReportHost& host_;

@@ -86,7 +86,7 @@ QString shortestFloatText(float value) {
     return QString::fromLatin1(buffer, int(result.ptr - buffer));
 }
 
-QString costRow(const dao::Recordset& rs, SectionContext& section) {
+QStringList costRow(const dao::Recordset& rs, SectionContext& section) {
     auto field = [&rs](const char* name) { return rs.Fields(QLatin1String(name)).Value(); };
     const int restricted = field("Restricted").toInt();
     if (restricted == 1) section.members.mblnHiddenCatgFound = true;
@@ -111,7 +111,7 @@ QString costRow(const dao::Recordset& rs, SectionContext& section) {
                             QString::number(restricted),
                             shortestFloatText(rate),
                             QString::number(section.employee.canViewHidden)};
-    return cells.join(QLatin1Char('\t'));
+    return cells;
 }
 
 ListFamily costFamily(ListScope scope) {

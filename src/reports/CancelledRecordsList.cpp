@@ -12,7 +12,7 @@ namespace reports {
 
 namespace {
 
-QString cancelledRow(const dao::Recordset& rs, SectionContext& section) {
+QStringList cancelledRow(const dao::Recordset& rs, SectionContext& section) {
     auto field = [&rs](const char* name) { return rs.Fields(QLatin1String(name)).Value(); };
     const int restricted = field("Restricted").toInt();
     if (restricted == 1) section.members.mblnHiddenCatgFound = true;
@@ -32,7 +32,7 @@ QString cancelledRow(const dao::Recordset& rs, SectionContext& section) {
                             QString::number(restricted),
                             QStringLiteral("0"),
                             QString::number(section.employee.canViewHidden)};
-    return cells.join(QLatin1Char('\t'));
+    return cells;
 }
 
 ListFamily cancelledFamily() {

@@ -3,6 +3,7 @@
 #include "core/PrivateFiles.h"
 #include "core/Windows1252.h"
 #include "ui/FlexGrid.h"
+#include "ui/OneLineText.h"
 
 #include <QSaveFile>
 
@@ -17,7 +18,9 @@ void AppendVarianceLine(QString& out, const QString& line) { out += line + QStri
 void AppendVarianceGrid(QString& out, const ui::GridWidget& grid) {
     for (int r = 0; r < grid.rows(); ++r) {
         QString line;
-        for (int c = 0; c < 11; ++c) line += (c < grid.cols() ? grid.textMatrix(r, c) : QString()) + QLatin1Char('\t');
+        // A cell's own TAB would start a new column of the file.
+        for (int c = 0; c < 11; ++c)
+            line += (c < grid.cols() ? ui::OneLineText(grid.textMatrix(r, c)) : QString()) + QLatin1Char('\t');
         AppendVarianceLine(out, line);
     }
 }

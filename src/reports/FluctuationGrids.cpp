@@ -17,7 +17,7 @@ constexpr quint32 kVarianceHeadingFore = 0xFFFFFF;
 constexpr int kFirstWeekColumn = 7;  // of the summary: the report week's total, then the three before
 
 void SetHeadingRow(ui::GridWidget& grid, const QStringList& headings, const std::vector<int>& widths) {
-    grid.addItem(headings.join(QLatin1Char('\t')), 0);
+    grid.addRow(headings, 0);
     grid.setFixedRows(1);
     grid.setRowHeight(0, grid.rowHeight(0) * 2);
     for (int c = 0; c < grid.cols(); ++c) {
@@ -63,7 +63,7 @@ void SetDetailsGrid(ui::GridWidget& grid, const QStringList& headings, const std
 }
 
 void FillGrid(ui::GridWidget& grid, const std::vector<QStringList>& rows) {
-    for (const QStringList& cells : rows) grid.addItem(cells.join(QLatin1Char('\t')), grid.rows() - 1);
+    for (const QStringList& cells : rows) grid.addRow(cells, grid.rows() - 1);
     grid.removeItem(grid.rows() - 1);
 }
 

@@ -495,7 +495,7 @@ private:
             if (!err.Step([&] { owner = rs.Fields(QStringLiteral("SectionEmployee")).toInt(); })) return false;
             if (later(owner)) return true;
             if (owner == section.employee.employeeId) {
-                QString row;
+                QStringList row;
                 if (!err.Step([&] { row = family_.detailRow(rs, section); })) return false;
                 host_.Grid().addDetailRow(row);
                 ++section.records;

@@ -210,9 +210,9 @@ struct ListFamily {
     // step; false when it refused the report (cancelled, its message shown).
     std::function<bool(ListReportHost& host)> scopeChecked;
     RecordQuery records;
-    // The detail row of the current record: the sixteen cells joined by TAB;
-    // it may set the run's flags and add to the section's total.
-    std::function<QString(const dao::Recordset& record, SectionContext& section)> detailRow;
+    // The detail row of the current record: its sixteen cells; it may set
+    // the run's flags and add to the section's total.
+    std::function<QStringList(const dao::Recordset& record, SectionContext& section)> detailRow;
     // Set before the header row is built (the comment column flags).
     std::function<void(ReportRun& run)> beforeSections;
     // Added after the detail rows of a section that has some.

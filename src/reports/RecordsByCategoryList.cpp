@@ -107,7 +107,7 @@ QString yesNo(const QVariant& value, bool english) {
     return yes ? QStringLiteral("OUI") : QStringLiteral("NON");
 }
 
-QString recordRow(const Kind& kind, const dao::Recordset& rs, SectionContext& section) {
+QStringList recordRow(const Kind& kind, const dao::Recordset& rs, SectionContext& section) {
     auto field = [&rs](const char* name) { return rs.Fields(QLatin1String(name)).Value(); };
     const int restricted = field("Restricted").toInt();
     if (restricted == 1) section.members.mblnHiddenCatgFound = true;
@@ -129,7 +129,7 @@ QString recordRow(const Kind& kind, const dao::Recordset& rs, SectionContext& se
                             QString::number(restricted),
                             QString::number(section.employee.canViewComments),
                             QString::number(section.employee.canViewHidden)};
-    return cells.join(QLatin1Char('\t'));
+    return cells;
 }
 
 ListFamily recordsFamily(const Kind& kind) {

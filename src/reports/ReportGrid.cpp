@@ -1,5 +1,7 @@
 #include "reports/ReportGrid.h"
 
+#include "ui/OneLineText.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -8,13 +10,26 @@ namespace reports {
 
 namespace {
 
-QByteArray joinCells(const QStringList& cells) { return cells.join(QLatin1Char('\t')).toUtf8(); }
+// The row's cells in one UTF-8 text. A cell's own TABs and line breaks are
+// made blanks first, so a TAB always ends a cell and every output (window,
+// printout, page, mail, text file) reads the same cells.
+QByteArray joinCells(const QStringList& cells) {
+    qsizetype size = cells.size();
+    for (const QString& cell : cells) size += cell.size();
+    QString joined;
+    joined.reserve(size);
+    for (qsizetype c = 0; c < cells.size(); ++c) {
+        if (c > 0) joined += QLatin1Char('\t');
+        joined += ui::OneLineText(cells[c]);
+    }
+    return joined.toUtf8();
+}
 
 // The same text in `count` cells, as joinCells writes them: encoded once
 // and copied into place (ten thousand heading rows in a year's report).
 QByteArray repeatedCells(const QString& text, int count) {
     if (count <= 0) return {};
-    const QByteArray one = text.toUtf8();
+    const QByteArray one = ui::OneLineText(text).toUtf8();
     const qsizetype size = one.size();
     QByteArray out(qsizetype(count) * (size + 1) - 1, Qt::Uninitialized);
     char* at = out.data();
@@ -93,11 +108,10 @@ void ReportGrid::setHeader(const QVector<ReportColumn>& columns, int xWidthTwips
 }
 
 // A heading's text kept once rather than once per spanned cell (a year's
-// report has ten thousand of them); a text holding a TAB keeps the joined
-// form, which reads back as the cells it makes.
+// report has ten thousand of them).
 void ReportGrid::setRepeated(Row& row, const QString& text, int count) {
-    if (count > 1 && count <= 255 && !text.contains(QLatin1Char('\t'))) {
-        row.texts = text.toUtf8();
+    if (count > 1 && count <= 255) {
+        row.texts = ui::OneLineText(text).toUtf8();
         row.repeats = std::uint8_t(count);
     } else {
         row.texts = repeatedCells(text, count);
@@ -133,10 +147,10 @@ void ReportGrid::addSection(const SectionNames& names, int span, bool english) {
     addMergedRow(names.eMail, span, 0, RowKind::EMail);
 }
 
-void ReportGrid::addDetailRow(const QString& tabSeparated) {
+void ReportGrid::addDetailRow(const QStringList& cells) {
     Row row;
     row.kind = RowKind::Detail;
-    row.texts = tabSeparated.toUtf8();
+    row.texts = joinCells(cells);
     insertAboveLast(row);
 }
 
@@ -146,9 +160,9 @@ void ReportGrid::addTotalRow(const QString& label, const QString& value, int las
     row.height = kTotalHeight;
     row.merged = mergedRow;
     row.span = std::uint8_t(mergedRow ? lastLabelColumn + 1 : 0);
-    row.texts = mergedRow ? repeatedCells(label, lastLabelColumn + 1) : label.toUtf8();
+    row.texts = mergedRow ? repeatedCells(label, lastLabelColumn + 1) : ui::OneLineText(label).toUtf8();
     if (!mergedRow || lastLabelColumn >= 0) row.texts += '\t';
-    row.texts += value.toUtf8();
+    row.texts += ui::OneLineText(value).toUtf8();
     insertAboveLast(row);
 }
 

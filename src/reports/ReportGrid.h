@@ -60,7 +60,8 @@ public:
     void addEmptyRow();
     void addMergedRow(const QString& text, int columns, int height, RowKind kind = RowKind::Heading);
     void addSection(const SectionNames& names, int span, bool english);
-    void addDetailRow(const QString& tabSeparated);
+    // One cell per text: a TAB or line break inside a text shows as a blank.
+    void addDetailRow(const QStringList& cells);
     // The label fills columns 0..lastLabelColumn and the value the next one;
     // the year-to-date statistics' total is neither merged nor repeated.
     void addTotalRow(const QString& label, const QString& value, int lastLabelColumn, bool mergedRow = true);
@@ -70,7 +71,7 @@ public:
 
 private:
     struct Row {
-        QByteArray texts;  // UTF-8 cells joined by TAB
+        QByteArray texts;  // UTF-8 cells joined by TAB; no cell holds one
         std::int16_t height = kDefaultHeight;
         RowKind kind = RowKind::Detail;
         std::uint8_t span = 0;

@@ -2,6 +2,7 @@
 
 #include "core/PrivateFiles.h"
 #include "reports/ReportMailing.h"
+#include "ui/OneLineText.h"
 
 #include <QFile>
 #include <QLocale>
@@ -16,8 +17,13 @@ struct Section {
     QString organization, department, group, employee;
 };
 
+// A TAB or line break inside a field (a title naming a unit) is written as
+// a blank: in this file it would start a new column or line.
 void appendLine(QByteArray& out, const QStringList& fields) {
-    out += fields.join(QLatin1Char('\t')).toUtf8();
+    QStringList oneLine;
+    oneLine.reserve(fields.size());
+    for (const QString& field : fields) oneLine << ui::OneLineText(field);
+    out += oneLine.join(QLatin1Char('\t')).toUtf8();
     out += "\r\n";
 }
 

@@ -24,7 +24,7 @@ RequestState RequestStateText(int requestStatus, double approved, const QString&
 
 namespace {
 
-QString submittedRow(const dao::Recordset& rs, SectionContext& section) {
+QStringList submittedRow(const dao::Recordset& rs, SectionContext& section) {
     auto field = [&rs](const char* name) { return rs.Fields(QLatin1String(name)).Value(); };
     const RequestState state = RequestStateText(
         field("RequestStatus").toInt(), field("ApprovedDateTime").toDouble(), field("ApprovedBy").toString(),
@@ -39,7 +39,7 @@ QString submittedRow(const dao::Recordset& rs, SectionContext& section) {
                       state.day,
                       state.by};
     for (int c = cells.size(); c < ReportGrid::kColumns; ++c) cells << QString();
-    return cells.join(QLatin1Char('\t'));
+    return cells;
 }
 
 ListFamily submittedFamily() {

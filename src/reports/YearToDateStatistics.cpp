@@ -297,7 +297,7 @@ bool YtdStatisticsFigures::addRows(ReportGrid& grid, SectionContext& section, Re
     std::vector<YtdCategory> categories;
     if (!CategoriesOf(section.employee, categories, err)) return false;
     for (const YtdCategory& c : categories)
-        grid.addDetailRow(YtdCategoryCells(c, section.employee).join(QLatin1Char('\t')));
+        grid.addDetailRow(YtdCategoryCells(c, section.employee));
     bool ok = true;
     const float banked = TimeBanked(section.employee, err, ok);
     if (!ok) return false;

@@ -166,7 +166,7 @@ bool YtdTimeBankFigures::addRows(ReportGrid& grid, SectionContext& section, Resu
         for (size_t i = 0; i < categories_.size(); ++i)
             if (banked->found[i] && categories_[i].restricted == 1) section.members.mblnHiddenCatgFound = true;
     }
-    grid.addDetailRow(YtdTimeBankCells(stored, section.employee.dailyHours).join(QLatin1Char('\t')));
+    grid.addDetailRow(YtdTimeBankCells(stored, section.employee.dailyHours));
     return true;
 }
 

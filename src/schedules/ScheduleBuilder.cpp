@@ -55,8 +55,6 @@ private:
     bool was_;
 };
 
-QString OneCell(QString text) { return text.replace(QLatin1Char('\t'), QLatin1Char(' ')); }
-
 } // namespace
 
 QString OrganizationHeading(const QString& name, bool english) {
@@ -203,7 +201,7 @@ bool ScheduleBuilder::AskWeekdays() {
 }
 
 void ScheduleBuilder::OpenBlock(const ScheduleEntry& entry) {
-    grid_.addItem(QString(), grid_.rows() - 1);
+    grid_.addRow({}, grid_.rows() - 1);
     AddMergedRow(grid_, OrganizationHeading(entry.organization, english_), kHeadingRowHeight);
     if (entry.departmentId >= 1) AddMergedRow(grid_, DepartmentHeading(entry.department, english_), kHeadingRowHeight);
     if (entry.groupId >= 1) AddMergedRow(grid_, GroupHeading(entry.group, english_), kHeadingRowHeight);
@@ -252,10 +250,10 @@ void ScheduleBuilder::Fill() {
             department = entry.departmentId;
             group = entry.groupId;
         }
-        QStringList cells{OneCell(entry.name)};
+        QStringList cells{entry.name};
         for (qint32 day : days_) cells << marks.mark(entry.employeeId, day);
-        grid_.addItem(cells.join(QLatin1Char('\t')), grid_.rows() - 1);
-        grid_.addItem(OneCell(entry.eMail), grid_.rows() - 1);
+        grid_.addRow(cells, grid_.rows() - 1);
+        grid_.addRow({entry.eMail}, grid_.rows() - 1);
         grid_.setRowHeight(grid_.rows() - 2, 0);
         if (steps_.progress) steps_.progress(ProgressText(entry.name, english_));
     }

@@ -88,7 +88,7 @@ bool SetGrid(ui::GridWidget& grid, qint32 start, qint32 end, const Weekdays& wee
     for (qint32 day : days) cells << DayHeading(day, english);
     const int columns = int(days.size()) + 1;
     grid.setCols(columns);
-    grid.addItem(cells.join(QLatin1Char('\t')), 0);
+    grid.addRow(cells, 0);
     grid.setFixedRows(1);
     const ColumnWidths widths = ScheduleColumnWidths(int(days.size()), charWidthTwips);
     grid.setColWidth(0, widths.employee);
@@ -108,13 +108,10 @@ bool SetGrid(ui::GridWidget& grid, qint32 start, qint32 end, const Weekdays& wee
 
 void AddMergedRow(ui::GridWidget& grid, const QString& heading, int heightTwips) {
     const int row = grid.rows() - 1;
-    // Every cell holds the heading: one insertion sets them all, unless a
-    // TAB in the heading would split it into cells.
-    const bool oneCellEach = !heading.contains(QLatin1Char('\t'));
-    grid.addItem(oneCellEach ? QStringList(grid.cols(), heading).join(QLatin1Char('\t')) : heading, row);
+    // Every cell holds the heading; merging shows it once.
+    grid.addRow(QStringList(grid.cols(), heading), row);
     grid.setCellAlignment(row, 0, ui::AlignLeftCenter);
     for (int col = 0; col < grid.cols(); ++col) {
-        if (!oneCellEach) grid.setTextMatrix(row, col, heading);
         grid.setCellFontBold(row, col, true);
         grid.setCellFontSize(row, col, kHeadingPoints);
     }

@@ -3,6 +3,7 @@
 #include "startup/frmSetUpWizard.h"
 
 #include "startup/SetUpWizardTexts.h"
+#include "ui/OneLineText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -51,7 +52,7 @@ std::array<CategoryInput, 4> frmSetUpWizard::CategoryInputs() const {
     std::array<CategoryInput, 4> inputs;
     for (size_t i = 0; i < 4; ++i) {
         const CategoryControls& c = categories[i];
-        inputs[i] = {c.name->text(), c.hours->text(), c.minutes->text(), c.varies->isChecked(),
+        inputs[i] = {ui::OneLineText(c.name->text()), c.hours->text(), c.minutes->text(), c.varies->isChecked(),
                      c.noEntitlement->isChecked(), c.carryOver->isChecked()};
     }
     return inputs;

@@ -3,6 +3,7 @@
 #include "ui/FormDesign.h"
 #include "ui/KeyFilters.h"
 #include "ui/MessageBox.h"
+#include "ui/OneLineText.h"
 #include "core/modCommon.h"
 #include "main/frmMain.h"
 #include "startup/AdministratorProfile.h"
@@ -103,6 +104,7 @@ void frmUpdateAdminInfo::Load() {
 }
 
 bool frmUpdateAdminInfo::ValidateRecord() {
+    for (QLineEdit* box : {txtCompany, txtLastName, txtFirstName}) ui::MakeOneLine(box);
     const struct {
         QLineEdit* box;
         const char* english;

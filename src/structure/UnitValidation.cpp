@@ -2,6 +2,7 @@
 
 #include "core/modCommon.h"
 #include "ui/MessageBox.h"
+#include "ui/OneLineText.h"
 
 using namespace modCommon;
 
@@ -11,11 +12,12 @@ namespace {
 
 bool english() { return gblnEnglish == -1; }
 
-// Step one of every check: a name left empty takes the other one.
+// Step one of every check: each name made one line (a pasted TAB would
+// split the lists' rows), and a name left empty takes the other one.
 Validation withCopiedNames(const QString& englishName, const QString& frenchName) {
     Validation v;
-    v.englishName = englishName;
-    v.frenchName = frenchName;
+    v.englishName = ui::OneLineText(englishName);
+    v.frenchName = ui::OneLineText(frenchName);
     if (v.englishName.trimmed().isEmpty() && !v.frenchName.trimmed().isEmpty())
         v.englishName = v.frenchName.trimmed();
     if (v.frenchName.trimmed().isEmpty() && !v.englishName.trimmed().isEmpty())

@@ -11,6 +11,7 @@
 #include "structure/WindowAccess.h"
 #include "ui/InputsLock.h"
 #include "ui/MessageBox.h"
+#include "ui/OneLineText.h"
 #include "ui/WaitCursor.h"
 
 #include <QApplication>
@@ -33,6 +34,8 @@ void frmCategories::ValidateRecord() {
     mblnRecordValidated = false;
     const QString error = Tr("ERROR:", "ERREUR:");
     const bool english = gblnEnglish == -1;
+    // A name pasted with a TAB or line break is saved on one line.
+    for (QLineEdit* box : {txtEnglishName, txtFrenchName}) ui::MakeOneLine(box);
     if (txtEnglishName->text().isEmpty() && !txtFrenchName->text().isEmpty())
         txtEnglishName->setText(txtFrenchName->text());
     if (txtFrenchName->text().isEmpty() && !txtEnglishName->text().isEmpty())

@@ -262,13 +262,12 @@ void frmEntitlements::LoadEntitlements() {
     DisconnectFromDatabase();
     for (const auto& r : rows) {
         const int row = flxEntitlements->rows() - 1;
-        flxEntitlements->addItem(QString(), row);
-        const auto cells = entitlements::DisplayCells(r.category, r.carriedOver, r.annual, r.mayBeCarriedOver,
+        const auto shown = entitlements::DisplayCells(r.category, r.carriedOver, r.annual, r.mayBeCarriedOver,
                                                       gblnEnglish == -1);
-        for (int c = 0; c < 8; ++c) flxEntitlements->setTextMatrix(row, c, cells[size_t(c)]);
-        flxEntitlements->setTextMatrix(row, 8, QString::number(r.recordId));
-        flxEntitlements->setTextMatrix(row, 9, entitlements::GridNumber(r.carriedOver));
-        flxEntitlements->setTextMatrix(row, 10, entitlements::GridNumber(r.annual));
+        QStringList cells(shown.begin(), shown.begin() + 8);
+        cells << QString::number(r.recordId) << entitlements::GridNumber(r.carriedOver)
+              << entitlements::GridNumber(r.annual);
+        flxEntitlements->addRow(cells, row);
         mLoaded[row] = {flxEntitlements->textMatrix(row, 9), flxEntitlements->textMatrix(row, 10), r.stored};
     }
 }

@@ -8,6 +8,7 @@
 #include "ui/FormDesign.h"
 #include "ui/KeyFilters.h"
 #include "ui/MessageBox.h"
+#include "ui/OneLineText.h"
 #include "ui/Prompter.h"
 #include "ui/WaitCursor.h"
 
@@ -173,6 +174,7 @@ std::vector<qint32> frmHolidays::TickedDays() const {
 void frmHolidays::ValidateRecord() {
     mblnRecordValidated = false;
     const QString error = Tr("ERROR:", "ERREUR:");
+    ui::MakeOneLine(txtHolidayName);
     if (txtHolidayName->text().trimmed().isEmpty()) {
         ShowMessage(error, Tr("You must specify a name for the statutory holiday!",
                               "Vous devez spécifier un nom pour le congé férié!"),

@@ -71,7 +71,7 @@ void frmLists::LoadCategories() {
     flxRecords->setColAlignment(1, ui::AlignLeftCenter);
     flxRecords->setColAlignment(2, ui::AlignCenterBottom);
     for (const auto& row : lists::CategoryRows(datAbsence.database()))
-        flxRecords->addItem(row[0] + QLatin1Char('\t') + row[1] + QLatin1Char('\t') + row[2]);
+        flxRecords->addRow({row[0], row[1], row[2]});
 }
 
 void frmLists::LoadEmployees() {
@@ -79,11 +79,8 @@ void frmLists::LoadEmployees() {
     SetHeadings({Tr("Organization (Division)", "Organisation (Division)"), Tr("Department", "Département"),
                  Tr("Group", "Groupe"), Tr("Name", "Nom"), Tr("Username", "Nom d'usager")},
                 {15, 15, 15, 17, 11.25});
-    for (const auto& row : lists::EmployeeRows(datAbsence.database())) {
-        QStringList cells;
-        for (const QString& cell : row) cells << QString(cell).replace(QLatin1Char('\t'), QLatin1Char(' '));
-        flxRecords->addItem(cells.join(QLatin1Char('\t')));
-    }
+    for (const auto& row : lists::EmployeeRows(datAbsence.database()))
+        flxRecords->addRow(QStringList(row.begin(), row.end()));
 }
 
 void ShowList(QWidget* parent, const QString& which) {

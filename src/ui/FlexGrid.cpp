@@ -2,6 +2,7 @@
 
 #include "ui/FormDesign.h"
 #include "ui/GridFrozenPanes.h"
+#include "ui/OneLineText.h"
 #include "ui/Twips.h"
 
 #include <QApplication>
@@ -149,9 +150,22 @@ void GridWidget::setTextMatrix(int row, int col, const QString& text) {
 }
 
 void GridWidget::addItem(const QString& line, int index) {
+    insertCells(line.split(QLatin1Char('\t')), index);
+}
+
+void GridWidget::addRow(const QStringList& cells, int index) {
+    QStringList shown;
+    shown.reserve(std::min(cells.size(), qsizetype(cols())));
+    for (const QString& cell : cells) {
+        if (shown.size() == cols()) break;
+        shown << OneLineText(cell);
+    }
+    insertCells(std::move(shown), index);
+}
+
+void GridWidget::insertCells(QStringList cells, int index) {
     if (index == -1) index = rows();
     if (index < 0 || index > rows()) throw GridRangeError("row index out of range");
-    QStringList cells = line.split(QLatin1Char('\t'));
     while (cells.size() > cols()) cells.removeLast();
     insertStoreRow(index, cells);
     m_mergeRows.insert(m_mergeRows.begin() + index, false);

@@ -72,8 +72,13 @@ public:
     QString textMatrix(int row, int col) const;
     void setTextMatrix(int row, int col, const QString& text);
     // Inserts a row whose cells are the TAB-separated parts of `line`; at
-    // the end when `index` is -1.
+    // the end when `index` is -1. For the program's own texts only: a TAB
+    // in a name or comment would move every later cell.
     void addItem(const QString& line, int index = -1);
+    // Inserts a row of one cell per text, whatever the texts hold; a TAB,
+    // line break or other control character shows as a blank, so that the
+    // text stays whole on the cell's one line. At the end when `index` is -1.
+    void addRow(const QStringList& cells, int index = -1);
     void removeItem(int index);
     // Empties every cell's text and format; the shape stays.
     void clear();
@@ -169,6 +174,7 @@ protected:
     void setUpView(QTableView* view);
 
 private:
+    void insertCells(QStringList cells, int index);
     void checkCell(int row, int col) const;
     void updateFormat(int row, int col, const std::function<void(GridCellFormat&)>& change);
     bool mergesRow(int row) const;

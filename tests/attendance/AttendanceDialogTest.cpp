@@ -7,7 +7,9 @@
 #include "support/LostDatabase.h"
 #include "ui/ErrorGuard.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QTabWidget>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QListWidget>
@@ -61,6 +63,34 @@ TEST_P(AttendanceDialogTest, ANewRecordIsWrittenColumnByColumn) {
     EXPECT_FLOAT_EQ(r["TotalDuration"].toFloat(), 6.0f);
     EXPECT_EQ(r["Comment"].toString(), "It`s fine");
     EXPECT_TRUE(reload);
+}
+
+// The Tab key leaves the comment box as it leaves every other box; a TAB
+// or line break pasted into the comment is a blank once the record passes
+// its first check, so that the lists show the comment in its own cell.
+TEST_P(AttendanceDialogTest, ACommentKeepsToOneLineAndTabMovesOn) {
+    auto dialog = open("create", {day(2004, 3, 1)});
+    dialog->show();
+    QTabWidget* pages = dialog->findChild<QTabWidget*>();
+    ASSERT_NE(pages, nullptr);
+    for (int i = 0; i < pages->count(); ++i)
+        if (pages->widget(i)->isAncestorOf(dialog->txtComment)) pages->setCurrentIndex(i);
+    QApplication::setActiveWindow(dialog.get());
+    dialog->txtComment->setFocus();
+    ASSERT_TRUE(dialog->txtComment->hasFocus());
+    QTest::keyClicks(dialog->txtComment, QStringLiteral("Seen"));
+    QTest::keyClick(dialog->txtComment, Qt::Key_Tab);
+    EXPECT_EQ(dialog->txtComment->toPlainText(), "Seen");
+    EXPECT_FALSE(dialog->txtComment->hasFocus());
+
+    typeDuration(*dialog, "3", "00");
+    choose(dialog->cboCategories, "Sick");
+    dialog->txtComment->setPlainText(QStringLiteral("Seen\tby the\r\ndoctor\x0b!"));
+    dialog->cmdAddOrUpdate_Click();
+    ASSERT_TRUE(dialog->recordsSaved()) << (prompter.messages.empty() ? "" : prompter.messages.back().text.toStdString());
+    const auto written = rows("Attendance", {"Comment"});
+    ASSERT_EQ(written.size(), 1);
+    EXPECT_EQ(written[0]["Comment"].toString(), "Seen by the doctor !");
 }
 
 TEST_P(AttendanceDialogTest, ChecksComeInTheirOrderWithTheirFigures) {

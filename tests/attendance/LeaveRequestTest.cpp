@@ -204,6 +204,45 @@ TEST_P(LeaveRequestTest, TheGridNamesColleaguesAwayThatDayAndCutsNoText) {
     }
 }
 
+// A category or a colleague named with a TAB or a line break moves no
+// cell: the record id each row decides stays in its hidden column, so the
+// decision goes to the day the approver clicked.
+TEST_P(LeaveRequestTest, ATabOrLineBreakInANameDecidesTheRightRecord) {
+    onMain("UPDATE Categories SET ConstitutesAnAbsence = 1 WHERE RecordID = ?", {sick});
+    insert("Attendance", {{"FiscalYear", 1}, {"EmployeeID", user}, {"DepartmentID", dept}, {"CategoryID", sick},
+                          {"RecordDate", day(2004, 3, 1)}, {"Duration", 8.0}, {"TotalDuration", 8.0}});
+    struct Case {
+        const char *category, *firstName, *shownCategory, *shownColleague;
+    };
+    const Case cases[] = {{"Sick\tday", "Ula\tMay", "Sick day", "Ula May Boss"},
+                          {"Sick\r\nday", "Ula\nMay", "Sick  day", "Ula May Boss"}};
+    logInAs(approver, "BO");
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.shownCategory);
+        onMain("UPDATE Categories SET CategoryEnglishName = ? WHERE RecordID = ?", {c.category, sick});
+        onMain("UPDATE Employees SET FirstName = ? WHERE RecordID = ?", {c.firstName, user});
+        auto window = openEntry();
+        const ui::GridWidget& g = *window->flxRecordsToApprove;
+        ASSERT_EQ(g.rows(), int(3 - i));
+        EXPECT_EQ(g.textMatrix(1, 6), c.shownCategory);
+        for (int r = 1; r < g.rows(); ++r) EXPECT_EQ(g.textMatrix(r, 8).toLongLong(), days[size_t(r) - 1]);
+        if (i == 0) {
+            EXPECT_EQ(g.textMatrix(1, 7), c.shownColleague);
+            EXPECT_EQ(g.textMatrix(2, 7), "");
+        }
+        // The last row shown: the second day first, then the first day.
+        window->flxRecordsToApprove_Click(g.rows() - 1, 0);
+        window->cmdProcess_Click();
+        const qint64 decided = days[1 - i];
+        EXPECT_EQ(row(decided)["ApprovedBy"].toString(), "BO");
+        EXPECT_EQ(row(decided)["Submitted"].toInt(), 0);
+        if (i == 0) {
+            EXPECT_EQ(row(days[0])["Submitted"].toInt(), 1);  // left as it was
+        }
+    }
+}
+
 TEST_P(LeaveRequestTest, EachDayLeftAsItIsSaysWhatHappenedToIt) {
     logInAs(approver, "BO");
     onMain("UPDATE Attendance SET Submitted = 0, RequestStatus = 2, ApprovedBy = 'CY' WHERE RecordID = ?", {days[0]});

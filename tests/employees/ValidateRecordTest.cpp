@@ -187,6 +187,25 @@ TEST_P(ValidateRecordTest, ChecksInOrderWithTheirMessageTabAndFocus) {
     }
 }
 
+// Texts pasted whole from a spreadsheet bring TABs and line breaks: the
+// checks take them as blanks, and the boxes show what will be saved.
+TEST_P(ValidateRecordTest, PastedTabsAndLineBreaksBecomeBlanksBeforeTheChecks) {
+    frmEmployees w;
+    ASSERT_TRUE(open(w));
+    fill(w);
+    w.txtName->setText("Doe\tSmith");
+    w.txtFirstName->setText("Jane\r\n");
+    w.txtCity->setText("Ottawa\tON");
+    w.txtEmployeeID->setText("A\x1f" "7");
+    prompter.messages.clear();
+    w.ValidateRecord();
+    EXPECT_EQ(w.mblnRecordValidated, -1);
+    EXPECT_EQ(w.txtName->text(), "Doe Smith");
+    EXPECT_EQ(w.txtFirstName->text(), "Jane  ");
+    EXPECT_EQ(w.txtCity->text(), "Ottawa ON");
+    EXPECT_EQ(w.txtEmployeeID->text(), "A 7");
+}
+
 TEST_P(ValidateRecordTest, AModifiedEmployeeIsNotHisOwnNamesakeAndKeepsHisPassword) {
     const qint64 doe = employee("Doe", "Jane", "JDOE", sales);
     db.Execute("UPDATE Employees SET MONDAY_FirstHalfStart = 8, MONDAY_FirstHalfEnd = 16, HoursWorkedMonday = 8, "

@@ -404,4 +404,57 @@ TEST_P(FiscalYearWizardTest, TheWindowRefusesAnotherUserAndAClosedYear) {
     }
 }
 
+// A category named with a TAB and a first name with a line break: every
+// cell of step 7 keeps its value, so FINISH writes each employee's hours
+// under his own category, once.
+TEST_P(FiscalYearWizardTest, ATabOrLineBreakInANameLeavesEveryEntitlementOnItsRow) {
+    onMain("UPDATE Categories SET CategoryEnglishName = ? WHERE RecordID = ?", {"Training\tCourse", id["training"]});
+    onMain("UPDATE Employees SET FirstName = ? WHERE RecordID = ?", {"Ann\r\nMarie", id["porter"]});
+    insert("Entitlements", {{"FiscalYear", 2026}, {"EmployeeID", id["clerk"]}, {"CategoryID", id["training"]},
+                            {"AnnualEntitlement", 21.5}, {"CarriedOver", 0.0}, {"MayBeCarriedOver", 0}, {"Active", 1},
+                            {"EnteredBy", "MARY"}});
+    wizard = std::make_unique<frmFiscalYearWizard>();
+    wizard->Form_Load();
+    wizard->show();
+    ASSERT_TRUE(wizard->Form_Activate());
+    wizard->txtFiscalYearName->setText("2027");
+    next(6);
+    ASSERT_EQ(wizard->miStep, 7);
+
+    const ui::FlexGrid& g = *wizard->flxEntitlements;
+    const int training = gridRow("Clerk, Ann", "Training Course");
+    ASSERT_GT(training, 0);
+    EXPECT_EQ(g.textMatrix(training, 3), "21");
+    EXPECT_EQ(g.textMatrix(training, 4), "30");
+    ASSERT_GT(gridRow("Porter, Ann  Marie", "Union"), 0);
+    for (int r = 1; r < g.rows() - 1; ++r) {
+        SCOPED_TRACE(g.textMatrix(r, 1).toStdString() + " / " + g.textMatrix(r, 2).toStdString());
+        bool number = false;
+        g.textMatrix(r, 3).toInt(&number);
+        EXPECT_TRUE(number);
+        EXPECT_EQ(g.textMatrix(r, 5), QString::number(r - 1));  // the hidden row index
+    }
+
+    next(2);  // the summary, then FINISH
+    ASSERT_EQ(wizard->result(), QDialog::Accepted);
+    const qint16 y = modCommon::giNextFiscalYear;
+    ASSERT_GT(y, 0);
+    std::map<std::pair<QString, QString>, std::vector<double>> written;
+    onHelperSession([&](dao::Database db) {
+        for (auto rs = db.OpenRecordset(
+                 "SELECT e.FamilyName, c.CategoryEnglishName, n.AnnualEntitlement FROM Entitlements n INNER JOIN "
+                 "Employees e ON e.RecordID = n.EmployeeID INNER JOIN Categories c ON c.RecordID = n.CategoryID "
+                 "WHERE n.FiscalYear = ?",
+                 {y});
+             !rs.isEOF(); rs.MoveNext())
+            written[{rs.Fields("FamilyName").toString(), rs.Fields("CategoryEnglishName").toString()}].push_back(
+                rs.Fields("AnnualEntitlement").toDouble());
+    });
+    const std::map<std::pair<QString, QString>, std::vector<double>> expected{
+        {{"Boss", "Vacation"}, {140}},        {{"Boss", "Training\tCourse"}, {14}},
+        {{"Clerk", "Vacation"}, {105}},       {{"Clerk", "Sick"}, {37.5}},
+        {{"Clerk", "Training\tCourse"}, {21.5}}, {{"Porter", "Union"}, {7.25}}};
+    EXPECT_EQ(written, expected);
+}
+
 TALLYRA_ON_BOTH_ENGINES(FiscalYearWizardTest);

@@ -64,14 +64,15 @@ protected:
         return out;
     }
     // A dialog with `year` picked and `typed` in the name box, typed key by
-    // key (the test keyboard has ASCII keys only: other letters are pasted).
+    // key (the test keyboard has ASCII keys only: other letters and control
+    // characters are pasted).
     std::unique_ptr<frmRenameFiscalYear> pick(int year, const QString& typed) {
         auto dialog = std::make_unique<frmRenameFiscalYear>(&label);
         dialog->Form_Load();
         dialog->lstFiscalYear->setCurrentRow(year);
         dialog->txtNewName->clear();
         bool ascii = true;
-        for (QChar c : typed) ascii = ascii && c.unicode() < 128;
+        for (QChar c : typed) ascii = ascii && c.unicode() < 128 && c.unicode() >= 32;
         if (ascii) QTest::keyClicks(dialog->txtNewName, typed);
         else dialog->txtNewName->insert(typed);
         return dialog;
@@ -121,6 +122,7 @@ TEST_P(RenameFiscalYearTest, RenamingTable) {
         {"an apostrophe becomes a back-quote", Current, "Year's end", "Year`s end"},
         {"the previous year, trimmed", Previous, "  Prior  ", "Prior"},
         {"the next year", Next, "Upcoming", "Upcoming"},
+        {"a pasted TAB and line break become blanks", Next, "Up\tcoming\r\n", "Up coming"},
         {"an unrelated year", Summer, "Summer", "Summer"},
         {"a closed year", Old, "Archive", "Archive"},
     };

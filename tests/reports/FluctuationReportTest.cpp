@@ -208,5 +208,34 @@ TEST_F(FluctuationExportTest, TheFileHoldsTheFixedLinesAndElevenTabsPerGridLine)
     EXPECT_THROW(ExportBytes(texts, summary, details), dao::DaoError);
 }
 
+// Names with a TAB or a line break: each stays in its cell of both grids,
+// and each grid line of the file keeps its eleven TABs.
+TEST_F(FluctuationExportTest, ATabOrLineBreakInANameMovesNoCell) {
+    ui::FlexGrid summary, details;
+    PrepareGrid(summary);
+    PrepareGrid(details);
+    Categories chosenSlots;
+    chosenSlots.miCategoryIDs = {4, 0, 0, 0, 0, 0};
+    chosenSlots.msCategoryLabels = {"VA\tC", "", "", "", "", ""};
+    const Weeks w = WeeksFrom(varianceDay(2024, 1, 7), varianceDay(2023, 12, 31));
+    SetSummaryGrid(summary, SummaryHeadings(chosenSlots, w, true), SummaryWidths(100));
+    SetDetailsGrid(details, DetailHeadings(w.mlStartDate, true), DetailWidths(100));
+    FillGrid(summary, {{"Sales\tEast", "Desk\r\n", "07:30", "", "", "", "", "07:30", "", "", ""}});
+    FillGrid(details, {{"Sales\tEast", "Desk\r\n", "Roy,\tAnn", "A\x1f" "7", "VAC", "", "", "", "", "", ""}});
+    EXPECT_EQ(summary.textMatrix(0, 2), "VA C");
+    EXPECT_EQ(summary.textMatrix(1, 0), "Sales East");
+    EXPECT_EQ(summary.textMatrix(1, 1), "Desk  ");
+    EXPECT_EQ(summary.textMatrix(1, 2), "07:30");
+    EXPECT_EQ(summary.textMatrix(1, 7), "07:30");
+    EXPECT_EQ(details.textMatrix(1, 2), "Roy, Ann");
+    EXPECT_EQ(details.textMatrix(1, 3), "A 7");
+    EXPECT_EQ(details.textMatrix(1, 4), "VAC");
+    ExportTexts texts{WindowCaption(true), PeriodLine(w, true), SummaryCaption(true), DetailsCaption(w, true)};
+    const QString file = QString::fromLatin1(ExportBytes(texts, summary, details));
+    EXPECT_TRUE(file.contains("Department\tGroup\tVA C\t\t\t\t\tTotal 13-Jan\tTotal 06-Jan\t\t\t\r\n"));
+    EXPECT_TRUE(file.contains("Sales East\tDesk  \t07:30\t\t\t\t\t07:30\t\t\t\t\r\n"));
+    EXPECT_TRUE(file.contains("Sales East\tDesk  \tRoy, Ann\tA 7\tVAC\t\t\t\t\t\t\t\r\n")) << file.toStdString();
+}
+
 }  // namespace
 }  // namespace fluctuation

@@ -399,6 +399,63 @@ TEST_P(RecordsListTest, TheTextExportLeavesTheTotalsOut) {
     EXPECT_FALSE(text.contains("TOTAL"));
 }
 
+// A comment or category name holding a TAB or a line break (typed before,
+// or imported) stays whole in its own cell: the "Entered" column and the
+// hidden print marks after it keep their values, in the window, the text
+// file and a printout that leaves comments out.
+TEST_P(RecordsListTest, ATabOrLineBreakInACommentOrCategoryMovesNoCell) {
+    struct Case {
+        const char* name;
+        QString category, comment, shownCategory, shownComment;
+    };
+    const Case cases[] = {
+        {"TAB", "Sick\tLeave", "Seen\tby the doctor", "Sick Leave", "Seen by the doctor"},
+        {"line break", "Sick\r\nLeave", "Seen\nby the doctor", "Sick  Leave", "Seen by the doctor"},
+        {"other control characters", "Sick\x0bLeave", "Seen\x1f" "by\x7f" "the doctor", "Sick Leave",
+         "Seen by the doctor"},
+    };
+    giCanViewComments = 1;
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qint32 date = day2026(6, 1) + n++;
+        db.Execute("UPDATE Categories SET CategoryEnglishName = ? WHERE RecordID = ?", {c.category, sick});
+        db.Execute("DELETE FROM Attendance");
+        record(martin, date, {{"CategoryID", sick}, {"Comment", c.comment}, {"EnteredDate", day2026(5, 20)}});
+        answerCategories({c.category});
+        answerPeriod(date, date);
+        const auto w = report("REGULAR CATEGORY LIST ORGANIZATION", zeta);
+        ASSERT_FALSE(w->unloaded());
+        const ReportGrid& g = w->grid();
+        int row = 0;
+        while (row < g.rowCount() && g.kind(row) != RowKind::Detail) ++row;
+        ASSERT_LT(row, g.rowCount());
+        const QStringList cells = g.cells(row);
+        ASSERT_EQ(cells.size(), ReportGrid::kColumns);
+        EXPECT_EQ(cells[1], c.shownCategory);
+        EXPECT_EQ(cells[7], c.shownComment);
+        EXPECT_EQ(cells[8], "20-May-2026");  // Entered
+        EXPECT_EQ(cells.mid(12), (QStringList{"7", "0", "1", "1"}));
+
+        const QString text = QString::fromUtf8(reportTextExport(g, {}, true, clock.today()));
+        const QString line = "Zeta\t   \t   \tMartin, Anne\t" + cells[0] + "\t" + c.shownCategory +
+                             "\t00:00\t00:00\t07:30\tNO\tNO\t" + c.shownComment + "\t20-May-2026\r\n";
+        EXPECT_TRUE(text.contains(line)) << text.toStdString();
+
+        // Some employees of Zeta may not read comments: Yes leaves them out.
+        ASSERT_TRUE(w->mblnSomeCannotViewComments);
+        const QString file = path(QStringLiteral("tab%1.pdf").arg(n));
+        prompter.answerButton(1).answerPrintToPdf(file);
+        w->cmdPrint_Click();
+        const auto pages = PdfWords(file);
+        ASSERT_FALSE(pages.empty());
+        EXPECT_NE(Find(pages[0], "Leave"), nullptr);
+        EXPECT_NE(Find(pages[0], "20-May-2026"), nullptr);
+        EXPECT_EQ(Find(pages[0], "doctor"), nullptr);
+        EXPECT_EQ(Find(pages[0], "Seen"), nullptr);
+    }
+}
+
 using RecordsListMailTest = WithReportMailing<RecordsListTest>;
 
 TEST_P(RecordsListMailTest, TheMailedPageDropsTheCommentColumnAndEscapesWhatItShows) {
@@ -420,6 +477,28 @@ TEST_P(RecordsListMailTest, TheMailedPageDropsTheCommentColumnAndEscapesWhatItSh
     EXPECT_TRUE(page.contains("Sick &lt;b&gt; &amp; co")) << page.toStdString();
     EXPECT_FALSE(page.contains("secret"));
     EXPECT_FALSE(page.contains("Comment"));
+}
+
+// The page mailed to the employee leaves the comment out, all of it, and
+// keeps the date it was entered under "Entered".
+TEST_P(RecordsListMailTest, AMailedPageLeavesOutACommentHoldingATab) {
+    if (SetUpStopped()) return;
+    giCanViewComments = 1;
+    record(martin, day2026(11, 2), {{"Comment", "Seen\tby the doctor"}, {"EnteredDate", day2026(11, 3)}});
+    gsUserName = "BOSS";
+    gsReportFileName = "Attendance records - Regular categories.html";
+    answerCategories({"Vacation"});
+    answerPeriod(day2026(11, 1), day2026(11, 30));
+    const auto w = report("REGULAR CATEGORY LIST EMPLOYEE", martin);
+    ASSERT_TRUE(w->cmdEMail->isEnabled());
+    mailReport(*w);
+    const QList<ReceivedMail> mails = sink->received();
+    ASSERT_EQ(mails.size(), 1);
+    ASSERT_EQ(mails[0].attachments.size(), 1);
+    const QByteArray page = mails[0].attachments[0].data;
+    EXPECT_FALSE(page.contains("Seen")) << page.toStdString();
+    EXPECT_FALSE(page.contains("doctor"));
+    EXPECT_TRUE(page.contains("03-Nov-2026"));
 }
 
 TALLYRA_ON_BOTH_ENGINES(RecordsListTest);

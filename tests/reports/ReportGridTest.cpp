@@ -23,8 +23,8 @@ ReportGrid categoryReport() {
     ReportGrid grid;
     grid.setHeader(kCategoryList, 100);
     grid.addSection({"North & South", "Finance", "Payroll", "Smith, Ann", "ann@example.org"}, 7, true);
-    grid.addDetailRow("2004-01-05\tSick\t08:00\t12:00\t4:00\tYes\tNo\t  \t2004-01-06");
-    grid.addDetailRow("2004-01-07\tSick\t08:00\t10:00\t2:00\tYes\tNo\t  \t2004-01-08");
+    grid.addDetailRow({"2004-01-05", "Sick", "08:00", "12:00", "4:00", "Yes", "No", "  ", "2004-01-06"});
+    grid.addDetailRow({"2004-01-07", "Sick", "08:00", "10:00", "2:00", "Yes", "No", "  ", "2004-01-08"});
     grid.addTotalRow(kTotal, "6:00", 6);
     grid.addSection({"North & South", "", "", "Łukasiewicz, Zoë", ""}, 7, true);
     grid.addNoRecordsRow(kNoRecords);
@@ -85,10 +85,59 @@ TEST(ReportGridTest, HoldsReportsPastSixteenBitRowIndexes) {
     ReportGrid grid;
     grid.setHeader(kCategoryList, 100);
     for (int i = 0; i < 40000; ++i)
-        grid.addDetailRow(QString("row %1\tx").arg(i));
+        grid.addDetailRow({QString("row %1").arg(i), "x"});
     ASSERT_EQ(grid.rowCount(), 40002);
     EXPECT_EQ(grid.text(40000, 0), "row 39999");
     EXPECT_EQ(grid.kind(40001), RowKind::Last);
+}
+
+// Every road into the grid takes a text holding a TAB, a line break or
+// another control character as one cell: the cells after it keep their
+// place, and the text file keeps one column per cell and one line per row.
+TEST(ReportGridTest, ATabOrLineBreakInAnyTextStaysInItsCell) {
+    const QString breaks[] = {"\t", "\r\n", "\x1f", QString(QChar(0x2028))};
+    for (const QString& b : breaks) {
+        SCOPED_TRACE(b.toUtf8().toHex().toStdString());
+        const QString blank = QString(b.size(), QLatin1Char(' '));
+        QVector<ReportColumn> columns = kCategoryList;
+        columns[1].title = "Cate" + b + "gory";
+        ReportGrid grid;
+        grid.setHeader(columns, 100);
+        grid.addSection({"North" + b + "South", "Fin" + b + "ance", "Pay" + b + "roll", "Smith," + b + "Ann",
+                         "ann@example.org"},
+                        7, true);
+        grid.addDetailRow({"2004-01-05", "Sick" + b + "Leave", "08:00", "12:00", "4:00", "Yes", "No",
+                           "Seen" + b + "by the doctor", "2004-01-06", "", "", "", "7", "0", "1", "1"});
+        grid.addTotalRow("TOTAL" + b + ":", "4" + b + "00", 6);
+        grid.addNoRecordsRow("None" + b + "found.");
+
+        EXPECT_EQ(grid.text(0, 1), "Cate" + blank + "gory");
+        EXPECT_EQ(grid.text(3, 5), "DEPARTMENT:  Fin" + blank + "ance");
+        const QStringList detail = grid.cells(7);
+        ASSERT_EQ(detail.size(), ReportGrid::kColumns);
+        EXPECT_EQ(detail[1], "Sick" + blank + "Leave");
+        EXPECT_EQ(detail[7], "Seen" + blank + "by the doctor");
+        EXPECT_EQ(detail[8], "2004-01-06");
+        EXPECT_EQ(detail.mid(12), (QStringList{"7", "0", "1", "1"}));
+        EXPECT_EQ(grid.text(8, 6), "TOTAL" + blank + ":");
+        EXPECT_EQ(grid.text(8, 7), "4" + blank + "00");
+        EXPECT_EQ(grid.text(9, 7), "None" + blank + "found.");
+
+        const ReportHeadings headings{"Report name:", "List" + b + "of records", "Department:", "Fin" + b + "ance",
+                                      "Period:", "2004"};
+        const QStringList lines =
+            QString::fromUtf8(reportTextExport(grid, headings, true, QDate(2004, 3, 1))).split("\r\n");
+        ASSERT_EQ(lines.size(), 9);  // five heading lines, the column titles, two rows, the end
+        EXPECT_TRUE(lines[0].endsWith("Report name:\tList" + blank + "of records")) << lines[0].toStdString();
+        EXPECT_EQ(lines[6], "North" + blank + "South\tFin" + blank + "ance\tPay" + blank + "roll\tSmith," + blank +
+                                "Ann\t2004-01-05\tSick" + blank + "Leave\t08:00\t12:00\t4:00\tYes\tNo\tSeen" + blank +
+                                "by the doctor\t2004-01-06");
+        for (int l = 5; l <= 7; ++l) EXPECT_EQ(lines[l].count('\t'), 12) << lines[l].toStdString();
+
+        const QString page = QString::fromUtf8(reportHtmlPage(grid, 6, {"", "Period:", "", "Smith, Ann", 7}, true, {}));
+        EXPECT_FALSE(page.contains("Seen")) << page.toStdString();
+        EXPECT_TRUE(page.contains("<B>2004-01-06</B>"));
+    }
 }
 
 TEST(ReportTextExportTest, WritesHeadingBlockAndOneLinePerRecordWithItsSection) {
@@ -114,7 +163,7 @@ TEST(ReportTextExportTest, LeavesOutTotalsInBothLanguagesAndKeepsAGroupWithoutDe
     ReportGrid grid;
     grid.setHeader({{"Category", 19, CellAlign::LeftCentre}, {"Balance", 11, CellAlign::RightBottom}}, 100);
     grid.addSection({"Nord", "", "Paie", "Roy, Luc", ""}, 7, false);
-    grid.addDetailRow("Vacances\t10:00");
+    grid.addDetailRow({"Vacances", "10:00"});
     grid.addTotalRow("TEMPS EN BANQUE:", "3:00", 0, false);
     const QByteArray bytes = reportTextExport(grid, {}, false, QDate(2004, 3, 1));
     EXPECT_TRUE(bytes.endsWith("\r\n\r\nOrganisation (Division)\tD\xC3\xA9partement\tGroupe\tEmploy\xC3\xA9(e)\tCategory\t"

@@ -52,7 +52,7 @@ protected:
         w->grid().setHeader({{"Category", 19, CellAlign::LeftCentre}, {"Taken", 11, CellAlign::RightBottom}}, 100);
         for (const Employee& e : employees) {
             w->grid().addSection({"Acme", "", "", e.name, e.address}, 7, true);
-            w->grid().addDetailRow("Vacation\t07:30");
+            w->grid().addDetailRow({"Vacation", "07:30"});
             w->grid().addTotalRow("TOTAL TIME BANKED:", "07:30", 0, false);
             ++w->mlEmployeesInReport;
         }

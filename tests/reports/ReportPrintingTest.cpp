@@ -35,10 +35,10 @@ QString detail(int i, const QString& category = "Vacation", const QString& comme
 void threeSections(ReportGrid& grid, int firstRows = 60) {
     grid.setHeader(kCategoryList, 100);
     grid.addSection({"Acme", "", "", "Doe, Ann", "ann@example.org"}, 7, true);
-    for (int i = 0; i < firstRows; ++i) grid.addDetailRow(detail(i));
+    for (int i = 0; i < firstRows; ++i) grid.addDetailRow(detail(i).split(QLatin1Char('\t')));
     grid.addTotalRow("TOTAL DURATION OF THE ATTENDANCE RECORDS:", "240:00", 6);
     grid.addSection({"Acme", "Sales", "", "Roe, Bo", ""}, 7, true);
-    for (int i = 0; i < 3; ++i) grid.addDetailRow(detail(i));
+    for (int i = 0; i < 3; ++i) grid.addDetailRow(detail(i).split(QLatin1Char('\t')));
     grid.addTotalRow("TOTAL DURATION OF THE ATTENDANCE RECORDS:", "12:30", 6);
     grid.addSection({"Acme", "", "", "Poe, Cy", ""}, 7, true);
     grid.addNoRecordsRow("No attendance records found for this employee.");
@@ -140,7 +140,7 @@ TEST_F(ReportPrintingTest, LongHeadersSplitLongTextsAreCutAndRightAlignedValuesS
     ReportGrid list;
     list.setHeader(kCategoryList, 100);
     list.addSection({"Acme", "", "", "Doe, Ann", ""}, 7, true);
-    list.addDetailRow(detail(1, "Extraordinarilylongcategorynamethatcannotfit"));
+    list.addDetailRow(detail(1, "Extraordinarilylongcategorynamethatcannotfit").split(QLatin1Char('\t')));
     list.addTotalRow("TOTAL DURATION OF THE ATTENDANCE RECORDS:", "04:00", 6);
     ASSERT_TRUE(print(list, gsReportCommand).ok);
     auto page = PdfWords(pdf()).at(0);
@@ -160,7 +160,7 @@ TEST_F(ReportPrintingTest, LongHeadersSplitLongTextsAreCutAndRightAlignedValuesS
     ReportGrid stats;
     stats.setHeader({{"Category", 19, CellAlign::LeftCentre}, {"Annual entitlement", 11, CellAlign::RightBottom}}, 100);
     stats.addSection({"Acme", "", "", "Doe, Ann", ""}, 7, true);
-    stats.addDetailRow("Vacation\t123456789012:00");
+    stats.addDetailRow({"Vacation", "123456789012:00"});
     stats.addTotalRow("TOTAL TIME BANKED:", "01:00", 0, false);
     ASSERT_TRUE(print(stats, "YTD STATS GLOBAL").ok);
     page = PdfWords(pdf()).at(0);
@@ -172,7 +172,7 @@ TEST_F(ReportPrintingTest, LongHeadersSplitLongTextsAreCutAndRightAlignedValuesS
 TEST_F(ReportPrintingTest, TheAbsenteeismByDateReportIsOneJobWithItsScopeAndDateOnEveryPage) {
     ReportGrid grid;
     grid.setHeader({{"Date", 7, CellAlign::LeftCentre}, {"Organization", 12, CellAlign::LeftCentre}}, 100);
-    for (int i = 0; i < 80; ++i) grid.addDetailRow(QString("Day%1\tAcme").arg(i));
+    for (int i = 0; i < 80; ++i) grid.addDetailRow({QString("Day%1").arg(i), "Acme"});
     const PrintOutcome outcome = print(grid, "ABSENTEEISM REPORT GLOBAL");
     ASSERT_TRUE(outcome.ok);
     EXPECT_EQ(outcome.jobs, 1);

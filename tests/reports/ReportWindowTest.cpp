@@ -24,7 +24,7 @@ void buildSections(frmReports& w, int employees, bool hidden = false) {
     for (int i = 0; i < employees; ++i) {
         w.grid().addSection({"Acme", i == 1 ? "Sales" : "", "", QString("Doe, Jo%1").arg(i), "jo@example.org"}, 7,
                             true);
-        w.grid().addDetailRow("Vacation\t07:30");
+        w.grid().addDetailRow({"Vacation", "07:30"});
         ++w.mlEmployeesInReport;
         ++w.mlEmployeesWithEMail;
     }
@@ -37,7 +37,7 @@ void buildSections(frmReports& w, int employees, bool hidden = false) {
 void buildByDate(frmReports& w, int records) {
     w.mblnBuildingReport = true;
     w.grid().setHeader({{"Date", 7, CellAlign::LeftCentre}}, 100);
-    for (int i = 0; i < records; ++i) w.grid().addDetailRow("Mon 04-Jan-2027");
+    for (int i = 0; i < records; ++i) w.grid().addDetailRow({"Mon 04-Jan-2027"});
     if (records > 0) w.mlLastSectionRow = w.grid().rowCount() - 1;
     w.mblnReportCompleted = true;
     w.mblnBuildingReport = false;

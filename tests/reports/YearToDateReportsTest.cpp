@@ -223,6 +223,44 @@ TEST_P(YtdReportsTest, FiguresAreReadPerEmployeeAndCategoryWithTodayAsTheLine) {
                            "TOTAL TIME BANKED: 0 days 00:00"}));
 }
 
+// A category named with a TAB or a line break keeps its figures under their
+// own headings, in the window and the text file; the time-bank heading
+// named so stays one column.
+TEST_P(YtdReportsTest, ATabOrLineBreakInACategoryNameMovesNoFigure) {
+    entitle(martin, holiday, 80, 4);
+    record(martin, today, {{"CategoryID", holiday}, {"TotalDuration", 10.0}});
+    record(martin, today, {{"CategoryID", accumulated}, {"TotalDuration", 6.0}});
+    const char* names[] = {"Annual\tLeave", "Annual\r\nLeave", "Annual\x1b" "Leave"};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        const QString bankName = QString(name).replace("Annual", "Banked");
+        db.Execute("UPDATE Categories SET CategoryEnglishName = ? WHERE RecordID = ?", {name, holiday});
+        db.Execute("UPDATE Categories SET CategoryEnglishName = ? WHERE RecordID = ?", {bankName, accumulated});
+        answerCategories({name});
+        const auto w = report("YTD STATS EMPLOYEE", martin);
+        ASSERT_FALSE(w->unloaded());
+        const ReportGrid& g = w->grid();
+        const QString shown = QString(name).contains('\r') ? "Annual  Leave" : "Annual Leave";
+        EXPECT_EQ(rowsBySection(g, 7), (QStringList{"# Martin, Anne",
+                                                    shown + " | 80:00 | 04:00 | 84:00 | 10:00 | 00:00 | 74:00",
+                                                    "TOTAL TIME BANKED: 06:00"}));
+        for (int r = 0; r < g.rowCount(); ++r)
+            if (g.kind(r) == RowKind::Detail) {
+                ASSERT_EQ(g.cells(r).size(), ReportGrid::kColumns);
+                EXPECT_EQ(g.cells(r).mid(12, 2), (QStringList{"0", "0"}));  // print mark, restricted
+            }
+        const QString text = QString::fromUtf8(reportTextExport(g, {}, true, clock.today()));
+        EXPECT_TRUE(text.contains("\tMartin, Anne\t" + shown + "\t80:00\t04:00\t84:00\t10:00\t00:00\t74:00\r\n"))
+            << text.toStdString();
+
+        const auto bank = report("YTD TIME BANK EMPLOYEE", martin);
+        ASSERT_FALSE(bank->unloaded());
+        EXPECT_EQ(bank->grid().cells(0).mid(0, 5), (QStringList{QString(shown).replace("Annual", "Banked"), "Claimed", "Paid", "Borrowed", "Balance"}));
+        EXPECT_EQ(rowsBySection(bank->grid(), 5),
+                  (QStringList{"# Martin, Anne", "06:00 | 00:00 | 00:00 | 00:00 | 06:00"}));
+    }
+}
+
 TEST_P(YtdReportsTest, CategoryListsFollowTheScopeTheChoiceAndTheHiddenRule) {
     chooseIds({holiday, doctor, training, unused, hidden, retired, accumulated});
     struct Case {

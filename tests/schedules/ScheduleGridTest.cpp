@@ -121,12 +121,14 @@ TEST_F(ScheduleGridTest, AWeekendWithMondayToFridayIsRefusedAndAddsNoRow) {
 
 TEST_F(ScheduleGridTest, HeadingRowsAreBoldMergedAndLandAboveTheLastRow) {
     ASSERT_TRUE(SetGrid(grid, day(2027, 3, 1), day(2027, 3, 5), kEveryDay, true, 120));
-    // A unit's name may hold a TAB: it stays in every cell, never splits.
+    // A unit's name may hold a TAB: it stays whole in every cell, never
+    // splits, and shows as a blank on the cell's one line.
     const QString headings[] = {"ORGANIZATION (DIVISION):  Acme", "DEPARTMENT:  Sales\tEast", "GROUP:  Desk"};
+    const QString shown[] = {"ORGANIZATION (DIVISION):  Acme", "DEPARTMENT:  Sales East", "GROUP:  Desk"};
     for (const QString& heading : headings) AddMergedRow(grid, heading, 250);
     ASSERT_EQ(grid.rows(), 5);
     for (int row = 1; row <= 3; ++row)
-        for (int col = 0; col < grid.cols(); ++col) EXPECT_EQ(grid.textMatrix(row, col), headings[row - 1]);
+        for (int col = 0; col < grid.cols(); ++col) EXPECT_EQ(grid.textMatrix(row, col), shown[row - 1]);
     EXPECT_EQ(grid.textMatrix(4, 0), "");
     for (int col = 0; col < grid.cols(); ++col) {
         EXPECT_TRUE(grid.cellFontBold(2, col));

@@ -81,6 +81,11 @@ const OrganizationCase kOrganizationCases[] = {
     {"one of its names changed", false, org("Sales", "Commerce"), 1, true, UnitBox::None, "", "Sales", "Commerce"},
     {"another's name while modifying", true, org("Works", "Ventes"), 1, false, UnitBox::EnglishName,
      "The English name", "Works", "Ventes"},
+    // A name pasted from a spreadsheet: each TAB or line break a blank.
+    {"pasted TAB and line break", true, org("North\tOffice", "Bureau\r\nNord"), 0, true, UnitBox::None, "",
+     "North Office", "Bureau  Nord"},
+    {"a pasted TAB is copied as a blank", false, org("", "Bureau\tNord\x1b"), 0, true, UnitBox::None, "",
+     "Bureau Nord", "Bureau Nord "},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, OrganizationValidationTest, ::testing::ValuesIn(kOrganizationCases));

@@ -5,7 +5,9 @@
 
 #include "structure/frmCategories.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -142,6 +144,36 @@ TEST_P(frmCategoriesTest, AnAddThatFailsWritesNothingAndASecondSaveAddsOneCatego
     EXPECT_EQ(count("Entitlements WHERE Active = 1"), 1);
     EXPECT_TRUE(w.mblnReloadCategories);
     EXPECT_EQ(w.cmdAdd->text(), "Add");
+}
+
+// A name pasted from a spreadsheet brings its TAB or line break: the save
+// keeps the name on one line, so the lists show it in one cell.
+TEST_P(frmCategoriesTest, APastedTabOrLineBreakIsSavedAsABlank) {
+    struct Case {
+        const char* pasted;
+        const char* saved;
+    };
+    const Case cases[] = {{"Sick\tLeave", "Sick Leave"}, {"Long\r\nIllness", "Long  Illness"}, {"Odd\x1b" "Days", "Odd Days"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saved);
+        frmCategories w;
+        ASSERT_TRUE(w.Form_Load());
+        w.Form_Activate();
+        w.show();
+        w.cmdAdd_Click();
+        QApplication::clipboard()->setText(QString::fromLatin1(c.pasted));
+        w.txtEnglishName->setFocus();
+        w.txtEnglishName->paste();
+        ASSERT_EQ(w.txtEnglishName->text(), QString::fromLatin1(c.pasted));  // the paste took it in
+        w.optStandardEntitlement->setChecked(true);
+        w.optStandardEntitlement_Click();
+        w.txtAnnualEntitlement_Hours->setText("40");
+        prompter.messages.clear();
+        w.cmdAdd_Click();
+        ASSERT_FALSE(prompter.messages.empty());
+        EXPECT_EQ(prompter.messages.back().title, "OPERATION COMPLETED:");
+        EXPECT_EQ(count("Categories WHERE CategoryEnglishName = ? AND CategoryFrenchName = ?", {c.saved, c.saved}), 1);
+    }
 }
 
 TEST_P(frmCategoriesTest, TheSystemCategoriesCannotBeDeactivated) {

@@ -6,6 +6,8 @@
 
 #include "core/Environment.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -91,6 +93,28 @@ TEST_P(frmHolidaysTest, AddingChecksConfirmsInDayOrderAndWritesOneRowPerDay) {
     w.cmdAdd_Click();
     tick(w, line(12, 25));
     EXPECT_EQ(w.mlSelectedDates[size_t(line(12, 25))], 0);
+}
+
+// A name pasted with a TAB or line break is saved on one line, and the
+// day's line shows it whole.
+TEST_P(frmHolidaysTest, APastedTabOrLineBreakInTheNameIsSavedAsABlank) {
+    frmHolidays w;
+    ASSERT_TRUE(w.Form_Load());
+    w.Form_Activate();
+    w.show();
+    w.cmdAdd_Click();
+    QApplication::clipboard()->setText("Boxing\tDay\r\n");
+    w.txtHolidayName->setFocus();
+    w.txtHolidayName->paste();
+    ASSERT_EQ(w.txtHolidayName->text(), "Boxing\tDay\r\n");
+    tick(w, line(12, 27));
+    prompter.messages.clear();
+    w.cmdAdd_Click();
+    ASSERT_GE(prompter.messages.size(), 2u);
+    EXPECT_TRUE(prompter.messages[0].text.contains("Holiday name:    \tBoxing Day  \r\n"));
+    EXPECT_EQ(prompter.messages[1].title, "OPERATION COMPLETED:");
+    EXPECT_EQ(count("Holidays WHERE HolidayName = 'Boxing Day' AND CancelledDate = 0"), 1);
+    EXPECT_EQ(w.lstHolidayDates->item(line(12, 27))->text(), "Mon 27-Dec-2004  (Boxing Day)");
 }
 
 TEST_P(frmHolidaysTest, ADayTakenMeanwhileElsewhereIsRefusedAndNothingIsWritten) {

@@ -82,6 +82,32 @@ TEST_P(frmListsTest, CategoriesWithTheirEntitlementAndHiddenOnesOnlyWithTheRight
     EXPECT_EQ(column(fr, 1), QStringList({"40:00", "00:30", "Aucun temps alloué", "Varie entre employés"}));
 }
 
+// Names stored with a TAB or a line break (imported, or saved before)
+// show whole in their own cell; the figures after them keep theirs.
+TEST_P(frmListsTest, ANameHoldingATabOrLineBreakStaysInItsCell) {
+    addCategory("Sick\tLeave", {{"StandardEntitlement", 40}, {"RequiresMonitoring", 1}});
+    addCategory("Long\nIllness", {{"StandardEntitlement", 0.5}, {"RequiresMonitoring", 1}, {"CarryOverAtYearEnd", 1}});
+    gsListToShow = "Categories";
+    frmLists w;
+    w.Form_Activate();
+    EXPECT_EQ(column(w, 0), QStringList({"Long Illness", "Sick Leave"}));
+    EXPECT_EQ(column(w, 1), QStringList({"00:30", "40:00"}));
+    EXPECT_EQ(column(w, 2), QStringList({"YES", "NO"}));
+
+    giGlobalLevelRead = 1;
+    addListed("Tab\tby", 1, 0, 0);
+    addListed("Line\r\nby", 1, 0, 0);
+    gsListToShow = "Employees";
+    frmLists employees;
+    employees.Form_Activate();
+    QStringList names = column(employees, 3);
+    names.removeAll(QString());
+    EXPECT_EQ(names, QStringList({"Line  by, Al", "Tab by, Al"}));
+    QStringList logins = column(employees, 4);
+    logins.removeAll(QString());
+    EXPECT_EQ(logins, QStringList({"LINE  BY", "TAB BY"}));
+}
+
 TEST_P(frmListsTest, CategoriesAndEmployeesWithAccentsSortIntoPlace) {
     for (const char* name : {"Zoo", "École", "Absence"}) addCategory(QString::fromUtf8(name));
     gsListToShow = "Categories";

@@ -87,6 +87,39 @@ TYPED_TEST(FlexGridTest, InsertedAndRemovedRowsCarryTheirCellsAlong) {
     EXPECT_EQ(g.cellBackColor(1, 0), 0x800000u);
 }
 
+// A row added cell by cell keeps each text in its own cell, whatever it
+// holds; the hidden last column still reads back its id, and a text shows
+// on the cell's one line with a blank for each control character.
+TYPED_TEST(FlexGridTest, ARowAddedCellByCellKeepsEachTextInItsCell) {
+    auto& g = this->grid;
+    struct Case {
+        const char* name;
+        QString text, shown;
+    };
+    const Case cases[] = {
+        {"TAB", "Sick\tLeave", "Sick Leave"},
+        {"line breaks", "Sick\r\nLeave\n", "Sick  Leave "},
+        {"unit separator and escape", "Sick\x1f" "Leave\x1b", "Sick Leave "},
+        {"Unicode line and paragraph separators", QString("Sick") + QChar(0x2028) + "Leave" + QChar(0x2029),
+         "Sick Leave "},
+        {"next line", QString("Sick") + QChar(0x85) + "Leave", "Sick Leave"},
+        {"accents only", "Congé férié", "Congé férié"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g.setRows(1);
+        g.addRow({c.text, "40:00", c.text, "", "77"}, 0);
+        g.addRow({"next", "1", "2", "3", "4", "beyond the columns"});
+        ASSERT_EQ(g.rows(), 3);
+        EXPECT_EQ(g.textMatrix(0, 0), c.shown);
+        EXPECT_EQ(g.textMatrix(0, 1), "40:00");
+        EXPECT_EQ(g.textMatrix(0, 2), c.shown);
+        EXPECT_EQ(g.textMatrix(0, 3), "");
+        EXPECT_EQ(g.textMatrix(0, 4), "77");
+        EXPECT_EQ(g.textMatrix(2, 4), "4");
+    }
+}
+
 TYPED_TEST(FlexGridTest, ResizingKeepsCellsInsideAndDropsTheRest) {
     auto& g = this->grid;
     g.setTextMatrix(0, 1, QStringLiteral("kept"));
