@@ -139,6 +139,9 @@ public:
 
     virtual QTableView* view() = 0;
     virtual const QTableView* view() const = 0;
+    // The view that draws a cell: the frozen pane over a fixed cell, else
+    // the scrolling view.
+    const QTableView* drawingView(int row, int col) const;
 
     // The display values of a cell (roles of Qt's item models).
     QVariant displayRole(const GridCellFormat& format, int row, int col, int role) const;

@@ -149,6 +149,11 @@ QTableView* GridFrozenPanes::paneAt(const QPoint& p) const {
     return nullptr;
 }
 
+QTableView* GridFrozenPanes::paneFor(bool fixedRow, bool fixedCol) const {
+    QTableView* pane = fixedRow ? (fixedCol ? m_corner : m_top) : (fixedCol ? m_left : nullptr);
+    return pane && !pane->isHidden() ? pane : nullptr;
+}
+
 bool GridFrozenPanes::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_view->viewport()) {
         if (event->type() == QEvent::Resize) layOut();

@@ -27,6 +27,9 @@ public:
     // The pane over a point of the scrolling view's viewport (the panes
     // share its origin), or nullptr where the cells scroll.
     QTableView* paneAt(const QPoint& viewportPoint) const;
+    // The shown pane that draws a cell of the fixed rows and/or columns, or
+    // nullptr where the scrolling view draws it.
+    QTableView* paneFor(bool fixedRow, bool fixedCol) const;
     std::vector<QTableView*> panes() const;
 
 protected:
