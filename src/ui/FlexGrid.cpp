@@ -376,6 +376,8 @@ QRect GridWidget::cellRect() const {
                  pixelsToTwips(v->rowHeight(m_row)));
 }
 
+void GridWidget::setFixedCellsWordWrap(bool wrap) { m_panes->setWordWrap(wrap); }
+
 const QTableView* GridWidget::drawingView(int row, int col) const {
     const QTableView* pane = m_panes->paneFor(row < m_fixedRows, col < m_fixedCols);
     return pane ? pane : view();

@@ -115,6 +115,9 @@ public:
     void setColAlignment(int col, int alignment);
     int colAlignment(int col) const;
 
+    // Fixed cells wrap their text over the lines their row holds; the
+    // other cells keep one line.
+    void setFixedCellsWordWrap(bool wrap);
     void setMergeCells(int mode);
     int mergeCells() const { return m_mergeMode; }
     void setMergeRow(int row, bool merge);

@@ -63,7 +63,7 @@ QTableView* GridFrozenPanes::makePane() {
     pane->setSelectionMode(m_view->selectionMode());
     pane->setEditTriggers(QAbstractItemView::NoEditTriggers);
     pane->setAutoScroll(false);
-    pane->setWordWrap(m_view->wordWrap());
+    pane->setWordWrap(m_wrap || m_view->wordWrap());
     pane->setShowGrid(m_view->showGrid());
     pane->setGridStyle(m_view->gridStyle());
     copySections(m_view->horizontalHeader(), pane->horizontalHeader());
@@ -99,6 +99,11 @@ std::vector<QTableView*> GridFrozenPanes::panes() const {
 void GridFrozenPanes::setSpans(const std::vector<QRect>& spans) {
     m_spans = spans;
     for (QTableView* pane : panes()) showSpans(pane);
+}
+
+void GridFrozenPanes::setWordWrap(bool wrap) {
+    m_wrap = wrap;
+    for (QTableView* pane : panes()) pane->setWordWrap(wrap || m_view->wordWrap());
 }
 
 void GridFrozenPanes::showSpans(QTableView* pane) const {

@@ -112,12 +112,14 @@ void listCuts(const QListView* list, QStringList& cut) {
 // merged area), within the item's margins; wrapped over its lines when
 // the view wraps.
 bool cellTextFits(const QTableView* view, const QModelIndex& index, const QRect& place) {
-    const QVariant font = index.data(Qt::FontRole);
-    const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : view->font());
+    const QVariant given = index.data(Qt::FontRole);
+    const QFont font = given.isValid() ? given.value<QFont>() : view->font();
+    const QFontMetrics metrics(font, view);
     const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
     const int width = place.width() - 2 * margin;
     const QString text = index.data().toString();
-    if (!view->wordWrap()) return metrics.horizontalAdvance(text) <= width;
+    // A fraction of a pixel past the cell is enough for the ellipsis.
+    if (!view->wordWrap()) return QFontMetricsF(font, view).horizontalAdvance(text) <= width;
     const QRect needed = metrics.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, text);
     return needed.width() <= width && needed.height() <= place.height();
 }
