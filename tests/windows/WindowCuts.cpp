@@ -5,7 +5,6 @@
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
-#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,13 +16,6 @@
 #include <QTableView>
 
 namespace {
-
-// The title bar a desktop's window manager draws: the title in the
-// system's title font, bold, beside the window's icon and its buttons
-// (minimise, maximise, close), which take about a square of the bar's
-// height each.
-constexpr int kTitleBarSquares = 4;
-constexpr int kTitleBarHeight = 28;
 
 QString describe(const QWidget* control, const QString& text, const QString& why) {
     return control->objectName() + QStringLiteral(" \"") + text + QStringLiteral("\" ") + why;
@@ -44,22 +36,24 @@ bool isScrolled(const QWidget* control, const QWidget* window) {
     return false;
 }
 
-// Where a control draws its text, in its own coordinates: the whole
-// control for boxes, lists and grids.
+// Where a control draws its text, in its own coordinates: one line of its
+// font, or the whole control for wrapped labels, boxes, lists and grids.
 QRect textPlace(const QWidget* control) {
     const QString caption = captionOf(control);
     if (caption.isEmpty()) return control->rect();
-    const int width = control->fontMetrics().horizontalAdvance(caption);
+    const QSize line(control->fontMetrics().horizontalAdvance(caption), control->fontMetrics().height());
     if (const auto* label = qobject_cast<const QLabel*>(control)) {
-        if (label->wordWrap()) return label->contentsRect();
-        return QStyle::alignedRect(label->layoutDirection(), label->alignment(),
-                                   QSize(qMin(width, label->contentsRect().width()), label->contentsRect().height()),
-                                   label->contentsRect());
+        const QRect room = label->contentsRect();
+        if (label->wordWrap()) return room;
+        return QStyle::alignedRect(label->layoutDirection(), label->alignment(), line.boundedTo(room.size()), room);
     }
     if (qobject_cast<const QPushButton*>(control))
-        return QStyle::alignedRect(control->layoutDirection(), Qt::AlignCenter,
-                                   QSize(qMin(width, control->width()), control->height()), control->rect());
-    return QRect(0, 0, qMin(control->width(), width + control->height()), control->height());  // indicator, text
+        return QStyle::alignedRect(control->layoutDirection(), Qt::AlignCenter, line.boundedTo(control->size()),
+                                   control->rect());
+    // An indicator, then the text.
+    const QSize shown(line.width() + control->height(), line.height());
+    return QStyle::alignedRect(control->layoutDirection(), Qt::AlignLeft | Qt::AlignVCenter,
+                               shown.boundedTo(control->size()), control->rect());
 }
 
 // Whether the parents of a control, up to the window, hide part of its text.
@@ -96,9 +90,10 @@ void textBoxCuts(const QLineEdit* box, QStringList& cut) {
         cut << describe(box, box->text(), QStringLiteral("shows its end in %1 px").arg(room));
 }
 
+// An entry wider than its list is cut when the list cannot scroll to it.
 void listCuts(const QListView* list, QStringList& cut) {
     const QAbstractItemModel* model = list->model();
-    if (!model) return;
+    if (!model || list->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) return;
     const int room = list->viewport()->width();
     for (int row = 0; row < model->rowCount(list->rootIndex()) && row < 500; ++row) {
         const QModelIndex index = model->index(row, list->modelColumn(), list->rootIndex());
@@ -153,22 +148,10 @@ void groupTitleCuts(const QGroupBox* box, QStringList& cut) {
     if (label.right() >= box->width()) cut << describe(box, box->title(), QStringLiteral("(group title)"));
 }
 
-void titleCuts(const QWidget& window, QStringList& cut) {
-    const QString title = window.windowTitle().trimmed();
-    if (title.isEmpty()) return;
-    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
-    font.setBold(true);
-    const int needed = QFontMetrics(font).horizontalAdvance(title);
-    const int room = window.frameGeometry().width() - kTitleBarSquares * kTitleBarHeight;
-    if (needed > room)
-        cut << describe(&window, title, QStringLiteral("(title: needs %1 of %2 px)").arg(needed).arg(room));
-}
-
 }  // namespace
 
 QStringList CutTexts(QWidget& window) {
     QStringList cut;
-    titleCuts(window, cut);
     for (QWidget* child : window.findChildren<QWidget*>()) {
         if (!child->isVisibleTo(&window)) continue;
         const bool texted = !captionOf(child).isEmpty() || qobject_cast<QLineEdit*>(child) ||

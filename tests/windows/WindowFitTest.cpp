@@ -9,6 +9,7 @@
 #include "support/TallyraTest.h"
 #include "support/TestCosts.h"
 #include "ui/CaptionFit.h"
+#include "ui/Fonts.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -24,6 +25,7 @@ class WindowFitTest : public TallyraTest, public WindowSetting {
 protected:
     void SetUp() override {
         TallyraTest::SetUp();
+        InstallProgramFonts();  // as the program's start does
         ui::InstallCaptionFitting();
         QDir().mkpath(TallyraTest::path(QStringLiteral("Data")));
         schema::createMainDatabase(mainFile(), settings().mainPassword);
