@@ -4,6 +4,7 @@
 
 #include "fiscal/FiscalYearWizardTexts.h"
 #include "ui/FlexGrid.h"
+#include "ui/GridHeadingFit.h"
 #include "ui/KeyFilters.h"
 #include "ui/Twips.h"
 #include "ui/WaitCursor.h"
@@ -38,6 +39,7 @@ void frmFiscalYearWizard::SetGrid() {
     const double widths[] = {19, 19, 18.5, 8, 8};
     for (int col = 0; col < 10; ++col) g.setColWidth(col, col < 5 ? int(widths[col] * x) : 0);
     g.setFixedRows(1);
+    ui::FitFixedRowHeadings(g);
     connect(&g, &ui::GridWidget::cellClicked, this, &frmFiscalYearWizard::flxEntitlements_Click);
     connect(g.view()->verticalScrollBar(), &QScrollBar::valueChanged, this, &frmFiscalYearWizard::flxEntitlements_Scroll);
 }

@@ -154,10 +154,19 @@ QStringList CutTexts(QWidget& window) {
     QStringList cut;
     for (QWidget* child : window.findChildren<QWidget*>()) {
         if (!child->isVisibleTo(&window)) continue;
+        // The main window's legend pages its labels past its edge (Next, Previous).
+        if (child->parentWidget() && child->parentWidget()->objectName() == QLatin1String("fraLegend")) continue;
         const bool texted = !captionOf(child).isEmpty() || qobject_cast<QLineEdit*>(child) ||
                             qobject_cast<QListView*>(child) || qobject_cast<ui::GridWidget*>(child);
         if (texted && !isScrolled(child, &window) && reachesPastItsParents(child, &window))
-            cut << describe(child, captionOf(child), QStringLiteral("reaches past its window"));
+            cut << describe(child, captionOf(child),
+                            QStringLiteral("reaches past its window (%1,%2 %3x%4 in %5x%6)")
+                                .arg(child->x())
+                                .arg(child->y())
+                                .arg(child->width())
+                                .arg(child->height())
+                                .arg(child->parentWidget()->width())
+                                .arg(child->parentWidget()->height()));
         captionCuts(child, cut);
         if (const auto* box = qobject_cast<QLineEdit*>(child)) textBoxCuts(box, cut);
         if (const auto* list = qobject_cast<QListView*>(child)) listCuts(list, cut);

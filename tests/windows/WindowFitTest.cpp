@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QtTest/QTest>
 
 using namespace modCommon;
 
@@ -89,6 +90,8 @@ TEST_F(WindowFitTest, EveryCaptionOfEveryWindowFitsInBothLanguages) {
             std::unique_ptr<QWidget> window = entry.make(*this);
             ASSERT_TRUE(window) << state;
             window->show();
+            // On a real screen the window is painted, and so fitted, once exposed.
+            if (!QTest::qWaitForWindowExposed(window.get(), 300)) QApplication::processEvents();
             QApplication::processEvents();
             const QStringList cut = CutTexts(*window);
             EXPECT_TRUE(cut.isEmpty()) << state << ": " << cut.join(QStringLiteral("; ")).toStdString();
