@@ -13,6 +13,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
@@ -91,7 +92,9 @@ TEST_F(WindowFitTest, EveryCaptionOfEveryWindowFitsInBothLanguages) {
             ASSERT_TRUE(window) << state;
             window->show();
             // On a real screen the window is painted, and so fitted, once exposed.
-            if (!QTest::qWaitForWindowExposed(window.get(), 300)) QApplication::processEvents();
+            if (QGuiApplication::platformName() == QLatin1String("xcb") &&
+                !QTest::qWaitForWindowExposed(window.get(), 300))
+                QApplication::processEvents();
             QApplication::processEvents();
             const QStringList cut = CutTexts(*window);
             EXPECT_TRUE(cut.isEmpty()) << state << ": " << cut.join(QStringLiteral("; ")).toStdString();
