@@ -2,8 +2,9 @@
 // The texts of a shown window that a user sees cut, each described with
 // the control that cuts it: captions narrower than their text, controls
 // that reach past their window, text boxes showing the end of a text too
-// long for them, list entries wider than their list, grid headings wider
-// than the cell that draws them, and a title longer than its title bar.
+// long for them, list entries wider than a list that cannot scroll to
+// them, grid headings wider than the cell that draws them, and group
+// titles wider than their group.
 #include <QStringList>
 
 class QWidget;
