@@ -4,10 +4,10 @@
 #include "ui/Twips.h"
 
 #include <QFontMetrics>
-#include <cmath>
 #include <QFontMetricsF>
 #include <QStyle>
 #include <QTableView>
+#include <cmath>
 
 namespace fluctuation {
 
