@@ -260,8 +260,10 @@ void frmEmployees::BuildSecurityTab(QWidget* tab) {
          {"chkIndividual_ReadOnly", "chkIndividual_CreateOnly", "chkIndividual_Absolute"},
          {&chkIndividual_ReadOnly, &chkIndividual_CreateOnly, &chkIndividual_Absolute}},
     };
+    // Rows and boxes packed so that the last box stays above the page's
+    // bottom, which the tab row leaves 327 pixels high.
     for (int r = 0; r < 5; ++r) {
-        const int top = 2610 + r * 330;
+        const int top = 2610 + r * 315;
         *rows[r].titleLabel = label(tab, rows[r].title, 120, top, 3300, 285);
         for (int c = 0; c < 3; ++c) {
             *rows[r].boxes[c] = check(tab, rows[r].names[c], columnLeft[c] + 810, top, 285);
@@ -269,9 +271,9 @@ void frmEmployees::BuildSecurityTab(QWidget* tab) {
         }
     }
     chkIndividual_ReadOnly->setChecked(true);  // everyone reads his own records
-    chkViewHiddenCategories = check(tab, "chkViewHiddenCategories", 120, 4350, 9060);
-    chkViewComments = check(tab, "chkViewComments", 120, 4650, 9060);
-    chkGenerateReports = check(tab, "chkGenerateReports", 120, 4950, 9060, 240);
+    chkViewHiddenCategories = check(tab, "chkViewHiddenCategories", 120, 4170, 9060, 240);
+    chkViewComments = check(tab, "chkViewComments", 120, 4410, 9060, 240);
+    chkGenerateReports = check(tab, "chkGenerateReports", 120, 4650, 9060, 240);
     for (QCheckBox* c : {chkApprovalAuthority, chkViewHiddenCategories, chkViewComments, chkGenerateReports})
         c->setEnabled(false);
 }

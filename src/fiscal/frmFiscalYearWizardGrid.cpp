@@ -4,6 +4,7 @@
 
 #include "fiscal/FiscalYearWizardTexts.h"
 #include "ui/FlexGrid.h"
+#include "ui/GridHeadingFit.h"
 #include "ui/KeyFilters.h"
 #include "ui/NumberLimit.h"
 #include "ui/Twips.h"
@@ -39,6 +40,7 @@ void frmFiscalYearWizard::SetGrid() {
     const double widths[] = {19, 19, 18.5, 8, 8};
     for (int col = 0; col < 10; ++col) g.setColWidth(col, col < 5 ? int(widths[col] * x) : 0);
     g.setFixedRows(1);
+    ui::FitFixedRowHeadings(g);
     connect(&g, &ui::GridWidget::cellClicked, this, &frmFiscalYearWizard::flxEntitlements_Click);
     // A scroll either way moves the cells from under the editors.
     for (QScrollBar* bar : {g.view()->verticalScrollBar(), g.view()->horizontalScrollBar()})

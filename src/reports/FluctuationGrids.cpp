@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QStyle>
 #include <QTableView>
+#include <cmath>
 
 namespace fluctuation {
 
@@ -46,13 +47,16 @@ void SetSummaryGrid(ui::GridWidget& grid, const QStringList& headings, const std
     SetHeadingRow(grid, headings, widths);
     for (int c = 0; c < grid.cols(); ++c) grid.setColAlignment(c, c <= 1 ? ui::AlignLeftCenter : ui::AlignGeneral);
     // The designed width of a week column cuts its heading ("Total 23-Dec")
-    // in the grid's font: each is widened until its date shows.
-    const QTableView* view = grid.view();
+    // in the grid's font: each is widened until its date shows, in the
+    // view that draws the heading row, its fractions of a pixel and the
+    // grid line included.
+    const QTableView* view = grid.drawingView(0, kFirstWeekColumn);
     const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1) + 1;
     for (int c = kFirstWeekColumn; c < grid.cols(); ++c) {
         const QVariant font = view->model()->index(0, c).data(Qt::FontRole);
-        const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : view->font());
-        const int needed = (metrics.horizontalAdvance(grid.textMatrix(0, c)) + margins) * kTwipsPerPixel;
+        const QFontMetricsF metrics(font.isValid() ? font.value<QFont>() : view->font(), view);
+        const int text = int(std::ceil(metrics.horizontalAdvance(grid.textMatrix(0, c))));
+        const int needed = (text + margins) * kTwipsPerPixel;
         if (needed > grid.colWidth(c)) grid.setColWidth(c, needed);
     }
 }

@@ -225,7 +225,10 @@ void frmSetUpWizard::ShowStep_05() {
     lblCarryOver->setText(c.carryOver);
     for (int i = 0; i < 4; ++i) {
         categories[size_t(i)].head->setText(c.heads.at(i));
-        if (categories[size_t(i)].name->text().isEmpty()) categories[size_t(i)].name->setText(c.heads.at(i));
+        QLineEdit* name = categories[size_t(i)].name;
+        if (name->text().isEmpty()) name->setText(c.heads.at(i));
+        // A name longer than its box shows its start.
+        name->setCursorPosition(0);
     }
     bringIn(fraStep5, {fraStep4, fraStep6});
     categoriesRule();

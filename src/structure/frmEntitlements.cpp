@@ -199,6 +199,8 @@ void frmEntitlements::LoadCaptions() {
     g->setMergeCells(ui::MergeRestrictRows);
     g->setMergeRow(0, true);
     g->setRowHeight(0, 2 * g->rowHeight(1));
+    // The first heading row is two lines high: its long headings wrap.
+    g->setFixedCellsWordWrap(true);
     const int x = pixelsToTwips(QFontMetrics(font()).horizontalAdvance(QLatin1Char('X')));
     const double widths[12] = {27.5, 7.5, 7.5, 3, 7.5, 7.5, 11, 12.5, 0, 0, 0, 0};
     for (int c = 0; c < 12; ++c) {

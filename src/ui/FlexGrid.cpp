@@ -390,6 +390,13 @@ QRect GridWidget::cellRect() const {
                  pixelsToTwips(v->rowHeight(m_row)));
 }
 
+void GridWidget::setFixedCellsWordWrap(bool wrap) { m_panes->setWordWrap(wrap); }
+
+const QTableView* GridWidget::drawingView(int row, int col) const {
+    const QTableView* pane = m_panes->paneFor(row < m_fixedRows, col < m_fixedCols);
+    return pane ? pane : view();
+}
+
 QPoint GridWidget::cellAt(const QPoint& viewportPoint) const {
     const QTableView* pane = m_panes->paneAt(viewportPoint);
     const QModelIndex index = (pane ? pane : view())->indexAt(viewportPoint);

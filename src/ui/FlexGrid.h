@@ -120,6 +120,9 @@ public:
     void setColAlignment(int col, int alignment);
     int colAlignment(int col) const;
 
+    // Fixed cells wrap their text over the lines their row holds; the
+    // other cells keep one line.
+    void setFixedCellsWordWrap(bool wrap);
     void setMergeCells(int mode);
     int mergeCells() const { return m_mergeMode; }
     void setMergeRow(int row, bool merge);
@@ -144,6 +147,9 @@ public:
 
     virtual QTableView* view() = 0;
     virtual const QTableView* view() const = 0;
+    // The view that draws a cell: the frozen pane over a fixed cell, else
+    // the scrolling view.
+    const QTableView* drawingView(int row, int col) const;
 
     // The display values of a cell (roles of Qt's item models).
     QVariant displayRole(const GridCellFormat& format, int row, int col, int role) const;

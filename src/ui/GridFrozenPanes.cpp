@@ -63,7 +63,7 @@ QTableView* GridFrozenPanes::makePane() {
     pane->setSelectionMode(m_view->selectionMode());
     pane->setEditTriggers(QAbstractItemView::NoEditTriggers);
     pane->setAutoScroll(false);
-    pane->setWordWrap(m_view->wordWrap());
+    pane->setWordWrap(m_wrap || m_view->wordWrap());
     pane->setShowGrid(m_view->showGrid());
     pane->setGridStyle(m_view->gridStyle());
     copySections(m_view->horizontalHeader(), pane->horizontalHeader());
@@ -99,6 +99,11 @@ std::vector<QTableView*> GridFrozenPanes::panes() const {
 void GridFrozenPanes::setSpans(const std::vector<QRect>& spans) {
     m_spans = spans;
     for (QTableView* pane : panes()) showSpans(pane);
+}
+
+void GridFrozenPanes::setWordWrap(bool wrap) {
+    m_wrap = wrap;
+    for (QTableView* pane : panes()) pane->setWordWrap(wrap || m_view->wordWrap());
 }
 
 void GridFrozenPanes::showSpans(QTableView* pane) const {
@@ -147,6 +152,11 @@ QTableView* GridFrozenPanes::paneAt(const QPoint& p) const {
         if (pane && !pane->isHidden() && p.x() >= 0 && p.y() >= 0 && p.x() < pane->width() && p.y() < pane->height())
             return pane;
     return nullptr;
+}
+
+QTableView* GridFrozenPanes::paneFor(bool fixedRow, bool fixedCol) const {
+    QTableView* pane = fixedRow ? (fixedCol ? m_corner : m_top) : (fixedCol ? m_left : nullptr);
+    return pane && !pane->isHidden() ? pane : nullptr;
 }
 
 bool GridFrozenPanes::eventFilter(QObject* watched, QEvent* event) {

@@ -24,9 +24,14 @@ public:
     // The merged areas of the grid (x = column, y = row); each pane shows
     // those that touch it.
     void setSpans(const std::vector<QRect>& spans);
+    // Whether the panes wrap their texts (the scrolling view keeps its own).
+    void setWordWrap(bool wrap);
     // The pane over a point of the scrolling view's viewport (the panes
     // share its origin), or nullptr where the cells scroll.
     QTableView* paneAt(const QPoint& viewportPoint) const;
+    // The shown pane that draws a cell of the fixed rows and/or columns, or
+    // nullptr where the scrolling view draws it.
+    QTableView* paneFor(bool fixedRow, bool fixedCol) const;
     std::vector<QTableView*> panes() const;
 
 protected:
@@ -47,6 +52,7 @@ private:
     int m_rows = 0;
     int m_cols = 0;
     std::vector<QRect> m_spans;
+    bool m_wrap = false;
 };
 
 }  // namespace ui

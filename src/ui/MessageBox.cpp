@@ -7,6 +7,8 @@
 #include "ui/Twips.h"
 #include "core/modCommon.h"
 
+#include <cstdint>
+
 namespace modCommon {
 
 namespace {
@@ -66,7 +68,7 @@ std::vector<int> MessageButtonWidths(int buttonSet, const QStringList& captions)
     return widths;
 }
 
-std::vector<ButtonPlace> PositionMessageBoxButtons(const std::vector<int>& widths, int windowWidth) {
+std::vector<ButtonPlace> PositionMessageBoxButtons(std::vector<int> widths, int windowWidth) {
     static const int designedLefts[4] = {765, 2520, 4275, 6030};
     std::vector<ButtonPlace> places;
     if (widths.size() >= 4) {
@@ -74,9 +76,20 @@ std::vector<ButtonPlace> PositionMessageBoxButtons(const std::vector<int>& width
         return places;
     }
     constexpr int gap = 150;
+    constexpr int margin = 120;
+    const int gaps = gap * (int(widths.size()) - 1);
     int total = 0;
     for (int w : widths) total += w;
-    total += gap * (int(widths.size()) - 1);
+    // Long captions would push the outer buttons past the window's edges:
+    // the row is narrowed to the window, each button in proportion, and
+    // the captions are condensed to fit.
+    const int room = windowWidth - 2 * margin - gaps;
+    if (total > room && total > 0) {
+        int narrowed = 0;
+        for (int& w : widths) narrowed += (w = int(std::int64_t(w) * room / total));
+        total = narrowed;
+    }
+    total += gaps;
     int left = int(roundHalfEven((windowWidth - total) / 2.0));
     for (int w : widths) {
         places.push_back({left, w});

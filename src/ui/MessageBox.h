@@ -32,8 +32,9 @@ struct ButtonPlace {
 // per caption character for sets 11 and 12, 120 for sets 13 and 14.
 std::vector<int> MessageButtonWidths(int buttonSet, const QStringList& captions);
 // Places the visible buttons in a window `windowWidth` twips wide: one to
-// three buttons centred 150 twips apart, four at their designed edges.
-std::vector<ButtonPlace> PositionMessageBoxButtons(const std::vector<int>& widths,
+// three buttons centred 150 twips apart, four at their designed edges. A
+// row of one to three that the window cannot hold is narrowed to fit it.
+std::vector<ButtonPlace> PositionMessageBoxButtons(std::vector<int> widths,
                                                    int windowWidth = kMessageBoxWidth);
 
 // Shows the box that the registers describe and writes the answer back into

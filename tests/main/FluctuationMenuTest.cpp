@@ -14,11 +14,13 @@
 #include "support/PdfWords.h"
 #include "support/XvfbScreen.h"
 #include "ui/CompactFlexGrid.h"
+#include "ui/Fonts.h"
 
 #include <QScreen>
 #include <QtTest/QTest>
 #include <cstdio>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
@@ -34,18 +36,19 @@ namespace {
 
 qint32 menuVarianceDay(int y, int m, int d) { return dayNumber(QDate(y, m, d)); }
 
-// The headings of a grid that its columns show cut: wider, with the cell's
-// margins, than the column.
+// The headings of a grid that the view drawing them (the frozen pane over
+// the heading row) shows cut: wider, with the cell's margins, than the
+// cell.
 QStringList cutHeadings(ui::GridWidget& grid) {
-    QTableView* view = grid.view();
-    const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
     QStringList cut;
     for (int c = 0; c < grid.cols(); ++c) {
+        const QTableView* view = grid.drawingView(0, c);
+        const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
         const QModelIndex cell = view->model()->index(0, c);
         const QVariant font = cell.data(Qt::FontRole);
-        const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : view->font());
+        const QFontMetricsF metrics(font.isValid() ? font.value<QFont>() : view->font(), view);
         const QString text = grid.textMatrix(0, c);
-        if (metrics.horizontalAdvance(text) + 2 * margin > view->columnWidth(c)) cut << text;
+        if (metrics.horizontalAdvance(text) + 2 * margin > view->visualRect(cell).width()) cut << text;
     }
     return cut;
 }
@@ -217,6 +220,33 @@ TEST_P(FluctuationMenuTest, TheAdministratorBuildsSavesAndPrintsTheReport) {
         EXPECT_TRUE(w.cmdPrint->isEnabled());
     });
     EXPECT_TRUE(prompter.allAnswered());
+}
+
+// A week late in January has three earlier weeks in the year: the summary
+// shows four week totals, each heading whole where the user sees it.
+TEST_P(FluctuationMenuTest, EveryWeekHeadingShowsWholeInBothLanguages) {
+    InstallProgramFonts();  // as the program's start does
+    logInAdministrator();
+    for (const qint16 english : {qint16(-1), qint16(0)}) {
+        gblnEnglish = english;
+        SCOPED_TRACE(english);
+        openReport(
+            [&] {
+                choosePeriod(menuVarianceDay(2024, 1, 28));
+                tickCategories({vacation, sick});
+            },
+            [&](frmFluctuationReport& w) {
+                ASSERT_FALSE(w.unloaded());
+                w.show();
+                QApplication::processEvents();
+                for (int c = 7; c <= 10; ++c) EXPECT_TRUE(w.flxSummary->textMatrix(0, c).contains("-")) << c;
+                EXPECT_FALSE(w.flxSummary->textMatrix(0, 10).isEmpty());
+                EXPECT_EQ(cutHeadings(*w.flxSummary), QStringList{});
+                EXPECT_EQ(cutHeadings(*w.flxDetails), QStringList{});
+            });
+        prompter.messages.clear();
+    }
+    gblnEnglish = -1;
 }
 
 TEST_P(FluctuationMenuTest, AStaleEmployeeListIsRebuiltFirst) {

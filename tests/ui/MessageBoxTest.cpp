@@ -173,6 +173,9 @@ TEST(MessageBoxLayout, ButtonsAreCentredOrKeepTheirDesignedPlaces) {
         {13, {"Seven.1", "Seven.2", "Seven.3"}, {{2932, 840}, {3922, 840}, {4912, 840}}},
         {11, {"Continue"}, {{3842, 1000}}},
         {14, {"A", "Bb", "Ccc", "Fifteen letters"}, {{765, 120}, {2520, 240}, {4275, 360}, {6030, 1800}}},
+        // 10200 twips of captions: narrowed in proportion into the window, 120 from each edge.
+        {13, {"SMTP server set in tallyra.ini", "This computer's mail command", "Do not specify at this time"},
+         {{120, 2874}, {3144, 2683}, {5977, 2587}}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(PositionMessageBoxButtons(MessageButtonWidths(c.set, c.captions)), c.places) << "set " << c.set;

@@ -1,6 +1,7 @@
 // No caption of any window is cut, in either language: every label, button,
 // option and check box a user can see has room for its text.
 #include "WindowCatalogue.h"
+#include "WindowCuts.h"
 
 #include "core/InstallationSettings.h"
 #include "core/modCommon.h"
@@ -8,12 +9,15 @@
 #include "support/TallyraTest.h"
 #include "support/TestCosts.h"
 #include "ui/CaptionFit.h"
+#include "ui/Fonts.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QtTest/QTest>
 
 using namespace modCommon;
 
@@ -23,6 +27,7 @@ class WindowFitTest : public TallyraTest, public WindowSetting {
 protected:
     void SetUp() override {
         TallyraTest::SetUp();
+        InstallProgramFonts();  // as the program's start does
         ui::InstallCaptionFitting();
         QDir().mkpath(TallyraTest::path(QStringLiteral("Data")));
         schema::createMainDatabase(mainFile(), settings().mainPassword);
@@ -55,24 +60,6 @@ protected:
     QString mainFile() const { return TallyraTest::path(QStringLiteral("Data/Tallyra.mdb")); }
 };
 
-QString captionOf(const QWidget* w) {
-    if (const auto* label = qobject_cast<const QLabel*>(w)) return label->text();
-    if (const auto* button = qobject_cast<const QAbstractButton*>(w)) return button->text();
-    return {};
-}
-
-// The captions of a shown window that a user sees cut.
-QStringList cutCaptions(QWidget& window) {
-    QStringList cut;
-    for (QWidget* child : window.findChildren<QWidget*>()) {
-        if (!child->isVisibleTo(&window) || ui::CaptionFits(child)) continue;
-        cut << child->objectName() + QStringLiteral(" \"") + captionOf(child) + QStringLiteral("\" (") +
-                   QString::number(child->width()) + QLatin1Char('x') + QString::number(child->height()) +
-                   QStringLiteral(" px, ") + QString::number(child->font().pointSizeF()) + QStringLiteral(" pt)");
-    }
-    return cut;
-}
-
 TEST_F(WindowFitTest, ACaptionWiderThanItsControlIsCondensedOrMadeSmallerUntilItFits) {
     QWidget window;
     auto* label = new QLabel(QStringLiteral("Précédent / Previous step of the wizard"), &window);
@@ -84,7 +71,7 @@ TEST_F(WindowFitTest, ACaptionWiderThanItsControlIsCondensedOrMadeSmallerUntilIt
     ASSERT_FALSE(ui::CaptionFits(label));
     ASSERT_FALSE(ui::CaptionFits(button));
     window.show();
-    EXPECT_TRUE(cutCaptions(window).isEmpty()) << cutCaptions(window).join(", ").toStdString();
+    EXPECT_TRUE(CutTexts(window).isEmpty()) << CutTexts(window).join(", ").toStdString();
     EXPECT_TRUE(label->font().stretch() < 100 || label->font().pointSizeF() < given.pointSizeF() ||
                 label->font().family() != given.family());
     // A shorter caption set later gets the font the window gave back.
@@ -104,8 +91,12 @@ TEST_F(WindowFitTest, EveryCaptionOfEveryWindowFitsInBothLanguages) {
             std::unique_ptr<QWidget> window = entry.make(*this);
             ASSERT_TRUE(window) << state;
             window->show();
+            // On a real screen the window is painted, and so fitted, once exposed.
+            if (QGuiApplication::platformName() == QLatin1String("xcb") &&
+                !QTest::qWaitForWindowExposed(window.get(), 300))
+                QApplication::processEvents();
             QApplication::processEvents();
-            const QStringList cut = cutCaptions(*window);
+            const QStringList cut = CutTexts(*window);
             EXPECT_TRUE(cut.isEmpty()) << state << ": " << cut.join(QStringLiteral("; ")).toStdString();
             window->hide();
             dao::DBEngine::Workspaces(0).Close();

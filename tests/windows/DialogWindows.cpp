@@ -1,0 +1,52 @@
+// The message box with the program's longest caller buttons, the colour
+// palette and the entitlement window with their longest texts.
+#include "WindowCatalogue.h"
+
+#include "core/modCommon.h"
+#include "mail/MailerSetup.h"
+#include "structure/frmEntitlements.h"
+#include "structure/frmSelectColor.h"
+#include "ui/Prompter.h"
+#include "ui/frmMessageBox.h"
+
+#include <QLineEdit>
+
+using namespace modCommon;
+
+namespace {
+
+// The box the mail transport question shows, its third button answered.
+std::unique_ptr<QWidget> mailerQuestionBox(WindowSetting&) {
+    ui::ScriptedPrompter asked;
+    asked.answerButton(3);
+    ui::Prompter& before = ui::prompter();
+    ui::setPrompter(&asked);
+    mail::SpecifyMailerComponent();
+    ui::setPrompter(&before);
+    if (asked.messages.empty()) return nullptr;
+    auto box = std::make_unique<frmMessageBox>();
+    box->Prepare(asked.messages.back());
+    return box;
+}
+
+// A category name of the longest kind a user gives.
+std::unique_ptr<QWidget> paletteFor(WindowSetting&) {
+    auto palette = std::make_unique<frmSelectColor>();
+    palette->mlColorCode = 8421376;
+    palette->msCategory = gblnEnglish == -1 ? QStringLiteral("Doctor appointments and medical examinations")
+                                            : QStringLiteral("Rendez-vous médicaux et examens de santé au travail");
+    palette->Load();
+    return palette;
+}
+
+std::unique_ptr<QWidget> entitlementWindow(WindowSetting&) {
+    auto window = std::make_unique<frmEntitlements>();
+    window->LoadCaptions();
+    return window;
+}
+
+}  // namespace
+
+TALLYRA_WINDOW("frmMessageBox, mail transport question", mailerQuestionBox);
+TALLYRA_WINDOW(frmSelectColor, paletteFor);
+TALLYRA_WINDOW(frmEntitlements, entitlementWindow);
