@@ -138,6 +138,11 @@ frmAttendance::frmAttendance(const AttendanceOpener& opener, QWidget* parent)
     txtComment->setTabChangesFocus(true);
 
     connect(lstWho, &QListWidget::currentRowChanged, this, &frmAttendance::lstWho_Click);
+    // A click on the employee already chosen changes no row, yet chooses him again.
+    lstWho->viewport()->installEventFilter(this);
+    connect(lstWho, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        if (lstWho->row(item) == whoRowAtPress_) lstWho_Click();
+    });
     connect(cboCategories, qOverload<int>(&QComboBox::activated), this, &frmAttendance::cboCategories_Click);
     connect(cboStartTime, qOverload<int>(&QComboBox::activated), this, &frmAttendance::cboStartTime_Click);
     connect(cboEndTime, qOverload<int>(&QComboBox::activated), this, &frmAttendance::cboEndTime_Click);
@@ -586,6 +591,8 @@ bool frmAttendance::eventFilter(QObject* watched, QEvent* event) {
         cboCategories->showPopup();
         return true;
     }
+    if (event->type() == QEvent::MouseButtonPress && watched == lstWho->viewport())
+        whoRowAtPress_ = lstWho->currentRow();
     if (event->type() == QEvent::FocusIn) {
         for (QComboBox* box : {cboStartTime, cboEndTime, cboCategories})
             if (watched == box->lineEdit()) msComboText = box->currentText();

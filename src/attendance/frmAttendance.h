@@ -128,6 +128,7 @@ private:
     std::vector<attendance::CategoryEntry> categories_;
     bool closed_ = false;
     bool mblnIgnoreEvents = false;
+    int whoRowAtPress_ = -1;  // the chosen row when the mouse went down on the list
     bool mblnActivated = false;
     bool mblnRecordsSaved = false;
     bool mblnDurationTyped = false;

@@ -2,6 +2,7 @@
 #include "core/Logs.h"
 
 #include "db/DaoError.h"
+#include "db/ResumeNext.h"
 #include "core/Environment.h"
 #include "core/MainWindowLink.h"
 #include "core/ProgramFolder.h"
@@ -63,12 +64,19 @@ void LogError(long number, const QString& description, const QString& window, co
         // session of its own, so that a transaction the failure rolls back
         // does not take the row with it.
         static dao::Workspace logging = dao::DBEngine::CreateWorkspace();
-        logging.OpenServerDatabase(MainServerAddress())
-            .Execute(QStringLiteral("INSERT INTO ErrorLog (ErrorCode, ErrorDescription, Form, ProcedureName, Occurred, "
-                                    "SQL) VALUES (?, ?, ?, ?, ?, ?)"),
-                     {qint64(number), description, window.left(255), procedure.left(255), double(moment),
-                      statement.left(7000)});
-        return;
+        try {
+            logging.OpenServerDatabase(MainServerAddress())
+                .Execute(QStringLiteral("INSERT INTO ErrorLog (ErrorCode, ErrorDescription, Form, ProcedureName, "
+                                        "Occurred, SQL) VALUES (?, ?, ?, ?, ?, ?)"),
+                         {qint64(number), description, window.left(255), procedure.left(255), double(moment),
+                          statement.left(7000)});
+            return;
+        } catch (const dao::DaoError&) {
+            // Out of reach, or refusing the row: the line is kept in the
+            // program folder instead, where the file engine keeps it. The
+            // session goes, so that the next line tries the server afresh.
+            ResumeNext().Step([] { logging.Close(); });
+        }
     }
     appendLine(QStringLiteral("Errors.log"), {QString::number(number), description, window, procedure,
                                               singleText(moment), statement.left(7000)});

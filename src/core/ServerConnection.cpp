@@ -1,7 +1,11 @@
 #include "core/ServerConnection.h"
 
 #include "core/InstallationSettings.h"
+#include "core/ProgramFolder.h"
 #include "core/modCommon.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 std::optional<HostAndPort> ParseServerAddress(const QString& text) {
     auto port = [](const QString& digits) -> std::optional<int> {
@@ -64,4 +68,43 @@ bool IsReadableServerDatabase(const dao::ServerAddress& address) {
     }
     ws.Close();
     return readable;
+}
+
+std::optional<CertificateProblem> ServerCertificateProblem(const dao::ServerAddress& address) {
+    const auto Tr = [](const char* english, const char* french) {
+        return QString::fromUtf8(modCommon::gblnEnglish == -1 ? english : french);
+    };
+    const bool verified = address.sslMode == QLatin1String("verify-full") || address.sslMode == QLatin1String("verify-ca");
+    // A connection service may name its own authority.
+    if (!verified || !address.service.isEmpty()) return std::nullopt;
+    const QString setting = QStringLiteral("Server/SslRootCert");
+    const QString ini = QDir::toNativeSeparators(programFile(QStringLiteral("tallyra.ini")));
+    const QString restart = Tr("\r\n\r\nThe file tallyra.ini is read when TALLYRA starts: start it again once the "
+                               "setting is written.",
+                               "\r\n\r\nLe fichier tallyra.ini est lu au démarrage de TALLYRA: redémarrez-le une fois "
+                               "le paramètre inscrit.");
+    const QString title = Tr("THE SERVER CANNOT BE VERIFIED:", "LE SERVEUR NE PEUT ÊTRE VÉRIFIÉ:");
+    if (!address.sslRootCert.isEmpty()) {
+        const QFileInfo named(address.sslRootCert);
+        if (named.isFile() && named.isReadable()) return std::nullopt;
+        return CertificateProblem{
+            title, Tr("The server's certificate cannot be checked: the certificate authority named by the setting ",
+                      "Le certificat du serveur ne peut être vérifié: l'autorité de certification indiquée par le "
+                      "paramètre ") +
+                       setting + Tr(" of ", " de ") + ini + Tr(" cannot be read:", " ne peut être lue:") +
+                       QStringLiteral("\r\n\r\n") + QDir::toNativeSeparators(address.sslRootCert) + restart};
+    }
+    // Without the setting the client library looks where PGSSLROOTCERT
+    // points, else in the account's own folder.
+    const QString fallback = qEnvironmentVariableIsSet("PGSSLROOTCERT")
+                                 ? qEnvironmentVariable("PGSSLROOTCERT")
+                                 : QDir::homePath() + QStringLiteral("/.postgresql/root.crt");
+    if (QFileInfo(fallback).isFile()) return std::nullopt;
+    return CertificateProblem{
+        title, Tr("The server's certificate cannot be checked: no certificate authority is named.",
+                  "Le certificat du serveur ne peut être vérifié: aucune autorité de certification n'est indiquée.") +
+                   QStringLiteral("\r\n\r\n") +
+                   Tr("Write the file of the authority that signed the server's certificate in the setting ",
+                      "Inscrivez le fichier de l'autorité qui a signé le certificat du serveur dans le paramètre ") +
+                   setting + Tr(" of ", " de ") + ini + QLatin1Char('.') + restart};
 }

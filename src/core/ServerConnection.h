@@ -28,3 +28,15 @@ dao::ServerAddress MainServerAddress();
 // reads the fiscal years; false when the database has no such table to
 // read. Nothing is kept open.
 bool IsReadableServerDatabase(const dao::ServerAddress& address);
+
+// Why the server's certificate cannot be checked as the installation stands,
+// before anything is sent to the server: a mode that verifies it with no
+// certificate authority named (Server/SslRootCert, or libpq's own default
+// file), or a named one that cannot be read. The title and text say which
+// setting of tallyra.ini to write, in the current language; nothing when
+// the certificate can be checked or need not be.
+struct CertificateProblem {
+    QString title;
+    QString text;
+};
+std::optional<CertificateProblem> ServerCertificateProblem(const dao::ServerAddress& address);

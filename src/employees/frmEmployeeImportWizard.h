@@ -111,6 +111,7 @@ private:
     void ShowPage(int page);
     void FillReviewPage(const exportfile::EmployeeExport& data);
     void ClearReviewPage();
+    void ShowDailyTotalsRow(bool shown);
     void FillGridRows();
     void HighlightItem(QListWidget* list, qint32 id);
     void DoesEmployeeAlreadyExist();

@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include <algorithm>
+
 using namespace modCommon;
 namespace tx = importwizard;
 
@@ -111,6 +113,7 @@ void frmEmployeeImportWizard::ClearReviewPage() {
         SetTextWhole(box, QString());
     for (auto* row : {&lblFirstHalf_Start, &lblFirstHalf_End, &lblSecondHalf_Start, &lblSecondHalf_End, &lblDailyTotal})
         for (QLabel* cell : *row) cell->clear();
+    ShowDailyTotalsRow(false);
 }
 
 void frmEmployeeImportWizard::FillReviewPage(const exportfile::EmployeeExport& data) {
@@ -137,6 +140,20 @@ void frmEmployeeImportWizard::FillReviewPage(const exportfile::EmployeeExport& d
         for (int h = 0; h < 4; ++h)
             (*rows[size_t(h)])[size_t(d)]->setText(tx::ClockText(e.schedule[size_t(4 * d + h)]));
     for (int d = 0; d < 7; ++d) lblDailyTotal[size_t(d)]->setText(tx::ClockText(e.hoursWorked[size_t(d)]));
+    // The total hours are shown for a schedule of daily totals, one with a
+    // day of hours but no times: a schedule of times says its hours through them.
+    bool dailyTotals = false;
+    for (size_t d = 0; d < 7; ++d) {
+        const auto times = e.schedule.begin() + std::ptrdiff_t(4 * d);
+        if (e.hoursWorked[d] != 0 && std::all_of(times, times + 4, [](float time) { return time == 0; }))
+            dailyTotals = true;
+    }
+    ShowDailyTotalsRow(dailyTotals);
+}
+
+void frmEmployeeImportWizard::ShowDailyTotalsRow(bool shown) {
+    if (auto* caption = findChild<QLabel*>(QStringLiteral("lblDailyTotals"))) caption->setVisible(shown);
+    for (QLabel* cell : lblDailyTotal) cell->setVisible(shown);
 }
 
 employees::ReviewValues frmEmployeeImportWizard::Review() const {

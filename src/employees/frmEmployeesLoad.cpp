@@ -1,6 +1,7 @@
 // Loading one employee's row into the window for a modification or a
 // deactivation, with its two refusals and its error path.
 #include "employees/frmEmployees.h"
+#include "db/ResumeNext.h"
 
 #include "core/Environment.h"
 #include "core/Logs.h"
@@ -171,9 +172,11 @@ void frmEmployees::LoadFailed(const dao::DaoError& error, const QString& sql) {
                        "Veuillez essayer à nouveau et si le problème persiste, contactez votre administrateur du "
                        "système."),
                 0, 0);
-    LogError(error.number(), error.description(), QStringLiteral("frmEmployees"),
-             gblnSQLServer == -1 ? QStringLiteral("LoadEmployeeRecord_SQL") : QStringLiteral("LoadEmployeeRecord_ACCESS"),
-             sql.left(7000), CurrentMoment());
+    ResumeNext().Step([&] {
+        LogError(error.number(), error.description(), QStringLiteral("frmEmployees"),
+                 gblnSQLServer == -1 ? QStringLiteral("LoadEmployeeRecord_SQL") : QStringLiteral("LoadEmployeeRecord_ACCESS"),
+                 sql.left(7000), CurrentMoment());
+    });
     DisconnectPassingOver(*this);
     cmdCancelOperation_Click();
 }

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
 #include <algorithm>
 
 using namespace modCommon;
@@ -79,12 +80,32 @@ frmGetApproverFromList::frmGetApproverFromList(QWidget* parent) : QDialog(parent
     setForeColour(lblApproversList, Qt::white);
     lstApproversList = placedControl<QListWidget>(this, "lstApproversList", 150, 1485, 8100, 4080);
     setDesignFont(lstApproversList, 9.75, false, false, QStringLiteral("Courier New"));
+    FitLineWidth();
     cmdSelect = placedControl<QPushButton>(this, "cmdSelect", 2700, 5670, 1400, 420);
     cmdSelect->setEnabled(false);
     cmdClose = placedControl<QPushButton>(this, "cmdClose", 4300, 5670, 1400, 420);
     connect(lstApproversList, &QListWidget::itemClicked, this, &frmGetApproverFromList::lstApproversList_Click);
     connect(cmdSelect, &QPushButton::clicked, this, &frmGetApproverFromList::cmdSelect_Click);
     connect(cmdClose, &QPushButton::clicked, this, &frmGetApproverFromList::cmdClose_Click);
+}
+
+void frmGetApproverFromList::FitLineWidth() {
+    // This system's fixed-width font is wider than the one the list was
+    // drawn for: a whole line must show, beside a vertical scroll bar too,
+    // so the font of the list and of its heading is made smaller until it
+    // does. Both keep one size, so the columns stay under their titles.
+    QStyle* style = lstApproversList->style();
+    const int textMargins = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lstApproversList) + 1);
+    const int room = lstApproversList->width() - 2 * lstApproversList->frameWidth() - textMargins -
+                     style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, lstApproversList);
+    const QString longest(employees::kApproverLineLength, QLatin1Char('W'));
+    QFont font = lstApproversList->font();
+    while (QFontMetrics(font).horizontalAdvance(longest) > room && font.pointSizeF() > 6)
+        font.setPointSizeF(font.pointSizeF() - 0.25);
+    lstApproversList->setFont(font);
+    QFont heading = lblApproversList->font();
+    heading.setPointSizeF(font.pointSizeF());
+    lblApproversList->setFont(heading);
 }
 
 void frmGetApproverFromList::Form_Load() {

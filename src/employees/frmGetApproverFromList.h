@@ -22,6 +22,7 @@ struct ApproverHandOver {
 };
 ApproverHandOver& approverHandOver();
 
+inline constexpr int kApproverLineLength = 70;
 struct ApproverListEntry {
     QString line;  // 70 characters: 18 organisation, 16 department, 14 group, 22 name
     qint32 id = 0;
@@ -62,6 +63,7 @@ public:
     static void Ask(const QString& employeeName, QWidget* parent = nullptr);
 
 private:
+    void FitLineWidth();
     qint32 mlSelectedApprover = 0;
     QString msSelectedApprover;
 };

@@ -83,6 +83,9 @@ bool Sending::Send(const Message& message, bool showForEditing) {
         if (step.Step([&] { SendThroughSystemMailer(glMAPISession, message, showForEditing); })) return true;
         // A message refused for its own content fails on every transport.
         if (IsRefusal(step.Number())) return Fail(step.Text());
+        // No launcher to open the message: the mailer is not at fault, and
+        // the run keeps it.
+        if (step.Number() == errNoMailProgram) return NoMailProgram(step.Text());
         ResumeNext().Step([&] { LogEMailError(window_, gblnUseMailComponent, step.Text()); });
         gblnUseMailComponent = -1;
     }
@@ -100,7 +103,27 @@ bool Sending::SendThroughRelay(const Message& message, bool showForEditing) {
         else
             item.Send();
     });
+    if (!sent && step.Number() == errNoMailProgram) return NoMailProgram(step.Text());
     return sent || Fail(step.Text());
+}
+
+bool Sending::NoMailProgram(const QString& text) {
+    ResumeNext().Step([&] { LogEMailError(window_, gblnUseMailComponent, text); });
+    const QString crlf = QStringLiteral("\r\n");
+    ShowMessage(Tr("Unable to proceed!...", "Cette opération ne peut être complétée!..."),
+                Tr("No mail program can be opened on this computer to write the message: the program that "
+                   "opens one (xdg-email) is not installed. Mail that TALLYRA sends itself still goes out as "
+                   "before.",
+                   "Aucun programme de courrier ne peut être ouvert sur cet ordinateur pour rédiger le message: "
+                   "le programme qui en ouvre un (xdg-email) n'est pas installé. Le courrier que TALLYRA envoie "
+                   "lui-même part toujours comme avant.") +
+                    crlf + crlf +
+                    Tr("You may write to the software distributor at the following e-mail address: ",
+                       "Vous pouvez écrire au distributeur du logiciel à l'adresse suivante: ") +
+                    settings().supportAddress,
+                0, 0);
+    ended_ = true;
+    return false;
 }
 
 bool Sending::Fail(const QString& text) {

@@ -34,6 +34,8 @@ public:
 private:
     bool SendThroughRelay(const Message& message, bool showForEditing);
     bool Fail(const QString& text);
+    // The message could not be opened for writing; the transport stays.
+    bool NoMailProgram(const QString& text);
 
     QString window_;
     bool ended_ = false;

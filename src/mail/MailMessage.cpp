@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 #include <QUuid>
 
@@ -137,8 +138,9 @@ void ShowForEditing(const CheckedMessage& message) {
                           QStringLiteral("--body"), message.body};
     if (!message.attachment.isEmpty()) arguments << QStringLiteral("--attach") << message.attachment;
     arguments << message.recipient;
-    if (!QProcess::startDetached(QStringLiteral("xdg-email"), arguments))
-        Raise(errMailFailure, QStringLiteral("The mail program could not be started (xdg-email)."));
+    const QString launcher = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
+    if (launcher.isEmpty() || !QProcess::startDetached(launcher, arguments))
+        Raise(errNoMailProgram, QStringLiteral("The mail program could not be started (xdg-email)."));
 }
 
 } // namespace mail

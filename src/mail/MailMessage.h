@@ -14,6 +14,7 @@ enum MailErrorNumber : long {
     errInvalidSubject = 32024,      // a subject with a line break
     errInvalidRecipient = 32025,    // not exactly one plain address
     errNoSession = 32053,           // no system mailer session is open
+    errNoMailProgram = 32060,       // nothing on this desktop opens a message for writing
     errSmtpBase = 33000,            // 33000 + libcurl's code: the relay failed
     errRelaySettings = 33100,       // the relay settings cannot be used
 };
@@ -61,7 +62,8 @@ QByteArray DateHeader();
 QByteArray MessageText(const CheckedMessage& message);
 
 // Opens the user's mail program on the composed message instead of sending
-// it; raises errMailFailure when it cannot be started.
+// it; raises errNoMailProgram when the desktop's launcher (xdg-email) is
+// missing or cannot be started: no transport is at fault then.
 void ShowForEditing(const CheckedMessage& message);
 
 } // namespace mail

@@ -1,4 +1,5 @@
 #include "main/MainCalendar.h"
+#include "db/ResumeNext.h"
 
 #include "core/Environment.h"
 #include "core/Logs.h"
@@ -175,7 +176,9 @@ MainCalendar::MainCalendar(QWidget* window, QWidget* surface, DataWindow& data, 
 
 void MainCalendar::ShowError(const QString& procedure, const dao::DaoError& e) {
     ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"), e.text(), 0, 0);
-    LogError(e.number(), e.description(), QStringLiteral("frmMain"), procedure, QString(), CurrentMoment());
+    ResumeNext().Step([&] {
+        LogError(e.number(), e.description(), QStringLiteral("frmMain"), procedure, QString(), CurrentMoment());
+    });
 }
 
 // ---- The year grid ----

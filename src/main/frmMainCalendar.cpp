@@ -1,6 +1,7 @@
 // The calendar's procedures as the main window calls them; the calendar
 // (MainCalendar) carries them out.
 #include "main/frmMain.h"
+#include "db/ResumeNext.h"
 
 #include "core/Logs.h"
 #include "core/modCommon.h"
@@ -34,7 +35,9 @@ void frmMain::LoadEmployeeInfo_ACCESS() {
                            "Veuillez essayer à nouveau et si le problème persiste, contactez votre administrateur du "
                            "système."),
                     0, 0);
-        LogError(e.number(), e.description(), QStringLiteral("frmMain"), QStringLiteral("LoadEmployeeInfo_ACCESS"),
-                 mainwin::EmployeeProfileStatement(), CurrentMoment());
+        ResumeNext().Step([&] {
+            LogError(e.number(), e.description(), QStringLiteral("frmMain"), QStringLiteral("LoadEmployeeInfo_ACCESS"),
+                     mainwin::EmployeeProfileStatement(), CurrentMoment());
+        });
     }
 }

@@ -1,6 +1,7 @@
 // First-use guidance: set-up hints for an empty hierarchy and tutorial
 // offers that a stop-asking answer silences with a placeholder row.
 #include "main/frmMain.h"
+#include "db/ResumeNext.h"
 
 #include "core/Logs.h"
 #include "core/modCommon.h"
@@ -236,8 +237,10 @@ std::optional<qint64> GuidanceCount(frmMain& main, FirstUseCheck check, bool own
         if (ownConnection) main.DisconnectFromDatabase();
         return count;
     } catch (const dao::DaoError& e) {
-        LogError(e.number(), e.description(), QStringLiteral("frmMain"), QStringLiteral("DoesUserNeedTraining"), {},
-                 CurrentMoment());
+        ResumeNext().Step([&] {
+            LogError(e.number(), e.description(), QStringLiteral("frmMain"), QStringLiteral("DoesUserNeedTraining"), {},
+                     CurrentMoment());
+        });
         return std::nullopt;
     }
 }
@@ -264,8 +267,10 @@ void MakeOffer(frmMain& main, const Offer& offer, bool ownConnection) {
             if (ownConnection) main.DisconnectFromDatabase();
         } catch (const dao::DaoError& e) {
             // Not stored: the offer comes back at the next run.
-            LogError(e.number(), e.description(), QStringLiteral("frmMain"), QStringLiteral("CreateMoc"), {},
-                     CurrentMoment());
+            ResumeNext().Step([&] {
+                LogError(e.number(), e.description(), QStringLiteral("frmMain"), QStringLiteral("CreateMoc"), {},
+                         CurrentMoment());
+            });
         }
     }
     gblnStopAsking = 0;

@@ -20,14 +20,16 @@ inline constexpr const char* kYtdGlobalScopeLabel = "Scope of the report:";
 
 // Whose figures a grouped read covers, as a condition on a column that
 // holds an employee id. Every employee of the year needs none (the
-// category ids read are the year's); a narrower scope names the members of
-// Employees_List, one employee his id.
+// category ids read are the year's); a narrower scope names the ids of the
+// employees the report listed, never the scope's filter run again: an
+// employee moved, renamed or deactivated at another workstation since the
+// list was read keeps his figures.
 struct YtdEmployees {
-    enum class Kind { Everyone, Scope, One } kind = Kind::Everyone;
-    ScopeEmployees scope;
-    qint32 employee = 0;
-    static YtdEmployees For(const FigureInputs& in);
+    enum class Kind { Everyone, Listed } kind = Kind::Everyone;
+    std::vector<qint32> ids;
     static YtdEmployees Only(qint32 employeeId);
+    // The listed employees, a bounded number per statement.
+    static std::vector<YtdEmployees> Listed(const std::vector<EmployeeSlot>& employees);
     // " AND <column> ..." with its values appended, or nothing.
     QString condition(const QString& column, QVariantList& params) const;
 };
@@ -114,6 +116,8 @@ public:
 private:
     explicit YtdTimeBankFigures(const FigureInputs& in);
     bool readSums(const YtdEmployees& who, ResumeNext& err);
+    // The listed employees' sums, read once the list is in (narrower scopes).
+    bool readListedSums(ResumeNext& err);
     QString sumsByEmployeeSql(const YtdEmployees& who, QVariantList& params) const;
     std::function<void(const dao::Recordset&)> sumsByEmployeeRow();
 
@@ -128,6 +132,8 @@ private:
     QHash<qint32, Banked> sums_;  // by employee
     QSet<qint32> read_;
     std::optional<YtdEmployees> scope_;  // whose sums are read beside the employee list
+    const std::vector<EmployeeSlot>& employees_;  // the run's list, filled after Read
+    bool listedRead_ = false;
 };
 
 // Runs a statement through the window's data control (one reconnect) and

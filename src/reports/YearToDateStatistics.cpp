@@ -14,6 +14,8 @@
 #include "ui/DataWindow.h"
 #include "ui/MessageBox.h"
 
+#include <algorithm>
+
 using namespace modCommon;
 
 namespace reports {
@@ -26,32 +28,32 @@ quint64 ytdPairKey(qint32 employee, qint32 category) {
 
 }  // namespace
 
-YtdEmployees YtdEmployees::For(const FigureInputs& in) {
-    YtdEmployees who;
-    if (in.scope != ListScope::Global) {
-        who.kind = Kind::Scope;
-        who.scope = ScopeEmployeesCondition(in.scope, in.members, QStringLiteral("Employees_List."));
+std::vector<YtdEmployees> YtdEmployees::Listed(const std::vector<EmployeeSlot>& employees) {
+    // Bounded so that a large organisation stays within either engine's
+    // number of bound values.
+    constexpr size_t kIdsPerRead = 500;
+    std::vector<YtdEmployees> reads;
+    for (size_t first = 0; first < employees.size(); first += kIdsPerRead) {
+        YtdEmployees who;
+        who.kind = Kind::Listed;
+        const size_t end = std::min(employees.size(), first + kIdsPerRead);
+        for (size_t i = first; i < end; ++i) who.ids.push_back(employees[i].employeeId);
+        reads.push_back(std::move(who));
     }
-    return who;
+    return reads;
 }
 
 YtdEmployees YtdEmployees::Only(qint32 employeeId) {
     YtdEmployees who;
-    who.kind = Kind::One;
-    who.employee = employeeId;
+    who.kind = Kind::Listed;
+    who.ids = {employeeId};
     return who;
 }
 
 QString YtdEmployees::condition(const QString& column, QVariantList& params) const {
-    switch (kind) {
-    case Kind::One: params << employee; return QStringLiteral(" AND ") + column + QStringLiteral(" = ?");
-    case Kind::Scope:
-        params += scope.params;
-        return QStringLiteral(" AND ") + column + QStringLiteral(" IN (SELECT EmplID FROM Employees_List WHERE ") +
-               scope.where + QLatin1Char(')');
-    case Kind::Everyone: break;
-    }
-    return {};
+    if (kind == Kind::Everyone) return {};
+    return QStringLiteral(" AND ") + column + QStringLiteral(" IN (") + dao::BindList(ids, params) +
+           QLatin1Char(')');
 }
 
 bool YtdEachRow(DataWindow& data, ResumeNext& err, const QString& sql, const QVariantList& params,
@@ -100,9 +102,12 @@ YtdStatisticsFigures::YtdStatisticsFigures(const FigureInputs& in)
 std::unique_ptr<YtdStatisticsFigures> YtdStatisticsFigures::Read(const FigureInputs& in, ResumeNext& err) {
     std::unique_ptr<YtdStatisticsFigures> figures(new YtdStatisticsFigures(in));
     if (!figures->readReportWide(err)) return nullptr;
-    if (in.reading == RecordReading::WholeScope && !in.employees.empty() &&
-        !figures->readEmployees(YtdEmployees::For(in), err))
-        return nullptr;
+    if (in.reading == RecordReading::WholeScope && !in.employees.empty()) {
+        const std::vector<YtdEmployees> reads =
+            in.scope == ListScope::Global ? std::vector<YtdEmployees>{YtdEmployees()} : YtdEmployees::Listed(in.employees);
+        for (const YtdEmployees& who : reads)
+            if (!figures->readEmployees(who, err)) return nullptr;
+    }
     return figures;
 }
 

@@ -35,7 +35,7 @@ QStringList YtdTimeBankCells(const std::array<float, 4>& stored, float dailyHour
 }
 
 YtdTimeBankFigures::YtdTimeBankFigures(const FigureInputs& in)
-    : data_(in.data), reading_(in.reading), english_(in.english) {}
+    : data_(in.data), reading_(in.reading), english_(in.english), employees_(in.employees) {}
 
 std::unique_ptr<YtdTimeBankFigures> YtdTimeBankFigures::Read(const FigureInputs& in, ResumeNext& err) {
     std::unique_ptr<YtdTimeBankFigures> figures(new YtdTimeBankFigures(in));
@@ -57,8 +57,13 @@ std::unique_ptr<YtdTimeBankFigures> YtdTimeBankFigures::Read(const FigureInputs&
                 }
         }))
         return nullptr;
-    // The whole scope's sums are read beside the employee list.
-    if (in.reading == RecordReading::WholeScope) figures->scope_ = YtdEmployees::For(in);
+    // Every employee's sums of the global scope, and the one employee's of
+    // the individual scope, need no list: they are read beside it. Those of
+    // a unit are read by the ids the list gives, once it is in.
+    if (in.reading == RecordReading::WholeScope) {
+        if (in.scope == ListScope::Global) figures->scope_ = YtdEmployees();
+        if (in.scope == ListScope::Employee) figures->scope_ = YtdEmployees::Only(in.members.mlEmployee);
+    }
     return figures;
 }
 
@@ -97,6 +102,16 @@ bool YtdTimeBankFigures::readSums(const YtdEmployees& who, ResumeNext& err) {
                 banked.found[i] = true;
             }
     });
+}
+
+bool YtdTimeBankFigures::readListedSums(ResumeNext& err) {
+    listedRead_ = true;
+    for (const YtdEmployees& who : YtdEmployees::Listed(employees_)) {
+        QVariantList params;
+        const QString sql = sumsByEmployeeSql(who, params);
+        if (!YtdEachRow(data_, err, sql, params, sumsByEmployeeRow())) return false;
+    }
+    return true;
 }
 
 // The same sums with one row per employee: a year's records of a whole
@@ -158,6 +173,7 @@ bool YtdTimeBankFigures::addRows(ReportGrid& grid, SectionContext& section, Resu
             return false;
         read_.insert(employee);
     }
+    if (reading_ == RecordReading::WholeScope && !scope_ && !listedRead_ && !readListedSums(err)) return false;
     std::array<float, 4> stored{};
     if (const auto banked = sums_.constFind(employee); banked != sums_.constEnd()) {
         stored = banked->stored;

@@ -216,7 +216,7 @@ void ScheduleBuilder::Fill() {
     const bool read = err.Step([&] {
         categoryNames = CategoriesText(window_.datAbsence, categories_, english_, &titles_.hiddenCategory);
         entries = ReadScheduleEmployees(window_.datAbsence, scope_, unit, giFiscalYear, english_);
-        marks.read(window_.datAbsence, scope_, unit, giFiscalYear, members_.mlStartDate, members_.mlEndDate,
+        marks.read(window_.datAbsence, scope_, entries, giFiscalYear, members_.mlStartDate, members_.mlEndDate,
                    categories_);
     });
     if (!read) {

@@ -3,6 +3,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace schedules {
 
 namespace {
@@ -105,31 +107,49 @@ QString ScheduleMarks::mark(qint32 employee, qint32 day) const {
     return found == marks_.end() ? QString() : QString(QLatin1Char(found->second));
 }
 
-void ScheduleMarks::read(dao::DataControl& control, const ScopeDefinition& scope, qint32 unit, qint16 fiscalYear,
-                         qint32 start, qint32 end, const std::vector<qint32>& categories) {
+void ScheduleMarks::read(dao::DataControl& control, const ScopeDefinition& scope,
+                         const std::vector<ScheduleEntry>& entries, qint16 fiscalYear, qint32 start, qint32 end,
+                         const std::vector<qint32>& categories) {
     marks_.clear();
-    if (categories.empty()) return;
-    QVariantList params{start, end};
-    const QString chosen = IdMarks(categories, params);
-    const QString employees = ScopeCondition(scope, unit, fiscalYear, params);
-    // In no order: the server would sort every record of the period for
-    // it. The deciding record of each employee and day is chosen here, as
-    // "ORDER BY TotalDuration DESC, RecordID" would put it first (a record
-    // without a duration after every one with a duration).
-    Open(control,
-         QStringLiteral("SELECT EmployeeID, RecordDate, WholeDay, TotalDuration, RecordID FROM Attendance WHERE "
-                        "RecordDate >= ? AND RecordDate <= ? AND Submitted = 0 AND CancelledDate = 0 AND CategoryID "
-                        "IN (%1) AND EmployeeID IN (SELECT EmplID FROM Employees_List WHERE %2)")
-             .arg(chosen, employees),
-         params);
-    struct Decider {
-        bool timed = false;
-        double duration = 0;
-        qint64 id = 0;
-        char mark = ' ';
-    };
+    if (categories.empty() || entries.empty()) return;
+    // Within either engine's number of bound values.
+    constexpr size_t kIdsPerRead = 500;
+    const bool everyone = scope.unitColumn == nullptr;
     std::unordered_map<quint64, Decider> deciders;
-    dao::Recordset& rs = control.recordset();
+    for (size_t first = 0; first < entries.size(); first += kIdsPerRead) {
+        QVariantList params{start, end};
+        const QString chosen = IdMarks(categories, params);
+        // Every employee row of the year, which neither a move nor a
+        // deactivation takes away.
+        QString employees = QStringLiteral(" AND EmployeeID IN (SELECT RecordID FROM Employees WHERE FiscalYear = ?)");
+        if (everyone) {
+            params << fiscalYear;
+        } else {
+            std::vector<qint32> ids;
+            for (size_t i = first; i < std::min(entries.size(), first + kIdsPerRead); ++i)
+                ids.push_back(entries[i].employeeId);
+            employees = QStringLiteral(" AND EmployeeID IN (%1)").arg(IdMarks(ids, params));
+        }
+        // In no order: the server would sort every record of the period for
+        // it. The deciding record of each employee and day is chosen here, as
+        // "ORDER BY TotalDuration DESC, RecordID" would put it first (a record
+        // without a duration after every one with a duration).
+        Open(control,
+             QStringLiteral("SELECT EmployeeID, RecordDate, WholeDay, TotalDuration, RecordID FROM Attendance WHERE "
+                            "RecordDate >= ? AND RecordDate <= ? AND Submitted = 0 AND CancelledDate = 0 AND "
+                            "CategoryID IN (%1)%2")
+                 .arg(chosen, employees),
+             params);
+        collect(control.recordset(), deciders);
+        if (everyone) break;
+    }
+    // A deciding record without a mark leaves its day empty.
+    marks_.reserve(deciders.size());
+    for (const auto& [key, d] : deciders)
+        if (d.mark != ' ') marks_.emplace(key, d.mark);
+}
+
+void ScheduleMarks::collect(dao::Recordset& rs, std::unordered_map<quint64, Decider>& deciders) {
     // Each field found once: a month of records repeats them tens of
     // thousands of times.
     const dao::Field employee = rs.Fields(QStringLiteral("EmployeeID")), day = rs.Fields(QStringLiteral("RecordDate")),
@@ -150,10 +170,6 @@ void ScheduleMarks::read(dao::DataControl& control, const ScopeDefinition& scope
         d.mark = mark.isEmpty() ? ' ' : mark.at(0).toLatin1();
         at->second = d;
     }
-    // A deciding record without a mark leaves its day empty.
-    marks_.reserve(deciders.size());
-    for (const auto& [key, d] : deciders)
-        if (d.mark != ' ') marks_.emplace(key, d.mark);
 }
 
 bool Decides(bool timed, double duration, qint64 id, bool otherTimed, double otherDuration, qint64 otherId) {

@@ -39,16 +39,29 @@ QString MarkOf(const QVariant& wholeDay);
 // a duration after every one with a duration.
 bool Decides(bool timed, double duration, qint64 id, bool otherTimed, double otherDuration, qint64 otherId);
 
-// The mark of every employee of the scope on every day of the period: the
+// The mark of every listed employee on every day of the period: the
 // effective record of the chosen categories with the longest duration
-// decides (the lowest RecordID among equals). One statement, in no order.
+// decides (the lowest RecordID among equals). The employees are named by
+// the ids the list gave, never by the scope's filter run again, so one
+// moved or deactivated at another workstation since keeps his marks; the
+// global scope reads every employee row of the year. One statement per few
+// hundred employees, in no order.
 class ScheduleMarks {
 public:
     QString mark(qint32 employee, qint32 day) const;
-    void read(dao::DataControl& control, const ScopeDefinition& scope, qint32 unit, qint16 fiscalYear,
-              qint32 start, qint32 end, const std::vector<qint32>& categories);
+    void read(dao::DataControl& control, const ScopeDefinition& scope, const std::vector<ScheduleEntry>& entries,
+              qint16 fiscalYear, qint32 start, qint32 end, const std::vector<qint32>& categories);
+
+    // The deciding record of each employee and day so far.
+    struct Decider {
+        bool timed = false;
+        double duration = 0;
+        qint64 id = 0;
+        char mark = ' ';
+    };
 
 private:
+    static void collect(dao::Recordset& rs, std::unordered_map<quint64, Decider>& deciders);
     std::unordered_map<quint64, char> marks_;
 };
 

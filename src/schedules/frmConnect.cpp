@@ -191,6 +191,12 @@ bool frmConnect::TestServerEntries() const {
 
 void frmConnect::cmdConnect_Click() {
     if (!ValidateConnectInfo()) return;
+    // Nothing goes to a server whose certificate cannot be checked.
+    if (const auto problem = ServerCertificateProblem(ServerAddressOf(
+            txtIPAddress->text().trimmed(), txtUsername->text().trimmed(), QString(), txtFolderName->text().trimmed()))) {
+        ShowMessage(problem->title, problem->text, 0, 0);
+        return;
+    }
     try {
         if (!TestServerEntries()) {
             ShowMessage(Tr("INVALID DATABASE STRUCTURE:", "BANQUE DE DONNÉES INVALIDE:"),

@@ -6,6 +6,7 @@
 #include "ui/WaitCursor.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -83,6 +84,30 @@ void ChildUnitWindow::LoadRecords() {
         ShowMessage(Tr("OPERATION DENIED:", "OPÉRATION REFUSÉE:"), noParentText(), 0, 0);
         mblnExitForm = true;
     }
+}
+
+bool ChildUnitWindow::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate) {
+        // The opening read the lists already; a read that failed is not
+        // tried at each activation, which its own message box would bring.
+        if (activatedBefore_ && cboRecords->count() == 0 && !loadFailed_) {
+            const qint32 chosenParent = parentId_;
+            LoadRecords();
+            // A parent chosen for the unit being added stays chosen.
+            if (parentList_->isEnabled() && chosenParent != 0 && !loadFailed_) {
+                const QSignalBlocker block(parentList_);
+                for (int row = 0; row < parentList_->count(); ++row)
+                    if (parentList_->item(row)->data(Qt::UserRole).toInt() == chosenParent)
+                        parentList_->setCurrentRow(row);
+            }
+            if (mblnExitForm) {
+                ResetVariables();
+                cmdQuit_Click();
+            }
+        }
+        activatedBefore_ = true;
+    }
+    return UnitWindow::event(e);
 }
 
 void ChildUnitWindow::LoadActiveRecords() {

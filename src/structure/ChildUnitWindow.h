@@ -31,6 +31,11 @@ public:
 protected:
     ChildUnitWindow(UnitKind kind, const char* name, const char* parentListName, QWidget* parent);
 
+    // Each later activation (a message box or another window that covered
+    // it closed) reads the lists again while the unit list is empty, and
+    // closes the window when the year has no parent any more.
+    bool event(QEvent* event) override;
+
     QListWidget* parentList_;
     // The chosen parent (0 = none) and its text as listed; the parent's own
     // parent (a department's organisation) for a group.
@@ -40,6 +45,7 @@ protected:
     // The parent of the unit as it was chosen: a move is told against it.
     qint32 loadedParentId_ = 0;
     bool mblnExitForm = false;
+    bool activatedBefore_ = false;
 
     // What differs between departments and groups.
     virtual std::vector<UnitEntry> readParents(dao::Database db) = 0;

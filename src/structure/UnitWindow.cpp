@@ -1,4 +1,5 @@
 #include "structure/UnitWindow.h"
+#include "db/ResumeNext.h"
 
 #include "core/Logs.h"
 #include "core/modCommon.h"
@@ -397,8 +398,10 @@ bool UnitWindow::runWrite(const std::function<void(dao::Database)>& write, const
         const QString text = ErrorMessageText(errorIntro, e.number(), e.description());
         ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
                     keepsEntry ? WithBusyNotice(text, e.number()) : text, 0, 0);
-        LogError(e.number(), e.description(), windowName(), QString::fromLatin1(procedure), QString(),
-                 CurrentMoment());
+        ResumeNext().Step([&] {
+            LogError(e.number(), e.description(), windowName(), QString::fromLatin1(procedure), QString(),
+                     CurrentMoment());
+        });
     }
     DisconnectFromDatabase();
     return passed;
@@ -438,8 +441,10 @@ void UnitWindow::cboRecords_Click(int index) {
     } catch (const dao::DaoError& e) {
         ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
                     ErrorMessageText(RetrieveErrorIntro(), e.number(), e.description()), 0, 0);
-        LogError(e.number(), e.description(), windowName(), QStringLiteral("cboRecords_Click"), QString(),
-                 CurrentMoment());
+        ResumeNext().Step([&] {
+            LogError(e.number(), e.description(), windowName(), QStringLiteral("cboRecords_Click"), QString(),
+                     CurrentMoment());
+        });
         DisconnectFromDatabase();
         return;
     }

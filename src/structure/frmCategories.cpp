@@ -1,4 +1,5 @@
 #include "structure/frmCategories.h"
+#include "db/ResumeNext.h"
 
 #include "core/Logs.h"
 #include "core/Rights.h"
@@ -463,9 +464,11 @@ void frmCategories::cboRecords_Click(int index) {
                                      "L'erreur suivante est survenue au moment où l'enregistrement sélectionné "
                                      "était recherché:"),
                                   e.number(), e.description());
-        LogError(e.number(), e.description(), windowName(), QStringLiteral("cboRecords_Click"),
-                 QStringLiteral("SELECT * FROM Categories WHERE RecordID = ") + QString::number(mlRecordID),
-                 CurrentMoment());
+        ResumeNext().Step([&] {
+            LogError(e.number(), e.description(), windowName(), QStringLiteral("cboRecords_Click"),
+                     QStringLiteral("SELECT * FROM Categories WHERE RecordID = ") + QString::number(mlRecordID),
+                     CurrentMoment());
+        });
     }
     DisconnectFromDatabase();
 }

@@ -1,6 +1,7 @@
 // The second clicks of the category window: validation, confirmation and
 // the add, modify and deactivate writes.
 #include "structure/frmCategories.h"
+#include "db/ResumeNext.h"
 
 #include "core/Environment.h"
 #include "core/Logs.h"
@@ -230,7 +231,9 @@ void frmCategories::SaveAdd() {
                                     "L'erreur suivante est survenue au moment où le nouvel enregistrement "
                                     "s'inscrivait dans votre banque de données:"),
                                  e.number(), e.description());
-        LogError(e.number(), e.description(), windowName(), QStringLiteral("cmdAdd_Click"), QString(), CurrentMoment());
+        ResumeNext().Step([&] {
+            LogError(e.number(), e.description(), windowName(), QStringLiteral("cmdAdd_Click"), QString(), CurrentMoment());
+        });
         DisconnectFromDatabase();
         return;
     }
@@ -280,9 +283,11 @@ void frmCategories::SaveModify() {
                                     "L'erreur suivante est survenue au moment où les modifications s'enregistrait "
                                     "dans votre banque de données:"),
                                  e.number(), e.description());
-        LogError(e.number(), e.description(), windowName(), QStringLiteral("cmdModify_Click"),
-                 QStringLiteral("SELECT * FROM Categories WHERE RecordID = ") + QString::number(mlRecordID),
-                 CurrentMoment());
+        ResumeNext().Step([&] {
+            LogError(e.number(), e.description(), windowName(), QStringLiteral("cmdModify_Click"),
+                     QStringLiteral("SELECT * FROM Categories WHERE RecordID = ") + QString::number(mlRecordID),
+                     CurrentMoment());
+        });
         DisconnectFromDatabase();
         return;
     }

@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QStringDecoder>
 #include <QTextBrowser>
+#include <QWindow>
 
 namespace {
 constexpr int kButtonWidth = 1215;
@@ -38,6 +39,12 @@ frmWebAccess::frmWebAccess(QWidget* parent) : QDialog(parent) {
     brwAbsence->setObjectName(QStringLiteral("brwAbsence"));
     brwAbsence->setOpenLinks(false);
     brwAbsence->hide();
+    // Another program taking the focus leaves the program no focus window;
+    // a window of the program's own (its popups aside) takes it.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* window) {
+        if (window && window != windowHandle() && window->type() != Qt::Popup && window->type() != Qt::ToolTip)
+            otherWindowInFront_ = true;
+    });
     connect(brwAbsence, &QTextBrowser::anchorClicked, this,
             [this](const QUrl& link) {
                 // A page from the web may only lead to other web pages, never
@@ -75,7 +82,11 @@ QUrl frmWebAccess::AddressToUrl(const QString& address) {
 }
 
 bool frmWebAccess::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate) Activate();
+    if (e->type() == QEvent::WindowActivate && (!activatedOnce_ || otherWindowInFront_)) {
+        activatedOnce_ = true;
+        otherWindowInFront_ = false;
+        Activate();
+    }
     return QDialog::event(e);
 }
 
@@ -123,5 +134,6 @@ void frmWebAccess::showReply(QNetworkReply* reply, const QUrl& url) {
 void frmWebAccess::done(int result) {
     msInstructionsToDisplay.clear();
     if (reply_) reply_->abort();
+    activatedOnce_ = false;  // the next display opens its page again
     QDialog::done(result);
 }

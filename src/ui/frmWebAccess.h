@@ -38,4 +38,9 @@ private:
 
     QNetworkAccessManager network_;
     QPointer<QNetworkReply> reply_;
+    // The page opens at the first activation and again only after another
+    // window of the program was in front: a return from another program
+    // keeps the page the user followed or scrolled.
+    bool activatedOnce_ = false;
+    bool otherWindowInFront_ = false;
 };

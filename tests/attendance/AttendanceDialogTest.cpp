@@ -373,6 +373,42 @@ TEST_P(AttendanceDialogTest, TheWhoListFollowsTheCreateRightsOfTheUsersOwnUnit) 
     EXPECT_EQ(submit->lstWho->item(0)->data(Qt::UserRole).toLongLong(), user);
 }
 
+// A mouse click on the employee already chosen runs his choice again: the
+// time span is emptied, the category kept and its entitlement read again
+// (here gone since, so the warning shows). A click on another employee
+// runs the choice once.
+TEST_P(AttendanceDialogTest, AClickOnTheChosenEmployeeChoosesHimAgain) {
+    auto dialog = open("create", {day(2004, 3, 1)});
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    choose(dialog->cboCategories, "Vacation");
+    typeDuration(*dialog, "3", "00");
+    ASSERT_TRUE(prompter.messages.empty());
+    onMain("DELETE FROM Entitlements");
+    const auto clickRow = [&](int row) {
+        QListWidget* list = dialog->lstWho;
+        const QRect rect = list->visualItemRect(list->item(row));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+    };
+    const int chosen = dialog->lstWho->currentRow();
+    ASSERT_EQ(dialog->lstWho->item(chosen)->data(Qt::UserRole).toLongLong(), ann);
+    clickRow(chosen);
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_TRUE(prompter.messages[0].text.contains("annual entitlement")) << prompter.messages[0].text.toStdString();
+    EXPECT_EQ(dialog->txtDurationInHours->text(), "");
+    EXPECT_EQ(dialog->cboCategories->currentText(), "Vacation");
+
+    prompter.messages.clear();
+    reload = false;
+    int choices = 0;
+    const QString before = shownSelection;
+    QObject::connect(dialog->lstWho, &QListWidget::currentRowChanged, [&] { ++choices; });
+    clickRow(chosen == 0 ? 1 : 0);
+    EXPECT_EQ(choices, 1);
+    EXPECT_NE(shownSelection, before);
+    EXPECT_TRUE(prompter.messages.empty());  // the category was reset: no warning
+}
+
 // A category list that cannot be read says so instead of passing for a
 // department without categories.
 TEST_P(AttendanceDialogTest, AFailedCategoryReadIsShownNotAnEmptyList) {
@@ -447,6 +483,10 @@ TEST_P(AttendanceLostConnectionTest, ASaveWhileTheDatabaseIsGoneKeepsTheEntry) {
         auto dialog = open(mode, {when});
         if (!modify) choose(dialog->cboCategories, "Sick");
         typeDuration(*dialog, "5", "00");
+        const auto loggedLines = [this] {
+            return QString::fromUtf8(fileBytes(QStringLiteral("Errors.log"))).split("\r\n", Qt::SkipEmptyParts);
+        };
+        const qsizetype loggedBefore = loggedLines().size();
         database.goAway();
         EXPECT_NO_THROW(RunGuarded([&] {
             dialog->cmdAddOrUpdate_Click();
@@ -458,6 +498,11 @@ TEST_P(AttendanceLostConnectionTest, ASaveWhileTheDatabaseIsGoneKeepsTheEntry) {
         EXPECT_TRUE(shown.contains("the database cannot be reached") && shown.contains(database.address()))
             << shown.toStdString();
         EXPECT_FALSE(dialog->isClosed());
+        // The error shown is kept: in the program folder's Errors.log, the
+        // server's error table being out of reach with it.
+        const QStringList logged = loggedLines();
+        ASSERT_GT(logged.size(), loggedBefore);
+        EXPECT_TRUE(logged.last().contains(database.address())) << logged.last().toStdString();
         EXPECT_EQ(dialog->txtDurationInHours->text(), "5");
         dialog->cmdAddOrUpdate_Click();
         EXPECT_TRUE(dialog->recordsSaved());

@@ -39,14 +39,19 @@ TEST_F(LogsTest, MailErrorLineIsUtf8WithTheErrorText) {
     EXPECT_EQ(fileBytes("EMailErrors.log"), QByteArray("frmApproval\tTrue\t3: Adresse refus\xc3\xa9" "e  \r\n"));
 }
 
-TEST_F(LogsTest, ErrorsGoToTheServerInsteadOfTheFileInServerMode) {
-    // A server that cannot take the row: the failure goes to the caller,
-    // and nothing lands in the file either.
+TEST_F(LogsTest, AnErrorTheServerCannotTakeIsKeptInTheProgramFolder) {
+    // No server where the settings point: the line goes to Errors.log; when
+    // that cannot be written either, the failure goes to the caller.
     writeSettings({{"Server/Port", "1"}, {"Server/SslMode", "disable"}});
     gblnSQLServer = -1;
     gsSQLServerAddress = "127.0.0.1";
-    EXPECT_THROW(LogError(1, "x", "frmMain", "p", "", 0), dao::DaoError);
-    EXPECT_TRUE(fileBytes("Errors.log").isEmpty());
+    LogError(1, "Out of reach", "frmMain", "p", "", 0);
+    const QStringList lines = QString::fromUtf8(fileBytes("Errors.log")).split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].startsWith("1\tOut of reach\tfrmMain\tp\t")) << lines[0].toStdString();
+    ASSERT_TRUE(QFile::remove(path("Errors.log")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), path("Errors.log")));
+    EXPECT_THROW(LogError(2, "x", "frmMain", "p", "", 0), dao::DaoError);
 }
 
 } // namespace

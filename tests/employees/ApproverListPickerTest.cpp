@@ -10,6 +10,9 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTest>
 
 using namespace modCommon;
 
@@ -123,6 +126,41 @@ TEST_P(ApproverListPickerTest, TheChosenNameColumnIsHandedBackCut) {
     frmGetApproverFromList::Ask("Bob Al");
     EXPECT_EQ(employees::approverHandOver().mlApprover, 0);
     EXPECT_TRUE(employees::approverHandOver().msApprover.isEmpty());
+}
+
+// Every column full and more approvers than the list shows at once: each
+// 70-character line is whole beside the vertical scroll bar, with no
+// horizontal one, in both languages.
+TEST_P(ApproverListPickerTest, EveryLineShowsWholeWithoutAHorizontalScrollBar) {
+    connectProgram();
+    for (int i = 0; i < 30; ++i)
+        approver(QStringLiteral("Wwwwwwwwwwwwwwwwww%1").arg(i, 2, 10, QLatin1Char('0')), "Wwwwwwww",
+                 "WWWWWWWWWWWWWWWWWWWW", "WWWWWWWWWWWWWWWWWW", "WWWWWWWWWWWWWWWW");
+    for (qint16 language : {qint16(-1), qint16(0)}) {
+        gblnEnglish = language;
+        prompter.answerModal([&](QDialog& d) {
+            auto& picker = static_cast<frmGetApproverFromList&>(d);
+            picker.show();
+            QListWidget* list = picker.lstApproversList;
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&picker));
+            EXPECT_TRUE(list->verticalScrollBar()->isVisible());
+            EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+            const int margins = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+            for (int i = 0; i < list->count(); ++i) {
+                const QString line = list->item(i)->text();
+                EXPECT_EQ(line.size(), employees::kApproverLineLength);
+                EXPECT_LE(list->fontMetrics().horizontalAdvance(line) + margins, list->viewport()->width())
+                    << line.toStdString();
+            }
+            // The heading keeps the list's character width: its titles stand over their columns.
+            EXPECT_EQ(QFontMetrics(picker.lblApproversList->font()).horizontalAdvance(QStringLiteral("WWWW")),
+                      list->fontMetrics().horizontalAdvance(QStringLiteral("WWWW")));
+            ExpectTextsFit(picker);
+            picker.cmdClose_Click();
+            return 0;
+        });
+        frmGetApproverFromList::Ask("Bob Al");
+    }
 }
 
 TEST_P(ApproverListPickerTest, AFailedReadIsShownAndLeavesOnlyClose) {

@@ -221,6 +221,47 @@ TEST_P(ImportWizardTest, AYearClosedMeanwhileRefusesTheWizard) {
     EXPECT_FALSE(main->mblnSuspendTimer);
 }
 
+// The review page's "Total hours worked daily" row stands only for a
+// schedule of daily totals (a day with hours and no times); a schedule of
+// times shows its four rows alone.
+TEST_P(ImportWizardTest, TheDailyTotalsRowShowsOnlyForAScheduleOfDailyTotals) {
+    exportfile::EmployeeExport timed;
+    timed.employee.familyName = "Timed";
+    timed.employee.firstName = "Tom";
+    for (size_t d = 1; d <= 5; ++d) {
+        timed.employee.schedule[4 * d] = 8;
+        timed.employee.schedule[4 * d + 1] = 12;
+        timed.employee.schedule[4 * d + 2] = 13;
+        timed.employee.schedule[4 * d + 3] = 17;
+        timed.employee.hoursWorked[d] = 8;
+    }
+    exportfile::EmployeeExport totals = timed;
+    totals.employee.familyName = "Totals";
+    totals.employee.schedule.fill(0);
+    writeFile(path("out/timed.exp"), timed);
+    writeFile(path("out/totals.exp"), totals);
+    struct Case {
+        const char* file;
+        bool shown;
+    };
+    for (const Case& c : {Case{"out/timed.exp", false}, Case{"out/totals.exp", true}}) {
+        SCOPED_TRACE(c.file);
+        prompter.answerFile(path(c.file));
+        openWizard([&](frmEmployeeImportWizard& w) {
+            w.show();
+            w.cmdNext->click();
+            ASSERT_EQ(w.pages->currentIndex(), 1);
+            EXPECT_EQ(w.lblDailyTotal[1]->isVisible(), c.shown);
+            EXPECT_EQ(w.findChild<QLabel*>("lblDailyTotals")->isVisible(), c.shown);
+            EXPECT_TRUE(w.lblFirstHalf_Start[1]->isVisible());
+            if (c.shown) {
+                EXPECT_EQ(w.lblDailyTotal[1]->text(), "08:00");
+            }
+            w.cmdCancel->click();
+        });
+    }
+}
+
 TEST_P(ImportWizardTest, ARefusedFileLeavesPageOneEmptyAndASecondRunHoldsOnlyItsOwnLines) {
     exportfile::EmployeeExport longer;
     longer.employee.familyName = "Long";

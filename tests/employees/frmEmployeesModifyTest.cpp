@@ -146,6 +146,26 @@ TEST_P(frmEmployeesModifyTest, TheSaveKeepsTheRowBeforeRewritesTheEditedColumnsA
     expectIdle();
 }
 
+// The employee's read fails while no error line can be written (the log on
+// a full device; on the server no right to add to its error table as
+// well): the read's message is shown and the window goes on.
+TEST_P(frmEmployeesModifyTest, AFailedReadWhoseLogCannotBeWrittenIsShownAndTheWindowGoesOn) {
+    makeErrorLogFail();
+    prompter.messages.clear();
+    // Another workstation removes the chosen row before it is read.
+    employees::EmployeePicker() = [this](QWidget*) {
+        onMain("DELETE FROM Employees WHERE RecordID = ?", {ann});
+        return qint32(ann);
+    };
+    EXPECT_NO_THROW(w.cmdModify->click());
+    employees::EmployeePicker() = nullptr;
+    ASSERT_FALSE(prompter.messages.empty());
+    EXPECT_EQ(prompter.messages.back().title, "AN ERROR HAS OCCURRED:");
+    EXPECT_TRUE(prompter.messages.back().text.contains("was being retrieved"))
+        << prompter.messages.back().text.toStdString();
+    EXPECT_FALSE(prompter.messages.back().text.contains("shut down"));
+}
+
 TEST_P(frmEmployeesModifyTest, ATypedPasswordIsStoredAsItsDigest) {
     loadAnn();
     w.txtPassword->setText("NEWPW");

@@ -5,7 +5,11 @@
 #include "core/modCommon.h"
 #include "support/MailFixture.h"
 
+#include "core/InstallationSettings.h"
+
+#include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 
 using namespace modCommon;
 
@@ -139,3 +143,51 @@ TEST_F(MailTest, UnusableRelaySettingsAreNamedInTheFailure) {
 }
 
 } // namespace
+
+namespace {
+
+// A PATH that finds the system mailer and no launcher of a mail program.
+class MailWithoutLauncherPath {
+public:
+    explicit MailWithoutLauncherPath(const QString& folder) : saved_(qgetenv("PATH")) {
+        QDir().mkpath(folder);
+        QFile::link(QStandardPaths::findExecutable(QStringLiteral("msmtp")), folder + QStringLiteral("/msmtp"));
+        qputenv("PATH", folder.toLocal8Bit());
+    }
+    ~MailWithoutLauncherPath() { qputenv("PATH", saved_); }
+
+private:
+    QByteArray saved_;
+};
+
+}  // namespace
+
+// Contact us on a desktop without xdg-email: the user is told that no mail
+// program can be opened, in his language, and the run keeps the system
+// mailer for the notices that follow.
+TEST_F(MailTest, AMissingMailProgramLauncherIsNoMailerFailure) {
+    writeMailSettings({{QStringLiteral("Smtp/Host"), QString()}});  // no relay to fall back on
+    for (const bool english : {true, false}) {
+        SCOPED_TRACE(english ? "English" : "French");
+        gblnEnglish = english ? -1 : 0;
+        gblnUseMailComponent = 0;
+        prompter.messages.clear();
+        const MailWithoutLauncherPath noLauncher(path(QStringLiteral("bin")));
+        mail::Sending contact(QStringLiteral("frmMain"));
+        EXPECT_FALSE(contact.Send({settings().supportAddress, QStringLiteral("Assistance needed for TALLYRA"), {}, {}},
+                                  true));
+        ASSERT_EQ(prompter.messages.size(), 1u);
+        EXPECT_TRUE(prompter.messages[0].text.contains(QStringLiteral("xdg-email")));
+        EXPECT_TRUE(prompter.messages[0].text.contains(english ? QStringLiteral("is not installed")
+                                                               : QStringLiteral("n'est pas installé")))
+            << prompter.messages[0].text.toStdString();
+        EXPECT_TRUE(prompter.messages[0].text.endsWith(settings().supportAddress));
+        EXPECT_EQ(gblnUseMailComponent, 0);
+
+        const auto received = sink->received().size();
+        mail::Sending notices(QStringLiteral("frmApproval"));
+        EXPECT_TRUE(notices.Send(notice(QStringLiteral("ann@tallyra.test"))));
+        ASSERT_EQ(sink->received().size(), received + 1);
+        EXPECT_EQ(gblnUseMailComponent, 0);
+    }
+}

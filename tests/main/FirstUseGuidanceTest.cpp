@@ -95,6 +95,24 @@ TEST_P(FirstUseGuidanceTest, AdministratorWithAHierarchyGetsTheOffersAndAStopAsk
     EXPECT_EQ(titles().count("IDENTIFYING YOUR STATUTORY HOLIDAYS"), 1) << "Yes stores nothing";
 }
 
+// A count that fails while no error line can be written (the log on a
+// full device; on the server no right to add to its error table as well):
+// its hint is left out and the guidance goes on with the next one.
+TEST_P(FirstUseGuidanceTest, ACountWhoseFailureCannotBeLoggedLeavesItsHintOut) {
+    addHierarchy();
+    logInAdministrator();
+    frmMain& m = window();
+    makeErrorLogFail();
+    structureOnMain("ALTER TABLE Holidays RENAME TO Away");
+    prompter.answerButton(2);  // categories: No
+    prompter.answerButton(2);  // entitlements: No
+    prompter.answerClose();    // attendance records: closed
+    EXPECT_NO_THROW(m.DoesUserNeedTraining());
+    structureOnMain("ALTER TABLE Away RENAME TO Holidays");
+    EXPECT_EQ(titles(), QStringList({"CREATING YOUR OWN CATEGORIES OF ATTENDANCE",
+                                     "MANAGING YOUR EMPLOYEES' ANNUAL ENTITLEMENTS", "RECORDING ABSENCES WITH TALLYRA"}));
+}
+
 TEST_P(FirstUseGuidanceTest, NewUserWhoSubmitsRequestsGetsTheRequestsOfferOnly) {
     addHierarchy();
     const qint32 approver = addEmployee(year, "BOSS");

@@ -77,6 +77,29 @@ TEST_P(MainCalendarTest, ABuildDrawsTheYearWithItsMarksAndColours) {
     EXPECT_DOUBLE_EQ(cal->mdblYearTotal, 19.5);
 }
 
+// A calendar read that fails while no error line can be written (the log
+// on a full device; on the server no right to add to its error table as
+// well): the read's message is shown and the window goes on.
+TEST_P(MainCalendarTest, AFailedReadWhoseLogCannotBeWrittenIsShownAndTheProgramGoesOn) {
+    makeErrorLogFail();
+    struct Case {
+        const char* table;
+        std::function<void()> read;
+    };
+    const Case cases[] = {{"Attendance", [&] { cal->LoadDates(); }},
+                          {"Categories", [&] { cal->LoadCategories(); }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        structureOnMain(QStringLiteral("ALTER TABLE %1 RENAME TO Away").arg(c.table));
+        prompter.messages.clear();
+        EXPECT_NO_THROW(c.read());
+        ASSERT_FALSE(prompter.messages.empty());
+        EXPECT_EQ(prompter.messages.back().title, "AN ERROR HAS OCCURRED:");
+        EXPECT_FALSE(prompter.messages.back().text.contains("shut down"));
+        structureOnMain(QStringLiteral("ALTER TABLE Away RENAME TO %1").arg(c.table));
+    }
+}
+
 TEST_P(MainCalendarTest, TodayOutsideTheYearMarksNothingAndLanguageChangesOnlyTexts) {
     clock.moment = QDateTime(QDate(2026, 12, 16), QTime(9, 0));
     cal->LoadDates();

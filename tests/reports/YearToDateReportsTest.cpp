@@ -6,6 +6,7 @@
 #include "ListReportFixture.h"
 #include "support/PdfWords.h"
 
+#include "core/EmployeesListCache.h"
 #include "reports/CategoryChoice.h"
 #include "reports/ListFamilies.h"
 #include "reports/ReportHtmlPage.h"
@@ -669,6 +670,52 @@ TEST_P(YtdReportsTest, BothWaysOfReadingBuildTheSameGrid) {
         }
         EXPECT_EQ(grids[0], grids[1]);
         EXPECT_EQ(grids[0].filter(QRegularExpression("^total ")).size(), family->asksCategories ? 8 : 0);
+    }
+}
+
+// Another workstation moves an employee out of the unit (or deactivates
+// him) and rebuilds the employee list while the report reads it: the
+// employees the report listed keep their figures, read by their ids.
+TEST_P(YtdReportsTest, AnEmployeeMovedOrDeactivatedWhileTheListIsReadKeepsHisFigures) {
+    record(young, today - 2, {{"CategoryID", holiday}, {"TotalDuration", 7.5}});
+    record(young, today, {{"CategoryID", accumulated}, {"TotalDuration", 3.5}});
+    entitle(young, holiday, 75, 2.5);
+    const auto youngsSection = [&](const ListFamily& family, const char* change) {
+        db.Execute("UPDATE Employees SET OrganizationID = ?, DepartmentID = ?, DeactivatedDate = 0 WHERE RecordID = ?",
+                   {zeta, sales, young});
+        employeeslist::ReloadEmployeesList(db, year);
+        bool changed = false;
+        setEmployeeRowHook([&](int) {
+            if (!change || changed) return;
+            changed = true;
+            const QString sql = QString::fromLatin1(change);
+            db.Execute(sql, sql.contains("DepartmentID") ? QVariantList{alpha, ops, young} : QVariantList{young});
+            employeeslist::ReloadEmployeesList(db, year);
+        });
+        if (family.asksCategories) answerAllRegular();
+        auto w = window(family.commandPrefix + " DEPARTMENT", sales);
+        RunListReport(*w, family, ListScope::Department, RecordReading::WholeScope);
+        setEmployeeRowHook({});
+        EXPECT_EQ(changed, change != nullptr);
+        EXPECT_TRUE(w->mblnReportCompleted);
+        const QStringList rows = rowsBySection(w->grid(), family.asksCategories ? 7 : 5);
+        const int at = rows.indexOf(QRegularExpression("^# Young, Ian"));
+        int next = rows.indexOf(QRegularExpression("^# "), at + 1);
+        if (next < 0) next = rows.size();
+        return at < 0 ? QStringList() : rows.mid(at + 1, next - at - 1);
+    };
+    const char* const changes[] = {"UPDATE Employees SET OrganizationID = ?, DepartmentID = ? WHERE RecordID = ?",
+                                   "UPDATE Employees SET DeactivatedDate = 46100 WHERE RecordID = ?"};
+    for (const ListFamily* family : {&YearToDateStatistics(), &YearToDateTimeBank()}) {
+        const QStringList unchanged = youngsSection(*family, nullptr);
+        ASSERT_TRUE(unchanged.join("|").contains("03:30")) << unchanged.join("\n").toStdString();
+        if (family->asksCategories) {
+            EXPECT_TRUE(unchanged.join("|").contains("07:30")) << unchanged.join("\n").toStdString();
+        }
+        for (const char* change : changes) {
+            SCOPED_TRACE(family->commandPrefix.toStdString() + " / " + change);
+            EXPECT_EQ(youngsSection(*family, change), unchanged);
+        }
     }
 }
 

@@ -4,9 +4,12 @@
 // fails.
 #include "ScheduleFixture.h"
 
+#include "core/EmployeesListCache.h"
 #include "reports/CategoryChoice.h"
 #include "reports/PeriodChoice.h"
 #include "schedules/ScheduleReads.h"
+#include "schedules/ScheduleScopes.h"
+#include "ui/DataWindow.h"
 #include "support/PdfWords.h"
 
 #include <QDir>
@@ -81,6 +84,42 @@ TEST_P(ScheduleBuildTest, TheLongestEffectiveRecordOfTheChosenCategoriesMarksThe
         EXPECT_EQ(w->flxSchedule->textMatrix(2, k + 1), cases[k].mark);
         // The one statement and the query of the cell alone agree.
         EXPECT_EQ(schedules::ReadDayMark(db, ann, first + k, chosen), cases[k].mark);
+    }
+}
+
+// Another workstation moves an employee to another department (or
+// deactivates him) and rebuilds the employee list between the schedule's
+// two reads: the employees it listed keep their marks, read by their ids.
+TEST_P(ScheduleBuildTest, AnEmployeeMovedOrDeactivatedBetweenTheReadsKeepsHisMarks) {
+    const qint32 ann = employee(acme, sales, counter, "Doe", "Ann");
+    const qint32 bob = employee(acme, sales, 0, "Roe", "Bob");
+    const qint32 first = day(2027, 3, 1);
+    record(ann, vacation, first, 7.5, 1);
+    record(bob, vacation, first + 1, 2, 0);
+    const char* const changes[] = {"UPDATE Employees SET DepartmentID = ?, GroupID = 0 WHERE RecordID = ?",
+                                   "UPDATE Employees SET DeactivatedDate = 46100 WHERE RecordID = ?"};
+    for (const char* word : {"DEPARTMENTAL", "GLOBAL"}) {
+        for (const char* change : changes) {
+            SCOPED_TRACE(std::string(word) + " / " + change);
+            db.Execute("UPDATE Employees SET DepartmentID = ?, GroupID = ?, DeactivatedDate = 0 WHERE RecordID = ?",
+                       {sales, counter, ann});
+            employeeslist::ReloadEmployeesList(db, year);
+            DataWindow program("frmSchedules");
+            program.ConnectToDatabase();
+            const schedules::ScopeDefinition* scope = schedules::ScopeByWord(word);
+            ASSERT_TRUE(scope);
+            const auto entries = schedules::ReadScheduleEmployees(program.datAbsence, *scope, sales, year, true);
+            ASSERT_EQ(entries.size(), 2u);
+            const QString sql = QString::fromLatin1(change);
+            db.Execute(sql, sql.contains("DepartmentID") ? QVariantList{buying, ann} : QVariantList{ann});
+            employeeslist::ReloadEmployeesList(db, year);
+            schedules::ScheduleMarks marks;
+            marks.read(program.datAbsence, *scope, entries, year, first, first + 1, {vacation});
+            EXPECT_EQ(marks.mark(ann, first), "X");
+            EXPECT_EQ(marks.mark(bob, first + 1), "O");
+            EXPECT_EQ(marks.mark(ann, first + 1), "");
+            program.DisconnectFromDatabase();
+        }
     }
 }
 

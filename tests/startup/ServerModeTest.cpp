@@ -283,6 +283,57 @@ TEST_P(ServerModeTest, VerifiedTlsConnectsOnlyToTheHostNameTheCertificateNames) 
     EXPECT_EQ(gsDatabaseName, serverDatabase());
 }
 
+// verify-full with no certificate authority named: Connect sends nothing
+// to the server and says, in the user's language, which setting of
+// tallyra.ini names the authority and that the file is read at start.
+TEST_P(ServerModeTest, VerifiedTlsWithoutAnAuthorityNamesTheSettingToWrite) {
+    writeConfiguration();
+    gblnSQLServer = 0;
+    gsDatabaseName.clear();
+    giFiscalYear = 1;
+    // No default authority of the account's own either.
+    const QByteArray home = qgetenv("HOME"), rootCert = qgetenv("PGSSLROOTCERT");
+    qputenv("HOME", dir.path().toLocal8Bit());
+    qunsetenv("PGSSLROOTCERT");
+    struct Case {
+        bool english;
+        QString rootCert;
+        const char *title, *holds;
+    };
+    const Case cases[] = {
+        {true, "", "THE SERVER CANNOT BE VERIFIED:", "no certificate authority is named"},
+        {false, "", "LE SERVEUR NE PEUT ÊTRE VÉRIFIÉ:", "aucune autorité de certification n'est indiquée"},
+        {true, path("gone/ca.crt"), "THE SERVER CANNOT BE VERIFIED:", "cannot be read:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.holds);
+        gblnEnglish = c.english ? -1 : 0;
+        writeSettings({{"Server/Port", QString::number(TestServer::port())},
+                       {"Server/SslMode", "verify-full"},
+                       {"Server/SslRootCert", c.rootCert}});
+        connectWith("localhost", TestServer::appRole(), TestServer::appPassword(), serverDatabase());
+        ASSERT_EQ(prompter.messages.size(), 1u);
+        const QString text = prompter.messages[0].text;
+        EXPECT_EQ(prompter.messages[0].title, QString::fromUtf8(c.title));
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.holds))) << text.toStdString();
+        EXPECT_TRUE(text.contains("Server/SslRootCert") && text.contains(path("tallyra.ini"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(c.english ? "is read when TALLYRA starts" : "est lu au démarrage de TALLYRA"))
+            << text.toStdString();
+        EXPECT_FALSE(text.contains(dir.path() + "/.postgresql")) << "no word of the client library's own files";
+        EXPECT_EQ(gblnSQLServer, 0);
+    }
+    // The setting written: the same entries connect.
+    gblnEnglish = -1;
+    writeSettings({{"Server/Port", QString::number(TestServer::port())},
+                   {"Server/SslMode", "verify-full"},
+                   {"Server/SslRootCert", TestServer::certificateAuthority()}});
+    connectWith("localhost", TestServer::appRole(), TestServer::appPassword(), serverDatabase());
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].title, "CONNECTION TO DATABASE SUCCESSFUL:") << prompter.messages[0].text.toStdString();
+    qputenv("HOME", home);
+    if (!rootCert.isNull()) qputenv("PGSSLROOTCERT", rootCert);
+}
+
 // A server database of the first version, brought up to date by its owner
 // with the installation tool's upgrade, then used by a workstation.
 TEST_P(ServerModeTest, TheOwnersUpgradeBringsAnOlderDatabaseUpToDateForTheWorkstations) {

@@ -5,6 +5,7 @@
 
 #include "structure/frmDepartments.h"
 #include "structure/frmGroups.h"
+#include "ui/ErrorGuard.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <algorithm>
 
 using namespace modCommon;
@@ -303,6 +305,47 @@ TEST_P(DepartmentGroupWindowTest, DeactivationCountsTheUnitsActiveEmployees) {
     EXPECT_EQ(staleFlag(), 1);
 }
 
+// While its list is empty, the window reads its lists again each time it
+// is the active window again: a department another workstation added
+// meanwhile is listed; a year left without organisations closes it.
+TEST_P(DepartmentGroupWindowTest, AnEmptyListIsReadAgainWhenTheWindowIsActiveAgain) {
+    onMain("DELETE FROM Groups");
+    onMain("DELETE FROM Departments");
+    frmDepartments w;
+    ASSERT_TRUE(w.Open());
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    EXPECT_EQ(w.cboRecords->count(), 0);
+    const auto coverAndReturn = [&] {
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&other));
+        other.hide();
+        w.activateWindow();
+        (void)QTest::qWaitFor([&] { return w.isActiveWindow() || !w.isVisible(); });
+    };
+    addDepartment(works, "Audit", "Vérification");
+    coverAndReturn();
+    EXPECT_EQ(listed(w.cboRecords), QStringList{"Audit"});
+    EXPECT_EQ(listed(w.lstOrganizations), (QStringList{"Sales", "Works"}));
+
+    // Listed: another activation reads nothing more.
+    addDepartment(sales, "Payroll", "Paie");
+    coverAndReturn();
+    EXPECT_EQ(listed(w.cboRecords), QStringList{"Audit"});
+
+    onMain("DELETE FROM Departments");
+    w.cmdCancelOperation_Click();  // reads the lists: none
+    ASSERT_EQ(w.cboRecords->count(), 0);
+    onMain("UPDATE Organizations SET Active = 0");
+    prompter.messages.clear();
+    coverAndReturn();
+    EXPECT_EQ(titles(), std::vector<QString>{"OPERATION DENIED:"});
+    EXPECT_FALSE(w.isVisible());
+}
+
 TEST_P(DepartmentGroupWindowTest, AFailingCountRefusesTheDeactivation) {
     onMain("ALTER TABLE Employees RENAME TO EmployeesElsewhere");
     frmGroups w;
@@ -312,6 +355,42 @@ TEST_P(DepartmentGroupWindowTest, AFailingCountRefusesTheDeactivation) {
     w.cmdDeactivate_Click();
     EXPECT_EQ(titles().back(), "AN ERROR HAS OCCURRED:");
     EXPECT_EQ(active("Groups", team), 1);
+}
+
+// The same failures while no error line can be written (the log on a full
+// device; on the server no right to add to its error table as well): the
+// failure's own message, and the window goes on.
+TEST_P(DepartmentGroupWindowTest, AFailureWhoseLogCannotBeWrittenIsShownAndTheWindowGoesOn) {
+    makeErrorLogFail();
+    frmGroups w;
+    ASSERT_TRUE(w.Open());
+    const auto run = [](const std::function<void()>& handler) {
+        return RunGuarded([&] {
+            handler();
+            return true;
+        });
+    };
+    structureOnMain("ALTER TABLE Employees RENAME TO EmployeesElsewhere");
+    EXPECT_TRUE(run([&] {
+        w.cmdDeactivate_Click();
+        choose(w, "Team");
+        w.cmdDeactivate_Click();  // the count of its employees fails
+    }));
+    EXPECT_EQ(titles().back(), "AN ERROR HAS OCCURRED:");
+    EXPECT_FALSE(prompter.messages.back().text.contains("shut down"));
+    structureOnMain("ALTER TABLE EmployeesElsewhere RENAME TO Employees");
+    w.cmdCancelOperation_Click();
+
+    structureOnMain("ALTER TABLE Groups RENAME TO GroupsAway");
+    prompter.messages.clear();
+    EXPECT_TRUE(run([&] {
+        w.cmdModify_Click();
+        choose(w, "Team");  // the group's read fails
+    }));
+    ASSERT_FALSE(prompter.messages.empty());
+    EXPECT_EQ(titles().back(), "AN ERROR HAS OCCURRED:");
+    EXPECT_FALSE(prompter.messages.back().text.contains("shut down"));
+    structureOnMain("ALTER TABLE GroupsAway RENAME TO Groups");
 }
 
 TEST_P(DepartmentGroupWindowTest, ReactivationNeedsTheEmployeesRightAndKeepsEachEmployeesHistory) {

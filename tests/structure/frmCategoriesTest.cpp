@@ -4,6 +4,7 @@
 #include "CategoryFixture.h"
 
 #include "structure/frmCategories.h"
+#include "ui/ErrorGuard.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -174,6 +175,48 @@ TEST_P(frmCategoriesTest, APastedTabOrLineBreakIsSavedAsABlank) {
         EXPECT_EQ(prompter.messages.back().title, "OPERATION COMPLETED:");
         EXPECT_EQ(count("Categories WHERE CategoryEnglishName = ? AND CategoryFrenchName = ?", {c.saved, c.saved}), 1);
     }
+}
+
+// A read or a save that fails while no error line can be written (the log
+// on a full device; on the server no right to add to its error table as
+// well): the failure's own message is shown and the window goes on.
+TEST_P(frmCategoriesTest, AFailureWhoseLogCannotBeWrittenIsShownAndTheWindowGoesOn) {
+    addCategory("Courses");
+    makeErrorLogFail();
+    frmCategories w;
+    ASSERT_TRUE(w.Form_Load());
+    w.Form_Activate();
+    const auto run = [](const std::function<void()>& handler) {
+        return RunGuarded([&] {
+            handler();
+            return true;
+        });
+    };
+    structureOnMain("ALTER TABLE Categories RENAME TO Away");
+    prompter.messages.clear();
+    EXPECT_TRUE(run([&] {
+        w.cmdModify_Click();
+        pick(w, "Courses");  // the category's read fails
+    }));
+    ASSERT_FALSE(prompter.messages.empty());
+    EXPECT_EQ(prompter.messages.back().title, "AN ERROR HAS OCCURRED:");
+    EXPECT_FALSE(prompter.messages.back().text.contains("shut down")) << prompter.messages.back().text.toStdString();
+    structureOnMain("ALTER TABLE Away RENAME TO Categories");
+
+    w.cmdCancelOperation_Click();
+    w.cmdAdd_Click();
+    w.txtEnglishName->setText("Training");
+    w.optStandardEntitlement->setChecked(true);
+    w.optStandardEntitlement_Click();
+    w.txtAnnualEntitlement_Hours->setText("7");
+    structureOnMain("ALTER TABLE CategoriesDepartments RENAME TO Links");
+    prompter.messages.clear();
+    EXPECT_TRUE(run([&] { w.cmdAdd_Click(); }));  // Yes to the confirmation, then the error
+    ASSERT_EQ(prompter.messages.size(), 2u) << prompter.messages.back().text.toStdString();
+    EXPECT_EQ(prompter.messages[1].title, "AN ERROR HAS OCCURRED:");
+    EXPECT_FALSE(prompter.messages[1].text.contains("shut down"));
+    EXPECT_EQ(w.cmdAdd->text(), "SAVE");
+    structureOnMain("ALTER TABLE Links RENAME TO CategoriesDepartments");
 }
 
 TEST_P(frmCategoriesTest, TheSystemCategoriesCannotBeDeactivated) {

@@ -6,6 +6,7 @@
 #include "db/DatabaseSchema.h"
 
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QProcessEnvironment>
 #include <atomic>
@@ -193,6 +194,14 @@ void MainDatabaseTest::structureOnMain(const QString& sql) const {
         db.Execute(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO %1")
                        .arg(TestServer::appRole()));
     ws.Close();
+}
+
+void MainDatabaseTest::makeErrorLogFail() const {
+    QFile::remove(path(QStringLiteral("Errors.log")));
+    if (!QFile::link(QStringLiteral("/dev/full"), path(QStringLiteral("Errors.log"))))
+        ADD_FAILURE() << "Errors.log could not be pointed at /dev/full";
+    if (engine() == Engine::Server)
+        structureOnMain(QStringLiteral("REVOKE INSERT ON ErrorLog FROM %1").arg(TestServer::appRole()));
 }
 
 QStringList MainDatabaseTest::errorLogLines() const {

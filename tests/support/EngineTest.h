@@ -81,6 +81,9 @@ protected:
     // The lines of Errors.log; on the server, the rows of its error table
     // in the same form (fields joined by TABs).
     QStringList errorLogLines() const;
+    // Every error line fails from now on: Errors.log on a full device and,
+    // on the server, no right to add a row to its error table.
+    void makeErrorLogFail() const;
     // The main database as its owner opens it (the administrator's tool on
     // the server; the same file otherwise).
     dao::Database openMainAsOwner(dao::Workspace ws) const;

@@ -137,3 +137,38 @@ TEST_F(frmWebAccessTest, TheAboutBoxClosesOnEnterAndOnEscape) {
         EXPECT_FALSE(about.isVisible()) << int(key);
     }
 }
+
+// The page opens again when the viewer comes back from another window of the
+// program, never on a return from another program: the page the user
+// followed stays.
+TEST_F(frmWebAccessTest, TheViewerKeepsTheFollowedPageOnAReturnFromAnotherProgram) {
+    for (const char* name : {"first.html", "second.html"}) {
+        QFile page(path(QString::fromLatin1(name)));
+        ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+        page.write(QByteArray("<html><body><p>") + name + "</p></body></html>");
+    }
+    gsWebAddress = path(QStringLiteral("first.html"));
+    const QUrl first = QUrl::fromLocalFile(gsWebAddress);
+    const QUrl second = QUrl::fromLocalFile(path(QStringLiteral("second.html")));
+    frmWebAccess viewer;
+    viewer.show();
+    viewer.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&viewer));
+    EXPECT_EQ(viewer.brwAbsence->source(), first);
+
+    viewer.brwAbsence->setSource(second);  // the user followed a link
+    // Another program in front, then the viewer again: the focus never
+    // went to a window of this program.
+    QEvent away(QEvent::WindowDeactivate), back(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(&viewer, &away);
+    QCoreApplication::sendEvent(&viewer, &back);
+    EXPECT_EQ(viewer.brwAbsence->source(), second);
+
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    viewer.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&viewer));
+    EXPECT_EQ(viewer.brwAbsence->source(), first);
+}
