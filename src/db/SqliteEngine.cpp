@@ -798,9 +798,6 @@ private:
         return rc != SQLITE_OK || st != nullptr;
     }
 
-    struct Finalize {
-        void operator()(sqlite3_stmt* st) const { sqlite3_finalize(st); }
-    };
     QString path_;
     QByteArray key_;  // kept in memory only, to key backups alike
     sqlite3* db_ = nullptr;

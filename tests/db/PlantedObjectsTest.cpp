@@ -1,8 +1,9 @@
 // A database file is trusted only for what the program makes of it: tables
 // and indexes. A trigger, a view or a virtual table someone with write access
-// added is refused at open, and a statement that would run or use one added
-// later is refused whole, so nothing of it runs; the refusal names them in
-// the user's language.
+// added, however its schema text is spelled, is refused at open, and a
+// statement that would run or use one added later is refused whole, so
+// nothing of it runs, even when it is added between the look at the file
+// and the statement; the refusal names them in the user's language.
 #include "support/EngineTest.h"
 
 #include "core/modCommon.h"
