@@ -544,8 +544,13 @@ public:
             if (e.readOnly_ || !sqlite3_get_autocommit(e.db_) || !writesTheFile(sql) || e.anyStatementUnderWay()) return;
             if (const int rc = sqlite3_exec(e.db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr); rc != SQLITE_OK)
                 e.fail(rc);
+            try {
+                e.lookAtSchemaUnderLock();
+            } catch (const DaoError&) {
+                sqlite3_exec(e.db_, "ROLLBACK", nullptr, nullptr, nullptr);
+                throw;
+            }
             active_ = true;
-            e.lookAtSchemaUnderLock();
         }
         ~OwnWrite() {
             if (active_ && !sqlite3_get_autocommit(e_.db_)) sqlite3_exec(e_.db_, "ROLLBACK", nullptr, nullptr, nullptr);
