@@ -4,6 +4,7 @@
 #include "core/ProgramFolder.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <optional>
 
 namespace {
@@ -43,6 +44,8 @@ InstallationSettings load() {
     s.serverSslMode = text("Server/SslMode", "verify-full");
     s.serverSslRootCert = text("Server/SslRootCert");
     s.ftpSslRootCert = text("Ftp/SslRootCert");
+    static const QRegularExpression separators(QStringLiteral("[,;\\s]+"));
+    s.ftpPlainHosts = text("Ftp/PlainHosts").toLower().split(separators, Qt::SkipEmptyParts);
     s.serverService = text("Server/Service");
     return s;
 }

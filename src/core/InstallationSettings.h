@@ -23,6 +23,7 @@ struct InstallationSettings {
     QString serverSslRootCert;// Server/SslRootCert: the CA that signed the server
     QString serverService;    // Server/Service: a libpq connection service, optional
     QString ftpSslRootCert;   // Ftp/SslRootCert: a CA to trust for schedule uploads
+    QStringList ftpPlainHosts;// Ftp/PlainHosts: upload servers allowed without TLS (lower case)
 };
 
 // The settings of this run (read on first use). Throws ini::Refused when

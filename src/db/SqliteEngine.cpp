@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <atomic>
+#include <functional>
 #include <QStringList>
 #include <map>
 #include <memory>
@@ -200,13 +201,81 @@ struct StatementCache {
     sqlite3* db = nullptr;  // none once the connection closed
     quint64 generation = 0;  // moves on whenever the kept ones were dropped
     QHash<QString, Entry> idle;
+    // The connection's own look at the schema's version. Stepped to its row
+    // and left there, it holds the file's read lock (see HeldReadLock).
+    sqlite3_stmt* version = nullptr;
+    bool readLockHeld = false;
+    int heldVersion = 0;
 
     void clear() {
         for (const Entry& e : std::as_const(idle)) sqlite3_finalize(e.st);
         idle.clear();
         ++generation;
     }
+    void releaseReadLock() {
+        if (readLockHeld && db && version) sqlite3_reset(version);
+        readLockHeld = false;
+    }
 };
+
+// The read lock a look at the schema took outside a transaction, held until
+// the statement that follows has taken its own (its first step), so that
+// no schema change lands between the look and the statement.
+class HeldReadLock {
+public:
+    HeldReadLock() = default;
+    explicit HeldReadLock(std::shared_ptr<StatementCache> cache) : cache_(std::move(cache)) {}
+    HeldReadLock(HeldReadLock&& other) noexcept : cache_(std::move(other.cache_)) {}
+    HeldReadLock& operator=(HeldReadLock&& other) noexcept {
+        release();
+        cache_ = std::move(other.cache_);
+        return *this;
+    }
+    ~HeldReadLock() { release(); }
+    void release() {
+        if (cache_) cache_->releaseReadLock();
+        cache_.reset();
+    }
+
+private:
+    std::shared_ptr<StatementCache> cache_;
+};
+
+// The first word of a statement, upper case.
+QString headWord(QStringView sql) {
+    qsizetype i = 0;
+    while (i < sql.size() && sql.at(i).isSpace()) ++i;
+    qsizetype end = i;
+    while (end < sql.size() && sql.at(end).isLetter()) ++end;
+    return sql.mid(i, end - i).toString().toUpper();
+}
+
+// Statements that end or open a transaction or work on the file as a whole:
+// they take no lock for the look, and none may be held when some of them run.
+bool takesNoReadLock(QStringView sql) {
+    static const QSet<QString> words{QStringLiteral("BEGIN"),  QStringLiteral("COMMIT"),    QStringLiteral("END"),
+                                     QStringLiteral("ROLLBACK"), QStringLiteral("SAVEPOINT"), QStringLiteral("RELEASE"),
+                                     QStringLiteral("VACUUM"), QStringLiteral("ATTACH"),    QStringLiteral("DETACH")};
+    return words.contains(headWord(sql));
+}
+
+// Statements that write to the file.
+bool writesTheFile(QStringView sql) {
+    static const QSet<QString> words{QStringLiteral("INSERT"), QStringLiteral("UPDATE"), QStringLiteral("DELETE"),
+                                     QStringLiteral("REPLACE"), QStringLiteral("CREATE"), QStringLiteral("DROP"),
+                                     QStringLiteral("ALTER")};
+    return words.contains(headWord(sql));
+}
+
+// The rows of the schema that the program's own statements make: a table
+// or an index with pages of its own, its text in the form SQLite writes it
+// (an index made for a key has none). Any other row (a trigger, a view, a
+// virtual table however its text is spelled) was put there by someone else.
+constexpr const char* kForeignSchemaRows =
+    "SELECT type, name, tbl_name, NOT coalesce(typeof(rootpage) = 'integer' AND rootpage > 0, 0) FROM sqlite_master "
+    "WHERE NOT coalesce(typeof(rootpage) = 'integer' AND rootpage > 0 AND ((type = 'table' AND substr(sql, 1, 13) = "
+    "'CREATE TABLE ') OR (type = 'index' AND (sql IS NULL OR substr(sql, 1, 13) = 'CREATE INDEX ' OR "
+    "substr(sql, 1, 20) = 'CREATE UNIQUE INDEX '))), 0) ORDER BY type, name";
 
 // Texts worth keeping prepared: single reads and row changes, which never
 // change the schema.
@@ -252,6 +321,7 @@ private:
     // constructor must still finalize it, or the connection can never close
     // (its file stays open and locked until the process ends).
     std::unique_ptr<sqlite3_stmt, Finalize> st_;
+    HeldReadLock readLock_;
     std::shared_ptr<StatementCache> cache_;  // set while it may be kept
     quint64 generation_ = 0;
     QString text_;
@@ -332,7 +402,7 @@ public:
         // connection keeps for itself (the kept ones go first).
         cache_->clear();
         for (sqlite3_stmt* st = sqlite3_next_stmt(db_, nullptr); st; st = sqlite3_next_stmt(db_, st))
-            if (st != schemaVersion_.get()) return false;
+            if (st != cache_->version) return false;
         forgetTables();
         // A window's temporary tables stay with the window.
         sqlite3_stmt* st = nullptr;
@@ -371,68 +441,137 @@ public:
 
     // Those objects, named in the user's language; empty when there are none.
     QString untrustedObjects() const {
-        sqlite3_stmt* raw = nullptr;
-        const char* sql = "SELECT type, name FROM sqlite_master WHERE type IN ('trigger', 'view') OR "
-                          "(type = 'table' AND sql LIKE 'CREATE VIRTUAL%') ORDER BY type, name";
-        if (sqlite3_prepare_v2(db_, sql, -1, &raw, nullptr) != SQLITE_OK) fail(sqlite3_errcode(db_));
         const bool french = frenchTexts();
         QStringList found;
-        int rc = SQLITE_ROW;
-        while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
-            const QString type = utf8(reinterpret_cast<const char*>(sqlite3_column_text(raw, 0)));
+        foreignRows([&](const QString& type, const QString& name, const QString&, bool pageless) {
             const QString kind = type == QLatin1String("trigger") ? (french ? QStringLiteral("déclencheur") : type)
                                  : type == QLatin1String("view")  ? (french ? QStringLiteral("vue") : type)
-                                 : french ? QStringLiteral("table virtuelle") : QStringLiteral("virtual table");
-            found << kind + QStringLiteral(" \"") + utf8(reinterpret_cast<const char*>(sqlite3_column_text(raw, 1))) +
-                         QLatin1Char('"');
+                                 : pageless || type.isEmpty()
+                                     ? (french ? QStringLiteral("table virtuelle") : QStringLiteral("virtual table"))
+                                     : type;
+            found << kind + QStringLiteral(" \"") + name + QLatin1Char('"');
+        });
+        return found.join(QStringLiteral(", "));
+    }
+
+    // Each row of the schema the program never makes: its type, name, table
+    // and whether it has no pages of its own.
+    void foreignRows(const std::function<void(const QString&, const QString&, const QString&, bool)>& row) const {
+        sqlite3_stmt* raw = nullptr;
+        if (sqlite3_prepare_v2(db_, kForeignSchemaRows, -1, &raw, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(raw);
+            fail(sqlite3_errcode(db_));
         }
+        int rc = SQLITE_ROW;
+        while ((rc = sqlite3_step(raw)) == SQLITE_ROW)
+            row(utf8(reinterpret_cast<const char*>(sqlite3_column_text(raw, 0))),
+                utf8(reinterpret_cast<const char*>(sqlite3_column_text(raw, 1))),
+                utf8(reinterpret_cast<const char*>(sqlite3_column_text(raw, 2))), sqlite3_column_int(raw, 3) != 0);
         sqlite3_finalize(raw);
         if (rc != SQLITE_DONE) fail(rc);
-        return found.join(QStringLiteral(", "));
     }
 
     // Whoever can write to the shared file can also add such objects while
     // this connection has it open: whenever the schema changed since it was
-    // last looked at, the virtual tables are listed again before the next
-    // statement, for the authorizer and the statement's own look (below).
-    // Inside this connection's own write transaction nobody else can change
-    // the schema.
-    void lookAtSchemaAgain() const {
-        if (sqlite3_get_autocommit(db_) == 0) return;
-        lookAtSchemaUnderLock();
+    // last looked at, they are listed again before the next statement, for
+    // the authorizer and the statement's own look (below). Inside this
+    // connection's own transaction nobody else can change the schema; outside
+    // one, the look takes the read lock and, when asked, hands it to the
+    // statement that follows (HeldReadLock).
+    HeldReadLock lookAtSchemaAgain(bool holdReadLock) const {
+        if (sqlite3_get_autocommit(db_) == 0) return {};
+        const bool holds = holdReadLock && !cache_->readLockHeld;
+        lookAtSchemaUnderLock(holds);
+        return holds ? HeldReadLock(cache_) : HeldReadLock();
     }
 
-    void lookAtSchemaUnderLock() const {
-        if (!schemaVersion_) {
+    void lookAtSchemaUnderLock(bool holdReadLock = false) const {
+        if (!cache_->version) {
             sqlite3_stmt* raw = nullptr;
             if (sqlite3_prepare_v2(db_, "PRAGMA schema_version", -1, &raw, nullptr) != SQLITE_OK) {
                 sqlite3_finalize(raw);
                 fail(sqlite3_errcode(db_));
             }
-            schemaVersion_.reset(raw);
+            cache_->version = raw;
         }
-        sqlite3_stmt* st = schemaVersion_.get();
-        int rc = sqlite3_step(st);
-        const int version = rc == SQLITE_ROW ? sqlite3_column_int(st, 0) : 0;
-        sqlite3_reset(st);
-        if (rc != SQLITE_ROW) fail(rc);
+        int version = cache_->heldVersion;
+        bool tookLock = false;
+        if (!cache_->readLockHeld) {
+            sqlite3_stmt* st = cache_->version;
+            const int rc = sqlite3_step(st);
+            version = rc == SQLITE_ROW ? sqlite3_column_int(st, 0) : 0;
+            if (rc != SQLITE_ROW || !holdReadLock) sqlite3_reset(st);
+            if (rc != SQLITE_ROW) fail(rc);
+            if (holdReadLock) {
+                cache_->readLockHeld = tookLock = true;
+                cache_->heldVersion = version;
+            }
+        }
         if (version == checkedVersion_) return;
         // Each kept statement is prepared again under the new look, and
         // each table described again.
         cache_->clear();
         tables_.clear();
         missingTables_.clear();
-        sqlite3_stmt* raw = nullptr;
-        if (sqlite3_prepare_v2(db_, "SELECT name FROM sqlite_master WHERE type = 'table' AND sql LIKE 'CREATE VIRTUAL%'",
-                               -1, &raw, nullptr) != SQLITE_OK)
-            fail(sqlite3_errcode(db_));
         QSet<QString> names;
-        while ((rc = sqlite3_step(raw)) == SQLITE_ROW)
-            names.insert(utf8(reinterpret_cast<const char*>(sqlite3_column_text(raw, 0))).toLower());
-        sqlite3_finalize(raw);
-        if (rc != SQLITE_DONE) fail(rc);
+        try {
+            foreignRows([&](const QString&, const QString& name, const QString&, bool) { names.insert(name.toLower()); });
+        } catch (const DaoError&) {
+            if (tookLock) cache_->releaseReadLock();
+            throw;
+        }
+        names.remove(QString());
         planted_.names = std::move(names);
         checkedVersion_ = version;
+    }
+
+    // A statement that may change the schema: the version seen before is
+    // forgotten, so that the first statement after the change (and after the
+    // transaction that holds it ends, by a commit, a rollback or the file's
+    // own rollback after an error, which puts the version back) looks again.
+    void forgetSchemaVersion() {
+        cache_->clear();
+        checkedVersion_ = -1;
+    }
+
+    // A write outside a transaction runs in one of its own, begun with the
+    // writers' lock, so that the look at the schema and the write see the
+    // same file. (A read lock taken for the look could not be raised to the
+    // writers' without failing at once when another workstation writes.)
+    class OwnWrite {
+    public:
+        OwnWrite(SqliteEngine& e, QStringView sql) : e_(e) {
+            if (e.readOnly_ || !sqlite3_get_autocommit(e.db_) || !writesTheFile(sql) || e.anyStatementUnderWay()) return;
+            if (const int rc = sqlite3_exec(e.db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr); rc != SQLITE_OK)
+                e.fail(rc);
+            try {
+                e.lookAtSchemaUnderLock();
+            } catch (const DaoError&) {
+                sqlite3_exec(e.db_, "ROLLBACK", nullptr, nullptr, nullptr);
+                throw;
+            }
+            active_ = true;
+        }
+        ~OwnWrite() {
+            if (active_ && !sqlite3_get_autocommit(e_.db_)) sqlite3_exec(e_.db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        OwnWrite(const OwnWrite&) = delete;
+        OwnWrite& operator=(const OwnWrite&) = delete;
+        void commit() {
+            if (!active_ || sqlite3_get_autocommit(e_.db_)) return;
+            if (const int rc = sqlite3_exec(e_.db_, "COMMIT", nullptr, nullptr, nullptr); rc != SQLITE_OK) e_.fail(rc);
+            active_ = false;
+        }
+
+    private:
+        SqliteEngine& e_;
+        bool active_ = false;
+    };
+
+    bool anyStatementUnderWay() const {
+        for (sqlite3_stmt* st = sqlite3_next_stmt(db_, nullptr); st; st = sqlite3_next_stmt(db_, st))
+            if (sqlite3_stmt_busy(st)) return true;
+        return false;
     }
 
     // A statement naming one of them is refused before it is prepared: a
@@ -495,11 +634,14 @@ public:
         // A row change or a read changes no schema: what is known of the
         // tables and the kept statements stay.
         if (keptText(sql)) {
+            OwnWrite own(*this, sql);
             Statement st(*this, cache_, sql, params);
             if (st.whole()) {
                 while (st.step()) {
                 }
-                return sqlite3_changes(db_);
+                const int changes = sqlite3_changes(db_);
+                own.commit();
+                return changes;
             }
         }
         const QByteArray text = sql.toUtf8();
@@ -511,22 +653,27 @@ public:
         while (start < end) {
             const QByteArray part(start, int(end - start));
             const char* tail = nullptr;
+            OwnWrite own(*this, QString::fromUtf8(part.left(32)));
             Statement st(*this, db_, part, first ? params : QVariantList(), &tail);
             if (st.empty()) break;
             // Statements after the one that takes the parameters would be
             // skipped unseen: refuse them before anything runs.
             if (!params.isEmpty() && hasStatement(tail, part.constData() + part.size()))
                 raise(errReserved, QStringLiteral("parameters are given to one statement only"));
-            schemaMayChange = schemaMayChange || !sqlite3_stmt_readonly(st.get());
+            if (!sqlite3_stmt_readonly(st.get())) {
+                schemaMayChange = true;
+                forgetSchemaVersion();
+            }
             while (st.step()) {
             }
             changes += sqlite3_changes(db_);
+            own.commit();
             start += tail - part.constData();
             if (!params.isEmpty()) break;
             first = false;
         }
         forgetTables();  // the schema may have changed
-        if (schemaMayChange) cache_->clear();
+        if (schemaMayChange) forgetSchemaVersion();
         return changes;
     }
 
@@ -638,8 +785,10 @@ public:
 
     void close() override {
         cache_->clear();
+        cache_->releaseReadLock();
+        if (cache_->version) sqlite3_finalize(cache_->version);
+        cache_->version = nullptr;
         cache_->db = nullptr;
-        schemaVersion_.reset();
         if (db_) sqlite3_close_v2(db_);
         db_ = nullptr;
         forgetTables();
@@ -654,15 +803,11 @@ private:
         return rc != SQLITE_OK || st != nullptr;
     }
 
-    struct Finalize {
-        void operator()(sqlite3_stmt* st) const { sqlite3_finalize(st); }
-    };
     QString path_;
     QByteArray key_;  // kept in memory only, to key backups alike
     sqlite3* db_ = nullptr;
-    // The schema's version when its virtual tables were last listed (none
-    // yet: the first statement lists them).
-    mutable std::unique_ptr<sqlite3_stmt, Finalize> schemaVersion_;
+    // The schema's version when its foreign rows were last listed (none yet,
+    // or forgotten: the next statement lists them).
     mutable int checkedVersion_ = -1;
     // Kept statements; shared with those in use, which may outlive the engine.
     std::shared_ptr<StatementCache> cache_ = std::make_shared<StatementCache>();
@@ -677,7 +822,7 @@ private:
 Statement::Statement(const SqliteEngine& e, sqlite3* db, const QByteArray& text, const QVariantList& params,
                      const char** tail)
     : e_(e) {
-    e.lookAtSchemaAgain();
+    readLock_ = e.lookAtSchemaAgain(!takesNoReadLock(QString::fromUtf8(text.left(32))));
     if (e.anyPlantedTables()) e.refusePlantedTablesIn(QString::fromUtf8(text));
     const char* t = nullptr;
     sqlite3_stmt* prepared = nullptr;
@@ -691,7 +836,7 @@ Statement::Statement(const SqliteEngine& e, sqlite3* db, const QByteArray& text,
 Statement::Statement(const SqliteEngine& e, const std::shared_ptr<StatementCache>& cache, const QString& sql,
                      const QVariantList& params)
     : e_(e), text_(sql) {
-    e.lookAtSchemaAgain();  // drops the kept statements when the schema changed
+    readLock_ = e.lookAtSchemaAgain(true);  // drops the kept statements when the schema changed
     e.refusePlantedTablesIn(sql);
     if (const auto it = cache->idle.find(sql); it != cache->idle.end()) {
         st_.reset(it->st);
@@ -738,6 +883,7 @@ const std::vector<ResultColumn>& Statement::columns() {
 
 bool Statement::step() {
     const int rc = sqlite3_step(st_.get());
+    readLock_.release();  // the statement holds its own now, or is done
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
     failed_ = true;

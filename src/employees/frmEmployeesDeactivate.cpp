@@ -78,7 +78,8 @@ void frmEmployees::DeactivateLoadedEmployee() {
     try {
         ConnectedScope c(*this);
         outcome = employees::DeactivateEmployee(
-            c.db(), {mlRecordID, giFiscalYear, dayNumber(environment().today()), gsUserName, *reason});
+            c.db(),
+            employees::Deactivation{mlRecordID, giFiscalYear, dayNumber(environment().today()), gsUserName, *reason});
     } catch (const dao::DaoError& e) {
         structure::ShowWriteError(Tr("The following error has occurred as the selected record was being modified:",
                                      "L'erreur suivante est survenue au moment où l'enregistrement sélectionné "

@@ -117,6 +117,9 @@ void SmtpRelay::Send(const CheckedMessage& message) const {
     check(curl_easy_setopt(h, CURLOPT_TIMEOUT, kTransferSeconds));
     const QByteArray url = relayUrl();
     check(curl_easy_setopt(h, CURLOPT_URL, url.constData()));
+    // No proxy from the environment: the relay named is the one spoken to
+    // (through a proxy, "localhost" would be the proxy's own machine).
+    check(curl_easy_setopt(h, CURLOPT_PROXY, ""));
     const QByteArray user = s.smtpUser.toUtf8();
     const RelayTransport transport = TransportFor(s.smtpHost, s.smtpSecurity, !user.isEmpty());
     if (transport == RelayTransport::StartTls) check(curl_easy_setopt(h, CURLOPT_USE_SSL, long(CURLUSESSL_ALL)));

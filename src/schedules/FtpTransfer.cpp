@@ -66,7 +66,7 @@ void FtpTransfer::Run() {
     const QByteArray user = target_.username.toUtf8();
     const QByteArray password = target_.password.toUtf8();
     const QByteArray ca = target_.caFile.toUtf8();
-    const bool tlsRequired = TlsRequired(target_.host);
+    const bool tlsRequired = TlsRequired(target_.host) && !target_.plainAllowed;
     std::unique_ptr<curl_slist, void (*)(curl_slist*)> resolved(nullptr, curl_slist_free_all);
     {
         const std::lock_guard lock(resolvedMutex);
@@ -80,6 +80,9 @@ void FtpTransfer::Run() {
     char message[CURL_ERROR_SIZE] = {};
     auto common = [&](CURL* h) {
         curl_easy_setopt(h, CURLOPT_URL, url.constData());
+        // An HTTP proxy from ftp_proxy or all_proxy would be handed the
+        // login in clear, whatever TLS the server offers.
+        curl_easy_setopt(h, CURLOPT_PROXY, "");
         curl_easy_setopt(h, CURLOPT_USERNAME, user.constData());
         curl_easy_setopt(h, CURLOPT_PASSWORD, password.constData());
         // Off this machine no login goes out before TLS is up.

@@ -4,8 +4,10 @@
 // the page is stored under its name in the folder, then fetched back into
 // memory and compared byte for byte. Explicit TLS with the server's
 // certificate checked: required off this machine, so that the login and
-// password never cross the network in clear; tried on this machine. The
-// login and password stay in memory.
+// password never cross the network in clear, unless the installation
+// allows that server without; tried otherwise. No proxy named by the
+// environment is used: the session and its TLS run to the server itself.
+// The login and password stay in memory.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -22,6 +24,8 @@ struct FtpTarget {
     QString folder;
     QString fileName;
     QString caFile;  // a certificate authority to trust; empty: the system's
+    // The installation lets this server off this machine go without TLS.
+    bool plainAllowed = false;
 };
 
 class FtpTransfer {

@@ -115,10 +115,11 @@ QString NoEncryptionReason(const QString& server, bool english) {
     return EntryText(english,
                      "The server %1 offers no encrypted connection (TLS). Neither your schedule nor your username and "
                      "password were sent to it: they go to a server off this machine only over an encrypted "
-                     "connection.",
+                     "connection, unless your system administrator allows that server without one.",
                      "Le serveur %1 n'offre aucune connexion chiffrée (TLS). Ni votre horaire ni votre nom d'usager et "
                      "votre mot-clé ne lui ont été transmis: ceux-ci ne sont transmis à un serveur situé hors de ce "
-                     "poste que par une connexion chiffrée.")
+                     "poste que par une connexion chiffrée, à moins que votre administrateur de système ne permette ce "
+                     "serveur sans elle.")
         .arg(server);
 }
 
@@ -132,6 +133,10 @@ QString FtpAddress(const QString& host, const QString& folder, const QString& fi
     for (const QString& segment : path.split(QLatin1Char('/'), Qt::SkipEmptyParts))
         address += QString::fromLatin1(QUrl::toPercentEncoding(segment)) + QLatin1Char('/');
     return address + QString::fromLatin1(QUrl::toPercentEncoding(fileName));
+}
+
+bool PlainTransferAllowed(const QString& address, const QStringList& plainHosts) {
+    return plainHosts.contains(HostOfAddress(address).toLower());
 }
 
 QString HostOfAddress(const QString& address) {

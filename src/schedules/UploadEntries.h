@@ -3,6 +3,7 @@
 // check, the tests of the fields before an upload, and the FTP address a
 // page goes to.
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace schedules {
@@ -44,6 +45,10 @@ UploadMessage RefusedFieldMessage(UploadField field, bool english);
 // Why an upload stopped before anything was sent: the server, off this
 // machine, offers no encrypted connection.
 QString NoEncryptionReason(const QString& server, bool english);
+
+// Whether the installation's list of servers allowed without TLS (lower
+// case) names the host of this server address.
+bool PlainTransferAllowed(const QString& address, const QStringList& plainHosts);
 
 // "ftp://host/folder/page.html", the folder's segments and the page name
 // percent-encoded; the login travels apart, never in the address. A folder

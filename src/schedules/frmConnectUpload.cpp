@@ -5,6 +5,7 @@
 
 #include "core/Environment.h"
 #include "core/InstallationSettings.h"
+#include "core/Logs.h"
 #include "core/Rights.h"
 #include "core/modCommon.h"
 #include "schedules/FtpTransfer.h"
@@ -357,9 +358,23 @@ bool frmConnect::UploadSchedule() {
     const QByteArray page = file.readAll();
     file.close();
     const QString fileName = QFileInfo(msFileName).fileName();
-    schedules::FtpTransfer transfer(
-        {gsUploadAddress, gsUploadUsername, gsUploadPassword, gsUploadFolder, fileName, settings().ftpSslRootCert},
-        page);
+    // A server the installation allows without TLS: each such upload is
+    // written down, and none goes unrecorded.
+    const bool plain = schedules::FtpTransfer::TlsRequired(gsUploadAddress) &&
+                       schedules::PlainTransferAllowed(gsUploadAddress, settings().ftpPlainHosts);
+    if (plain) {
+        try {
+            LogWeakTransport(windowName(),
+                             QStringLiteral("Ftp/PlainHosts lets the schedule upload to %1 go without TLS: its login, "
+                                            "password and page may cross the network in clear")
+                                 .arg(schedules::HostOfAddress(gsUploadAddress)));
+        } catch (const dao::DaoError& e) {
+            return abort(e.text());
+        }
+    }
+    schedules::FtpTransfer transfer({gsUploadAddress, gsUploadUsername, gsUploadPassword, gsUploadFolder, fileName,
+                                     settings().ftpSslRootCert, plain},
+                                    page);
     {
         WaitCursor wait;
         QDateTime start = environment().now();

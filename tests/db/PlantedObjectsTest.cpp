@@ -1,16 +1,21 @@
 // A database file is trusted only for what the program makes of it: tables
 // and indexes. A trigger, a view or a virtual table someone with write access
-// added is refused at open, and a statement that would run or use one added
-// later is refused whole, so nothing of it runs; the refusal names them in
-// the user's language.
+// added, however its schema text is spelled, is refused at open, and a
+// statement that would run or use one added later is refused whole, so
+// nothing of it runs, even when it is added between the look at the file
+// and the statement; the refusal names them in the user's language.
 #include "support/EngineTest.h"
 
 #include "core/modCommon.h"
 #include "db/Dao.h"
 #include "db/SqliteEngine.h"
 
+#include <QElapsedTimer>
+
+#include <atomic>
 #include <functional>
 #include <optional>
+#include <thread>
 
 using namespace dao;
 
@@ -174,6 +179,154 @@ TEST_P(PlantedObjectsTest, AStatementRunBeforeAVirtualTableTookItsTablesPlaceIsR
     // Nothing reached the virtual table; the program's rows are as it left them.
     EXPECT_EQ(program.Scalar("SELECT count(*) FROM WebSites_content").toInt(), 0);
     EXPECT_EQ(program.Scalar("SELECT Password FROM Kept").toString(), "new");
+}
+
+// A virtual table whose schema text someone wrote by hand is refused at
+// open and, added later, never read, however the text is spelled: what
+// counts is what the row is, not how its text begins. SQLite reads some
+// spellings as a virtual table (the refusal names it); others it cannot
+// read at all, and the file is then refused as damaged.
+struct PlantedSpelling {
+    const char* text;
+    bool readBySqlite;
+};
+const PlantedSpelling kPlantedSpellings[] = {
+    {"CREATE  VIRTUAL TABLE", true},          {"CREATE /**/VIRTUAL TABLE", true},
+    {"CREATE -- why\nVIRTUAL TABLE", true},   {"create virtual table", true},
+    {"Create Virtual  Table", true},          {"CREATE\tVIRTUAL\tTABLE", false},
+    {"CREATE\nVIRTUAL\nTABLE", false},        {" CREATE VIRTUAL TABLE", false},
+};
+
+// Plants a virtual table Planted holding one row, "intruder", its schema
+// text spelled as given; the statements never name it whole, so that the
+// connection's own look lets them through.
+void PlantSpelledVirtualTable(Database db, const char* spelling) {
+    db.Execute("CREATE VIRTUAL TABLE Planted USING fts4(Name); "
+               "INSERT INTO Planted_content (docid, c0Name) VALUES (1, 'intruder')");
+    const int version = db.Scalar("PRAGMA schema_version").toInt();
+    db.Execute("PRAGMA writable_schema = ON");
+    db.Execute("UPDATE sqlite_master SET sql = replace(sql, 'CREATE VIRTUAL TABLE', ?) WHERE rootpage = 0",
+               {QString::fromLatin1(spelling)});
+    db.Execute(QStringLiteral("PRAGMA schema_version = %1").arg(version + 1));
+    db.Execute("PRAGMA writable_schema = OFF");
+}
+
+TEST_P(PlantedObjectsTest, AVirtualTableIsRefusedAtOpenAndAfterHoweverItsSchemaTextIsSpelled) {
+    if (engine() == Engine::Server) GTEST_SKIP() << "the server's role cannot add one (above)";
+    int n = 0;
+    for (const auto& [spelling, readBySqlite] : kPlantedSpellings) {
+        SCOPED_TRACE(spelling);
+        const long refusedAfterOpen = readBySqlite ? errUntrustedObjectsAdded : errDamagedFile;
+        const long refusedAtOpen = readBySqlite ? errUntrustedObjects : errDamagedFile;
+        const QString file = path(QStringLiteral("spelled%1.mdb").arg(++n));
+        createDatabase(file, kTables, "k3y");
+        Workspace ws = DBEngine::CreateWorkspace();
+        Database program = ws.OpenDatabase(file, false, false, ";PWD=k3y");
+        program.Execute("INSERT INTO People (Name) VALUES ('Ann')");
+        EXPECT_EQ(program.Scalar("SELECT count(*) FROM People").toInt(), 1);
+        Workspace other = DBEngine::CreateWorkspace();
+        PlantSpelledVirtualTable(other.OpenDatabase(file, false, false, ";PWD=k3y"), spelling);
+        other.Close();
+
+        // After open: neither its rows nor their count are read.
+        for (const char* read : {"SELECT Name FROM Planted", "SELECT count(*) FROM Planted"}) {
+            SCOPED_TRACE(read);
+            try {
+                const QVariant got = program.Scalar(read);
+                ADD_FAILURE() << "read " << got.toString().toStdString();
+            } catch (const DaoError& e) {
+                EXPECT_EQ(e.number(), refusedAfterOpen) << e.text().toStdString();
+                if (readBySqlite) {
+                    EXPECT_TRUE(e.description().contains("virtual table \"Planted\"")) << e.text().toStdString();
+                }
+            }
+        }
+        ws.Close();
+        // At open.
+        try {
+            DBEngine::CreateWorkspace().OpenDatabase(file, false, false, ";PWD=k3y");
+            ADD_FAILURE() << "opened";
+        } catch (const DaoError& e) {
+            EXPECT_EQ(e.number(), refusedAtOpen) << e.text().toStdString();
+            if (readBySqlite) {
+                EXPECT_TRUE(e.description().contains("virtual table \"Planted\"")) << e.description().toStdString();
+            }
+        }
+    }
+}
+
+// Another workstation plants a virtual table and takes it away again, over
+// and over, while the program reads the name it would take: each read
+// finds no such table or is refused, and none ever gives a planted row,
+// however the plant falls between the program's look and its statement.
+TEST_P(PlantedObjectsTest, AVirtualTablePlantedAndRemovedInALoopIsNeverRead) {
+    if (engine() == Engine::Server) GTEST_SKIP() << "the server's role cannot add one (above)";
+    const QString file = path("contested.mdb");
+    createDatabase(file, kTables, "k3y");
+    std::atomic<bool> stop{false};
+    std::atomic<int> plants{0};
+    std::thread intruder([&] {
+        // Each step is all or nothing, and tried again when a lock held by
+        // the reader made it fail.
+        const auto untilDone = [&](Database db, const std::function<void()>& step) {
+            while (!stop) {
+                try {
+                    Transaction t(db);
+                    step();
+                    t.Commit();
+                    return;
+                } catch (const DaoError&) {
+                }
+            }
+        };
+        while (!stop) {
+            Workspace ws = DBEngine::CreateWorkspace();
+            try {
+                Database db = ws.OpenDatabase(file, false, false, ";PWD=k3y");
+                untilDone(db, [&] {
+                    db.Execute("CREATE VIRTUAL TABLE Planted USING fts4(Name)");
+                    db.Execute("INSERT INTO Planted_content (docid, c0Name) VALUES (1, 'intruder')");
+                });
+                ++plants;
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                untilDone(db, [&] {
+                    const int version = db.Scalar("PRAGMA schema_version").toInt();
+                    db.Execute(QStringLiteral("PRAGMA writable_schema = ON; DELETE FROM sqlite_master WHERE name GLOB "
+                                              "'Plante[d]*'; PRAGMA schema_version = %1; PRAGMA writable_schema = OFF")
+                                   .arg(version + 1));
+                });
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            } catch (const DaoError&) {
+                // Its open met the reader's lock: the next round opens again.
+            }
+            ws.Close();
+        }
+    });
+    Workspace ws = DBEngine::CreateWorkspace();
+    Database program = ws.OpenDatabase(file, false, false, ";PWD=k3y");
+    int missing = 0, refused = 0, other = 0;
+    QStringList read;
+    QElapsedTimer clock;
+    clock.start();
+    // A few seconds, and longer on a slow machine until both states were met
+    // many times over.
+    const auto met = [&] { return missing >= 20 && refused >= 20; };
+    while (clock.elapsed() < 3000 || (!met() && clock.elapsed() < 30000)) {
+        try {
+            for (Recordset rs = program.OpenRecordset("SELECT Name FROM Planted"); !rs.isEOF(); rs.MoveNext())
+                read << rs.Fields("Name").toString();
+        } catch (const DaoError& e) {
+            if (e.number() == errTableNotFound) ++missing;
+            else if (e.number() == errUntrustedObjectsAdded) ++refused;
+            else ++other;
+        }
+    }
+    stop = true;
+    intruder.join();
+    ws.Close();
+    EXPECT_TRUE(read.isEmpty()) << read.size() << " planted rows read";
+    EXPECT_TRUE(met()) << plants.load() << " plants; " << missing << " reads found no table, " << refused
+                       << " were refused, " << other << " failed otherwise";
 }
 
 TALLYRA_ON_BOTH_ENGINES(PlantedObjectsTest);

@@ -12,7 +12,7 @@
 namespace {
 
 using employees::ImportResult;
-using Outcome = ImportResult::Outcome;
+using ImportOutcome = ImportResult::Outcome;
 
 class EmployeeImportTest : public ExportFixture {
 protected:
@@ -100,7 +100,7 @@ protected:
     }
     ImportResult import(const employees::ImportRequest& r) {
         const ImportResult result = employees::RunEmployeeImport(db, r);
-        EXPECT_EQ(result.outcome, Outcome::Imported) << result.number << ": " << result.description.toStdString();
+        EXPECT_EQ(result.outcome, ImportOutcome::Imported) << result.number << ": " << result.description.toStdString();
         return result;
     }
     int count(const QString& sql, const QVariantList& params = {}) { return db.Scalar(sql, params).toInt(); }
@@ -383,7 +383,7 @@ TEST_P(EmployeeImportTest, RefusedOrFailedImportsWriteNothing) {
     });
     ImportResult failed = employees::RunEmployeeImport(db, r);
     employees::setImportStepHook({});
-    EXPECT_EQ(failed.outcome, Outcome::Failed);
+    EXPECT_EQ(failed.outcome, ImportOutcome::Failed);
     EXPECT_EQ(failed.number, 3022);
     nothingWritten();
 
@@ -391,21 +391,21 @@ TEST_P(EmployeeImportTest, RefusedOrFailedImportsWriteNothing) {
     employees::ImportRequest tooLong = r;
     tooLong.review.staffNumber = QString(256, QLatin1Char('9'));
     const ImportResult refused = employees::RunEmployeeImport(db, tooLong);
-    EXPECT_EQ(refused.outcome, Outcome::Failed);
+    EXPECT_EQ(refused.outcome, ImportOutcome::Failed);
     EXPECT_EQ(refused.number, 3163);
     nothingWritten();
 
     // No organisation; a closed year; not the administrator's own row.
     employees::ImportRequest noPlace = r;
     noPlace.organization = 0;
-    EXPECT_EQ(employees::RunEmployeeImport(db, noPlace).outcome, Outcome::NoPlace);
+    EXPECT_EQ(employees::RunEmployeeImport(db, noPlace).outcome, ImportOutcome::NoPlace);
     db.Execute("UPDATE FiscalYears SET ClosedDate = 46300 WHERE RecordID = ?", {year});
-    EXPECT_EQ(employees::RunEmployeeImport(db, r).outcome, Outcome::Denied);
+    EXPECT_EQ(employees::RunEmployeeImport(db, r).outcome, ImportOutcome::Denied);
     db.Execute("UPDATE FiscalYears SET ClosedDate = 0 WHERE RecordID = ?", {year});
     employees::ImportRequest notAdmin = r;
     notAdmin.userId = qint32(ann);
     const ImportResult denied = employees::RunEmployeeImport(db, notAdmin);
-    EXPECT_EQ(denied.outcome, Outcome::Denied);
+    EXPECT_EQ(denied.outcome, ImportOutcome::Denied);
     EXPECT_TRUE(denied.notAdministrator);
     nothingWritten();
 }
@@ -506,7 +506,7 @@ TEST_P(EmployeeImportTest, ARoundTripFromOneEngineToTheOther) {
     // "Old leave" had no entitlement line in the file: its record finds no row.
     EXPECT_EQ(employees::LinesLeftOut(r), 1);
     const ImportResult result = employees::RunEmployeeImport(target, r);
-    ASSERT_EQ(result.outcome, Outcome::Imported) << result.number << ": " << result.description.toStdString();
+    ASSERT_EQ(result.outcome, ImportOutcome::Imported) << result.number << ": " << result.description.toStdString();
 
     // His row as the source held it.
     auto src = db.OpenRecordset("SELECT * FROM Employees WHERE RecordID = ?", {helene});

@@ -6,8 +6,6 @@
 #include "core/History.h"
 #include "employees/EmployeeTransfer.h"
 
-using namespace transfer;
-
 namespace {
 
 class EmployeeTransferTest : public EmployeeYearFixture {
@@ -26,7 +24,7 @@ protected:
         logIn(other, field, 0, "G", "G");  // whose rights every move asks again
     }
     void TearDown() override {
-        setStepHook({});
+        transfer::setStepHook({});
         EmployeeYearFixture::TearDown();
     }
 
@@ -52,18 +50,18 @@ protected:
         more.emplace("CancelledDate", 0);
         return insertRow(db, "Attendance", more);
     }
-    Location unitsOf(const QString& table, qint64 id) {
+    transfer::Location unitsOf(const QString& table, qint64 id) {
         dao::Recordset r = db.OpenRecordset(
             QStringLiteral("SELECT OrganizationID, DepartmentID, GroupID FROM %1 WHERE RecordID = ?").arg(table), {id});
-        Location l{qint16(r.Fields("OrganizationID").toInt()), r.Fields("DepartmentID").toInt(), r.Fields("GroupID").toInt()};
+        transfer::Location l{qint16(r.Fields("OrganizationID").toInt()), r.Fields("DepartmentID").toInt(), r.Fields("GroupID").toInt()};
         r.Close();
         return l;
     }
     int active(qint64 entitlementId) {
         return value("SELECT Active FROM Entitlements WHERE RecordID = ?", {entitlementId}).toInt();
     }
-    Move moveOf(qint64 emp, Location to) {
-        Move m;
+    transfer::Move moveOf(qint64 emp, transfer::Location to) {
+        transfer::Move m;
         m.employee = qint32(emp);
         m.from = unitsOf("Employees", emp);
         m.to = to;
@@ -79,12 +77,12 @@ protected:
 TEST_P(EmployeeTransferTest, AMoveRewritesHisRowHisLaterRecordsAndTheLinkedEntitlements) {
     struct Case {
         const char* name;
-        Location to;
+        transfer::Location to;
         // Active of training, courses, vacation, elsewhere afterwards
         // (before: 1, 0, 1, 1).
         std::array<int, 4> entitlements;
     };
-    const Location sameGroup{qint16(acme), qint32(sales), qint32(north)};
+    const transfer::Location sameGroup{qint16(acme), qint32(sales), qint32(north)};
     const std::vector<Case> cases = {
         {"another group of his department", {qint16(acme), qint32(sales), qint32(south)}, {1, 0, 1, 1}},
         {"another department: removable linked rows take IsUsed", {qint16(acme), qint32(payroll), qint32(clerks)}, {0, 1, 1, 1}},
@@ -104,7 +102,7 @@ TEST_P(EmployeeTransferTest, AMoveRewritesHisRowHisLaterRecordsAndTheLinkedEntit
         const qint64 pending = record(ann, today + 5, {{"Submitted", 1}, {"RequestStatus", 0}});
         db.Execute("UPDATE FiscalYears SET ReloadEmployeesList = 0");
 
-        EXPECT_EQ(TransferEmployee(db, moveOf(ann, c.to)), Outcome::Moved);
+        EXPECT_EQ(transfer::TransferEmployee(db, moveOf(ann, c.to)), transfer::Outcome::Moved);
 
         EXPECT_EQ(unitsOf("Employees", ann), c.to);
         EXPECT_EQ(value("SELECT ModifiedBy FROM Employees WHERE RecordID = ?", {ann}).toString(), "MOVER");
@@ -121,7 +119,7 @@ TEST_P(EmployeeTransferTest, AMoveRewritesHisRowHisLaterRecordsAndTheLinkedEntit
 
 TEST_P(EmployeeTransferTest, TheHistoryCopyHoldsTheUnitsHeLeavesWithoutHisLoginName) {
     const qint64 ann = employee("Doe", "Ann", acme, sales, north, {{"ModifiedBy", "EARLIER"}});
-    TransferEmployee(db, moveOf(ann, {qint16(other), qint32(field), 0}));
+    transfer::TransferEmployee(db, moveOf(ann, {qint16(other), qint32(field), 0}));
     dao::Recordset copy = db.OpenRecordset("SELECT * FROM Employees_Modifications WHERE RecordID = ?", {ann});
     ASSERT_FALSE(copy.isEOF());
     EXPECT_EQ(copy.Fields("OrganizationID").toInt(), acme);
@@ -139,7 +137,7 @@ TEST_P(EmployeeTransferTest, EveryQualifyingEntitlementRowFollowsTheLinks) {
     dao::Transaction t(db);
     for (int i = 0; i < 1005; ++i) entitlement(ann, training, 1);
     t.Commit();
-    TransferEmployee(db, moveOf(ann, {qint16(acme), qint32(payroll), 0}));
+    transfer::TransferEmployee(db, moveOf(ann, {qint16(acme), qint32(payroll), 0}));
     EXPECT_EQ(value("SELECT COUNT(*) FROM Entitlements WHERE EmployeeID = ? AND Active = 1", {ann}).toInt(), 0);
 }
 
@@ -150,18 +148,18 @@ TEST_P(EmployeeTransferTest, AFailureAtAnyStepLeavesEveryRowAsItWas) {
         const qint64 row = entitlement(ann, training, 1);
         const qint64 later = record(ann, today + 1);
         db.Execute("UPDATE FiscalYears SET ReloadEmployeesList = 0");
-        setStepHook([&](const QString& step) {
+        transfer::setStepHook([&](const QString& step) {
             if (step == QLatin1String(failing)) throw dao::DaoError(3260, "Locked by another user");
         });
         try {
-            TransferEmployee(db, moveOf(ann, {qint16(acme), qint32(payroll), qint32(clerks)}));
+            transfer::TransferEmployee(db, moveOf(ann, {qint16(acme), qint32(payroll), qint32(clerks)}));
             ADD_FAILURE() << "no error";
         } catch (const dao::DaoError& e) {
             EXPECT_EQ(e.number(), 3260);
         }
-        setStepHook({});
-        EXPECT_EQ(unitsOf("Employees", ann), (Location{qint16(acme), qint32(sales), qint32(north)}));
-        EXPECT_EQ(unitsOf("Attendance", later), (Location{qint16(acme), qint32(sales), qint32(north)}));
+        transfer::setStepHook({});
+        EXPECT_EQ(unitsOf("Employees", ann), (transfer::Location{qint16(acme), qint32(sales), qint32(north)}));
+        EXPECT_EQ(unitsOf("Attendance", later), (transfer::Location{qint16(acme), qint32(sales), qint32(north)}));
         EXPECT_EQ(active(row), 1);
         EXPECT_EQ(value("SELECT COUNT(*) FROM Employees_Modifications WHERE RecordID = ?", {ann}).toInt(), 0);
         EXPECT_EQ(value("SELECT ReloadEmployeesList FROM FiscalYears WHERE RecordID = ?", {year}).toInt(), 0);
@@ -171,15 +169,15 @@ TEST_P(EmployeeTransferTest, AFailureAtAnyStepLeavesEveryRowAsItWas) {
 TEST_P(EmployeeTransferTest, ARowChangedElsewhereSinceHeWasChosenIsNotOverwritten) {
     const qint64 ann = employee("Doe", "Ann", acme, sales, north);
     const qint64 bob = employee("Roe", "Bob", acme, sales, north);
-    const Move annMove = moveOf(ann, {qint16(other), 0, 0});
-    const Move bobMove = moveOf(bob, {qint16(other), 0, 0});
+    const transfer::Move annMove = moveOf(ann, {qint16(other), 0, 0});
+    const transfer::Move bobMove = moveOf(bob, {qint16(other), 0, 0});
     // Another workstation moves Ann and deactivates Bob meanwhile.
     db.Execute("UPDATE Employees SET GroupID = ? WHERE RecordID = ?", {south, ann});
     db.Execute("UPDATE Employees SET DeactivatedDate = ? WHERE RecordID = ?", {today, bob});
-    EXPECT_EQ(TransferEmployee(db, annMove), Outcome::ChangedMeanwhile);
-    EXPECT_EQ(TransferEmployee(db, bobMove), Outcome::ChangedMeanwhile);
-    EXPECT_EQ(unitsOf("Employees", ann), (Location{qint16(acme), qint32(sales), qint32(south)}));
-    EXPECT_EQ(unitsOf("Employees", bob), (Location{qint16(acme), qint32(sales), qint32(north)}));
+    EXPECT_EQ(transfer::TransferEmployee(db, annMove), transfer::Outcome::ChangedMeanwhile);
+    EXPECT_EQ(transfer::TransferEmployee(db, bobMove), transfer::Outcome::ChangedMeanwhile);
+    EXPECT_EQ(unitsOf("Employees", ann), (transfer::Location{qint16(acme), qint32(sales), qint32(south)}));
+    EXPECT_EQ(unitsOf("Employees", bob), (transfer::Location{qint16(acme), qint32(sales), qint32(north)}));
     EXPECT_EQ(value("SELECT COUNT(*) FROM Employees_Modifications").toInt(), 0);
 }
 

@@ -7,7 +7,7 @@
 
 namespace {
 
-using Outcome = employees::ExportRunResult::Outcome;
+using ExportDeactivationOutcome = employees::ExportRunResult::Outcome;
 
 class ExportDeactivationTest : public ExportFixture {
 protected:
@@ -34,7 +34,7 @@ TEST_P(ExportDeactivationTest, BothYearsGetTheSameStampAndEveryEntitlementOfTheR
     modCommon::gblnEnglish = 0;
     employees::ExportRunRequest r = request(helene, path("out/h.exp"));
     r.english = false;
-    ASSERT_EQ(employees::RunEmployeeExport(db, r).outcome, Outcome::Exported);
+    ASSERT_EQ(employees::RunEmployeeExport(db, r).outcome, ExportDeactivationOutcome::Exported);
 
     const qint32 today = dayNumber(QDate(2026, 12, 16));
     const QString reason = QStringLiteral("This employee was exported to another database by ADMIN on Wed 16-Dec-2026");
@@ -64,7 +64,7 @@ TEST_P(ExportDeactivationTest, BothYearsGetTheSameStampAndEveryEntitlementOfTheR
 TEST_P(ExportDeactivationTest, AnEmployeeDeactivatedMeanwhileIsNotExported) {
     db.Execute("UPDATE Employees SET DeactivatedDate = 46100, DeactivatedBy = 'OTHER' WHERE RecordID = ?", {helene});
     const employees::ExportRunResult r = run(helene, path("out/h.exp"));
-    EXPECT_EQ(r.outcome, Outcome::RecordFailed);
+    EXPECT_EQ(r.outcome, ExportDeactivationOutcome::RecordFailed);
     EXPECT_EQ(r.number, 3197);
     EXPECT_TRUE(outFolder().isEmpty());
     EXPECT_EQ(db.Scalar("SELECT DeactivatedBy FROM Employees WHERE RecordID = ?", {helene}).toString(),
@@ -92,12 +92,12 @@ TEST_P(ExportDeactivationTest, TheUserAndTheYearAreCheckedAgainInsideTheExport) 
         db.Execute(c.change);
         const employees::ExportRunResult r = run(helene, path("out/h.exp"));
         db.Execute(c.undo);
-        EXPECT_EQ(r.outcome, Outcome::Denied);
+        EXPECT_EQ(r.outcome, ExportDeactivationOutcome::Denied);
         EXPECT_EQ(r.notAdministrator, c.notAdministrator);
         EXPECT_TRUE(outFolder().isEmpty());
         EXPECT_TRUE(active(helene));
     }
-    EXPECT_EQ(run(helene, path("out/h.exp")).outcome, Outcome::Exported);
+    EXPECT_EQ(run(helene, path("out/h.exp")).outcome, ExportDeactivationOutcome::Exported);
 }
 
 TALLYRA_ON_BOTH_ENGINES(ExportDeactivationTest);

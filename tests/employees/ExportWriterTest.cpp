@@ -9,7 +9,7 @@
 
 namespace {
 
-using Outcome = employees::ExportRunResult::Outcome;
+using ExportWriterOutcome = employees::ExportRunResult::Outcome;
 
 class ExportWriterTest : public ExportFixture {};
 
@@ -26,7 +26,7 @@ TEST_P(ExportWriterTest, TheFilesHoldTheExactBytesOfTheGoldenFiles) {
         SCOPED_TRACE(c.golden);
         const QString file = path("out/") + QLatin1String(c.golden);
         const employees::ExportRunResult r = run(c.employee, file);
-        ASSERT_EQ(r.outcome, Outcome::Exported) << r.number << ": " << r.description.toStdString();
+        ASSERT_EQ(r.outcome, ExportWriterOutcome::Exported) << r.number << ": " << r.description.toStdString();
         EXPECT_EQ(bytesOf(file), corpusFile(QLatin1String(c.golden)));
     }
     const QByteArray small = corpusFile("golden-small.exp");
@@ -39,7 +39,7 @@ TEST_P(ExportWriterTest, TheFilesHoldTheExactBytesOfTheGoldenFiles) {
 
 TEST_P(ExportWriterTest, TakesTheRowsOfTheYearThatTheFileCarries) {
     const QString file = path("out/h.exp");
-    ASSERT_EQ(run(helene, file).outcome, Outcome::Exported);
+    ASSERT_EQ(run(helene, file).outcome, ExportWriterOutcome::Exported);
     const exportfile::ExportReadResult read = exportfile::ReadExportFile(file);
     ASSERT_TRUE(read.ok());
     QStringList entitlements;
@@ -79,7 +79,7 @@ TEST_P(ExportWriterTest, AValueTheFileCannotCarryRefusesTheExportBeforeAnyWrite)
             db.Scalar(QStringLiteral("SELECT %1 FROM %2 WHERE RecordID = ?").arg(c.column, c.table), {row});
         db.Execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE RecordID = ?").arg(c.table, c.column), {c.value, row});
         const employees::ExportRunResult r = run(helene, path("out/h.exp"));
-        EXPECT_EQ(r.outcome, Outcome::ValueRefused);
+        EXPECT_EQ(r.outcome, ExportWriterOutcome::ValueRefused);
         EXPECT_EQ(r.table, QLatin1String(c.table));
         EXPECT_EQ(r.record, row);
         EXPECT_EQ(r.field, QLatin1String(c.field));
@@ -91,7 +91,7 @@ TEST_P(ExportWriterTest, AValueTheFileCannotCarryRefusesTheExportBeforeAnyWrite)
 
 TEST_P(ExportWriterTest, TheFileIsReadableAndWritableByItsOwnerOnly) {
     const QString file = path("out/h.exp");
-    ASSERT_EQ(run(helene, file).outcome, Outcome::Exported);
+    ASSERT_EQ(run(helene, file).outcome, ExportWriterOutcome::Exported);
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);

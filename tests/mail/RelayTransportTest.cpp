@@ -5,6 +5,8 @@
 #include "mail/Mail.h"
 #include "support/MailFixture.h"
 
+#include <QTcpServer>
+
 namespace {
 
 using mail::RelayTransport;
@@ -55,6 +57,32 @@ TEST_F(RelayOnThisMachineTest, ARelayOnLoopbackTakesTheMessageWithoutTls) {
     EXPECT_TRUE(sending.Send({QStringLiteral("smtp:ann@tallyra.test"), QStringLiteral("Notice"),
                               QStringLiteral("Hello."), {}}));
     EXPECT_EQ(sink->received().size(), 1);
+}
+
+// A proxy named in the environment is not used: the relay on this machine
+// takes the message, and the proxy's listener is never reached.
+TEST_F(RelayOnThisMachineTest, NoProxyNamedByTheEnvironmentStandsBetweenTheProgramAndItsRelay) {
+    if (SetUpStopped()) return;
+    QTcpServer proxy;
+    ASSERT_TRUE(proxy.listen(QHostAddress::LocalHost));
+    const QByteArray address = "http://127.0.0.1:" + QByteArray::number(proxy.serverPort());
+    const QByteArray noProxy = qgetenv("no_proxy"), noProxyUpper = qgetenv("NO_PROXY");
+    qunsetenv("no_proxy");
+    qunsetenv("NO_PROXY");
+    writeSettings(RelaySettings(*sink));
+    int sent = 0;
+    for (const char* variable : {"all_proxy", "ALL_PROXY", "http_proxy", "https_proxy"}) {
+        SCOPED_TRACE(variable);
+        qputenv(variable, address);
+        mail::Sending sending(QStringLiteral("frmMain"));
+        EXPECT_TRUE(sending.Send({QStringLiteral("smtp:ann@tallyra.test"), QStringLiteral("Notice"),
+                                  QStringLiteral("Hello."), {}}));
+        qunsetenv(variable);
+        EXPECT_EQ(sink->received().size(), ++sent);
+        EXPECT_FALSE(proxy.waitForNewConnection(0)) << "the proxy was reached";
+    }
+    if (!noProxy.isNull()) qputenv("no_proxy", noProxy);
+    if (!noProxyUpper.isNull()) qputenv("NO_PROXY", noProxyUpper);
 }
 
 } // namespace

@@ -572,6 +572,109 @@ TEST_P(ConnectUploadTest, ATlsServerIsTrustedOnlyWithTheAuthorityTheSettingsName
     EXPECT_TRUE(QFile::exists(path("tls-root/june_schedule.html")));
 }
 
+// Office login scripts often name an HTTP proxy in the environment. The
+// upload takes none of them: the proxy's listener is never handed the login
+// (at most a tunnel would be asked for), and the page still arrives.
+TEST_P(ConnectUploadTest, NoProxyNamedByTheEnvironmentIsHandedTheLoginAndThePageStillArrives) {
+    QTcpServer proxy;
+    ASSERT_TRUE(proxy.listen(QHostAddress::LocalHost));
+    QByteArray received;
+    std::vector<std::unique_ptr<QTcpSocket>> clients;
+    QObject::connect(&proxy, &QTcpServer::newConnection, [&] {
+        while (proxy.hasPendingConnections()) {
+            QTcpSocket* client = proxy.nextPendingConnection();
+            clients.emplace_back(client);
+            // What a request brings is kept, and the request then refused.
+            QObject::connect(client, &QTcpSocket::readyRead, [&received, client] {
+                received += client->readAll();
+                if (received.contains("\r\n\r\n")) client->close();
+            });
+        }
+    });
+    const QByteArray noProxy = qgetenv("no_proxy"), noProxyUpper = qgetenv("NO_PROXY");
+    qunsetenv("no_proxy");
+    qunsetenv("NO_PROXY");
+    const QByteArray address = "http://127.0.0.1:" + QByteArray::number(proxy.serverPort());
+    for (const char* variable : {"ftp_proxy", "all_proxy", "ALL_PROXY", "http_proxy", "https_proxy"}) {
+        SCOPED_TRACE(variable);
+        qputenv(variable, address);
+        QFile::remove(path("ftp-root/pub/june_schedule.html"));
+        received.clear();
+        prompter.messages.clear();
+        uploaded = false;
+        auto d = open();
+        d->cmdAdd_Click();
+        fill(*d, "Office", "clerk", "s3cret");
+        d->cmdUpload_Click();
+        qunsetenv(variable);
+        EXPECT_TRUE(titles().isEmpty()) << titles().join(" | ").toStdString();
+        EXPECT_TRUE(uploaded);
+        EXPECT_EQ(served("pub/june_schedule.html"), kPage);
+        EXPECT_FALSE(received.contains("s3cret")) << received.toStdString();
+        EXPECT_FALSE(received.contains("Authorization")) << received.toStdString();
+        EXPECT_TRUE(received.isEmpty() || received.startsWith("CONNECT ")) << received.toStdString();
+    }
+    if (!noProxy.isNull()) qputenv("no_proxy", noProxy);
+    if (!noProxyUpper.isNull()) qputenv("NO_PROXY", noProxyUpper);
+}
+
+// An office's own server that offers no TLS: the installation may name it
+// in Ftp/PlainHosts. Named, it takes the page without TLS and each upload
+// leaves a "Weak transport" line in Connections.log; a server the setting
+// does not name is still refused before the login is sent.
+TEST_P(ConnectUploadTest, AServerTheInstallationAllowsWithoutTlsTakesThePageAndEachUploadIsLogged) {
+    const QString commandsLog = path("commands.log");
+    FtpServer plain(path("plain-root"));
+    ASSERT_TRUE(plain.start({}, {}, commandsLog));
+    const QString address = remote(plain.port());
+    const auto weakLines = [&] {
+        QStringList lines;
+        for (const QString& line : QString::fromUtf8(fileBytes("Connections.log")).split("\r\n", Qt::SkipEmptyParts))
+            if (line.contains("\tWeak transport\t")) lines << line;
+        return lines;
+    };
+    const auto upload = [&] {
+        prompter.messages.clear();
+        uploaded = false;
+        auto d = open();
+        d->cmdAdd_Click();
+        fill(*d, "Intranet", "clerk", "s3cret", "");
+        d->txtIPAddress->setText(address);
+        d->cmdUpload_Click();
+    };
+    writeSettings({{"Ftp/PlainHosts", "intranet.example, FTP.Tallyra.TEST"}});
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        QFile::remove(path("plain-root/june_schedule.html"));
+        upload();
+        EXPECT_TRUE(titles().isEmpty()) << titles().join(" | ").toStdString();
+        EXPECT_TRUE(uploaded);
+        QFile page(path("plain-root/june_schedule.html"));
+        ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+        EXPECT_EQ(page.readAll(), kPage);
+        const QStringList lines = weakLines();
+        ASSERT_EQ(lines.size(), run);
+        EXPECT_TRUE(lines.last().startsWith("frmConnect\tWeak transport\t")) << lines.last().toStdString();
+        EXPECT_TRUE(lines.last().contains("ftp.tallyra.test")) << lines.last().toStdString();
+    }
+    EXPECT_FALSE(fileBytes("Connections.log").contains("s3cret"));
+
+    writeSettings({{"Ftp/PlainHosts", "intranet.example"}});
+    QFile::remove(commandsLog);
+    QFile::remove(path("plain-root/june_schedule.html"));
+    upload();
+    ASSERT_EQ(titles(), QStringList{"UPLOADING PROCEDURE ABORTED:"});
+    EXPECT_TRUE(prompter.messages[0].text.contains("offers no encrypted connection")) << prompter.messages[0].text.toStdString();
+    EXPECT_FALSE(uploaded);
+    EXPECT_FALSE(QFile::exists(path("plain-root/june_schedule.html")));
+    EXPECT_EQ(weakLines().size(), 2);
+    QFile commands(commandsLog);
+    ASSERT_TRUE(commands.open(QIODevice::ReadOnly));
+    const QList<QByteArray> sent = commands.readAll().split('\n');
+    EXPECT_FALSE(sent.contains("USER"));
+    EXPECT_FALSE(sent.contains("PASS"));
+}
+
 TALLYRA_ON_BOTH_ENGINES(ConnectUploadTest);
 
 } // namespace
