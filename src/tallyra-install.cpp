@@ -64,9 +64,13 @@ int upgradeServerDatabase(const QCommandLineParser& args) {
     try {
         auto ws = dao::DBEngine::CreateWorkspace();
         QString backup;
-        const QStringList brought =
-            serverupgrade::UpgradeServerDatabase(ws.OpenServerDatabase(owner), dayNumber(QDate::currentDate()), &backup);
+        QStringList roomy;
+        const QStringList brought = serverupgrade::UpgradeServerDatabase(ws.OpenServerDatabase(owner),
+                                                                         dayNumber(QDate::currentDate()), &backup, &roomy);
         ws.Close();
+        if (!roomy.isEmpty())
+            std::printf("The tables %s were rewritten with room on their pages for updates in place.\n",
+                        qPrintable(roomy.join(", ")));
         if (brought.isEmpty()) {
             std::printf("The server database %s is up to date.\n", qPrintable(owner.database));
         } else {

@@ -55,7 +55,7 @@ QString backupInto(dao::Database db, const QString& name) {
 
 } // namespace
 
-QStringList UpgradeServerDatabase(dao::Database db, qint32 today, QString* backup) {
+QStringList UpgradeServerDatabase(dao::Database db, qint32 today, QString* backup, QStringList* rewritten) {
     const Years years = startup::ChooseFiscalYear(db, today);
     dao::Transaction transaction(db, true);
     QStringList brought;
@@ -71,7 +71,11 @@ QStringList UpgradeServerDatabase(dao::Database db, qint32 today, QString* backu
     }
     // The workstations read and write the tables the upgrades made.
     if (!brought.isEmpty()) serverdb::renewDataRights(db);
+    // After the upgrades, so that the rewrite also leaves behind the old
+    // row versions of their fills.
+    const QStringList roomy = serverdb::keepRoomForUpdates(db);
     transaction.Commit();
+    if (rewritten) *rewritten = roomy;
     return brought;
 }
 
