@@ -511,6 +511,8 @@ void WriteRunSteps(dao::Database db, const RunRequest& request, const RunAnswers
         result.failedTarget = 0;
     }
     employeeslist::EmployeesListToBeReloaded(db, request.fiscalYear);
+    // The schedules from before the run, for the re-timing and the rescale.
+    if (schedule && (answers.effectiveDate > 0 || answers.rescale)) snapshots.ReadPreviousSchedules(db);
     if (schedule && answers.effectiveDate > 0) {
         // Every target's records read in a few statements, re-timed here and
         // written a batch to an UPDATE.
