@@ -167,6 +167,9 @@ int serverFillFactor(const QString& table) {
     // page's free part holds a new version of every row of the rest, a
     // little longer (its "modified by" filled in).
     if (table.compare(QLatin1String("Attendance"), Qt::CaseInsensitive) == 0) return 45;
+    // A batch run rewrites the schedules of hundreds of employees, and a
+    // new year's copies get their approvers once all are in.
+    if (table.compare(QLatin1String("Employees"), Qt::CaseInsensitive) == 0) return 50;
     return 100;
 }
 

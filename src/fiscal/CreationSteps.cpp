@@ -16,9 +16,10 @@ namespace fiscal {
 namespace {
 
 // Rows per INSERT of the new year's entitlements: five parameters each,
-// within the file's 999 values a statement (each statement is a trip to
-// the server).
-constexpr int kEntitlementBatch = 199;
+// within the file's 999 values a statement; on the server, where each
+// statement is a trip, ten times as many.
+constexpr int kEntitlementFileBatch = 199;
+constexpr int kEntitlementServerBatch = 2000;
 
 // Kept rows a copy statement carries on the file: two values each.
 constexpr size_t kCopiesPerFileStatement = 400;
@@ -121,6 +122,7 @@ void FiscalYearCreation::CreateEntitlements() {
     QStringList batch;
     QVariantList params;
     entitlementsWritten_ = 0;
+    const qsizetype perInsert = db_.IsServer() ? kEntitlementServerBatch : kEntitlementFileBatch;
     const auto flush = [&] {
         if (batch.isEmpty()) return;
         Execute(head + batch.join(QStringLiteral(", ")), params);
@@ -136,7 +138,7 @@ void FiscalYearCreation::CreateEntitlements() {
         if (employee == employees.end() || category == categories.end()) break;
         batch << values;
         params << category->second << employee->second << row.hours() << row.carryOver << row.active;
-        if (batch.size() == kEntitlementBatch) flush();
+        if (batch.size() == perInsert) flush();
     }
     flush();
     mblnSuccess = -1;
