@@ -28,6 +28,9 @@ void renewDataRights(dao::Database owner);
 // each such table is rewritten in the order of its first index, in the
 // caller's transaction, and its name returned.
 QStringList keepRoomForUpdates(dao::Database owner);
+// Whether a table of the server database has that room (its setting is
+// the one a new database gives it, and not the server's default).
+bool hasRoomForUpdates(dao::Database db, const QString& table);
 
 // Copies every row of every main table of a database file into the server
 // database, keeping ids, in one transaction, and analyses the new rows.

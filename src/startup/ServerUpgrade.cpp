@@ -58,6 +58,9 @@ QString backupInto(dao::Database db, const QString& name) {
 QStringList UpgradeServerDatabase(dao::Database db, qint32 today, QString* backup, QStringList* rewritten) {
     const Years years = startup::ChooseFiscalYear(db, today);
     dao::Transaction transaction(db, true);
+    // First, so that the upgrades' fills find room on the pages and
+    // update in place; the rewrite also leaves no old row version behind.
+    const QStringList roomy = serverdb::keepRoomForUpdates(db);
     QStringList brought;
     UpgradeSteps steps(db);
     for (const Upgrade& upgrade : kUpgrades) {
@@ -71,9 +74,6 @@ QStringList UpgradeServerDatabase(dao::Database db, qint32 today, QString* backu
     }
     // The workstations read and write the tables the upgrades made.
     if (!brought.isEmpty()) serverdb::renewDataRights(db);
-    // After the upgrades, so that the rewrite also leaves behind the old
-    // row versions of their fills.
-    const QStringList roomy = serverdb::keepRoomForUpdates(db);
     transaction.Commit();
     if (rewritten) *rewritten = roomy;
     return brought;
