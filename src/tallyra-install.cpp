@@ -13,7 +13,8 @@
 //       [--sslmode M] [--sslrootcert F]
 // brings database D up to the current version with the upgrades it lacks
 // (workstations refuse an older server database), after copying its tables
-// into a backup schema. Passwords are read from the environment
+// into a backup schema, and gives the tables updated in bulk the room on
+// their pages a new database has. Passwords are read from the environment
 // (TALLYRA_OWNER_PASSWORD, TALLYRA_APP_PASSWORD) or, when absent, the
 // owner's from libpq's password file; never from the command line.
 #include "core/IniFile.h"
