@@ -21,8 +21,10 @@ namespace {
 constexpr int kEntitlementFileBatch = 199;
 constexpr int kEntitlementServerBatch = 2000;
 
-// Kept rows a copy statement carries on the file: two values each.
+// Kept rows a copy statement carries: two values each, of the file's 999
+// a statement, or of the server's 65,535.
 constexpr size_t kCopiesPerFileStatement = 400;
+constexpr size_t kCopiesPerServerStatement = 30000;
 
 } // namespace
 
@@ -40,7 +42,7 @@ void FiscalYearCreation::CreateFiscalYear() {
 }
 
 void FiscalYearCreation::CopyTicked(const std::vector<qint32>& ticked, const CopyStatement& statement) {
-    const size_t ownNumber = db_.IsServer() ? std::max<size_t>(1, ticked.size()) : kCopiesPerFileStatement;
+    const size_t ownNumber = db_.IsServer() ? kCopiesPerServerStatement : kCopiesPerFileStatement;
     const size_t perStatement = copiesPerStatement > 0 ? size_t(copiesPerStatement) : ownNumber;
     for (size_t first = 0; first < ticked.size(); first += perStatement) {
         const size_t count = std::min(perStatement, ticked.size() - first);

@@ -45,13 +45,15 @@ std::function<void(int)>& betweenReadsHook() {
 // chunk of a year's records is read in a small fraction of a second. The
 // server reads the whole scope in one statement (0 here).
 constexpr size_t kEmployeesPerFileRead = 50;
+// A statement of the server takes at most 65,535 values.
+constexpr size_t kEmployeesPerServerRead = 30000;
 size_t& employeesPerReadSetting() {
     static size_t employees = 0;  // the program's own number
     return employees;
 }
 size_t employeesPerRead(bool onServer, size_t employees) {
     if (employeesPerReadSetting() > 0) return employeesPerReadSetting();
-    return onServer ? std::max<size_t>(1, employees) : kEmployeesPerFileRead;
+    return onServer ? std::clamp<size_t>(employees, 1, kEmployeesPerServerRead) : kEmployeesPerFileRead;
 }
 
 // The employees' condition and order over Employees_List (its columns
