@@ -67,7 +67,7 @@ std::map<qint64, std::vector<BatchRetimeRow>> BatchRetimeRows(dao::Database db, 
         dao::Recordset rs = db.OpenRecordset(
             QStringLiteral("SELECT RecordID, EmployeeID, RecordDate, WholeDay, Duration, StartTime, EndTime, "
                            "TimeMultiplicator, HourlyRate FROM Attendance WHERE EmployeeID IN (%1) AND RecordDate >= ? "
-                           "AND CancelledDate = 0 ORDER BY RecordID")
+                           "AND CancelledDate = 0")
                 .arg(in),
             params);
         for (; !rs.isEOF(); rs.MoveNext()) {
@@ -85,6 +85,10 @@ std::map<qint64, std::vector<BatchRetimeRow>> BatchRetimeRows(dao::Database db, 
             rows[rs.Fields(QStringLiteral("EmployeeID")).toLongLong()].push_back(r);
         }
     });
+    // Put in id order here: on the server, ordering a quarter of the year's
+    // records in the statement spilled its sort to disk.
+    for (auto& [employee, own] : rows)
+        std::sort(own.begin(), own.end(), [](const BatchRetimeRow& a, const BatchRetimeRow& b) { return a.id < b.id; });
     return rows;
 }
 
