@@ -43,7 +43,7 @@ std::function<void(int)>& betweenReadsHook() {
 
 // Employees whose records one statement reads on the database file: a
 // chunk of a year's records is read in a small fraction of a second. The
-// server reads the whole scope in one statement (0 here).
+// server reads the whole scope in one statement.
 constexpr size_t kEmployeesPerFileRead = 50;
 // A statement of the server takes at most 65,535 values.
 constexpr size_t kEmployeesPerServerRead = 30000;
