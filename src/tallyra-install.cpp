@@ -13,7 +13,8 @@
 //       [--sslmode M] [--sslrootcert F]
 // brings database D up to the current version with the upgrades it lacks
 // (workstations refuse an older server database), after copying its tables
-// into a backup schema. Passwords are read from the environment
+// into a backup schema, and gives the tables updated in bulk the room on
+// their pages a new database has. Passwords are read from the environment
 // (TALLYRA_OWNER_PASSWORD, TALLYRA_APP_PASSWORD) or, when absent, the
 // owner's from libpq's password file; never from the command line.
 #include "core/IniFile.h"
@@ -64,9 +65,13 @@ int upgradeServerDatabase(const QCommandLineParser& args) {
     try {
         auto ws = dao::DBEngine::CreateWorkspace();
         QString backup;
-        const QStringList brought =
-            serverupgrade::UpgradeServerDatabase(ws.OpenServerDatabase(owner), dayNumber(QDate::currentDate()), &backup);
+        QStringList roomy;
+        const QStringList brought = serverupgrade::UpgradeServerDatabase(ws.OpenServerDatabase(owner),
+                                                                         dayNumber(QDate::currentDate()), &backup, &roomy);
         ws.Close();
+        if (!roomy.isEmpty())
+            std::printf("The tables %s were rewritten with room on their pages for updates in place.\n",
+                        qPrintable(roomy.join(", ")));
         if (brought.isEmpty()) {
             std::printf("The server database %s is up to date.\n", qPrintable(owner.database));
         } else {

@@ -1,7 +1,11 @@
 #include "core/History.h"
 
+#include "db/BoundList.h"
+
 #include <QRegularExpression>
+#include <algorithm>
 #include <array>
+#include <vector>
 
 namespace history {
 namespace {
@@ -132,14 +136,16 @@ const QStringList& ScheduleColumns() {
     return columns;
 }
 
-WorkSchedule ReadSnapshotSchedule(dao::Database db, qint64 snapshotId, qint64 employee) {
+namespace {
+
+QString scheduleSelectList() {
     QStringList select;
     for (const QString& name : ScheduleColumns()) select << quoted(name);
-    dao::Recordset row = db.OpenRecordset(
-        QStringLiteral("SELECT %1 FROM \"Employees_Modifications\" WHERE \"ID\" = ? AND \"RecordID\" = ?")
-            .arg(select.join(QStringLiteral(", "))),
-        {snapshotId, employee});
-    if (row.isEOF()) dao::raise(dao::errNoCurrentRecord);
+    return select.join(QStringLiteral(", "));
+}
+
+// The schedule of the current row of a snapshot read.
+WorkSchedule scheduleOfRow(const dao::Recordset& row) {
     auto value = [&row](const QString& name) { return float(row.Fields(name).toDouble()); };
     WorkSchedule s;
     for (int day = 0; day < 7; ++day) {
@@ -150,6 +156,18 @@ WorkSchedule ReadSnapshotSchedule(dao::Database db, qint64 snapshotId, qint64 em
         s.secondHalfEnd[size_t(day)] = value(halfColumn(day, "SecondHalfEnd"));
     }
     s.hoursWorkedDaily = value(QStringLiteral("HoursWorkedDaily"));
+    return s;
+}
+
+} // namespace
+
+WorkSchedule ReadSnapshotSchedule(dao::Database db, qint64 snapshotId, qint64 employee) {
+    dao::Recordset row = db.OpenRecordset(
+        QStringLiteral("SELECT %1 FROM \"Employees_Modifications\" WHERE \"ID\" = ? AND \"RecordID\" = ?")
+            .arg(scheduleSelectList()),
+        {snapshotId, employee});
+    if (row.isEOF()) dao::raise(dao::errNoCurrentRecord);
+    const WorkSchedule s = scheduleOfRow(row);
     row.Close();
     return s;
 }
@@ -165,7 +183,33 @@ SnapshotOutcome BatchRunSnapshots::TakeAll(dao::Database db, const std::vector<q
     return {};
 }
 
+void BatchRunSnapshots::ReadPreviousSchedules(dao::Database db) {
+    // By snapshot id; a row that is not the employee's is left to the
+    // single read, which reports it.
+    constexpr size_t kSnapshotsPerRead = 900;
+    std::vector<std::pair<qint64, qint64>> taken(ids_.begin(), ids_.end());
+    for (size_t first = 0; first < taken.size(); first += kSnapshotsPerRead) {
+        const size_t last = std::min(taken.size(), first + kSnapshotsPerRead);
+        std::vector<qint64> snapshotIds;
+        for (size_t i = first; i < last; ++i) snapshotIds.push_back(taken[i].second);
+        QVariantList params;
+        const QString in = dao::BindList(snapshotIds, params);
+        dao::Recordset rs = db.OpenRecordset(
+            QStringLiteral("SELECT \"ID\", \"RecordID\", %1 FROM \"Employees_Modifications\" WHERE \"ID\" IN (%2)")
+                .arg(scheduleSelectList(), in),
+            params, dao::dbOpenForwardOnly);
+        for (; !rs.isEOF(); rs.MoveNext()) {
+            const qint64 employee = rs.Fields(QStringLiteral("RecordID")).toLongLong();
+            const auto own = ids_.find(employee);
+            if (own != ids_.end() && own->second == rs.Fields(QStringLiteral("ID")).toLongLong())
+                schedules_[employee] = scheduleOfRow(rs);
+        }
+        rs.Close();
+    }
+}
+
 void BatchRunSnapshots::Clear() {
+    schedules_.clear();
     ids_.clear();
     taken_ = false;
 }
@@ -178,6 +222,7 @@ qint64 BatchRunSnapshots::SnapshotOf(qint64 employee) const {
 std::optional<WorkSchedule> BatchRunSnapshots::PreviousSchedule(dao::Database db, qint64 employee) const {
     const qint64 id = SnapshotOf(employee);
     if (id == 0) return std::nullopt;
+    if (const auto read = schedules_.find(employee); read != schedules_.end()) return read->second;
     return ReadSnapshotSchedule(db, id, employee);
 }
 

@@ -97,9 +97,13 @@ public:
     // run took no snapshot of him (nothing to re-time). A failed read
     // throws dao::DaoError.
     std::optional<WorkSchedule> PreviousSchedule(dao::Database db, qint64 employee) const;
+    // Reads the schedules of all the run's snapshots in a few statements,
+    // for PreviousSchedule to give back without a statement of its own.
+    void ReadPreviousSchedules(dao::Database db);
 
 private:
     std::map<qint64, qint64> ids_;
+    std::map<qint64, WorkSchedule> schedules_;  // by employee, read ahead
     bool taken_ = false;
 };
 

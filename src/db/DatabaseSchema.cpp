@@ -162,6 +162,21 @@ QString columnDefinition(const Column& column, Dialect dialect) {
            (dialect == Dialect::Server ? serverDeclaration(column) : declaration(column));
 }
 
+int serverFillFactor(const QString& table) {
+    // A batch schedule copy re-times most records of a target's year: the
+    // page's free part holds a new version of every row of the rest, a
+    // little longer (its "modified by" filled in).
+    if (table.compare(QLatin1String("Attendance"), Qt::CaseInsensitive) == 0) return 45;
+    // A batch run rewrites the schedules of hundreds of employees, and a
+    // new year's copies get their approvers once all are in.
+    if (table.compare(QLatin1String("Employees"), Qt::CaseInsensitive) == 0) return 50;
+    return 100;
+}
+
+QString firstIndexName(const Table& table) {
+    return table.indexes.empty() ? QString() : indexName(table, table.indexes.front());
+}
+
 QStringList createStatements(const Table& table, Level upTo, Dialect dialect) {
     const std::vector<Column> columns = table.columnsAt(upTo);
     if (columns.empty()) return {};
@@ -169,8 +184,11 @@ QStringList createStatements(const Table& table, Level upTo, Dialect dialect) {
     for (const Column& c : columns) defs << columnDefinition(c, dialect);
     if (dialect == Dialect::Server && !hasAutonumber(columns))
         defs << QStringLiteral("rowid bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY");
-    return QStringList{QStringLiteral("CREATE TABLE %1 (%2)").arg(quoted(table.name), defs.join(QLatin1String(", ")))} +
-           indexStatements(table, upTo);
+    QString create = QStringLiteral("CREATE TABLE %1 (%2)").arg(quoted(table.name), defs.join(QLatin1String(", ")));
+    const int fillFactor = serverFillFactor(table.name);
+    if (dialect == Dialect::Server && fillFactor < 100)
+        create += QStringLiteral(" WITH (fillfactor = %1)").arg(fillFactor);
+    return QStringList{create} + indexStatements(table, upTo);
 }
 
 namespace {

@@ -87,9 +87,16 @@ Dialect dialectOf(dao::Database db);
 // The declaration of one column ("Name" TYPE NOT NULL DEFAULT ...), usable
 // in CREATE TABLE and ALTER TABLE ... ADD COLUMN alike.
 QString columnDefinition(const Column& column, Dialect dialect = Dialect::File);
+// The share of each page (in percent) the server fills when rows are added
+// to a table the program updates in bulk, 100 (the server's own) for the
+// others. The room left takes the new versions of the page's rows, so that
+// an update that changes no indexed column stays on its page and adds no
+// index entry: a new row version elsewhere costs an entry in every index.
+int serverFillFactor(const QString& table);
 // CREATE TABLE and CREATE INDEX statements of a table at a level. On the
 // server a table without an autonumber gets a hidden key, "rowid", as its
-// last column: the file engine has one of its own.
+// last column: the file engine has one of its own; a table updated in bulk
+// keeps room on its pages (serverFillFactor).
 QStringList createStatements(const Table& table, Level upTo = Level::Final, Dialect dialect = Dialect::File);
 // The CREATE INDEX statements alone, of the indexes whose columns all exist
 // at the level; each passes over an index that exists already.
@@ -97,6 +104,9 @@ QStringList indexStatements(const Table& table, Level upTo = Level::Final);
 // DROP INDEX statements of the same indexes; each passes over an index
 // that is missing.
 QStringList dropIndexStatements(const Table& table, Level upTo = Level::Final);
+// The name of a table's first index (the one its rows are best kept in the
+// order of), empty when it has none.
+QString firstIndexName(const Table& table);
 
 // Creates every table of the main database at the level into an open,
 // empty database (file or server, which must hold the server prologue),

@@ -63,6 +63,33 @@ void createServerSchema(dao::Database owner, schema::Level level) {
     schema::createMainSchema(owner, level);
 }
 
+bool hasRoomForUpdates(dao::Database db, const QString& table) {
+    const int fillFactor = schema::serverFillFactor(table);
+    if (fillFactor >= 100) return false;
+    return db.Scalar(QStringLiteral("SELECT count(*) FROM pg_class WHERE relname = ? AND "
+                                    "relnamespace = CAST(current_schema() AS regnamespace) AND ? = ANY(reloptions)"),
+                     {table.toLower(), QStringLiteral("fillfactor=%1").arg(fillFactor)})
+               .toInt() > 0;
+}
+
+QStringList keepRoomForUpdates(dao::Database owner) {
+    QStringList rewritten;
+    for (const schema::Table& table : schema::mainTables()) {
+        const int fillFactor = schema::serverFillFactor(table.name);
+        if (fillFactor >= 100 || hasRoomForUpdates(owner, table.name) || !owner.TableExists(table.name)) continue;
+        // The setting alone leaves the pages written so far full: the
+        // rewrite spreads the rows out, and leaves no dead row behind.
+        owner.Execute(QStringLiteral("ALTER TABLE %1 SET (fillfactor = %2)").arg(serverQuoted(table.name)).arg(fillFactor));
+        // (CLUSTER, unlike VACUUM FULL, runs inside a transaction.)
+        const QString index = schema::firstIndexName(table);
+        if (!index.isEmpty())
+            owner.Execute(QStringLiteral("CLUSTER %1 USING %2").arg(serverQuoted(table.name), serverQuoted(index)));
+        owner.Execute(QStringLiteral("ANALYZE %1").arg(serverQuoted(table.name)));
+        rewritten << table.name;
+    }
+    return rewritten;
+}
+
 namespace {
 
 // Rows of every table to read and write; the error table's rows only to add.

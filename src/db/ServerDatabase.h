@@ -23,6 +23,15 @@ void grantApplicationRole(dao::Database owner, const QString& database, const QS
 // on the tables made since (by an upgrade of the database).
 void renewDataRights(dao::Database owner);
 
+// Gives the tables the program updates in bulk the room on their pages a
+// new database gives them (schema::serverFillFactor), where they lack it:
+// each such table is rewritten in the order of its first index, in the
+// caller's transaction, and its name returned.
+QStringList keepRoomForUpdates(dao::Database owner);
+// Whether a table of the server database has that room (its setting is
+// the one a new database gives it, and not the server's default).
+bool hasRoomForUpdates(dao::Database db, const QString& table);
+
 // Copies every row of every main table of a database file into the server
 // database, keeping ids, in one transaction, and analyses the new rows.
 // Each table is read once and streamed, a row at a time. Values the server

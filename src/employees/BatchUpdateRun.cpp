@@ -68,7 +68,7 @@ std::map<qint64, std::vector<BatchRetimeRow>> BatchRetimeRows(dao::Database db, 
         dao::Recordset rs = db.OpenRecordset(
             QStringLiteral("SELECT RecordID, EmployeeID, RecordDate, WholeDay, Duration, StartTime, EndTime, "
                            "TimeMultiplicator, HourlyRate FROM Attendance WHERE EmployeeID IN (%1) AND RecordDate >= ? "
-                           "AND CancelledDate = 0 ORDER BY RecordID")
+                           "AND CancelledDate = 0")
                 .arg(in),
             params);
         for (; !rs.isEOF(); rs.MoveNext()) {
@@ -86,6 +86,10 @@ std::map<qint64, std::vector<BatchRetimeRow>> BatchRetimeRows(dao::Database db, 
             rows[rs.Fields(QStringLiteral("EmployeeID")).toLongLong()].push_back(r);
         }
     });
+    // Put in id order here: on the server, ordering a quarter of the year's
+    // records in the statement spilled its sort to disk.
+    for (auto& [employee, own] : rows)
+        std::sort(own.begin(), own.end(), [](const BatchRetimeRow& a, const BatchRetimeRow& b) { return a.id < b.id; });
     return rows;
 }
 
@@ -512,6 +516,8 @@ void WriteRunSteps(dao::Database db, const RunRequest& request, const RunAnswers
         result.failedTarget = 0;
     }
     employeeslist::EmployeesListToBeReloaded(db, request.fiscalYear);
+    // The schedules from before the run, for the re-timing and the rescale.
+    if (schedule && (answers.effectiveDate > 0 || answers.rescale)) snapshots.ReadPreviousSchedules(db);
     if (schedule && answers.effectiveDate > 0) {
         // Every target's records read in a few statements, re-timed here and
         // written a batch to an UPDATE.

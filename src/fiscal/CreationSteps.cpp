@@ -16,9 +16,15 @@ namespace fiscal {
 namespace {
 
 // Rows per INSERT of the new year's entitlements: five parameters each,
-// within the file's 999 values a statement (each statement is a trip to
-// the server).
-constexpr int kEntitlementBatch = 199;
+// within the file's 999 values a statement; on the server, where each
+// statement is a trip, ten times as many.
+constexpr int kEntitlementFileBatch = 199;
+constexpr int kEntitlementServerBatch = 2000;
+
+// Kept rows a copy statement carries: two values each, of the file's 999
+// a statement, or of the server's 65,535.
+constexpr size_t kCopiesPerFileStatement = 400;
+constexpr size_t kCopiesPerServerStatement = 30000;
 
 } // namespace
 
@@ -36,7 +42,8 @@ void FiscalYearCreation::CreateFiscalYear() {
 }
 
 void FiscalYearCreation::CopyTicked(const std::vector<qint32>& ticked, const CopyStatement& statement) {
-    const size_t perStatement = size_t(std::max(1, copiesPerStatement));
+    const size_t ownNumber = db_.IsServer() ? kCopiesPerServerStatement : kCopiesPerFileStatement;
+    const size_t perStatement = copiesPerStatement > 0 ? size_t(copiesPerStatement) : ownNumber;
     for (size_t first = 0; first < ticked.size(); first += perStatement) {
         const size_t count = std::min(perStatement, ticked.size() - first);
         QVariantList params;
@@ -116,9 +123,12 @@ void FiscalYearCreation::CreateEntitlements() {
                                .arg(dao::sqlNumber(qint64(miNewFiscalYear)), dao::sqlNumber(qint64(today_)));
     QStringList batch;
     QVariantList params;
+    entitlementsWritten_ = 0;
+    const qsizetype perInsert = db_.IsServer() ? kEntitlementServerBatch : kEntitlementFileBatch;
     const auto flush = [&] {
         if (batch.isEmpty()) return;
         Execute(head + batch.join(QStringLiteral(", ")), params);
+        entitlementsWritten_ += db_.RecordsAffected();
         batch.clear();
         params.clear();
     };
@@ -130,7 +140,7 @@ void FiscalYearCreation::CreateEntitlements() {
         if (employee == employees.end() || category == categories.end()) break;
         batch << values;
         params << category->second << employee->second << row.hours() << row.carryOver << row.active;
-        if (batch.size() == kEntitlementBatch) flush();
+        if (batch.size() == perInsert) flush();
     }
     flush();
     mblnSuccess = -1;
@@ -145,54 +155,25 @@ void FiscalYearCreation::CreateCrossReferencing() {
 // year's copies of his approvers; when the main approver was left behind,
 // the backup's copy takes his place. An employee without a main approver
 // keeps none: only his backup is pointed at its copy, since a copy never
-// keeps an id of the displayed year.
+// keeps an id of the displayed year. One statement for the whole year, each
+// approver's copy found by its PreviousID (the first copy should a source
+// have two).
 void FiscalYearCreation::UpdateApproval() {
-    auto rs = Query(QStringLiteral("SELECT RecordID, PreviousID, AttendanceApprovedBy_Main, "
-                                   "AttendanceApprovedBy_Backup FROM Employees WHERE FiscalYear = ? "
-                                   "ORDER BY RecordID"),
-                    {miNewFiscalYear});
-    struct Copy {
-        qint32 id, main, backup;
+    const QString year = dao::sqlNumber(qint64(miNewFiscalYear));
+    const auto copyOf = [&year](const char* column) {
+        return QStringLiteral("(SELECT c.RecordID FROM Employees c WHERE c.FiscalYear = %1 AND c.PreviousID > 0 AND "
+                              "c.PreviousID = Employees.%2 ORDER BY c.RecordID LIMIT 1)")
+            .arg(year, QLatin1String(column));
     };
-    std::unordered_map<qint32, qint32> copyOf;
-    std::vector<Copy> withApprovers;
-    for (; !rs.isEOF(); rs.MoveNext()) {
-        const qint32 id = rs.Fields(QStringLiteral("RecordID")).toInt();
-        copyOf.emplace(rs.Fields(QStringLiteral("PreviousID")).toInt(), id);
-        const qint32 main = rs.Fields(QStringLiteral("AttendanceApprovedBy_Main")).toInt();
-        const qint32 backup = rs.Fields(QStringLiteral("AttendanceApprovedBy_Backup")).toInt();
-        if (main > 0 || backup > 0) withApprovers.push_back({id, main, backup});
-    }
-    const auto newId = [&copyOf](qint32 source) -> qint32 {
-        if (source <= 0) return 0;
-        const auto it = copyOf.find(source);
-        return it == copyOf.end() ? 0 : it->second;
-    };
-    // A batch of copies a statement: each CASE gives a copy its two ids.
-    const size_t perStatement = size_t(std::max(1, approvalsPerStatement));
-    for (size_t first = 0; first < withApprovers.size(); first += perStatement) {
-        const size_t last = std::min(withApprovers.size(), first + perStatement);
-        QString mainCases = QStringLiteral("CASE RecordID"), backupCases = mainCases;
-        QVariantList mainParams, backupParams;
-        std::vector<qint32> copies;
-        for (size_t i = first; i < last; ++i) {
-            const Copy& c = withApprovers[i];
-            qint32 newMain = newId(c.main);
-            qint32 newBackup = newId(c.backup);
-            if (newMain == 0 && c.main > 0) std::swap(newMain, newBackup);
-            mainCases += QStringLiteral(" WHEN ? THEN CAST(? AS INTEGER)");
-            backupCases += QStringLiteral(" WHEN ? THEN CAST(? AS INTEGER)");
-            mainParams << c.id << newMain;
-            backupParams << c.id << newBackup;
-            copies.push_back(c.id);
-        }
-        QVariantList params = mainParams + backupParams;
-        const QString in = dao::BindList(copies, params);
-        Execute(QStringLiteral("UPDATE Employees SET AttendanceApprovedBy_Main = %1 END, AttendanceApprovedBy_Backup = "
-                               "%2 END WHERE RecordID IN (%3)")
-                    .arg(mainCases, backupCases, in),
-                params);
-    }
+    const QString main = copyOf("AttendanceApprovedBy_Main");
+    const QString backup = copyOf("AttendanceApprovedBy_Backup");
+    Execute(QStringLiteral("UPDATE Employees SET "
+                           "AttendanceApprovedBy_Main = CASE WHEN AttendanceApprovedBy_Main > 0 THEN "
+                           "COALESCE(%1, %2, 0) ELSE 0 END, "
+                           "AttendanceApprovedBy_Backup = CASE WHEN AttendanceApprovedBy_Main > 0 AND %1 IS NULL THEN 0 "
+                           "ELSE COALESCE(%2, 0) END "
+                           "WHERE FiscalYear = %3 AND (AttendanceApprovedBy_Main > 0 OR AttendanceApprovedBy_Backup > 0)")
+                .arg(main, backup, year));
     mblnSuccess = -1;
 }
 
@@ -216,7 +197,10 @@ void FiscalYearCreation::ValidateNewFiscalYear() {
         {CountedRows::Entitlements, "Entitlements", "", mlEntitlementsToProcess},
     };
     for (const auto& check : checks) {
-        const qint64 found = count(check.table, check.extra);
+        // The entitlements were counted as they were written, under the
+        // writers' lock: no need to read them back.
+        const qint64 found = check.rows == CountedRows::Entitlements ? entitlementsWritten_
+                                                                      : count(check.table, check.extra);
         if (found != check.expected) {
             // Not an error of the database: no line in the error log.
             mblnSuccess = 0;

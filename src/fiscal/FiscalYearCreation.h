@@ -36,12 +36,10 @@ public:
     // it (tests). "COMMIT" stands for the commit.
     std::function<void(const QString&)> statementProbe;
 
-    // Kept rows copied by one INSERT ... SELECT (two values each), and new
-    // employees whose approvers one UPDATE sets (five values each): on the
-    // server every statement is a trip, and the file takes at most 999
-    // values a statement.
-    int copiesPerStatement = 400;
-    int approvalsPerStatement = 190;
+    // Kept rows copied by one INSERT ... SELECT (two values each): the file
+    // takes at most 999 values a statement; the server takes a whole list
+    // in one (0: the program's own number for the engine).
+    int copiesPerStatement = 0;
 
     // GenerateNewFiscalYear: FINISH on the wizard's last step.
     CreationResult GenerateNewFiscalYear(const CreationOrder& order);
@@ -50,6 +48,8 @@ public:
     qint16 mblnSuccess = 0;
     qint16 miNewFiscalYear = 0;
     qint32 mlEntitlementsToProcess = 0;
+    // The entitlement rows the run added, counted as they were written.
+    qint64 entitlementsWritten_ = 0;
 
 private:
     bool IsAllowedToCreate();

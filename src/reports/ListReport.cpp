@@ -21,6 +21,7 @@
 #include <bit>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 #include <cmath>
 
@@ -40,14 +41,20 @@ std::function<void(int)>& betweenReadsHook() {
     return hook;
 }
 
-// Employees whose records one statement reads: a chunk of a year's records
-// is read in a small fraction of a second.
-constexpr size_t kEmployeesPerRead = 50;
+// Employees whose records one statement reads on the database file: a
+// chunk of a year's records is read in a small fraction of a second. The
+// server reads the whole scope in one statement.
+constexpr size_t kEmployeesPerFileRead = 50;
+// A statement of the server takes at most 65,535 values.
+constexpr size_t kEmployeesPerServerRead = 30000;
 size_t& employeesPerReadSetting() {
-    static size_t employees = kEmployeesPerRead;
+    static size_t employees = 0;  // the program's own number
     return employees;
 }
-size_t employeesPerRead() { return std::max<size_t>(1, employeesPerReadSetting()); }
+size_t employeesPerRead(bool onServer, size_t employees) {
+    if (employeesPerReadSetting() > 0) return employeesPerReadSetting();
+    return onServer ? std::clamp<size_t>(employees, 1, kEmployeesPerServerRead) : kEmployeesPerFileRead;
+}
 
 // The employees' condition and order over Employees_List (its columns
 // prefixed by `table`), with the fiscal year and the member bound.
@@ -365,10 +372,37 @@ private:
     // bound; a record is matched to its slot by its employee's id, never by
     // where it stands beside the employee list, which may have changed
     // since it was read.
-    QString recordSql(QVariantList& params, const EmployeeSlot* chunk = nullptr, size_t chunkSize = 0) const {
+    //
+    // With `placesJoined` (the server), the chunk's ids and places are a
+    // joined list instead: ordering by a CASE costs every record a test of
+    // each id before its own, which a chunk of a whole year's employees
+    // cannot afford; the join finds each record's place in one look-up.
+    QString recordSql(QVariantList& params, const EmployeeSlot* chunk = nullptr, size_t chunkSize = 0,
+                      bool placesJoined = false) const {
         const RecordQuery& q = family_.records;
         QString sql = QStringLiteral("SELECT Attendance.EmployeeID AS SectionEmployee, ") + q.columns +
-                      QStringLiteral(" FROM Attendance") + q.joins + QStringLiteral(" WHERE Attendance.EmployeeID ");
+                      QStringLiteral(" FROM Attendance") + q.joins;
+        if (chunk && placesJoined) {
+            // (id, place) rows; an id listed twice keeps its first place.
+            QStringList rows;
+            std::unordered_set<qint32> listed;
+            for (size_t i = 0; i < chunkSize; ++i) {
+                if (!listed.insert(chunk[i].employeeId).second) continue;
+                rows << (rows.isEmpty() ? QStringLiteral("(CAST(? AS INTEGER), %1)") : QStringLiteral("(?, %1)"))
+                            .arg(i);
+                params << chunk[i].employeeId;
+            }
+            sql += QStringLiteral(" INNER JOIN (VALUES ") + rows.join(QStringLiteral(", ")) +
+                   QStringLiteral(") AS ReportPlaces ON ReportPlaces.column1 = Attendance.EmployeeID WHERE ") +
+                   q.dateColumn + QStringLiteral(" BETWEEN ? AND ?");
+            params << members_.mlStartDate << members_.mlEndDate;
+            if (q.conditions) {
+                const QString more = q.conditions(params);
+                if (!more.isEmpty()) sql += QStringLiteral(" AND ") + more;
+            }
+            return sql + QStringLiteral(" ORDER BY ReportPlaces.column2, ") + q.order;
+        }
+        sql += QStringLiteral(" WHERE Attendance.EmployeeID ");
         std::vector<qint32> ids;
         if (chunk) {
             for (size_t i = 0; i < chunkSize; ++i) ids.push_back(chunk[i].employeeId);
@@ -411,16 +445,18 @@ private:
             }
             return true;
         }
-        // The scope's records a few employees at a time: a statement's read
-        // ends at its last row, before the next one starts, so that on the
-        // database file a save at another workstation waits for one chunk
-        // at most.
-        const size_t perRead = employeesPerRead();
+        // On the database file, the scope's records a few employees at a
+        // time: a statement's read ends at its last row, before the next one
+        // starts, so that a save at another workstation waits for one chunk
+        // at most. The server holds no such lock: one statement, its rows
+        // taken as they come.
+        const bool onServer = host_.Data().datAbsence.database().IsServer();
+        const size_t perRead = employeesPerRead(onServer, slots_.size());
         for (size_t first = 0; first < slots_.size(); first += perRead) {
             if (first > 0) NoteBetweenReads(int(first / perRead));
             const size_t count = std::min(perRead, slots_.size() - first);
             QVariantList params;
-            const QString sql = recordSql(params, &slots_[first], count);
+            const QString sql = recordSql(params, &slots_[first], count, onServer);
             openRows(host_.Data(), err, sql, params, dao::dbOpenForwardOnly);
             if (err.Number() != 0) {
                 fail(err);
@@ -651,9 +687,7 @@ QString HoursText(double hours) {
 
 void setEmployeeRowHook(std::function<void(int row)> hook) { employeeRowHook() = std::move(hook); }
 
-void setEmployeesPerRead(int employees) {
-    employeesPerReadSetting() = employees > 0 ? size_t(employees) : kEmployeesPerRead;
-}
+void setEmployeesPerRead(int employees) { employeesPerReadSetting() = employees > 0 ? size_t(employees) : 0; }
 
 void setBetweenReadsHook(std::function<void(int readsDone)> hook) { betweenReadsHook() = std::move(hook); }
 

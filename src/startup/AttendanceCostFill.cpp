@@ -2,6 +2,7 @@
 
 #include "core/RecordCosts.h"
 #include "db/DatabaseSchema.h"
+#include "db/ServerDatabase.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -163,16 +164,17 @@ void fillYear(dao::Database db, const QStringList& columns, int fiscalYear, bool
     }
 }
 
-// On the server every row the fill rewrites is a new row version with an
-// entry in each of the table's nine secondary indexes (its pages have no
-// room for an update in place): the fill drops them and builds them again
-// once, as the schema declares them, which saves about a third of the
-// time (with its statements joined, fillEmployeesJoined). Only inside
+// On the server, in a table whose pages have no room for an update in
+// place, every row the fill rewrites is a new row version with an entry in
+// each of the table's nine secondary indexes: the fill drops them and
+// builds them again once, as the schema declares them, which saves about a
+// third of the time (with its statements joined, fillEmployeesJoined); a
+// table with room keeps them (the upgrade gives it room first). Only inside
 // the caller's transaction, so that a failure brings them back with the
 // rows, and only for the table's owner (the upgrade tool; workstations may
 // not change the structure). The file engine leaves an index alone when
 // none of its columns changes.
-bool rebuildsAttendanceIndexes(dao::Database db) {
+bool ownersFillOnServer(dao::Database db) {
     return db.IsServer() && db.InTransaction() &&
            db.Scalar(QStringLiteral("SELECT count(*) FROM pg_tables WHERE schemaname = current_schema() AND "
                                     "tablename = 'attendance' AND pg_has_role(tableowner, 'USAGE')"))
@@ -200,11 +202,13 @@ qint64 ExtendedCostOf(float rate, float totalDuration) { return costs::CostsOf(r
 
 void FillAttendanceCosts(dao::Database db, const QStringList& columns, int fiscalYear, int nextFiscalYear) {
     if (columns.isEmpty()) return;
-    const bool rebuild = rebuildsAttendanceIndexes(db);
+    const bool joined = ownersFillOnServer(db);
+    // A table with room on its pages updates in place, its indexes untouched.
+    const bool rebuild = joined && !serverdb::hasRoomForUpdates(db, QStringLiteral("Attendance"));
     if (rebuild)
         for (const QString& sql : schema::dropIndexStatements(attendanceTable(), schema::Level::V1_10)) db.Execute(sql);
     for (int year : {fiscalYear, nextFiscalYear})
-        if (year != 0) fillYear(db, columns, year, rebuild);
+        if (year != 0) fillYear(db, columns, year, joined);
     if (rebuild)
         for (const QString& sql : schema::indexStatements(attendanceTable(), schema::Level::V1_10)) db.Execute(sql);
 }

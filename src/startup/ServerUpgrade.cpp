@@ -55,9 +55,12 @@ QString backupInto(dao::Database db, const QString& name) {
 
 } // namespace
 
-QStringList UpgradeServerDatabase(dao::Database db, qint32 today, QString* backup) {
+QStringList UpgradeServerDatabase(dao::Database db, qint32 today, QString* backup, QStringList* rewritten) {
     const Years years = startup::ChooseFiscalYear(db, today);
     dao::Transaction transaction(db, true);
+    // First, so that the upgrades' fills find room on the pages and
+    // update in place; the rewrite also leaves no old row version behind.
+    const QStringList roomy = serverdb::keepRoomForUpdates(db);
     QStringList brought;
     UpgradeSteps steps(db);
     for (const Upgrade& upgrade : kUpgrades) {
@@ -72,6 +75,7 @@ QStringList UpgradeServerDatabase(dao::Database db, qint32 today, QString* backu
     // The workstations read and write the tables the upgrades made.
     if (!brought.isEmpty()) serverdb::renewDataRights(db);
     transaction.Commit();
+    if (rewritten) *rewritten = roomy;
     return brought;
 }
 

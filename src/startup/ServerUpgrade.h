@@ -16,7 +16,10 @@ namespace serverupgrade {
 // the year the start-up would open on `today` and the year after it.
 // Returns the levels brought in ("1.06", "1.10", "1.20"; empty when the
 // database was current) and sets `backup` to the schema made. Throws
-// dao::DaoError, leaving the database as it was.
-QStringList UpgradeServerDatabase(dao::Database owner, qint32 today, QString* backup = nullptr);
+// dao::DaoError, leaving the database as it was. In the same transaction,
+// the tables the program updates in bulk get the room on their pages a new
+// database has (serverdb::keepRoomForUpdates); `rewritten` names them.
+QStringList UpgradeServerDatabase(dao::Database owner, qint32 today, QString* backup = nullptr,
+                                  QStringList* rewritten = nullptr);
 
 } // namespace serverupgrade

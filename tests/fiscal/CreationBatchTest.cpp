@@ -154,14 +154,14 @@ protected:
 TEST_P(CreationBatchTest, TheBatchedCopiesLeaveTheRowsOfOneStatementPerRow) {
     struct Case {
         const char* name;
-        int copiesPerStatement, approvalsPerStatement;
+        int copiesPerStatement;
         std::function<void(fiscal::CreationOrder&)> change;
         int employeeCopies, approvedCopies;  // shows what the case holds
     };
     const Case cases[] = {
-        {"everything, a statement a list", 400, 190, [](fiscal::CreationOrder&) {}, 4, 3},
+        {"everything, a statement a list", 400, [](fiscal::CreationOrder&) {}, 4, 3},
         // Four employees: a batch of three, then one alone.
-        {"everything, lists out of id order, small batches", 3, 2,
+        {"everything, lists out of id order, small batches", 3,
          [](fiscal::CreationOrder& o) {
              std::reverse(o.organizations.begin(), o.organizations.end());
              std::reverse(o.departments.begin(), o.departments.end());
@@ -173,7 +173,7 @@ TEST_P(CreationBatchTest, TheBatchedCopiesLeaveTheRowsOfOneStatementPerRow) {
         // approver have no copy. The sales department and its group too: the
         // boss and the gone (deactivated) clerk keep no unit; the hidden
         // category stays behind with its entitlement row.
-        {"some left behind, batches of two", 2, 1,
+        {"some left behind, batches of two", 2,
          [this](fiscal::CreationOrder& o) {
              o.departments = {id.at("depot"), id.at("audit")};
              o.groups = {id.at("west")};
@@ -190,7 +190,7 @@ TEST_P(CreationBatchTest, TheBatchedCopiesLeaveTheRowsOfOneStatementPerRow) {
          4, 1},
         // The boss left behind: the clerk's backup (the deputy) takes the
         // main approver's place, the deputy keeps none.
-        {"the main approver left behind", 2, 2,
+        {"the main approver left behind", 2,
          [this](fiscal::CreationOrder& o) {
              o.employees = {id.at("porter"), id.at("deputy"), id.at("clerk")};
              o.entitlements = workRowsOf(o.employees);
@@ -205,7 +205,6 @@ TEST_P(CreationBatchTest, TheBatchedCopiesLeaveTheRowsOfOneStatementPerRow) {
         c.change(order);
         const auto result = create(order, [&c](fiscal::FiscalYearCreation& run) {
             run.copiesPerStatement = c.copiesPerStatement;
-            run.approvalsPerStatement = c.approvalsPerStatement;
         });
         ASSERT_EQ(result.outcome, fiscal::CreationOutcome::Completed) << messageTitles().join(" / ").toStdString();
         const QStringList batched = yearRows(setupDb, result.newFiscalYear);

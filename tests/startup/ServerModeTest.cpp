@@ -371,6 +371,42 @@ TEST_P(ServerModeTest, TheOwnersUpgradeBringsAnOlderDatabaseUpToDateForTheWorkst
     EXPECT_EQ(find("jdoe", "s3cret", year), user);
 }
 
+// Re-timing every record of full pages: each update stays on its page (no
+// new index entry) in a new database, and in one made before its tables
+// kept room once the owner's upgrade has rewritten them.
+TEST_P(ServerModeTest, AttendanceUpdatedInBulkStaysOnItsPagesInNewAndUpgradedDatabases) {
+    struct Case {
+        const char* what;
+        bool madeBeforeTheRoom;
+    };
+    for (const Case c : {Case{"new database", false}, Case{"older database upgraded", true}}) {
+        SCOPED_TRACE(c.what);
+        makeFirstVersionDatabase();
+        addYear("2026", dayNumber(QDate(2026, 1, 1)), dayNumber(QDate(2026, 12, 31)));
+        auto ws = dao::DBEngine::CreateWorkspace();
+        auto owner = openMainAsOwner(ws);
+        if (c.madeBeforeTheRoom) owner.Execute("ALTER TABLE Attendance RESET (fillfactor)");
+        owner.Execute("INSERT INTO Attendance (FiscalYear, EmployeeID, RecordDate, Duration) "
+                      "SELECT 1, n / 50, 46000 + n % 50, 7.5 FROM generate_series(1, 2000) AS n");
+        if (c.madeBeforeTheRoom) {
+            QStringList rewritten;
+            EXPECT_EQ(serverupgrade::UpgradeServerDatabase(owner, dayNumber(clock.today()), nullptr, &rewritten),
+                      QStringList({"1.06", "1.10", "1.20"}));
+            EXPECT_EQ(rewritten, QStringList{"Attendance"});
+            EXPECT_TRUE(serverupgrade::UpgradeServerDatabase(owner, dayNumber(clock.today()), nullptr, &rewritten)
+                            .isEmpty());
+            EXPECT_TRUE(rewritten.isEmpty()) << "rewritten once";
+        }
+        EXPECT_EQ(owner.Scalar("SELECT count(*) FROM Attendance WHERE Duration = 7.5").toInt(), 2000) << "rows kept";
+        owner.BeginTrans();
+        owner.Execute("UPDATE Attendance SET Duration = 4, TotalDuration = 4, ModifiedBy = 'BATCH-UPDATES'");
+        EXPECT_EQ(owner.Scalar("SELECT pg_stat_get_xact_tuples_hot_updated(CAST('attendance' AS regclass))").toInt(),
+                  2000);
+        owner.Rollback();
+        ws.Close();
+    }
+}
+
 // The administrator's command line, run as the administrator runs it.
 struct ToolRun {
     int status = -1;
