@@ -115,51 +115,91 @@ void BatchRetimeEmployee(qint64 employee, const std::vector<BatchRetimeRow>& row
     }
 }
 
-// Re-timed records written a batch to an UPDATE, each CASE giving every
-// record of the batch its own value; the values typed, as the server gives
-// a bare parameter of a CASE no type. `failed` hears of the batch's first
-// record's employee before its write.
-constexpr size_t kRetimedPerUpdate = 80;  // eleven values each
+// Re-timed records written a batch to an UPDATE. `failed` hears of the
+// batch's first record's employee before its write.
+//
+// On the file, each CASE gives every record of the batch its own value,
+// the values typed, within the 999 values a statement; a longer CASE costs
+// each row a test per listed id. On the server, where every statement is a
+// trip, each column's values go as one bound array and the rows are joined
+// by id, so thousands of records take one statement.
+constexpr size_t kRetimedPerFileUpdate = 80;  // eleven values each
+constexpr size_t kRetimedPerServerUpdate = 5000;
+
+// The values as the text of a server array: "{1,2.5,…}".
+template <class Value>
+QString batchArrayText(const std::vector<BatchRetimedRecord>& records, size_t first, size_t last, Value value) {
+    QStringList items;
+    for (size_t i = first; i < last; ++i) items << value(records[i]);
+    return QLatin1Char('{') + items.join(QLatin1Char(',')) + QLatin1Char('}');
+}
+
+void BatchWriteRetimedSlice(dao::Database db, const std::vector<BatchRetimedRecord>& records, size_t first,
+                            size_t last, qint32 today) {
+    if (db.IsServer()) {
+        const auto real = [](float v) { return QString::number(double(v), 'g', 17); };
+        const QVariantList params = {
+            QLatin1String(kBatchUpdatesStamp),
+            today,
+            batchArrayText(records, first, last, [](const BatchRetimedRecord& r) { return QString::number(r.id); }),
+            batchArrayText(records, first, last, [&](const BatchRetimedRecord& r) { return real(r.values.duration); }),
+            batchArrayText(records, first, last, [&](const BatchRetimedRecord& r) { return real(r.values.startTime); }),
+            batchArrayText(records, first, last, [&](const BatchRetimedRecord& r) { return real(r.values.endTime); }),
+            batchArrayText(records, first, last,
+                           [&](const BatchRetimedRecord& r) { return real(r.values.totalDuration); }),
+            batchArrayText(records, first, last, [](const BatchRetimedRecord& r) { return QString::number(r.cost); })};
+        db.Execute(QStringLiteral(
+                       "UPDATE Attendance SET Duration = v.Duration, StartTime = v.StartTime, EndTime = v.EndTime, "
+                       "TotalDuration = v.TotalDuration, ExtendedCost = v.ExtendedCost, ModifiedBy = ?, "
+                       "ModifiedDate = ? FROM unnest(CAST(? AS INTEGER ARRAY), CAST(? AS REAL ARRAY), "
+                       "CAST(? AS REAL ARRAY), CAST(? AS REAL ARRAY), CAST(? AS REAL ARRAY), CAST(? AS INTEGER ARRAY)) "
+                       "AS v (RecordID, Duration, StartTime, EndTime, TotalDuration, ExtendedCost) "
+                       "WHERE Attendance.RecordID = v.RecordID"),
+                   params);
+        return;
+    }
+    struct Column {
+        const char* name;
+        const char* type;
+        QString cases;
+        QVariantList params;
+    };
+    Column columns[] = {{"Duration", "REAL", {}, {}},
+                        {"StartTime", "REAL", {}, {}},
+                        {"EndTime", "REAL", {}, {}},
+                        {"TotalDuration", "REAL", {}, {}},
+                        {"ExtendedCost", "INTEGER", {}, {}}};
+    std::vector<qint64> ids;
+    for (size_t i = first; i < last; ++i) {
+        const BatchRetimedRecord& r = records[i];
+        const QVariant values[] = {batchSingle(r.values.duration), batchSingle(r.values.startTime),
+                                   batchSingle(r.values.endTime), batchSingle(r.values.totalDuration), r.cost};
+        for (size_t c = 0; c < std::size(columns); ++c) {
+            columns[c].cases += QStringLiteral(" WHEN ? THEN CAST(? AS %1)").arg(QLatin1String(columns[c].type));
+            columns[c].params << r.id << values[c];
+        }
+        ids.push_back(r.id);
+    }
+    QStringList sets;
+    QVariantList params;
+    for (const Column& c : columns) {
+        sets << QLatin1String(c.name) + QStringLiteral(" = CASE RecordID") + c.cases + QStringLiteral(" END");
+        params += c.params;
+    }
+    params << QLatin1String(kBatchUpdatesStamp) << today;
+    const QString in = dao::BindList(ids, params);
+    db.Execute(QStringLiteral("UPDATE Attendance SET ") + sets.join(QStringLiteral(", ")) +
+                   QStringLiteral(", ModifiedBy = ?, ModifiedDate = ? WHERE RecordID IN (") + in + QLatin1Char(')'),
+               params);
+}
 
 void BatchWriteRetimed(dao::Database db, const std::vector<BatchRetimedRecord>& records, qint32 today,
                        const std::function<void(qint64 employee)>& failed) {
-    for (size_t first = 0; first < records.size(); first += kRetimedPerUpdate) {
-        const size_t last = std::min(records.size(), first + kRetimedPerUpdate);
-        struct Column {
-            const char* name;
-            const char* type;
-            QString cases;
-            QVariantList params;
-        };
-        Column columns[] = {{"Duration", "REAL", {}, {}},
-                            {"StartTime", "REAL", {}, {}},
-                            {"EndTime", "REAL", {}, {}},
-                            {"TotalDuration", "REAL", {}, {}},
-                            {"ExtendedCost", "INTEGER", {}, {}}};
-        std::vector<qint64> ids;
-        for (size_t i = first; i < last; ++i) {
-            const BatchRetimedRecord& r = records[i];
-            const QVariant values[] = {batchSingle(r.values.duration), batchSingle(r.values.startTime),
-                                       batchSingle(r.values.endTime), batchSingle(r.values.totalDuration), r.cost};
-            for (size_t c = 0; c < std::size(columns); ++c) {
-                columns[c].cases += QStringLiteral(" WHEN ? THEN CAST(? AS %1)").arg(QLatin1String(columns[c].type));
-                columns[c].params << r.id << values[c];
-            }
-            ids.push_back(r.id);
-        }
-        QStringList sets;
-        QVariantList params;
-        for (const Column& c : columns) {
-            sets << QLatin1String(c.name) + QStringLiteral(" = CASE RecordID") + c.cases + QStringLiteral(" END");
-            params += c.params;
-        }
-        params << QLatin1String(kBatchUpdatesStamp) << today;
-        const QString in = dao::BindList(ids, params);
+    const size_t perUpdate = db.IsServer() ? kRetimedPerServerUpdate : kRetimedPerFileUpdate;
+    for (size_t first = 0; first < records.size(); first += perUpdate) {
+        const size_t last = std::min(records.size(), first + perUpdate);
         failed(records[first].employee);
-        db.Execute(QStringLiteral("UPDATE Attendance SET ") + sets.join(QStringLiteral(", ")) +
-                       QStringLiteral(", ModifiedBy = ?, ModifiedDate = ? WHERE RecordID IN (") + in +
-                       QLatin1Char(')'),
-                   params);
+        BatchWriteRetimedSlice(db, records, first, last, today);
     }
 }
 
