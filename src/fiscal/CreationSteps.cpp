@@ -15,11 +15,9 @@ namespace fiscal {
 
 namespace {
 
-// Rows per INSERT of the new year's entitlements: five parameters each,
-// within the file's 999 values a statement; on the server, where each
-// statement is a trip, ten times as many.
+// Rows per INSERT of the new year's entitlements on the file: five
+// parameters each, within its 999 values a statement.
 constexpr int kEntitlementFileBatch = 199;
-constexpr int kEntitlementServerBatch = 2000;
 
 // Kept rows a copy statement carries: two values each, of the file's 999
 // a statement, or of the server's 65,535.
@@ -116,31 +114,70 @@ void FiscalYearCreation::CreateEntitlements() {
     const auto& rows = order_->entitlements;
     mlEntitlementsToProcess = qint32(rows.size());
 
+    // The rows to write: those before the first without its employee's and
+    // category's copies, which ends the reproduction (the integrity check
+    // then reports the shortfall).
+    struct NewEntitlement {
+        qint32 category, employee;
+        float hours;
+        qint16 carryOver, active;
+    };
+    std::vector<NewEntitlement> written;
+    written.reserve(rows.size());
+    for (const EntitlementWorkRow& row : rows) {
+        const auto employee = employees.find(row.employeeId);
+        const auto category = categories.find(row.categoryId);
+        if (employee == employees.end() || category == categories.end()) break;
+        written.push_back({category->second, employee->second, row.hours(), row.carryOver, row.active});
+    }
+
     const QString head = QStringLiteral("INSERT INTO Entitlements (FiscalYear, CategoryID, EmployeeID, CarriedOver, "
                                         "AnnualEntitlement, MayBeCarriedOver, EnteredBy, EnteredDate, ModifiedBy, "
-                                        "ModifiedDate, Active, Comment) VALUES ");
-    const QString values = QStringLiteral("(%1, ?, ?, 0, ?, ?, 'SYSTEM', %2, '', 0, ?, 'SYSTEM GENERATED')")
-                               .arg(dao::sqlNumber(qint64(miNewFiscalYear)), dao::sqlNumber(qint64(today_)));
+                                        "ModifiedDate, Active, Comment) ");
+    const QString year = dao::sqlNumber(qint64(miNewFiscalYear));
+    const QString today = dao::sqlNumber(qint64(today_));
+    entitlementsWritten_ = 0;
+    if (db_.IsServer()) {
+        // One statement, each column's values a bound array, the rows
+        // inserted in the list's order.
+        QStringList columns[5];
+        for (const NewEntitlement& e : written) {
+            columns[0] << QString::number(e.category);
+            columns[1] << QString::number(e.employee);
+            columns[2] << QString::number(double(e.hours), 'g', 17);
+            columns[3] << QString::number(e.carryOver);
+            columns[4] << QString::number(e.active);
+        }
+        QVariantList params;
+        for (const QStringList& c : columns) params << QLatin1Char('{') + c.join(QLatin1Char(',')) + QLatin1Char('}');
+        if (!written.empty()) {
+            Execute(head + QStringLiteral("SELECT %1, v.CategoryID, v.EmployeeID, 0, v.Hours, v.CarryOver, 'SYSTEM', "
+                                          "%2, '', 0, v.Active, 'SYSTEM GENERATED' FROM unnest(CAST(? AS INTEGER "
+                                          "ARRAY), CAST(? AS INTEGER ARRAY), CAST(? AS DOUBLE PRECISION ARRAY), "
+                                          "CAST(? AS SMALLINT ARRAY), CAST(? AS SMALLINT ARRAY)) WITH ORDINALITY "
+                                          "AS v (CategoryID, EmployeeID, Hours, CarryOver, Active, Place) "
+                                          "ORDER BY v.Place")
+                               .arg(year, today),
+                    params);
+            entitlementsWritten_ = db_.RecordsAffected();
+        }
+        mblnSuccess = -1;
+        return;
+    }
+    const QString values = QStringLiteral("(%1, ?, ?, 0, ?, ?, 'SYSTEM', %2, '', 0, ?, 'SYSTEM GENERATED')").arg(year, today);
     QStringList batch;
     QVariantList params;
-    entitlementsWritten_ = 0;
-    const qsizetype perInsert = db_.IsServer() ? kEntitlementServerBatch : kEntitlementFileBatch;
     const auto flush = [&] {
         if (batch.isEmpty()) return;
-        Execute(head + batch.join(QStringLiteral(", ")), params);
+        Execute(head + QStringLiteral("VALUES ") + batch.join(QStringLiteral(", ")), params);
         entitlementsWritten_ += db_.RecordsAffected();
         batch.clear();
         params.clear();
     };
-    for (const EntitlementWorkRow& row : rows) {
-        const auto employee = employees.find(row.employeeId);
-        const auto category = categories.find(row.categoryId);
-        // The first row without its employee's and category's copies ends
-        // the reproduction; the integrity check then reports the shortfall.
-        if (employee == employees.end() || category == categories.end()) break;
+    for (const NewEntitlement& e : written) {
         batch << values;
-        params << category->second << employee->second << row.hours() << row.carryOver << row.active;
-        if (batch.size() == perInsert) flush();
+        params << e.category << e.employee << e.hours << e.carryOver << e.active;
+        if (batch.size() == kEntitlementFileBatch) flush();
     }
     flush();
     mblnSuccess = -1;
