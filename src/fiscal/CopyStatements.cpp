@@ -43,7 +43,11 @@ QString copyStatement(const QString& table, const Overrides& overrides, int rows
     }
     QString sql = QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM ")
                       .arg(table, names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")));
-    if (rows <= 1) {
+    if (rows == kTickedAsArray) {
+        sql += QStringLiteral("unnest(CAST(? AS INTEGER ARRAY)) WITH ORDINALITY AS ticked (source, place) "
+                              "INNER JOIN %1 s ON s.RecordID = ticked.source WHERE 1 = 1")
+                   .arg(table);
+    } else if (rows == 1) {
         sql += table + QStringLiteral(" s WHERE s.RecordID = ?");
     } else {
         // The first pair names the columns, a VALUES list brings the
@@ -56,7 +60,7 @@ QString copyStatement(const QString& table, const Overrides& overrides, int rows
                    .arg(pairs.join(QStringLiteral(", ")), table);
     }
     for (const QString& parent : required) sql += QStringLiteral(" AND ") + parent + QStringLiteral(" IS NOT NULL");
-    if (rows > 1) sql += QStringLiteral(" ORDER BY ticked.place");
+    if (rows != 1) sql += QStringLiteral(" ORDER BY ticked.place");
     return sql;
 }
 

@@ -12,7 +12,9 @@ namespace fiscal {
 // RecordID, and the copies are inserted in the order of the places (one
 // copy per pair, as one statement per row would insert them). No row is
 // inserted for a source row that is missing or whose parent that must be
-// carried over has no copy in the new year.
+// carried over has no copy in the new year. `rows` kTickedAsArray (server
+// only): the one parameter is an array of the RecordIDs, in their order.
+constexpr int kTickedAsArray = 0;
 QString CopyOrganizationStatement(qint16 newYear, qint32 today, int rows = 1);
 QString CopyDepartmentStatement(qint16 newYear, qint32 today, int rows = 1);
 QString CopyGroupStatement(qint16 newYear, qint32 today, int rows = 1);

@@ -45,11 +45,20 @@ void FiscalYearCreation::CopyTicked(const std::vector<qint32>& ticked, const Cop
     for (size_t first = 0; first < ticked.size(); first += perStatement) {
         const size_t count = std::min(perStatement, ticked.size() - first);
         QVariantList params;
-        if (count == 1)
+        int rows = int(count);
+        if (count == 1) {
             params << ticked[first];
-        else
+        } else if (db_.IsServer()) {
+            // One parameter, however long the list: the server parses a
+            // long VALUES list of bound pairs slower than it copies the rows.
+            QStringList ids;
+            for (size_t i = 0; i < count; ++i) ids << QString::number(ticked[first + i]);
+            params << QLatin1Char('{') + ids.join(QLatin1Char(',')) + QLatin1Char('}');
+            rows = kTickedAsArray;
+        } else {
             for (size_t i = 0; i < count; ++i) params << qint64(i) << ticked[first + i];
-        Execute(statement(miNewFiscalYear, today_, int(count)), params);
+        }
+        Execute(statement(miNewFiscalYear, today_, rows), params);
         // A row short: a source row is gone, or a parent it needs was not
         // carried over.
         if (db_.RecordsAffected() != qint64(count)) dao::raise(dao::errNoCurrentRecord);

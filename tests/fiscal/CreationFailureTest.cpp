@@ -74,14 +74,22 @@ TEST_P(CreationFailureTest, AFailingStepUndoesEverythingAndNamesItself) {
         return line.contains("\tCreateOrganizations\t");
     });
     // The kept organisations are copied by one statement: the line shows
-    // each of them with its place in the list.
+    // each of them with its place in the list (on the server, one array of
+    // them in the list's order).
     const std::vector<qint32> organizations = keepEverything().organizations;
-    for (std::size_t place = 0; place < organizations.size(); ++place)
-        EXPECT_TRUE(organizationCopy.contains(
-            QRegularExpression(QStringLiteral("CAST\\(%1 AS INTEGER\\)( AS place)?, CAST\\(%2 AS INTEGER\\)")
-                                   .arg(place)
-                                   .arg(organizations[place]))))
+    if (GetParam() == Engine::Server) {
+        QStringList ids;
+        for (qint32 id : organizations) ids << QString::number(id);
+        EXPECT_TRUE(organizationCopy.contains(QStringLiteral("CAST('{%1}' AS INTEGER ARRAY)").arg(ids.join(','))))
             << organizationCopy.toStdString();
+    } else {
+        for (std::size_t place = 0; place < organizations.size(); ++place)
+            EXPECT_TRUE(organizationCopy.contains(
+                QRegularExpression(QStringLiteral("CAST\\(%1 AS INTEGER\\)( AS place)?, CAST\\(%2 AS INTEGER\\)")
+                                       .arg(place)
+                                       .arg(organizations[place]))))
+                << organizationCopy.toStdString();
+    }
     prompter.messages.clear();
     EXPECT_EQ(create(keepEverything()).outcome, CreationOutcome::Completed);
     EXPECT_EQ(onMain("SELECT COUNT(*) FROM FiscalYears").toInt(), 2);
