@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <array>
+#include <set>
 #include <vector>
 
 namespace history {
@@ -172,12 +173,99 @@ WorkSchedule ReadSnapshotSchedule(dao::Database db, qint64 snapshotId, qint64 em
     return s;
 }
 
-SnapshotOutcome BatchRunSnapshots::TakeAll(dao::Database db, const std::vector<qint64>& targets) {
-    for (qint64 employee : targets) {
-        if (ids_.count(employee)) continue;
-        SnapshotOutcome o = LogEmployeeModification(db, employee, EmployeeSnapshot::BatchUpdates);
-        if (!o.ok()) return o;
-        ids_[employee] = o.id;
+namespace {
+
+// The server takes many targets' snapshots in one statement, since every
+// statement there is a trip; the file takes them one by one.
+constexpr size_t kSnapshotsPerServerStatement = 5000;
+
+// Appends the snapshots of `targets` (none taken yet, no repeats) in one
+// statement, in their order, and gives each target's new ID. When a target
+// has no row the statement appends nothing and that target is named.
+struct ServerSnapshots {
+    std::map<qint64, qint64> ids;
+    qint64 missing = 0;
+};
+
+ServerSnapshots takeOnServer(dao::Database db, const std::vector<qint64>& targets) {
+    const QStringList names = EmployeeSnapshotColumns(EmployeeSnapshot::BatchUpdates);
+    QStringList into, from;
+    for (const QString& name : names) {
+        into << quoted(name);
+        from << QStringLiteral("e.") + quoted(name);
+    }
+    QStringList items;
+    for (qint64 target : targets) items << QString::number(target);
+    const QString array = QLatin1Char('{') + items.join(QLatin1Char(',')) + QLatin1Char('}');
+    dao::Recordset rs = db.OpenRecordset(
+        QStringLiteral("INSERT INTO \"Employees_Modifications\" (%1) SELECT %2 FROM unnest(CAST(? AS INTEGER ARRAY)) "
+                       "WITH ORDINALITY AS t (id, place) JOIN \"Employees\" e ON e.\"RecordID\" = t.id "
+                       "WHERE NOT EXISTS (SELECT 1 FROM unnest(CAST(? AS INTEGER ARRAY)) AS w (id) WHERE NOT EXISTS "
+                       "(SELECT 1 FROM \"Employees\" x WHERE x.\"RecordID\" = w.id)) ORDER BY t.place "
+                       "RETURNING \"ID\", \"RecordID\"")
+            .arg(into.join(QStringLiteral(", ")), from.join(QStringLiteral(", "))),
+        {array, array}, dao::dbOpenForwardOnly);
+    ServerSnapshots out;
+    for (; !rs.isEOF(); rs.MoveNext())
+        out.ids[rs.Fields(QStringLiteral("RecordID")).toLongLong()] = rs.Fields(QStringLiteral("ID")).toLongLong();
+    rs.Close();
+    if (out.ids.size() == targets.size()) return out;
+    // Nothing was appended: name the first target without a row.
+    out.ids.clear();
+    std::set<qint64> present;
+    dao::Recordset there = db.OpenRecordset(
+        QStringLiteral("SELECT e.\"RecordID\" FROM unnest(CAST(? AS INTEGER ARRAY)) AS t (id) "
+                       "JOIN \"Employees\" e ON e.\"RecordID\" = t.id"),
+        {array}, dao::dbOpenForwardOnly);
+    for (; !there.isEOF(); there.MoveNext()) present.insert(there.Fields(QStringLiteral("RecordID")).toLongLong());
+    there.Close();
+    for (qint64 target : targets)
+        if (!present.count(target)) {
+            out.missing = target;
+            break;
+        }
+    if (out.missing == 0) out.missing = targets.front();  // gone between the two reads
+    return out;
+}
+
+} // namespace
+
+SnapshotOutcome BatchRunSnapshots::TakeAll(dao::Database db, const std::vector<qint64>& targets,
+                                           const std::function<void(qint64)>& reached) {
+    std::vector<qint64> pending;
+    std::set<qint64> seen;
+    for (qint64 employee : targets)
+        if (!ids_.count(employee) && seen.insert(employee).second) pending.push_back(employee);
+    try {
+        if (db.IsServer()) {
+            // Each target's columns are handed over before the statement runs.
+            if (columnWriteHook())
+                for (qint64 employee : pending) {
+                    if (reached) reached(employee);
+                    for (const QString& name : EmployeeSnapshotColumns(EmployeeSnapshot::BatchUpdates))
+                        columnWriteHook()(HistoryTableOf(QStringLiteral("Employees")), name);
+                }
+            for (size_t first = 0; first < pending.size(); first += kSnapshotsPerServerStatement) {
+                const std::vector<qint64> slice(
+                    pending.begin() + qsizetype(first),
+                    pending.begin() + qsizetype(std::min(pending.size(), first + kSnapshotsPerServerStatement)));
+                if (reached) reached(slice.front());
+                const ServerSnapshots taken = takeOnServer(db, slice);
+                if (taken.missing != 0) {
+                    if (reached) reached(taken.missing);
+                    dao::raise(dao::errNoCurrentRecord);
+                }
+                ids_.insert(taken.ids.begin(), taken.ids.end());
+            }
+        } else {
+            for (qint64 employee : pending) {
+                if (reached) reached(employee);
+                ids_[employee] = AppendSnapshot(db, QStringLiteral("Employees"), employee,
+                                                EmployeeSnapshotColumns(EmployeeSnapshot::BatchUpdates));
+            }
+        }
+    } catch (const dao::DaoError& e) {
+        return outcomeOf(e);
     }
     taken_ = true;
     return {};

@@ -85,8 +85,10 @@ public:
     // Takes the snapshot of each target in order. Stops at the first
     // failure and reports it; the caller rolls back its transaction and
     // makes no change. Targets already taken in this run are not taken
-    // again.
-    SnapshotOutcome TakeAll(dao::Database db, const std::vector<qint64>& targets);
+    // again. `reached` hears of each target as its snapshot is taken, the
+    // failing one last.
+    SnapshotOutcome TakeAll(dao::Database db, const std::vector<qint64>& targets,
+                            const std::function<void(qint64)>& reached = {});
     bool Taken() const { return taken_; }
     // Forgets the run's snapshots (after a run, or when its transaction
     // rolled back), so the next run takes its own.

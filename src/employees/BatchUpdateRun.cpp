@@ -539,18 +539,17 @@ void WriteRunSteps(dao::Database db, const RunRequest& request, const RunAnswers
         result.failedTarget = 0;
     };
     // One snapshot per target, every one before the first change.
+    const auto reached = [&result](qint64 target) { result.failedTarget = target; };
     history::BatchRunSnapshots snapshots;
-    each([&](qint64 target) {
-        const history::SnapshotOutcome o = snapshots.TakeAll(db, {target});
-        if (!o.ok()) throw dao::DaoError(o.errorNumber, o.errorDescription);
-    });
+    const history::SnapshotOutcome taken = snapshots.TakeAll(db, request.targets, reached);
+    if (!taken.ok()) throw dao::DaoError(taken.errorNumber, taken.errorDescription);
+    result.failedTarget = 0;
     RunRequest one = request;
     if (profile)
         each([&](qint64 target) {
             one.targets = {target};
             BatchCopyProfile(db, one, *profile, result);
         });
-    const auto reached = [&result](qint64 target) { result.failedTarget = target; };
     if (schedule) {
         BatchCopySchedule(db, request, *schedule, reached);
         result.failedTarget = 0;

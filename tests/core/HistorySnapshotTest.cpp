@@ -182,7 +182,9 @@ TEST_P(HistorySnapshotTest, ABatchRunReadsBackItsOwnSnapshotNotTheNewest) {
     BatchRunSnapshots run;
     {
         dao::Transaction t(db);
-        ASSERT_TRUE(run.TakeAll(db, {first, second}).ok());
+        ASSERT_TRUE(run.TakeAll(db, {first, second, first}).ok());
+        EXPECT_EQ(historyRows(), 2);  // a target named twice has one snapshot
+        EXPECT_LT(run.SnapshotOf(first), run.SnapshotOf(second));  // taken in the targets' order
         db.Execute("UPDATE Employees SET HoursWorkedMonday = 4, MONDAY_FirstHalfStart = 9, SUNDAY_SecondHalfEnd = 12,"
                    " HoursWorkedDaily = 4, ModifiedBy = 'BATCH-UPDATES' WHERE RecordID IN (?, ?)",
                    {first, second});
@@ -211,7 +213,10 @@ TEST_P(HistorySnapshotTest, ABatchRunStopsAtATargetWithoutARowAndAppendsNothing)
     SnapshotOutcome o;
     {
         dao::Transaction t(db);
-        o = run.TakeAll(db, {a, b + 50, b});
+        std::vector<qint64> reached;
+        o = run.TakeAll(db, {a, b + 50, b}, [&reached](qint64 target) { reached.push_back(target); });
+        ASSERT_FALSE(reached.empty());
+        EXPECT_EQ(reached.back(), b + 50);  // the target without a row is named
         if (o.ok()) t.Commit();
     }
     if (!o.ok()) run.Clear();

@@ -287,6 +287,24 @@ TEST_P(BatchUpdateRunTest, AFailureHalfwayRollsEverythingBack) {
     }
 }
 
+// A snapshot failing at the second target: the run names him, and neither
+// target keeps a snapshot or a change.
+TEST_P(BatchUpdateRunTest, ASnapshotFailingAtOneTargetNamesHimAndKeepsNothing) {
+    setWeek(templateId, 7.5f, 11.5f, 12.5f, 15.5f, 7, 7);
+    setWeek(ash, 8, 12, 13, 17, 8, 8);
+    int rows = 0;
+    history::setColumnWriteHook([&](const QString&, const QString& column) {
+        if (column == QLatin1String("RecordID") && ++rows == 2) throw dao::DaoError(3163, "Field too small");
+    });
+    const batch::RunResult r = run(request({ash, birch}, true, true), kMonday, true);
+    history::setColumnWriteHook({});
+    EXPECT_EQ(r.outcome, batch::RunResult::Outcome::Failed);
+    EXPECT_EQ(r.failedTarget, birch);
+    EXPECT_EQ(r.errorText, "3163: Field too small");
+    EXPECT_EQ(snapshotsOf(ash) + snapshotsOf(birch), 0);
+    EXPECT_FLOAT_EQ(column("Employees", "HoursWorkedDaily", ash).toFloat(), 8);
+}
+
 // Another workstation holding a target's row when the run starts: the run
 // writes nothing and says so.
 TEST_P(BatchUpdateRunTest, ATargetHeldByAnotherWorkstationStopsTheRunBeforeAnyWrite) {
