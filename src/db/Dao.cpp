@@ -294,6 +294,15 @@ QVariant shaped(const QVariant& raw, Shape shape) {
 
 QVariant shaped(const QVariant& raw, const QString& declType) { return shaped(raw, shapeOf(declType)); }
 
+// shaped() for a whole number where it stands, read without QVariant's
+// general conversion: the rows of a result take this one by one.
+void shapeWhole(QVariant& value, Shape shape) {
+    const qint64 v = *static_cast<const qlonglong*>(value.constData());
+    if (shape == Shape::YesNo) value = QVariant(int(v != 0 ? -1 : 0));
+    else if (shape == Shape::Real) value = QVariant(double(v));
+    else if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) value = QVariant(int(v));
+}
+
 } // namespace
 
 QVariant RecordsetImpl::shapedValue(const QVariant& raw, Shape shape) { return shaped(raw, shape); }
@@ -706,7 +715,7 @@ static void fillRecordset(RecordsetImpl& recordset, engine::Rows rows) {
         // Only a whole number takes a shape: the other values stay as they
         // are, uncopied.
         for (size_t i = 0; i < raw.size(); ++i)
-            if (raw[i].typeId() == QMetaType::LongLong) raw[i] = shaped(raw[i], r->shapes[i]);
+            if (raw[i].typeId() == QMetaType::LongLong) shapeWhole(raw[i], r->shapes[i]);
         r->rows.push_back(std::move(raw));
     }
 }
