@@ -115,7 +115,7 @@ double realNumber(const char* v, int length) {
     return QByteArray::fromRawData(v, length).toDouble();
 }
 
-QVariant valueOf(const PGresult* r, int row, int col, Oid type) {
+QVariant valueOf(const PGresult* r, int row, int col, Oid type, ColumnTexts* texts = nullptr) {
     if (PQgetisnull(r, row, col)) return QVariant();
     const char* v = PQgetvalue(r, row, col);
     const int length = PQgetlength(r, row, col);
@@ -137,6 +137,7 @@ QVariant valueOf(const PGresult* r, int row, int col, Oid type) {
         return QVariant(out);
     }
     default:
+        if (texts) return texts->text(v, length);
         return QVariant(QString::fromUtf8(v, length));
     }
 }
@@ -952,10 +953,11 @@ private:
         for (int col : shown) types.push_back(PQftype(r, col));
         const int n = PQntuples(r);
         rows.values.reserve(size_t(n));
+        std::vector<ColumnTexts> texts(shown.size());
         for (int row = 0; row < n; ++row) {
             std::vector<QVariant> values;
             values.reserve(shown.size());
-            for (size_t i = 0; i < shown.size(); ++i) values.push_back(valueOf(r, row, shown[i], types[i]));
+            for (size_t i = 0; i < shown.size(); ++i) values.push_back(valueOf(r, row, shown[i], types[i], &texts[i]));
             rows.values.push_back(std::move(values));
         }
         return rows;
