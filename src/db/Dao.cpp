@@ -144,19 +144,10 @@ struct DatabaseImpl {
     bool closed = false;
 };
 
-// How a column's whole numbers read, told by its declared type once (a
-// recordset keeps one per column).
-enum class Shape : unsigned char { Number, YesNo, Real };
+using engine::Shape;
+using engine::shapeOf;
 
 namespace {
-
-Shape shapeOf(const QString& declType) {
-    for (const char* k : {"YESNO", "BIT"})
-        if (declType.startsWith(QLatin1String(k))) return Shape::YesNo;
-    for (const char* k : {"SINGLE", "DOUBLE", "REAL", "CURRENCY"})
-        if (declType.startsWith(QLatin1String(k))) return Shape::Real;
-    return Shape::Number;
-}
 
 std::vector<Shape> shapesOf(const QStringList& declTypes) {
     std::vector<Shape> shapes;

@@ -40,8 +40,22 @@ struct ResultColumn {
     QString origin;    // the base table's column, empty when computed
 };
 
+// How a column's whole numbers read, told by its declared type once (a
+// recordset keeps one per column): yes/no as -1/0, those of real columns
+// as doubles, the others as int where they fit.
+enum class Shape : unsigned char { Number, YesNo, Real };
+inline Shape shapeOf(const QString& declType) {
+    for (const char* k : {"YESNO", "BIT"})
+        if (declType.startsWith(QLatin1String(k))) return Shape::YesNo;
+    for (const char* k : {"SINGLE", "DOUBLE", "REAL", "CURRENCY"})
+        if (declType.startsWith(QLatin1String(k))) return Shape::Real;
+    return Shape::Number;
+}
+
 // Values as the engine gives them: Null, qint64, double, QString or
-// QByteArray. Dao.cpp shapes them for the program.
+// QByteArray; an engine may give a whole number of a Number column that
+// fits as an int already, as the shaping would. Dao.cpp shapes them for
+// the program.
 struct Rows {
     std::vector<ResultColumn> columns;
     std::vector<std::vector<QVariant>> values;
