@@ -144,19 +144,10 @@ struct DatabaseImpl {
     bool closed = false;
 };
 
-// How a column's whole numbers read, told by its declared type once (a
-// recordset keeps one per column).
-enum class Shape : unsigned char { Number, YesNo, Real };
+using engine::Shape;
+using engine::shapeOf;
 
 namespace {
-
-Shape shapeOf(const QString& declType) {
-    for (const char* k : {"YESNO", "BIT"})
-        if (declType.startsWith(QLatin1String(k))) return Shape::YesNo;
-    for (const char* k : {"SINGLE", "DOUBLE", "REAL", "CURRENCY"})
-        if (declType.startsWith(QLatin1String(k))) return Shape::Real;
-    return Shape::Number;
-}
 
 std::vector<Shape> shapesOf(const QStringList& declTypes) {
     std::vector<Shape> shapes;
@@ -293,6 +284,15 @@ QVariant shaped(const QVariant& raw, Shape shape) {
 }
 
 QVariant shaped(const QVariant& raw, const QString& declType) { return shaped(raw, shapeOf(declType)); }
+
+// shaped() for a whole number where it stands, read without QVariant's
+// general conversion: the rows of a result take this one by one.
+void shapeWhole(QVariant& value, Shape shape) {
+    const qint64 v = *static_cast<const qlonglong*>(value.constData());
+    if (shape == Shape::YesNo) value = QVariant(int(v != 0 ? -1 : 0));
+    else if (shape == Shape::Real) value = QVariant(double(v));
+    else if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) value = QVariant(int(v));
+}
 
 } // namespace
 
@@ -706,7 +706,7 @@ static void fillRecordset(RecordsetImpl& recordset, engine::Rows rows) {
         // Only a whole number takes a shape: the other values stay as they
         // are, uncopied.
         for (size_t i = 0; i < raw.size(); ++i)
-            if (raw[i].typeId() == QMetaType::LongLong) raw[i] = shaped(raw[i], r->shapes[i]);
+            if (raw[i].typeId() == QMetaType::LongLong) shapeWhole(raw[i], r->shapes[i]);
         r->rows.push_back(std::move(raw));
     }
 }

@@ -40,8 +40,22 @@ struct ResultColumn {
     QString origin;    // the base table's column, empty when computed
 };
 
+// How a column's whole numbers read, told by its declared type once (a
+// recordset keeps one per column): yes/no as -1/0, those of real columns
+// as doubles, the others as int where they fit.
+enum class Shape : unsigned char { Number, YesNo, Real };
+inline Shape shapeOf(const QString& declType) {
+    for (const char* k : {"YESNO", "BIT"})
+        if (declType.startsWith(QLatin1String(k))) return Shape::YesNo;
+    for (const char* k : {"SINGLE", "DOUBLE", "REAL", "CURRENCY"})
+        if (declType.startsWith(QLatin1String(k))) return Shape::Real;
+    return Shape::Number;
+}
+
 // Values as the engine gives them: Null, qint64, double, QString or
-// QByteArray. Dao.cpp shapes them for the program.
+// QByteArray; an engine may give a whole number of a Number column that
+// fits as an int already, as the shaping would. Dao.cpp shapes them for
+// the program.
 struct Rows {
     std::vector<ResultColumn> columns;
     std::vector<std::vector<QVariant>> values;
@@ -164,6 +178,37 @@ public:
 
 // Upper-case declared type and its text size, from a declaration.
 ColumnInfo columnInfo(const QString& declType);
+
+// The texts of one column of a result, row after row: a value the same as
+// one of the last few of the column shares their storage rather than being
+// decoded anew (codes and names repeat down a column). Only plain ASCII is
+// compared; any other text is decoded every time.
+class ColumnTexts {
+public:
+    QVariant text(const char* utf8, qsizetype length) {
+        for (size_t i = 0; i < count_; ++i)
+            if (sameAscii(kept_[i], utf8, length)) return kept_[i];
+        QVariant value(QString::fromUtf8(utf8, length));
+        kept_[next_] = value;
+        next_ = (next_ + 1) % kKept;
+        if (count_ < kKept) ++count_;
+        return value;
+    }
+
+private:
+    static bool sameAscii(const QVariant& kept, const char* utf8, qsizetype length) {
+        const QString& s = *static_cast<const QString*>(kept.constData());
+        if (s.size() != length) return false;
+        const QChar* c = s.constData();
+        for (qsizetype i = 0; i < length; ++i)
+            if (static_cast<unsigned char>(utf8[i]) >= 0x80 || c[i].unicode() != static_cast<unsigned char>(utf8[i]))
+                return false;
+        return true;
+    }
+    static constexpr size_t kKept = 8;
+    QVariant kept_[kKept];
+    size_t count_ = 0, next_ = 0;
+};
 
 // A text parameter as both engines store it: without NUL characters, which
 // the server cannot hold (it cut the text there) and the file would keep.

@@ -18,6 +18,7 @@
 #include <charconv>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <optional>
 
 namespace dao::engine {
@@ -115,7 +116,9 @@ double realNumber(const char* v, int length) {
     return QByteArray::fromRawData(v, length).toDouble();
 }
 
-QVariant valueOf(const PGresult* r, int row, int col, Oid type) {
+// `asInt`: a column whose whole numbers read as int (see Shape) gives
+// them so at once, rather than as qint64 shaped afterwards.
+QVariant valueOf(const PGresult* r, int row, int col, Oid type, ColumnTexts* texts = nullptr, bool asInt = false) {
     if (PQgetisnull(r, row, col)) return QVariant();
     const char* v = PQgetvalue(r, row, col);
     const int length = PQgetlength(r, row, col);
@@ -124,7 +127,11 @@ QVariant valueOf(const PGresult* r, int row, int col, Oid type) {
         return QVariant(qlonglong(v[0] == 't' ? 1 : 0));
     case kInt2: case kInt4: case kInt8: case kOid: {
         qlonglong whole = 0;
-        if (wholeNumber(v, length, whole)) return QVariant(whole);
+        if (wholeNumber(v, length, whole)) {
+            if (asInt && whole >= std::numeric_limits<int>::min() && whole <= std::numeric_limits<int>::max())
+                return QVariant(int(whole));
+            return QVariant(whole);
+        }
         return QVariant(qlonglong(QByteArray::fromRawData(v, length).toLongLong()));
     }
     case kFloat4: case kFloat8: case kNumeric:
@@ -137,6 +144,7 @@ QVariant valueOf(const PGresult* r, int row, int col, Oid type) {
         return QVariant(out);
     }
     default:
+        if (texts) return texts->text(v, length);
         return QVariant(QString::fromUtf8(v, length));
     }
 }
@@ -952,10 +960,14 @@ private:
         for (int col : shown) types.push_back(PQftype(r, col));
         const int n = PQntuples(r);
         rows.values.reserve(size_t(n));
+        std::vector<ColumnTexts> texts(shown.size());
+        std::vector<char> asInt(shown.size());
+        for (size_t i = 0; i < shown.size(); ++i) asInt[i] = shapeOf(rows.columns[i].declType) == Shape::Number;
         for (int row = 0; row < n; ++row) {
             std::vector<QVariant> values;
             values.reserve(shown.size());
-            for (size_t i = 0; i < shown.size(); ++i) values.push_back(valueOf(r, row, shown[i], types[i]));
+            for (size_t i = 0; i < shown.size(); ++i)
+                values.push_back(valueOf(r, row, shown[i], types[i], &texts[i], asInt[i] != 0));
             rows.values.push_back(std::move(values));
         }
         return rows;

@@ -132,7 +132,7 @@ int collateLocale(void*, int n1, const void* s1, int n2, const void* s2) {
                             QString::fromUtf8(static_cast<const char*>(s2), n2));
 }
 
-QVariant rawValue(sqlite3_stmt* st, int i) {
+QVariant rawValue(sqlite3_stmt* st, int i, ColumnTexts* texts = nullptr) {
     switch (sqlite3_column_type(st, i)) {
     case SQLITE_NULL:
         return QVariant();
@@ -144,6 +144,7 @@ QVariant rawValue(sqlite3_stmt* st, int i) {
         return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i)));
     default: {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+        if (texts) return texts->text(text ? text : "", sqlite3_column_bytes(st, i));
         return QVariant(QString::fromUtf8(text ? text : "", sqlite3_column_bytes(st, i)));
     }
     }
@@ -619,10 +620,11 @@ public:
         if (st->empty()) return rows;
         const int n = sqlite3_column_count(st->get());
         rows.columns = st->columns();
+        std::vector<ColumnTexts> texts(static_cast<size_t>(n));
         while (st->step()) {
             std::vector<QVariant> row;
             row.reserve(size_t(n));
-            for (int i = 0; i < n; ++i) row.push_back(rawValue(st->get(), i));
+            for (int i = 0; i < n; ++i) row.push_back(rawValue(st->get(), i, &texts[size_t(i)]));
             rows.values.push_back(std::move(row));
         }
         return rows;

@@ -7,6 +7,7 @@
 #include "structure/HolidayStore.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -28,21 +29,26 @@ Selection Selection::FromState() {
 
 namespace {
 
-// The narrowest unit of the selection as a condition on Attendance.
+// The narrowest unit of the selection as a condition on Attendance: its
+// text (none for every record) and its value.
+struct UnitCondition {
+    int kind;  // 0: none, then employee, group, department, organisation
+    const char* sql;
+    QVariant value;
+};
+UnitCondition unitCondition(const Selection& s) {
+    if (s.employee != 0) return {1, " AND Attendance.EmployeeID = ?", s.employee};
+    if (s.group != 0) return {2, " AND Attendance.GroupID = ?", s.group};
+    if (s.department != 0) return {3, " AND Attendance.DepartmentID = ?", s.department};
+    if (s.organization != 0) return {4, " AND Attendance.OrganizationID = ?", s.organization};
+    return {0, "", {}};
+}
+
 void appendUnit(QString& sql, QVariantList& params, const Selection& s) {
-    if (s.employee != 0) {
-        sql += QStringLiteral(" AND Attendance.EmployeeID = ?");
-        params << s.employee;
-    } else if (s.group != 0) {
-        sql += QStringLiteral(" AND Attendance.GroupID = ?");
-        params << s.group;
-    } else if (s.department != 0) {
-        sql += QStringLiteral(" AND Attendance.DepartmentID = ?");
-        params << s.department;
-    } else if (s.organization != 0) {
-        sql += QStringLiteral(" AND Attendance.OrganizationID = ?");
-        params << s.organization;
-    }
+    const UnitCondition unit = unitCondition(s);
+    if (unit.kind == 0) return;
+    sql += QLatin1String(unit.sql);
+    params << unit.value;
 }
 
 // The conditions the calendar, its total and the day panel share.
@@ -178,33 +184,45 @@ namespace {
 // kBanked), so that a row converts five columns rather than seven.
 enum RowCounts { kShown = 1, kOfTheYear = 2, kBanked = 4 };
 
-QString yearReadingQuery(QVariantList& params, qint16 fiscalYear, qint32 first, qint32 last, const Selection& s,
-                         bool grouped, bool timeBank) {
+QString yearReadingText(const Selection& s, const UnitCondition& unit, bool grouped, bool timeBank) {
     QString sql = QStringLiteral("SELECT Attendance.RecordDate, Attendance.CategoryID, Categories.CategoryColorCode, "
                                  "CASE WHEN Attendance.Submitted = ?");
-    params << (s.showApproved ? 0 : 1);
-    if (s.category > 0) {
-        sql += QStringLiteral(" AND Attendance.CategoryID = ?");
-        params << s.category;
-    }
+    if (s.category > 0) sql += QStringLiteral(" AND Attendance.CategoryID = ?");
     sql += QStringLiteral(" THEN 1 ELSE 0 END + CASE WHEN Attendance.FiscalYear = ? THEN 2 ELSE 0 END");
-    params << fiscalYear;
     sql += timeBank ? QStringLiteral(" + CASE WHEN Categories.TimeBankRelated = 1 THEN 4 ELSE 0 END AS Counts")
                     : QStringLiteral(" AS Counts");
     sql += grouped ? QStringLiteral(", SUM(Attendance.TotalDuration) AS TotalDuration")
                    : QStringLiteral(", Attendance.TotalDuration");
     sql += QStringLiteral(" FROM Attendance, Categories WHERE Attendance.CategoryID = Categories.RecordID "
                           "AND Attendance.CancelledDate = 0");
-    appendUnit(sql, params, s);
+    sql += QLatin1String(unit.sql);
     if (!s.hiddenAllowed) sql += QStringLiteral(" AND Categories.Restricted = 0");
     sql += timeBank ? QStringLiteral(" AND (Attendance.RecordDate BETWEEN ? AND ? OR Attendance.FiscalYear = ? "
                                      "OR Categories.TimeBankRelated = 1)")
                     : QStringLiteral(" AND (Attendance.RecordDate BETWEEN ? AND ? OR Attendance.FiscalYear = ?)");
-    params << first << last << fiscalYear;
     if (grouped)
         sql += QStringLiteral(" GROUP BY Attendance.RecordDate, Attendance.CategoryID, Attendance.FiscalYear, "
                               "Attendance.Submitted, Categories.TimeBankRelated, Categories.CategoryColorCode");
     return sql;
+}
+
+QString yearReadingQuery(QVariantList& params, qint16 fiscalYear, qint32 first, qint32 last, const Selection& s,
+                         bool grouped, bool timeBank) {
+    const UnitCondition unit = unitCondition(s);
+    params.reserve(7);
+    params << (s.showApproved ? 0 : 1);
+    if (s.category > 0) params << s.category;
+    params << fiscalYear;
+    if (unit.kind != 0) params << unit.value;
+    params << first << last << fiscalYear;
+    // The text depends on the kind of selection alone: each kind's is
+    // written once.
+    static thread_local std::array<QString, 80> texts;
+    const size_t kind = size_t(grouped) | size_t(timeBank) << 1 | size_t(s.category > 0) << 2 |
+                        size_t(s.hiddenAllowed) << 3 | size_t(unit.kind) << 4;
+    QString& text = texts[kind];
+    if (text.isEmpty()) text = yearReadingText(s, unit, grouped, timeBank);
+    return text;
 }
 
 // A whole number of a column, none for Null; the kinds the layer gives
@@ -245,13 +263,16 @@ YearReading yearOf(dao::Recordset& rs, qint32 first, qint32 last) {
         qint32 date, category;
     };
     std::vector<DayOfCategory> days;
+    days.reserve(size_t(std::max(0, rs.RecordCount())));
     // A category has one code (its own row): its colour is worked out once.
     std::vector<CategoryCode> codes;
     for (; !rs.isEOF(); rs.MoveNext()) {
         const qint64 what = wholeOf(counts.Value()).value_or(0);
-        if (what & kBanked) out.timeBank += duration.toDouble();
+        if (!(what & (kBanked | kShown))) continue;
+        const double hours = duration.toDouble();
+        if (what & kBanked) out.timeBank += hours;
         if (!(what & kShown)) continue;
-        if (what & kOfTheYear) out.yearTotal += duration.toDouble();
+        if (what & kOfTheYear) out.yearTotal += hours;
         const std::optional<qint64> day = wholeOf(date.Value());
         if (!day || *day < first || *day > last) continue;
         const qint32 id = qint32(wholeOf(category.Value()).value_or(0));
@@ -312,18 +333,22 @@ float ReadDailyHours(dao::Database db, qint32 employee) {
 
 BuildReading ReadCalendarBuild(dao::Database db, qint16 fiscalYear, qint32 first, qint32 last, const Selection& s,
                                bool withYear) {
-    std::vector<dao::Database::Read> reads{holidays::LiveHolidaysRead(first, last)};
-    if (s.employee > 0) reads.push_back({QLatin1String(kDailyHoursSql), {s.employee}});
+    // The year's read goes first: the server answers it while the small
+    // reads after it are still to run, and its rows are taken apart meanwhile.
+    std::vector<dao::Database::Read> reads;
+    reads.reserve(3);
     if (withYear) reads.push_back(yearRead(fiscalYear, first, last, s));
+    reads.push_back(holidays::LiveHolidaysRead(first, last));
+    if (s.employee > 0) reads.push_back({QLatin1String(kDailyHoursSql), {s.employee}});
     std::vector<dao::Recordset> rs = db.OpenRecordsets(reads);
     BuildReading out;
-    for (const holidays::Holiday& h : holidays::LiveHolidaysOf(rs[0])) out.holidays.push_back({h.date, h.name});
-    size_t next = 1;
+    size_t next = 0;
+    if (withYear) out.year = yearOf(rs[next++], first, last);
+    for (const holidays::Holiday& h : holidays::LiveHolidaysOf(rs[next++])) out.holidays.push_back({h.date, h.name});
     if (s.employee > 0) {
-        const dao::Recordset& daily = rs[next++];
+        const dao::Recordset& daily = rs[next];
         out.dailyHours = daily.isEOF() ? 0 : float(daily.Fields(QStringLiteral("HoursWorkedDaily")).toDouble());
     }
-    if (withYear) out.year = yearOf(rs[next], first, last);
     return out;
 }
 

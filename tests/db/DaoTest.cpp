@@ -407,6 +407,34 @@ TEST_P(DaoTest, NullStaysApartFromEmptyTextAndYesNoReadsMinusOne) {
     EXPECT_EQ(again.Fields("Hours").toDouble(), double(7.1f)) << "single columns keep the float-rounded value";
 }
 
+// Texts that repeat down a column are read once and shared: each row must
+// still read exactly its own, whatever came before it.
+TEST_P(DaoTest, TextsRepeatedDownAColumnReadBackEachAsWritten) {
+    Database db = open();
+    db.Execute("DELETE FROM People");
+    const QVariant null;
+    const QVariantList notes{QString("255"), QString("255"), QString("256"), QString("525"), QString(""), QString(""),
+                             null, QString("Été"), QString("Été"), QString("Ete"), QString("&HFF"), QString("&hff"),
+                             QString("25"), QString("2550"), QString("a"), QString("b"), QString("c"), QString("d"),
+                             QString("e"), QString("f"), QString("g"), QString("255"), QString("Été"), null,
+                             QString("")};
+    for (int i = 0; i < notes.size(); ++i)
+        db.Execute("INSERT INTO People (Name, Note) VALUES (?, ?)", {QString::number(i), notes[i]});
+    const QString sql = QStringLiteral("SELECT Note FROM People ORDER BY RecordID");
+    std::vector<Recordset> read = db.OpenRecordsets({{sql, {}}, {sql, {}}});
+    read.push_back(db.OpenRecordset(sql));
+    for (size_t way = 0; way < read.size(); ++way) {
+        Recordset& rs = read[way];
+        for (int i = 0; i < notes.size(); ++i, rs.MoveNext()) {
+            ASSERT_FALSE(rs.isEOF()) << way << " row " << i;
+            const QVariant got = rs.Fields("Note").Value();
+            EXPECT_EQ(got.isNull(), notes[i].isNull()) << way << " row " << i;
+            EXPECT_EQ(got.toString(), notes[i].toString()) << way << " row " << i;
+        }
+        EXPECT_TRUE(rs.isEOF()) << way;
+    }
+}
+
 TEST_P(DaoTest, AnAutonumberRowIsFoundAgainAsTheHighestRecordId) {
     Database db = open();
     Recordset rs = db.OpenRecordset("People");
