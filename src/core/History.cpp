@@ -107,6 +107,34 @@ qint64 AppendSnapshot(dao::Database db, const QString& masterTable, qint64 key, 
     return masterTable == QLatin1String("Employees") ? db.LastInsertId() : 0;
 }
 
+void AppendSnapshots(dao::Database db, const QString& masterTable, const std::vector<qint64>& keys,
+                     const QStringList& columns) {
+    if (!MasterTables().contains(masterTable)) dao::raise(dao::errTableNotFound, masterTable);
+    QStringList names = columns;
+    names.removeAll(QStringLiteral("RecordID"));
+    names.prepend(QStringLiteral("RecordID"));
+    QStringList list;
+    for (const QString& name : names) list << quoted(name);
+    const QString historyTable = HistoryTableOf(masterTable);
+    // Each row's values are handed over, in order, before any is written.
+    if (columnWriteHook())
+        for (size_t i = 0; i < keys.size(); ++i)
+            for (const QString& name : names) columnWriteHook()(historyTable, name);
+    // A few statements rather than one a row: on the server each is a trip.
+    constexpr size_t kKeysPerStatement = 900;  // the file takes 999 values
+    for (size_t first = 0; first < keys.size(); first += kKeysPerStatement) {
+        const std::vector<qint64> slice(keys.begin() + qsizetype(first),
+                                        keys.begin() + qsizetype(std::min(keys.size(), first + kKeysPerStatement)));
+        QVariantList params;
+        const QString in = dao::BindList(slice, params);
+        db.Execute(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 WHERE \"RecordID\" IN (%4) "
+                                  "ORDER BY \"RecordID\"")
+                       .arg(quoted(historyTable), list.join(QStringLiteral(", ")), quoted(masterTable), in),
+                   params);
+        if (size_t(db.RecordsAffected()) != slice.size()) dao::raise(dao::errNoCurrentRecord);
+    }
+}
+
 QStringList EmployeeSnapshotColumns(EmployeeSnapshot variant) {
     QStringList names;
     for (const char* name : kEmployeeColumns) names << QLatin1String(name);

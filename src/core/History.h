@@ -34,6 +34,12 @@ QString HistoryTableOf(const QString& masterTable);
 // appended then.
 qint64 AppendSnapshot(dao::Database db, const QString& masterTable, qint64 key, const QStringList& columns);
 
+// AppendSnapshot for many rows of one master table, in a few statements,
+// the history rows in key order. Throws 3021 when a key has no row (the
+// caller's transaction then takes back what was appended).
+void AppendSnapshots(dao::Database db, const QString& masterTable, const std::vector<qint64>& keys,
+                     const QStringList& columns);
+
 // Tests make one column's write fail: the hook runs before each value is
 // handed to the new history row and may throw dao::DaoError.
 using ColumnWriteHook = std::function<void(const QString& historyTable, const QString& column)>;

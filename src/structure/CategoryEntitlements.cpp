@@ -42,20 +42,16 @@ void CreateEntitlements(dao::Database db, const EntitlementChange& change, const
         }
     } hide{showNotice, notice};
 
-    std::vector<qint32> employees;
-    dao::Recordset rs = db.OpenRecordset(
-        QStringLiteral("SELECT RecordID FROM Employees WHERE FiscalYear = ? AND DeactivatedDate = 0 ORDER BY RecordID"),
-        {change.fiscalYear});
-    for (; !rs.isEOF(); rs.MoveNext()) employees.push_back(rs.Fields(QStringLiteral("RecordID")).toInt());
-    rs.Close();
-
-    for (qint32 employee : employees)
-        db.Execute(QStringLiteral("INSERT INTO Entitlements (FiscalYear, CategoryID, EmployeeID, CarriedOver, "
-                                  "AnnualEntitlement, MayBeCarriedOver, EnteredBy, EnteredDate, ModifiedBy, "
-                                  "ModifiedDate, Active, Comment) VALUES (?, ?, ?, 0, ?, ?, ?, ?, '', 0, 0, "
-                                  "'SYSTEM GENERATED')"),
-                   {change.fiscalYear, change.categoryId, employee, change.annualEntitlement, change.mayBeCarriedOver,
-                    change.user, change.today});
+    // One statement for every active employee: on the server a row each
+    // would be a trip each.
+    db.Execute(QStringLiteral("INSERT INTO Entitlements (FiscalYear, CategoryID, EmployeeID, CarriedOver, "
+                              "AnnualEntitlement, MayBeCarriedOver, EnteredBy, EnteredDate, ModifiedBy, ModifiedDate, "
+                              "Active, Comment) SELECT CAST(? AS SMALLINT), CAST(? AS INTEGER), RecordID, 0, "
+                              "CAST(? AS REAL), CAST(? AS SMALLINT), CAST(? AS TEXT), CAST(? AS INTEGER), '', 0, 0, "
+                              "'SYSTEM GENERATED' FROM Employees WHERE FiscalYear = ? AND DeactivatedDate = 0 "
+                              "ORDER BY RecordID"),
+               {change.fiscalYear, change.categoryId, change.annualEntitlement, change.mayBeCarriedOver, change.user,
+                change.today, change.fiscalYear});
     // The new rows start off; the rule switches on those that apply.
     DeactivateEntitlements_2(db, change);
 }

@@ -19,7 +19,7 @@ int SnapshotEntitlementRows(dao::Database db, const QString& condition, const QV
         params);
     for (; !rs.isEOF(); rs.MoveNext()) keys.push_back(rs.Fields(QStringLiteral("RecordID")).toLongLong());
     rs.Close();
-    for (qint64 key : keys) history::AppendSnapshot(db, QStringLiteral("Entitlements"), key, columns);
+    history::AppendSnapshots(db, QStringLiteral("Entitlements"), keys, columns);
     return int(keys.size());
 }
 

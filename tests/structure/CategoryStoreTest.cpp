@@ -59,6 +59,24 @@ TEST_P(CategoryStoreTest, AddWritesTheRowLinksForEveryDepartmentAndRowsByTheRule
     EXPECT_EQ(activeOf(id, retired), -9);
     EXPECT_DOUBLE_EQ(amountOf(id, seller), 37.5);
     EXPECT_EQ(value("SELECT Comment FROM Entitlements WHERE EmployeeID = ?", {seller}).toString(), "SYSTEM GENERATED");
+    {
+        // The rest of a new row, one statement having written them all.
+        dao::Recordset row = db.OpenRecordset(
+            "SELECT FiscalYear, CarriedOver, MayBeCarriedOver, EnteredBy, EnteredDate, ModifiedBy, ModifiedDate "
+            "FROM Entitlements WHERE CategoryID = ? AND EmployeeID = ?",
+            {id, worker});
+        ASSERT_FALSE(row.isEOF());
+        EXPECT_EQ(row.Fields("FiscalYear").toInt(), year);
+        EXPECT_DOUBLE_EQ(row.Fields("CarriedOver").toDouble(), 0);
+        EXPECT_EQ(row.Fields("MayBeCarriedOver").toInt(), 0);
+        EXPECT_EQ(row.Fields("EnteredBy").toString(), "CLERK");
+        EXPECT_EQ(row.Fields("EnteredDate").toInt(), 46000);
+        EXPECT_EQ(row.Fields("ModifiedBy").toString(), "");
+        EXPECT_EQ(row.Fields("ModifiedDate").toInt(), 0);
+        row.Close();
+    }
+    const qint32 fraction = AddCategory(db, standard(7.3f), by());
+    EXPECT_EQ(float(amountOf(fraction, floater)), 7.3f);
 
     // Public: every department used, the employee without one included.
     const qint32 open = AddCategory(db, standard(8), by());
@@ -140,6 +158,11 @@ TEST_P(CategoryStoreTest, ModificationFollowsTheRuleTable) {
 
         EXPECT_EQ(value("SELECT COUNT(*) FROM Entitlements_Modifications WHERE CategoryID = ? AND EmployeeID = ?",
                         {id, seller}).toInt(), c.snapshots) << c.what;
+        if (c.snapshots > 0) {  // the copy holds the row as it was
+            EXPECT_DOUBLE_EQ(value("SELECT MIN(AnnualEntitlement) FROM Entitlements_Modifications WHERE CategoryID = ? "
+                                   "AND EmployeeID = ?", {id, seller}).toDouble(), 12) << c.what;
+        }
+        EXPECT_EQ(count("Entitlements_Modifications WHERE CategoryID = ?", {id}), c.snapshots * 2) << c.what;
         EXPECT_DOUBLE_EQ(amountOf(id, seller), c.amount) << c.what;
         EXPECT_EQ(activeOf(id, seller), c.active) << c.what;
         EXPECT_EQ(value("SELECT MayBeCarriedOver FROM Entitlements WHERE CategoryID = ? AND EmployeeID = ?",
