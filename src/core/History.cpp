@@ -79,60 +79,67 @@ QString HistoryTableOf(const QString& masterTable) { return masterTable + QStrin
 
 void setColumnWriteHook(ColumnWriteHook hook) { columnWriteHook() = std::move(hook); }
 
-qint64 AppendSnapshot(dao::Database db, const QString& masterTable, qint64 key, const QStringList& columns) {
+namespace {
+
+// The columns a snapshot of `masterTable` copies: the key first, then the
+// listed ones.
+QStringList snapshotNames(const QString& masterTable, const QStringList& columns) {
     if (!MasterTables().contains(masterTable)) dao::raise(dao::errTableNotFound, masterTable);
     QStringList names = columns;
     names.removeAll(QStringLiteral("RecordID"));
     names.prepend(QStringLiteral("RecordID"));
+    return names;
+}
 
-    QStringList select;
-    for (const QString& name : names) select << quoted(name);
-    dao::Recordset row = db.OpenRecordset(QStringLiteral("SELECT %1 FROM %2 WHERE \"RecordID\" = ?")
-                                              .arg(select.join(QStringLiteral(", ")), quoted(masterTable)),
-                                          {key});
+QString quotedList(const QStringList& names, const QString& prefix = {}) {
+    QStringList list;
+    for (const QString& name : names) list << prefix + quoted(name);
+    return list.join(QStringLiteral(", "));
+}
+
+// One row's values handed over, in order, as a single write hands them.
+void handOverRow(const QString& historyTable, const QStringList& names) {
+    if (!columnWriteHook()) return;
+    for (const QString& name : names) columnWriteHook()(historyTable, name);
+}
+
+} // namespace
+
+qint64 AppendSnapshot(dao::Database db, const QString& masterTable, qint64 key, const QStringList& columns) {
+    const QStringList names = snapshotNames(masterTable, columns);
+    const QString list = quotedList(names);
+    dao::Recordset row =
+        db.OpenRecordset(QStringLiteral("SELECT %1 FROM %2 WHERE \"RecordID\" = ?").arg(list, quoted(masterTable)), {key});
     if (row.isEOF()) dao::raise(dao::errNoCurrentRecord);
 
     const QString historyTable = HistoryTableOf(masterTable);
+    handOverRow(historyTable, names);
     QVariantList values;
-    QStringList marks;
-    for (const QString& name : names) {
-        if (columnWriteHook()) columnWriteHook()(historyTable, name);
-        values << row.Fields(name).Value();
-        marks << QStringLiteral("?");
-    }
+    for (const QString& name : names) values << row.Fields(name).Value();
     row.Close();
     db.Execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                   .arg(quoted(historyTable), select.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                   .arg(quoted(historyTable), list, dao::Placeholders(size_t(names.size()))),
                values);
     return masterTable == QLatin1String("Employees") ? db.LastInsertId() : 0;
 }
 
 void AppendSnapshots(dao::Database db, const QString& masterTable, const std::vector<qint64>& keys,
                      const QStringList& columns) {
-    if (!MasterTables().contains(masterTable)) dao::raise(dao::errTableNotFound, masterTable);
-    QStringList names = columns;
-    names.removeAll(QStringLiteral("RecordID"));
-    names.prepend(QStringLiteral("RecordID"));
-    QStringList list;
-    for (const QString& name : names) list << quoted(name);
+    const QStringList names = snapshotNames(masterTable, columns);
     const QString historyTable = HistoryTableOf(masterTable);
-    // Each row's values are handed over, in order, before any is written.
-    if (columnWriteHook())
-        for (size_t i = 0; i < keys.size(); ++i)
-            for (const QString& name : names) columnWriteHook()(historyTable, name);
+    // Every row's values are handed over before any is written.
+    for (size_t i = 0; i < keys.size(); ++i) handOverRow(historyTable, names);
     // A few statements rather than one a row: on the server each is a trip.
     constexpr size_t kKeysPerStatement = 900;  // the file takes 999 values
-    for (size_t first = 0; first < keys.size(); first += kKeysPerStatement) {
-        const std::vector<qint64> slice(keys.begin() + qsizetype(first),
-                                        keys.begin() + qsizetype(std::min(keys.size(), first + kKeysPerStatement)));
+    dao::ForEachSlice(keys, kKeysPerStatement, [&](const std::vector<qint64>& slice) {
         QVariantList params;
         const QString in = dao::BindList(slice, params);
         db.Execute(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 WHERE \"RecordID\" IN (%4) "
                                   "ORDER BY \"RecordID\"")
-                       .arg(quoted(historyTable), list.join(QStringLiteral(", ")), quoted(masterTable), in),
+                       .arg(quoted(historyTable), quotedList(names), quoted(masterTable), in),
                    params);
         if (size_t(db.RecordsAffected()) != slice.size()) dao::raise(dao::errNoCurrentRecord);
-    }
+    });
 }
 
 QStringList EmployeeSnapshotColumns(EmployeeSnapshot variant) {
@@ -207,31 +214,26 @@ namespace {
 // statement there is a trip; the file takes them one by one.
 constexpr size_t kSnapshotsPerServerStatement = 5000;
 
-// Appends the snapshots of `targets` (none taken yet, no repeats) in one
-// statement, in their order, and gives each target's new ID. When a target
-// has no row the statement appends nothing and that target is named.
+// What one server statement of snapshots gave: each target's new ID, or
+// the first target without a row (and then no ID: nothing was appended).
 struct ServerSnapshots {
     std::map<qint64, qint64> ids;
     qint64 missing = 0;
 };
 
+// Appends the snapshots of `targets` (none taken yet, no repeats) in one
+// statement, in their order, or none when a target has no row.
 ServerSnapshots takeOnServer(dao::Database db, const std::vector<qint64>& targets) {
-    const QStringList names = EmployeeSnapshotColumns(EmployeeSnapshot::BatchUpdates);
-    QStringList into, from;
-    for (const QString& name : names) {
-        into << quoted(name);
-        from << QStringLiteral("e.") + quoted(name);
-    }
-    QStringList items;
-    for (qint64 target : targets) items << QString::number(target);
-    const QString array = QLatin1Char('{') + items.join(QLatin1Char(',')) + QLatin1Char('}');
+    const QStringList names =
+        snapshotNames(QStringLiteral("Employees"), EmployeeSnapshotColumns(EmployeeSnapshot::BatchUpdates));
+    const QString array = dao::IdArrayText(targets);
     dao::Recordset rs = db.OpenRecordset(
         QStringLiteral("INSERT INTO \"Employees_Modifications\" (%1) SELECT %2 FROM unnest(CAST(? AS INTEGER ARRAY)) "
                        "WITH ORDINALITY AS t (id, place) JOIN \"Employees\" e ON e.\"RecordID\" = t.id "
                        "WHERE NOT EXISTS (SELECT 1 FROM unnest(CAST(? AS INTEGER ARRAY)) AS w (id) WHERE NOT EXISTS "
                        "(SELECT 1 FROM \"Employees\" x WHERE x.\"RecordID\" = w.id)) ORDER BY t.place "
                        "RETURNING \"ID\", \"RecordID\"")
-            .arg(into.join(QStringLiteral(", ")), from.join(QStringLiteral(", "))),
+            .arg(quotedList(names), quotedList(names, QStringLiteral("e."))),
         {array, array}, dao::dbOpenForwardOnly);
     ServerSnapshots out;
     for (; !rs.isEOF(); rs.MoveNext())
@@ -267,16 +269,13 @@ SnapshotOutcome BatchRunSnapshots::TakeAll(dao::Database db, const std::vector<q
     try {
         if (db.IsServer()) {
             // Each target's columns are handed over before the statement runs.
-            if (columnWriteHook())
-                for (qint64 employee : pending) {
-                    if (reached) reached(employee);
-                    for (const QString& name : EmployeeSnapshotColumns(EmployeeSnapshot::BatchUpdates))
-                        columnWriteHook()(HistoryTableOf(QStringLiteral("Employees")), name);
-                }
-            for (size_t first = 0; first < pending.size(); first += kSnapshotsPerServerStatement) {
-                const std::vector<qint64> slice(
-                    pending.begin() + qsizetype(first),
-                    pending.begin() + qsizetype(std::min(pending.size(), first + kSnapshotsPerServerStatement)));
+            const QStringList names =
+                snapshotNames(QStringLiteral("Employees"), EmployeeSnapshotColumns(EmployeeSnapshot::BatchUpdates));
+            for (qint64 employee : pending) {
+                if (reached) reached(employee);
+                handOverRow(HistoryTableOf(QStringLiteral("Employees")), names);
+            }
+            dao::ForEachSlice(pending, kSnapshotsPerServerStatement, [&](const std::vector<qint64>& slice) {
                 if (reached) reached(slice.front());
                 const ServerSnapshots taken = takeOnServer(db, slice);
                 if (taken.missing != 0) {
@@ -284,7 +283,7 @@ SnapshotOutcome BatchRunSnapshots::TakeAll(dao::Database db, const std::vector<q
                     dao::raise(dao::errNoCurrentRecord);
                 }
                 ids_.insert(taken.ids.begin(), taken.ids.end());
-            }
+            });
         } else {
             for (qint64 employee : pending) {
                 if (reached) reached(employee);

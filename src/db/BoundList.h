@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <algorithm>
 #include <vector>
 
 namespace dao {
@@ -26,6 +27,28 @@ QString BindList(const std::vector<Id>& ids, QVariantList& params, EmptyList emp
         return QStringLiteral("?");
     }
     return Placeholders(ids.size());
+}
+
+// `ids` in consecutive slices of at most `perSlice`, each handed to `each`
+// in order: a long list goes to a few statements.
+template <typename Id, typename Each>
+void ForEachSlice(const std::vector<Id>& ids, size_t perSlice, Each each) {
+    for (size_t from = 0; from < ids.size(); from += perSlice)
+        each(std::vector<Id>(ids.begin() + qsizetype(from),
+                             ids.begin() + qsizetype(std::min(ids.size(), from + perSlice))));
+}
+
+// The text of a server array bound as one parameter ("{1,2.5}"), each item
+// already written as the server reads it. Only server statements take it.
+inline QString ArrayText(const QStringList& items) {
+    return QLatin1Char('{') + items.join(QLatin1Char(',')) + QLatin1Char('}');
+}
+
+template <typename Id>
+QString IdArrayText(const std::vector<Id>& ids) {
+    QStringList items;
+    for (const Id& id : ids) items << QString::number(id);
+    return ArrayText(items);
 }
 
 } // namespace dao

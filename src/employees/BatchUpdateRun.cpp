@@ -50,18 +50,11 @@ struct BatchRetimeRow {
 // Targets, or ids, one statement binds: the file takes at most 999 values.
 constexpr size_t kBatchIdsPerRead = 900;
 
-// The values of `ids` in slices of at most `perSlice`.
-template <class Id, class Each>
-void inSlices(const std::vector<Id>& ids, size_t perSlice, Each each) {
-    for (size_t from = 0; from < ids.size(); from += perSlice)
-        each(std::vector<Id>(ids.begin() + qsizetype(from), ids.begin() + qsizetype(std::min(ids.size(), from + perSlice))));
-}
-
 // The live records from `fromDay` on of every target, by target, each's in id order.
 std::map<qint64, std::vector<BatchRetimeRow>> BatchRetimeRows(dao::Database db, const std::vector<qint64>& targets,
                                                              qint32 fromDay) {
     std::map<qint64, std::vector<BatchRetimeRow>> rows;
-    inSlices(targets, kBatchIdsPerRead, [&](const std::vector<qint64>& slice) {
+    dao::ForEachSlice(targets, kBatchIdsPerRead, [&](const std::vector<qint64>& slice) {
         QVariantList params;
         const QString in = dao::BindList(slice, params);
         params << fromDay;
@@ -131,7 +124,7 @@ template <class Value>
 QString batchArrayText(const std::vector<BatchRetimedRecord>& records, size_t first, size_t last, Value value) {
     QStringList items;
     for (size_t i = first; i < last; ++i) items << value(records[i]);
-    return QLatin1Char('{') + items.join(QLatin1Char(',')) + QLatin1Char('}');
+    return dao::ArrayText(items);
 }
 
 void BatchWriteRetimedSlice(dao::Database db, const std::vector<BatchRetimedRecord>& records, size_t first,
@@ -217,7 +210,7 @@ struct BatchEntitlement {
 void BatchRescale(dao::Database db, const RunRequest& request, const history::BatchRunSnapshots& snapshots, float newDay,
              RunResult& result) {
     std::map<qint64, std::vector<BatchEntitlement>> eligible;
-    inSlices(request.targets, kBatchIdsPerRead, [&](const std::vector<qint64>& slice) {
+    dao::ForEachSlice(request.targets, kBatchIdsPerRead, [&](const std::vector<qint64>& slice) {
         QVariantList params;
         const QString in = dao::BindList(slice, params);
         dao::Recordset rs = db.OpenRecordset(
@@ -277,7 +270,7 @@ void BatchRescale(dao::Database db, const RunRequest& request, const history::Ba
     std::map<qint64, QString> names;
     const QString nameColumn =
         gblnEnglish == -1 ? QStringLiteral("CategoryEnglishName") : QStringLiteral("CategoryFrenchName");
-    inSlices(categories, kBatchIdsPerRead, [&](const std::vector<qint64>& slice) {
+    dao::ForEachSlice(categories, kBatchIdsPerRead, [&](const std::vector<qint64>& slice) {
         QVariantList params;
         const QString in = dao::BindList(slice, params);
         dao::Recordset rs = db.OpenRecordset(
@@ -339,7 +332,7 @@ void BatchCopySchedule(dao::Database db, const RunRequest& request, const histor
     values << QLatin1String(kBatchUpdatesStamp) << request.today;
     // 38 values and the targets' ids.
     constexpr size_t kTargetsPerUpdate = 900;
-    inSlices(request.targets, kTargetsPerUpdate, [&](const std::vector<qint64>& slice) {
+    dao::ForEachSlice(request.targets, kTargetsPerUpdate, [&](const std::vector<qint64>& slice) {
         for (qint64 target : slice) {
             reached(target);
             batchRunStep("Schedule", target);

@@ -53,7 +53,7 @@ void FiscalYearCreation::CopyTicked(const std::vector<qint32>& ticked, const Cop
             // long VALUES list of bound pairs slower than it copies the rows.
             QStringList ids;
             for (size_t i = 0; i < count; ++i) ids << QString::number(ticked[first + i]);
-            params << QLatin1Char('{') + ids.join(QLatin1Char(',')) + QLatin1Char('}');
+            params << dao::ArrayText(ids);
             rows = kTickedAsArray;
         } else {
             for (size_t i = 0; i < count; ++i) params << qint64(i) << ticked[first + i];
@@ -158,7 +158,7 @@ void FiscalYearCreation::CreateEntitlements() {
             columns[4] << QString::number(e.active);
         }
         QVariantList params;
-        for (const QStringList& c : columns) params << QLatin1Char('{') + c.join(QLatin1Char(',')) + QLatin1Char('}');
+        for (const QStringList& c : columns) params << dao::ArrayText(c);
         if (!written.empty()) {
             Execute(head + QStringLiteral("SELECT %1, v.CategoryID, v.EmployeeID, 0, v.Hours, v.CarryOver, 'SYSTEM', "
                                           "%2, '', 0, v.Active, 'SYSTEM GENERATED' FROM unnest(CAST(? AS INTEGER "
