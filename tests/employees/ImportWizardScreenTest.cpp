@@ -69,13 +69,10 @@ TEST_P(ImportWizardScreenTest, TheReviewPageLiesOnTheScreenWhole) {
     const QString file = path("out/helene.exp");
     ASSERT_EQ(run(helene, file).outcome, employees::ExportRunResult::Outcome::Exported);
     ws.Close();
-    for (const QSize size : {QSize(1920, 1080), QSize(1366, 768)}) {
+    for (const QSize size : kTriedScreenSizes) {
         SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
         XvfbScreen screen(size);
-        if (screen.display().isEmpty()) {
-            if (TestServer::required()) FAIL() << screen.failure().toStdString();
-            GTEST_SKIP() << screen.failure().toStdString();
-        }
+        TALLYRA_REQUIRE_SCREEN(screen);
         QProcessEnvironment env = WorkstationEnvironment(screen, dir.path(), serverDatabase(), year, admin);
         env.insert(QStringLiteral("TALLYRA_SCREEN_FILE"), file);
         const ChildResult seen = runAsChild("import-wizard-on-screen", env);

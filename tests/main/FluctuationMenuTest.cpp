@@ -330,13 +330,10 @@ const bool varianceScreenRole = registerChildRole("variance-window-on-screen", v
 
 TEST(FluctuationScreenTest, TheWindowShowsWholeOnBothScreens) {
     ASSERT_TRUE(varianceScreenRole);
-    for (const QSize size : {QSize(1920, 1080), QSize(1366, 768)}) {
+    for (const QSize size : kTriedScreenSizes) {
         SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
         XvfbScreen screen(size);
-        if (screen.display().isEmpty()) {
-            if (TestServer::required()) FAIL() << screen.failure().toStdString();
-            GTEST_SKIP() << screen.failure().toStdString();
-        }
+        TALLYRA_REQUIRE_SCREEN(screen);
         const ChildResult seen = runAsChild("variance-window-on-screen", screen.environment());
         ASSERT_EQ(seen.status, 0) << seen.output.toStdString();
         EXPECT_EQ(seen.output.trimmed(), "fits yes");

@@ -36,6 +36,19 @@ protected:
         glDepartment = 8;
         glGroup = 9;
     }
+    // The database switch as an administrator with every right, his
+    // configuration holding the one row `insert` writes.
+    frmMain& switchingAdministrator(const QString& insert, const QVariantList& params = {}) {
+        QStringList every;
+        for (const auto& r : Rights()) every << QLatin1String(r.column);
+        logIn(addEmployee(0, "ADMIN", every, 0), "ADMIN");
+        frmMain& m = window();
+        schema::createConfigDatabase(path("Config.mdb"), settings().configPassword);
+        auto ws = dao::DBEngine::CreateWorkspace();
+        ws.OpenDatabase(path("Config.mdb"), false, false, ";PWD=" + settings().configPassword).Execute(insert, params);
+        ws.Close();
+        return m;
+    }
 };
 
 struct ReportCase {
@@ -169,16 +182,8 @@ TEST_P(MainMenusTest, AdministratorItemsAndMaintenanceWindowsAskTheirRightAgain)
 
 TEST_P(MainMenusTest, DatabaseSwitchStoresTheFolderBeforeTellingAndRestarts) {
     if (engine() == Engine::Server) GTEST_SKIP() << "the switch locates a database file";
-    QStringList every;
-    for (const auto& r : Rights()) every << QLatin1String(r.column);
-    logIn(addEmployee(0, "ADMIN", every, 0), "ADMIN");
-    frmMain& m = window();
-    schema::createConfigDatabase(path("Config.mdb"), settings().configPassword);
-    auto ws = dao::DBEngine::CreateWorkspace();
-    ws.OpenDatabase(path("Config.mdb"), false, false, ";PWD=" + settings().configPassword)
-        .Execute("INSERT INTO Configuration (English, SQL_Server, IP_Address, DatabasePath) "
-                 "VALUES (-1, -1, '10.0.0.1', 'X')");
-    ws.Close();
+    frmMain& m = switchingAdministrator("INSERT INTO Configuration (English, SQL_Server, IP_Address, DatabasePath) "
+                                        "VALUES (-1, -1, '10.0.0.1', 'X')");
 
     // A database without a fiscal year.
     const QString emptyFolder = path("Other Place");
@@ -212,15 +217,8 @@ TEST_P(MainMenusTest, DatabaseSwitchStoresTheFolderBeforeTellingAndRestarts) {
 // spelt in capitals is the one the restart opens.
 TEST_P(MainMenusTest, DatabaseSwitchRefusesTwinFilesAndKeepsTheOnePicked) {
     if (engine() == Engine::Server) GTEST_SKIP() << "the switch locates a database file";
-    QStringList every;
-    for (const auto& r : Rights()) every << QLatin1String(r.column);
-    logIn(addEmployee(0, "ADMIN", every, 0), "ADMIN");
-    frmMain& m = window();
-    schema::createConfigDatabase(path("Config.mdb"), settings().configPassword);
-    auto ws = dao::DBEngine::CreateWorkspace();
-    ws.OpenDatabase(path("Config.mdb"), false, false, ";PWD=" + settings().configPassword)
-        .Execute("INSERT INTO Configuration (English, SQL_Server, DatabasePath) VALUES (-1, 0, ?)", {path("Data")});
-    ws.Close();
+    frmMain& m = switchingAdministrator(
+        "INSERT INTO Configuration (English, SQL_Server, DatabasePath) VALUES (-1, 0, ?)", {path("Data")});
     for (const char* name : {"Twins/Tallyra.mdb", "Twins/TALLYRA.MDB", "Upper/TALLYRA.MDB"}) {
         QDir().mkpath(QFileInfo(path(name)).path());
         ASSERT_TRUE(QFile::copy(mainFile(), path(name)));

@@ -82,13 +82,10 @@ TEST_P(MainWindowScreenTest, OpensMaximisedWithCalendarToolBoxAndExitInView) {
     const qint32 boss = addEmployee(year, "BOSS", {"GlobalLevelRead", "GlobalLevelCreate", "GlobalLevelModify"});
     addEmployee(year, "ZED");
     dao::DBEngine::Workspaces(0).Close();
-    for (const QSize size : {QSize(1920, 1080), QSize(1366, 768)}) {
+    for (const QSize size : kTriedScreenSizes) {
         SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
         XvfbScreen screen(size);
-        if (screen.display().isEmpty()) {
-            if (TestServer::required()) FAIL() << screen.failure().toStdString();
-            GTEST_SKIP() << screen.failure().toStdString();
-        }
+        TALLYRA_REQUIRE_SCREEN(screen);
         QProcessEnvironment env = WorkstationEnvironment(screen, dir.path(), serverDatabase(), year, boss);
         const ChildResult seen = runAsChild("workstation-on-screen", env);
         ASSERT_EQ(seen.status, 0) << seen.output.toStdString();

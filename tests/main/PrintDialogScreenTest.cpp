@@ -81,10 +81,7 @@ TEST_P(PrintDialogScreenTest, TheFileMenusDocumentsPrintToPdfWithoutAPrintQueue)
     old.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime);
     old.close();
     XvfbScreen screen(QSize(1366, 768));
-    if (screen.display().isEmpty()) {
-        if (TestServer::required()) FAIL() << screen.failure().toStdString();
-        GTEST_SKIP() << screen.failure().toStdString();
-    }
+    TALLYRA_REQUIRE_SCREEN(screen);
     QProcessEnvironment env = WorkstationEnvironment(screen, dir.path(), serverDatabase(), year, admin);
     env.insert(QStringLiteral("TALLYRA_SCREEN_PDF"), dir.path());
     // No print queue: the child asks no print server for one.

@@ -456,24 +456,33 @@ TEST_P(RecordsListTest, ATabOrLineBreakInACommentOrCategoryMovesNoCell) {
     }
 }
 
-using RecordsListMailTest = WithReportMailing<RecordsListTest>;
+class RecordsListMailTest : public WithReportMailing<RecordsListTest> {
+protected:
+    // Martin's list of one regular category for November 2026, mailed to
+    // him: the page attached, empty when no page arrived.
+    QByteArray mailedNovemberPage(const QString& category) {
+        gsUserName = "BOSS";
+        gsReportFileName = "Attendance records - Regular categories.html";
+        answerCategories({category});
+        answerPeriod(day2026(11, 1), day2026(11, 30));
+        const auto w = report("REGULAR CATEGORY LIST EMPLOYEE", martin);
+        EXPECT_TRUE(w->cmdEMail->isEnabled());
+        mailReport(*w);
+        const QList<ReceivedMail> mails = sink->received();
+        EXPECT_EQ(mails.size(), 1);
+        if (mails.size() != 1) return {};
+        EXPECT_EQ(mails[0].attachments.size(), 1);
+        return mails[0].attachments.size() == 1 ? mails[0].attachments[0].data : QByteArray();
+    }
+};
 
 TEST_P(RecordsListMailTest, TheMailedPageDropsTheCommentColumnAndEscapesWhatItShows) {
     if (SetUpStopped()) return;
     giCanViewComments = 1;
     db.Execute("UPDATE Categories SET CategoryEnglishName = ? WHERE RecordID = ?", {"Sick <b> & co", sick});
     record(martin, day2026(11, 2), {{"CategoryID", sick}, {"Comment", "<b>secret</b> & note"}});
-    gsUserName = "BOSS";
-    gsReportFileName = "Attendance records - Regular categories.html";
-    answerCategories({"Sick <b> & co"});
-    answerPeriod(day2026(11, 1), day2026(11, 30));
-    const auto w = report("REGULAR CATEGORY LIST EMPLOYEE", martin);
-    ASSERT_TRUE(w->cmdEMail->isEnabled());
-    mailReport(*w);
-    const QList<ReceivedMail> mails = sink->received();
-    ASSERT_EQ(mails.size(), 1);
-    ASSERT_EQ(mails[0].attachments.size(), 1);
-    const QByteArray page = mails[0].attachments[0].data;
+    const QByteArray page = mailedNovemberPage("Sick <b> & co");
+    ASSERT_FALSE(page.isEmpty());
     EXPECT_TRUE(page.contains("Sick &lt;b&gt; &amp; co")) << page.toStdString();
     EXPECT_FALSE(page.contains("secret"));
     EXPECT_FALSE(page.contains("Comment"));
@@ -485,17 +494,8 @@ TEST_P(RecordsListMailTest, AMailedPageLeavesOutACommentHoldingATab) {
     if (SetUpStopped()) return;
     giCanViewComments = 1;
     record(martin, day2026(11, 2), {{"Comment", "Seen\tby the doctor"}, {"EnteredDate", day2026(11, 3)}});
-    gsUserName = "BOSS";
-    gsReportFileName = "Attendance records - Regular categories.html";
-    answerCategories({"Vacation"});
-    answerPeriod(day2026(11, 1), day2026(11, 30));
-    const auto w = report("REGULAR CATEGORY LIST EMPLOYEE", martin);
-    ASSERT_TRUE(w->cmdEMail->isEnabled());
-    mailReport(*w);
-    const QList<ReceivedMail> mails = sink->received();
-    ASSERT_EQ(mails.size(), 1);
-    ASSERT_EQ(mails[0].attachments.size(), 1);
-    const QByteArray page = mails[0].attachments[0].data;
+    const QByteArray page = mailedNovemberPage("Vacation");
+    ASSERT_FALSE(page.isEmpty());
     EXPECT_FALSE(page.contains("Seen")) << page.toStdString();
     EXPECT_FALSE(page.contains("doctor"));
     EXPECT_TRUE(page.contains("03-Nov-2026"));

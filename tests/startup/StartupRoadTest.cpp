@@ -55,7 +55,18 @@ protected:
 // The configuration and its set-up wizard come before any main database,
 // and the database file's locating and storing are the file's own road:
 // these cases run on the file engine only.
-class StartupRoadFileTest : public StartupRoadTest {};
+class StartupRoadFileTest : public StartupRoadTest {
+protected:
+    // Gives the database `file` a fiscal year named `year` and the
+    // administrator's login, so that a start can open it.
+    void makeOpenable(const QString& file, const QString& year) {
+        auto ws = dao::DBEngine::CreateWorkspace();
+        auto db = ws.OpenDatabase(file, false, false, ";PWD=" + settings().mainPassword);
+        db.Execute("INSERT INTO FiscalYears (FiscalYearName, CommencingDate, EndingDate) VALUES (?, 46023, 46387)", {year});
+        db.Execute("INSERT INTO Employees (LoginID, Password, FiscalYear) VALUES ('ADMIN', ?, 0)", {FixtureDigest("boss")});
+        ws.Close();
+    }
+};
 
 TEST_P(StartupRoadFileTest, AMissingConfigurationIsReportedInBothLanguagesAndEnds) {
     for (const char* name : {"Initiate.bat", "Connections.log", "EMailErrors.log", "Errors.log"}) touch(name);
@@ -247,14 +258,7 @@ TEST_P(StartupRoadFileTest, ALocatedDatabaseIsStoredWithItsCase) {
     // The configured folder holds no database; the real one lies elsewhere.
     QDir().mkpath(path("Shared/MixedCase"));
     QFile::rename(mainFile(), path("Shared/MixedCase/tallyra.MDB"));
-    {
-        auto ws = dao::DBEngine::CreateWorkspace();
-        auto db = ws.OpenDatabase(path("Shared/MixedCase/tallyra.MDB"), false, false, ";PWD=" + settings().mainPassword);
-        db.Execute("INSERT INTO FiscalYears (FiscalYearName, CommencingDate, EndingDate) VALUES ('Y', 46023, 46387)");
-        db.Execute("INSERT INTO Employees (LoginID, Password, FiscalYear) VALUES ('ADMIN', ?, 0)",
-                   {FixtureDigest("boss")});
-        ws.Close();
-    }
+    makeOpenable(path("Shared/MixedCase/tallyra.MDB"), "Y");
     prompter.answerButton(1)  // Yes: locate the database
         .answerButton(1)      // database file
         .answerFile(path("Shared/MixedCase/Other.mdb"))
@@ -287,11 +291,7 @@ TEST_P(StartupRoadFileTest, TheFilePickedIsTheFileOpenedWhateverTheCaseOfItsName
     const auto database = [this](const QString& name, const QString& year) {
         QDir().mkpath(QFileInfo(path(name)).path());
         ASSERT_TRUE(QFile::copy(mainFile(), path(name)));
-        auto ws = dao::DBEngine::CreateWorkspace();
-        auto db = ws.OpenDatabase(path(name), false, false, ";PWD=" + settings().mainPassword);
-        db.Execute("INSERT INTO FiscalYears (FiscalYearName, CommencingDate, EndingDate) VALUES (?, 46023, 46387)", {year});
-        db.Execute("INSERT INTO Employees (LoginID, Password, FiscalYear) VALUES ('ADMIN', ?, 0)", {FixtureDigest("boss")});
-        ws.Close();
+        makeOpenable(path(name), year);
     };
     database("Twins/Tallyra.mdb", "Exact");
     database("Twins/TALLYRA.MDB", "Capitals");

@@ -3,9 +3,12 @@
 // number it chooses itself (tests run in parallel), stopped at the end.
 // Windows reach it through the xcb platform in a child program
 // (ChildRole.h), since a program's platform is fixed at its start.
+#include "support/EngineTest.h"
+
 #include <QProcess>
 #include <QSize>
 #include <QString>
+#include <gtest/gtest.h>
 
 class XvfbScreen {
 public:
@@ -26,3 +29,16 @@ private:
     QString display_;
     QString failure_;
 };
+
+// The screens windows are tried on: a large one and the smallest in common use.
+inline constexpr QSize kTriedScreenSizes[] = {QSize(1920, 1080), QSize(1366, 768)};
+
+// Ends the calling test when `screen` did not start: a failure where the
+// run must have every part, a skip elsewhere.
+#define TALLYRA_REQUIRE_SCREEN(screen)                                                        \
+    do {                                                                                      \
+        if ((screen).display().isEmpty()) {                                                   \
+            if (TestServer::required()) FAIL() << (screen).failure().toStdString();           \
+            GTEST_SKIP() << (screen).failure().toStdString();                                 \
+        }                                                                                     \
+    } while (0)

@@ -23,13 +23,10 @@ const bool windowFitScreenRole = registerChildRole("window-fit-walk-on-screen", 
 
 TEST(WindowFitScreenTest, EveryWindowFitsOnBothScreenSizes) {
     ASSERT_TRUE(windowFitScreenRole);
-    for (const QSize size : {QSize(1920, 1080), QSize(1366, 768)}) {
+    for (const QSize size : kTriedScreenSizes) {
         SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
         XvfbScreen screen(size);
-        if (screen.display().isEmpty()) {
-            if (TestServer::required()) FAIL() << screen.failure().toStdString();
-            GTEST_SKIP() << screen.failure().toStdString();
-        }
+        TALLYRA_REQUIRE_SCREEN(screen);
         const ChildResult walk = runAsChild("window-fit-walk-on-screen", screen.environment());
         EXPECT_EQ(walk.status, 0) << walk.output.toStdString();
     }
