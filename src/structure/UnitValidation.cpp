@@ -1,8 +1,8 @@
 #include "structure/UnitValidation.h"
 
 #include "core/modCommon.h"
+#include "structure/NamePair.h"
 #include "ui/MessageBox.h"
-#include "ui/OneLineText.h"
 
 using namespace modCommon;
 
@@ -16,16 +16,13 @@ bool english() { return gblnEnglish == -1; }
 // split the lists' rows), and a name left empty takes the other one.
 Validation withCopiedNames(const QString& englishName, const QString& frenchName) {
     Validation v;
-    v.englishName = ui::OneLineText(englishName);
-    v.frenchName = ui::OneLineText(frenchName);
-    if (v.englishName.trimmed().isEmpty() && !v.frenchName.trimmed().isEmpty())
-        v.englishName = v.frenchName.trimmed();
-    if (v.frenchName.trimmed().isEmpty() && !v.englishName.trimmed().isEmpty())
-        v.frenchName = v.englishName.trimmed();
+    const NamePair names = FilledNames(englishName, frenchName);
+    v.englishName = names.english;
+    v.frenchName = names.french;
     return v;
 }
 
-bool bothNamesEmpty(const Validation& v) { return v.englishName.trimmed().isEmpty(); }
+bool bothNamesEmpty(const Validation& v) { return IsBlankName(v.englishName); }
 
 Validation& refuse(Validation& v, UnitBox focus, const QString& message) {
     v.valid = false;

@@ -8,11 +8,11 @@
 #include "core/Rights.h"
 #include "core/modCommon.h"
 #include "structure/EntitlementRecord.h"
+#include "structure/NamePair.h"
 #include "structure/UnitAccess.h"
 #include "structure/WindowAccess.h"
 #include "ui/InputsLock.h"
 #include "ui/MessageBox.h"
-#include "ui/OneLineText.h"
 #include "ui/WaitCursor.h"
 
 #include <QApplication>
@@ -35,13 +35,13 @@ void frmCategories::ValidateRecord() {
     mblnRecordValidated = false;
     const QString error = Tr("ERROR:", "ERREUR:");
     const bool english = gblnEnglish == -1;
-    // A name pasted with a TAB or line break is saved on one line.
-    for (QLineEdit* box : {txtEnglishName, txtFrenchName}) ui::MakeOneLine(box);
-    if (txtEnglishName->text().isEmpty() && !txtFrenchName->text().isEmpty())
-        txtEnglishName->setText(txtFrenchName->text());
-    if (txtFrenchName->text().isEmpty() && !txtEnglishName->text().isEmpty())
-        txtFrenchName->setText(txtEnglishName->text());
-    if (txtEnglishName->text().trimmed().isEmpty() && txtFrenchName->text().trimmed().isEmpty()) {
+    // A name pasted with a TAB or line break is saved on one line, and a
+    // name of blanks takes the other language's: saved trimmed it would be
+    // an empty entry of that language's lists.
+    const structure::NamePair names = structure::FilledNames(txtEnglishName->text(), txtFrenchName->text());
+    if (txtEnglishName->text() != names.english) txtEnglishName->setText(names.english);
+    if (txtFrenchName->text() != names.french) txtFrenchName->setText(names.french);
+    if (structure::IsBlankName(names.english)) {
         ShowMessage(error, Tr("You must specify a name for the category!", "Vous devez spécifier le nom de la catégorie!"),
                     0, 0);
         (english ? txtEnglishName : txtFrenchName)->setFocus();

@@ -18,6 +18,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <tuple>
 
 using namespace modCommon;
 
@@ -174,6 +175,77 @@ TEST_P(frmCategoriesTest, APastedTabOrLineBreakIsSavedAsABlank) {
         ASSERT_FALSE(prompter.messages.empty());
         EXPECT_EQ(prompter.messages.back().title, "OPERATION COMPLETED:");
         EXPECT_EQ(count("Categories WHERE CategoryEnglishName = ? AND CategoryFrenchName = ?", {c.saved, c.saved}), 1);
+    }
+}
+
+// A name of blanks is an empty name: it takes the other language's name, so
+// the confirmation quotes a name, each language's list holds the category,
+// and the next category with a blank box is not taken for a used name.
+TEST_P(frmCategoriesTest, ANameOfBlanksTakesTheOtherLanguagesName) {
+    struct Case {
+        bool english;
+        const char *typedEnglish, *typedFrench;
+        const char *savedEnglish, *savedFrench;  // null: refused
+        const char* shown;                       // the confirmation's name, or the refusal
+    };
+    const Case cases[] = {
+        {true, "Courses", "   ", "Courses", "Courses", "Category name: \tCourses\r\n"},
+        {true, "\t", " Cours ", "Cours", "Cours", "Category name: \tCours\r\n"},
+        {false, " Training ", "\t \r\n", "Training", "Training", "Nom de la catégorie: \tTraining\r\n"},
+        {true, " Whole ", " Entier ", "Whole", "Entier", "Category name: \tWhole\r\n"},
+        {true, " \t ", "  ", nullptr, nullptr, "You must specify a name for the category!"},
+        {false, "", "\t", nullptr, nullptr, "Vous devez spécifier le nom de la catégorie!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typedEnglish) + "|" + c.typedFrench);
+        gblnEnglish = c.english ? -1 : 0;
+        const int before = count("Categories");
+        frmCategories w;
+        ASSERT_TRUE(w.Form_Load());
+        w.Form_Activate();
+        w.cmdAdd_Click();
+        w.txtEnglishName->setText(QString::fromUtf8(c.typedEnglish));
+        w.txtFrenchName->setText(QString::fromUtf8(c.typedFrench));
+        w.optNoAnnualEntitlement->setChecked(true);
+        w.optNoAnnualEntitlement_Click();
+        prompter.messages.clear();
+        w.cmdAdd_Click();
+        ASSERT_FALSE(prompter.messages.empty());
+        if (!c.savedEnglish) {
+            ASSERT_EQ(prompter.messages.size(), 1u);
+            EXPECT_EQ(prompter.messages[0].text, QString::fromUtf8(c.shown));
+            EXPECT_EQ(count("Categories"), before);
+            continue;
+        }
+        EXPECT_TRUE(prompter.messages[0].text.contains(QString::fromUtf8(c.shown))) << prompter.messages[0].text.toStdString();
+        EXPECT_EQ(prompter.messages.back().title, c.english ? "OPERATION COMPLETED:" : "OPÉRATION COMPLÉTÉE:");
+        EXPECT_EQ(count("Categories WHERE CategoryEnglishName = ? AND CategoryFrenchName = ?",
+                        {QString::fromUtf8(c.savedEnglish), QString::fromUtf8(c.savedFrench)}),
+                  1);
+        EXPECT_EQ(w.cboRecords->findText(QString::fromUtf8(c.english ? c.savedEnglish : c.savedFrench)) >= 0, true);
+        EXPECT_EQ(w.cboRecords->findText(QString()), -1);
+    }
+    EXPECT_EQ(count("Categories WHERE CategoryEnglishName = '' OR CategoryFrenchName = ''"), 0);
+
+    // The same through a modification: each box emptied to blanks in turn.
+    gblnEnglish = -1;
+    for (const auto& [english, french, saved] :
+         {std::tuple{"\t", "Cours modifié", "Cours modifié"}, std::tuple{"Courses again", " \n ", "Courses again"}}) {
+        frmCategories w;
+        ASSERT_TRUE(w.Form_Load());
+        w.Form_Activate();
+        w.cmdModify_Click();
+        pick(w, english == std::string("\t") ? "Courses" : "Cours modifié");
+        w.txtEnglishName->setText(QString::fromUtf8(english));
+        w.txtFrenchName->setText(QString::fromUtf8(french));
+        prompter.messages.clear();
+        w.cmdModify_Click();
+        ASSERT_FALSE(prompter.messages.empty());
+        EXPECT_EQ(prompter.messages.back().title, "OPERATION COMPLETED:") << saved;
+        EXPECT_EQ(count("Categories WHERE CategoryEnglishName = ? AND CategoryFrenchName = ?",
+                        {QString::fromUtf8(saved), QString::fromUtf8(saved)}),
+                  1)
+            << saved;
     }
 }
 
