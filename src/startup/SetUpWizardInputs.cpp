@@ -3,6 +3,7 @@
 #include "core/Environment.h"
 #include "core/TimeConversion.h"
 #include "core/modCommon.h"
+#include "ui/OneLineText.h"
 
 #include <QDate>
 #include <QLocale>
@@ -25,7 +26,8 @@ QString FormatDate(qint32 day) {
 
 bool FiscalYearReady(const QString& name, qint32 start, qint32 end, bool nonZeroForm) {
     const auto set = [nonZeroForm](qint32 d) { return nonZeroForm ? d != 0 : d > 0; };
-    return !name.isEmpty() && set(start) && set(end);
+    // A name of blanks would be saved empty.
+    return !ui::OneLineText(name).trimmed().isEmpty() && set(start) && set(end);
 }
 
 bool CategoriesReady(const std::array<CategoryInput, 4>& categories) {

@@ -5,6 +5,7 @@
 #include "db/Dao.h"
 #include "core/InstallationSettings.h"
 #include "ui/LoginCharacters.h"
+#include "ui/OneLineText.h"
 #include "ui/Prompter.h"
 #include "startup/NewDatabaseSetup.h"
 #include "startup/SetUpDatabaseLocation.h"
@@ -41,6 +42,8 @@ void frmSetUpWizard::Configure_Access() {
         txtAdminPassword->setFocus();
         return;
     }
+    // A pasted TAB or line break would show as a gap wherever the year is named.
+    ui::MakeOneLine(txtFiscalYearName);
     const auto question =
         T::ConfirmQuestion(e, txtFiscalYearName->text(), wizardinputs::FormatDate(mlStartDate),
                            wizardinputs::FormatDate(mlEndDate), txtAdminFirstName->text(), txtAdminFamilyName->text(),
@@ -59,6 +62,11 @@ void frmSetUpWizard::Configure_Access() {
     input.adminPhoneNumber = txtAdminPhoneNumber->text();
     input.adminPassword = txtAdminPassword->text();
     input.categories = CategoryInputs();
+    // A name box left empty or blank gives its category the name the step
+    // puts in an empty box: saved empty, the category could not be picked.
+    const QStringList defaultNames = T::CategoriesStep(e).heads;
+    for (size_t i = 0; i < input.categories.size(); ++i)
+        if (input.categories[i].name.trimmed().isEmpty()) input.categories[i].name = defaultNames.at(qsizetype(i));
     try {
         newdatabase::Write(input);
     } catch (const newdatabase::HoldsData& refused) {

@@ -136,9 +136,15 @@ TEST_F(SetUpNewDatabaseTest, AFinishedRunStoresExactlyTheRowsOfTheConfiguration)
     EXPECT_EQ(mainRows("SAC").size(), 1);
 }
 
+// A name box emptied, or left with blanks or a pasted TAB only, gives its
+// category the default name, as the step fills an empty box: an empty name
+// would be an entry of the lists that cannot be picked.
 TEST_F(SetUpNewDatabaseTest, AFrenchRunNamesTheBasicCategoriesInFrenchButStaysEnglishForTheAdministrator) {
     toAdministrator(false);
+    wizard->categories[1].name->setText(" \t ");
+    wizard->categories[2].name->setText("  ");
     wizard->categories[3].name->clear();
+    wizard->txtFiscalYearName->setText("Année\t2026\r\n");
     finish();
     EXPECT_EQ(prompter.messages[0].title, "VEUILLEZ CONFIRMER:");
     EXPECT_EQ(prompter.messages[0].buttonSet, 9);
@@ -146,13 +152,15 @@ TEST_F(SetUpNewDatabaseTest, AFrenchRunNamesTheBasicCategoriesInFrenchButStaysEn
     EXPECT_EQ(prompter.messages[1].title, QString::fromUtf8("CONFIGURATION INITIALE COMPLÉTÉE:"));
     EXPECT_EQ(configRows()[0]["English"], 0);
     const auto cats = mainRows("SELECT SystemName, CategoryEnglishName, CategoryFrenchName FROM Categories ORDER BY RecordID");
-    const char* french[] = {"Vacances", "Maladie", "Temps personnel", ""};
+    const char* french[] = {"Vacances", "Maladie", "Temps personnel", "Rendez-vous médical"};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(cats[i]["CategoryEnglishName"], QString::fromUtf8(french[i]));
         EXPECT_EQ(cats[i]["CategoryFrenchName"], QString::fromUtf8(french[i]));
         EXPECT_EQ(cats[i]["SystemName"], QLatin1String(newdatabase::kSystemNames[size_t(i)]));
     }
     EXPECT_EQ(mainRows("Employees")[0]["Language"], 0);
+    EXPECT_TRUE(prompter.messages[0].text.contains(QString::fromUtf8("\t\tAnnée 2026    Début: ")));
+    EXPECT_EQ(mainRows("FiscalYears")[0]["FiscalYearName"], QString::fromUtf8("Année 2026"));
 }
 
 // From FINISH through the start-up window to the login: the database the

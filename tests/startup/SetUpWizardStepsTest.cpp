@@ -142,6 +142,10 @@ TEST_F(SetUpWizardStepsTest, ANewDatabaseWalksEveryStepAndTheTermsMustBeAccepted
     wizard->StartDate_LostFocus(wizard->cboStartYear);
     EXPECT_TRUE(wizard->cmdNext->isEnabled());
     EXPECT_EQ(wizard->lblEndDate_Display->text(), "31-Mar-2027");
+    wizard->txtFiscalYearName->setText(" \t ");  // blanks are no name
+    EXPECT_FALSE(wizard->cmdNext->isEnabled());
+    wizard->txtFiscalYearName->setText("FY");
+    EXPECT_TRUE(wizard->cmdNext->isEnabled());
     wizard->cboStartMonth->setEditText("13");
     wizard->StartDate_LostFocus(wizard->cboStartMonth);
     ASSERT_EQ(prompter.messages.size(), 1u);
