@@ -6,6 +6,7 @@
 #include "ui/FlexGrid.h"
 #include "ui/FormDesign.h"
 #include "ui/MessageBox.h"
+#include "ui/OneLineText.h"
 #include "ui/Prompter.h"
 #include "ui/WaitCursor.h"
 
@@ -296,6 +297,8 @@ void frmFiscalYearWizard::cmdNext_Click() {
     bool ok = true;
     switch (from + 1) {
     case 2: {
+        // A pasted TAB or line break would show as a gap wherever the name is shown.
+        ui::MakeOneLine(txtFiscalYearName);
         bool unique = false;
         ok = ShowReadError([&] { unique = fiscal::IsFiscalYearNameUnique(gdbDatabase, txtFiscalYearName->text()); });
         if (ok && !unique) {

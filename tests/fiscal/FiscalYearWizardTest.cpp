@@ -203,6 +203,24 @@ TEST_P(FiscalYearWizardTest, FinishCreatesTheYearWithAChangeStillInTheEditors) {
               9.5);
 }
 
+// A name pasted from a spreadsheet brings its TAB or line break along: the
+// year is created under the name on one line, as every page shows it.
+TEST_P(FiscalYearWizardTest, APastedTabOrLineBreakInTheNameIsStoredAsABlank) {
+    QApplication::clipboard()->setText(QStringLiteral("Year\t2027\r\nNext"));
+    wizard->txtFiscalYearName->setFocus();
+    wizard->txtFiscalYearName->paste();
+    ASSERT_EQ(wizard->txtFiscalYearName->text(), "Year\t2027\r\nNext");  // the paste took it in
+    next();
+    EXPECT_EQ(wizard->txtFiscalYearName->text(), "Year 2027  Next");
+    next(6);
+    ASSERT_EQ(wizard->miStep, 8);
+    EXPECT_TRUE(wizard->txtSummary->toPlainText().contains("fiscal year Year 2027  Next"));
+    next();
+    ASSERT_EQ(wizard->result(), QDialog::Accepted);
+    EXPECT_EQ(onMain("SELECT FiscalYearName FROM FiscalYears WHERE RecordID = ?", {modCommon::giNextFiscalYear}).toString(),
+              "Year 2027  Next");
+}
+
 // Hours of any length typed or pasted into the grid's editor stop at the
 // largest entitlement a window takes, with a message; FINISH stores what the
 // rows then hold, never a wrapped or endless figure.
