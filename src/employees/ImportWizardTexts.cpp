@@ -281,6 +281,12 @@ Message NoPlace(bool e) {
                  "Veuillez spécifier, à la page du lieu de travail, l'organisation où l'employé(e) travaillera.")};
 }
 
+Message RateOutOfRange(bool e) {
+    return {ImportTextPick(e, "ERROR!", "ERREUR!"),
+            ImportTextPick(e, "Please correct the hourly rate: it must be a number from 0.00 to 99999.99.",
+                           "Veuillez corriger le taux horaire: il doit être un nombre de 0.00 à 99999.99.")};
+}
+
 QString DateText(qint32 day) {
     if (day == 0) return QString();
     return dateFromDayNumber(day).toString(QStringLiteral("yyyy-MM-dd"));

@@ -54,6 +54,8 @@ Message LostAnswer(int arrival, long number, const QString& description, bool en
 // The import again after such an answer found the employee there.
 Message EarlierImportArrived(bool english);
 Message NoPlace(bool english);
+// The rate box holds a rate below 0 or beyond the largest one (a file's).
+Message RateOutOfRange(bool english);
 
 // Page 2's forms of the file's values.
 QString DateText(qint32 day);        // "YYYY-MM-DD"; "" for no date

@@ -5,6 +5,7 @@
 #include "employees/ImportWizardTexts.h"
 #include "ui/KeyFilters.h"
 #include "ui/MessageBox.h"
+#include "ui/NumberLimit.h"
 #include "ui/Prompter.h"
 #include "ui/TextLength.h"
 
@@ -168,6 +169,9 @@ void frmEmployeeImportWizard::BuildPages() {
     InstallKeyFilter(txtEMail, KeyFilter::EMail);
     InstallKeyFilter(txtPhoneHome, KeyFilter::Phone);
     InstallKeyFilter(txtPhoneWork, KeyFilter::Phone);
+    // The rate box of the employee window: what it takes is what a cost can hold.
+    InstallKeyFilter(txtHourlyRate, KeyFilter::Decimal);
+    ui::InstallNumberLimit(txtHourlyRate, numbertext::kMostHourlyRate, numbertext::kWithDecimalPoint);
     struct Cell {
         const char* label;
         QLineEdit* box;
@@ -389,6 +393,10 @@ void frmEmployeeImportWizard::cmdNext_Click() {
         ShowStep_02();
         break;
     case 3:
+        if (!RateAccepted()) {
+            miStep = 2;
+            return;
+        }
         if (lstOrganization->count() == 0) LoadListBoxes();
         // Next waits for an organisation, on every arrival.
         cmdNext->setEnabled(miOrganizationID > 0);

@@ -101,6 +101,9 @@ public:
     // The names shown on page 2, first name first.
     QString EmployeeNames() const;
     employees::ReviewValues Review() const;
+    // Whether the rate box holds a rate the employee window would take; a
+    // file's rate beyond it is shown for correction: message, box selected.
+    bool RateAccepted();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -3,6 +3,7 @@
 #include "employees/frmEmployeeImportWizard.h"
 
 #include "core/Environment.h"
+#include "core/NumberText.h"
 #include "core/modCommon.h"
 #include "employees/ImportWizardTexts.h"
 #include "ui/MessageBox.h"
@@ -160,6 +161,16 @@ employees::ReviewValues frmEmployeeImportWizard::Review() const {
     return {txtFamilyName->text(), txtFirstName->text(), txtID->text(), txtAddressLine1->text(),
             txtPostalCode->text(), txtCity->text(), txtStateProvince->text(), txtCountry->text(),
             txtPhoneHome->text(), txtPhoneWork->text(), txtHourlyRate->text(), txtEMail->text()};
+}
+
+bool frmEmployeeImportWizard::RateAccepted() {
+    const double rate = employees::RateFromText(txtHourlyRate->text());
+    if (rate >= 0 && rate <= numbertext::kMostHourlyRate) return true;
+    const tx::Message m = tx::RateOutOfRange(PagesInEnglish());
+    ShowMessage(m.title, m.text, 0, 0);
+    txtHourlyRate->setFocus();
+    txtHourlyRate->selectAll();
+    return false;
 }
 
 void frmEmployeeImportWizard::LoadListBoxes() {
@@ -397,6 +408,7 @@ void frmEmployeeImportWizard::ImportEmployee() {
         ShowMessage(m.title, m.text, 0, 0);
         return;
     }
+    if (!RateAccepted()) return;
     DoesEmployeeAlreadyExist();
     if (mblnCloseWizard) return;
     AreCategoriesMatched();

@@ -16,6 +16,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -314,6 +315,84 @@ TEST_P(ImportWizardTest, ARefusedFileLeavesPageOneEmptyAndASecondRunHoldsOnlyIts
         w.cmdNext->click();
         EXPECT_EQ(w.flxCategories->rowCount(), 1);
     });
+}
+
+// The review page's rate box takes what the employee window's takes: digits
+// and a point, at most 99999.99, typed or pasted. A file's rate beyond that
+// (below 0, or past what a cost can hold) is shown for correction and never
+// stored: Next stays on the page until it is corrected.
+TEST_P(ImportWizardTest, TheRateBoxTakesWhatTheEmployeeWindowTakesAndAFilesRateBeyondItIsCorrected) {
+    exportfile::EmployeeExport negative;
+    negative.employee.familyName = "Minus";
+    negative.employee.firstName = "Mia";
+    negative.employee.hourlyRate = -25;
+    exportfile::EmployeeExport huge = negative;
+    huge.employee.familyName = "Huge";
+    huge.employee.hourlyRate = 123456789012.0;
+    writeFile(path("out/negative.exp"), negative);
+    writeFile(path("out/huge.exp"), huge);
+    const auto nextIsRefused = [this](frmEmployeeImportWizard& w) {
+        prompter.messages.clear();
+        w.cmdNext->click();
+        EXPECT_EQ(w.pages->currentIndex(), 1);
+        ASSERT_EQ(prompter.messages.size(), 1u);
+        EXPECT_EQ(prompter.messages[0].title, "ERROR!");
+        EXPECT_EQ(prompter.messages[0].text,
+                  "Please correct the hourly rate: it must be a number from 0.00 to 99999.99.");
+        EXPECT_EQ(w.txtHourlyRate->selectedText(), w.txtHourlyRate->text());
+    };
+    const QString tooLarge = "This number is too large: the largest accepted here is 99999.99.";
+
+    prompter.answerFile(path("out/huge.exp"));
+    openWizard([&](frmEmployeeImportWizard& w) {
+        w.show();
+        w.cmdNext->click();
+        ASSERT_EQ(w.pages->currentIndex(), 1);
+        EXPECT_EQ(w.txtHourlyRate->text(), "123456789012.00");
+        nextIsRefused(w);
+        nextIsRefused(w);  // as often as it is asked
+        w.cmdCancel->click();
+    });
+    EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM Employees WHERE EnteredBy = 'IMPORTED'").toInt(), 0);
+
+    prompter.answerFile(path("out/negative.exp"));
+    openWizard([&](frmEmployeeImportWizard& w) {
+        w.show();
+        w.cmdNext->click();
+        ASSERT_EQ(w.pages->currentIndex(), 1);
+        EXPECT_EQ(w.txtHourlyRate->text(), "-25.00");
+        nextIsRefused(w);
+        // Typed: the minus sign and letters are refused, a sixth whole digit too.
+        prompter.messages.clear();
+        QTest::keyClicks(w.txtHourlyRate, "-2x5");
+        EXPECT_EQ(w.txtHourlyRate->text(), "25");
+        QTest::keyClicks(w.txtHourlyRate, "0000");
+        EXPECT_EQ(w.txtHourlyRate->text(), "25000");
+        ASSERT_EQ(prompter.messages.size(), 1u);
+        EXPECT_EQ(prompter.messages[0].text, tooLarge);
+        // Pasted: too large is put back, the minus sign is dropped.
+        prompter.messages.clear();
+        QApplication::clipboard()->setText("123456789012");
+        w.txtHourlyRate->selectAll();
+        w.txtHourlyRate->paste();
+        EXPECT_EQ(w.txtHourlyRate->text(), "25000");
+        ASSERT_EQ(prompter.messages.size(), 1u);
+        EXPECT_EQ(prompter.messages[0].text, tooLarge);
+        QApplication::clipboard()->setText("-7.25");
+        w.txtHourlyRate->selectAll();
+        w.txtHourlyRate->paste();
+        EXPECT_EQ(w.txtHourlyRate->text(), "7.25");
+        prompter.messages.clear();
+        w.cmdNext->click();
+        EXPECT_EQ(w.pages->currentIndex(), 2);
+        EXPECT_TRUE(prompter.messages.empty());
+        w.lstOrganization_Click(rowOf(w.lstOrganization, head));
+        w.cmdNext->click();
+        w.cmdNext->click();
+        w.cmdNext->click();  // IMPORT
+    });
+    EXPECT_EQ(titles().back(), "OPERATION COMPLETED:");
+    EXPECT_DOUBLE_EQ(db.Scalar("SELECT HourlyRate FROM Employees WHERE EnteredBy = 'IMPORTED'").toDouble(), 7.25);
 }
 
 TEST_P(ImportWizardTest, ThePlaceListsFollowTheReadRightsAndClicksHighlightTheParents) {
