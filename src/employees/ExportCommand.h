@@ -3,8 +3,8 @@
 // selector in its export mode, the confirmation, the save dialog, then the
 // export itself (EmployeeExportRun.h) with the main window's controls
 // disabled and its connection open, and the result. As it starts, it
-// settles the pending files interrupted exports left in the folder last
-// used (SettlePendingExports), in one message.
+// settles the pending files interrupted exports of this database left in
+// the folder last used (SettlePendingExports), in one message.
 //
 // The main window reaches it through its hook; what the command needs of
 // the window comes in ExportCommandLinks, so tests drive every path
