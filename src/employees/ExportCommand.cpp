@@ -217,9 +217,9 @@ void ShowAnswerLost(const QString& name, const QString& file, const ExportRunRes
     }
 }
 
-// One message for every leftover of interrupted exports found at start:
-// those of this database settled, those of the former form left.
-void ShowSettled(const SettledExports& settled) {
+} // namespace
+
+void ShowSettledExports(const SettledExports& settled) {
     QString text = settled.settled()
                        ? Tr("Earlier exports from this database had been interrupted. They are now settled.",
                             "Des exportations antérieures de cette banque de données avaient été interrompues. "
@@ -258,6 +258,8 @@ void ShowSettled(const SettledExports& settled) {
                 text, 0, 2);
 }
 
+namespace {
+
 // The pending files interrupted exports of this database left in the
 // folder last used: settled before anything else, so that none outlives
 // the next export. Another database's files, and those a running export
@@ -278,7 +280,7 @@ void SettleInterruptedExports(const ExportCommandLinks& links) {
     }
     links.suspendTimer = false;
     DisconnectPassingOver(links.main);
-    if (!settled.empty()) ShowSettled(settled);
+    if (!settled.empty()) ShowSettledExports(settled);
 }
 
 void ShowResult(const ExportCommandLinks& links, const QString& file, const ExportRunResult& r) {

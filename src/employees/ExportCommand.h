@@ -36,6 +36,12 @@ struct ExportCommandLinks {
 
 void ExportEmployeeCommand(const ExportCommandLinks& links);
 
+struct SettledExports;
+// The one message that tells what settling the folder last used did: the
+// files of this database finished and removed, and those of the former
+// form left.
+void ShowSettledExports(const SettledExports& settled);
+
 // The file name a chosen path keeps: "" when the command ends there (no
 // name, ".exp" alone, another extension or ".EXP"); a name without any
 // extension gets ".exp", as the dialog's default extension does.
