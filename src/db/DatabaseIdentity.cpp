@@ -2,6 +2,8 @@
 
 #include <QRandomGenerator>
 
+#include <optional>
+
 namespace dao {
 
 namespace {
@@ -34,10 +36,12 @@ QString ServerIdentity(Database& db) {
 QString DatabaseIdentity(Database db, bool create) {
     if (db.IsServer()) return ServerIdentity(db);
     qint64 number = FileNumber(db);
-    if (number == 0 && create && !db.InTransaction()) {
+    if (number == 0 && create) {
         // Read again under the writers' lock: two workstations asking at
-        // once agree on the first one's number.
-        Transaction transaction(db);
+        // once agree on the first one's number. Inside a transaction already
+        // open, the number comes with its commit.
+        std::optional<Transaction> own;
+        if (!db.InTransaction()) own.emplace(db);
         number = FileNumber(db);
         if (number == 0) {
             do {
@@ -45,7 +49,7 @@ QString DatabaseIdentity(Database db, bool create) {
             } while (number == 0);
             db.Execute(QStringLiteral("PRAGMA user_version = ") + sqlNumber(number));
         }
-        transaction.Commit();
+        if (own) own->Commit();
     }
     return number == 0 ? QString() : QStringLiteral("file:") + QString::number(quint32(qint32(number)), 16);
 }

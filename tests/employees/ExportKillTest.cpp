@@ -67,9 +67,10 @@ int settleExportFolder() {
     const QString file = KillVariable("TALLYRA_KILL_FILE");
     const employees::SettledExports settled = employees::SettlePendingExports(db, QFileInfo(file).absolutePath());
     const std::optional<QString> named = employees::SettleEarlierExports(db, file);
+    const QString mark = employees::ExportMark(db);
     ws.Close();
-    std::printf("finished %d removed %d named %s\n", int(settled.finished.size()), int(settled.removed.size()),
-                named ? "yes" : "no");
+    std::printf("finished %d removed %d named %s mark %s\n", int(settled.finished.size()),
+                int(settled.removed.size()), named ? "yes" : "no", qPrintable(mark));
     return 0;
 }
 const bool settleRole = registerChildRole("settle-export-folder", settleExportFolder);
@@ -181,7 +182,8 @@ TEST_P(ExportKillTest, SettlingRemovesOnlyWhatNoCommittedExportLeft) {
 TEST_P(ExportKillTest, AnExportsPendingFileOutlivesASettlingByAnotherWorkstation) {
     ASSERT_TRUE(settleRole);
     const QString file = path("out/h.exp");
-    const QString pending = employees::PendingExportFile(file, employees::ExportMark(db, true), qint32(helene));
+    const QString mark = employees::ExportMark(db, true);
+    const QString pending = employees::PendingExportFile(file, mark, qint32(helene));
     ChildResult other;
     employees::setExportStepHook([&](const QString& step) {
         if (step != "Commit") return;
@@ -191,7 +193,8 @@ TEST_P(ExportKillTest, AnExportsPendingFileOutlivesASettlingByAnotherWorkstation
     const employees::ExportRunResult result = run(helene, file);
     employees::setExportStepHook({});
     EXPECT_EQ(other.status, 0);
-    EXPECT_EQ(other.output, "finished 0 removed 0 named no\n");
+    // The other workstation tells the database by the same mark.
+    EXPECT_EQ(other.output, "finished 0 removed 0 named no mark " + mark + "\n");
     EXPECT_EQ(result.outcome, employees::ExportRunResult::Outcome::Exported) << result.description.toStdString();
     EXPECT_EQ(outFolder(), QStringList{"h.exp"});
     EXPECT_EQ(bytesOf(file), corpusFile("golden-small.exp"));
