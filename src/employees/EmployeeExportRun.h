@@ -22,8 +22,8 @@
 //     until the employee's row, read again, tells whether the commit was
 //     done.
 // From its creation to its rename or removal the file is locked, so that
-// no other workstation settles it meanwhile; the commit waits until the
-// pending name is seen to still hold it.
+// no other workstation settles it meanwhile; the commit is sent only once
+// the pending name is seen to still hold it.
 // Any failure before the commit leaves the employee active and the chosen
 // name as it was.
 //
