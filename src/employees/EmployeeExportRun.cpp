@@ -6,17 +6,16 @@
 #include "employees/ExportDeactivation.h"
 #include "employees/ExportFile.h"
 #include "employees/ExportRows.h"
+#include "employees/PendingExports.h"
 #include "employees/WriteSteps.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace employees {
@@ -59,28 +58,19 @@ std::optional<bool> ExportRefusal(dao::Database db, const ExportRunRequest& r) {
     return std::nullopt;
 }
 
-// Flushes a folder's entries (a new name) to the disk; a failure only
-// weakens what a power loss keeps.
-void SyncFolder(const QString& folder) {
-    const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0) return;
-    ::fsync(dir);
-    ::close(dir);
-}
-
 // The export's file on its way to the chosen name: written and proven
 // without a name, named as pending just before the commit, and renamed to
-// the chosen name just after it. Closed, and the pending name removed,
-// unless kept.
+// the chosen name just after it. Locked from its creation until it is
+// closed; the pending name removed before, unless kept.
 class ExportFileOnDisk {
 public:
-    ExportFileOnDisk(QString target, qint32 employee, bool english)
-        : target_(std::move(target)), pending_(PendingExportFile(target_, employee)), english_(english) {}
+    ExportFileOnDisk(QString target, const QString& mark, qint32 employee, bool english)
+        : target_(std::move(target)), pending_(PendingExportFile(target_, mark, employee)), english_(english) {}
     ExportFileOnDisk(const ExportFileOnDisk&) = delete;
     ExportFileOnDisk& operator=(const ExportFileOnDisk&) = delete;
     ~ExportFileOnDisk() {
+        if (named_ && !keep_) RemoveIfNamed(pending_, fd_);
         if (fd_ >= 0) ::close(fd_);
-        if (named_ && !keep_) ::unlink(QFile::encodeName(pending_).constData());
     }
 
     // Writes the bytes into a new private file without a name
@@ -96,6 +86,12 @@ public:
                          SystemError());
             named_ = true;
         }
+        // The mark of a running export, for every workstation that finds
+        // the file under its pending name: taken before the name exists.
+        if (::flock(fd_, LOCK_EX | LOCK_NB) != 0)
+            FailFile(PickText(english_, "The file cannot be locked: ", "Le fichier ne peut être verrouillé: ") +
+                     SystemError());
+        if (named_) StillPending();
         const auto write = [this, &bytes](qsizetype from, qsizetype to) {
             for (qsizetype at = from; at < to;) {
                 const ssize_t n = ::write(fd_, bytes.constData() + at, std::size_t(to - at));
@@ -159,6 +155,14 @@ public:
         SyncFolder(QFileInfo(target_).absolutePath());
     }
 
+    // Just before the commit: the pending name still holds this file.
+    void StillPending() {
+        if (!NamesFile(pending_, fd_))
+            FailFile(PickText(english_, "The file was removed or replaced by another program: ",
+                              "Le fichier a été supprimé ou remplacé par un autre programme: ") +
+                     pending_);
+    }
+
     // After the commit: the chosen name, replacing what stood there in one
     // step. On failure the pending file stays, and the reason is given.
     std::optional<QString> TakeName() {
@@ -188,23 +192,6 @@ private:
     bool named_ = false;  // the pending name exists
     bool keep_ = false;
 };
-
-// The pending files of earlier exports to `file`, with their employee.
-std::vector<std::pair<QString, qint32>> PendingFiles(const QString& file) {
-    const QFileInfo target(file);
-    const QString prefix = target.fileName() + QStringLiteral(".pending-");
-    std::vector<std::pair<QString, qint32>> out;
-    const QStringList names = QDir(target.absolutePath()).entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& name : names) {
-        if (!name.startsWith(prefix)) continue;
-        bool number = false;
-        const qint32 employee = name.mid(prefix.size()).toInt(&number);
-        if (!number || employee <= 0 || name != prefix + QString::number(employee)) continue;
-        out.emplace_back(target.dir().filePath(name), employee);
-    }
-    std::sort(out.begin(), out.end());
-    return out;
-}
 
 // The employee's row, read on a new session after the commit's answer was
 // lost: deactivated by this very export (its day and reason), or not; empty
@@ -251,73 +238,9 @@ ExportRunResult SettleLostCommit(dao::Database db, ExportFileOnDisk& file, const
     return result;
 }
 
-// The name of the employee an export deactivated (first name, a blank,
-// family name); empty when no export deactivated him.
-std::optional<QString> ExportedEmployee(dao::Database db, qint32 employee) {
-    dao::Recordset row = db.OpenRecordset(
-        QStringLiteral("SELECT FirstName, FamilyName, DeactivatedDate, ReasonForDeactivation FROM Employees "
-                       "WHERE RecordID = ?"),
-        {employee});
-    const bool exported = !row.isEOF() && row.Fields(QStringLiteral("DeactivatedDate")).toInt() != 0 &&
-                          row.Fields(QStringLiteral("ReasonForDeactivation"))
-                              .toString()
-                              .startsWith(QLatin1String("This employee was exported to another database by "));
-    if (!exported) return std::nullopt;
-    return row.Fields(QStringLiteral("FirstName")).toString() + QLatin1Char(' ') +
-           row.Fields(QStringLiteral("FamilyName")).toString();
-}
-
 } // namespace
 
 void setExportStepHook(std::function<void(const QString& step)> hook) { exportStep.setHook(std::move(hook)); }
-
-QString PendingExportFile(const QString& file, qint32 employee) {
-    return file + QStringLiteral(".pending-") + QString::number(employee);
-}
-
-std::optional<QString> SettleEarlierExports(dao::Database db, const QString& file) {
-    // The hidden temporaries of the former way of writing (".NAME.XXXXXX"):
-    // such a file was never renamed, so its export was never committed.
-    const QFileInfo target(file);
-    const QRegularExpression former(QStringLiteral("^\\.") + QRegularExpression::escape(target.fileName()) +
-                                    QStringLiteral("\\.[A-Za-z0-9]{6}$"));
-    for (const QString& name : QDir(target.absolutePath()).entryList(QDir::Files | QDir::Hidden | QDir::System))
-        if (former.match(name).hasMatch()) QFile::remove(target.dir().filePath(name));
-    for (const auto& [pending, employee] : PendingFiles(file)) {
-        const std::optional<QString> exported = ExportedEmployee(db, employee);
-        if (!exported) {
-            ::unlink(QFile::encodeName(pending).constData());
-            continue;
-        }
-        if (::rename(QFile::encodeName(pending).constData(), QFile::encodeName(file).constData()) != 0) continue;
-        SyncFolder(QFileInfo(file).absolutePath());
-        return exported;
-    }
-    return std::nullopt;
-}
-
-SettledExports SettlePendingExports(dao::Database db, const QString& folder) {
-    SettledExports settled;
-    if (folder.isEmpty()) return settled;
-    static const QRegularExpression pendingName(QStringLiteral("^(.+\\.exp)\\.pending-([1-9][0-9]{0,9})$"));
-    const QDir dir(folder);
-    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
-        const QRegularExpressionMatch m = pendingName.match(name);
-        bool number = false;
-        const qint32 employee = m.hasMatch() ? m.captured(2).toInt(&number) : 0;
-        if (!number) continue;
-        const QString pending = dir.filePath(name), target = dir.filePath(m.captured(1));
-        const std::optional<QString> exported = ExportedEmployee(db, employee);
-        if (!exported) {
-            if (::unlink(QFile::encodeName(pending).constData()) == 0) settled.removed << pending;
-            continue;
-        }
-        if (::rename(QFile::encodeName(pending).constData(), QFile::encodeName(target).constData()) != 0) continue;
-        settled.finished.push_back({target, *exported});
-    }
-    if (!settled.finished.empty()) SyncFolder(folder);
-    return settled;
-}
 
 QString LastExportFolder() {
     QFile f(programFile(QStringLiteral("ExportFolder.txt")));
@@ -338,8 +261,11 @@ ExportRunResult RunEmployeeExport(dao::Database db, const ExportRunRequest& r) {
         result.description = description;
         return result;
     };
+    // The database's mark, made first if need be: it names the pending file.
+    QString mark;
     std::optional<dao::Transaction> transaction;
     try {
+        mark = ExportMark(db, true);
         transaction.emplace(db);
     } catch (const dao::DaoError& e) {
         return failed(Outcome::RecordFailed, e.number(), e.description());
@@ -368,7 +294,7 @@ ExportRunResult RunEmployeeExport(dao::Database db, const ExportRunRequest& r) {
         return failed(Outcome::FileFailed, e.number(), e.description());
     }
 
-    ExportFileOnDisk file(r.file, r.employee, r.english);
+    ExportFileOnDisk file(r.file, mark, r.employee, r.english);
     try {
         file.Write(bytes);
         file.Verify(bytes);
@@ -401,7 +327,10 @@ ExportRunResult RunEmployeeExport(dao::Database db, const ExportRunRequest& r) {
     }
     try {
         exportStep("Commit");
+        file.StillPending();
         transaction->Commit();
+    } catch (const FileFailure& f) {
+        return failed(Outcome::FileFailed, f.number, f.description);
     } catch (const dao::DaoError& e) {
         if (!dao::isOutcomeUnknown(e.number())) return failed(Outcome::RecordFailed, e.number(), e.description());
         transaction.reset();

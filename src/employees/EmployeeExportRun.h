@@ -14,22 +14,24 @@
 //     meant.
 //  3. The employee, his next-year copy and his entitlements are
 //     deactivated and the lists marked stale, in the same transaction.
-//  4. The file is named "<chosen name>.pending-<employee's RecordID>", the
-//     transaction commits, and the file takes the chosen name, replacing
-//     what stood there in one step. A failed commit removes the pending
-//     file; a rename that fails after the commit keeps it and says so. A
-//     commit whose answer was lost keeps it until the employee's row, read
-//     again, tells whether the commit was done.
+//  4. The file is named "<chosen name>.pending-<database mark>-<employee's
+//     RecordID>" (PendingExports.h), the transaction commits, and the file
+//     takes the chosen name, replacing what stood there in one step. A
+//     failed commit removes the pending file; a rename that fails after the
+//     commit keeps it and says so. A commit whose answer was lost keeps it
+//     until the employee's row, read again, tells whether the commit was
+//     done.
+// From its creation to its rename or removal the file is locked, so that
+// no other workstation settles it meanwhile; the commit is sent only once
+// the pending name is seen to still hold it.
 // Any failure before the commit leaves the employee active and the chosen
 // name as it was.
 //
-// Settling an earlier export to the same name: a pending file of an
-// employee who is still active was never committed, and is removed; one
-// of an employee deactivated by an export was committed and lost only its
-// rename, which is done now, and the new export stops there and says so.
-// The hidden temporaries of the former way of writing (".NAME.XXXXXX")
-// were never committed either, and are removed.
+// Settling an earlier export of this database to the same name: see
+// SettleEarlierExports; when it names a committed one, the new export
+// stops there and says so.
 #include "db/Dao.h"
+#include "employees/PendingExports.h"
 
 #include <QDate>
 #include <QLocale>
@@ -91,26 +93,6 @@ struct ExportRunResult {
 };
 
 ExportRunResult RunEmployeeExport(dao::Database db, const ExportRunRequest& request);
-
-// The name the file of an export of `employee` to `file` has between the
-// commit and its rename.
-QString PendingExportFile(const QString& file, qint32 employee);
-
-// Settles the leftovers of earlier exports to `file` (see above): removes
-// those never committed; names the first committed one and gives its
-// employee's name (first name, a blank, family name), else nothing.
-std::optional<QString> SettleEarlierExports(dao::Database db, const QString& file);
-
-// What settling the pending files of a folder did: the files of exports
-// that were committed took their names (file, employee's name); those of
-// exports never committed were removed.
-struct SettledExports {
-    std::vector<std::pair<QString, QString>> finished;
-    QStringList removed;
-    bool empty() const { return finished.empty() && removed.isEmpty(); }
-};
-// Every "NAME.exp.pending-<RecordID>" of `folder` settled as above.
-SettledExports SettlePendingExports(dao::Database db, const QString& folder);
 
 // The folder of this workstation's last export (remembered in the program
 // folder as soon as the file is chosen), empty when there was none.

@@ -217,11 +217,15 @@ void ShowAnswerLost(const QString& name, const QString& file, const ExportRunRes
     }
 }
 
-// One message for every leftover of interrupted exports settled at start.
-void ShowSettled(const SettledExports& settled) {
-    QString text = Tr("Earlier exports from this workstation had been interrupted. They are now settled.",
-                      "Des exportations antérieures faites à ce poste avaient été interrompues. Elles sont maintenant "
-                      "réglées.");
+} // namespace
+
+void ShowSettledExports(const SettledExports& settled) {
+    QString text = settled.settled()
+                       ? Tr("Earlier exports from this database had been interrupted. They are now settled.",
+                            "Des exportations antérieures de cette banque de données avaient été interrompues. "
+                            "Elles sont maintenant réglées.")
+                       : Tr("Files of interrupted exports were found in the folder last used.",
+                            "Des fichiers d'exportations interrompues se trouvent dans le dernier dossier utilisé.");
     if (!settled.finished.empty()) {
         text += kCrLf2 + Tr("Finished (the employee had been deactivated; the file now has its name):",
                             "Terminées (l'employé(e) avait été désactivé(e); le fichier porte maintenant son nom):");
@@ -235,11 +239,31 @@ void ShowSettled(const SettledExports& settled) {
                             "supprimé):");
         for (const QString& file : settled.removed) text += QStringLiteral("\r\n") + QDir::toNativeSeparators(file);
     }
-    ShowMessage(Tr("EXPORTS SETTLED:", "EXPORTATIONS RÉGLÉES:"), text, 0, 2);
+    if (!settled.undetermined.isEmpty()) {
+        text += kCrLf2 + Tr("Left as they are (written by an earlier version of TALLYRA, these files do not tell "
+                            "which database they come from):",
+                            "Laissés tels quels (écrits par une version antérieure de TALLYRA, ces fichiers "
+                            "n'indiquent pas de quelle banque de données ils proviennent):");
+        for (const QString& file : settled.undetermined)
+            text += QStringLiteral("\r\n") + QDir::toNativeSeparators(file);
+        text += kCrLf2 + Tr("The number that ends each name is the employee's record number in the database that "
+                            "exported him/her. If that database shows him/her deactivated by the export, remove "
+                            "\".pending-\" and the number from the name; otherwise delete the file.",
+                            "Le nombre à la fin de chaque nom est le numéro d'enregistrement de l'employé(e) dans "
+                            "la banque de données qui l'a exporté(e). Si cette banque de données le/la montre "
+                            "désactivé(e) par l'exportation, retirez «.pending-» et le nombre du nom; sinon, "
+                            "supprimez le fichier.");
+    }
+    ShowMessage(settled.settled() ? Tr("EXPORTS SETTLED:", "EXPORTATIONS RÉGLÉES:") : Tr("WARNING:", "ATTENTION:"),
+                text, 0, 2);
 }
 
-// The pending files an interrupted export left in the folder last used:
-// settled before anything else, so that none outlives the next export.
+namespace {
+
+// The pending files interrupted exports of this database left in the
+// folder last used: settled before anything else, so that none outlives
+// the next export. Another database's files, and those a running export
+// holds, are left alone.
 void SettleInterruptedExports(const ExportCommandLinks& links) {
     const QString folder = LastExportFolder();
     if (folder.isEmpty() ||
@@ -256,7 +280,7 @@ void SettleInterruptedExports(const ExportCommandLinks& links) {
     }
     links.suspendTimer = false;
     DisconnectPassingOver(links.main);
-    if (!settled.empty()) ShowSettled(settled);
+    if (!settled.empty()) ShowSettledExports(settled);
 }
 
 void ShowResult(const ExportCommandLinks& links, const QString& file, const ExportRunResult& r) {

@@ -3,8 +3,8 @@
 // selector in its export mode, the confirmation, the save dialog, then the
 // export itself (EmployeeExportRun.h) with the main window's controls
 // disabled and its connection open, and the result. As it starts, it
-// settles the pending files interrupted exports left in the folder last
-// used (SettlePendingExports), in one message.
+// settles the pending files interrupted exports of this database left in
+// the folder last used (SettlePendingExports), in one message.
 //
 // The main window reaches it through its hook; what the command needs of
 // the window comes in ExportCommandLinks, so tests drive every path
@@ -35,6 +35,12 @@ struct ExportCommandLinks {
 };
 
 void ExportEmployeeCommand(const ExportCommandLinks& links);
+
+struct SettledExports;
+// The one message that tells what settling the folder last used did: the
+// files of this database finished and removed, and those of the former
+// form left.
+void ShowSettledExports(const SettledExports& settled);
 
 // The file name a chosen path keeps: "" when the command ends there (no
 // name, ".exp" alone, another extension or ".EXP"); a name without any

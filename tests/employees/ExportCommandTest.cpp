@@ -176,7 +176,7 @@ TEST_P(ExportCommandTest, EveryPathLeavesTheEmployeeAndTheFileAsTheUserExpects) 
 
 TEST_P(ExportCommandTest, ARenameFailingAfterTheCommitIsToldAndTheNextExportToTheNameFinishesIt) {
     const QString file = path("out/h.exp");
-    const QString kept = employees::PendingExportFile(file, qint32(helene));
+    const QString kept = employees::PendingExportFile(file, employees::ExportMark(db, true), qint32(helene));
     // A folder holds the name: the file cannot take it.
     ASSERT_TRUE(QDir().mkpath(file + "/inside"));
     prompter.answerModal(selector(helene)).answerButton(1).answerFile(file).answerButton(1);
@@ -208,9 +208,11 @@ TEST_P(ExportCommandTest, ARenameFailingAfterTheCommitIsToldAndTheNextExportToTh
     EXPECT_TRUE(active(ann));
 }
 
-// Every pending file that interrupted exports left in the folder last
-// used is settled when the next export starts, whatever its name, and one
-// message tells what was finished and what was removed.
+// Every pending file of this database that interrupted exports left in the
+// folder last used is settled when the next export starts, whatever its
+// name, and one message tells what was finished and what was removed; a
+// file of another database is left untold, one of the former form is left
+// and told.
 TEST_P(ExportCommandTest, TheNextExportSettlesEveryPendingFileOfTheFolderLastUsed) {
     prompter.answerModal(selector(ann)).answerButton(1).answerFile(path("out/a.exp"));
     main->RunMenuCommand("mnuSpecialExportEmployee");
@@ -222,12 +224,18 @@ TEST_P(ExportCommandTest, TheNextExportSettlesEveryPendingFileOfTheFolderLastUse
         QString name;
         QString after;  // its name once settled; empty: removed
     };
+    const QString mark = employees::ExportMark(db) + "-";
+    const QString ann_ = QString::number(ann), helene_ = QString::number(helene);
     const Leftover leftovers[] = {
-        {"ann again.exp.pending-" + QString::number(ann), "ann again.exp"},  // deactivated by an export
-        {"h.exp.pending-" + QString::number(helene), ""},                    // still active
-        {"x.exp.pending-999999", ""},                                        // no such employee
-        {"h.exp.pending-12x", "h.exp.pending-12x"},                         // not a pending name
-        {"notes.txt.pending-" + QString::number(ann), "notes.txt.pending-" + QString::number(ann)},
+        {"ann again.exp.pending-" + mark + ann_, "ann again.exp"},   // deactivated by an export
+        {"h.exp.pending-" + mark + helene_, ""},                      // still active
+        {"x.exp.pending-" + mark + "999999", ""},                     // no such employee
+        {"h.exp.pending-12x", "h.exp.pending-12x"},                  // not a pending name
+        {"notes.txt.pending-" + mark + ann_, "notes.txt.pending-" + mark + ann_},
+        // Another database's: left, and not told.
+        {"y.exp.pending-fedcba9876543210-" + ann_, "y.exp.pending-fedcba9876543210-" + ann_},
+        // The former form does not tell its database: left, and told.
+        {"old.exp.pending-" + ann_, "old.exp.pending-" + ann_},
     };
     for (const Leftover& l : leftovers) {
         QFile f(path("out/" + l.name));
@@ -244,18 +252,30 @@ TEST_P(ExportCommandTest, TheNextExportSettlesEveryPendingFileOfTheFolderLastUse
                               path("out/ann again.exp") + " (Ann Ng)"))
         << told.toStdString();
     EXPECT_TRUE(told.contains("Removed (the employee had not been deactivated; the unfinished file was deleted):\r\n" +
-                              path("out/h.exp.pending-" + QString::number(helene)) + "\r\n" +
-                              path("out/x.exp.pending-999999")))
+                              path("out/h.exp.pending-" + mark + helene_) + "\r\n" +
+                              path("out/x.exp.pending-" + mark + "999999")))
         << told.toStdString();
+    EXPECT_TRUE(told.contains("do not tell which database they come from):\r\n" + path("out/old.exp.pending-" + ann_) +
+                              "\r\n\r\n"))
+        << told.toStdString();
+    EXPECT_FALSE(told.contains("fedcba9876543210")) << told.toStdString();
     QStringList left{"a.exp"};
     for (const Leftover& l : leftovers)
         if (!l.after.isEmpty()) left << l.after;
     left.sort();
     EXPECT_EQ(outFolder(), left);
-    EXPECT_EQ(bytesOf(path("out/ann again.exp")), QByteArray("ann again.exp.pending-") + QByteArray::number(ann));
+    EXPECT_EQ(bytesOf(path("out/ann again.exp")), ("ann again.exp.pending-" + mark + ann_).toUtf8());
     EXPECT_TRUE(active(helene));
 
-    // Nothing left to settle: the next export says nothing of it.
+    // Nothing of this database left to settle: the next export only tells
+    // again of the file whose database cannot be told.
+    prompter.messages.clear();
+    prompter.answerModal(selector(-1));
+    main->RunMenuCommand("mnuSpecialExportEmployee");
+    EXPECT_EQ(titles(), (QStringList{"WARNING:"}));
+    EXPECT_TRUE(prompter.messages.front().text.startsWith(
+        "Files of interrupted exports were found in the folder last used.\r\n\r\nLeft as they are"));
+    QFile::remove(path("out/old.exp.pending-" + ann_));
     prompter.messages.clear();
     prompter.answerModal(selector(-1));
     main->RunMenuCommand("mnuSpecialExportEmployee");

@@ -8,8 +8,11 @@
 
 #include "core/InstallationSettings.h"
 #include "core/ProgramFolder.h"
+#include "db/DatabaseSchema.h"
 #include "employees/EmployeeExportRun.h"
 #include "support/ChildRole.h"
+
+#include <QScopeGuard>
 
 #include <csignal>
 #include <cstdio>
@@ -19,18 +22,22 @@ namespace {
 
 QString KillVariable(const char* name) { return qEnvironmentVariable(name); }
 
+// The test's main database, as another workstation opens it.
+dao::Database OpenKillDatabase(dao::Workspace ws) {
+    setProgramFolder(KillVariable("TALLYRA_KILL_FOLDER"));
+    reloadSettings();
+    const QString server = KillVariable("TALLYRA_KILL_SERVER");
+    return server.isEmpty()
+               ? ws.OpenDatabase(KillVariable("TALLYRA_KILL_FOLDER") + QStringLiteral("/Data/Tallyra.mdb"), false,
+                                 false, QStringLiteral(";PWD=") + settings().mainPassword)
+               : ws.OpenServerDatabase(TestServer::app(server));
+}
+
 // Runs the export the environment describes, and kills itself at the step
 // TALLYRA_KILL_STEP names (no handler, no clean-up, as any kill).
 int exportKilledAtStep() {
-    setProgramFolder(KillVariable("TALLYRA_KILL_FOLDER"));
-    reloadSettings();
     dao::Workspace ws = dao::DBEngine::CreateWorkspace();
-    const QString server = KillVariable("TALLYRA_KILL_SERVER");
-    dao::Database db =
-        server.isEmpty()
-            ? ws.OpenDatabase(KillVariable("TALLYRA_KILL_FOLDER") + QStringLiteral("/Data/Tallyra.mdb"), false, false,
-                              QStringLiteral(";PWD=") + settings().mainPassword)
-            : ws.OpenServerDatabase(TestServer::app(server));
+    dao::Database db = OpenKillDatabase(ws);
     const QString killAt = KillVariable("TALLYRA_KILL_STEP");
     employees::setExportStepHook([&killAt](const QString& step) {
         if (step == killAt) ::kill(::getpid(), SIGKILL);
@@ -51,12 +58,41 @@ int exportKilledAtStep() {
 }
 const bool killRole = registerChildRole("export-killed-at-step", exportKilledAtStep);
 
-class ExportKillTest : public ExportFixture {};
+// Another workstation's export starting meanwhile: it settles the folder
+// last used, then the earlier exports to the file it chose, and tells what
+// it did.
+int settleExportFolder() {
+    dao::Workspace ws = dao::DBEngine::CreateWorkspace();
+    dao::Database db = OpenKillDatabase(ws);
+    const QString file = KillVariable("TALLYRA_KILL_FILE");
+    const employees::SettledExports settled = employees::SettlePendingExports(db, QFileInfo(file).absolutePath());
+    const std::optional<QString> named = employees::SettleEarlierExports(db, file);
+    const QString mark = employees::ExportMark(db);
+    ws.Close();
+    std::printf("finished %d removed %d named %s mark %s\n", int(settled.finished.size()),
+                int(settled.removed.size()), named ? "yes" : "no", qPrintable(mark));
+    return 0;
+}
+const bool settleRole = registerChildRole("settle-export-folder", settleExportFolder);
+
+class ExportKillTest : public ExportFixture {
+protected:
+    QProcessEnvironment childEnvironment(const QString& file) const {
+        QProcessEnvironment env;
+        env.insert("TALLYRA_KILL_FOLDER", dir.path());
+        env.insert("TALLYRA_KILL_SERVER", serverDatabase());
+        env.insert("TALLYRA_KILL_EMPLOYEE", QString::number(helene));
+        env.insert("TALLYRA_KILL_YEAR", QString::number(year));
+        env.insert("TALLYRA_KILL_USER", QString::number(admin));
+        env.insert("TALLYRA_KILL_FILE", file);
+        return env;
+    }
+};
 
 TEST_P(ExportKillTest, AKillAtAnyStepLeavesTheExportAndTheDeactivationTogetherOrNeither) {
     ASSERT_TRUE(killRole);
     const QString file = path("out/h.exp");
-    const QString pending = employees::PendingExportFile(file, qint32(helene));
+    const QString pending = employees::PendingExportFile(file, employees::ExportMark(db, true), qint32(helene));
     const QByteArray golden = corpusFile("golden-small.exp");
     // The user's own file at the name, which he agreed to replace.
     const QByteArray own = "the user's own file\r\n";
@@ -78,13 +114,7 @@ TEST_P(ExportKillTest, AKillAtAnyStepLeavesTheExportAndTheDeactivationTogetherOr
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(own);
         }
-        QProcessEnvironment env;
-        env.insert("TALLYRA_KILL_FOLDER", dir.path());
-        env.insert("TALLYRA_KILL_SERVER", serverDatabase());
-        env.insert("TALLYRA_KILL_EMPLOYEE", QString::number(helene));
-        env.insert("TALLYRA_KILL_YEAR", QString::number(year));
-        env.insert("TALLYRA_KILL_USER", QString::number(admin));
-        env.insert("TALLYRA_KILL_FILE", file);
+        QProcessEnvironment env = childEnvironment(file);
         env.insert("TALLYRA_KILL_STEP", step.name);
         const ChildResult child = runAsChild("export-killed-at-step", env);
         const bool killed = step.name != "never";
@@ -116,13 +146,17 @@ TEST_P(ExportKillTest, AKillAtAnyStepLeavesTheExportAndTheDeactivationTogetherOr
 
 TEST_P(ExportKillTest, SettlingRemovesOnlyWhatNoCommittedExportLeft) {
     const QString file = path("out/h.exp");
+    const QString mark = employees::ExportMark(db, true);
+    const QString helenes = QFileInfo(employees::PendingExportFile(file, mark, qint32(helene))).fileName();
     struct Leftover {
         QString name;
         bool removed;
     } leftovers[] = {
-        {QFileInfo(employees::PendingExportFile(file, qint32(helene))).fileName(), true},  // she is active
-        {"h.exp.pending-999999", true},  // no such employee
-        {".h.exp.Ab12Cd", true},         // the former hidden temporary
+        {helenes, true},                                  // she is active
+        {"h.exp.pending-" + mark + "-999999", true},     // no such employee
+        {".h.exp.Ab12Cd", true},                          // the former hidden temporary
+        {"h.exp.pending-" + QString::number(helene), false},        // the former form: whose database?
+        {"h.exp.pending-0123456789abcdef-" + QString::number(helene), false},  // another database's
         {"h.exp.pending-12x", false},
         {".h.exp.Ab12Cd.kept", false},
         {".other.exp.Ab12Cd", false},
@@ -140,6 +174,108 @@ TEST_P(ExportKillTest, SettlingRemovesOnlyWhatNoCommittedExportLeft) {
     left.sort();
     EXPECT_EQ(outFolder(), left);
     EXPECT_TRUE(active(helene));
+}
+
+// Another workstation's export starts while this one waits before its
+// commit, its file already under the pending name: the file is held, so
+// the other leaves it alone, and it takes its name once committed.
+TEST_P(ExportKillTest, AnExportsPendingFileOutlivesASettlingByAnotherWorkstation) {
+    ASSERT_TRUE(settleRole);
+    const QString file = path("out/h.exp");
+    const QString mark = employees::ExportMark(db, true);
+    const QString pending = employees::PendingExportFile(file, mark, qint32(helene));
+    ChildResult other;
+    employees::setExportStepHook([&](const QString& step) {
+        if (step != "Commit") return;
+        EXPECT_EQ(outFolder(), QStringList{QFileInfo(pending).fileName()});
+        other = runAsChild("settle-export-folder", childEnvironment(file));
+    });
+    const employees::ExportRunResult result = run(helene, file);
+    employees::setExportStepHook({});
+    EXPECT_EQ(other.status, 0);
+    // The other workstation tells the database by the same mark.
+    EXPECT_EQ(other.output, "finished 0 removed 0 named no mark " + mark + "\n");
+    EXPECT_EQ(result.outcome, employees::ExportRunResult::Outcome::Exported) << result.description.toStdString();
+    EXPECT_EQ(outFolder(), QStringList{"h.exp"});
+    EXPECT_EQ(bytesOf(file), corpusFile("golden-small.exp"));
+    EXPECT_FALSE(active(helene));
+}
+
+// Two databases export to one folder, and their employee numbers meet:
+// each settles only the pending files it wrote, by its own employees.
+TEST_P(ExportKillTest, TwoDatabasesSharingAFolderSettleOnlyTheirOwnFiles) {
+    dao::Workspace otherWs = dao::DBEngine::CreateWorkspace();
+    QString otherServer;
+    dao::Database other;
+    if (engine() == Engine::Server) {
+        otherServer = TestServer::createDatabase();
+        other = otherWs.OpenServerDatabase(TestServer::app(otherServer));
+    } else {
+        QDir().mkpath(path("Other"));
+        schema::createMainDatabase(path("Other/Tallyra.mdb"), settings().mainPassword);
+        other = otherWs.OpenDatabase(path("Other/Tallyra.mdb"), false, false,
+                                     QStringLiteral(";PWD=") + settings().mainPassword);
+    }
+    const auto cleanUp = qScopeGuard([&] {
+        otherWs.Close();
+        if (!otherServer.isEmpty()) TestServer::dropDatabase(otherServer);
+    });
+    // The other database's employees bear the numbers of this one's: its
+    // Hélène is active, its Ann was exported.
+    insertRow(other, "Employees", {{"RecordID", helene}, {"FiscalYear", 1}, {"FamilyName", "Roy"},
+                                   {"FirstName", "Luc"}, {"DeactivatedDate", 0}});
+    insertRow(other, "Employees", {{"RecordID", ann}, {"FiscalYear", 1}, {"FamilyName", "Lee"}, {"FirstName", "Kim"},
+                                   {"DeactivatedDate", 46000},
+                                   {"ReasonForDeactivation", "This employee was exported to another database by ADMIN "
+                                                             "on Wed 16-Dec-2026"}});
+    const QString mark = employees::ExportMark(db, true), otherMark = employees::ExportMark(other, true);
+    ASSERT_FALSE(otherMark.isEmpty());
+    ASSERT_NE(mark, otherMark);
+
+    // This database's export of Hélène, committed, lost its rename.
+    employees::setExportStepHook([](const QString& step) {
+        if (step == "Rename") throw dao::DaoError(75, "Input/output error");
+    });
+    const employees::ExportRunResult exported = run(helene, path("out/h.exp"));
+    employees::setExportStepHook({});
+    ASSERT_EQ(exported.outcome, employees::ExportRunResult::Outcome::NamingFailed);
+    EXPECT_EQ(exported.keptFile, employees::PendingExportFile(path("out/h.exp"), mark, qint32(helene)));
+    const QString helenes = QFileInfo(exported.keptFile).fileName();
+    // Pending files of the other database: of its Ann, whose export was
+    // committed (this database's Ann is active), and of its Luc, whose
+    // export was not (this database's Hélène was exported).
+    const auto otherFiles = [&](const QString& kim, const QString& luc) {
+        for (const QString& f : {employees::PendingExportFile(path("out/" + kim), otherMark, qint32(ann)),
+                                 employees::PendingExportFile(path("out/" + luc), otherMark, qint32(helene))}) {
+            QFile out(f);
+            if (!out.open(QIODevice::WriteOnly)) ADD_FAILURE() << f.toStdString();
+            out.write(f.toUtf8());
+        }
+        return QStringList{QFileInfo(employees::PendingExportFile(kim, otherMark, qint32(ann))).fileName(),
+                           QFileInfo(employees::PendingExportFile(luc, otherMark, qint32(helene))).fileName()};
+    };
+
+    // The other database settles the folder, and its export to h.exp its
+    // earlier ones: this database's file is left.
+    const QStringList first = otherFiles("k.exp", "l.exp");
+    employees::SettledExports settled = employees::SettlePendingExports(other, path("out"));
+    ASSERT_EQ(settled.finished.size(), 1u);
+    EXPECT_EQ(settled.finished.front(), std::make_pair(path("out/k.exp"), QString("Kim Lee")));
+    EXPECT_EQ(settled.removed, QStringList{path("out/" + first[1])});
+    EXPECT_EQ(employees::SettleEarlierExports(other, path("out/h.exp")), std::nullopt);
+    EXPECT_EQ(outFolder(), (QStringList{helenes, "k.exp"}));
+
+    // This database then: the other's files are left.
+    QStringList left = otherFiles("m.exp", "n.exp") << "h.exp" << "k.exp";
+    EXPECT_EQ(employees::SettleEarlierExports(db, path("out/n.exp")), std::nullopt);
+    settled = employees::SettlePendingExports(db, path("out"));
+    ASSERT_EQ(settled.finished.size(), 1u);
+    EXPECT_EQ(settled.finished.front(), std::make_pair(path("out/h.exp"), QString("Hélène Bœuf")));
+    EXPECT_TRUE(settled.removed.isEmpty());
+    left.sort();
+    EXPECT_EQ(outFolder(), left);
+    EXPECT_EQ(bytesOf(path("out/h.exp")), corpusFile("golden-small.exp"));
+    EXPECT_TRUE(active(ann));
 }
 
 TALLYRA_ON_BOTH_ENGINES(ExportKillTest);

@@ -79,7 +79,7 @@ protected:
 
 TEST_P(LostCommitAnswerTest, AnExportReadsTheEmployeeAgainBeforeItKeepsOrRemovesItsFile) {
     const QString file = path("out/h.exp");
-    const QString pending = employees::PendingExportFile(file, qint32(helene));
+    const QString pending = employees::PendingExportFile(file, employees::ExportMark(db, true), qint32(helene));
     struct Case {
         const char* name;
         LostAnswerCut cut;

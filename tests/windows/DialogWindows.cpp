@@ -3,6 +3,8 @@
 #include "WindowCatalogue.h"
 
 #include "core/modCommon.h"
+#include "employees/ExportCommand.h"
+#include "employees/PendingExports.h"
 #include "mail/MailerSetup.h"
 #include "structure/frmEntitlements.h"
 #include "structure/frmSelectColor.h"
@@ -29,6 +31,25 @@ std::unique_ptr<QWidget> mailerQuestionBox(WindowSetting&) {
     return box;
 }
 
+// The message of the settled exports, with every part it can hold.
+std::unique_ptr<QWidget> settledExportsBox(WindowSetting&) {
+    const QString folder = QStringLiteral("/home/administrateur/Exportations des employés vers les autres divisions/");
+    employees::SettledExports settled;
+    settled.finished = {{folder + QStringLiteral("Marie-Hélène Bérubé-Tremblay.exp"),
+                         QStringLiteral("Marie-Hélène Bérubé-Tremblay")}};
+    settled.removed = {folder + QStringLiteral("Jean-François Létourneau.exp.pending-0f1e2d3c4b5a6978-2147483647")};
+    settled.undetermined = {folder + QStringLiteral("Geneviève Desrosiers.exp.pending-2147483647")};
+    ui::ScriptedPrompter asked;
+    ui::Prompter& before = ui::prompter();
+    ui::setPrompter(&asked);
+    employees::ShowSettledExports(settled);
+    ui::setPrompter(&before);
+    if (asked.messages.empty()) return nullptr;
+    auto box = std::make_unique<frmMessageBox>();
+    box->Prepare(asked.messages.back());
+    return box;
+}
+
 // A category name of the longest kind a user gives.
 std::unique_ptr<QWidget> paletteFor(WindowSetting&) {
     auto palette = std::make_unique<frmSelectColor>();
@@ -48,5 +69,6 @@ std::unique_ptr<QWidget> entitlementWindow(WindowSetting&) {
 }  // namespace
 
 TALLYRA_WINDOW("frmMessageBox, mail transport question", mailerQuestionBox);
+TALLYRA_WINDOW("frmMessageBox, exports settled", settledExportsBox);
 TALLYRA_WINDOW(frmSelectColor, paletteFor);
 TALLYRA_WINDOW(frmEntitlements, entitlementWindow);

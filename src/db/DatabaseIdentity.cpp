@@ -1,0 +1,57 @@
+#include "db/DatabaseIdentity.h"
+
+#include <QRandomGenerator>
+
+#include <optional>
+
+namespace dao {
+
+namespace {
+
+qint64 FileNumber(Database& db) { return db.Scalar(QStringLiteral("PRAGMA user_version")).toLongLong(); }
+
+QString ServerIdentity(Database& db) {
+    // The database's number alone repeats from one server to the next (the
+    // first database made on each gets the same); the server's system
+    // identifier tells the servers apart.
+    const QString database = db.Scalar(QStringLiteral("SELECT CAST(oid AS text) FROM pg_database "
+                                                      "WHERE datname = current_database()"))
+                                 .toString();
+    QString server;
+    try {
+        server = db.Scalar(QStringLiteral("SELECT CAST(system_identifier AS text) FROM pg_control_system()"))
+                     .toString();
+    } catch (const DaoError&) {
+        // A server that keeps its control data from its users: its address
+        // as the server itself gives it stands in.
+        server = db.Scalar(QStringLiteral("SELECT COALESCE(CAST(inet_server_addr() AS text), '') || ':' || "
+                                          "CAST(inet_server_port() AS text)"))
+                     .toString();
+    }
+    return QStringLiteral("server:") + server + QLatin1Char('/') + database;
+}
+
+} // namespace
+
+QString DatabaseIdentity(Database db, bool create) {
+    if (db.IsServer()) return ServerIdentity(db);
+    qint64 number = FileNumber(db);
+    if (number == 0 && create) {
+        // Read again under the writers' lock: two workstations asking at
+        // once agree on the first one's number. Inside a transaction already
+        // open, the number comes with its commit.
+        std::optional<Transaction> own;
+        if (!db.InTransaction()) own.emplace(db);
+        number = FileNumber(db);
+        if (number == 0) {
+            do {
+                number = qint32(QRandomGenerator::system()->generate());
+            } while (number == 0);
+            db.Execute(QStringLiteral("PRAGMA user_version = ") + sqlNumber(number));
+        }
+        if (own) own->Commit();
+    }
+    return number == 0 ? QString() : QStringLiteral("file:") + QString::number(quint32(qint32(number)), 16);
+}
+
+} // namespace dao

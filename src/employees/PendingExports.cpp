@@ -1,0 +1,150 @@
+#include "employees/PendingExports.h"
+
+#include "db/DatabaseIdentity.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QScopeGuard>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace employees {
+
+namespace {
+
+const QString kExportedReason = QStringLiteral("This employee was exported to another database by ");
+
+struct PendingName {
+    QString path;
+    QString target;  // the chosen name, in the same folder
+    QString mark;    // empty: the former form, whose database cannot be told
+    qint32 employee = 0;
+};
+
+std::vector<PendingName> PendingNames(const QString& folder) {
+    static const QRegularExpression pendingName(
+        QStringLiteral("^(.+\\.exp)\\.pending-(?:([0-9a-f]{16})-)?([1-9][0-9]{0,9})$"));
+    const QDir dir(folder);
+    std::vector<PendingName> out;
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+        const QRegularExpressionMatch m = pendingName.match(name);
+        bool number = false;
+        const qint32 employee = m.hasMatch() ? m.captured(3).toInt(&number) : 0;
+        if (!number) continue;
+        out.push_back({dir.filePath(name), dir.filePath(m.captured(1)), m.captured(2), employee});
+    }
+    return out;
+}
+
+// The name of the employee an export deactivated (first name, a blank,
+// family name); empty when no export deactivated him.
+std::optional<QString> ExportedEmployee(dao::Database db, qint32 employee) {
+    dao::Recordset row = db.OpenRecordset(
+        QStringLiteral("SELECT FirstName, FamilyName, DeactivatedDate, ReasonForDeactivation FROM Employees "
+                       "WHERE RecordID = ?"),
+        {employee});
+    const bool exported = !row.isEOF() && row.Fields(QStringLiteral("DeactivatedDate")).toInt() != 0 &&
+                          row.Fields(QStringLiteral("ReasonForDeactivation")).toString().startsWith(kExportedReason);
+    if (!exported) return std::nullopt;
+    return row.Fields(QStringLiteral("FirstName")).toString() + QLatin1Char(' ') +
+           row.Fields(QStringLiteral("FamilyName")).toString();
+}
+
+enum class Settled { Finished, Removed, Left };
+
+// One pending file of this database. Its lock is taken first, without
+// waiting, and kept until the file is removed or named: a running export
+// holds it until then, so a file whose lock is refused is left alone.
+Settled SettleOne(dao::Database db, const PendingName& p, QString& employeeName) {
+    const QByteArray name = QFile::encodeName(p.path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return Settled::Left;
+    const auto closeFile = qScopeGuard([fd] { ::close(fd); });
+    if (::flock(fd, LOCK_SH | LOCK_NB) != 0 || !NamesFile(p.path, fd)) return Settled::Left;
+    const std::optional<QString> exported = ExportedEmployee(db, p.employee);
+    if (!exported) return ::unlink(name.constData()) == 0 ? Settled::Removed : Settled::Left;
+    if (::rename(name.constData(), QFile::encodeName(p.target).constData()) != 0) return Settled::Left;
+    employeeName = *exported;
+    return Settled::Finished;
+}
+
+} // namespace
+
+QString ExportMark(dao::Database db, bool create) {
+    const QString identity = dao::DatabaseIdentity(db, create);
+    if (identity.isEmpty()) return {};
+    return QString::fromLatin1(
+        QCryptographicHash::hash(identity.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
+}
+
+QString PendingExportFile(const QString& file, const QString& mark, qint32 employee) {
+    return file + QStringLiteral(".pending-") + mark + QLatin1Char('-') + QString::number(employee);
+}
+
+bool NamesFile(const QString& path, int fd) {
+    struct stat open {}, named {};
+    return ::fstat(fd, &open) == 0 && S_ISREG(open.st_mode) &&
+           ::lstat(QFile::encodeName(path).constData(), &named) == 0 && open.st_dev == named.st_dev &&
+           open.st_ino == named.st_ino;
+}
+
+void RemoveIfNamed(const QString& path, int fd) {
+    if (NamesFile(path, fd)) ::unlink(QFile::encodeName(path).constData());
+}
+
+void SyncFolder(const QString& folder) {
+    const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return;
+    ::fsync(dir);
+    ::close(dir);
+}
+
+std::optional<QString> SettleEarlierExports(dao::Database db, const QString& file) {
+    // The hidden temporaries of the former way of writing (".NAME.XXXXXX"):
+    // such a file was never renamed, so its export was never committed.
+    const QFileInfo target(file);
+    const QRegularExpression former(QStringLiteral("^\\.") + QRegularExpression::escape(target.fileName()) +
+                                    QStringLiteral("\\.[A-Za-z0-9]{6}$"));
+    for (const QString& name : QDir(target.absolutePath()).entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (former.match(name).hasMatch()) QFile::remove(target.dir().filePath(name));
+    const QString mark = ExportMark(db);
+    if (mark.isEmpty()) return std::nullopt;
+    for (PendingName& p : PendingNames(target.absolutePath())) {
+        if (p.mark != mark || QFileInfo(p.target).fileName() != target.fileName()) continue;
+        p.target = file;
+        QString name;
+        if (SettleOne(db, p, name) != Settled::Finished) continue;
+        SyncFolder(target.absolutePath());
+        return name;
+    }
+    return std::nullopt;
+}
+
+SettledExports SettlePendingExports(dao::Database db, const QString& folder) {
+    SettledExports settled;
+    if (folder.isEmpty()) return settled;
+    const QString mark = ExportMark(db);
+    for (const PendingName& p : PendingNames(folder)) {
+        if (p.mark.isEmpty()) {
+            settled.undetermined << p.path;
+            continue;
+        }
+        if (p.mark != mark) continue;  // another database's
+        QString name;
+        switch (SettleOne(db, p, name)) {
+        case Settled::Finished: settled.finished.push_back({p.target, name}); break;
+        case Settled::Removed: settled.removed << p.path; break;
+        case Settled::Left: break;
+        }
+    }
+    if (!settled.finished.empty()) SyncFolder(folder);
+    return settled;
+}
+
+} // namespace employees

@@ -1,0 +1,62 @@
+#pragma once
+// The pending files of exports: an export's file bears the name
+// "<chosen name>.pending-<database mark>-<employee's RecordID>" from just
+// before its commit until it takes the chosen name, and the export holds
+// an exclusive lock on it (flock) from its creation to its rename or
+// removal. A pending file left in a folder is settled later, by the
+// database that wrote it only, and only when no export holds its lock:
+// removed when the employee is still active (the export was never
+// committed), given its name when an export deactivated him (it lost only
+// its rename). A folder may be shared by workstations and by databases:
+// another database's file, or one a running export holds, is left alone.
+// Files of the former form, "<chosen name>.pending-<RecordID>", do not
+// tell their database: they are left as they are, and reported.
+#include "db/Dao.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace employees {
+
+// The mark of this database in the names of its pending files: 16 hex
+// digits drawn from its identity (made when `create`, else empty when it
+// has none yet).
+QString ExportMark(dao::Database db, bool create = false);
+
+// The name the file of an export of `employee` to `file` has between the
+// commit and its rename.
+QString PendingExportFile(const QString& file, const QString& mark, qint32 employee);
+
+// Settles the leftovers of earlier exports of this database to `file`:
+// removes those never committed; names the first committed one and gives
+// its employee's name (first name, a blank, family name), else nothing.
+// The hidden temporaries of the former way of writing (".NAME.XXXXXX")
+// were never committed either, and are removed.
+std::optional<QString> SettleEarlierExports(dao::Database db, const QString& file);
+
+// What settling the pending files of a folder did: the files of exports
+// that were committed took their names (file, employee's name); those of
+// exports never committed were removed; those of the former form were left
+// (their database cannot be told).
+struct SettledExports {
+    std::vector<std::pair<QString, QString>> finished;
+    QStringList removed;
+    QStringList undetermined;
+    bool settled() const { return !finished.empty() || !removed.isEmpty(); }
+    bool empty() const { return !settled() && undetermined.isEmpty(); }
+};
+// Every pending file of `folder` settled as above.
+SettledExports SettlePendingExports(dao::Database db, const QString& folder);
+
+// Whether the open file `fd` is the one `path` names now.
+bool NamesFile(const QString& path, int fd);
+// Removes `path` if it still names the open file `fd`.
+void RemoveIfNamed(const QString& path, int fd);
+// Flushes a folder's entries (a new name) to the disk; a failure only
+// weakens what a power loss keeps.
+void SyncFolder(const QString& folder);
+
+} // namespace employees
