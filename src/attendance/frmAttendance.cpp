@@ -256,10 +256,15 @@ void frmAttendance::Form_Activate() {
         return;
     }
     if (!mblnActivated) {
-        // The calendar's employee only when the Who? list offers him: the
-        // user may lack the right to create his records.
-        if (glEmployee > 0 && categoryLoaded_ == false && WhoListOffers(glEmployee)) LoadEmployeeInfo();
-        if (gblnModifyMode == -1) ReloadRecord();
+        // The record's employee whatever the Who? list holds: the list
+        // follows the create rights, and a user may modify the records of
+        // employees he may not create records for. Otherwise the calendar's
+        // employee only when the list offers him: the user may lack the
+        // right to create his records.
+        const bool modifying = gblnModifyMode == -1;
+        if (glEmployee > 0 && (modifying || (categoryLoaded_ == false && WhoListOffers(glEmployee))))
+            LoadEmployeeInfo();
+        if (modifying) ReloadRecord();
     }
     if (gblnLockEmployee == -1) lstWho->setEnabled(false);
     mblnActivated = true;

@@ -4,7 +4,6 @@
 #include "core/modCommon.h"
 #include "core/ProgramFolder.h"
 #include "ui/MessageBox.h"
-#include "ui/DataWindow.h"
 #include "ui/Prompter.h"
 
 #include <QDir>
@@ -33,8 +32,8 @@ QString LocateCheckedDatabase(bool* cancelled) {
     }
     // The folder is what is kept, so it must lead to this file and no other.
     const QString folder = FolderOf(path);
-    if (MainFilesIn(folder).size() > 1) {
-        ShowSeveralMainFiles(folder);
+    if (const QStringList alike = MainFilesIn(folder); alike.size() > 1) {
+        ShowSeveralMainFiles(alike);
         return {};
     }
     const CheckResult check = CheckExistingDatabase(path);
@@ -43,16 +42,17 @@ QString LocateCheckedDatabase(bool* cancelled) {
         return {};
     }
     // Another file may have come beside it during the check.
-    if (MainFilesIn(folder).size() > 1 || QFileInfo(MainDatabaseFileIn(folder)) != QFileInfo(path)) {
-        ShowSeveralMainFiles(folder);
+    const QStringList alike = MainFilesIn(folder);
+    if (alike.size() > 1 || (alike.size() == 1 && QFileInfo(alike.first()) != QFileInfo(path))) {
+        ShowSeveralMainFiles(alike);
         return {};
     }
     return folder;
 }
 
-void ShowSeveralMainFiles(const QString& folder) {
+void ShowSeveralMainFiles(const QStringList& files) {
     const bool english = gblnEnglish == -1;
-    ShowMessage(SeveralMainFilesTitle(english), SeveralMainFilesText(english, MainFilesIn(folder)), 0, 0);
+    ShowMessage(SeveralMainFilesTitle(english), SeveralMainFilesText(english, files), 0, 0);
 }
 
 void ShowInvalidDatabaseName() {

@@ -14,8 +14,8 @@ namespace setupdb {
 QString LocateCheckedDatabase(bool* cancelled = nullptr);
 // "Invalid database name!" for a file not named Tallyra.mdb.
 void ShowInvalidDatabaseName();
-// The refusal of a folder whose several Tallyra.mdb files are named.
-void ShowSeveralMainFiles(const QString& folder);
+// The refusal of a folder holding several Tallyra.mdb files, naming them.
+void ShowSeveralMainFiles(const QStringList& files);
 // The message of a check that did not pass (stage 1: not opened; stage 2:
 // no fiscal year); nothing for a check that passed.
 void ShowCheckFailure(const CheckResult& check);

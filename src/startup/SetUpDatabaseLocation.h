@@ -3,8 +3,9 @@
 // name rule, the folder that is stored, the check of an existing database,
 // the copy of the new database into another folder, and the Configuration
 // row of Config.mdb.
+#include "ui/MainDatabaseFiles.h"
+
 #include <QString>
-#include <QStringList>
 
 namespace setupdb {
 
@@ -14,16 +15,10 @@ constexpr const char* kMainFileName = "Tallyra.mdb";
 QString MainFileIn(const QString& folder);
 // Whether a chosen file is named Tallyra.mdb, in any case.
 bool IsMainFileName(const QString& file);
-// Every file of a folder named Tallyra.mdb in any case, as full paths in
-// name order. More than one leaves the folder without a database the
-// program could tell apart: it opens one name only.
-QStringList MainFilesIn(const QString& folder);
-// The refusal of such a folder, naming its files, in either language.
-QString SeveralMainFilesTitle(bool english);
-QString SeveralMainFilesText(bool english, const QStringList& files);
 // The file the program will open for a chosen file: its folder, as typed,
 // with the main database file found there (or, with none, the file name
-// as the program spells it).
+// as the program spells it). A folder holding several raises
+// SeveralMainFiles.
 QString CanonicalMainFile(const QString& chosen);
 // The folder stored for a database location: the path less its last
 // separator and file name, so it never ends with a separator.

@@ -105,9 +105,10 @@ void frmSetUpWizard::cmdRelocateDatabase_Click() {
         return;
     }
     // The program opens the main database file its folder holds, in any
-    // case; a folder holding several of them leads to none for certain.
-    if (const QStringList alike = setupdb::MainFilesIn(setupdb::FolderOf(msChosenFile)); existing && alike.size() > 1) {
-        T::ShowWizardMessage({setupdb::SeveralMainFilesTitle(e), setupdb::SeveralMainFilesText(e, alike)}, 0, 0);
+    // case; a folder holding several of them leads to none for certain,
+    // and a new database copied there would only add one more.
+    if (const QStringList alike = MainFilesIn(setupdb::FolderOf(msChosenFile)); alike.size() > 1) {
+        T::ShowWizardMessage({SeveralMainFilesTitle(e), SeveralMainFilesText(e, alike)}, 0, 0);
         msChosenFile.clear();
         return;
     }

@@ -20,6 +20,7 @@
 #include "startup/frmLogin.h"
 #include "core/PrivateFiles.h"
 #include "ui/ConfigurationFailure.h"
+#include "ui/MainDatabaseFiles.h"
 
 #include <QApplication>
 #include <QDir>
@@ -103,7 +104,16 @@ void frmSplashScreen::ConnectToDatabase() { DataWindow::ConnectToDatabase(); }
 
 bool frmSplashScreen::ConnectForRoad() {
     connectionFailed_ = false;
-    ConnectToDatabase();
+    try {
+        ConnectToDatabase();
+    } catch (const SeveralMainFiles& twins) {
+        // Neither file is opened: the folder is refused as the locating
+        // refuses it, and the database is located again.
+        setupdb::ShowSeveralMainFiles(twins.files());
+        connectionFailed_ = true;
+        mblnSkipActivate = true;
+        mblnLocateDatabase = true;
+    }
     return !connectionFailed_;
 }
 

@@ -1,6 +1,7 @@
 #include "ui/DataWindow.h"
 #include "db/ErrorKinds.h"
 #include "ui/LostConnection.h"
+#include "ui/MainDatabaseFiles.h"
 
 #include "ui/LocalHost.h"
 #include "core/EndProgram.h"
@@ -18,12 +19,13 @@ using namespace modCommon;
 QString MainDatabaseFile() { return MainDatabaseFileIn(gsDatabasePath); }
 
 QString MainDatabaseFileIn(const QString& folder) {
-    const QString file = folder + QStringLiteral("/Tallyra.mdb");
-    if (QFileInfo::exists(file)) return file;
     // The name is "Tallyra.mdb" in any case, as the locating accepts it; on
     // a file system that tells case apart the file keeps the case it has.
-    const QStringList found = QDir(folder).entryList({QStringLiteral("Tallyra.mdb")}, QDir::Files);
-    return found.size() == 1 ? folder + QLatin1Char('/') + found.first() : file;
+    // Beside another one, neither is taken: not even the one spelt exactly
+    // as the program spells it, which may not be the one that was located.
+    const QStringList found = MainFilesIn(folder);
+    if (found.size() > 1) throw SeveralMainFiles(found);
+    return found.isEmpty() ? folder + QStringLiteral("/Tallyra.mdb") : found.first();
 }
 
 MessageTexts FatalConnectionMessage(const dao::DaoError& error, bool askToLocate) {

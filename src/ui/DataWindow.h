@@ -63,7 +63,9 @@ bool DisconnectShowingError(DataWindow& window);
 // gsDatabasePath followed by "/Tallyra.mdb".
 QString MainDatabaseFile();
 // The main database file of a folder: "Tallyra.mdb", or the one file there
-// whose name differs from it in case alone.
+// whose name differs from it in case alone. A folder holding several such
+// files raises SeveralMainFiles (ui/MainDatabaseFiles.h), naming them, so
+// that neither is opened.
 QString MainDatabaseFileIn(const QString& folder);
 
 // The fatal connection message in the current language; with

@@ -11,12 +11,15 @@
 #include "main/MainCalendar.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QListWidget>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QDialog>
 #include <QTest>
+#include <array>
 
 using namespace modCommon;
 using attendance::Tool;
@@ -40,21 +43,21 @@ protected:
         glFiscalYearStartDate = 38000;
         glFiscalYearEndDate = 38350;
     }
-    // The main window with its calendar drawn, and the cell of day 38015.
-    frmMain& drawn() {
+    // The main window with its calendar drawn, and the cell of `day`.
+    frmMain& drawn(qint32 day = kDay) {
         frmMain& m = window();
         m.timAbsence_Timer();
         const auto& dates = *m.calendar->flxStoreDates;
         for (int r = 2; r < dates.rows(); ++r)
             for (int c = 0; c < dates.cols(); ++c)
-                if (dates.textMatrix(r, c).toInt() == kDay) cell = {r, c};
+                if (dates.textMatrix(r, c).toInt() == day) cell = {r, c};
         prompter.messages.clear();  // the first tick's guidance
         return m;
     }
-    qint32 record(double hours) {
+    qint32 record(double hours, qint32 employee = 0, qint32 day = kDay) {
         return onMain("INSERT INTO Attendance (FiscalYear, EmployeeID, CategoryID, RecordDate, Duration, "
                       "TotalDuration, TimeMultiplicator, EnteredBy) VALUES (?, ?, ?, ?, ?, ?, 1, 'BOSS')",
-                      {year, user, category, kDay, hours, hours})
+                      {year, employee ? employee : user, category, day, hours, hours})
             .toInt();
     }
     void clickDay(frmMain& m) { emit m.calendar->flxCalendar->cellClicked(cell.first, cell.second); }
@@ -155,6 +158,53 @@ TEST_P(CalendarToolFaultsTest, TheWhoListOffersTheEmployeesTheUserApproves) {
     EXPECT_TRUE(attendance::MayWriteFor(gdbDatabase, approvee, attendance::DialogMode::Create));
     EXPECT_FALSE(attendance::MayWriteFor(gdbDatabase, stranger, attendance::DialogMode::Create));
     gwsWorkspace.Close();
+}
+
+// A user who may modify an employee's records but create records for
+// himself alone modifies that employee's record: the Who? list holds the
+// user only, and the dialog still loads the record's employee, whose
+// schedule for that Tuesday sets the whole-day and half-day boxes.
+TEST_P(CalendarToolFaultsTest, AModifiedRecordsEmployeeIsLoadedWhateverTheWhoListHolds) {
+    const qint32 lead = addEmployee(year, "LEAD", {"GroupLevelRead", "GroupLevelModify", "SelfLevelCreate"}, 1, 2, 3);
+    const qint32 ann = addEmployee(year, "ANN", {}, 1, 2, 3);
+    constexpr qint32 kTuesday = 38013;
+    record(4, ann, kTuesday);
+    logIn(lead, "LEAD");
+    glEmployee = ann;
+    frmMain& m = drawn(kTuesday);
+    ASSERT_GE(cell.first, 0);
+    glCategory = category;
+    struct Case {
+        const char* schedule;
+        bool first, second, whole;
+    };
+    const Case cases[] = {
+        {"TUESDAY_FirstHalfStart = 8, TUESDAY_FirstHalfEnd = 12, TUESDAY_SecondHalfStart = 13, "
+         "TUESDAY_SecondHalfEnd = 17, HoursWorkedTuesday = 8",
+         true, true, true},
+        {"TUESDAY_SecondHalfStart = 0, TUESDAY_SecondHalfEnd = 0, HoursWorkedTuesday = 4", true, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.schedule);
+        onMain(QStringLiteral("UPDATE Employees SET %1 WHERE RecordID = ?").arg(QLatin1String(c.schedule)), {ann});
+        std::vector<qint32> offered;
+        std::array<bool, 3> boxes{};
+        prompter.answerModal([&](QDialog& d) {
+            auto& dialog = dynamic_cast<frmAttendance&>(d);
+            for (int i = 0; i < dialog.lstWho->count(); ++i)
+                offered.push_back(dialog.lstWho->item(i)->data(Qt::UserRole).toInt());
+            boxes = {dialog.chkFirstHalf->isEnabled(), dialog.chkSecondHalf->isEnabled(),
+                     dialog.chkWholeDay->isEnabled()};
+            return int(QDialog::Rejected);
+        });
+        mainwin::ToolClicked(m, int(Tool::Modify));
+        ASSERT_EQ(m.tools->state(), ToolState::ModifyArmed);
+        clickDay(m);
+        ASSERT_EQ(prompter.modalForms.back(), "frmAttendance");
+        EXPECT_EQ(offered, std::vector<qint32>{lead});
+        EXPECT_EQ(boxes, (std::array<bool, 3>{c.first, c.second, c.whole}));
+        EXPECT_EQ(m.tools->state(), ToolState::Idle);
+    }
+    EXPECT_TRUE(prompter.messages.empty()) << prompter.messages.front().text.toStdString();
 }
 
 // The tool under the pointer shows enlarged; a click on the enlarged

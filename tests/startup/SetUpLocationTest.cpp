@@ -87,20 +87,42 @@ TEST_F(SetUpLocationTest, AFileNamedInAnotherCaseIsTheDatabaseOfItsFolder) {
     EXPECT_EQ(wizard->msDatabaseLocation, path("Tallyra.mdb"));
 }
 
+// A folder where two files differ in case alone is refused by both
+// choices, naming both: nothing is attached, and no new database is copied
+// beside them, whether or not one of them is spelt as the program spells it.
 TEST_F(SetUpLocationTest, AFolderWhereTwoFilesDifferInCaseAloneIsRefusedNamingBoth) {
-    const QString exact = databaseIn("Twins", true);
-    const QString upper = path("Twins/TALLYRA.MDB");
-    ASSERT_TRUE(QFile::copy(exact, upper));
-    toLocation(false, true);
-    prompter.answerFile(upper);
-    wizard->cmdRelocateDatabase->click();
-    ASSERT_EQ(prompter.messages.size(), 1u);
-    EXPECT_EQ(prompter.messages[0].title, QString::fromUtf8("OPÉRATION REFUSÉE:"));
-    EXPECT_TRUE(prompter.messages[0].text.contains("\r\n\r\n" + upper + "\r\n" + exact + "\r\n\r\n"));
-    EXPECT_FALSE(wizard->mblnDatabaseReached);
-    EXPECT_EQ(wizard->msChosenFile, QString());
-    EXPECT_NE(wizard->msDatabaseLocation, exact) << "neither file is taken";
-    EXPECT_NE(wizard->msDatabaseLocation, upper);
+    struct Case {
+        bool existing;
+        bool english;
+        const char* folder;
+        const char* twin;  // beside TALLYRA.MDB
+        const char* title;
+    };
+    const Case cases[] = {{true, false, "Attach", "Tallyra.mdb", "OPÉRATION REFUSÉE:"},
+                          {false, true, "Exact", "Tallyra.mdb", "OPERATION DENIED:"},
+                          {false, true, "Lower", "tallyra.mdb", "OPERATION DENIED:"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const QString twin = path(c.folder) + "/" + c.twin;
+        const QString upper = path(c.folder) + "/TALLYRA.MDB";
+        if (const QString made = databaseIn(c.folder, true); made != twin) {
+            ASSERT_TRUE(QFile::rename(made, twin));
+        }
+        ASSERT_TRUE(QFile::copy(twin, upper));
+        prompter.messages.clear();
+        toLocation(c.english, c.existing);
+        prompter.answerFile(upper);
+        wizard->cmdRelocateDatabase->click();
+        ASSERT_EQ(prompter.messages.size(), 1u);
+        EXPECT_EQ(prompter.messages[0].title, QString::fromUtf8(c.title));
+        EXPECT_TRUE(prompter.messages[0].text.contains("\r\n\r\n" + upper + "\r\n" + twin + "\r\n\r\n"))
+            << prompter.messages[0].text.toStdString();
+        EXPECT_FALSE(wizard->mblnDatabaseReached);
+        EXPECT_EQ(wizard->msChosenFile, QString());
+        EXPECT_EQ(wizard->msDatabaseLocation, path("Tallyra.mdb")) << "neither file is taken";
+        EXPECT_EQ(QDir(path(c.folder)).entryList(QDir::Files, QDir::Name), (QStringList{"TALLYRA.MDB", QString::fromLatin1(c.twin)}))
+            << "nothing copied";
+    }
 }
 
 TEST_F(SetUpLocationTest, AnEmptyDatabaseOrAFileThatIsNoDatabaseIsRefused) {

@@ -331,6 +331,37 @@ TEST_P(StartupRoadFileTest, TheFilePickedIsTheFileOpenedWhateverTheCaseOfItsName
     EXPECT_EQ(gsFiscalYear, "Alone");
 }
 
+// The configured folder came to hold a second file whose name differs in
+// case alone: the start tells it as the locating does, naming both, opens
+// neither (not even the one spelt as the program spells it) and has the
+// database located.
+TEST_P(StartupRoadFileTest, AConfiguredFolderHoldingTwinsIsToldAndNeitherIsOpened) {
+    writeConfiguration();
+    const QString located = path("Data/TALLYRA.MDB");
+    const QString elsewhere = path("Elsewhere/Tallyra.mdb");
+    QDir().mkpath(path("Elsewhere"));
+    for (const QString& copy : {located, elsewhere}) ASSERT_TRUE(QFile::copy(mainFile(), copy));
+    makeOpenable(mainFile(), "Exact");
+    makeOpenable(located, "Located");
+    makeOpenable(elsewhere, "Elsewhere");
+    prompter.answerButton(1)  // OK to the refusal
+        .answerButton(1)      // database file
+        .answerFile(elsewhere)
+        .answerButton(2);  // No: not for the next starts
+    answerLogin();
+    RecordingSplash splash;
+    splash.RunStartupRoad();
+    ASSERT_EQ(prompter.messages.size(), 3u);
+    EXPECT_EQ(prompter.messages[0].title, "OPERATION DENIED:");
+    EXPECT_TRUE(prompter.messages[0].text.startsWith("The folder of the specified database holds more than one file"));
+    EXPECT_TRUE(prompter.messages[0].text.contains("\r\n\r\n" + located + "\r\n" + mainFile() + "\r\n\r\n"))
+        << prompter.messages[0].text.toStdString();
+    EXPECT_EQ(prompter.messages[1].title, "SPECIFYING DATABASE TYPE:");
+    EXPECT_EQ(prompter.messages[2].title, "CONNECTION TO DATABASE SUCCESSFUL:");
+    EXPECT_EQ(gsFiscalYear, "Elsewhere") << "neither file of the configured folder was opened";
+    EXPECT_EQ(gsDatabasePath, path("Elsewhere"));
+}
+
 TEST_P(StartupRoadFileTest, SqlServerSettingsNeverLockTheProgramOutOfItsDatabase) {
     writeConfiguration();
     addYear("2026", 46023, 46387);
