@@ -21,7 +21,10 @@ struct InactiveApprover {
 // Throws dao::DaoError when they cannot be read.
 std::optional<InactiveApprover> FindInactiveApprover(dao::Database db, qint16 fiscalYear, qint32 main, qint32 backup);
 
-// The refusal naming him, in the current language.
-ApproverRefusal InactiveApproverRefusal(const QString& name);
+// The refusal naming him, in the current language: on the employee window
+// another approver is chosen; a batch run needs another template, or the
+// template given another approver.
+enum class ApproverSource { EmployeeWindow, BatchTemplate };
+ApproverRefusal InactiveApproverRefusal(const QString& name, ApproverSource source = ApproverSource::EmployeeWindow);
 
 } // namespace employees

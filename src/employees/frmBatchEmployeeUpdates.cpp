@@ -270,7 +270,7 @@ void frmBatchEmployeeUpdates::ShowRunOutcome(const batch::RunResult& result) {
                          0, 0);
         return cmdClose_Click();
     case Outcome::ApproverInactive: {
-        const employees::ApproverRefusal refusal = employees::InactiveApproverRefusal(result.inactiveApprover);
+        const employees::ApproverRefusal refusal = employees::InactiveApproverRefusal(result.inactiveApprover, employees::ApproverSource::BatchTemplate);
         ShowMessage(refusal.title, refusal.text, 0, 0);
         return;
     }

@@ -228,6 +228,7 @@ TEST_P(frmBatchEmployeeUpdatesTest, ATemplateApproverDeactivatedElsewhereStopsTh
     EXPECT_EQ(prompter.messages[1].title, "OPERATION DENIED:");
     EXPECT_TRUE(prompter.messages[1].text.startsWith(QString::fromUtf8("Élise Éclair is no longer an active employee")))
         << prompter.messages[1].text.toStdString();
+    EXPECT_TRUE(prompter.messages[1].text.endsWith("or choose another template."));
     EXPECT_EQ(column("Employees", "AttendanceApprovedBy_Main", ash).toLongLong(), 0);
     EXPECT_EQ(snapshotsOf(ash), 0);
     EXPECT_EQ(w->mlTemplateEmployee, templateId);  // the choices stay
