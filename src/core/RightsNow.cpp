@@ -1,5 +1,6 @@
 #include "core/RightsNow.h"
 
+#include "core/LoginNames.h"
 #include "core/modCommon.h"
 
 using namespace modCommon;
@@ -9,9 +10,9 @@ namespace rights {
 bool ReadNow(dao::Database db) {
     if (glUserID <= 0 || gsUserName.isEmpty()) return false;
     dao::Recordset row = db.OpenRecordset(
-        QStringLiteral("SELECT * FROM Employees WHERE RecordID = ? AND LoginID = ? AND DeactivatedDate = 0"),
-        {glUserID, gsUserName});
-    if (row.isEOF()) return false;
+        QStringLiteral("SELECT * FROM Employees WHERE RecordID = ? AND DeactivatedDate = 0"), {glUserID});
+    // The name is compared here, as the login compares it.
+    if (row.isEOF() || !logins::Same(row.Fields(QStringLiteral("LoginID")).toString(), gsUserName)) return false;
     auto value = [&](const char* column) { return row.Fields(QLatin1String(column)).toInt(); };
     // Read in full before anything changes, so a failed read leaves them whole.
     const Int16 organization = Int16(value("OrganizationID"));

@@ -7,6 +7,7 @@
 #include "core/TimeConversion.h"
 #include "core/modCommon.h"
 #include "db/ErrorKinds.h"
+#include "employees/ActiveApprovers.h"
 #include "employees/BatchRetiming.h"
 #include "employees/BatchTexts.h"
 #include "employees/BatchViews.h"
@@ -523,6 +524,14 @@ void WriteRunSteps(dao::Database db, const RunRequest& request, const RunAnswers
         result.outcome = RunResult::Outcome::TemplateMissing;
         return;
     }
+    // The template's approvers are copied as they stand now.
+    if (profile)
+        if (auto inactive = employees::FindInactiveApprover(db, request.fiscalYear, qint32((*profile)[1]),
+                                                            qint32((*profile)[2]))) {
+            result.outcome = RunResult::Outcome::ApproverInactive;
+            result.inactiveApprover = inactive->name;
+            return;
+        }
     // Each step walks the targets; failedTarget names the one a failure stops at.
     auto each = [&](const std::function<void(qint64)>& step) {
         for (qint64 target : request.targets) {

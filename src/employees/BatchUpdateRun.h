@@ -65,13 +65,16 @@ std::optional<RunAnswers> AskRunQuestions(dao::Database db, const RunRequest& re
                                           const std::function<qint32()>& askEffectiveDate);
 
 struct RunResult {
-    enum class Outcome { Done, TemplateMissing, Refused, Failed };
+    // ApproverInactive: an approver of the template's profile is no longer
+    // an active employee of the year; nothing was written.
+    enum class Outcome { Done, TemplateMissing, Refused, ApproverInactive, Failed };
     Outcome outcome = Outcome::Done;
     Refusal refusal = Refusal::None;
     QString errorText;         // "number: description"
     qint64 failedTarget = 0;   // the target the run stopped at, 0 for none
     bool outcomeUnknown = false;  // Failed at a commit whose answer was lost
     QStringList keptApprover;  // targets who kept their own approver, by name
+    QString inactiveApprover;  // with ApproverInactive, by name
     int retimedRecords = 0;
     QString revisedSummary;
     QString unrevisedSummary;

@@ -3,6 +3,7 @@
 #include "core/EmployeesListCache.h"
 #include "core/Rights.h"
 #include "core/RightsNow.h"
+#include "employees/ActiveApprovers.h"
 #include "employees/EmployeeChecks.h"
 #include "employees/NewEmployeeEntitlements.h"
 
@@ -62,6 +63,12 @@ AddResult AddEmployee(dao::Database db, EmployeeRecord record, const Reach& reac
     }
     if (LoginNameTaken(db, record.FiscalYear, 0, record.LoginID)) {
         result.outcome = AddResult::Outcome::LoginTaken;
+        return result;
+    }
+    if (auto inactive = FindInactiveApprover(db, record.FiscalYear, record.AttendanceApprovedBy_Main,
+                                             record.AttendanceApprovedBy_Backup)) {
+        result.outcome = AddResult::Outcome::ApproverInactive;
+        result.inactiveApprover = std::move(*inactive);
         return result;
     }
     QVariantList values;

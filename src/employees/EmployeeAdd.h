@@ -5,6 +5,7 @@
 // employee. The unit is checked again against the user's reach inside the
 // same transaction.
 #include "db/Dao.h"
+#include "employees/ActiveApprovers.h"
 #include "employees/EmployeeRecord.h"
 #include "employees/EmployeeUnits.h"
 
@@ -21,8 +22,12 @@ struct AddResult {
         // Another workstation gave the login name to an employee of the
         // year since the form was checked: nothing written.
         LoginTaken,
+        // A chosen approver is no longer an active employee of the year:
+        // nothing written.
+        ApproverInactive,
     };
     Outcome outcome = Outcome::Added;
+    InactiveApprover inactiveApprover;  // with ApproverInactive
     qint32 recordId = 0;     // the new row's, as its insert returned it
     QStringList reminder;    // categories whose entitlement must be set by hand
 };
@@ -34,7 +39,7 @@ struct AddResult {
 bool UnitWithinReach(dao::Database db, qint16 fiscalYear, const Reach& reach, qint16 organization,
                      qint32 department, qint32 group);
 
-// Checks his unit and login name again, then writes the employee of
+// Checks his unit, login name and approvers again, then writes the employee of
 // `record` (FiscalYear, units, the edited columns, DateEntered and
 // EnteredBy as the record holds them; PreviousID 0, never deactivated) and
 // his entitlements. Throws dao::DaoError after a rollback.

@@ -1,6 +1,7 @@
 #include "employees/EmployeeChecks.h"
 
 #include "core/Environment.h"
+#include "core/LoginNames.h"
 #include "core/modCommon.h"
 
 #include <QDate>
@@ -49,12 +50,15 @@ bool IsSingleAddress(const QString& address) {
 }
 
 bool LoginNameTaken(dao::Database db, qint16 fiscalYear, qint32 self, const QString& loginName) {
-    const QString name = loginName.trimmed().toUpper();
+    const QString name = logins::Stored(loginName.trimmed());
     if (name == QLatin1String("ADMIN")) return true;
-    dao::Recordset rs = db.OpenRecordset(
-        QStringLiteral("SELECT RecordID FROM Employees WHERE LoginID = ? AND RecordID <> ? AND FiscalYear = ?"),
-        {name, self, fiscalYear});
-    return !rs.isEOF();
+    // Compared here, as the login compares them: the engines fold case
+    // differently.
+    for (dao::Recordset rs = db.OpenRecordset(
+             QStringLiteral("SELECT LoginID FROM Employees WHERE RecordID <> ? AND FiscalYear = ?"), {self, fiscalYear});
+         !rs.isEOF(); rs.MoveNext())
+        if (logins::Same(rs.Fields(QStringLiteral("LoginID")).toString(), name)) return true;
+    return false;
 }
 
 bool SameNamesExist(dao::Database db, const NamesQuery& q) {

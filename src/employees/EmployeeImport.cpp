@@ -2,6 +2,7 @@
 
 #include "core/EmployeesListCache.h"
 #include "core/Environment.h"
+#include "core/LoginNames.h"
 #include "core/PasswordDigest.h"
 #include "db/ErrorKinds.h"
 #include "employees/WriteSteps.h"
@@ -50,16 +51,15 @@ std::optional<bool> ImportRefused(dao::Database db, qint32 userId, qint16 fiscal
 namespace {
 
 // The file's login, unless it is "ADMIN" or already held in the year or by
-// the administrator's row (compared upper-cased).
+// the administrator's row (compared as the login compares names).
 bool LoginAvailable(dao::Database db, const QString& login, qint16 fiscalYear) {
-    const QString upper = login.toUpper();
-    if (upper == QLatin1String("ADMIN")) return false;
+    if (logins::Same(login, QStringLiteral("ADMIN"))) return false;
     for (auto rs = db.OpenRecordset(QStringLiteral("SELECT LoginID, Username FROM Employees "
                                                    "WHERE FiscalYear = ? OR FiscalYear = 0"),
                                     {fiscalYear});
          !rs.isEOF(); rs.MoveNext()) {
-        if (rs.Fields(QStringLiteral("LoginID")).toString().toUpper() == upper ||
-            rs.Fields(QStringLiteral("Username")).toString().toUpper() == upper)
+        if (logins::Same(rs.Fields(QStringLiteral("LoginID")).toString(), login) ||
+            logins::Same(rs.Fields(QStringLiteral("Username")).toString(), login))
             return false;
     }
     return true;
@@ -407,7 +407,9 @@ ImportResult RunEmployeeImport(dao::Database db, const ImportRequest& request) {
         QString login;
         if (!fileLogin.isEmpty()) {
             // A login the login window could not receive is no login at all.
-            if (ui::TypeableAtLogin(fileLogin) && LoginAvailable(db, fileLogin, request.fiscalYear)) login = fileLogin;
+            // Stored as the login window receives what is typed.
+            if (ui::TypeableAtLogin(fileLogin) && LoginAvailable(db, fileLogin, request.fiscalYear))
+                login = logins::Stored(fileLogin);
             else result.loginDropped = true;
         }
         const QString& password = request.file.employee.password;

@@ -109,6 +109,16 @@ ModifyResult ModifyEmployee(dao::Database db, const Modification& edited) {
         result.outcome = ModifyOutcome::PasswordBeyondGrant;
         return result;
     }
+    // His year, as stored: the approvers must be active employees of it.
+    const qint16 year = qint16(db.Scalar(QStringLiteral("SELECT FiscalYear FROM Employees WHERE RecordID = ?"),
+                                         {employee})
+                                   .toInt());
+    if (auto inactive = FindInactiveApprover(db, year, edited.record.AttendanceApprovedBy_Main,
+                                             edited.record.AttendanceApprovedBy_Backup)) {
+        result.outcome = ModifyOutcome::ApproverInactive;
+        result.inactiveApprover = std::move(*inactive);
+        return result;
+    }
     Modification m = edited;
     m.record.profile = RightsAsWritten(db, employee, edited.record.profile);
 

@@ -6,6 +6,7 @@
 // employee list is marked stale. All in one transaction: a failure or a
 // refusal leaves every row as it was.
 #include "db/Dao.h"
+#include "employees/ActiveApprovers.h"
 #include "employees/EmployeeRecord.h"
 
 #include <QString>
@@ -44,12 +45,16 @@ enum class ModifyOutcome {
     // Saved by another workstation since he was loaded: nothing was
     // written, so that neither save is lost.
     ChangedMeanwhile,
+    // A main or backup approver is no longer an active employee of the
+    // year: nothing was written.
+    ApproverInactive,
 };
 
 struct ModifyResult {
     ModifyOutcome outcome = ModifyOutcome::Modified;
     qint32 deactivatedDate = 0;  // with DeactivatedMeanwhile
     QString deactivatedBy;
+    InactiveApprover inactiveApprover;  // with ApproverInactive
 };
 
 // Whether the logged-in user may change the employee as his row stands now.

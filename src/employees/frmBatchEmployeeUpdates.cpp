@@ -2,6 +2,7 @@
 
 #include "core/Environment.h"
 #include "core/modCommon.h"
+#include "employees/ActiveApprovers.h"
 #include "employees/BatchLists.h"
 #include "employees/BatchTexts.h"
 #include "employees/BatchViews.h"
@@ -268,6 +269,11 @@ void frmBatchEmployeeUpdates::ShowRunOutcome(const batch::RunResult& result) {
                                                                 : batch::ScheduleTemplateMissing(),
                          0, 0);
         return cmdClose_Click();
+    case Outcome::ApproverInactive: {
+        const employees::ApproverRefusal refusal = employees::InactiveApproverRefusal(result.inactiveApprover, employees::ApproverSource::BatchTemplate);
+        ShowMessage(refusal.title, refusal.text, 0, 0);
+        return;
+    }
     case Outcome::Failed: {
         if (result.outcomeUnknown) {
             showBatchMessage(batch::RunOutcomeUnknown(result.errorText), 0, 0);

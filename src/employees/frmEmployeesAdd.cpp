@@ -99,6 +99,11 @@ void frmEmployees::SaveNewEmployee() {
         Refuse(employees::texts::UsernameTaken(), txtUserName);
         return;
     }
+    if (added.outcome == employees::AddResult::Outcome::ApproverInactive) {
+        RefuseApproverChoice(added.inactiveApprover.level,
+                             employees::InactiveApproverRefusal(added.inactiveApprover.name));
+        return;
+    }
     mlNewRecordID = added.recordId;
     employees::ShowEntitlementsReminder(added.reminder);
     if (giNextFiscalYear > 0) ShowNextYearReminder();

@@ -45,6 +45,10 @@ bool frmEmployees::ReportModifyRefusal(const employees::ModifyResult& result) {
                     0, 0);
         LoadEmployeeRecord();
         return true;
+    case employees::ModifyOutcome::ApproverInactive:
+        RefuseApproverChoice(result.inactiveApprover.level,
+                             employees::InactiveApproverRefusal(result.inactiveApprover.name));
+        return true;  // still modifying: another approver may be chosen
     }
     cmdCancelOperation_Click();
     return true;

@@ -1,5 +1,6 @@
 #include "main/FiscalYearMove.h"
 
+#include "core/LoginNames.h"
 #include "core/modCommon.h"
 #include "db/DaoError.h"
 
@@ -46,9 +47,10 @@ YearMovePlan ReadYearMove(dao::Database db, bool forward, qint16 targetId, const
                                  : QStringLiteral("RecordID = (SELECT PreviousID FROM Employees WHERE RecordID = ?)");
     dao::Recordset row = db.OpenRecordset(
         QStringLiteral("SELECT * FROM Employees WHERE ") + link +
-            QStringLiteral(" AND LoginID = ? AND FiscalYear = ? AND DeactivatedDate = 0 "
-                           "ORDER BY RecordID"),
-        {userRecordId, userName, targetId});
+            QStringLiteral(" AND FiscalYear = ? AND DeactivatedDate = 0 ORDER BY RecordID"),
+        {userRecordId, targetId});
+    // The name is compared here, as the login compares it.
+    while (!row.isEOF() && !logins::Same(row.Fields(QStringLiteral("LoginID")).toString(), userName)) row.MoveNext();
     if (!row.isEOF()) {
         UserYearRow u;
         auto value = [&](const char* column) { return row.Fields(QString::fromLatin1(column)).Value().toInt(); };

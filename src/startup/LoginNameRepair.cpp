@@ -1,5 +1,7 @@
 #include "startup/LoginNameRepair.h"
 
+#include "core/LoginNames.h"
+
 #include <QHash>
 #include <QSet>
 #include <vector>
@@ -67,14 +69,18 @@ int RepairLoginNames(dao::Database db) {
     // Rows are mended from the lowest RecordID on, so a copy into a later
     // year sees the name that its source has just received.
     for (EmployeeNames& row : rows) {
-        if (!row.loginId.isEmpty()) continue;
-        QString candidate = row.username;
+        QString candidate = row.loginId;
+        if (candidate.isEmpty()) candidate = row.username;
         if (candidate.isEmpty() && row.previousId > 0) {
             const auto source = byId.constFind(row.previousId);
             if (source != byId.constEnd()) candidate = rows[*source].name();
         }
         if (candidate.isEmpty()) candidate = nameOfCopy(row);
         if (candidate.isEmpty()) candidate = temporary.next();
+        // Stored as the login window receives what is typed; a name an
+        // earlier version stored in lower case is written again too.
+        candidate = logins::Stored(candidate);
+        if (candidate == row.loginId) continue;
         const bool inTransaction = db.InTransaction();
         try {
             db.Execute(QStringLiteral("UPDATE \"Employees\" SET \"LoginID\" = ? WHERE \"RecordID\" = ?"),

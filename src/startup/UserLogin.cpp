@@ -1,6 +1,7 @@
 #include "startup/UserLogin.h"
 
 #include "core/Environment.h"
+#include "core/LoginNames.h"
 #include "ui/MessageBox.h"
 #include "core/PasswordDigest.h"
 #include "db/ResumeNext.h"
@@ -30,16 +31,17 @@ void replaceTextPassword(dao::Database& db, qint32 recordId, const QString& pass
 } // namespace
 
 qint32 FindUser(dao::Database db, const QString& loginName, const QString& password, qint16 fiscalYear) {
-    const QString name = loginName.toUpper();
+    const QString name = logins::Stored(loginName);
     const QString typed = password.toUpper();
+    // The names are compared here: the engines fold case differently.
     dao::Recordset rs = name == QLatin1String(kAdministrator)
-        ? db.OpenRecordset(QStringLiteral("SELECT RecordID, Password FROM Employees WHERE LoginID = ? "
-                                          "AND FiscalYear = 0 ORDER BY RecordID"),
-                           {name})
-        : db.OpenRecordset(QStringLiteral("SELECT RecordID, Password FROM Employees WHERE LoginID = ? "
-                                          "AND FiscalYear = ? AND DeactivatedDate = 0 ORDER BY RecordID"),
-                           {name, fiscalYear});
+        ? db.OpenRecordset(QStringLiteral("SELECT RecordID, LoginID, Password FROM Employees WHERE FiscalYear = 0 "
+                                          "ORDER BY RecordID"))
+        : db.OpenRecordset(QStringLiteral("SELECT RecordID, LoginID, Password FROM Employees "
+                                          "WHERE FiscalYear = ? AND DeactivatedDate = 0 ORDER BY RecordID"),
+                           {fiscalYear});
     for (; !rs.isEOF(); rs.MoveNext()) {
+        if (!logins::Same(rs.Fields(QStringLiteral("LoginID")).toString(), name)) continue;
         const QString stored = rs.Fields(QStringLiteral("Password")).toString();
         if (!passwords::Matches(stored, typed)) continue;
         const qint32 id = rs.Fields(QStringLiteral("RecordID")).toInt();
@@ -69,8 +71,8 @@ QString LoadUser(dao::Database db, qint32 recordId, const QString& loginName) {
         english = (!language.isNull() && language.toInt() == 0) ? -1 : 0;
     });
 
-    const bool administrator = loginName.toUpper() == QLatin1String(kAdministrator);
-    gsUserName = loginName.toUpper();
+    gsUserName = logins::Stored(loginName);
+    const bool administrator = gsUserName == QLatin1String(kAdministrator);
     glUserID = recordId;
     glEmployee = recordId;
     if (!administrator) gsUserFullName = fullName;

@@ -335,6 +335,36 @@ TEST_P(EmployeeAddTest, InFrenchWithoutANextYearOnlyTheSuccessFollowsTheWrite) {
     EXPECT_EQ(prompter.messages.back().text, QString::fromUtf8("Le nouvel employé a été ajouté dans votre banque de données."));
 }
 
+// Two workstations: the template's backup approver leaves at the other
+// one before the save. The save names him (here in French) and writes
+// nothing; the box is emptied, and the next save adds her once.
+TEST_P(EmployeeAddTest, AnApproverDeactivatedElsewhereBeforeTheSaveIsRefusedByName) {
+    const qint64 tmpl = addTemplate();
+    asAdministrator();
+    gblnEnglish = 0;
+    openWindow();
+    answerClone(tmpl);
+    w->cmdAdd->click();
+    typeIdentity("JDOE");
+    db.Execute("UPDATE Employees SET DeactivatedDate = ?, DeactivatedBy = 'ELSEWHERE' WHERE RecordID = ?", {today, backup});
+    prompter.messages.clear();
+    w->cmdAdd->click();
+    ASSERT_FALSE(prompter.messages.empty());
+    EXPECT_EQ(prompter.messages.back().title, QString::fromUtf8("OPÉRATION REFUSÉE:"));
+    EXPECT_TRUE(prompter.messages.back().text.startsWith(QString::fromUtf8("Bob Backup n'est plus un(e) employé(e) actif")))
+        << prompter.messages.back().text.toStdString();
+    EXPECT_EQ(employeesWithLogin("JDOE"), 0);
+    EXPECT_EQ(entitlementRows(), 0);
+    EXPECT_EQ(w->cmdAdd->text(), "Sauvegarder");  // still adding
+    EXPECT_EQ(w->mlApprovalBy_SecondLevel, 0);
+    EXPECT_EQ(w->mFocusRequest, w->cboApprovedBy_SecondLevel);
+
+    w->cmdAdd->click();
+    ASSERT_EQ(employeesWithLogin("JDOE"), 1);
+    EXPECT_EQ(value("SELECT AttendanceApprovedBy_Main FROM Employees WHERE LoginID = 'JDOE'").toLongLong(), boss);
+    EXPECT_EQ(value("SELECT AttendanceApprovedBy_Backup FROM Employees WHERE LoginID = 'JDOE'").toLongLong(), 0);
+}
+
 TEST_P(EmployeeAddTest, AFailedEntitlementInsertLeavesNothingAndTheNextSaveAddsHimOnce) {
     asAdministrator();
     openWindow();

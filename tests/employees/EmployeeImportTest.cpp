@@ -7,7 +7,14 @@
 #include "core/InstallationSettings.h"
 #include "core/PasswordDigest.h"
 #include "db/DatabaseSchema.h"
+#include "employees/EmployeeChecks.h"
 #include "employees/EmployeeImport.h"
+#include "startup/frmLogin.h"
+#include "support/CoreTestHelpers.h"
+#include "support/TestCosts.h"
+
+#include <QDialog>
+#include <QLineEdit>
 
 namespace {
 
@@ -185,6 +192,38 @@ TEST_P(EmployeeImportTest, ALoginAlreadyHeldOrAdminOrUntypeableAndAPasswordInThe
         EXPECT_EQ(db.Scalar("SELECT Password FROM Employees WHERE RecordID = ?", {result.newEmployee}).toString(),
                   c.passwordKept ? QLatin1String(c.password) : QString());
     }
+}
+
+// A file keeps the login as the other database held it: here it is stored
+// as the login window receives what is typed, so the employee logs in by
+// typing it, and the name stays his alone in the year whatever its case.
+TEST_P(EmployeeImportTest, AnAccentedLoginLogsInAsTypedAndIsHeldOnceInTheYear) {
+    employees::ImportRequest r = request();
+    r.file.employee.loginId = QStringLiteral("josée");
+    r.file.employee.password = FixtureDigest("PW");
+    const qint32 josee = import(r).newEmployee;
+    for (const char* column : {"LoginID", "Username"})
+        EXPECT_EQ(db.Scalar(QStringLiteral("SELECT %1 FROM Employees WHERE RecordID = ?").arg(column), {josee}).toString(),
+                  "JOSÉE");
+
+    frmLogin dialog;
+    dialog.miFiscalYear = year;
+    dialog.Load();
+    typeKeys(dialog.txtUserName, QStringLiteral("josée"));
+    QTest::keyClicks(dialog.txtPassword, "pw");
+    dialog.cmdOK_Click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(modCommon::glUserID, josee);
+
+    // Another employee of the year given the name in capitals, then in the
+    // case an older version stored.
+    r.review.familyName = QStringLiteral("Roy-Two");
+    r.file.employee.loginId = QStringLiteral("JOSÉE");
+    EXPECT_TRUE(import(r).loginDropped);
+    db.Execute("UPDATE Employees SET LoginID = 'josée' WHERE RecordID = ?", {josee});
+    for (const char* name : {"JOSÉE", "Josée"}) EXPECT_TRUE(employees::LoginNameTaken(db, year, 0, name)) << name;
+    EXPECT_FALSE(employees::LoginNameTaken(db, year, josee, "JOSÉE"));
+    EXPECT_FALSE(employees::LoginNameTaken(db, year, 0, "JOSEE"));
 }
 
 TEST_P(EmployeeImportTest, EntitlementsGoToEveryCategoryOfTheNewPlaceWithTheMatchedHours) {

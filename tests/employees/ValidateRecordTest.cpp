@@ -28,6 +28,7 @@ public:
         boss = employee("Boss", "Ann", "BOSS", sales, 0, 1);
         employee("Lee", "Kim", "KLEE", payroll);
         employee("Gone", "Al", "GONE", sales, 46000);
+        employee("Roy", "Josée", "josée", payroll);  // stored in small letters by an older version
         const qint64 other = insertRow(db, "FiscalYears", {{"FiscalYearName", "2025-2026"}});
         insertRow(db, "Employees", {{"FiscalYear", other}, {"OrganizationID", acme}, {"LoginID", "ELSEWHERE"}});
     }
@@ -118,6 +119,9 @@ TEST_P(ValidateRecordTest, ChecksInOrderWithTheirMessageTabAndFocus) {
         {"admin in lower case", [](W& w, ValidateRecordTest&) { w.txtUserName->setText("admin"); },
          "The specified username has already been used!", 2, "txtUserName", false},
         {"the login of a deactivated employee", [](W& w, ValidateRecordTest&) { w.txtUserName->setText("gone "); },
+         "The specified username has already been used!", 2, "txtUserName", false},
+        {"a login held in small letters, typed in capitals",
+         [](W& w, ValidateRecordTest&) { w.txtUserName->setText("JOSÉE"); },
          "The specified username has already been used!", 2, "txtUserName", false},
         {"a login used in another year only", [](W& w, ValidateRecordTest&) { w.txtUserName->setText("elsewhere"); },
          "", -1, "", true},

@@ -212,6 +212,29 @@ TEST_P(frmBatchEmployeeUpdatesTest, AFailedRunNamesTheTargetAndShowsNoSuccess) {
     EXPECT_TRUE(checked(ash));
 }
 
+// Two workstations: the template's main approver leaves at the other one
+// while the batch is prepared here. The run names him and copies nothing.
+TEST_P(frmBatchEmployeeUpdatesTest, ATemplateApproverDeactivatedElsewhereStopsTheProfileCopy) {
+    db.Execute("UPDATE Employees SET AttendanceApprovedBy_Main = ? WHERE RecordID = ?", {eclair, templateId});
+    open();
+    chooseTemplate(templateId);
+    check(ash);
+    w->chkUpdateSecurityProfile->setChecked(true);
+    db.Execute("UPDATE Employees SET DeactivatedDate = ?, DeactivatedBy = 'ELSEWHERE' WHERE RecordID = ?",
+               {today, eclair});
+    prompter.answerButton(1);
+    w->cmdProcess_Click();
+    ASSERT_EQ(prompter.messages.size(), 2u);
+    EXPECT_EQ(prompter.messages[1].title, "OPERATION DENIED:");
+    EXPECT_TRUE(prompter.messages[1].text.startsWith(QString::fromUtf8("Élise Éclair is no longer an active employee")))
+        << prompter.messages[1].text.toStdString();
+    EXPECT_TRUE(prompter.messages[1].text.endsWith("or choose another template."));
+    EXPECT_EQ(column("Employees", "AttendanceApprovedBy_Main", ash).toLongLong(), 0);
+    EXPECT_EQ(snapshotsOf(ash), 0);
+    EXPECT_EQ(w->mlTemplateEmployee, templateId);  // the choices stay
+    EXPECT_TRUE(checked(ash));
+}
+
 TEST_P(frmBatchEmployeeUpdatesTest, AYearWithoutEmployeesClosesTheWindowAtOnce) {
     db.Execute("UPDATE Employees SET DeactivatedDate = 46100 WHERE FiscalYear = ?", {year});
     employees::ShowBatchUpdatesWindow(nullptr, {});

@@ -282,6 +282,38 @@ TEST_P(frmEmployeesModifyTest, ADeactivationFromAnotherWorkstationMeanwhileIsKep
     EXPECT_EQ(snapshots(), 0);
 }
 
+// Two workstations: the approver chosen on this one for Ann leaves at the
+// other one before the save. The save names him and writes nothing; the box
+// is emptied for another choice, which is then saved.
+TEST_P(frmEmployeesModifyTest, AnApproverDeactivatedElsewhereBeforeTheSaveIsRefusedByName) {
+    const qint64 bob = employee("Stone", "Bob", acme, sales, north, {{"IsAuthorizedToApprove", 1}});
+    const qint64 eve = employee("Lake", "Eve", acme, sales, north, {{"IsAuthorizedToApprove", 1}});
+    loadAnn();
+    auto chooseMain = [this](qint64 id) {
+        const int entry = w.cboApprovedBy_FirstLevel->findData(id);
+        ASSERT_GE(entry, 0);
+        w.cboApprovedBy_FirstLevel->setCurrentIndex(entry);
+        emit w.cboApprovedBy_FirstLevel->activated(entry);
+    };
+    chooseMain(bob);
+    db.Execute("UPDATE Employees SET DeactivatedDate = ?, DeactivatedBy = 'ELSEWHERE' WHERE RecordID = ?", {today, bob});
+    prompter.messages.clear();
+    save();
+    ASSERT_EQ(titles().last(), "OPERATION DENIED:");
+    EXPECT_TRUE(prompter.messages.back().text.startsWith("Bob Stone is no longer an active employee of this fiscal year"))
+        << prompter.messages.back().text.toStdString();
+    EXPECT_EQ(column(ann, "AttendanceApprovedBy_Main").toInt(), 0);
+    EXPECT_EQ(snapshots(), 0);
+    EXPECT_EQ(w.mblnModifying, -1);
+    EXPECT_EQ(w.mlApprovalBy_FirstLevel, 0);
+    EXPECT_EQ(w.mFocusRequest, w.cboApprovedBy_FirstLevel);
+
+    chooseMain(eve);
+    save();
+    EXPECT_EQ(titles().last(), "OPERATION COMPLETED:");
+    EXPECT_EQ(column(ann, "AttendanceApprovedBy_Main").toLongLong(), eve);
+}
+
 // Two workstations modify the same employee: one saves the work phone, the
 // other then saves the country from the row it loaded before. The second
 // save writes nothing and shows the row as it is now, and saving again

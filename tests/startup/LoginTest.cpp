@@ -3,8 +3,11 @@
 
 #include "core/EndProgram.h"
 #include "core/PasswordDigest.h"
+#include "core/RightsNow.h"
+#include "startup/LoginNameRepair.h"
 #include "startup/UserLogin.h"
 #include "startup/frmLogin.h"
+#include "support/CoreTestHelpers.h"
 #include "support/TestCosts.h"
 
 #include <QLineEdit>
@@ -143,6 +146,47 @@ TEST_P(LoginTest, TheDialogRefusesThenLogsInAndStampsTheRow) {
     EXPECT_EQ(prompter.messages[1].title, "ANNÉE FISCALE FERMÉE:");  // his language is French
     EXPECT_TRUE(prompter.messages[1].text.startsWith("L'année fiscale 2025 a été fermée le "));
     EXPECT_GT(onMain("SELECT LoggedIn FROM Employees WHERE RecordID = ?", {user}).toDouble(), 0.0);
+}
+
+// The login window upper-cases what is typed, accents included, and the
+// database file folds ASCII letters only: a name stored by an older version
+// in lower or mixed case still logs in when typed, on both engines, and
+// his rights are found again by it at each save.
+TEST_P(LoginTest, AnAccentedNameStoredInAnyCaseLogsInAsTyped) {
+    const int josee = addEmployee("josée", FixtureDigest("pw"), year1);
+    const int elodie = addEmployee("Élodie", FixtureDigest("pw"), year1);
+    for (const char* typed : {"josée", "JOSÉE", "Josée"}) EXPECT_EQ(find(typed, "pw", year1), josee) << typed;
+    EXPECT_EQ(find("ÉLODIE", "pw", year1), elodie);
+    EXPECT_EQ(find("josee", "pw", year1), 0);  // an accent is a letter of its own
+
+    frmLogin dialog;
+    dialog.miFiscalYear = qint16(year1);
+    dialog.Load();
+    typeKeys(dialog.txtUserName, QStringLiteral("josée"));
+    QTest::keyClicks(dialog.txtPassword, "pw");
+    dialog.cmdOK_Click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(glUserID, josee);
+    EXPECT_EQ(gsUserName, "JOSÉE");
+    auto ws = dao::DBEngine::CreateWorkspace();
+    EXPECT_TRUE(rights::ReadNow(openMain(ws)));
+    ws.Close();
+}
+
+// The upgrade to 1.20 gives names as the login window receives them: the
+// Username it copies, and the names an earlier upgrade copied as they were.
+TEST_P(LoginTest, TheUpgradeStoresLoginNamesInUpperCase) {
+    const int copied = addEmployee("", FixtureDigest("pw"), year1, {{"Username", "josée"}});
+    const int earlier = addEmployee("élodie", FixtureDigest("pw"), year1, {{"Username", "élodie"}});
+    const int nextYear = addEmployee("", FixtureDigest("pw"), year2, {{"PreviousID", copied}});
+    const int kept = addEmployee("MARC", FixtureDigest("pw"), year1);
+    auto ws = dao::DBEngine::CreateWorkspace();
+    EXPECT_EQ(RepairLoginNames(openMain(ws)), 3);
+    ws.Close();
+    for (const auto& [row, name] : {std::pair{copied, "JOSÉE"}, std::pair{earlier, "ÉLODIE"},
+                                    std::pair{nextYear, "JOSÉE"}, std::pair{kept, "MARC"}})
+        EXPECT_EQ(onMain("SELECT LoginID FROM Employees WHERE RecordID = ?", {row}).toString(), QString::fromUtf8(name));
+    EXPECT_EQ(find("josée", "pw", year2), nextYear);
 }
 
 TEST_P(LoginTest, CancelEndsTheProgramAtStartUpAndOnlyClosesInTheSecondMode) {

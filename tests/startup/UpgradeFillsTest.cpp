@@ -57,7 +57,7 @@ TEST_F(UpgradeTest, LoginNamesComeFromTheRowItsRelativesOrANewTemporaryName) {
         const char* username;
         const char* expected;
     } rows[] = {
-        {1, 0, "", "jsmith ", "jsmith "},  // character for character
+        {1, 0, "", "jsmith ", "JSMITH "},  // as typed at the login, blanks kept
         {2, 0, "", "", "TEMP_100"},        // one employee over three years
         {3, 2, "", "", "TEMP_100"},
         {4, 3, "", "", "TEMP_100"},

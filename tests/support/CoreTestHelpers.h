@@ -15,3 +15,9 @@ inline bool waitFor(const std::function<bool()>& condition, int ms = 10000) {
     for (int waited = 0; waited < ms && !condition(); waited += 10) QTest::qWait(10);
     return condition();
 }
+
+// Types the text key by key as a keyboard does, accented letters included
+// (QTest::keyClicks takes ASCII only).
+inline void typeKeys(QWidget* box, const QString& text) {
+    for (const QChar c : text) QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}

@@ -1,0 +1,9 @@
+#include "core/LoginNames.h"
+
+namespace logins {
+
+QString Stored(const QString& name) { return name.toUpper(); }
+
+bool Same(const QString& a, const QString& b) { return Stored(a) == Stored(b); }
+
+} // namespace logins
