@@ -96,9 +96,9 @@ std::vector<RequestEntry> ApprovalList(dao::Database db, qint32 approver, bool e
                            "Attendance.CategoryID, Attendance.DepartmentID"),
         {approver, approver, approver});
     for (; !rs.isEOF() && entries.size() < 1000; rs.MoveNext()) {
-        // Dates read as everywhere else in the program.
-        QString line = DateText(rs.Fields(QStringLiteral("EnteredDate")).toInt(), QStringLiteral("dd-MMM-yyyy"),
-                                english) +
+        // Eight characters of date and two blanks: the names stand under
+        // their column title.
+        QString line = DateText(rs.Fields(QStringLiteral("EnteredDate")).toInt(), QStringLiteral("yy-MM-dd"), english) +
                        QStringLiteral("  ") +
                        rs.Fields(QStringLiteral("FamilyName")).toString().trimmed().left(22) + QStringLiteral(", ") +
                        rs.Fields(QStringLiteral("FirstName")).toString();

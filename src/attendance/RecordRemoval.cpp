@@ -79,7 +79,7 @@ RemovalResult CancelRecords(dao::Database db, const std::vector<qint32>& recordI
 }
 
 QString CancelledDateText(qint32 date) {
-    return QLocale::system().toString(dateFromDayNumber(date), QStringLiteral("ddd dd-MMM-yyyy"));
+    return environment().systemLocale().toString(dateFromDayNumber(date), QStringLiteral("ddd dd-MM-yyyy"));
 }
 
 CancellationMail CancellationMailText(const QString& userFullName, const QString& shownEmployee,

@@ -5,56 +5,73 @@
 #include "db/DatabaseSchema.h"
 #include "db/ResumeNext.h"
 
+#include <QThread>
+
 namespace atwork {
 
 namespace {
+
+// A workstation putting a stale mark to rest holds the run lock for a
+// moment only (its busy timeout at most), a live run for long; a run that
+// died lets it go as soon as the server has seen its session end.
+constexpr int kMarkTries = 12;
+constexpr int kStaleTries = 6;
+constexpr int kPauseMs = 50;
+
+bool HoldRunLockWithin(dao::Database db, int tries) {
+    bool held = false;
+    for (int i = 0; i < tries && !held; ++i) {
+        if (i > 0) QThread::msleep(kPauseMs);
+        ResumeNext().Step([&] { held = db.HoldRunLock(); });
+    }
+    return held;
+}
 
 bool IsMark(const QString& status) {
     return status == QLatin1String(kCreatingYear) || status == QLatin1String(kClosingYear);
 }
 
-// Puts the mark seen back to rest unless its run holds the row: true when
-// the row was free (the mark, if still there, was stale).
-bool RestUnlessHeld(dao::Database db, const QString& status) {
-    try {
-        db.Execute(QStringLiteral("UPDATE SAC SET Status = ?, StatusDateTime = ? WHERE Status = ?"),
-                   {QString::fromLatin1(schema::kSacStatusAtRest), float(dayNumberWithFraction(environment().now())),
-                    status});
-        return true;
-    } catch (const dao::DaoError&) {
-        // Held (busy), or not to be told: taken as live, as it always was.
-        return false;
-    }
+void SetStatus(dao::Database db, const QString& status, const QString& condition, const QVariantList& seen) {
+    db.Execute(QStringLiteral("UPDATE SAC SET Status = ?, StatusDateTime = ?") + condition,
+               QVariantList{status, float(dayNumberWithFraction(environment().now()))} + seen);
 }
 
 } // namespace
 
 QString LiveMark(dao::Database db) {
     const QString status = db.Scalar(QStringLiteral("SELECT Status FROM SAC")).toString();
-    if (!IsMark(status) || RestUnlessHeld(db, status)) return {};
-    return status;
+    if (!IsMark(status)) return {};
+    // Its run holds the lock for as long as it lives, the gap between its
+    // mark and its transaction included.
+    if (!HoldRunLockWithin(db, kStaleTries)) return status;
+    ResumeNext().Step([&] {
+        // Stale: put to rest while no run can start; a row still held by a
+        // dead run's transaction is left to the next one who meets it.
+        SetStatus(db, QString::fromLatin1(schema::kSacStatusAtRest), QStringLiteral(" WHERE Status = ?"), {status});
+    });
+    ResumeNext().Step([&] { db.ReleaseRunLock(); });
+    return {};
 }
 
 bool Mark(dao::Database db, const char* status) {
-    // Only a row at rest is marked: another workstation's live mark stays its
-    // own, and a run that marked nothing takes nothing back.
-    ResumeNext().Step([&] { LiveMark(db); });
+    // Another run's mark stays its own, and a run that marked nothing takes
+    // nothing back.
+    if (!HoldRunLockWithin(db, kMarkTries)) return false;
     bool marked = false;
     ResumeNext().Step([&] {
-        db.Execute(QStringLiteral("UPDATE SAC SET Status = ?, StatusDateTime = ? WHERE Status = ?"),
-                   {QString::fromLatin1(status), float(dayNumberWithFraction(environment().now())),
-                    QString::fromLatin1(schema::kSacStatusAtRest)});
+        SetStatus(db, QString::fromLatin1(status), {}, {});
         marked = db.RecordsAffected() > 0;
     });
+    if (!marked) ResumeNext().Step([&] { db.ReleaseRunLock(); });
     return marked;
 }
 
 void Unmark(dao::Database db) {
     ResumeNext().Step([&] {
-        db.Execute(QStringLiteral("UPDATE SAC SET Status = ?, StatusDateTime = ? WHERE Status IN (?, ?)"),
-                   {QString::fromLatin1(schema::kSacStatusAtRest), float(dayNumberWithFraction(environment().now())),
-                    QString::fromLatin1(kCreatingYear), QString::fromLatin1(kClosingYear)});
+        SetStatus(db, QString::fromLatin1(schema::kSacStatusAtRest), QStringLiteral(" WHERE Status IN (?, ?)"),
+                  {QString::fromLatin1(kCreatingYear), QString::fromLatin1(kClosingYear)});
     });
+    ResumeNext().Step([&] { db.ReleaseRunLock(); });
 }
 
 QString Notice(const QString& status) {

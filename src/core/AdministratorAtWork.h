@@ -12,17 +12,19 @@ namespace atwork {
 inline constexpr const char* kCreatingYear = "L-UR-NFYC";
 inline constexpr const char* kClosingYear = "L-UR-FYCL";
 
-// A run that marked the row keeps it changed in its own transaction for
-// as long as it runs, so that a mark is known live by its row being held.
-// A mark whose row is free was left by a run that died (a killed process,
+// A mark is live while its run holds the run lock (dao::Database::
+// HoldRunLock), taken before the mark is written and let go after it is
+// taken back, so that no moment of a run shows its mark without the lock.
+// A mark whose lock is free was left by a run that died (a killed process,
 // a lost workstation): it is stale, and whoever meets it puts it back to
 // rest.
 
-// Sets the status row (outside any transaction); false when it could not
-// be written, which changes nothing else. A stale mark is put to rest
-// first; a live one stays its own.
+// Takes the run lock and sets the status row (outside any transaction);
+// false, with nothing held or changed, when another run holds the lock or
+// the row cannot be written. A mark already there is a dead run's.
 bool Mark(dao::Database db, const char* status);
-// Back to the status at rest, any failure passed over.
+// Back to the status at rest, any failure passed over, and the run lock
+// let go.
 void Unmark(dao::Database db);
 
 // What the status row says the administrator is doing, in the user's
@@ -30,8 +32,8 @@ void Unmark(dao::Database db);
 QString Notice(const QString& status);
 
 // The status of the row when it holds a live mark; a stale mark is put
-// back to rest and gives an empty text, as does a row at rest. Waits for
-// the row as long as the session's busy timeout.
+// back to rest (waiting for the row as long as the session's busy
+// timeout) and gives an empty text, as does a row at rest.
 QString LiveMark(dao::Database db);
 
 } // namespace atwork

@@ -762,6 +762,10 @@ void Database::Rollback() { impl().e().rollback(); }
 
 bool Database::InTransaction() const { return impl().quiet().inTransaction(); }
 
+bool Database::HoldRunLock() { return impl().e().holdRunLock(); }
+
+void Database::ReleaseRunLock() { impl().e().releaseRunLock(); }
+
 void Database::BackupTo(const QString& path) { impl().e().backupTo(path); }
 
 void Database::Close() {

@@ -157,6 +157,13 @@ public:
     void CommitTrans();
     void Rollback();
     bool InTransaction() const;
+    // The lock of the administrator's long runs (a fiscal year's creation or
+    // closing): held across commits from before a run announces itself
+    // until after it is over, by one connection at a time; the end of the
+    // connection or of its process lets it go, so a run that died holds it
+    // no more. False, at once, when another connection holds it.
+    bool HoldRunLock();
+    void ReleaseRunLock();
     // Copies the whole database: a file, with its key, into a new file by
     // the engine's online backup; a server database into a new schema of
     // that name, on the server itself.

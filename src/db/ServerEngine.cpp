@@ -28,6 +28,10 @@ namespace {
 // The writers' lock: one writing transaction at a time, as the file
 // engine's reserved lock gives.
 constexpr const char* kWritersLock = "SELECT pg_advisory_xact_lock(7340)";
+// The administrator's long runs: a session lock, kept across commits and
+// let go by the server when the session ends.
+constexpr const char* kTakeRunLock = "SELECT pg_try_advisory_lock(7341)";
+constexpr const char* kLeaveRunLock = "SELECT pg_advisory_unlock(7341)";
 constexpr int kConnectSeconds = 10;
 // A session that stays inside a transaction without a statement this long
 // (its workstation frozen or cut off mid-save) is ended by the server, and
@@ -429,7 +433,23 @@ public:
         }
     }
 
+    bool holdRunLock() override {
+        if (holdsRunLock_) return true;
+        const Result r = internal(kTakeRunLock);
+        holdsRunLock_ = PQntuples(r.get()) == 1 && PQgetvalue(r.get(), 0, 0)[0] == 't';
+        return holdsRunLock_;
+    }
+
+    void releaseRunLock() override {
+        if (!holdsRunLock_) return;
+        holdsRunLock_ = false;
+        // A session that is gone holds it no more.
+        if (conn_ && PQstatus(conn_) == CONNECTION_OK && PQtransactionStatus(conn_) != PQTRANS_INERROR)
+            PQclear(tripExec(conn_, kLeaveRunLock));
+    }
+
     void close() override {
+        holdsRunLock_ = false;
         if (conn_) PQfinish(conn_);
         conn_ = nullptr;
         forgetTables();
@@ -449,6 +469,7 @@ public:
                                  sessionSettings(timeout);
         const Result r(tripExec(conn_, reset.constData()));
         rowByRowLeft_ = false;  // a statement sent outside a pipeline ends it
+        holdsRunLock_ = false;
         if (!r || !succeeded(r.get()) || PQtransactionStatus(conn_) != PQTRANS_IDLE) return false;
         appliedTimeout_ = timeout;
         lastId_ = 0;
@@ -520,6 +541,7 @@ private:
     // Opens the session again; false while the server cannot be reached.
     bool reconnect() {
         forgetTables();
+        holdsRunLock_ = false;  // went with the old session
         // A new session holds none of the old one's prepared statements.
         statements_.clear();
         PQreset(conn_);
@@ -1023,6 +1045,7 @@ private:
     QString database_;
     QString where_;
     bool lostInTransaction_ = false;
+    bool holdsRunLock_ = false;
     bool timedOut_ = false;  // the lost transaction was ended for idleness
     int appliedTimeout_ = -1;
     qint64 lastId_ = 0;

@@ -23,7 +23,10 @@
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <sqlite3.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace dao::engine {
 
@@ -399,6 +402,7 @@ public:
 
     bool readyForReuse() override {
         if (!db_ || readOnly_ || exclusive_ || !sqlite3_get_autocommit(db_)) return false;
+        releaseRunLock();
         // No statement of the window left, but the schema-version probe the
         // connection keeps for itself (the kept ones go first).
         cache_->clear();
@@ -785,7 +789,28 @@ public:
         file.publish();
     }
 
+    // A lock on a file beside the database, which the system lets go when
+    // the process ends; a folder where it cannot be made leaves it not held.
+    bool holdRunLock() override {
+        if (runLockFd_ >= 0) return true;
+        const QByteArray file = QFile::encodeName(path_ + QStringLiteral("-run"));
+        const int fd = ::open(file.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (fd < 0) return false;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);
+            return false;
+        }
+        runLockFd_ = fd;
+        return true;
+    }
+
+    void releaseRunLock() override {
+        if (runLockFd_ >= 0) ::close(runLockFd_);
+        runLockFd_ = -1;
+    }
+
     void close() override {
+        releaseRunLock();
         cache_->clear();
         cache_->releaseReadLock();
         if (cache_->version) sqlite3_finalize(cache_->version);
@@ -816,6 +841,7 @@ private:
     mutable PlantedTables planted_;
     bool readOnly_ = false;
     bool exclusive_ = false;
+    int runLockFd_ = -1;
     std::pair<dev_t, ino_t> file_{};  // the file opened
     mutable QHash<QString, TableInfo> tables_;
     mutable QSet<QString> missingTables_;  // lower case

@@ -104,7 +104,8 @@ void FiscalYearCreation::LockSystem() {
     // then gets the lock error here and writes nothing.
     mblnSuccess = 0;
     // Announced before the lock is taken, so that the others' saves can say
-    // who holds it; a creation that does not go through takes it back.
+    // who holds it; the announcement stays live until the run is over,
+    // and a creation that does not go through takes it back.
     marked_ = atwork::Mark(db_, atwork::kCreatingYear);
     try {
         Probe(QStringLiteral("BEGIN"));
@@ -195,6 +196,9 @@ void FiscalYearCreation::UnlockSystem() {
         Probe(lastStatement_);
         db_.CommitTrans();
         mblnSuccess = -1;
+        // The commit put the status row to rest: the run is over.
+        if (marked_) atwork::Unmark(db_);
+        marked_ = false;
     } catch (const dao::DaoError& e) {
         AbortFiscalYearCreation();
         creationShow(CommitFailedMessage(e.number(), e.description()), 0, 0);

@@ -42,8 +42,8 @@ namespace mail {
 MailFailureText MailFailureMessage(const QString& errorText) {
     const QString crlf = QStringLiteral("\r\n");
     return {Tr("Unable to proceed!...", "Cette opération ne peut être complétée!..."),
-            Tr("TALLYRA was unable to activate your mailing program due to the following error:",
-               "TALLYRA est incapable d'activer votre programme d'envoi de courrier électronique pour la raison suivante:") +
+            Tr("Tallyra was unable to activate your mailing program due to the following error:",
+               "Tallyra est incapable d'activer votre programme d'envoi de courrier électronique pour la raison suivante:") +
                 crlf + crlf + errorText + crlf + crlf +
                 Tr("Please try again  and if the problem persists, contact the software distributor at the following e-mail address: ",
                    "Veuillez essayer à nouveau et si le problème persiste, contactez le distributeur du logiciel à l'adresse suivante: ") +

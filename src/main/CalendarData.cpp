@@ -169,17 +169,17 @@ double ReadTimeBankBalance(dao::Database db, const Selection& s) {
         "AND Attendance.CancelledDate = 0");
     QVariantList params;
     appendUnit(sql, params, s);
-    if (!s.hiddenAllowed) sql += QStringLiteral(" AND Categories.Restricted = 0");
     return double(float(scalar(db, sql, params).toDouble()));
 }
 
 namespace {
 
 // The records one build reads: those of the selection's unit, live, of
-// categories the user may see, and among them only those a result needs
-// (the shown days, the fiscal year, the time-bank categories). Restricted
-// and cancelled records are left out by the statement, as the separate
-// statements did. What each row counts for comes as one number, worked out
+// categories the user may see or of the time bank, and among them only
+// those a result needs (the shown days, the fiscal year, the time-bank
+// categories). Cancelled records are left out by the statement, as the
+// separate statements did; a hidden time-bank category counts in the
+// balance only. What each row counts for comes as one number, worked out
 // by the same comparisons the separate statements make (kShown, kOfTheYear,
 // kBanked), so that a row converts five columns rather than seven.
 enum RowCounts { kShown = 1, kOfTheYear = 2, kBanked = 4 };
@@ -188,6 +188,7 @@ QString yearReadingText(const Selection& s, const UnitCondition& unit, bool grou
     QString sql = QStringLiteral("SELECT Attendance.RecordDate, Attendance.CategoryID, Categories.CategoryColorCode, "
                                  "CASE WHEN Attendance.Submitted = ?");
     if (s.category > 0) sql += QStringLiteral(" AND Attendance.CategoryID = ?");
+    if (!s.hiddenAllowed && timeBank) sql += QStringLiteral(" AND Categories.Restricted = 0");
     sql += QStringLiteral(" THEN 1 ELSE 0 END + CASE WHEN Attendance.FiscalYear = ? THEN 2 ELSE 0 END");
     sql += timeBank ? QStringLiteral(" + CASE WHEN Categories.TimeBankRelated = 1 THEN 4 ELSE 0 END AS Counts")
                     : QStringLiteral(" AS Counts");
@@ -196,13 +197,16 @@ QString yearReadingText(const Selection& s, const UnitCondition& unit, bool grou
     sql += QStringLiteral(" FROM Attendance, Categories WHERE Attendance.CategoryID = Categories.RecordID "
                           "AND Attendance.CancelledDate = 0");
     sql += QLatin1String(unit.sql);
-    if (!s.hiddenAllowed) sql += QStringLiteral(" AND Categories.Restricted = 0");
+    if (!s.hiddenAllowed)
+        sql += timeBank ? QStringLiteral(" AND (Categories.Restricted = 0 OR Categories.TimeBankRelated = 1)")
+                        : QStringLiteral(" AND Categories.Restricted = 0");
     sql += timeBank ? QStringLiteral(" AND (Attendance.RecordDate BETWEEN ? AND ? OR Attendance.FiscalYear = ? "
                                      "OR Categories.TimeBankRelated = 1)")
                     : QStringLiteral(" AND (Attendance.RecordDate BETWEEN ? AND ? OR Attendance.FiscalYear = ?)");
     if (grouped)
         sql += QStringLiteral(" GROUP BY Attendance.RecordDate, Attendance.CategoryID, Attendance.FiscalYear, "
-                              "Attendance.Submitted, Categories.TimeBankRelated, Categories.CategoryColorCode");
+                              "Attendance.Submitted, Categories.TimeBankRelated, Categories.Restricted, "
+                              "Categories.CategoryColorCode");
     return sql;
 }
 

@@ -53,8 +53,8 @@ std::map<qint32, quint32> ReadDayColours(dao::Database db, qint32 first, qint32 
 // The sum of TotalDuration of the selection in a fiscal year (0 for none).
 double ReadYearTotal(dao::Database db, qint16 fiscalYear, const Selection& s);
 // The time-bank balance of the selection: every live record of the four
-// time-bank categories, pending requests included, any fiscal year. Hidden
-// categories count only for a user who may see them.
+// time-bank categories, pending requests included, any fiscal year, hidden
+// ones too: the figure a claim is checked against.
 double ReadTimeBankBalance(dao::Database db, const Selection& s);
 
 // What one build of the calendar shows, from one read of the selection's

@@ -10,8 +10,8 @@
 #include <algorithm>
 
 namespace {
-// A live mark's run holds the status row for its whole length: a short
-// wait tells it from a stale one, after the long wait of the save itself.
+// A stale mark is put to rest with a short wait for the row, after the
+// long wait of the save itself.
 constexpr int kMarkProbeMs = 300;
 
 class ShortBusyTimeout {

@@ -350,9 +350,10 @@ TEST_P(WithdrawalMailTest, OneMailPerMainApproverOfTheWithdrawnRequests) {
     const ReceivedMail& toBob = byAddress["bob@tallyra.test"];
     EXPECT_EQ(toBob.subject, "TALLYRA  -  Cancellation of a request for leave");
     EXPECT_TRUE(toBob.body.startsWith("Ann Smith has just cancelled"));
-    EXPECT_TRUE(toBob.body.contains(CancelledDateText(day(2004, 3, 4)) + "\n" + CancelledDateText(day(2004, 3, 6))));
-    EXPECT_FALSE(toBob.body.contains(CancelledDateText(day(2004, 3, 5))));
-    EXPECT_TRUE(byAddress["dora@tallyra.test"].body.contains(CancelledDateText(day(2004, 3, 5))));
+    // The dates as "ddd dd-mm-yyyy", the day's name from the regional settings.
+    EXPECT_TRUE(toBob.body.contains("Record date(s):\n\nThu 04-03-2004\nSat 06-03-2004")) << toBob.body.toStdString();
+    EXPECT_FALSE(toBob.body.contains("05-03-2004"));
+    EXPECT_TRUE(byAddress["dora@tallyra.test"].body.contains("\n\nFri 05-03-2004")) << byAddress["dora@tallyra.test"].body.toStdString();
 }
 
 TEST_P(WithdrawalMailTest, OnlyTheUserHimselfWithdrawsAndOnlyLiveRequestsOfHis) {

@@ -15,6 +15,7 @@
 
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -168,6 +169,28 @@ TEST_P(LeaveRequestTest, TheBackupDecidesAStrangerSeesNothingAndAClosedBoxCarrie
     EXPECT_TRUE(prompter.messages.back().text.contains("\tSick\twithdrawn by the requester\r\n"))
         << prompter.messages.back().text.toStdString();
     EXPECT_FALSE(prompter.messages.back().text.contains("Approved ")) << "the line reads as no decision of his";
+}
+
+// A list line: the day entered as "yy-mm-dd", the name under the
+// employee's title and the category under its own.
+TEST_P(LeaveRequestTest, TheListLineStandsUnderItsColumnTitles) {
+    logInAs(approver, "BO");
+    const struct {
+        int english;
+        const char *line, *category;
+    } cases[] = {{-1, "04-02-20  Roy, Ann", "Sick"}, {0, "04-02-20  Roy, Ann", "Maladie"}};
+    for (const auto& c : cases) {
+        gblnEnglish = c.english;
+        auto window = std::make_unique<frmApproval>();
+        window->Form_Load();
+        ASSERT_EQ(window->cboRecords->count(), 1);
+        const QString line = window->cboRecords->itemText(0);
+        EXPECT_EQ(line, QString::fromUtf8(c.line) + QString(34, QLatin1Char(' ')) + QString::fromUtf8(c.category) +
+                            QString(22 - int(qstrlen(c.category)), QLatin1Char(' ')));
+        const QString titles = window->lblColumnTitles->text();
+        EXPECT_EQ(titles.indexOf(c.english ? QStringLiteral("Category") : QString::fromUtf8("Catégorie")),
+                  line.indexOf(QString::fromUtf8(c.category)));
+    }
 }
 
 // Each day left as it is says what happened to it, in both languages.

@@ -127,6 +127,12 @@ TEST_P(ConnectionPoolTest, NothingOfAWindowsSessionReachesTheNextWindow) {
         {"a temporary table",
          [](Database db) { db.Execute("CREATE TEMP TABLE Scratch (X integer)"); },
          [](Database db) { EXPECT_EQ(poolErrorOf([&] { db.Scalar("SELECT count(*) FROM Scratch"); }), 3078); }},
+        {"the run lock", [](Database db) { ASSERT_TRUE(db.HoldRunLock()); },
+         [this](Database) {
+             auto otherWs = DBEngine::CreateWorkspace();
+             EXPECT_TRUE(openMain(otherWs).HoldRunLock());
+             otherWs.Close();
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -152,6 +158,26 @@ TEST_P(ConnectionPoolTest, NothingOfAWindowsSessionReachesTheNextWindow) {
     EXPECT_EQ(db.Scalar("SHOW statement_timeout").toString(), "0");
     EXPECT_EQ(db.Scalar("SHOW lock_timeout").toString(), "3s");
     EXPECT_EQ(db.Scalar("SHOW idle_in_transaction_session_timeout").toString(), "30s");
+}
+
+// The lock of the administrator's runs: one connection's at a time, kept
+// across its commits, let go when released or when the connection ends.
+TEST_P(ConnectionPoolTest, TheRunLockOutlivesCommitsButNotItsConnection) {
+    auto firstWs = DBEngine::CreateWorkspace();
+    auto secondWs = DBEngine::CreateWorkspace();
+    Database first = openMain(firstWs), second = openMain(secondWs);
+    ASSERT_TRUE(first.HoldRunLock());
+    EXPECT_TRUE(first.HoldRunLock());
+    first.BeginTrans();
+    first.Execute("UPDATE People SET Name = Name");
+    first.CommitTrans();
+    EXPECT_FALSE(second.HoldRunLock());
+    first.ReleaseRunLock();
+    EXPECT_TRUE(second.HoldRunLock());
+    EXPECT_FALSE(first.HoldRunLock());
+    secondWs.Close();
+    EXPECT_TRUE(first.HoldRunLock());
+    firstWs.Close();
 }
 
 // A connection lost while a window used it, or while it waited, is never

@@ -66,6 +66,31 @@ TEST_P(CreationConcurrencyTest, OfTwoWorkstationsPressingFinishOneCreatesTheYear
     secondWs.Close();
 }
 
+// Another workstation's save finds the database busy between the run's
+// announcement and its lock, and asks who holds it: the run is told live
+// then, and still told for the rest of its work.
+TEST_P(CreationConcurrencyTest, ABusySaveBeforeTheRunTakesItsLockLeavesTheNoticeLive) {
+    const QString creating = "The administrator is creating a new fiscal year";
+    QString beforeLock, duringRun;
+    const auto result = create(keepEverything(), [&](fiscal::FiscalYearCreation& run) {
+        run.statementProbe = [&](const QString& sql) {
+            if (sql == "BEGIN") {
+                EXPECT_EQ(sacStatus(), QString::fromLatin1(atwork::kCreatingYear)) << "announced before the lock";
+                beforeLock = modCommon::WithBusyNotice("3260: locked", dao::errRecordLocked);
+            }
+        };
+        run.onProgress = [&](const QString& text) {
+            if (text.contains("employees")) duringRun = modCommon::WithBusyNotice("3260: locked", dao::errRecordLocked);
+        };
+    });
+    EXPECT_EQ(result.outcome, CreationOutcome::Completed);
+    EXPECT_TRUE(beforeLock.contains(creating)) << beforeLock.toStdString();
+    EXPECT_TRUE(duringRun.contains(creating)) << duringRun.toStdString();
+    EXPECT_EQ(sacStatus(), "U-NR-NOCP");
+    // Over: a busy save is no longer told of it.
+    EXPECT_FALSE(modCommon::WithBusyNotice("3260: locked", dao::errRecordLocked).contains(creating));
+}
+
 // The workstation's process is killed while it copies the employees: the
 // database is as it was before FINISH, and the next run succeeds.
 TEST_P(CreationConcurrencyTest, AWorkstationKilledInTheMiddleOfARunLeavesNothing) {

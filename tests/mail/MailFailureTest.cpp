@@ -70,11 +70,11 @@ TEST_F(MailTest, RelayDownIsLoggedShownInTheUsersLanguageAndEndsTheSending) {
         QString title, opening, closing;
     } languages[] = {
         {-1, QStringLiteral("Unable to proceed!..."),
-         QStringLiteral("TALLYRA was unable to activate your mailing program due to the following error:\r\n\r\n"),
+         QStringLiteral("Tallyra was unable to activate your mailing program due to the following error:\r\n\r\n"),
          QStringLiteral("\r\n\r\nPlease try again  and if the problem persists, contact the software distributor "
                         "at the following e-mail address: help@tallyra.test")},
         {0, QStringLiteral("Cette opération ne peut être complétée!..."),
-         QStringLiteral("TALLYRA est incapable d'activer votre programme d'envoi de courrier électronique pour la "
+         QStringLiteral("Tallyra est incapable d'activer votre programme d'envoi de courrier électronique pour la "
                         "raison suivante:\r\n\r\n"),
          QStringLiteral("\r\n\r\nVeuillez essayer à nouveau et si le problème persiste, contactez le distributeur "
                         "du logiciel à l'adresse suivante: help@tallyra.test")},

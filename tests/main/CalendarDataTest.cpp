@@ -2,6 +2,7 @@
 // balance, holidays, the category lists and the day panel's text.
 #include "CalendarFixture.h"
 
+#include "attendance/AttendanceChecks.h"
 #include "main/CalendarData.h"
 
 #include <limits>
@@ -161,14 +162,27 @@ TEST_P(CalendarDataTest, TimeBankBalanceCountsPendingClaimsButNotCancelledOnes) 
     EXPECT_DOUBLE_EQ(ReadTimeBankBalance(db, Selection{}), 0);
 }
 
-TEST_P(CalendarDataTest, AHiddenTimeBankCategoryCountsOnlyForThoseWhoMaySeeIt) {
-    const qint32 secretBank = category("Overtime", "Surtemps", "", "", "", 1, 1);
+// The balance beside the calendar is the figure a claim is checked
+// against: a hidden time-bank category counts in it whoever looks, though
+// its days and hours stay out of the calendar of a user who may not see it.
+TEST_P(CalendarDataTest, AHiddenTimeBankCategoryCountsInTheBalanceTheClaimIsCheckedAgainst) {
+    const qint32 secretBank = category("Overtime", "Surtemps", "", "65280", "", 1, 1);
     record(ann, accumulated, day(2004, 2, 2), 4);
-    record(ann, secretBank, day(2004, 2, 2), 3);
-    Selection s = of(ann);
-    EXPECT_DOUBLE_EQ(ReadTimeBankBalance(db, s), 4);
-    s.hiddenAllowed = true;
-    EXPECT_DOUBLE_EQ(ReadTimeBankBalance(db, s), 7);
+    record(ann, secretBank, day(2004, 2, 3), 3);
+    for (const bool hiddenAllowed : {false, true}) {
+        SCOPED_TRACE(hiddenAllowed);
+        Selection s = of(ann);
+        s.hiddenAllowed = hiddenAllowed;
+        EXPECT_DOUBLE_EQ(ReadTimeBankBalance(db, s), 7);
+        const YearReading reading = ReadCalendarYear(db, year, day(2004, 1, 1), day(2004, 12, 31), s);
+        EXPECT_DOUBLE_EQ(reading.timeBank, double(attendance::TimeBankOf(db, ann)));
+        EXPECT_EQ(HoursText(reading.timeBank, 0, false), "07:00");
+        EXPECT_EQ(reading.colours.count(day(2004, 2, 3)), hiddenAllowed ? 1u : 0u);
+        EXPECT_DOUBLE_EQ(reading.yearTotal, hiddenAllowed ? 7 : 4);
+        // The department's balance sums the same records.
+        const Selection unit{org, qint32(dept), 0, 0, 0, hiddenAllowed, true};
+        EXPECT_DOUBLE_EQ(ReadCalendarYear(db, year, day(2004, 1, 1), day(2004, 12, 31), unit).timeBank, 7);
+    }
 }
 
 // The one read of a build gives what the separate statements gave: the
@@ -266,7 +280,7 @@ TEST_P(CalendarDataTest, OneReadOfTheYearGivesWhatTheSeparateStatementsGave) {
     EXPECT_EQ(shown.colours.at(mar3), kNoColour);
     EXPECT_EQ(shown.colours.count(day(2004, 4, 1)), 0u);
     EXPECT_EQ(shown.yearTotal, 4 + 3.5 + 0.25 + 2 + 1 + 1.5 + 1 + 10 - 1.5 + 4);
-    EXPECT_EQ(shown.timeBank, 10 - 1.5 - 2.5 + 6 + 2);
+    EXPECT_EQ(shown.timeBank, 10 - 1.5 - 2.5 + 6 + 2 + 3.25);  // the hidden bank counts
     EXPECT_EQ(compared, 8 * 6 * 2 * 2);
 }
 

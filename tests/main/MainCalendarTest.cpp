@@ -2,6 +2,7 @@
 // colours, total, balance, legend, day panel, display modes and layout.
 #include "CalendarFixture.h"
 
+#include "attendance/AttendanceChecks.h"
 #include "main/MainCalendar.h"
 #include "ui/DataWindow.h"
 #include "ui/FormDesign.h"
@@ -180,6 +181,23 @@ TEST_P(MainCalendarTest, FilterLegendAndPendingViewRebuildTheCalendar) {
     EXPECT_EQ(host->palette().color(QPalette::Window), designColour(kRequestsWindow));
     cal->ShowRecordsOrRequests(true);
     EXPECT_EQ(g.cellBackColor(jan5.y(), jan5.x()), 255u);
+}
+
+// An employee who may not see hidden categories is shown, beside his
+// calendar, the balance his claims are checked against.
+TEST_P(MainCalendarTest, TheBalanceShownIsTheOneAClaimIsCheckedAgainst) {
+    const qint32 secretBank = category("Overtime", "Surtemps", "", "65280", "", 1, 1);
+    record(ann, accumulated, day(2004, 1, 8), 4);
+    record(ann, secretBank, day(2004, 1, 9), 3);
+    giAccessToRestrictedCategory = 0;
+    cal->RecalculateTimeBank();
+    cal->LoadDates();
+    EXPECT_EQ(cal->txtTimeBanked->text(), "07:00");
+    EXPECT_EQ(cal->txtTimeBanked->text(), HoursText(attendance::TimeBankOf(db, ann), 0, false));
+    // The hidden category's day and hours stay out of his calendar.
+    const QPoint jan9 = cellOf(day(2004, 1, 9));
+    EXPECT_EQ(cal->flxCalendar->cellBackColor(jan9.y(), jan9.x()), 0u);
+    EXPECT_EQ(cal->lblTotalForTheYear_DISPLAY->text(), "0 days 04:00");
 }
 
 TEST_P(MainCalendarTest, TheWindowDrawnForAReviewer) {
