@@ -1,5 +1,6 @@
 // The request picker on both engines: the approvers level by level up the
-// requester's hierarchy, and the submit that waits for its choice.
+// requester's hierarchy, the submit that waits for its choice, and a choice
+// that leaves before the request is written.
 #include "AttendanceFixture.h"
 
 #include "attendance/frmGetApprovedBy.h"

@@ -1,6 +1,7 @@
 // The calendar tools through the real main window where runs meet: an
 // answer given in one run, the record picker's way out, a failed read while
-// a day is marked, and whom the attendance dialog offers.
+// a day is marked, whom the attendance dialog offers, and a request whose
+// approver left meanwhile.
 #include "main/MainWindowFixture.h"
 
 #include "attendance/CalendarTools.h"
