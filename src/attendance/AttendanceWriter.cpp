@@ -51,12 +51,18 @@ Costs ComputeCosts(float rate, float total) {
     return {c.hourlyRate, c.unitCost, c.extendedCost};
 }
 
-void WriteNewRecords(dao::Database db, const RecordValues& v, const std::vector<qint32>& dates) {
+std::optional<approvers::InactiveApprover> WriteNewRecords(dao::Database db, const RecordValues& v,
+                                                           const std::vector<qint32>& dates) {
     const Costs costs = ComputeCosts(v.hourlyRate, v.total);
     dao::Transaction transaction(db);
     // A request is the user's own; a record needs the create right on him.
     rights::RequireNow(db, [&] { return v.request || rights::May(rights::Operation::Create, TargetOf(v)); });
     RefuseClosedYear(db, v.fiscalYear);
+    // A request is never addressed to someone who has left: no approver
+    // would ever decide it.
+    if (v.request)
+        if (auto gone = approvers::FindInactiveApprover(db, v.fiscalYear, v.submittedToFirst, v.submittedToSecond))
+            return gone;
     int row = 0;
     for (qint32 date : dates) {
         if (rowWriteHook()) rowWriteHook()(row++);
@@ -76,6 +82,7 @@ void WriteNewRecords(dao::Database db, const RecordValues& v, const std::vector<
                     costs.unitCost, costs.extendedCost});
     }
     transaction.Commit();
+    return std::nullopt;
 }
 
 RecordStamp StampOf(const dao::Recordset& row) {

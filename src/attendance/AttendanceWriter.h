@@ -3,10 +3,12 @@
 // requests for leave, and the modification of one record with its history
 // copy. Each save is one transaction, so a failure leaves no row of it
 // behind and saving again never writes a date twice.
+#include "core/InactiveApprover.h"
 #include "db/Dao.h"
 
 #include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace attendance {
@@ -41,8 +43,12 @@ struct Costs {
 Costs ComputeCosts(float rate, float total);
 
 // Appends one row per date, in order, in one transaction; a year closed
-// meanwhile on another workstation takes none: errYearClosed.
-void WriteNewRecords(dao::Database db, const RecordValues& values, const std::vector<qint32>& dates);
+// meanwhile on another workstation takes none: errYearClosed. A request
+// whose main or backup approver is no longer an active employee of the
+// year (deactivated elsewhere since the dialog read him) takes none
+// either: that approver is returned.
+[[nodiscard]] std::optional<approvers::InactiveApprover> WriteNewRecords(dao::Database db, const RecordValues& values,
+                                                                         const std::vector<qint32>& dates);
 
 // A record's stored state as the dialog read it: every column its history
 // keeps, and its rate.

@@ -72,6 +72,23 @@ QString ErrorIntro(const QString& procedure) {
               "L'erreur suivante est survenue au moment où l'enregistrement sélectionné était recherché:");
 }
 
+// A request addressed to an approver who has left since the dialog read
+// him: the requester is told whom, and what to do.
+void RefuseInactiveApprover(const QString& name, bool picked) {
+    ShowMessage(Tr("OPERATION DENIED:", "OPÉRATION REFUSÉE:"),
+                Tr("Your request for leave cannot be sent to %1, who is no longer an active employee of this fiscal "
+                   "year. Nothing has been recorded: ",
+                   "Votre demande de congé ne peut pas être acheminée à %1, qui n'est plus un(e) employé(e) actif(ve) "
+                   "de cette année fiscale. Rien n'a été enregistré : ")
+                        .arg(name) +
+                    (picked ? Tr("please submit it again and choose another approver.",
+                                 "veuillez la soumettre à nouveau et choisir un autre approbateur.")
+                            : Tr("please ask your system administrator to give you another approver.",
+                                 "veuillez demander à votre administrateur du système de vous attribuer un autre "
+                                 "approbateur.")),
+                0, 0);
+}
+
 } // namespace
 
 void frmAttendance::ShowError(const QString& procedure, const QString& statement, const dao::DaoError& e,
@@ -378,7 +395,15 @@ bool frmAttendance::WriteRecords() {
     // working until the outcome is shown.
     auto working = std::make_optional<Working>(*cmdAddOrUpdate);
     try {
-        WriteNewRecords(Db(), values, dates);
+        if (const auto gone = WriteNewRecords(Db(), values, dates)) {
+            working.reset();
+            // An approver chosen in the picker is chosen again at the next
+            // click; one from the profile is the administrator's to change.
+            const bool picked = gone->level == approvers::ApproverLevel::Main && context_.mainApprover == 0;
+            if (picked) members().mlApprovedBy_Level1 = 0;
+            RefuseInactiveApprover(gone->name, picked);
+            return false;
+        }
     } catch (const dao::DaoError& e) {
         working.reset();
         ShowError(submit ? QStringLiteral("SubmitAttendance_ACCESS") : QStringLiteral("NewAttendance_ACCESS"),

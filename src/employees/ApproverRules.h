@@ -3,12 +3,14 @@
 // himself, a backup only after a main approver, and never the main
 // approver again. Every path that sets an approver asks here (the two
 // combos, the list pickers, the checks before a save).
+#include "core/InactiveApprover.h"
+
 #include <QString>
 #include <optional>
 
 namespace employees {
 
-enum class ApproverLevel { Main, Backup };
+using approvers::ApproverLevel;
 
 struct ApproverRefusal {
     QString title;

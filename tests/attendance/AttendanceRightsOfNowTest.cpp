@@ -45,7 +45,7 @@ TEST_P(AttendanceRightsOfNowTest, AWithdrawnUserIsRefusedAtHisNextWriteAndNothin
     };
     const Write writes[] = {
         {"create", "GlobalLevelCreate",
-         [&](qint32) { attendance::WriteNewRecords(gdbDatabase, values(8), {day(2004, 3, 2)}); }},
+         [&](qint32) { EXPECT_FALSE(attendance::WriteNewRecords(gdbDatabase, values(8), {day(2004, 3, 2)})); }},
         {"modify", "GlobalLevelModify", [&](qint32 record) { attendance::ModifyRecord(gdbDatabase, record, values(4)); }},
         {"remove", "GlobalLevelModify",
          [&](qint32 record) {

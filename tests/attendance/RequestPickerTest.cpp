@@ -1,5 +1,6 @@
 // The request picker on both engines: the approvers level by level up the
-// requester's hierarchy, and the submit that waits for its choice.
+// requester's hierarchy, the submit that waits for its choice, and a choice
+// that leaves before the request is written.
 #include "AttendanceFixture.h"
 
 #include "attendance/frmGetApprovedBy.h"
@@ -82,6 +83,50 @@ TEST_P(RequestPickerTest, ASubmitWithoutMainApproverWaitsForThePickersChoice) {
     const auto written = rows("Attendance", {"SubmittedTo_First"});
     ASSERT_EQ(written.size(), 1);
     EXPECT_EQ(written[0]["SubmittedTo_First"].toLongLong(), orgLevel);
+}
+
+// The approver picked leaves (deactivated at another workstation) before the
+// request is written: nothing is written, and the next submit offers the
+// picker again.
+TEST_P(RequestPickerTest, APickedApproverDeactivatedElsewhereIsRefusedAndPickedAgain) {
+    glUserID = qint32(ann);
+    gsUserName = QStringLiteral("ANNROY");
+    grant("Self");
+    gblnEnglish = 0;
+    auto pick = [this](qint64 chosen, bool leavesMeanwhile) {
+        prompter.answerModal([this, chosen, leavesMeanwhile](QDialog& d) {
+            auto& picker = static_cast<frmGetApprovedBy&>(d);
+            for (int i = 0; i < picker.lstApprovalList->count(); ++i)
+                if (picker.lstApprovalList->item(i)->data(Qt::UserRole).toLongLong() == chosen)
+                    picker.lstApprovalList->setCurrentRow(i);
+            picker.cmdSelect_Click();
+            if (leavesMeanwhile)
+                onMain("UPDATE Employees SET DeactivatedDate = ?, DeactivatedBy = 'AILLEURS' WHERE RecordID = ?",
+                       {day(2004, 2, 27), chosen});
+            return 1;
+        });
+    };
+    auto dialog = open("submit", {day(2004, 3, 1)});
+    choose(dialog->cboCategories, "Maladie");
+    typeDuration(*dialog, "4", "00");
+    pick(orgLevel, true);
+    dialog->cmdAddOrUpdate_Click();
+    EXPECT_FALSE(dialog->recordsSaved());
+    EXPECT_TRUE(rows("Attendance", {"RecordID"}).isEmpty());
+    ASSERT_FALSE(prompter.messages.empty());
+    EXPECT_EQ(prompter.messages.back().title, QString::fromUtf8("OPÉRATION REFUSÉE:"));
+    EXPECT_EQ(prompter.messages.back().text,
+              QString::fromUtf8("Votre demande de congé ne peut pas être acheminée à A Orgonly, qui n'est plus un(e) "
+                                "employé(e) actif(ve) de cette année fiscale. Rien n'a été enregistré : veuillez la "
+                                "soumettre à nouveau et choisir un autre approbateur."));
+
+    pick(deptLevel, false);
+    dialog->cmdAddOrUpdate_Click();
+    ASSERT_TRUE(dialog->recordsSaved());
+    EXPECT_EQ(prompter.modalForms, (std::vector<QString>{"frmGetApprovedBy", "frmGetApprovedBy"}));
+    const auto written = rows("Attendance", {"SubmittedTo_First"});
+    ASSERT_EQ(written.size(), 1);
+    EXPECT_EQ(written[0]["SubmittedTo_First"].toLongLong(), deptLevel);
 }
 
 TALLYRA_ON_BOTH_ENGINES(RequestPickerTest);

@@ -1,6 +1,7 @@
 // The calendar tools through the real main window where runs meet: an
 // answer given in one run, the record picker's way out, a failed read while
-// a day is marked, and whom the attendance dialog offers.
+// a day is marked, whom the attendance dialog offers, and a request whose
+// approver left meanwhile.
 #include "main/MainWindowFixture.h"
 
 #include "attendance/CalendarTools.h"
@@ -9,6 +10,7 @@
 #include "attendance/frmSelectAttendanceRecord.h"
 #include "main/CalendarCommands.h"
 #include "main/MainCalendar.h"
+#include "support/MailFixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -16,6 +18,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QDialog>
 #include <QTest>
@@ -231,6 +234,65 @@ TEST_P(CalendarToolFaultsTest, TheHoveredToolShowsEnlargedAndItsClickArmsTheTool
     EXPECT_TRUE(m.msHoveredTool.isEmpty());
     EXPECT_FALSE(m.imgZoom->isVisible());
     EXPECT_FALSE(m.fraShowRecords->isVisible());
+}
+
+// Two workstations: while a requester fills in his request, an administrator
+// deactivates his main approver. The submission refuses it naming him,
+// writes no record and mails no one, and the dialog keeps what was entered.
+TEST_P(CalendarToolFaultsTest, ARequestToAnApproverDeactivatedElsewhereIsRefusedByName) {
+    SmtpSink sink(path(QStringLiteral("sink")));
+    ASSERT_TRUE(sink.start());
+    writeSettings(RelaySettings(sink));
+    gblnUseMailComponent = -1;
+    onMain("UPDATE Employees SET IsAuthorizedToApprove = 1, EMailAddress = 'boss@tallyra.test' WHERE RecordID = ?",
+           {user});
+    const qint32 ann = addEmployee(year, "ANN", {"SelfLevelRead"});
+    onMain("UPDATE Employees SET AttendanceApprovedBy_Main = ?, EMailAddress = 'ann@tallyra.test' WHERE RecordID = ?",
+           {user, ann});
+    logIn(ann, "ANN");
+    frmMain& m = drawn();
+    ASSERT_GE(cell.first, 0);
+    mainwin::ToolClicked(m, int(Tool::Submit));
+    ASSERT_EQ(m.tools->state(), ToolState::SubmitArmed);
+    clickDay(m);
+
+    bool saved = true, closed = true;
+    QString category, hours;
+    prompter.answerModal([&](QDialog& d) {
+        auto& dialog = dynamic_cast<frmAttendance&>(d);
+        const int training = dialog.cboCategories->findText("Training");
+        EXPECT_GT(training, 0);
+        dialog.cboCategories->setCurrentIndex(training);
+        emit dialog.cboCategories->activated(training);
+        dialog.txtDurationInHours->setText("7");
+        dialog.txtDurationInMinutes->setText("30");
+        dialog.txtDuration_Change();
+        dialog.txtDuration_LostFocus(dialog.txtDurationInMinutes);
+        onMain("UPDATE Employees SET DeactivatedDate = ?, DeactivatedBy = 'ELSEWHERE' WHERE RecordID = ?",
+               {kDay - 1, user});
+        dialog.cmdAddOrUpdate_Click();
+        saved = dialog.recordsSaved();
+        closed = dialog.isClosed();
+        category = dialog.cboCategories->currentText();
+        hours = dialog.txtDurationInHours->text() + ":" + dialog.txtDurationInMinutes->text();
+        EXPECT_TRUE(dialog.cmdAddOrUpdate->isEnabled());
+        return int(QDialog::Rejected);
+    });
+    mainwin::ToolClicked(m, int(Tool::Submit));
+
+    ASSERT_EQ(prompter.modalForms, std::vector<QString>{"frmAttendance"});
+    EXPECT_FALSE(saved);
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(category, "Training");
+    EXPECT_EQ(hours, "7:30");
+    ASSERT_FALSE(prompter.messages.empty());
+    EXPECT_EQ(prompter.messages.back().title, "OPERATION DENIED:");
+    EXPECT_TRUE(prompter.messages.back().text.startsWith(
+        "Your request for leave cannot be sent to Boss Tester, who is no longer an active employee"))
+        << prompter.messages.back().text.toStdString();
+    EXPECT_TRUE(prompter.messages.back().text.endsWith("ask your system administrator to give you another approver."));
+    EXPECT_EQ(onMain("SELECT COUNT(*) FROM Attendance WHERE EmployeeID = ?", {ann}).toInt(), 0);
+    EXPECT_TRUE(sink.received().isEmpty());
 }
 
 TALLYRA_ON_BOTH_ENGINES(CalendarToolFaultsTest);
