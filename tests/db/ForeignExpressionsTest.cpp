@@ -60,6 +60,7 @@ struct ForeignPlant {
     std::function<void(Database)> plant;
     const char* write;  // the program's write to the table it changed
     const char* named;  // as the refusal names it
+    const char* before = nullptr;  // made by the program before
 };
 
 const ForeignPlant kForeignPlants[] = {
@@ -94,6 +95,13 @@ const ForeignPlant kForeignPlants[] = {
          db.Execute("CREATE INDEX Planted ON Attendance (EmployeeID) WHERE length(Comment) >= 0");
      },
      "INSERT INTO Attendance (EmployeeID) VALUES (1)", "index \"Planted\""},
+    {"a table of another name holding a CHECK",
+     [](Database db) {
+         rewriteSchemaRow(db, "Elsewhere", [](const QString& sql) {
+             return withTableConstraint(sql, QStringLiteral("CHECK (length(hex(X)) >= 0)"));
+         });
+     },
+     "INSERT INTO Elsewhere (X) VALUES (1)", "table \"Elsewhere\"", "CREATE TABLE Elsewhere (X INTEGER)"},
     {"a plain index the program never makes",
      [](Database db) { db.Execute("CREATE INDEX Planted ON Employees (FamilyName COLLATE NOCASE)"); },
      "INSERT INTO Employees (FamilyName) VALUES ('Roe')", "index \"Planted\""},
@@ -114,6 +122,7 @@ TEST_P(ForeignExpressionsTest, ATableOrIndexNotAsTheProgramWritesItIsRefusedAtOp
         schema::createMainDatabase(file, QStringLiteral("k3y"));
         Workspace ws = DBEngine::CreateWorkspace();
         Database program = ws.OpenDatabase(file, false, false, ";PWD=k3y");
+        if (c.before) program.Execute(QLatin1String(c.before));
         program.Execute(QLatin1String(c.write));
         EXPECT_EQ(program.RecordsAffected(), 1);
         Workspace other = DBEngine::CreateWorkspace();

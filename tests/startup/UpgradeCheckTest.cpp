@@ -59,6 +59,15 @@ TEST_F(UpgradeTest, OneRunBringsADatabaseBefore106ToTheCurrentSchemaWithEveryFir
 
     schema::createMainDatabase(path("fresh.mdb"), QLatin1String(kKey), Level::Final);
     EXPECT_EQ(structure(openOwn()), structure(openOwn("fresh.mdb")));
+    // The upgrades append their columns to a table's own text, which then
+    // differs from a fresh database's, and the file still opens as the
+    // program's own.
+    const auto categoriesText = [&](const QString& file) {
+        return openOwn(file).Scalar("SELECT sql FROM sqlite_master WHERE name = 'Categories'").toString();
+    };
+    EXPECT_NE(categoriesText("Tallyra.mdb"), categoriesText("fresh.mdb"));
+    EXPECT_TRUE(categoriesText("Tallyra.mdb").endsWith(schema::columnDefinition(
+        *schema::findMainTable("Categories")->column("CategoryColorCode")) + QLatin1Char(')')));
 
     // Login names: the Username, else a related row's, else a temporary one.
     EXPECT_EQ(column("Employees", "LoginID"),
