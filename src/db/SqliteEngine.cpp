@@ -200,7 +200,8 @@ void refusedFunction(sqlite3_context* context, int, sqlite3_value**) {
                          -1);
 }
 
-void refuseDebuggingFunctions(sqlite3* db) {
+// False when one could not be replaced: the connection is then not used.
+bool refuseDebuggingFunctions(sqlite3* db) {
     static const char* const names[] = {"rtreenode",     "rtreedepth",    "rtreecheck",       "fts3_tokenizer",
                                         "fts5",          "fts5_decode",   "fts5_decode_none", "fts5_expr",
                                         "fts5_expr_tcl", "fts5_isalnum",  "fts5_fold",        "fts5_rowid",
@@ -208,8 +209,10 @@ void refuseDebuggingFunctions(sqlite3* db) {
     constexpr int kMostArguments = 3;
     for (const char* name : names)
         for (int arguments = -1; arguments <= kMostArguments; ++arguments)
-            sqlite3_create_function_v2(db, name, arguments, SQLITE_ANY, const_cast<char*>(name), refusedFunction,
-                                       nullptr, nullptr, nullptr);
+            if (sqlite3_create_function_v2(db, name, arguments, SQLITE_ANY, const_cast<char*>(name), refusedFunction,
+                                           nullptr, nullptr, nullptr) != SQLITE_OK)
+                return false;
+    return true;
 }
 
 class SqliteEngine;
@@ -415,7 +418,7 @@ public:
         // runs here, and no tokenizer can be loaded through SQL.
         sqlite3_set_authorizer(db_, onlyThePrograms, &planted_);
         sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0, nullptr);
-        refuseDebuggingFunctions(db_);
+        if (!refuseDebuggingFunctions(db_)) return SQLITE_ERROR;
         sqlite3_busy_timeout(db_, busyTimeoutMs);
         sqlite3_create_collation_v2(db_, "LOCALE", SQLITE_UTF8, nullptr, collateLocale, nullptr);
         return sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
