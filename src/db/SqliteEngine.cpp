@@ -924,11 +924,14 @@ const std::vector<ResultColumn>& Statement::columns() {
 
 bool Statement::step() {
     const int rc = sqlite3_step(st_.get());
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        // Read before the look's lock goes: letting it go clears the
+        // connection's error message. The lock goes with the statement.
+        failed_ = true;
+        e_.fail(rc);
+    }
     readLock_.release();  // the statement holds its own now, or is done
-    if (rc == SQLITE_ROW) return true;
-    if (rc == SQLITE_DONE) return false;
-    failed_ = true;
-    e_.fail(rc);
+    return rc == SQLITE_ROW;
 }
 
 void Statement::bind(const QVariantList& params) {

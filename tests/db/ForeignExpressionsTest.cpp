@@ -198,7 +198,15 @@ TEST_P(ForeignExpressionsTest, TheLibrarysDebuggingAndTokenizerFunctionsFailEven
     for (const char* call : {"SELECT rtreenode(2, x'0000ffff')", "SELECT rtreedepth(x'0000ffff')",
                              "SELECT hex(fts3_tokenizer('simple'))", "SELECT fts3_tokenizer('simple', x'0100000000000000')"}) {
         SCOPED_TRACE(call);
-        EXPECT_THROW(program.Scalar(QLatin1String(call)), DaoError);
+        try {
+            program.Scalar(QLatin1String(call));
+            ADD_FAILURE() << "called";
+        } catch (const DaoError& e) {
+            // The file's library has them all: each is refused by name.
+            if (engine() == Engine::File) {
+                EXPECT_TRUE(e.description().contains(QLatin1String(": not available"))) << e.text().toStdString();
+            }
+        }
     }
     if (engine() == Engine::Server) return;
     dao::testing::AdmitDefinition(QStringLiteral("Employees"), QLatin1String(kOverreadingCheck));
