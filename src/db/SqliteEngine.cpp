@@ -190,7 +190,8 @@ int onlyThePrograms(void* planted, int action, const char* table, const char*, c
 // calls: rtreenode and rtreedepth read a node blob past its end when it is
 // shorter than it claims, fts3_tokenizer hands out (and, given two
 // arguments, takes) a code address, fts5 writes a pointer where its
-// argument says. Each connection replaces them by one that fails, at every
+// argument says; SQLCipher's export copies the whole file into another
+// one. Each connection replaces them by one that fails, at every
 // number of arguments and in every text encoding, so that neither a
 // statement nor an expression kept in the file (a CHECK, a DEFAULT, an
 // index) can reach them.
@@ -205,7 +206,7 @@ bool refuseDebuggingFunctions(sqlite3* db) {
     static const char* const names[] = {"rtreenode",     "rtreedepth",    "rtreecheck",       "fts3_tokenizer",
                                         "fts5",          "fts5_decode",   "fts5_decode_none", "fts5_expr",
                                         "fts5_expr_tcl", "fts5_isalnum",  "fts5_fold",        "fts5_rowid",
-                                        "load_extension", "icu_load_collation"};
+                                        "load_extension", "icu_load_collation", "sqlcipher_export"};
     constexpr int kMostArguments = 3;
     for (const char* name : names)
         for (int arguments = -1; arguments <= kMostArguments; ++arguments)

@@ -196,7 +196,8 @@ TEST_P(ForeignExpressionsTest, TheLibrarysDebuggingAndTokenizerFunctionsFailEven
     connectProgram();
     Database program = modCommon::gdbDatabase;
     for (const char* call : {"SELECT rtreenode(2, x'0000ffff')", "SELECT rtreedepth(x'0000ffff')",
-                             "SELECT hex(fts3_tokenizer('simple'))", "SELECT fts3_tokenizer('simple', x'0100000000000000')"}) {
+                             "SELECT hex(fts3_tokenizer('simple'))", "SELECT fts3_tokenizer('simple', x'0100000000000000')",
+                             "SELECT sqlcipher_export('main')"}) {
         SCOPED_TRACE(call);
         try {
             program.Scalar(QLatin1String(call));
