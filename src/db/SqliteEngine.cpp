@@ -196,9 +196,8 @@ int onlyThePrograms(void* planted, int action, const char* table, const char*, c
 // statement nor an expression kept in the file (a CHECK, a DEFAULT, an
 // index) can reach them.
 void refusedFunction(sqlite3_context* context, int, sqlite3_value**) {
-    sqlite3_result_error(context,
-                         (QByteArray(static_cast<const char*>(sqlite3_user_data(context))) + ": not available").constData(),
-                         -1);
+    const QByteArray message = QByteArray(static_cast<const char*>(sqlite3_user_data(context))) + ": not available";
+    sqlite3_result_error(context, message.constData(), -1);
 }
 
 // False when one could not be replaced: the connection is then not used.

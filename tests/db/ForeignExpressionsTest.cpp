@@ -75,8 +75,9 @@ const ForeignPlant kForeignPlants[] = {
      [](Database db) {
          rewriteSchemaRow(db, "Categories", [](QString sql) {
              const QString column = columnText("Categories", "CategoryColorCode");
-             return sql.replace(column, QString(column).replace(QLatin1String("DEFAULT ''"),
-                                                                QLatin1String("DEFAULT (hex(fts3_tokenizer('simple')))")));
+             const QString planted = QString(column).replace(QLatin1String("DEFAULT ''"),
+                                                             QLatin1String("DEFAULT (hex(fts3_tokenizer('simple')))"));
+             return sql.replace(column, planted);
          });
      },
      "INSERT INTO Categories (CategoryEnglishName) VALUES ('Leave')", "table \"Categories\""},
@@ -111,7 +112,8 @@ TEST_P(ForeignExpressionsTest, ATableOrIndexNotAsTheProgramWritesItIsRefusedAtOp
     if (engine() == Engine::Server) {
         // On the server the workstations' role cannot change a table at all.
         Database db = openMain(DBEngine::CreateWorkspace());
-        EXPECT_THROW(db.Execute("ALTER TABLE Employees ADD CONSTRAINT Planted CHECK (length(FamilyName) >= 0)"), DaoError);
+        EXPECT_THROW(db.Execute("ALTER TABLE Employees ADD CONSTRAINT Planted CHECK (length(FamilyName) >= 0)"),
+                     DaoError);
         EXPECT_THROW(db.Execute("CREATE INDEX Planted ON Attendance (abs(EmployeeID))"), DaoError);
         return;
     }
@@ -170,7 +172,8 @@ TEST_P(ForeignExpressionsTest, TheProgramsOwnDatabasesOpenAtEveryLevelAndAfterTh
             }
             for (const schema::Column& c : t.columns)
                 if (c.level > level)
-                    db.Execute(QStringLiteral("ALTER TABLE \"%1\" ADD COLUMN %2").arg(t.name, schema::columnDefinition(c)));
+                    db.Execute(QStringLiteral("ALTER TABLE \"%1\" ADD COLUMN %2")
+                                   .arg(t.name, schema::columnDefinition(c)));
             for (const QString& sql : schema::indexStatements(t)) db.Execute(sql);
         }
         db.Execute("INSERT INTO Employees (FamilyName, Language) VALUES ('Roe', 1)");
@@ -195,9 +198,9 @@ TEST_P(ForeignExpressionsTest, TheProgramsOwnDatabasesOpenAtEveryLevelAndAfterTh
 TEST_P(ForeignExpressionsTest, TheLibrarysDebuggingAndTokenizerFunctionsFailEvenInsideAnAdmittedExpression) {
     connectProgram();
     Database program = modCommon::gdbDatabase;
-    for (const char* call : {"SELECT rtreenode(2, x'0000ffff')", "SELECT rtreedepth(x'0000ffff')",
-                             "SELECT hex(fts3_tokenizer('simple'))", "SELECT fts3_tokenizer('simple', x'0100000000000000')",
-                             "SELECT sqlcipher_export('main')"}) {
+    for (const char* call :
+         {"SELECT rtreenode(2, x'0000ffff')", "SELECT rtreedepth(x'0000ffff')", "SELECT hex(fts3_tokenizer('simple'))",
+          "SELECT fts3_tokenizer('simple', x'0100000000000000')", "SELECT sqlcipher_export('main')"}) {
         SCOPED_TRACE(call);
         try {
             program.Scalar(QLatin1String(call));
@@ -220,8 +223,8 @@ TEST_P(ForeignExpressionsTest, TheLibrarysDebuggingAndTokenizerFunctionsFailEven
     } catch (const DaoError& e) {
         EXPECT_TRUE(e.description().contains(QLatin1String("rtreenode"))) << e.text().toStdString();
     }
-    EXPECT_EQ(openMain(DBEngine::CreateWorkspace()).Scalar("SELECT count(*) FROM Employees WHERE FamilyName = 'Roe'").toInt(),
-              0);
+    Database look = openMain(DBEngine::CreateWorkspace());
+    EXPECT_EQ(look.Scalar("SELECT count(*) FROM Employees WHERE FamilyName = 'Roe'").toInt(), 0);
 }
 
 TALLYRA_ON_BOTH_ENGINES(ForeignExpressionsTest);
