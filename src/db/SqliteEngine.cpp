@@ -5,6 +5,7 @@
 
 #include "db/DaoError.h"
 #include "db/KeyDerivation.h"
+#include "db/SchemaAdmission.h"
 
 #include <QCollator>
 #include <QCryptographicHash>
@@ -188,6 +189,35 @@ int onlyThePrograms(void* planted, int action, const char* table, const char*, c
     return rows && names.contains(QString::fromUtf8(table).toLower()) ? SQLITE_DENY : SQLITE_OK;
 }
 
+// The library's debugging and tokenizer functions, which the program never
+// calls: rtreenode and rtreedepth read a node blob past its end when it is
+// shorter than it claims, fts3_tokenizer hands out (and, given two
+// arguments, takes) a code address, fts5 writes a pointer where its
+// argument says; SQLCipher's export copies the whole file into another
+// one. Each connection replaces them by one that fails, at every
+// number of arguments and in every text encoding, so that neither a
+// statement nor an expression kept in the file (a CHECK, a DEFAULT, an
+// index) can reach them.
+void refusedFunction(sqlite3_context* context, int, sqlite3_value**) {
+    const QByteArray message = QByteArray(static_cast<const char*>(sqlite3_user_data(context))) + ": not available";
+    sqlite3_result_error(context, message.constData(), -1);
+}
+
+// False when one could not be replaced: the connection is then not used.
+bool refuseDebuggingFunctions(sqlite3* db) {
+    static const char* const names[] = {"rtreenode",     "rtreedepth",    "rtreecheck",       "fts3_tokenizer",
+                                        "fts5",          "fts5_decode",   "fts5_decode_none", "fts5_expr",
+                                        "fts5_expr_tcl", "fts5_isalnum",  "fts5_fold",        "fts5_rowid",
+                                        "load_extension", "icu_load_collation", "sqlcipher_export"};
+    constexpr int kMostArguments = 3;
+    for (const char* name : names)
+        for (int arguments = -1; arguments <= kMostArguments; ++arguments)
+            if (sqlite3_create_function_v2(db, name, arguments, SQLITE_ANY, const_cast<char*>(name), refusedFunction,
+                                           nullptr, nullptr, nullptr) != SQLITE_OK)
+                return false;
+    return true;
+}
+
 class SqliteEngine;
 
 // The statements a connection keeps prepared between uses, by their text,
@@ -271,15 +301,11 @@ bool writesTheFile(QStringView sql) {
     return words.contains(headWord(sql));
 }
 
-// The rows of the schema that the program's own statements make: a table
-// or an index with pages of its own, its text in the form SQLite writes it
-// (an index made for a key has none). Any other row (a trigger, a view, a
-// virtual table however its text is spelled) was put there by someone else.
-constexpr const char* kForeignSchemaRows =
-    "SELECT type, name, tbl_name, NOT coalesce(typeof(rootpage) = 'integer' AND rootpage > 0, 0) FROM sqlite_master "
-    "WHERE NOT coalesce(typeof(rootpage) = 'integer' AND rootpage > 0 AND ((type = 'table' AND substr(sql, 1, 13) = "
-    "'CREATE TABLE ') OR (type = 'index' AND (sql IS NULL OR substr(sql, 1, 13) = 'CREATE INDEX ' OR "
-    "substr(sql, 1, 20) = 'CREATE UNIQUE INDEX '))), 0) ORDER BY type, name";
+// Every row of the schema, with whether it has pages of its own; which of
+// them the program made is judged by admittedSchemaRow.
+constexpr const char* kSchemaRows =
+    "SELECT type, name, tbl_name, coalesce(typeof(rootpage) = 'integer' AND rootpage > 0, 0), sql FROM sqlite_master "
+    "ORDER BY type, name";
 
 // Texts worth keeping prepared: single reads and row changes, which never
 // change the schema.
@@ -395,6 +421,7 @@ public:
         // runs here, and no tokenizer can be loaded through SQL.
         sqlite3_set_authorizer(db_, onlyThePrograms, &planted_);
         sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0, nullptr);
+        if (!refuseDebuggingFunctions(db_)) return SQLITE_ERROR;
         sqlite3_busy_timeout(db_, busyTimeoutMs);
         sqlite3_create_collation_v2(db_, "LOCALE", SQLITE_UTF8, nullptr, collateLocale, nullptr);
         return sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
@@ -435,8 +462,9 @@ public:
         return true;
     }
 
-    // The program's schema holds tables and indexes only: a trigger, a view
-    // or a virtual table was put there by someone else.
+    // The program's schema holds its own tables and indexes only: a trigger,
+    // a view, a virtual table or a table or index holding an expression the
+    // program never wrote was put there by someone else.
     void refuseUntrustedObjects() {
         const QString found = untrustedObjects();
         if (found.isEmpty()) return;
@@ -463,15 +491,21 @@ public:
     // and whether it has no pages of its own.
     void foreignRows(const std::function<void(const QString&, const QString&, const QString&, bool)>& row) const {
         sqlite3_stmt* raw = nullptr;
-        if (sqlite3_prepare_v2(db_, kForeignSchemaRows, -1, &raw, nullptr) != SQLITE_OK) {
+        if (sqlite3_prepare_v2(db_, kSchemaRows, -1, &raw, nullptr) != SQLITE_OK) {
             sqlite3_finalize(raw);
             fail(sqlite3_errcode(db_));
         }
+        const auto bytes = [raw](int i) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, i));
+            return QByteArray(text, text ? sqlite3_column_bytes(raw, i) : 0);
+        };
         int rc = SQLITE_ROW;
-        while ((rc = sqlite3_step(raw)) == SQLITE_ROW)
-            row(utf8(reinterpret_cast<const char*>(sqlite3_column_text(raw, 0))),
-                utf8(reinterpret_cast<const char*>(sqlite3_column_text(raw, 1))),
-                utf8(reinterpret_cast<const char*>(sqlite3_column_text(raw, 2))), sqlite3_column_int(raw, 3) != 0);
+        while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+            SchemaRow r{bytes(0), bytes(1), bytes(2), bytes(4), sqlite3_column_type(raw, 4) == SQLITE_NULL,
+                        sqlite3_column_int(raw, 3) != 0};
+            if (!admittedSchemaRow(r))
+                row(QString::fromUtf8(r.type), QString::fromUtf8(r.name), QString::fromUtf8(r.table), !r.hasPages);
+        }
         sqlite3_finalize(raw);
         if (rc != SQLITE_DONE) fail(rc);
     }
@@ -520,7 +554,12 @@ public:
         missingTables_.clear();
         QSet<QString> names;
         try {
-            foreignRows([&](const QString&, const QString& name, const QString&, bool) { names.insert(name.toLower()); });
+            // A write to the table of an index added meanwhile would run
+            // the index's expression: the table is refused with it.
+            foreignRows([&](const QString& type, const QString& name, const QString& table, bool) {
+                names.insert(name.toLower());
+                if (type == QLatin1String("index")) names.insert(table.toLower());
+            });
         } catch (const DaoError&) {
             if (tookLock) cache_->releaseReadLock();
             throw;
@@ -911,11 +950,14 @@ const std::vector<ResultColumn>& Statement::columns() {
 
 bool Statement::step() {
     const int rc = sqlite3_step(st_.get());
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        // Read before the look's lock goes: letting it go clears the
+        // connection's error message. The lock goes with the statement.
+        failed_ = true;
+        e_.fail(rc);
+    }
     readLock_.release();  // the statement holds its own now, or is done
-    if (rc == SQLITE_ROW) return true;
-    if (rc == SQLITE_DONE) return false;
-    failed_ = true;
-    e_.fail(rc);
+    return rc == SQLITE_ROW;
 }
 
 void Statement::bind(const QVariantList& params) {

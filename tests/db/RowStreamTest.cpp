@@ -5,6 +5,7 @@
 #include "support/EngineTest.h"
 
 #include "db/Dao.h"
+#include "db/SchemaAdmission.h"
 
 #include <cmath>
 #include <functional>
@@ -30,9 +31,12 @@ protected:
     void SetUp() override {
         MainDatabaseTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        for (const char* table : {"Streamed", "Bound"})
+        for (const char* table : {"Streamed", "Bound"}) {
+            // The program never writes a CHECK of its own: admitted for the test.
+            dao::testing::AdmitDefinition(QLatin1String(table), QStringLiteral("Day INTEGER CHECK (Day < 100000)"));
             structureOnMain(QString::fromLatin1(engine() == Engine::Server ? kStreamTableServer : kStreamTableFile)
                                 .arg(QLatin1String(table)));
+        }
         ws_ = DBEngine::CreateWorkspace();
         db_ = openMain(ws_);
     }

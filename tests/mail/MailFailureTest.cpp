@@ -3,6 +3,7 @@
 #include "mail/Mail.h"
 #include "mail/SystemMailer.h"
 #include "core/modCommon.h"
+#include "db/DatabaseSchema.h"
 #include "support/MailFixture.h"
 
 #include "core/InstallationSettings.h"
@@ -23,11 +24,10 @@ mail::Message notice(const QString& who) {
 }
 
 void createConfiguration(const QString& file) {
+    schema::createConfigDatabase(file, {});
     auto ws = dao::DBEngine::CreateWorkspace();
-    auto db = ws.CreateDatabase(file, {});
-    db.Execute(QStringLiteral("CREATE TABLE Configuration (English INTEGER, DatabasePath TEXT, "
-                              "Configured INTEGER, LastUpgradeDate INTEGER)"));
-    db.Execute(QStringLiteral("INSERT INTO Configuration VALUES (-1, '/data', 0, 666)"));
+    ws.OpenDatabase(file).Execute(QStringLiteral(
+        "INSERT INTO Configuration (English, DatabasePath, Configured, LastUpgradeDate) VALUES (-1, '/data', 0, 666)"));
     ws.Close();
 }
 

@@ -7,6 +7,7 @@
 #include "support/MainRows.h"
 
 #include "core/modCommon.h"
+#include "db/SchemaAdmission.h"
 #include "fiscal/CloseCommand.h"
 #include "mail/TargetedEMailTexts.h"
 #include "mail/frmTargettedEMail.h"
@@ -287,7 +288,10 @@ TEST_P(TargetedEMailTest, OnlyAPlainYesSendsAndAFailingAddressBookStoresNoneAndS
     EXPECT_FALSE(w->closed());
 
     // The second entry breaks a rule of the table: the first is not kept.
-    structureOnMain("CREATE UNIQUE INDEX OneAddressEach ON AddressBook (EMailAddress)");
+    // An index the program never makes: admitted for the test.
+    const QString unique = QStringLiteral("CREATE UNIQUE INDEX OneAddressEach ON AddressBook (EMailAddress)");
+    dao::testing::AdmitIndex(unique);
+    structureOnMain(unique);
     add(*w, "Twin", "twin@tallyra.test");
     add(*w, "Twin again", "twin@tallyra.test");
     prompter.answerButton(1).answerButton(1).answerButton(1);  // Yes; Yes to the book; OK to the error

@@ -4,6 +4,7 @@
 
 #include "core/Logs.h"
 #include "core/modCommon.h"
+#include "db/DatabaseSchema.h"
 #include "main/frmMain.h"
 
 using namespace modCommon;
@@ -32,7 +33,7 @@ TEST_F(MainWindowConnectionTest, ASuspendedMainWindowNeitherClosesNorLogs) {
 
 TEST_F(MainWindowConnectionTest, AboutOpensModallyAndClosingSignsTheMailSessionOff) {
     gsDatabasePath = dir.path();
-    createDatabase(path("Tallyra.mdb"), "CREATE TABLE Employees (RecordID INTEGER, LoggedIn REAL)");
+    schema::createMainDatabase(path("Tallyra.mdb"), {});
     frmMain main;
     main.menuItem("mnuHelpAbout")->trigger();
     ASSERT_EQ(prompter.modalForms.size(), 1u);

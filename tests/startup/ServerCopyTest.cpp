@@ -5,6 +5,7 @@
 // server midway leaves nothing copied.
 #include "StartupDatabases.h"
 
+#include "db/SchemaAdmission.h"
 #include "db/ServerDatabase.h"
 
 using namespace modCommon;
@@ -141,9 +142,13 @@ TEST_P(ServerCopyTest, EveryRefusedValueIsReportedInOrderAndNothingIsCopied) {
     onFile(file, "UPDATE FiscalYears SET EnteredBy = replace(hex(zeroblob(150)), '0', 'x') WHERE RecordID = 2");
     onFile(file, "UPDATE Employees SET DateOfHire = 'next' WHERE RecordID = 1");
     onFile(file, "UPDATE Attendance SET EmployeeID = 3000000000, Duration = 'abc' WHERE RecordID = 2500");
+    // The program never writes that table: the file is opened with it only
+    // because the test admits its columns.
+    const QStringList columns{"HolidayDate INTEGER", "HolidayName TEXT(50)", "EnteredBy TEXT",
+                              "EnteredDate INTEGER", "CancelledBy TEXT",    "CancelledDate INTEGER"};
+    for (const QString& column : columns) dao::testing::AdmitDefinition(QStringLiteral("Holidays"), column);
     onFile(file, "DROP TABLE Holidays");
-    onFile(file, "CREATE TABLE Holidays (HolidayDate INTEGER, HolidayName TEXT(50), EnteredBy TEXT, "
-                 "EnteredDate INTEGER, CancelledBy TEXT, CancelledDate INTEGER)");
+    onFile(file, QStringLiteral("CREATE TABLE Holidays (%1)").arg(columns.join(QStringLiteral(", "))));
     onFile(file, "INSERT INTO Holidays (HolidayDate, EnteredBy, EnteredDate, CancelledBy, CancelledDate) "
                  "VALUES (46389, '', 0, '', 0)");
     const QString before = serverCounts();

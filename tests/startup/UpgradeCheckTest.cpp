@@ -6,11 +6,13 @@
 #include "core/EndProgram.h"
 #include "core/modCommon.h"
 #include "core/PasswordDigest.h"
+#include "db/SchemaAdmission.h"
 #include "startup/UpgradeCheck.h"
 #include "startup/frmLogin.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QRegularExpression>
 
 using schema::Level;
 
@@ -57,6 +59,15 @@ TEST_F(UpgradeTest, OneRunBringsADatabaseBefore106ToTheCurrentSchemaWithEveryFir
 
     schema::createMainDatabase(path("fresh.mdb"), QLatin1String(kKey), Level::Final);
     EXPECT_EQ(structure(openOwn()), structure(openOwn("fresh.mdb")));
+    // The upgrades append their columns to a table's own text, which then
+    // differs from a fresh database's, and the file still opens as the
+    // program's own.
+    const auto categoriesText = [&](const QString& file) {
+        return openOwn(file).Scalar("SELECT sql FROM sqlite_master WHERE name = 'Categories'").toString();
+    };
+    EXPECT_NE(categoriesText("Tallyra.mdb"), categoriesText("fresh.mdb"));
+    EXPECT_TRUE(categoriesText("Tallyra.mdb").endsWith(schema::columnDefinition(
+        *schema::findMainTable("Categories")->column("CategoryColorCode")) + QLatin1Char(')')));
 
     // Login names: the Username, else a related row's, else a temporary one.
     EXPECT_EQ(column("Employees", "LoginID"),
@@ -192,7 +203,8 @@ TEST_F(UpgradeTest, ACurrentDatabaseIsLeftAsItIs) {
 
 TEST_F(UpgradeTest, AMessagesTableWithoutItsMarkIsUpgradedOnce) {
     createFixture(Level::V1_10);
-    exec("CREATE TABLE Messages (Message TEXT)");
+    exec(QStringLiteral("CREATE TABLE \"Messages\" (%1)")
+             .arg(schema::columnDefinition(*schema::findMainTable("Messages")->column("Message"))));
     UpgradeLoginWindow login;
     runCheck(login);
     runCheck(login);
@@ -239,6 +251,11 @@ class UpgradeFailureTest : public UpgradeTest, public ::testing::WithParamInterf
 TEST_P(UpgradeFailureTest, LeavesTheDatabaseExactlyAsItWas) {
     const ForcedFailure& c = GetParam();
     createFixture(c.level);
+    // A column the program never writes: the file is opened with it only
+    // because the test admits it.
+    static const QRegularExpression added(QStringLiteral("^ALTER TABLE (\\w+) ADD COLUMN (.*)$"));
+    if (const auto m = added.match(QLatin1String(c.sabotage)); m.hasMatch())
+        dao::testing::AdmitDefinition(m.captured(1), m.captured(2));
     exec(QLatin1String(c.sabotage));
     const QStringList before = dump();
     UpgradeLoginWindow login;

@@ -3,6 +3,7 @@
 
 #include "startup/AttendanceCostFill.h"
 #include "startup/LoginNameRepair.h"
+#include "db/SchemaAdmission.h"
 
 #include <QLocale>
 
@@ -81,8 +82,12 @@ TEST_F(UpgradeTest, LoginNamesComeFromTheRowItsRelativesOrANewTemporaryName) {
         expected << QLatin1String(r.expected);
     }
     // A constraint, not a trigger: a file holding a trigger is not opened.
-    exec("ALTER TABLE Employees ADD COLUMN Held INTEGER"
-         " CONSTRAINT \"row held\" CHECK (RecordID <> 20 OR COALESCE(LoginID, '') = '')");
+    // The program never writes it: the file is opened with it only because
+    // the test admits it.
+    const QString held =
+        QStringLiteral("Held INTEGER CONSTRAINT \"row held\" CHECK (RecordID <> 20 OR COALESCE(LoginID, '') = '')");
+    dao::testing::AdmitDefinition(QStringLiteral("Employees"), held);
+    exec(QStringLiteral("ALTER TABLE Employees ADD COLUMN ") + held);
 
     auto db = openOwn();
     dao::Transaction transaction(db, true);

@@ -3,6 +3,7 @@
 // with the unit rights, and helpers to read rows back and to make a
 // statement fail inside the program's writes.
 #include "core/modCommon.h"
+#include "db/SchemaAdmission.h"
 #include "support/EngineTest.h"
 #include "support/MainRows.h"
 
@@ -114,9 +115,12 @@ protected:
                  c.MoveNext())
                 typed << QStringLiteral("typeof(\"%1\")").arg(c.Fields(QStringLiteral("name")).toString());
             check = QStringLiteral("(%1) AND (%2) <> ''").arg(check, typed.join(QStringLiteral(" || ")));
-            rewriteTable(db, table,
-                         sql.left(sql.lastIndexOf(QLatin1Char(')'))) +
-                             QStringLiteral(", CONSTRAINT \"injected failure\" CHECK (NOT (%1)))").arg(check));
+            const QString constraint = QStringLiteral("CONSTRAINT \"injected failure\" CHECK (NOT (%1))").arg(check);
+            // A constraint the program never writes: the file is opened
+            // with it only because the test admits it.
+            dao::testing::AdmitDefinition(table, constraint);
+            rewriteTable(db, table, sql.left(sql.lastIndexOf(QLatin1Char(')'))) + QStringLiteral(", ") + constraint +
+                                        QLatin1Char(')'));
             ws.Close();
         } else {
             structureOnMain(QStringLiteral("CREATE FUNCTION fail_%1_%2() RETURNS trigger AS $$ BEGIN IF %3 THEN RAISE "

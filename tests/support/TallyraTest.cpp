@@ -5,6 +5,7 @@
 #include "core/ProgramFolder.h"
 #include "core/SecretText.h"
 #include "core/modCommon.h"
+#include "db/SchemaAdmission.h"
 
 #include <QFile>
 
@@ -26,6 +27,7 @@ void TallyraTest::TearDown() {
     ui::setPrompter(nullptr);
     setEnvironment(nullptr);
     modCommon::ResetState();
+    dao::testing::ForgetAdmittedDefinitions();
 }
 
 QString TallyraTest::path(const QString& name) const { return dir.path() + QLatin1Char('/') + name; }

@@ -23,8 +23,8 @@ protected:
     }
     void createMainDatabase(const QString& key = {}) {
         createDatabase(path("Tallyra.mdb"),
-                       "CREATE TABLE Employees (RecordID INTEGER PRIMARY KEY AUTOINCREMENT, Name TEXT);"
-                       "INSERT INTO Employees (Name) VALUES ('A'), ('B'), ('C'), ('D'), ('E');",
+                       "CREATE TABLE People (RecordID INTEGER PRIMARY KEY AUTOINCREMENT, Name TEXT);"
+                       "INSERT INTO People (Name) VALUES ('A'), ('B'), ('C'), ('D'), ('E');",
                        key);
     }
     int connectionLines() const { return int(fileBytes("Connections.log").count("\r\n")); }
@@ -60,7 +60,7 @@ TEST_F(ConnectionTest, ConnectingWithTheKeyAttachesTheDataControlAndLogs) {
     writeSettings({{"Database/MainPassword", "s3cret"}});
     DataWindow window("frmHolidays");
     window.ConnectToDatabase();
-    window.datAbsence.setRecordSource("SELECT count(*) AS N FROM Employees");
+    window.datAbsence.setRecordSource("SELECT count(*) AS N FROM People");
     window.datAbsence.Refresh();
     EXPECT_EQ(window.datAbsence.recordset().Fields("N").toInt(), 5);
     window.DisconnectFromDatabase();
@@ -103,12 +103,12 @@ TEST_F(ConnectionTest, AQueryRecoversFromAnotherWindowsDisconnectionInOneRetry) 
     DataWindow dialog("frmApproval");
     reader.ConnectToDatabase();
     ResumeNext err;
-    OpenQueryWithRetry(reader, err, "SELECT Name FROM Employees ORDER BY RecordID");
+    OpenQueryWithRetry(reader, err, "SELECT Name FROM People ORDER BY RecordID");
     dialog.ConnectToDatabase();
     dialog.DisconnectFromDatabase();
     const int before = connectionLines();
 
-    OpenQueryWithRetry(reader, err, "SELECT Name FROM Employees WHERE RecordID > ? ORDER BY RecordID", {3});
+    OpenQueryWithRetry(reader, err, "SELECT Name FROM People WHERE RecordID > ? ORDER BY RecordID", {3});
     EXPECT_EQ(err.Number(), 0);
     EXPECT_EQ(reader.datAbsence.recordset().Fields("Name").toString(), "D");
     EXPECT_EQ(connectionLines(), before + 1) << "one reconnection";
@@ -120,7 +120,7 @@ TEST_F(ConnectionTest, AnEmptyResultIsNoReasonToReconnect) {
     reader.ConnectToDatabase();
     const int before = connectionLines();
     ResumeNext err;
-    OpenQueryWithRetry(reader, err, "SELECT Name FROM Employees WHERE RecordID > 99");
+    OpenQueryWithRetry(reader, err, "SELECT Name FROM People WHERE RecordID > 99");
     EXPECT_EQ(err.Number(), 3021);
     EXPECT_EQ(connectionLines(), before);
 }
@@ -130,7 +130,7 @@ TEST_F(ConnectionTest, AFailedQueryKeepsItsOwnErrorAfterAnEarlierResult) {
     DataWindow reader("frmMain");
     reader.ConnectToDatabase();
     ResumeNext err;
-    OpenQueryWithRetry(reader, err, "SELECT Name FROM Employees WHERE RecordID > 99");
+    OpenQueryWithRetry(reader, err, "SELECT Name FROM People WHERE RecordID > 99");
     OpenQueryWithRetry(reader, err, "SELECT Name FROM Nobody");
     EXPECT_EQ(err.Number(), 3078);
 }
@@ -141,7 +141,7 @@ TEST_F(ConnectionTest, TheRowLoopNeitherSkipsNorRepeatsARowAfterAReconnection) {
     DataWindow other("frmHolidays");
     reports.ConnectToDatabase();
     ResumeNext err;
-    OpenQueryWithRetry(reports, err, "SELECT Name FROM Employees ORDER BY RecordID");
+    OpenQueryWithRetry(reports, err, "SELECT Name FROM People ORDER BY RecordID");
     QStringList seen;
     ForEachRowWithRetry(reports, err, [&](dao::Recordset& row) {
         seen << row.Fields("Name").toString();
