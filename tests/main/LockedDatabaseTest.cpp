@@ -235,9 +235,10 @@ TEST_P(LockedDatabaseTest, TheApprovalWindowTellsADayReadThatFailed) {
     EXPECT_EQ(daysAfter, 2);
 }
 
-// The tick of a requester (his status report) and of an approver (the poll
-// for new requests), the first one and a later one, while the database is
-// held: nothing ends, the request steps say nothing on the file (where the
+// The tick's once-per-run and per-minute steps while the database is held:
+// a requester's status report, an approver's poll for new requests and a
+// record creator's reminder of an announced closing, at the first tick and
+// a later one. Nothing ends, the steps say nothing on the file (where the
 // calendar's reads of the first tick say the database is busy), and what
 // was waiting is shown by the first tick after the hold at the latest. On
 // the server the reads go through the hold and only the marking waits.
@@ -246,18 +247,20 @@ TEST_P(LockedDatabaseTest, TheTicksRequestStepsPassOverAHoldAndTryAgainAtTheNext
         const char* name;
         const char* login;
         QStringList rights;
-        int status;  // of the request: approved for the requester's report, waiting for the approver's poll
+        int status;  // of the request: approved for the report, waiting for the poll; -1 none
         const char* waiting;
     };
     for (const TickCase& c :
          {TickCase{"requester's status report", "ANN", {}, 2, "REQUEST(S) FOR LEAVE STATUS REPORT:"},
-          TickCase{"approver's poll", "JDOE", {"IsAuthorizedToApprove"}, 0, "REQUEST(S) FOR LEAVE RECEIVED:"}}) {
+          TickCase{"approver's poll", "JDOE", {"IsAuthorizedToApprove"}, 0, "REQUEST(S) FOR LEAVE RECEIVED:"},
+          TickCase{"closing reminder", "GSMITH", {"GroupLevelCreate"}, -1, "REMINDER:"}}) {
         SCOPED_TRACE(c.name);
         main_.reset();
         const qint32 user = addEmployee(year, c.login, c.rights);
         const qint32 other = addEmployee(year, QStringLiteral("OTHER%1").arg(c.status));
         if (c.status == 2) request(user, other, 46100, 2, 0);
-        else request(other, user, 46100, 0, 1);
+        if (c.status == 0) request(other, user, 46100, 0, 1);
+        if (c.status < 0) onMain("UPDATE FiscalYears SET ScheduledClosingDate = 46380 WHERE RecordID = ?", {year});
         logIn(user, c.login);
         prompter.messages.clear();
         frmMain& m = window();
