@@ -47,10 +47,7 @@ bool RunGuarded(const std::function<bool()>& action) {
         // upgrade), a change the server ended because it took too long, and
         // a commit whose answer was lost (its description tells the user to
         // look before making the change again).
-        const long n = e.number();
-        if (!dao::isUnreachable(n) && !dao::isBusy(n) && n != dao::errTransactionTimedOut &&
-            !dao::isOutcomeUnknown(n))
-            ReportEscapedError(e);
+        if (!dao::isRetryable(e.number()) && !dao::isOutcomeUnknown(e.number())) ReportEscapedError(e);
         ShowRecoverableError(e);
         return false;
     } catch (const std::exception& e) {
