@@ -151,11 +151,11 @@ TEST_P(LockedDatabaseTest, WindowsOpenedWhileAnotherWorkstationHoldsTheDatabaseS
     };
     const auto menu = [](const char* item) { return [item](frmMain& w) { w.menuItem(item)->trigger(); }; };
     const std::vector<WindowCase> cases{
-        {"approval, by the approve tool", [](frmMain& w) { mainwin::hooks().approve(w); }, "frmApproval"},
-        {"organisations", menu("mnuFileOrganizations"), "frmOrganizations"},
-        {"employees", menu("mnuFileEmployees"), "frmEmployees"},
-        {"categories", menu("mnuFileCategories"), "frmCategories"},
-        {"change of password", menu("mnuSpecialChangePassword"), "frmChangePassword"},
+        {"approval, by the approve tool", [](frmMain& w) { mainwin::hooks().approve(w); }, "frmApproval", {}},
+        {"organisations", menu("mnuFileOrganizations"), "frmOrganizations", {}},
+        {"employees", menu("mnuFileEmployees"), "frmEmployees", {}},
+        {"categories", menu("mnuFileCategories"), "frmCategories", {}},
+        {"change of password", menu("mnuSpecialChangePassword"), "frmChangePassword", {}},
         {"report", menu("mnuReportsYTD_Global"), "frmReports", buildOnShow},
         {"schedule", menu("mnuSchedule_Global"), "frmSchedules", buildOnShow},
     };
@@ -169,7 +169,9 @@ TEST_P(LockedDatabaseTest, WindowsOpenedWhileAnotherWorkstationHoldsTheDatabaseS
         release();
         const QStringList told = messagesSince(messages);
         if (engine() == Engine::File) {
-            if (!c.shown) EXPECT_FALSE(formShownSince(forms, c.form)) << formsSince(forms).join(", ").toStdString();
+            if (!c.shown) {
+                EXPECT_FALSE(formShownSince(forms, c.form)) << formsSince(forms).join(", ").toStdString();
+            }
             ASSERT_FALSE(told.isEmpty()) << "nothing was said";
             EXPECT_TRUE(told.back().contains(kLockedBusy)) << told.join("\n").toStdString();
         } else {
@@ -288,7 +290,9 @@ TEST_P(LockedDatabaseTest, TheTicksRequestStepsPassOverAHoldAndTryAgainAtTheNext
         const size_t afterHold = prompter.messages.size();
         if (c.status == 0) prompter.answerButton(2);
         ASSERT_TRUE(asEvent([&] { m.timAbsence_Timer(); }));
-        if (engine() == Engine::File) EXPECT_EQ(waitingShown(afterHold), 1);
+        if (engine() == Engine::File) {
+            EXPECT_EQ(waitingShown(afterHold), 1);
+        }
         EXPECT_FALSE(m.mblnExitSub);
     }
 }
