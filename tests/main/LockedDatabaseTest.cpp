@@ -187,6 +187,7 @@ TEST_P(LockedDatabaseTest, WindowsOpenedWhileAnotherWorkstationHoldsTheDatabaseS
         EXPECT_TRUE(formShownSince(formsAfter, c.form))
             << formsSince(formsAfter).join(", ").toStdString() << "\n"
             << messagesSince(messagesAfter).join("\n").toStdString();
+        EXPECT_EQ(messagesSince(messagesAfter).filter(kLockedBusy), QStringList());
     }
 }
 
