@@ -7,6 +7,7 @@
 #include "core/modCommon.h"
 #include "db/ResumeNext.h"
 #include "mail/Mail.h"
+#include "ui/ErrorGuard.h"
 #include "ui/MessageBox.h"
 
 using namespace modCommon;
@@ -401,7 +402,7 @@ qint32 CalendarTools::ChooseRecord(qint32 day, bool requests) {
             records = RecordsOfDay(db, day, glEmployee, glCategory, requests, gblnEnglish == -1);
         });
     } catch (const dao::DaoError& e) {
-        ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"), e.text(), 0, 0);
+        ShowRecoverableError(e);
         return -1;  // a failed read is not a day without records
     }
     if (records.empty()) return 0;

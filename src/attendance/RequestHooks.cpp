@@ -3,6 +3,7 @@
 #include "attendance/LeaveRequests.h"
 #include "attendance/frmApproval.h"
 #include "core/modCommon.h"
+#include "db/ErrorKinds.h"
 #include "db/ResumeNext.h"
 #include "ui/DataWindow.h"
 #include "ui/MessageBox.h"
@@ -42,17 +43,19 @@ void RequestsAnnounced(DataWindow& main) {
 
 void ShowApproval(QWidget* parent) {
     frmApproval window(parent);
-    window.Form_Load();
-    ui::prompter().showModal(window);
+    if (window.Form_Load()) ui::prompter().showModal(window);
 }
 
-void WereRequestsApproved(DataWindow& main) {
+bool WereRequestsApproved(DataWindow& main) {
     StatusReport report;
     ResumeNext err;
     err.Step([&] { report = RequestStatusReport(Connected(main), glUserID, gblnEnglish == -1); });
-    if (IsReconnectError(err.Number()))
-        ResumeNext().Step([&] { report = RequestStatusReport(Connected(main), glUserID, gblnEnglish == -1); });
-    if (report.rows == 0) return;
+    if (IsReconnectError(err.Number())) {
+        err.Clear();
+        err.Step([&] { report = RequestStatusReport(Connected(main), glUserID, gblnEnglish == -1); });
+    }
+    if (dao::isRetryable(err.Number())) return false;
+    if (report.rows == 0) return true;
     gblnOutlineMessage = report.rows > 9 ? -1 : 0;
     ShowMessage(Tr("REQUEST(S) FOR LEAVE STATUS REPORT:", "STATU DE VOS DEMANDES DE CONGÉ:"),
                 Tr("Here is the status of your request(s) for leave:", "Voici le statu de vos demandes de congé:") +
@@ -61,6 +64,7 @@ void WereRequestsApproved(DataWindow& main) {
     gblnOutlineMessage = 0;
     // Outcomes are marked reported only once the report was shown.
     ResumeNext().Step([&] { MarkReported(Connected(main), glUserID, report.approvedShown); });
+    return true;
 }
 
 } // namespace attendance

@@ -15,7 +15,9 @@ QString AreThereRequestsToApprove(DataWindow& main);
 void RequestsAnnounced(DataWindow& main);
 void ShowApproval(QWidget* parent);
 // Once per run: the user's live requests with their states, then the
-// outcomes he has been told of marked reported.
-void WereRequestsApproved(DataWindow& main);
+// outcomes he has been told of marked reported. False when they could not
+// be read for a while (the database busy or out of reach): nothing was
+// shown, and the next tick tries again.
+bool WereRequestsApproved(DataWindow& main);
 
 } // namespace attendance

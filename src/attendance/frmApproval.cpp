@@ -11,6 +11,7 @@
 #include "db/ResumeNext.h"
 #include "mail/Mail.h"
 #include "ui/FlexGrid.h"
+#include "ui/ErrorGuard.h"
 #include "ui/FormDesign.h"
 #include "ui/KeyFilters.h"
 #include "ui/MessageBox.h"
@@ -88,10 +89,10 @@ frmApproval::frmApproval(QWidget* parent) : QDialog(parent), DataWindow(QStringL
     connect(cmdQuit, &QPushButton::clicked, this, &frmApproval::cmdQuit_Click);
 }
 
-void frmApproval::Form_Load() {
+bool frmApproval::Form_Load() {
     LoadCaptions();
     SetGrid();
-    ReloadRequests();
+    return ReloadRequests();
 }
 
 void frmApproval::LoadCaptions() {
@@ -143,25 +144,37 @@ void frmApproval::SetGrid() {
     }
 }
 
-void frmApproval::ReloadRequests() {
+bool frmApproval::ReloadRequests() {
     entries_.clear();
     cboRecords->clear();
-    ResumeNext().Step([&] {
+    // A list that could not be read is told, never shown as "nothing waits".
+    try {
         ConnectToDatabase();
         entries_ = ApprovalList(gdbDatabase, glUserID, English());
-    });
+    } catch (const dao::DaoError& e) {
+        ShowRecoverableError(e);
+        return false;
+    }
     for (const RequestEntry& e : entries_) cboRecords->addItem(e.line);
     cboRecords->setCurrentIndex(-1);
+    return true;
 }
 
 void frmApproval::cboRecords_Click() {
     const int index = cboRecords->currentIndex();
     if (index < 0 || size_t(index) >= entries_.size()) return;
     EntryDays loaded;
-    {
+    try {
         WaitCursor hourglass;
         cmdQuit->setEnabled(false);
-        ResumeNext().Step([&] { loaded = DaysOf(gdbDatabase, entries_[size_t(index)], glUserID, English()); });
+        ConnectToDatabase();
+        loaded = DaysOf(gdbDatabase, entries_[size_t(index)], glUserID, English());
+    } catch (const dao::DaoError& e) {
+        // The window stays as it was: the entry can be chosen again.
+        cmdQuit->setEnabled(true);
+        cboRecords->setCurrentIndex(-1);
+        ShowRecoverableError(e);
+        return;
     }
     msEMailAddress = loaded.eMailAddress;
     const QLocale locale(English() ? QLocale::English : QLocale::French, QLocale::Canada);

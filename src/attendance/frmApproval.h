@@ -36,10 +36,11 @@ public:
     QPushButton* cmdQuit;
     QPushButton* cmdCancelOperation;
 
-    void Form_Load();
+    // False when the list could not be read (the failure was told).
+    bool Form_Load();
     void LoadCaptions();
     void SetGrid();
-    void ReloadRequests();
+    bool ReloadRequests();
     void cboRecords_Click();
     void flxRecordsToApprove_Click(int row, int col);
     void optAll_Click(bool approve);

@@ -3,6 +3,7 @@
 #include "attendance/frmAttendance.h"
 #include "core/modCommon.h"
 #include "ui/FormDesign.h"
+#include "ui/ErrorGuard.h"
 #include "ui/MessageBox.h"
 #include "ui/Prompter.h"
 
@@ -106,7 +107,7 @@ void frmGetApprovedBy::LoadEmployees() {
         // A list that could not be read is not an empty one: only Cancel.
         lstApprovalList->clear();
         lstApprovalList->setEnabled(false);
-        ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"), e.text(), 0, 0);
+        ShowRecoverableError(e);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "structure/UnitWindow.h"
 #include "structure/WindowAccess.h"
 #include "ui/FormDesign.h"
+#include "ui/ErrorGuard.h"
 #include "ui/MessageBox.h"
 #include "ui/Prompter.h"
 
@@ -57,7 +58,7 @@ void frmCloneEmployee::LoadEmployees() {
         // A list that could not be read is not an empty one: the user is
         // told, and can still begin without a template.
         lstCloneEmployees->clear();
-        ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"), e.text(), 0, 0);
+        ShowRecoverableError(e);
     }
     DisconnectPassingOver(*this);
 }

@@ -8,6 +8,7 @@
 #include "structure/WindowAccess.h"
 #include "structure/frmLists.h"
 #include "ui/EmployeesListRefresh.h"
+#include "ui/ErrorGuard.h"
 #include "ui/MessageBox.h"
 #include "ui/Prompter.h"
 #include "ui/WaitCursor.h"
@@ -141,9 +142,7 @@ void frmEmployees::LoadRecords() {
     ShowState();
 }
 
-void frmEmployees::ShowReadError(const dao::DaoError& error) {
-    ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"), error.text(), 0, 0);
-}
+void frmEmployees::ShowReadError(const dao::DaoError& error) { ShowRecoverableError(error); }
 
 bool frmEmployees::ReadDepartmentOrganization(qint32 department, qint16& organization) {
     ConnectToDatabase();

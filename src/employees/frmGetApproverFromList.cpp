@@ -2,6 +2,7 @@
 
 #include "core/modCommon.h"
 #include "ui/FormDesign.h"
+#include "ui/ErrorGuard.h"
 #include "ui/MessageBox.h"
 #include "ui/Prompter.h"
 
@@ -140,7 +141,7 @@ void frmGetApproverFromList::LoadApproversList() {
         // A list that could not be read is not an empty one: only Close.
         lstApproversList->clear();
         lstApproversList->setEnabled(false);
-        ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"), e.text(), 0, 0);
+        ShowRecoverableError(e);
     }
 }
 

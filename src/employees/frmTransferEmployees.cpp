@@ -7,6 +7,7 @@
 #include "employees/EmployeeWindowState.h"
 #include "structure/WindowAccess.h"
 #include "ui/FormDesign.h"
+#include "ui/ErrorGuard.h"
 #include "ui/MessageBox.h"
 #include "ui/Prompter.h"
 #include "ui/WaitCursor.h"
@@ -148,9 +149,7 @@ void frmTransferEmployees::LoadCaptions() {
     cmdQuit->setText(Tr("Close", "Fermer"));
 }
 
-void frmTransferEmployees::ShowReadError(const dao::DaoError& error) {
-    ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"), error.text(), 0, 0);
-}
+void frmTransferEmployees::ShowReadError(const dao::DaoError& error) { ShowRecoverableError(error); }
 
 void frmTransferEmployees::LoadListBoxes() {
     const transfer::Reach reach = transfer::Reach::FromState();

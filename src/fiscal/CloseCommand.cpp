@@ -2,6 +2,7 @@
 
 #include "core/Environment.h"
 #include "core/modCommon.h"
+#include "db/ErrorKinds.h"
 #include "fiscal/ClosingSchedule.h"
 #include "fiscal/ClosingScheduleTexts.h"
 #include "fiscal/frmCloseFiscalYear.h"
@@ -104,11 +105,16 @@ CloseCommandOutcome CloseFiscalYearCommand(const CloseCommandLinks& l) {
     return CloseCommandOutcome::WizardShown;
 }
 
-void IsFYClosingScheduled(DataWindow& main) {
+bool IsFYClosingScheduled(DataWindow& main) {
     std::optional<AnnouncedClosing> found;
     const ResumeNext err = ReadThroughMain(main, [&] { found = FindAnnouncedClosing(gdbDatabase); });
-    if (err.Number() != 0) return ShowReadFailure(err);
+    if (dao::isRetryable(err.Number())) return false;
+    if (err.Number() != 0) {
+        ShowReadFailure(err);
+        return true;
+    }
     if (found) show(ClosingReminderMessage(found->name, found->date), 0, 2);
+    return true;
 }
 
 bool ReadDisplayedYearState(DataWindow& main, qint16 year) {

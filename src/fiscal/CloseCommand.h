@@ -54,8 +54,10 @@ enum class CloseCommandOutcome {
 CloseCommandOutcome CloseFiscalYearCommand(const CloseCommandLinks& links);
 
 // frmMain.IsFYClosingScheduled: the reminder of the open year whose closing
-// was announced, the earliest date first. A failed read shows the error.
-void IsFYClosingScheduled(DataWindow& main);
+// was announced, the earliest date first. A failed read shows the error,
+// except a database busy or out of reach: nothing is shown and the result
+// is false, for the tick to try again.
+bool IsFYClosingScheduled(DataWindow& main);
 
 // After the closing wizard: when `year` is the displayed one, its ClosedDate
 // is read again into glFiscalYearClosedDate; true when it changed (the

@@ -175,7 +175,8 @@ MainCalendar::MainCalendar(QWidget* window, QWidget* surface, DataWindow& data, 
 }
 
 void MainCalendar::ShowError(const QString& procedure, const dao::DaoError& e) {
-    ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"), e.text(), 0, 0);
+    ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"), WithReadBusyNotice(e.text(), e.number()), 0,
+                0);
     ResumeNext().Step([&] {
         LogError(e.number(), e.description(), QStringLiteral("frmMain"), procedure, QString(), CurrentMoment());
     });

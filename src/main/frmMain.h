@@ -206,5 +206,9 @@ public:
     // Read-only views for the procedures of other areas.
     bool calendarLoaded() const { return mblnCalendarLoaded; }
     void setClosingReminderDone() { mblnClosingReminderDone = true; }
+    // A once-per-run step of the tick that could not read (the database busy
+    // or out of reach) runs again at the next tick.
+    void setStatusReportPending() { mblnStatusReported = false; }
+    void setClosingReminderPending() { mblnClosingReminderDone = false; }
     QString& requestsToApprove() { return msRequestsToApprove; }
 };

@@ -103,13 +103,14 @@ void frmMain::timAbsence_Timer() {
         }
     } endOfTick{*this, mblnTickRunning};
 
+    // Done once per run, unless the step marks itself pending again.
     if (giSelfLevelCreate == 0 && !mblnStatusReported && !mblnSuspendTimer) {
-        runStep(h.wereRequestsApproved, *this);
         mblnStatusReported = true;
+        runStep(h.wereRequestsApproved, *this);
     }
     if (!mblnClosingReminderDone && (giGroupLevelCreate == 1 || giSelfLevelCreate == 1) && !mblnSuspendTimer) {
-        runStep(h.isFYClosingScheduled, *this);
         mblnClosingReminderDone = true;
+        runStep(h.isFYClosingScheduled, *this);
     }
     if (giIsAuthorizedToApprove == 1 && !mblnSuspendTimer) runStep(h.areThereRequestsToApprove, *this);
     if (!msRequestsToApprove.isEmpty()) {

@@ -170,7 +170,9 @@ Hooks builtWindows() {
     h.printRequest = MainPrintRequest;
     h.fiscalYearWizard = ShowFiscalYearWizard;
     h.fiscalYearClose = CloseFiscalYear;
-    h.isFYClosingScheduled = [](frmMain& main) { fiscal::IsFYClosingScheduled(main); };
+    h.isFYClosingScheduled = [](frmMain& main) {
+        if (!fiscal::IsFYClosingScheduled(main)) main.setClosingReminderPending();
+    };
     h.exportEmployee = ExportEmployee;
     h.importEmployee = [](frmMain& main) {
         employees::ShowImportWizard(&main, [](bool notAdministrator) {
@@ -193,7 +195,9 @@ Hooks builtWindows() {
     h.areThereRequestsToApprove = [](frmMain& main) { main.requestsToApprove() = attendance::AreThereRequestsToApprove(main); };
     h.requestsAnnounced = [](frmMain& main) { attendance::RequestsAnnounced(main); };
     h.approval = [](frmMain& main) { attendance::ShowApproval(&main); };
-    h.wereRequestsApproved = [](frmMain& main) { attendance::WereRequestsApproved(main); };
+    h.wereRequestsApproved = [](frmMain& main) {
+        if (!attendance::WereRequestsApproved(main)) main.setStatusReportPending();
+    };
     h.specifyMailerComponent = [](frmMain&) { mail::SpecifyMailerComponent(); };
     employees::EmployeePicker() = ChooseEmployeeToEdit;
     h.batchUpdates = ShowBatchUpdates;

@@ -2,6 +2,7 @@
 
 #include "core/modCommon.h"
 #include "ui/FormDesign.h"
+#include "ui/ErrorGuard.h"
 #include "ui/MessageBox.h"
 
 #include <QFrame>
@@ -175,7 +176,7 @@ void frmSelectEmployee::LoadListBoxes() {
         Fill(lstEmployees, selector::EmployeesInReach(c.db(), giFiscalYear, reach, w_));
         Highlight(lstEmployees, w_.employee, false);
     } catch (const dao::DaoError& e) {
-        ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"), e.text(), 0, 0);
+        ShowRecoverableError(e);
     }
 }
 
@@ -227,7 +228,7 @@ void frmSelectEmployee::UnitClicked(Unit unit, QListWidget* list) {
             if (unit == Unit::Department) w_.group = units.group;
         }
     } catch (const dao::DaoError& e) {
-        ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"), e.text(), 0, 0);
+        ShowRecoverableError(e);
         return;
     }
     auto follow = [](QListWidget* l) { return l->count() > 1; };
@@ -261,7 +262,7 @@ void frmSelectEmployee::lstEmployees_Click() {
         w_.department = units.department;
         w_.organization = units.organization;
     } catch (const dao::DaoError& e) {
-        ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"), e.text(), 0, 0);
+        ShowRecoverableError(e);
         return;
     }
     if (lstGroups->count() > 1) Highlight(lstGroups, w_.group, true);

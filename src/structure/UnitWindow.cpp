@@ -210,7 +210,7 @@ bool UnitWindow::Open() {
     try {
         refusal = UnitAccessRefusal(datAbsence.database(), kind_);
     } catch (const dao::DaoError& e) {
-        refusal = ErrorMessageText(RetrieveErrorIntro(), e.number(), e.description());
+        refusal = WithReadBusyNotice(ErrorMessageText(RetrieveErrorIntro(), e.number(), e.description()), e.number());
     }
     DisconnectFromDatabase();
     if (refusal) {
@@ -440,7 +440,8 @@ void UnitWindow::cboRecords_Click(int index) {
         ShowMessage(Tr("OPERATION DENIED:", "OPÉRATION REFUSÉE:"), denied.text(), 0, 0);
     } catch (const dao::DaoError& e) {
         ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
-                    ErrorMessageText(RetrieveErrorIntro(), e.number(), e.description()), 0, 0);
+                    WithReadBusyNotice(ErrorMessageText(RetrieveErrorIntro(), e.number(), e.description()), e.number()),
+                    0, 0);
         ResumeNext().Step([&] {
             LogError(e.number(), e.description(), windowName(), QStringLiteral("cboRecords_Click"), QString(),
                      CurrentMoment());

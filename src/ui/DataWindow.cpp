@@ -57,7 +57,6 @@ void DataWindow::ConnectToDatabase() {
             if (const QString weak = WeakTransport(address.host, address.sslMode); !weak.isEmpty())
                 LogWeakTransport(windowName_, weak);
         } catch (const dao::DaoError& e) {
-            if (busyToCaller_ && dao::isBusy(e.number())) throw;
             ConnectionFailed(e);
         }
         return;
@@ -70,18 +69,8 @@ void DataWindow::ConnectToDatabase() {
         datAbsence.Refresh();
         LogConnection(windowName_, true);
     } catch (const dao::DaoError& e) {
-        if (busyToCaller_ && dao::isBusy(e.number())) throw;
         ConnectionFailed(e);
     }
-}
-
-void DataWindow::ConnectForSave() {
-    struct Raised {
-        bool& flag;
-        explicit Raised(bool& f) : flag(f) { flag = true; }
-        ~Raised() { flag = false; }
-    } raised(busyToCaller_);
-    ConnectToDatabase();
 }
 
 void DataWindow::DisconnectFromDatabase() {
@@ -136,10 +125,12 @@ void ShowUnreachable(const dao::DaoError& error) {
 }
 
 void DataWindow::ConnectionFailed(const dao::DaoError& failure) {
-    // A connection lost after start-up never ends the program: the action
-    // that needed it stops and the next one connects again.
+    // A connection lost after start-up never ends the program, nor does a
+    // database that another workstation holds past the busy timeout (a year
+    // closing, an upgrade): the action that needed it stops, the caller or
+    // the event guard tells why, and the next action connects again.
     const dao::DaoError error = AsUnreachable(failure);
-    if (dao::isUnreachable(error.number())) throw error;
+    if (dao::isUnreachable(error.number()) || dao::isBusy(error.number())) throw error;
     const MessageTexts m = FatalConnectionMessage(error, false);
     ShowMessage(m.title, m.text, 0, 4);
     EndProgramAfterError();

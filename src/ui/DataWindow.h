@@ -20,13 +20,14 @@ public:
     const QString& windowName() const { return windowName_; }
 
     // Opens the main database in the default workspace, attaches datAbsence
-    // to it and logs the connection. A failure shows the fatal message and
-    // ends the program (the start-up window asks instead).
+    // to it and logs the connection. A database that cannot be reached, or
+    // that another workstation holds (3211/3260: a year closing, an
+    // upgrade), is thrown to the caller; any other failure shows the fatal
+    // message and ends the program (the start-up window asks instead).
     virtual void ConnectToDatabase();
-    // The connection of a save whose window keeps what the user typed: a
-    // database held by another workstation (3211/3260, an upgrade for
-    // instance) is thrown to the caller instead of ending the program.
-    void ConnectForSave();
+    // The connection of a save whose window keeps what the user typed: the
+    // same, named for the saves that tell a busy database themselves.
+    void ConnectForSave() { ConnectToDatabase(); }
     // Closes the default workspace (every window's database objects) and
     // logs the disconnection.
     virtual void DisconnectFromDatabase();
@@ -36,7 +37,6 @@ protected:
 
 private:
     QString windowName_;
-    bool busyToCaller_ = false;
 };
 
 // The disconnection of a procedure that runs to its end whatever fails: a

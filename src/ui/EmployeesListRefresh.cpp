@@ -2,6 +2,7 @@
 
 #include "core/modCommon.h"
 #include "ui/InputsLock.h"
+#include "ui/ErrorGuard.h"
 #include "ui/MessageBox.h"
 #include "ui/WaitCursor.h"
 
@@ -71,7 +72,7 @@ std::optional<employeeslist::RebuildResult> RefreshEmployeesList(const Employees
         NoticeShown notice(host.txtProgress);
         return employeeslist::ReloadEmployeesList(db, fiscalYear, options);
     } catch (const dao::DaoError& e) {
-        ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"), e.text(), 0, 0);
+        ShowRecoverableError(e);
         return std::nullopt;
     }
 }

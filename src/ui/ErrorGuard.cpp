@@ -28,6 +28,13 @@ void ReportEscapedError(const std::exception& error) {
     EndProgramAfterError();
 }
 
+void ShowRecoverableError(const dao::DaoError& e) {
+    if (dao::isUnreachable(e.number())) return ShowUnreachable(e);
+    ResumeNext().Step([&] { LogError(e.number(), e.description(), {}, {}, {}, CurrentMoment()); });
+    ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"), WithReadBusyNotice(e.text(), e.number()), 0,
+                0);
+}
+
 bool RunGuarded(const std::function<bool()>& action) {
     try {
         return action();
@@ -36,16 +43,12 @@ bool RunGuarded(const std::function<bool()>& action) {
     } catch (const dao::DaoError& e) {
         // A lost connection stops the action, never the program: the
         // window keeps what was typed and its next action connects again.
-        // So does a change the server ended because it took too long.
-        // So does a commit whose answer was lost: its description tells the
-        // user to look before making the change again.
-        if (e.number() == dao::errTransactionTimedOut || dao::isOutcomeUnknown(e.number())) {
-            ResumeNext().Step([&] { LogError(e.number(), e.description(), {}, {}, {}, CurrentMoment()); });
-            ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"), e.text(), 0, 0);
-            return false;
-        }
-        if (!dao::isUnreachable(e.number())) ReportEscapedError(e);
-        ShowUnreachable(e);
+        // So does a database another workstation holds (a year closing, an
+        // upgrade), a change the server ended because it took too long, and
+        // a commit whose answer was lost (its description tells the user to
+        // look before making the change again).
+        if (!dao::isRetryable(e.number()) && !dao::isOutcomeUnknown(e.number())) ReportEscapedError(e);
+        ShowRecoverableError(e);
         return false;
     } catch (const std::exception& e) {
         ReportEscapedError(e);

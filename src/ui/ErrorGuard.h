@@ -2,6 +2,8 @@
 // The last line of defence: an error that no window handled is shown and
 // logged, and the program ends with a non-zero exit status instead of
 // aborting or going on in an unknown state.
+#include "db/DaoError.h"
+
 #include <QApplication>
 #include <exception>
 #include <functional>
@@ -10,9 +12,15 @@
 // current language and ends the program as after a fatal error.
 [[noreturn]] void ReportEscapedError(const std::exception& error);
 
-// Runs one event's handling under the guard: a lost connection is shown
-// and the program goes on (false); any other escaped error is reported as
-// above.
+// Shows (and logs) an error after which the program goes on: a lost
+// connection as such, a database another workstation holds with the busy
+// notice, any other with its number and description.
+void ShowRecoverableError(const dao::DaoError& error);
+
+// Runs one event's handling under the guard: a lost connection, a busy
+// database, a change the server timed out and a commit whose answer was
+// lost are shown and the program goes on (false); any other escaped error
+// is reported as above.
 bool RunGuarded(const std::function<bool()>& action);
 
 // The program's application object: every event a window handles runs

@@ -213,6 +213,29 @@ QString TryAgainAfter(long errorNumber) {
               "Veuillez essayer à nouveau et si le problème persiste, contactez votre administrateur du système.");
 }
 
+namespace {
+// The paragraph that tells a busy database: the administrator's closing or
+// year creation says so. A save keeps what was typed; a read had nothing
+// typed to keep.
+QString BusyParagraph(bool entryKept) {
+    if (const QString who = AdministratorAtWorkNow(); !who.isEmpty())
+        return who + QLatin1Char(' ') +
+               (entryKept
+                    ? Tr("What you typed is kept; please try again once it is over.",
+                         "Ce que vous avez tapé est conservé; veuillez essayer à nouveau lorsqu'elle sera terminée.")
+                    : Tr("Please try again once it is over.", "Veuillez essayer à nouveau lorsqu'elle sera terminée."));
+    return entryKept
+        ? Tr("The database is busy: another workstation is updating it (an upgrade, for instance). What you typed "
+             "is kept; please try again in a moment.",
+             "La banque de données est occupée: un autre poste de travail la met à jour (une mise à niveau, par "
+             "exemple). Ce que vous avez tapé est conservé; veuillez essayer à nouveau dans un moment.")
+        : Tr("The database is busy: another workstation is updating it (an upgrade, for instance). Please try "
+             "again in a moment.",
+             "La banque de données est occupée: un autre poste de travail la met à jour (une mise à niveau, par "
+             "exemple). Veuillez essayer à nouveau dans un moment.");
+}
+} // namespace
+
 QString WithBusyNotice(const QString& text, long errorNumber) {
     if (dao::isUnreachable(errorNumber))
         return text + QStringLiteral("\r\n\r\n") +
@@ -224,16 +247,12 @@ QString WithBusyNotice(const QString& text, long errorNumber) {
                Tr("What you typed is kept; please save it again.",
                   "Ce que vous avez tapé est conservé; veuillez l'enregistrer à nouveau.");
     if (!dao::isBusy(errorNumber)) return text;
-    // The administrator's closing or year creation says so.
-    if (const QString who = AdministratorAtWorkNow(); !who.isEmpty())
-        return text + QStringLiteral("\r\n\r\n") + who + QLatin1Char(' ') +
-               Tr("What you typed is kept; please try again once it is over.",
-                  "Ce que vous avez tapé est conservé; veuillez essayer à nouveau lorsqu'elle sera terminée.");
-    return text + QStringLiteral("\r\n\r\n") +
-           Tr("The database is busy: another workstation is updating it (an upgrade, for instance). What you typed "
-              "is kept; please try again in a moment.",
-              "La banque de données est occupée: un autre poste de travail la met à jour (une mise à niveau, par "
-              "exemple). Ce que vous avez tapé est conservé; veuillez essayer à nouveau dans un moment.");
+    return text + QStringLiteral("\r\n\r\n") + BusyParagraph(true);
+}
+
+QString WithReadBusyNotice(const QString& text, long errorNumber) {
+    if (!dao::isBusy(errorNumber)) return text;
+    return text + QStringLiteral("\r\n\r\n") + BusyParagraph(false);
 }
 
 } // namespace modCommon

@@ -57,6 +57,9 @@ QString Tr(const char* english, const char* french);
 // holds the database (see dao::isBusy), by a paragraph telling the user
 // that the database is busy and that what he typed is kept.
 QString WithBusyNotice(const QString& text, long errorNumber);
+// The same for a read, which kept nothing typed: the database is busy, try
+// again in a moment (or once the administrator's work is over).
+QString WithReadBusyNotice(const QString& text, long errorNumber);
 // The end of a write's error message: two line breaks and "Please try
 // again ...", except after a commit whose answer was lost, whose own
 // description asks to look before making the change again (empty then).

@@ -1,5 +1,6 @@
-// The message box with the program's longest caller buttons, the colour
-// palette and the entitlement window with their longest texts.
+// The message box with the program's longest caller buttons and with the
+// busy database notice, the colour palette and the entitlement window with
+// their longest texts.
 #include "WindowCatalogue.h"
 
 #include "core/modCommon.h"
@@ -8,27 +9,40 @@
 #include "mail/MailerSetup.h"
 #include "structure/frmEntitlements.h"
 #include "structure/frmSelectColor.h"
+#include "ui/ErrorGuard.h"
 #include "ui/Prompter.h"
 #include "ui/frmMessageBox.h"
 
 #include <QLineEdit>
+#include <functional>
 
 using namespace modCommon;
 
 namespace {
 
-// The box the mail transport question shows, its third button answered.
-std::unique_ptr<QWidget> mailerQuestionBox(WindowSetting&) {
+// The message box that `show` brings up, as the program shows it.
+std::unique_ptr<QWidget> boxShownBy(const std::function<void()>& show, int answer) {
     ui::ScriptedPrompter asked;
-    asked.answerButton(3);
+    asked.answerButton(answer);
     ui::Prompter& before = ui::prompter();
     ui::setPrompter(&asked);
-    mail::SpecifyMailerComponent();
+    show();
     ui::setPrompter(&before);
     if (asked.messages.empty()) return nullptr;
     auto box = std::make_unique<frmMessageBox>();
     box->Prepare(asked.messages.back());
     return box;
+}
+
+// The box the mail transport question shows, its third button answered.
+std::unique_ptr<QWidget> mailerQuestionBox(WindowSetting&) { return boxShownBy(mail::SpecifyMailerComponent, 3); }
+
+// The box a window shows when its read meets a database another
+// workstation holds.
+std::unique_ptr<QWidget> busyReadBox(WindowSetting&) {
+    return boxShownBy(
+        [] { ShowRecoverableError(dao::DaoError(dao::errRecordLocked, dao::errorDescription(dao::errRecordLocked))); },
+        1);
 }
 
 // The message of the settled exports, with every part it can hold.
@@ -39,15 +53,7 @@ std::unique_ptr<QWidget> settledExportsBox(WindowSetting&) {
                          QStringLiteral("Marie-Hélène Bérubé-Tremblay")}};
     settled.removed = {folder + QStringLiteral("Jean-François Létourneau.exp.pending-0f1e2d3c4b5a6978-2147483647")};
     settled.undetermined = {folder + QStringLiteral("Geneviève Desrosiers.exp.pending-2147483647")};
-    ui::ScriptedPrompter asked;
-    ui::Prompter& before = ui::prompter();
-    ui::setPrompter(&asked);
-    employees::ShowSettledExports(settled);
-    ui::setPrompter(&before);
-    if (asked.messages.empty()) return nullptr;
-    auto box = std::make_unique<frmMessageBox>();
-    box->Prepare(asked.messages.back());
-    return box;
+    return boxShownBy([&] { employees::ShowSettledExports(settled); }, 1);
 }
 
 // A category name of the longest kind a user gives.
@@ -70,5 +76,6 @@ std::unique_ptr<QWidget> entitlementWindow(WindowSetting&) {
 
 TALLYRA_WINDOW("frmMessageBox, mail transport question", mailerQuestionBox);
 TALLYRA_WINDOW("frmMessageBox, exports settled", settledExportsBox);
+TALLYRA_WINDOW("frmMessageBox, busy database on a read", busyReadBox);
 TALLYRA_WINDOW(frmSelectColor, paletteFor);
 TALLYRA_WINDOW(frmEntitlements, entitlementWindow);
