@@ -265,7 +265,26 @@ DecisionOutcome ApplyDecisions(dao::Database db, const std::vector<Decision>& de
             outcome.why.push_back(ExplainLeft(db, d.recordId, approver));
         }
     }
-    transaction.Commit();
+    // Read back after a lost answer: a day decided as written carries this
+    // approver's name and moment.
+    std::vector<Decision> found;
+    const auto readBack = [&] {
+        found.clear();
+        for (const Decision& d : outcome.decided)
+            if (db.Scalar(QStringLiteral("SELECT COUNT(*) FROM Attendance WHERE RecordID = ? AND Submitted = 0 AND "
+                                         "RequestStatus = ? AND %1By = ? AND %1DateTime = ?")
+                              .arg(QLatin1String(d.approve ? "Approved" : "Denied")),
+                          {d.recordId, d.approve ? 2 : 3, by, moment})
+                    .toInt() > 0)
+                found.push_back(d);
+        return !found.empty();
+    };
+    try {
+        lostanswer::Commit(transaction, readBack);
+    } catch (const lostanswer::Settled& settled) {
+        outcome.lostAnswer = settled;
+        outcome.decided = settled.found() == lostanswer::Found::Saved ? found : std::vector<Decision>{};
+    }
     return outcome;
 }
 

@@ -257,10 +257,7 @@ void frmApproval::cmdProcess_Click() {
                         Tr("The following error has occurred as the new record was being added to your database:",
                            "L'erreur suivante est survenue au moment où le nouvel enregistrement s'inscrivait dans "
                            "votre banque de données:") +
-                            kApprovalCrLf + kApprovalCrLf + e.text() + kApprovalCrLf + kApprovalCrLf +
-                            Tr("Please try again and if the problem persists, contact your system administrator.",
-                               "Veuillez essayer à nouveau et si le problème persiste, contactez votre administrateur "
-                               "du système."),
+                            kApprovalCrLf + kApprovalCrLf + e.text() + TryAgainAfter(e.number()),
                         e.number()),
                     0, 0);
         // The decisions are written all or none: a database that was only
@@ -275,12 +272,37 @@ void frmApproval::cmdProcess_Click() {
         });
         return;
     }
+    QString settledNote;
+    if (outcome.lostAnswer) {
+        const lostanswer::Settled& lost = *outcome.lostAnswer;
+        ResumeNext().Step([&] {
+            LogError(lost.number(), lost.description(), QStringLiteral("frmApproval"),
+                     QStringLiteral("cmdProcess_Click"), QStringLiteral("UPDATE Attendance"), CurrentMoment());
+        });
+        if (lost.found() != lostanswer::Found::Saved) {
+            ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
+                        Tr("The following error has occurred as the new record was being added to your database:",
+                           "L'erreur suivante est survenue au moment où le nouvel enregistrement s'inscrivait dans "
+                           "votre banque de données:") +
+                            kApprovalCrLf + kApprovalCrLf + lostanswer::FoundText(lost, lost.found(), en),
+                        0, 0);
+            // Read back undecided: the marks and the reason stay for the
+            // decisions to be made again.
+            if (lost.found() == lostanswer::Found::NotSaved) {
+                cmdProcess->setEnabled(true);
+                flxRecordsToApprove->setEnabled(true);
+            }
+            return;
+        }
+        settledNote = kApprovalCrLf + kApprovalCrLf + lostanswer::FoundText(lost, lost.found(), en);
+    }
     if (!outcome.decided.empty()) {
         msStatusList = StatusList(outcome.decided, en);
         EMailNotice();
     }
     QString text = Tr("The status of the selected requests has been updated.",
-                      "Le statu des requêtes traitées a été mis à jour.");
+                      "Le statu des requêtes traitées a été mis à jour.") +
+                   settledNote;
     if (!outcome.skipped.empty())
         text += kApprovalCrLf + kApprovalCrLf +
                 Tr("These days were withdrawn or decided on another workstation meanwhile and were left as they are:",

@@ -4,7 +4,9 @@
 #include "ui/KeyFilters.h"
 #include "ui/LoginCharacters.h"
 #include "ui/MessageBox.h"
+#include "core/LostAnswer.h"
 #include "core/modCommon.h"
+#include "db/ErrorKinds.h"
 #include "startup/AdministratorProfile.h"
 #include "startup/PasswordChange.h"
 
@@ -132,22 +134,35 @@ void frmChangePassword::cmdAccept_Click() {
         txtNewPassword->setFocus();
         return;
     }
+    QString settledNote;
     try {
         passwords::StoreNewPassword(datAbsence.database(), glUserID, txtNewPassword->text());
     } catch (const dao::DaoError& e) {
-        ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
-                    WithBusyNotice(
-                        Tr("The following error has occurred as your new password was being written to the database:",
-                           "L'erreur suivante est survenue au moment où votre nouveau mot-clé s'enregistrait dans "
-                           "votre banque de données:") +
-                            kBreak + kBreak + QString::number(e.number()) + QLatin1Char(':') + e.description() +
-                            kBreak + kBreak + Tr("Please try again.", "Veuillez essayer à nouveau."),
-                        e.number()),
-                    0, 0);
-        return;
+        const auto* settled = dynamic_cast<const lostanswer::Settled*>(&e);
+        const auto found = settled ? settled->found() : lostanswer::Found::Unknown;
+        if (found == lostanswer::Found::Saved) {
+            settledNote = kBreak + kBreak + lostanswer::FoundText(e, found, gblnEnglish == -1);
+        } else {
+            QString text = Tr("The following error has occurred as your new password was being written to the "
+                              "database:",
+                              "L'erreur suivante est survenue au moment où votre nouveau mot-clé s'enregistrait dans "
+                              "votre banque de données:") +
+                           kBreak + kBreak +
+                           (found == lostanswer::Found::NotSaved
+                                ? lostanswer::FoundText(e, found, gblnEnglish == -1)
+                                : QString::number(e.number()) + QLatin1Char(':') + e.description());
+            // Never after a lost answer: a retry after a saved change fails
+            // as a wrong current password.
+            if (!dao::isOutcomeUnknown(e.number()))
+                text += kBreak + kBreak + Tr("Please try again.", "Veuillez essayer à nouveau.");
+            ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"), WithBusyNotice(text, e.number()), 0,
+                        0);
+            return;
+        }
     }
     ShowMessage(Tr("OPERATION SUCCESSFUL:", "OPÉRATION COMPLÉTÉE:"),
-                Tr("Your new password has been accepted!", "Votre nouveau mot-clé a été enregistré!"), 0, 3);
+                Tr("Your new password has been accepted!", "Votre nouveau mot-clé a été enregistré!") + settledNote, 0,
+                3);
     DisconnectShowingError(*this);
     accept();
 }

@@ -140,6 +140,8 @@ protected:
     // "OPERATION DENIED:", an engine error its message with `errorIntro`
     // and one line in the error log under `procedure`. True when it passed.
     // `keepsEntry`: a save whose boxes keep what was typed when it fails.
+    // A commit whose answer was lost passes when reading back found the
+    // change (the completion message then says so), and fails otherwise.
     bool runWrite(const std::function<void(dao::Database)>& write, const char* procedure, const QString& errorIntro,
                   bool keepsEntry = false);
     // "OPERATION COMPLETED:" with the text, then the lists again and the
@@ -166,6 +168,7 @@ protected:
 
 private:
     std::vector<UnitEntry> records_;
+    QString settledNote_;  // what reading back found after a lost answer, for the completion message
     bool reactivate(const QString& name);
 };
 
@@ -174,7 +177,8 @@ inline const QString kBreak = QStringLiteral("\r\n");
 inline const QString kTab = QStringLiteral("\t");
 
 // The texts of the error message the windows show: the intro line, the
-// error's number and description, and the advice to try again.
+// error's number and description, and the advice to try again (none after
+// a lost answer, whose description says to look first).
 QString ErrorMessageText(const QString& intro, long number, const QString& description);
 QString AddErrorIntro();
 QString ModifyErrorIntro();

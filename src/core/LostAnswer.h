@@ -1,0 +1,39 @@
+#pragma once
+// A commit whose answer was lost (3036) is settled by reading back what it
+// wrote on a new session, never by writing it again: the writer then does
+// what follows a save when the change is there, keeps what was typed when
+// it is not, and says the change may have been saved (look first) when the
+// database cannot be read again. Never "try again".
+#include "db/Dao.h"
+
+#include <QString>
+#include <functional>
+
+namespace lostanswer {
+
+enum class Found { Saved, NotSaved, Unknown };
+
+// Runs `wasSaved` (a read of what the lost commit wrote): Unknown when the
+// read itself fails.
+Found ReadBack(const std::function<bool()>& wasSaved);
+
+// The lost answer's error, with what reading back found.
+class Settled : public dao::DaoError {
+public:
+    Settled(const dao::DaoError& lost, Found found) : dao::DaoError(lost), found_(found) {}
+    Found found() const { return found_; }
+
+private:
+    Found found_;
+};
+
+// Commits `transaction`; a lost answer is read back by `wasSaved` and
+// thrown as Settled. Every other error is thrown as it comes.
+void Commit(dao::Transaction& transaction, const std::function<bool()>& wasSaved);
+
+// What a message tells after a lost answer: what reading back found
+// (Saved, NotSaved) or, for Unknown, the error's number and description,
+// which say the change may have been saved and to look first.
+QString FoundText(const dao::DaoError& lost, Found found, bool english);
+
+} // namespace lostanswer
