@@ -5,6 +5,7 @@
 namespace lostanswer {
 
 Found ReadBack(const std::function<bool()>& wasSaved) {
+    if (!wasSaved) return Found::Unknown;
     try {
         return wasSaved() ? Found::Saved : Found::NotSaved;
     } catch (const dao::DaoError&) {
@@ -17,7 +18,7 @@ void Commit(dao::Transaction& transaction, const std::function<bool()>& wasSaved
         transaction.Commit();
     } catch (const dao::DaoError& error) {
         if (!dao::isOutcomeUnknown(error.number())) throw;
-        throw Settled(error, ReadBack(wasSaved));
+        throw Settled(error, ReadBack(wasSaved), wasSaved);
     }
 }
 

@@ -8,23 +8,28 @@
 
 #include <QString>
 #include <functional>
+#include <utility>
 
 namespace lostanswer {
 
 enum class Found { Saved, NotSaved, Unknown };
 
 // Runs `wasSaved` (a read of what the lost commit wrote): Unknown when the
-// read itself fails.
+// read itself fails or there is none.
 Found ReadBack(const std::function<bool()>& wasSaved);
 
-// The lost answer's error, with what reading back found.
+// The lost answer's error, with what reading back found and how to read
+// back again (for a later try after Unknown, which must look first).
 class Settled : public dao::DaoError {
 public:
-    Settled(const dao::DaoError& lost, Found found) : dao::DaoError(lost), found_(found) {}
+    Settled(const dao::DaoError& lost, Found found, std::function<bool()> wasSaved = {})
+        : dao::DaoError(lost), found_(found), wasSaved_(std::move(wasSaved)) {}
     Found found() const { return found_; }
+    const std::function<bool()>& wasSaved() const { return wasSaved_; }
 
 private:
     Found found_;
+    std::function<bool()> wasSaved_;
 };
 
 // Commits `transaction`; a lost answer is read back by `wasSaved` and

@@ -228,6 +228,7 @@ void UnitWindow::ResetVariables() {
     msOriginalName.clear();
     mblnDeactivating = false;
     asRead_.clear();
+    unsettled_.reset();
 }
 
 void UnitWindow::fillRecords(std::vector<UnitEntry> entries) {
@@ -391,6 +392,13 @@ bool UnitWindow::runWrite(const std::function<void(dao::Database)>& write, const
     bool passed = false;
     try {
         if (keepsEntry) ConnectForSave();
+        if (keepsEntry && unsettled_) {
+            // The last save's answer was lost and could not be read back:
+            // it is looked for before anything is written again.
+            const lostanswer::Settled earlier = *std::exchange(unsettled_, std::nullopt);
+            const lostanswer::Found again = lostanswer::ReadBack(earlier.wasSaved());
+            if (again != lostanswer::Found::NotSaved) throw lostanswer::Settled(earlier, again, earlier.wasSaved());
+        }
         write(datAbsence.database());
         passed = true;
     } catch (const AccessDenied& denied) {
@@ -411,6 +419,7 @@ bool UnitWindow::runWrite(const std::function<void(dao::Database)>& write, const
                                         : QString()),
                         0, 0);
         } else {
+            if (settled && keepsEntry) unsettled_ = *settled;
             const QString text = ErrorMessageText(errorIntro, e.number(), e.description());
             ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
                         keepsEntry ? WithBusyNotice(text, e.number()) : text, 0, 0);

@@ -7,6 +7,7 @@
 // window connects at the start of a data operation and disconnects at its
 // end. The kind-specific parts (boxes, checks, questions, writes) are the
 // windows' own.
+#include "core/LostAnswer.h"
 #include "structure/UnitButtons.h"
 #include "structure/UnitStore.h"
 #include "structure/UnitValidation.h"
@@ -14,6 +15,7 @@
 
 #include <QDialog>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QComboBox;
@@ -169,6 +171,9 @@ protected:
 private:
     std::vector<UnitEntry> records_;
     QString settledNote_;  // what reading back found after a lost answer, for the completion message
+    // A save whose answer was lost and could not be read back: the next
+    // save of the same entry reads it back first and writes nothing twice.
+    std::optional<lostanswer::Settled> unsettled_;
     bool reactivate(const QString& name);
 };
 

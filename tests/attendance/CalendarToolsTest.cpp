@@ -427,12 +427,13 @@ TEST_P(WithdrawalMailTest, AWithdrawalWhoseAnswerWasLostIsReadBackAndMailed) {
         EXPECT_EQ(onMain("SELECT COUNT(*) FROM Attendance WHERE CancelledBy = 'ANN'").toInt(), c.cancelled);
         const bool readBackCancelled = c.cancelled > 0 && !c.away;
         EXPECT_EQ(ran.contains("rebuild"), readBackCancelled);
-        EXPECT_EQ(sink->received().size(), mailed + (readBackCancelled ? 1 : 0));
-        if (readBackCancelled) {
-            EXPECT_TRUE(sink->received().back().body.contains(CancelledDateText(day(2004, 3, 4)) + "\n" +
-                                                              CancelledDateText(day(2004, 3, 5))));
+        const QList<ReceivedMail> mails = sink->received();
+        EXPECT_EQ(mails.size(), mailed + (readBackCancelled ? 1 : 0));
+        if (readBackCancelled && mails.size() > mailed) {
+            EXPECT_TRUE(mails.back().body.contains(CancelledDateText(day(2004, 3, 4)) + "\n" +
+                                                   CancelledDateText(day(2004, 3, 5))));
         }
-        mailed = int(sink->received().size());
+        mailed = int(mails.size());
         EXPECT_EQ(tools->state(), ToolState::Idle);
     }
     EXPECT_EQ(relay.cuts(), 3);

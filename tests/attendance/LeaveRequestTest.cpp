@@ -401,9 +401,10 @@ TEST_P(ApprovalLostAnswerTest, DecidedDaysAreReadBackAndTheRequesterIsMailed) {
         EXPECT_FALSE(told.contains("try again")) << told.toStdString();
         EXPECT_EQ(row(days[0])["RequestStatus"].toInt(), c.status);
         const bool readBackDecided = c.status == 2 && !c.away;
-        EXPECT_EQ(sink->received().size(), mailed + (readBackDecided ? 1 : 0));
-        if (readBackDecided) {
-            const ReceivedMail mail = sink->received().back();
+        const auto mails = sink->received();
+        EXPECT_EQ(mails.size(), mailed + (readBackDecided ? 1 : 0));
+        if (readBackDecided && mails.size() > mailed) {
+            const ReceivedMail& mail = mails.back();
             EXPECT_EQ(mail.to, "ann@tallyra.test");
             EXPECT_TRUE(mail.body.contains("Approved     \t01-Mar\tSick")) << mail.body.toStdString();
             EXPECT_TRUE(mail.body.contains("REASON FOR REFUSAL:\nShort-staffed")) << mail.body.toStdString();

@@ -1,7 +1,7 @@
 // The unit windows on the server when the connection drops at a save's
 // COMMIT (a relay on 127.0.0.1): the window reads its row back and tells
-// what it found, never "try again"; Add pressed again never makes a
-// second department.
+// what it found, never "try again"; SAVE pressed again never makes a
+// second department, even when the first could not be read back.
 #include "StructureFixture.h"
 
 #include "structure/frmDepartments.h"
@@ -86,16 +86,15 @@ TEST_P(UnitLostAnswerTest, ANewDepartmentIsReadBackAndAddedOnce) {
         expectNoRetry();
         EXPECT_EQ(legal(), c.rows);
         EXPECT_EQ(w.cmdAdd->text(), c.keptSave ? "SAVE" : "Add");
-        if (c.rows == 1) {
-            // Saved or told to look first: the window shows it once it reads again.
-            w.cmdCancelOperation_Click();
-            EXPECT_GE(w.cboRecords->findText("Legal"), 0);
-        } else {
-            // Read back not saved: what was typed saves it once.
+        if (c.keptSave) {
+            // SAVE again, the server back: the earlier save is looked for
+            // first; one Legal whatever the first save did.
             w.cmdAdd_Click();
             EXPECT_EQ(told().title, "OPERATION COMPLETED:");
             EXPECT_EQ(legal(), 1);
+            EXPECT_EQ(w.cmdAdd->text(), "Add");
         }
+        EXPECT_GE(w.cboRecords->findText("Legal"), 0) << "listed once read again";
         onMain("DELETE FROM CategoriesDepartments");
         onMain("DELETE FROM Departments WHERE DepartmentEnglishName = 'Legal'");
         prompter.messages.clear();
