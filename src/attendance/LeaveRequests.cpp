@@ -268,10 +268,10 @@ DecisionOutcome ApplyDecisions(dao::Database db, const std::vector<Decision>& de
     // Read back after a lost answer: a day decided as written carries this
     // approver's name and moment.
     std::vector<Decision> found;
-    const auto readBack = [&] {
+    const auto readBack = [&](dao::Database session) {
         found.clear();
         for (const Decision& d : outcome.decided)
-            if (db.Scalar(QStringLiteral("SELECT COUNT(*) FROM Attendance WHERE RecordID = ? AND Submitted = 0 AND "
+            if (session.Scalar(QStringLiteral("SELECT COUNT(*) FROM Attendance WHERE RecordID = ? AND Submitted = 0 AND "
                                          "RequestStatus = ? AND %1By = ? AND %1DateTime = ?")
                               .arg(QLatin1String(d.approve ? "Approved" : "Denied")),
                           {d.recordId, d.approve ? 2 : 3, by, moment})
@@ -280,9 +280,10 @@ DecisionOutcome ApplyDecisions(dao::Database db, const std::vector<Decision>& de
         return !found.empty();
     };
     try {
-        lostanswer::Commit(transaction, readBack);
+        lostanswer::Commit(transaction, db, readBack);
     } catch (const lostanswer::Settled& settled) {
-        outcome.lostAnswer = settled;
+        // Without its read-back, which holds this run's locals.
+        outcome.lostAnswer.emplace(settled, settled.found());
         outcome.decided = settled.found() == lostanswer::Found::Saved ? found : std::vector<Decision>{};
     }
     return outcome;

@@ -77,10 +77,10 @@ RemovalResult CancelRecords(dao::Database db, const std::vector<qint32>& recordI
     // Read back after a lost answer: a row cancelled as written carries
     // this user's name and day.
     std::vector<qint32> found;
-    const auto readBack = [&] {
+    const auto readBack = [&](dao::Database session) {
         found.clear();
         for (qint32 id : result.cancelled)
-            if (db.Scalar(QStringLiteral("SELECT COUNT(*) FROM Attendance WHERE RecordID = ? AND Submitted = 0 AND "
+            if (session.Scalar(QStringLiteral("SELECT COUNT(*) FROM Attendance WHERE RecordID = ? AND Submitted = 0 AND "
                                          "CancelledBy = ? AND CancelledDate = ?"),
                           {id, userName, today})
                     .toInt() > 0)
@@ -88,9 +88,10 @@ RemovalResult CancelRecords(dao::Database db, const std::vector<qint32>& recordI
         return !found.empty();
     };
     try {
-        lostanswer::Commit(transaction, readBack);
+        lostanswer::Commit(transaction, db, readBack);
     } catch (const lostanswer::Settled& settled) {
-        result.lostAnswer = settled;
+        // Without its read-back, which holds this run's locals.
+        result.lostAnswer.emplace(settled, settled.found());
         result.cancelled = settled.found() == lostanswer::Found::Saved ? found : std::vector<qint32>{};
     }
     for (qint32 id : result.cancelled)

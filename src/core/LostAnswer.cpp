@@ -4,21 +4,21 @@
 
 namespace lostanswer {
 
-Found ReadBack(const std::function<bool()>& wasSaved) {
+Found ReadBack(dao::Database db, const WasSaved& wasSaved) {
     if (!wasSaved) return Found::Unknown;
     try {
-        return wasSaved() ? Found::Saved : Found::NotSaved;
+        return wasSaved(db) ? Found::Saved : Found::NotSaved;
     } catch (const dao::DaoError&) {
         return Found::Unknown;
     }
 }
 
-void Commit(dao::Transaction& transaction, const std::function<bool()>& wasSaved) {
+void Commit(dao::Transaction& transaction, dao::Database db, const WasSaved& wasSaved) {
     try {
         transaction.Commit();
     } catch (const dao::DaoError& error) {
         if (!dao::isOutcomeUnknown(error.number())) throw;
-        throw Settled(error, ReadBack(wasSaved), wasSaved);
+        throw Settled(error, ReadBack(db, wasSaved), wasSaved);
     }
 }
 

@@ -14,27 +14,30 @@ namespace lostanswer {
 
 enum class Found { Saved, NotSaved, Unknown };
 
-// Runs `wasSaved` (a read of what the lost commit wrote): Unknown when the
-// read itself fails or there is none.
-Found ReadBack(const std::function<bool()>& wasSaved);
+// A read of what a commit wrote: true when it is in the database.
+using WasSaved = std::function<bool(dao::Database)>;
+
+// Runs `wasSaved` on `db` (a new session after the lost answer): Unknown
+// when the read itself fails or there is none.
+Found ReadBack(dao::Database db, const WasSaved& wasSaved);
 
 // The lost answer's error, with what reading back found and how to read
 // back again (for a later try after Unknown, which must look first).
 class Settled : public dao::DaoError {
 public:
-    Settled(const dao::DaoError& lost, Found found, std::function<bool()> wasSaved = {})
+    Settled(const dao::DaoError& lost, Found found, WasSaved wasSaved = {})
         : dao::DaoError(lost), found_(found), wasSaved_(std::move(wasSaved)) {}
     Found found() const { return found_; }
-    const std::function<bool()>& wasSaved() const { return wasSaved_; }
+    const WasSaved& wasSaved() const { return wasSaved_; }
 
 private:
     Found found_;
-    std::function<bool()> wasSaved_;
+    WasSaved wasSaved_;
 };
 
-// Commits `transaction`; a lost answer is read back by `wasSaved` and
-// thrown as Settled. Every other error is thrown as it comes.
-void Commit(dao::Transaction& transaction, const std::function<bool()>& wasSaved);
+// Commits `transaction` (of `db`); a lost answer is read back by
+// `wasSaved` and thrown as Settled. Every other error is thrown as it comes.
+void Commit(dao::Transaction& transaction, dao::Database db, const WasSaved& wasSaved);
 
 // What a message tells after a lost answer: what reading back found
 // (Saved, NotSaved) or, for Unknown, the error's number and description,

@@ -21,8 +21,8 @@ void StoreNewPassword(dao::Database db, qint32 userId, const QString& newPasswor
     rs.Close();
     db.Execute(QStringLiteral("UPDATE Employees SET Password = ? WHERE RecordID = ?"), {digest, userId});
     // The digest is salted: found in the row, it is this change.
-    lostanswer::Commit(transaction, [db, userId, digest]() mutable {
-        return db.Scalar(QStringLiteral("SELECT COUNT(*) FROM Employees WHERE RecordID = ? AND Password = ?"),
+    lostanswer::Commit(transaction, db, [userId, digest](dao::Database session) {
+        return session.Scalar(QStringLiteral("SELECT COUNT(*) FROM Employees WHERE RecordID = ? AND Password = ?"),
                          {userId, digest})
                    .toInt() > 0;
     });

@@ -110,8 +110,8 @@ struct Assignments {
 
 // How to read back a unit's row after a commit whose answer was lost: the
 // row `id` is there and holds `holds` (its own RecordID: never given again).
-std::function<bool()> readBackRow(dao::Database db, UnitKind kind, qint32 id, const Assignments& holds = {}) {
-    return [db, kind, id, holds]() mutable {
+lostanswer::WasSaved readBackRow(UnitKind kind, qint32 id, const Assignments& holds = {}) {
+    return [kind, id, holds](dao::Database db) {
         Assignments where = holds;
         where.add(QStringLiteral("RecordID"), id);
         return db.Scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2")
@@ -129,8 +129,8 @@ Assignments activeIs(int active) {
 
 // Rewrites the unit's row with `set`, only while it still holds `asRead`; the
 // read-back of what it wrote.
-std::function<bool()> updateUnchangedRow(dao::Database db, UnitKind kind, qint32 id, const Assignments& set,
-                                         const RowState& asRead) {
+lostanswer::WasSaved updateUnchangedRow(dao::Database db, UnitKind kind, qint32 id, const Assignments& set,
+                                        const RowState& asRead) {
     Assignments where;
     where.add(QStringLiteral("RecordID"), id);
     for (const QString& column : WatchedColumns(kind)) where.add(column, asRead.value(column));
@@ -139,7 +139,7 @@ std::function<bool()> updateUnchangedRow(dao::Database db, UnitKind kind, qint32
                         where.parts.join(QStringLiteral(" AND "))),
                set.values + where.values);
     if (db.RecordsAffected() == 0) changedMeanwhile();
-    return readBackRow(db, kind, id, set);
+    return readBackRow(kind, id, set);
 }
 
 void addModifiedBy(Assignments& set, const WriteContext& ctx) {
@@ -155,17 +155,17 @@ template <typename Write>
 void unitWrite(dao::Database db, UnitKind kind, const WriteContext& ctx, Write write) {
     dao::Transaction t(db);
     RequireUnitAccess(db, kind);
-    const std::function<bool()> wasSaved = write();
+    const lostanswer::WasSaved wasSaved = write();
     employeeslist::EmployeesListToBeReloaded(db, ctx.fiscalYear);
-    lostanswer::Commit(t, wasSaved);
+    lostanswer::Commit(t, db, wasSaved);
 }
 
 // A department's or group's rewrite: its history first, then its parent
 // columns in `set`, its trimmed names and who modified it, while the row
 // still holds what was read.
-std::function<bool()> rewriteNamedUnit(dao::Database db, UnitKind kind, qint32 id, Assignments set,
-                                       const QString& englishName, const QString& frenchName, const RowState& asRead,
-                                       const WriteContext& ctx) {
+lostanswer::WasSaved rewriteNamedUnit(dao::Database db, UnitKind kind, qint32 id, Assignments set,
+                                      const QString& englishName, const QString& frenchName, const RowState& asRead,
+                                      const WriteContext& ctx) {
     SnapshotUnit(db, kind, id);
     set.add(info(kind).frenchColumn, frenchName.trimmed());
     set.add(info(kind).englishColumn, englishName.trimmed());
@@ -285,7 +285,7 @@ qint32 AddOrganization(dao::Database db, const OrganizationFields& fields, const
             QVariantList{ctx.fiscalYear} + organizationValues(fields.trimmed()) +
                 QVariantList{ctx.today, ctx.userName});
         id = qint32(db.LastInsertId());
-        return readBackRow(db, UnitKind::Organization, id);
+        return readBackRow(UnitKind::Organization, id);
     });
     return id;
 }
@@ -331,7 +331,7 @@ qint32 AddDepartment(dao::Database db, qint32 organizationId, const QString& eng
                 QStringLiteral("INSERT INTO CategoriesDepartments (FiscalYear, CategoryID, DepartmentID, IsUsed) "
                                "VALUES (?, ?, ?, ?)"),
                 {ctx.fiscalYear, category, id, isPublic});
-        return readBackRow(db, UnitKind::Department, id);
+        return readBackRow(UnitKind::Department, id);
     });
     return id;
 }
@@ -366,7 +366,7 @@ qint32 AddGroup(dao::Database db, qint32 departmentId, const QString& englishNam
                    {ctx.fiscalYear, organizationId, departmentId, frenchName.trimmed(), englishName.trimmed(),
                     ctx.today, ctx.userName});
         id = qint32(db.LastInsertId());
-        return readBackRow(db, UnitKind::Group, id);
+        return readBackRow(UnitKind::Group, id);
     });
     return id;
 }
@@ -408,7 +408,7 @@ qint32 DeactivateUnit(dao::Database db, UnitKind kind, qint32 id, const WriteCon
     for (const auto& [table, column] : unitsBelow(kind))
         db.Execute(QStringLiteral("UPDATE %1 SET Active = 0 WHERE %2 = ?").arg(table, column), {id});
     employeeslist::EmployeesListToBeReloaded(db, ctx.fiscalYear);
-    lostanswer::Commit(t, readBackRow(db, kind, id, activeIs(0)));
+    lostanswer::Commit(t, db, readBackRow(kind, id, activeIs(0)));
     return 0;
 }
 
@@ -443,7 +443,7 @@ void ReactivateUnit(dao::Database db, UnitKind kind, qint32 id, const WriteConte
                                "ReasonForDeactivation = '', ModifiedBy = ?, ModifiedDate = ? WHERE RecordID = ?"),
                 {ctx.userName, ctx.today, employee});
         }
-        return readBackRow(db, kind, id, activeIs(1));
+        return readBackRow(kind, id, activeIs(1));
     });
 }
 

@@ -396,7 +396,7 @@ bool UnitWindow::runWrite(const std::function<void(dao::Database)>& write, const
             // The last save's answer was lost and could not be read back:
             // it is looked for before anything is written again.
             const lostanswer::Settled earlier = *std::exchange(unsettled_, std::nullopt);
-            const lostanswer::Found again = lostanswer::ReadBack(earlier.wasSaved());
+            const lostanswer::Found again = lostanswer::ReadBack(datAbsence.database(), earlier.wasSaved());
             if (again != lostanswer::Found::NotSaved) throw lostanswer::Settled(earlier, again, earlier.wasSaved());
         }
         write(datAbsence.database());
