@@ -70,8 +70,10 @@ struct DecisionOutcome {
     std::vector<LeftReason> why;    // one per skipped day
     // The commit's answer was lost: what reading the decided days back
     // found. Saved: `decided` holds the days found as written; NotSaved:
-    // none is; Unknown: the database could not be read again.
+    // none is; Unknown: the database could not be read again, and
+    // `decided` holds the days written, not known to be saved.
     std::optional<lostanswer::Settled> lostAnswer;
+    double moment = 0;  // the decisions' date and time as written
 };
 // The days left as they are, each with what happened to it ("withdrawn by
 // the requester", "already approved by BO"), one line each.
@@ -82,6 +84,10 @@ QString LeftAsTheyAreList(const DecisionOutcome& outcome, bool english);
 // (see `lostAnswer`), never thrown.
 DecisionOutcome ApplyDecisions(dao::Database db, const std::vector<Decision>& decisions, qint32 approver,
                                const QString& userName, const QString& reason, double now);
+// The days of `written` found decided as the user wrote them at `moment`:
+// the read-back of decisions whose commit's answer was lost.
+std::vector<Decision> DecidedAsWritten(dao::Database db, const std::vector<Decision>& written,
+                                       const QString& userName, double moment);
 
 QString StatusMailSubject(bool english);
 QString StatusMailBody(const QString& approverName, const QDateTime& now, const QString& statusList,

@@ -249,8 +249,7 @@ void frmApproval::cmdProcess_Click() {
     DecisionOutcome outcome;
     try {
         ConnectForSave();
-        outcome = ApplyDecisions(gdbDatabase, decisions, glUserID, gsUserName, reason,
-                                 dayNumberWithFraction(environment().now()));
+        outcome = ProcessDecisions(decisions, reason);
     } catch (const dao::DaoError& e) {
         ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
                     WithBusyNotice(
@@ -286,12 +285,12 @@ void frmApproval::cmdProcess_Click() {
                            "votre banque de données:") +
                             kApprovalCrLf + kApprovalCrLf + lostanswer::FoundText(lost, lost.found(), en),
                         0, 0);
-            // Read back undecided: the marks and the reason stay for the
-            // decisions to be made again.
-            if (lost.found() == lostanswer::Found::NotSaved) {
-                cmdProcess->setEnabled(true);
-                flxRecordsToApprove->setEnabled(true);
-            }
+            // The marks and the reason stay: read back undecided, for the
+            // decisions to be made again; not known, for the next Process
+            // to read them back first.
+            if (lost.found() == lostanswer::Found::Unknown) unsettled_ = Unsettled{lost, outcome.decided, outcome.moment};
+            cmdProcess->setEnabled(true);
+            flxRecordsToApprove->setEnabled(true);
             return;
         }
         settledNote = kApprovalCrLf + kApprovalCrLf + lostanswer::FoundText(lost, lost.found(), en);
@@ -319,6 +318,23 @@ void frmApproval::cmdProcess_Click() {
     cmdCancelOperation_Click();
 }
 
+// The decisions written, or, after decisions whose answer was lost and not
+// read back, those found as written then (nothing decided again).
+DecisionOutcome frmApproval::ProcessDecisions(const std::vector<Decision>& decisions, const QString& reason) {
+    if (unsettled_) {
+        DecisionOutcome earlier;
+        earlier.decided = DecidedAsWritten(gdbDatabase, unsettled_->written, gsUserName, unsettled_->moment);
+        if (!earlier.decided.empty()) {
+            earlier.lostAnswer.emplace(unsettled_->lost, lostanswer::Found::Saved);
+            unsettled_.reset();
+            return earlier;
+        }
+        unsettled_.reset();
+    }
+    return ApplyDecisions(gdbDatabase, decisions, glUserID, gsUserName, reason,
+                          dayNumberWithFraction(environment().now()));
+}
+
 // Tells the employee by mail what became of his requests.
 void frmApproval::EMailNotice() {
     if (msEMailAddress.isEmpty()) return;
@@ -330,6 +346,7 @@ void frmApproval::EMailNotice() {
 }
 
 void frmApproval::ResetVariables() {
+    unsettled_.reset();
     msEMailAddress.clear();
     msStatusList.clear();
     entries_.clear();

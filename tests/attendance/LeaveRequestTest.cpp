@@ -357,7 +357,8 @@ TALLYRA_ON_BOTH_ENGINES(ApprovalLostConnectionTest);
 
 // The answer to the decisions' COMMIT is lost (a relay on 127.0.0.1): the
 // window reads the days back and, when they are decided, mails the
-// requester as after any save; never "try again".
+// requester as after any save; never "try again". Not read back, the next
+// Process reads them back first: the requester is mailed all the same.
 class ApprovalLostAnswerTest : public LeaveRequestTest {};
 
 TEST_P(ApprovalLostAnswerTest, DecidedDaysAreReadBackAndTheRequesterIsMailed) {
@@ -409,11 +410,15 @@ TEST_P(ApprovalLostAnswerTest, DecidedDaysAreReadBackAndTheRequesterIsMailed) {
             EXPECT_TRUE(mail.body.contains("Approved     \t01-Mar\tSick")) << mail.body.toStdString();
             EXPECT_TRUE(mail.body.contains("REASON FOR REFUSAL:\nShort-staffed")) << mail.body.toStdString();
         }
-        // Read back undecided, the marks stay: processing again decides and mails.
-        EXPECT_EQ(window->cmdProcess->isEnabled(), c.status == 0);
-        if (c.status == 0) {
+        // Read back undecided or not known, the marks stay: processing
+        // again (the server back) reads back first, decides what is not
+        // decided yet and mails the requester once.
+        EXPECT_EQ(window->cmdProcess->isEnabled(), !readBackDecided);
+        if (!readBackDecided) {
             window->cmdProcess_Click();
+            EXPECT_EQ(prompter.messages.back().title, "OPERATION COMPLETED:");
             EXPECT_EQ(row(days[0])["RequestStatus"].toInt(), 2);
+            EXPECT_EQ(row(days[1])["RequestStatus"].toInt(), 3);
             EXPECT_EQ(sink->received().size(), mailed + 1);
         }
         mailed = int(sink->received().size());
