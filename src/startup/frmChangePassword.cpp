@@ -100,6 +100,11 @@ void frmChangePassword::cmdAccept_Click() {
     const QString refused = Tr("UNABLE TO PROCEED!", "OPÉRATION REFUSÉE!");
     bool matches = false;
     try {
+        if (unsettled_ &&
+            passwords::CurrentPasswordMatches(datAbsence.database(), glUserID, txtNewPassword->text()))
+            return Accepted(kBreak + kBreak +
+                            lostanswer::FoundText(*unsettled_, lostanswer::Found::Saved, gblnEnglish == -1));
+        unsettled_.reset();
         matches = passwords::CurrentPasswordMatches(datAbsence.database(), glUserID, txtOldPassword->text());
     } catch (const dao::DaoError& e) {
         ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"), e.text(), 0, 0);
@@ -157,12 +162,17 @@ void frmChangePassword::cmdAccept_Click() {
                 text += kBreak + kBreak + Tr("Please try again.", "Veuillez essayer à nouveau.");
             ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"), WithBusyNotice(text, e.number()), 0,
                         0);
+            if (settled && found == lostanswer::Found::Unknown) unsettled_ = *settled;
             return;
         }
     }
+    Accepted(settledNote);
+}
+
+void frmChangePassword::Accepted(const QString& note) {
+    unsettled_.reset();
     ShowMessage(Tr("OPERATION SUCCESSFUL:", "OPÉRATION COMPLÉTÉE:"),
-                Tr("Your new password has been accepted!", "Votre nouveau mot-clé a été enregistré!") + settledNote, 0,
-                3);
+                Tr("Your new password has been accepted!", "Votre nouveau mot-clé a été enregistré!") + note, 0, 3);
     DisconnectShowingError(*this);
     accept();
 }

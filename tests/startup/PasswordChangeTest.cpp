@@ -186,7 +186,8 @@ TEST_P(PasswordChangeTest, APastedNewPasswordIsTakenOnlyWhenItCanBeTypedAtTheLog
 
 // The answer to the change's COMMIT is lost (a relay on 127.0.0.1): the
 // row is read back and the user told what it holds, never to try again
-// (which, after a saved change, fails as a wrong current password).
+// (which, after a saved change, would fail as a wrong current password);
+// not read back, the next Accept looks for the change first.
 TEST_P(PasswordChangeTest, ALostAnswerIsReadBackAndNeverToldAsARetry) {
     if (engine() == Engine::File) GTEST_SKIP() << "a lost answer is the server's";
     CommitRelay relay;
@@ -228,10 +229,12 @@ TEST_P(PasswordChangeTest, ALostAnswerIsReadBackAndNeverToldAsARetry) {
         EXPECT_EQ(find("jdoe", c.holds, year1), user1);
         const bool saved = c.holds == std::string("fresh") && !c.away;
         EXPECT_EQ(dialog.result() == QDialog::Accepted, saved);
-        if (!saved && !c.away) {
-            // Not saved: what was typed is still there and saves it.
+        if (!saved) {
+            // Accept again, the server back: the change is looked for first
+            // (never a wrong current password) or made once.
             dialog.cmdAccept_Click();
             EXPECT_EQ(dialog.result(), QDialog::Accepted);
+            EXPECT_EQ(prompter.messages.back().picture, 3) << prompter.messages.back().text.toStdString();
             EXPECT_EQ(find("jdoe", "fresh", year1), user1);
         }
         dialog.cmdCancel_Click();
