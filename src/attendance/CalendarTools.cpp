@@ -3,6 +3,7 @@
 #include "attendance/HoursText.h"
 
 #include "core/Environment.h"
+#include "core/Logs.h"
 #include "core/Rights.h"
 #include "core/modCommon.h"
 #include "db/ResumeNext.h"
@@ -537,8 +538,9 @@ void CalendarTools::RemoveMarkedRecords() {
             host_.withDatabase([&](dao::Database db) {
                 result = CancelRecords(db, ids, glEmployee, requests, glUserID, gsUserName, dayNumber(environment().today()));
             });
-            written = true;
+            written = !result.lostAnswer || result.lostAnswer->found() == lostanswer::Found::Saved;
             *host_.reloadCalendar = !result.cancelled.empty();
+            if (result.lostAnswer) TellLostAnswer(*result.lostAnswer);
         } catch (const dao::DaoError& e) {
             ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
                         Tr("No record was cancelled:", "Aucun enregistrement n'a été supprimé:") + QStringLiteral("\r\n\r\n") + e.text(), 0, 0);
@@ -576,6 +578,32 @@ void CalendarTools::RemoveMarkedRecords() {
         }
     }
     EndTool();
+}
+
+// What reading back found after the removal's answer was lost: the rows
+// cancelled (what follows a removal then goes on), none, or not known.
+void CalendarTools::TellLostAnswer(const lostanswer::Settled& lost) {
+    const bool english = gblnEnglish == -1;
+    ResumeNext().Step([&] {
+        LogError(lost.number(), lost.description(), QStringLiteral("frmMain"), QStringLiteral("RemoveMarkedRecords"),
+                 QStringLiteral("UPDATE Attendance"), CurrentMoment());
+    });
+    switch (lost.found()) {
+    case lostanswer::Found::Saved:
+        ShowMessage(Tr("OPERATION COMPLETED:", "OPÉRATION COMPLÉTÉE:"), lostanswer::FoundText(lost, lost.found(), english),
+                    0, 3);
+        break;
+    case lostanswer::Found::NotSaved:
+        ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
+                    Tr("No record was cancelled:", "Aucun enregistrement n'a été supprimé:") + QStringLiteral("\r\n\r\n") +
+                        lostanswer::FoundText(lost, lost.found(), english),
+                    0, 0);
+        break;
+    case lostanswer::Found::Unknown:
+        ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
+                    lostanswer::FoundText(lost, lost.found(), english), 0, 0);
+        break;
+    }
 }
 
 void CalendarTools::Escape() {

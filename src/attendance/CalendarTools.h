@@ -95,6 +95,7 @@ private:
     void SelectRecordToModify(int row, int col);
     void SelectRecordsToCancel(int row, int col);
     void RemoveMarkedRecords();
+    void TellLostAnswer(const lostanswer::Settled& lost);
     qint32 ChooseRecord(qint32 day, bool requests);
     bool MayChangeRecordsOfShownEmployee(bool removing);
 

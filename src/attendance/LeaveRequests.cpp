@@ -265,8 +265,35 @@ DecisionOutcome ApplyDecisions(dao::Database db, const std::vector<Decision>& de
             outcome.why.push_back(ExplainLeft(db, d.recordId, approver));
         }
     }
-    transaction.Commit();
+    outcome.moment = moment;
+    std::vector<Decision> found;
+    const auto readBack = [&](dao::Database session) {
+        found = DecidedAsWritten(session, outcome.decided, userName, moment);
+        return !found.empty();
+    };
+    try {
+        lostanswer::Commit(transaction, db, readBack);
+    } catch (const lostanswer::Settled& settled) {
+        // Without its read-back, which holds this run's locals.
+        outcome.lostAnswer.emplace(settled, settled.found());
+        if (settled.found() == lostanswer::Found::Saved) outcome.decided = found;
+        if (settled.found() == lostanswer::Found::NotSaved) outcome.decided.clear();
+    }
     return outcome;
+}
+
+std::vector<Decision> DecidedAsWritten(dao::Database db, const std::vector<Decision>& written,
+                                       const QString& userName, double moment) {
+    // A day decided as written carries this approver's name and moment.
+    std::vector<Decision> found;
+    for (const Decision& d : written)
+        if (db.Scalar(QStringLiteral("SELECT COUNT(*) FROM Attendance WHERE RecordID = ? AND Submitted = 0 AND "
+                                     "RequestStatus = ? AND %1By = ? AND %1DateTime = ?")
+                          .arg(QLatin1String(d.approve ? "Approved" : "Denied")),
+                      {d.recordId, d.approve ? 2 : 3, userName.left(15), moment})
+                .toInt() > 0)
+            found.push_back(d);
+    return found;
 }
 
 QString StatusMailSubject(bool english) {

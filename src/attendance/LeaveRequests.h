@@ -4,10 +4,12 @@
 // days, the decisions written in one transaction, the requester's status
 // report, and the texts of the e-mails that go with them. An approver only
 // ever sees and decides requests addressed to him, never his own.
+#include "core/LostAnswer.h"
 #include "db/Dao.h"
 
 #include <QString>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace attendance {
@@ -66,15 +68,26 @@ struct DecisionOutcome {
     std::vector<Decision> decided;
     std::vector<Decision> skipped;  // withdrawn, decided elsewhere or not his to decide
     std::vector<LeftReason> why;    // one per skipped day
+    // The commit's answer was lost: what reading the decided days back
+    // found. Saved: `decided` holds the days found as written; NotSaved:
+    // none is; Unknown: the database could not be read again, and
+    // `decided` holds the days written, not known to be saved.
+    std::optional<lostanswer::Settled> lostAnswer;
+    double moment = 0;  // the decisions' date and time as written
 };
 // The days left as they are, each with what happened to it ("withdrawn by
 // the requester", "already approved by BO"), one line each.
 QString LeftAsTheyAreList(const DecisionOutcome& outcome, bool english);
 // Writes every decision in one transaction. A day that is no longer an
 // awaiting request addressed to the approver, or that is his own, is not
-// written and comes back in `skipped`.
+// written and comes back in `skipped`. A lost commit answer is read back
+// (see `lostAnswer`), never thrown.
 DecisionOutcome ApplyDecisions(dao::Database db, const std::vector<Decision>& decisions, qint32 approver,
                                const QString& userName, const QString& reason, double now);
+// The days of `written` found decided as the user wrote them at `moment`:
+// the read-back of decisions whose commit's answer was lost.
+std::vector<Decision> DecidedAsWritten(dao::Database db, const std::vector<Decision>& written,
+                                       const QString& userName, double moment);
 
 QString StatusMailSubject(bool english);
 QString StatusMailBody(const QString& approverName, const QDateTime& now, const QString& statusList,

@@ -39,6 +39,7 @@ std::vector<DayRecord> RecordsOfDay(dao::Database db, qint32 date, qint32 employ
 RemovalResult CancelRecords(dao::Database db, const std::vector<qint32>& recordIds, qint32 employee, bool requests,
                             qint32 requester, const QString& userName, qint32 today) {
     RemovalResult result;
+    std::map<qint32, std::pair<qint32, qint32>> withdrawn;  // id: main approver, date
     dao::Transaction transaction(db);
     // Withdrawing one's own requests needs no right beyond being active.
     rights::RequireNow(db, [&] {
@@ -71,9 +72,31 @@ RemovalResult CancelRecords(dao::Database db, const std::vector<qint32>& recordI
             continue;
         }
         result.cancelled.push_back(id);
-        if (requests) result.datesByApprover[approver].push_back(date);
+        if (requests) withdrawn[id] = {approver, date};
     }
-    transaction.Commit();
+    // Read back after a lost answer: a row cancelled as written carries
+    // this user's name and day.
+    std::vector<qint32> found;
+    const auto readBack = [&](dao::Database session) {
+        found.clear();
+        for (qint32 id : result.cancelled)
+            if (session.Scalar(QStringLiteral("SELECT COUNT(*) FROM Attendance WHERE RecordID = ? AND Submitted = 0 AND "
+                                         "CancelledBy = ? AND CancelledDate = ?"),
+                          {id, userName, today})
+                    .toInt() > 0)
+                found.push_back(id);
+        return !found.empty();
+    };
+    try {
+        lostanswer::Commit(transaction, db, readBack);
+    } catch (const lostanswer::Settled& settled) {
+        // Without its read-back, which holds this run's locals.
+        result.lostAnswer.emplace(settled, settled.found());
+        result.cancelled = settled.found() == lostanswer::Found::Saved ? found : std::vector<qint32>{};
+    }
+    for (qint32 id : result.cancelled)
+        if (const auto w = withdrawn.find(id); w != withdrawn.end())
+            result.datesByApprover[w->second.first].push_back(w->second.second);
     for (auto& [approver, dates] : result.datesByApprover) std::sort(dates.begin(), dates.end());
     return result;
 }

@@ -3,10 +3,12 @@
 // marked records: all in one transaction, each row only if it is still in
 // the state it was read in, and withdrawn requests mailed to each of their
 // main approvers.
+#include "core/LostAnswer.h"
 #include "db/Dao.h"
 
 #include <QString>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace attendance {
@@ -27,13 +29,19 @@ struct RemovalResult {
     // Withdrawn requests by main approver: his id and the dates of his
     // requests in ascending order.
     std::map<qint32, std::vector<qint32>> datesByApprover;
+    // The commit's answer was lost: what reading the cancelled rows back
+    // found. Saved: `cancelled` (and the mails' dates) holds the rows found
+    // cancelled as written; NotSaved: none is; Unknown: the database could
+    // not be read again.
+    std::optional<lostanswer::Settled> lostAnswer;
 };
 
 // Cancels the marked records (ascending by date) in one transaction. A row
 // is written only while it is still live, of the employee and in the view's
 // state (Submitted 0 or 1) and in a year still open; for a withdrawal it
 // must also be the user's own request (SubmittedBy). Throws dao::DaoError
-// and writes nothing on failure.
+// and writes nothing on failure; a lost commit answer is read back (see
+// `lostAnswer`), never thrown.
 RemovalResult CancelRecords(dao::Database db, const std::vector<qint32>& recordIds, qint32 employee, bool requests,
                             qint32 requester, const QString& userName, qint32 today);
 

@@ -262,18 +262,14 @@ void frmApproval::cmdProcess_Click() {
     DecisionOutcome outcome;
     try {
         ConnectForSave();
-        outcome = ApplyDecisions(gdbDatabase, decisions, glUserID, gsUserName, reason,
-                                 dayNumberWithFraction(environment().now()));
+        outcome = ProcessDecisions(decisions, reason);
     } catch (const dao::DaoError& e) {
         ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
                     WithBusyNotice(
                         Tr("The following error has occurred as the new record was being added to your database:",
                            "L'erreur suivante est survenue au moment où le nouvel enregistrement s'inscrivait dans "
                            "votre banque de données:") +
-                            kApprovalCrLf + kApprovalCrLf + e.text() + kApprovalCrLf + kApprovalCrLf +
-                            Tr("Please try again and if the problem persists, contact your system administrator.",
-                               "Veuillez essayer à nouveau et si le problème persiste, contactez votre administrateur "
-                               "du système."),
+                            kApprovalCrLf + kApprovalCrLf + e.text() + TryAgainAfter(e.number()),
                         e.number()),
                     0, 0);
         // The decisions are written all or none: a database that was only
@@ -288,12 +284,37 @@ void frmApproval::cmdProcess_Click() {
         });
         return;
     }
+    QString settledNote;
+    if (outcome.lostAnswer) {
+        const lostanswer::Settled& lost = *outcome.lostAnswer;
+        ResumeNext().Step([&] {
+            LogError(lost.number(), lost.description(), QStringLiteral("frmApproval"),
+                     QStringLiteral("cmdProcess_Click"), QStringLiteral("UPDATE Attendance"), CurrentMoment());
+        });
+        if (lost.found() != lostanswer::Found::Saved) {
+            ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
+                        Tr("The following error has occurred as the new record was being added to your database:",
+                           "L'erreur suivante est survenue au moment où le nouvel enregistrement s'inscrivait dans "
+                           "votre banque de données:") +
+                            kApprovalCrLf + kApprovalCrLf + lostanswer::FoundText(lost, lost.found(), en),
+                        0, 0);
+            // The marks and the reason stay: read back undecided, for the
+            // decisions to be made again; not known, for the next Process
+            // to read them back first.
+            if (lost.found() == lostanswer::Found::Unknown) unsettled_ = Unsettled{lost, outcome.decided, outcome.moment};
+            cmdProcess->setEnabled(true);
+            flxRecordsToApprove->setEnabled(true);
+            return;
+        }
+        settledNote = kApprovalCrLf + kApprovalCrLf + lostanswer::FoundText(lost, lost.found(), en);
+    }
     if (!outcome.decided.empty()) {
         msStatusList = StatusList(outcome.decided, en);
         EMailNotice();
     }
     QString text = Tr("The status of the selected requests has been updated.",
-                      "Le statu des requêtes traitées a été mis à jour.");
+                      "Le statu des requêtes traitées a été mis à jour.") +
+                   settledNote;
     if (!outcome.skipped.empty())
         text += kApprovalCrLf + kApprovalCrLf +
                 Tr("These days were withdrawn or decided on another workstation meanwhile and were left as they are:",
@@ -310,6 +331,23 @@ void frmApproval::cmdProcess_Click() {
     cmdCancelOperation_Click();
 }
 
+// The decisions written, or, after decisions whose answer was lost and not
+// read back, those found as written then (nothing decided again).
+DecisionOutcome frmApproval::ProcessDecisions(const std::vector<Decision>& decisions, const QString& reason) {
+    if (unsettled_) {
+        DecisionOutcome earlier;
+        earlier.decided = DecidedAsWritten(gdbDatabase, unsettled_->written, gsUserName, unsettled_->moment);
+        if (!earlier.decided.empty()) {
+            earlier.lostAnswer.emplace(unsettled_->lost, lostanswer::Found::Saved);
+            unsettled_.reset();
+            return earlier;
+        }
+        unsettled_.reset();
+    }
+    return ApplyDecisions(gdbDatabase, decisions, glUserID, gsUserName, reason,
+                          dayNumberWithFraction(environment().now()));
+}
+
 // Tells the employee by mail what became of his requests.
 void frmApproval::EMailNotice() {
     if (msEMailAddress.isEmpty()) return;
@@ -321,6 +359,7 @@ void frmApproval::EMailNotice() {
 }
 
 void frmApproval::ResetVariables() {
+    unsettled_.reset();
     msEMailAddress.clear();
     msStatusList.clear();
     entries_.clear();

@@ -6,6 +6,7 @@
 #include "ui/DataWindow.h"
 
 #include <QDialog>
+#include <optional>
 
 class QComboBox;
 class QFrame;
@@ -59,4 +60,15 @@ private:
     std::vector<attendance::RequestEntry> entries_;
     QString msEMailAddress;
     QString msStatusList;
+    // Decisions whose answer was lost and could not be read back: the next
+    // Process reads them back first, and mails the employee when they are
+    // there instead of deciding again.
+    struct Unsettled {
+        lostanswer::Settled lost;
+        std::vector<attendance::Decision> written;
+        double moment = 0;
+    };
+    std::optional<Unsettled> unsettled_;
+    attendance::DecisionOutcome ProcessDecisions(const std::vector<attendance::Decision>& decisions,
+                                                 const QString& reason);
 };

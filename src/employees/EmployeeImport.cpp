@@ -358,9 +358,8 @@ int LinesLeftOut(const ImportRequest& request) {
 bool ImportArrived(dao::Database db, const ImportRequest& request, qint32 employee) {
     return employee > 0 &&
            db.Scalar(QStringLiteral("SELECT COUNT(*) FROM Employees WHERE RecordID = ? AND EnteredBy = ? AND "
-                                    "FiscalYear = ? AND FamilyName = ? AND FirstName = ?"),
-                     {employee, QStringLiteral("IMPORTED"), request.fiscalYear, request.review.familyName,
-                      request.review.firstName})
+                                    "FiscalYear = ?"),
+                     {employee, QStringLiteral("IMPORTED"), request.fiscalYear})
                    .toInt() > 0;
 }
 

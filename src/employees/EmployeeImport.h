@@ -142,7 +142,9 @@ ImportResult RunEmployeeImport(dao::Database db, const ImportRequest& request);
 
 // Whether the row `employee` is the one this import wrote: the id its
 // insert was given (never given again on either engine), with the marks
-// the import writes (EnteredBy "IMPORTED", the year, the names).
+// the import writes (EnteredBy "IMPORTED", the year). Not the names: they
+// may be corrected on the review page before the next run, or changed at
+// another workstation once he arrived.
 bool ImportArrived(dao::Database db, const ImportRequest& request, qint32 employee);
 
 // The leading number of the rate box (blanks passed over, full stop as the

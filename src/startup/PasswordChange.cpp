@@ -1,5 +1,6 @@
 #include "startup/PasswordChange.h"
 
+#include "core/LostAnswer.h"
 #include "core/PasswordDigest.h"
 #include "startup/UserLogin.h"
 
@@ -19,7 +20,12 @@ void StoreNewPassword(dao::Database db, qint32 userId, const QString& newPasswor
     rs.MoveFirst();
     rs.Close();
     db.Execute(QStringLiteral("UPDATE Employees SET Password = ? WHERE RecordID = ?"), {digest, userId});
-    transaction.Commit();
+    // The digest is salted: found in the row, it is this change.
+    lostanswer::Commit(transaction, db, [userId, digest](dao::Database session) {
+        return session.Scalar(QStringLiteral("SELECT COUNT(*) FROM Employees WHERE RecordID = ? AND Password = ?"),
+                         {userId, digest})
+                   .toInt() > 0;
+    });
 }
 
 } // namespace passwords

@@ -4,7 +4,9 @@
 #include "ui/KeyFilters.h"
 #include "ui/LoginCharacters.h"
 #include "ui/MessageBox.h"
+#include "core/LostAnswer.h"
 #include "core/modCommon.h"
+#include "db/ErrorKinds.h"
 #include "startup/AdministratorProfile.h"
 #include "startup/PasswordChange.h"
 
@@ -98,6 +100,11 @@ void frmChangePassword::cmdAccept_Click() {
     const QString refused = Tr("UNABLE TO PROCEED!", "OPÉRATION REFUSÉE!");
     bool matches = false;
     try {
+        if (unsettled_ &&
+            passwords::CurrentPasswordMatches(datAbsence.database(), glUserID, txtNewPassword->text()))
+            return Accepted(kBreak + kBreak +
+                            lostanswer::FoundText(*unsettled_, lostanswer::Found::Saved, gblnEnglish == -1));
+        unsettled_.reset();
         matches = passwords::CurrentPasswordMatches(datAbsence.database(), glUserID, txtOldPassword->text());
     } catch (const dao::DaoError& e) {
         ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"), e.text(), 0, 0);
@@ -132,22 +139,40 @@ void frmChangePassword::cmdAccept_Click() {
         txtNewPassword->setFocus();
         return;
     }
+    QString settledNote;
     try {
         passwords::StoreNewPassword(datAbsence.database(), glUserID, txtNewPassword->text());
     } catch (const dao::DaoError& e) {
-        ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
-                    WithBusyNotice(
-                        Tr("The following error has occurred as your new password was being written to the database:",
-                           "L'erreur suivante est survenue au moment où votre nouveau mot-clé s'enregistrait dans "
-                           "votre banque de données:") +
-                            kBreak + kBreak + QString::number(e.number()) + QLatin1Char(':') + e.description() +
-                            kBreak + kBreak + Tr("Please try again.", "Veuillez essayer à nouveau."),
-                        e.number()),
-                    0, 0);
-        return;
+        const auto* settled = dynamic_cast<const lostanswer::Settled*>(&e);
+        const auto found = settled ? settled->found() : lostanswer::Found::Unknown;
+        if (found == lostanswer::Found::Saved) {
+            settledNote = kBreak + kBreak + lostanswer::FoundText(e, found, gblnEnglish == -1);
+        } else {
+            QString text = Tr("The following error has occurred as your new password was being written to the "
+                              "database:",
+                              "L'erreur suivante est survenue au moment où votre nouveau mot-clé s'enregistrait dans "
+                              "votre banque de données:") +
+                           kBreak + kBreak +
+                           (found == lostanswer::Found::NotSaved
+                                ? lostanswer::FoundText(e, found, gblnEnglish == -1)
+                                : QString::number(e.number()) + QLatin1Char(':') + e.description());
+            // Never after a lost answer: a retry after a saved change fails
+            // as a wrong current password.
+            if (!dao::isOutcomeUnknown(e.number()))
+                text += kBreak + kBreak + Tr("Please try again.", "Veuillez essayer à nouveau.");
+            ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"), WithBusyNotice(text, e.number()), 0,
+                        0);
+            if (settled && found == lostanswer::Found::Unknown) unsettled_ = *settled;
+            return;
+        }
     }
+    Accepted(settledNote);
+}
+
+void frmChangePassword::Accepted(const QString& note) {
+    unsettled_.reset();
     ShowMessage(Tr("OPERATION SUCCESSFUL:", "OPÉRATION COMPLÉTÉE:"),
-                Tr("Your new password has been accepted!", "Votre nouveau mot-clé a été enregistré!"), 0, 3);
+                Tr("Your new password has been accepted!", "Votre nouveau mot-clé a été enregistré!") + note, 0, 3);
     DisconnectShowingError(*this);
     accept();
 }

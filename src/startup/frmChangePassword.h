@@ -1,9 +1,11 @@
 #pragma once
 // The logged-in user replaces his own password: the current one once, the
 // new one twice. Holds its connection while it is open.
+#include "core/LostAnswer.h"
 #include "ui/DataWindow.h"
 
 #include <QDialog>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -36,4 +38,8 @@ protected:
 
 private:
     void EnableAccept();
+    void Accepted(const QString& note);
+    // A change whose answer was lost and could not be read back: the next
+    // Accept first looks whether the row holds the new password typed.
+    std::optional<lostanswer::Settled> unsettled_;
 };

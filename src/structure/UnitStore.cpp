@@ -2,11 +2,13 @@
 
 #include "core/EmployeesListCache.h"
 #include "core/Environment.h"
+#include "core/LostAnswer.h"
 #include "core/modCommon.h"
 #include "structure/UnitHistory.h"
 #include "ui/MessageBox.h"
 
 #include <QStringList>
+#include <functional>
 #include <type_traits>
 
 namespace structure {
@@ -106,8 +108,29 @@ struct Assignments {
     }
 };
 
-// Rewrites the unit's row with `set`, only while it still holds `asRead`.
-void updateUnchangedRow(dao::Database db, UnitKind kind, qint32 id, const Assignments& set, const RowState& asRead) {
+// How to read back a unit's row after a commit whose answer was lost: the
+// row `id` is there and holds `holds` (its own RecordID: never given again).
+lostanswer::WasSaved readBackRow(UnitKind kind, qint32 id, const Assignments& holds = {}) {
+    return [kind, id, holds](dao::Database db) {
+        Assignments where = holds;
+        where.add(QStringLiteral("RecordID"), id);
+        return db.Scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2")
+                             .arg(info(kind).table, where.parts.join(QStringLiteral(" AND "))),
+                         where.values)
+                   .toInt() > 0;
+    };
+}
+
+Assignments activeIs(int active) {
+    Assignments a;
+    a.add(QStringLiteral("Active"), active);
+    return a;
+}
+
+// Rewrites the unit's row with `set`, only while it still holds `asRead`; the
+// read-back of what it wrote.
+lostanswer::WasSaved updateUnchangedRow(dao::Database db, UnitKind kind, qint32 id, const Assignments& set,
+                                        const RowState& asRead) {
     Assignments where;
     where.add(QStringLiteral("RecordID"), id);
     for (const QString& column : WatchedColumns(kind)) where.add(column, asRead.value(column));
@@ -116,6 +139,7 @@ void updateUnchangedRow(dao::Database db, UnitKind kind, qint32 id, const Assign
                         where.parts.join(QStringLiteral(" AND "))),
                set.values + where.values);
     if (db.RecordsAffected() == 0) changedMeanwhile();
+    return readBackRow(kind, id, set);
 }
 
 void addModifiedBy(Assignments& set, const WriteContext& ctx) {
@@ -124,35 +148,29 @@ void addModifiedBy(Assignments& set, const WriteContext& ctx) {
 }
 
 // One write of a unit in one transaction: the rights asked again first,
-// the employees list marked for reloading, then the commit.
+// the employees list marked for reloading, then the commit. The write
+// returns how to read back what it wrote, should the commit's answer be
+// lost (thrown as lostanswer::Settled).
 template <typename Write>
-auto unitWrite(dao::Database db, UnitKind kind, const WriteContext& ctx, Write write) {
+void unitWrite(dao::Database db, UnitKind kind, const WriteContext& ctx, Write write) {
     dao::Transaction t(db);
     RequireUnitAccess(db, kind);
-    const auto commit = [&] {
-        employeeslist::EmployeesListToBeReloaded(db, ctx.fiscalYear);
-        t.Commit();
-    };
-    if constexpr (std::is_void_v<std::invoke_result_t<Write>>) {
-        write();
-        commit();
-    } else {
-        auto result = write();
-        commit();
-        return result;
-    }
+    const lostanswer::WasSaved wasSaved = write();
+    employeeslist::EmployeesListToBeReloaded(db, ctx.fiscalYear);
+    lostanswer::Commit(t, db, wasSaved);
 }
 
 // A department's or group's rewrite: its history first, then its parent
 // columns in `set`, its trimmed names and who modified it, while the row
 // still holds what was read.
-void rewriteNamedUnit(dao::Database db, UnitKind kind, qint32 id, Assignments set, const QString& englishName,
-                      const QString& frenchName, const RowState& asRead, const WriteContext& ctx) {
+lostanswer::WasSaved rewriteNamedUnit(dao::Database db, UnitKind kind, qint32 id, Assignments set,
+                                      const QString& englishName, const QString& frenchName, const RowState& asRead,
+                                      const WriteContext& ctx) {
     SnapshotUnit(db, kind, id);
     set.add(info(kind).frenchColumn, frenchName.trimmed());
     set.add(info(kind).englishColumn, englishName.trimmed());
     addModifiedBy(set, ctx);
-    updateUnchangedRow(db, kind, id, set, asRead);
+    return updateUnchangedRow(db, kind, id, set, asRead);
 }
 
 // The organisation of an active department of the year; 3197 when it is no
@@ -257,7 +275,8 @@ OrganizationFields OrganizationFieldsOf(const RowState& row) {
 }
 
 qint32 AddOrganization(dao::Database db, const OrganizationFields& fields, const WriteContext& ctx) {
-    return unitWrite(db, UnitKind::Organization, ctx, [&] {
+    qint32 id = 0;
+    unitWrite(db, UnitKind::Organization, ctx, [&] {
         const QStringList columns = info(UnitKind::Organization).editedColumns;
         db.Execute(
             QStringLiteral("INSERT INTO Organizations (FiscalYear, %1, EnteredDate, EnteredBy, Active, PreviousID) "
@@ -265,8 +284,10 @@ qint32 AddOrganization(dao::Database db, const OrganizationFields& fields, const
                 .arg(columns.join(QStringLiteral(", ")), QStringLiteral("?, ").repeated(columns.size())),
             QVariantList{ctx.fiscalYear} + organizationValues(fields.trimmed()) +
                 QVariantList{ctx.today, ctx.userName});
-        return qint32(db.LastInsertId());
+        id = qint32(db.LastInsertId());
+        return readBackRow(UnitKind::Organization, id);
     });
+    return id;
 }
 
 void ModifyOrganization(dao::Database db, qint32 id, const OrganizationFields& fields, const RowState& asRead,
@@ -278,20 +299,21 @@ void ModifyOrganization(dao::Database db, qint32 id, const OrganizationFields& f
         const QStringList columns = info(UnitKind::Organization).editedColumns;
         for (int i = 0; i < columns.size(); ++i) set.add(columns[i], values[i]);
         addModifiedBy(set, ctx);
-        updateUnchangedRow(db, UnitKind::Organization, id, set, asRead);
+        return updateUnchangedRow(db, UnitKind::Organization, id, set, asRead);
     });
 }
 
 qint32 AddDepartment(dao::Database db, qint32 organizationId, const QString& englishName, const QString& frenchName,
                      const WriteContext& ctx) {
-    return unitWrite(db, UnitKind::Department, ctx, [&] {
+    qint32 id = 0;
+    unitWrite(db, UnitKind::Department, ctx, [&] {
         requireActiveOrganization(db, organizationId, ctx.fiscalYear);
         db.Execute(
             QStringLiteral("INSERT INTO Departments (FiscalYear, OrganizationID, DepartmentFrenchName, "
                            "DepartmentEnglishName, EnteredDate, EnteredBy, Active, PreviousID, DepartmentHead) "
                            "VALUES (?, ?, ?, ?, ?, ?, 1, 0, 0)"),
             {ctx.fiscalYear, organizationId, frenchName.trimmed(), englishName.trimmed(), ctx.today, ctx.userName});
-        const qint32 id = qint32(db.LastInsertId());
+        id = qint32(db.LastInsertId());
         // Every category of the year, inactive and system ones included: the
         // new department uses exactly the public ones.
         std::vector<std::pair<qint32, int>> categories;
@@ -309,8 +331,9 @@ qint32 AddDepartment(dao::Database db, qint32 organizationId, const QString& eng
                 QStringLiteral("INSERT INTO CategoriesDepartments (FiscalYear, CategoryID, DepartmentID, IsUsed) "
                                "VALUES (?, ?, ?, ?)"),
                 {ctx.fiscalYear, category, id, isPublic});
-        return id;
+        return readBackRow(UnitKind::Department, id);
     });
+    return id;
 }
 
 void ModifyDepartment(dao::Database db, qint32 id, qint32 organizationId, const QString& englishName,
@@ -320,7 +343,7 @@ void ModifyDepartment(dao::Database db, qint32 id, qint32 organizationId, const 
         if (moves) requireActiveOrganization(db, organizationId, ctx.fiscalYear);
         Assignments set;
         set.add(QStringLiteral("OrganizationID"), organizationId);
-        rewriteNamedUnit(db, UnitKind::Department, id, set, englishName, frenchName, asRead, ctx);
+        auto wasSaved = rewriteNamedUnit(db, UnitKind::Department, id, set, englishName, frenchName, asRead, ctx);
         if (moves) {
             // Inactive groups and deactivated employees move as well.
             for (const char* table : {"Groups", "Employees"})
@@ -328,20 +351,24 @@ void ModifyDepartment(dao::Database db, qint32 id, qint32 organizationId, const 
                     QStringLiteral("UPDATE %1 SET OrganizationID = ? WHERE DepartmentID = ?").arg(QLatin1String(table)),
                     {organizationId, id});
         }
+        return wasSaved;
     });
 }
 
 qint32 AddGroup(dao::Database db, qint32 departmentId, const QString& englishName, const QString& frenchName,
                 const WriteContext& ctx) {
-    return unitWrite(db, UnitKind::Group, ctx, [&] {
+    qint32 id = 0;
+    unitWrite(db, UnitKind::Group, ctx, [&] {
         const qint32 organizationId = organizationOfActiveDepartment(db, departmentId, ctx.fiscalYear);
         db.Execute(QStringLiteral("INSERT INTO Groups (FiscalYear, OrganizationID, DepartmentID, GroupFrenchName, "
                                   "GroupEnglishName, EnteredDate, EnteredBy, Active, PreviousID) "
                                   "VALUES (?, ?, ?, ?, ?, ?, ?, 1, 0)"),
                    {ctx.fiscalYear, organizationId, departmentId, frenchName.trimmed(), englishName.trimmed(),
                     ctx.today, ctx.userName});
-        return qint32(db.LastInsertId());
+        id = qint32(db.LastInsertId());
+        return readBackRow(UnitKind::Group, id);
     });
+    return id;
 }
 
 void ModifyGroup(dao::Database db, qint32 id, qint32 departmentId, const QString& englishName,
@@ -355,10 +382,11 @@ void ModifyGroup(dao::Database db, qint32 id, qint32 departmentId, const QString
         Assignments set;
         set.add(QStringLiteral("OrganizationID"), organizationId);
         set.add(QStringLiteral("DepartmentID"), departmentId);
-        rewriteNamedUnit(db, UnitKind::Group, id, set, englishName, frenchName, asRead, ctx);
+        auto wasSaved = rewriteNamedUnit(db, UnitKind::Group, id, set, englishName, frenchName, asRead, ctx);
         if (moves)  // every employee of the group, deactivated ones included
             db.Execute(QStringLiteral("UPDATE Employees SET OrganizationID = ?, DepartmentID = ? WHERE GroupID = ?"),
                        {organizationId, departmentId, id});
+        return wasSaved;
     });
 }
 
@@ -380,7 +408,7 @@ qint32 DeactivateUnit(dao::Database db, UnitKind kind, qint32 id, const WriteCon
     for (const auto& [table, column] : unitsBelow(kind))
         db.Execute(QStringLiteral("UPDATE %1 SET Active = 0 WHERE %2 = ?").arg(table, column), {id});
     employeeslist::EmployeesListToBeReloaded(db, ctx.fiscalYear);
-    t.Commit();
+    lostanswer::Commit(t, db, readBackRow(kind, id, activeIs(0)));
     return 0;
 }
 
@@ -415,6 +443,7 @@ void ReactivateUnit(dao::Database db, UnitKind kind, qint32 id, const WriteConte
                                "ReasonForDeactivation = '', ModifiedBy = ?, ModifiedDate = ? WHERE RecordID = ?"),
                 {ctx.userName, ctx.today, employee});
         }
+        return readBackRow(kind, id, activeIs(1));
     });
 }
 

@@ -37,6 +37,9 @@ struct WriteContext {
 // written only while the row still holds them; otherwise it fails with
 // 3197 (changed by another user), so no other workstation's work is lost.
 using RowState = QVariantMap;
+// A write whose commit's answer is lost reads its row back on a new session
+// and throws lostanswer::Settled with what it found: added, rewritten or
+// (de)activated as asked, or not.
 
 enum class DepartmentList { UnderActiveOrganizations, Active };
 enum class GroupList { UnderActiveDepartments, Active };

@@ -1,6 +1,7 @@
 #include "structure/UnitWindow.h"
 #include "db/ResumeNext.h"
 
+#include "core/LostAnswer.h"
 #include "core/Logs.h"
 #include "core/modCommon.h"
 #include "ui/FormDesign.h"
@@ -18,6 +19,7 @@
 #include <QPolygonF>
 #include <QPushButton>
 #include <QtMath>
+#include <utility>
 
 using namespace modCommon;
 
@@ -54,9 +56,8 @@ QPixmap stopSign(bool enabled) {
 } // namespace
 
 QString ErrorMessageText(const QString& intro, long number, const QString& description) {
-    return intro + kBreak + kBreak + QString::number(number) + QStringLiteral(": ") + description + kBreak + kBreak +
-           Tr("Please try again and if the problem persists, contact your system administrator.",
-              "Veuillez essayer à nouveau et si le problème persiste, contactez votre administrateur du système.");
+    return intro + kBreak + kBreak + QString::number(number) + QStringLiteral(": ") + description +
+           TryAgainAfter(number);
 }
 
 UnitWindow::Texts UnitWindow::composeTexts(const QString& inactiveTitle, const QString& inactiveText,
@@ -227,6 +228,7 @@ void UnitWindow::ResetVariables() {
     msOriginalName.clear();
     mblnDeactivating = false;
     asRead_.clear();
+    unsettled_.reset();
 }
 
 void UnitWindow::fillRecords(std::vector<UnitEntry> entries) {
@@ -348,7 +350,9 @@ void UnitWindow::cmdDeactivate_Click() {
 }
 
 void UnitWindow::completed(const QString& text) {
-    ShowMessage(Tr("OPERATION COMPLETED:", "OPÉRATION COMPLÉTÉE:"), text, 0, 3);
+    const QString note = std::exchange(settledNote_, QString());
+    ShowMessage(Tr("OPERATION COMPLETED:", "OPÉRATION COMPLÉTÉE:"),
+                note.isEmpty() ? text : text + kBreak + kBreak + note, 0, 3);
     {
         WaitCursor wait;
         if (!ReloadLists()) return;
@@ -388,6 +392,13 @@ bool UnitWindow::runWrite(const std::function<void(dao::Database)>& write, const
     bool passed = false;
     try {
         if (keepsEntry) ConnectForSave();
+        if (keepsEntry && unsettled_) {
+            // The last save's answer was lost and could not be read back:
+            // it is looked for before anything is written again.
+            const lostanswer::Settled earlier = *std::exchange(unsettled_, std::nullopt);
+            const lostanswer::Found again = lostanswer::ReadBack(datAbsence.database(), earlier.wasSaved());
+            if (again != lostanswer::Found::NotSaved) throw lostanswer::Settled(earlier, again, earlier.wasSaved());
+        }
         write(datAbsence.database());
         passed = true;
     } catch (const AccessDenied& denied) {
@@ -395,9 +406,24 @@ bool UnitWindow::runWrite(const std::function<void(dao::Database)>& write, const
         ShowMessage(Tr("OPERATION DENIED:", "OPÉRATION REFUSÉE:"), denied.text(), 0, 0);
         return false;
     } catch (const dao::DaoError& e) {
-        const QString text = ErrorMessageText(errorIntro, e.number(), e.description());
-        ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
-                    keepsEntry ? WithBusyNotice(text, e.number()) : text, 0, 0);
+        const auto* settled = dynamic_cast<const lostanswer::Settled*>(&e);
+        const auto found = settled ? settled->found() : lostanswer::Found::Unknown;
+        if (found == lostanswer::Found::Saved) {
+            settledNote_ = lostanswer::FoundText(e, found, english());
+            passed = true;
+        } else if (found == lostanswer::Found::NotSaved) {
+            ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
+                        lostanswer::FoundText(e, found, english()) +
+                            (keepsEntry ? QLatin1Char(' ') + Tr("What you typed is kept.",
+                                                                "Ce que vous avez tapé est conservé.")
+                                        : QString()),
+                        0, 0);
+        } else {
+            if (settled && keepsEntry) unsettled_ = *settled;
+            const QString text = ErrorMessageText(errorIntro, e.number(), e.description());
+            ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
+                        keepsEntry ? WithBusyNotice(text, e.number()) : text, 0, 0);
+        }
         ResumeNext().Step([&] {
             LogError(e.number(), e.description(), windowName(), QString::fromLatin1(procedure), QString(),
                      CurrentMoment());
@@ -412,7 +438,12 @@ bool UnitWindow::reactivate(const QString& name) {
     const int answer = ShowMessage(texts.unitInactiveTitle, texts.unitInactiveText.arg(name), english() ? 4 : 9, 0);
     if (answer != 6) return false;
     WaitCursor wait;
-    ReactivateUnit(datAbsence.database(), kind_, miRecordID, WriteContext::current());
+    try {
+        ReactivateUnit(datAbsence.database(), kind_, miRecordID, WriteContext::current());
+    } catch (const lostanswer::Settled& settled) {
+        // Read back active: reactivated as asked.
+        if (settled.found() != lostanswer::Found::Saved) throw;
+    }
     asRead_ = ReadUnit(datAbsence.database(), kind_, miRecordID);
     return true;
 }

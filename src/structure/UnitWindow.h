@@ -7,6 +7,7 @@
 // window connects at the start of a data operation and disconnects at its
 // end. The kind-specific parts (boxes, checks, questions, writes) are the
 // windows' own.
+#include "core/LostAnswer.h"
 #include "structure/UnitButtons.h"
 #include "structure/UnitStore.h"
 #include "structure/UnitValidation.h"
@@ -14,6 +15,7 @@
 
 #include <QDialog>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QComboBox;
@@ -140,6 +142,8 @@ protected:
     // "OPERATION DENIED:", an engine error its message with `errorIntro`
     // and one line in the error log under `procedure`. True when it passed.
     // `keepsEntry`: a save whose boxes keep what was typed when it fails.
+    // A commit whose answer was lost passes when reading back found the
+    // change (the completion message then says so), and fails otherwise.
     bool runWrite(const std::function<void(dao::Database)>& write, const char* procedure, const QString& errorIntro,
                   bool keepsEntry = false);
     // "OPERATION COMPLETED:" with the text, then the lists again and the
@@ -166,6 +170,10 @@ protected:
 
 private:
     std::vector<UnitEntry> records_;
+    QString settledNote_;  // what reading back found after a lost answer, for the completion message
+    // A save whose answer was lost and could not be read back: the next
+    // save of the same entry reads it back first and writes nothing twice.
+    std::optional<lostanswer::Settled> unsettled_;
     bool reactivate(const QString& name);
 };
 
@@ -174,7 +182,8 @@ inline const QString kBreak = QStringLiteral("\r\n");
 inline const QString kTab = QStringLiteral("\t");
 
 // The texts of the error message the windows show: the intro line, the
-// error's number and description, and the advice to try again.
+// error's number and description, and the advice to try again (none after
+// a lost answer, whose description says to look first).
 QString ErrorMessageText(const QString& intro, long number, const QString& description);
 QString AddErrorIntro();
 QString ModifyErrorIntro();

@@ -7,6 +7,7 @@
 #include "attendance/frmSelectAttendanceRecord.h"
 #include "attendance/frmSelectDates.h"
 #include "main/MainCalendar.h"
+#include "support/CommitRelay.h"
 #include "support/MailFixture.h"
 #include "ui/DataWindow.h"
 
@@ -378,6 +379,65 @@ TEST_P(WithdrawalMailTest, OnlyTheUserHimselfWithdrawsAndOnlyLiveRequestsOfHis) 
     clickDay(day(2004, 3, 8));
     EXPECT_EQ(prompter.messages.back().title, "ERROR!");
     tools->Escape();
+}
+
+// The answer to the withdrawal's COMMIT is lost (a relay on 127.0.0.1):
+// the rows are read back and, cancelled, the calendar is redrawn and the
+// approver mailed as after any removal; never "no record was cancelled"
+// for rows that were, nor "try again".
+TEST_P(WithdrawalMailTest, AWithdrawalWhoseAnswerWasLostIsReadBackAndMailed) {
+    if (engine() == Engine::File) GTEST_SKIP() << "a lost answer is the server's";
+    CommitRelay relay;
+    pointProgramAtServer(relay.app(serverDatabase()));
+    db.Execute("UPDATE Employees SET EMailAddress = ? WHERE RecordID = ?", {"bob@tallyra.test", bob});
+    struct Case {
+        const char* name;
+        CommitRelay::Cut cut;
+        bool away;
+        const char* title;
+        const char* text;
+        int cancelled;
+    };
+    const Case cases[] = {
+        {"answer lost", CommitRelay::Cut::AfterCommit, false, "OPERATION COMPLETED:",
+         "the database shows that the change was saved", 2},
+        {"commit lost", CommitRelay::Cut::BeforeCommit, false, "AN ERROR HAS OCCURRED:",
+         "No record was cancelled:", 0},
+        {"answer lost, server away", CommitRelay::Cut::AfterCommit, true, "AN ERROR HAS OCCURRED:",
+         "the change may have been saved. Look at the data before making the change again.", 2},
+    };
+    gblnShowApproved = 0;
+    int mailed = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        onMain("DELETE FROM Attendance");
+        for (int d : {4, 5}) request(day(2004, 3, d), bob);
+        cal->LoadDates();
+        ran.clear();
+        tools->FirstClick(Tool::Remove);
+        for (int d : {4, 5}) clickDay(day(2004, 3, d));
+        prompter.answerButton(1);
+        if (c.cut == CommitRelay::Cut::AfterCommit) relay.loseNextCommitAnswer(c.away);
+        else relay.dropNextCommit(c.away);
+        tools->SecondClick(Tool::Remove);
+        relay.refuseNewConnections(false);
+        const QString told = prompter.messages.back().text;
+        EXPECT_EQ(prompter.messages.back().title, c.title);
+        EXPECT_TRUE(told.contains(c.text)) << told.toStdString();
+        EXPECT_FALSE(told.contains("try again")) << told.toStdString();
+        EXPECT_EQ(onMain("SELECT COUNT(*) FROM Attendance WHERE CancelledBy = 'ANN'").toInt(), c.cancelled);
+        const bool readBackCancelled = c.cancelled > 0 && !c.away;
+        EXPECT_EQ(ran.contains("rebuild"), readBackCancelled);
+        const QList<ReceivedMail> mails = sink->received();
+        EXPECT_EQ(mails.size(), mailed + (readBackCancelled ? 1 : 0));
+        if (readBackCancelled && mails.size() > mailed) {
+            EXPECT_TRUE(mails.back().body.contains(CancelledDateText(day(2004, 3, 4)) + "\n" +
+                                                   CancelledDateText(day(2004, 3, 5))));
+        }
+        mailed = int(mails.size());
+        EXPECT_EQ(tools->state(), ToolState::Idle);
+    }
+    EXPECT_EQ(relay.cuts(), 3);
 }
 
 TALLYRA_ON_BOTH_ENGINES(CalendarToolsTest);

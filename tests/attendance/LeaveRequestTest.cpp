@@ -7,6 +7,7 @@
 #include "attendance/LeaveRequests.h"
 #include "attendance/RecordRemoval.h"
 #include "attendance/frmApproval.h"
+#include "support/CommitRelay.h"
 #include "support/LostDatabase.h"
 #include "support/MailFixture.h"
 #include "ui/ErrorGuard.h"
@@ -376,5 +377,78 @@ TEST_P(ApprovalLostConnectionTest, DecisionsMadeWhileTheDatabaseIsGoneStayForAno
 }
 
 TALLYRA_ON_BOTH_ENGINES(ApprovalLostConnectionTest);
+
+// The answer to the decisions' COMMIT is lost (a relay on 127.0.0.1): the
+// window reads the days back and, when they are decided, mails the
+// requester as after any save; never "try again". Not read back, the next
+// Process reads them back first: the requester is mailed all the same.
+class ApprovalLostAnswerTest : public LeaveRequestTest {};
+
+TEST_P(ApprovalLostAnswerTest, DecidedDaysAreReadBackAndTheRequesterIsMailed) {
+    if (engine() == Engine::File) GTEST_SKIP() << "a lost answer is the server's";
+    CommitRelay relay;
+    pointProgramAtServer(relay.app(serverDatabase()));
+    logInAs(approver, "BO");
+    struct Case {
+        const char* name;
+        CommitRelay::Cut cut;
+        bool away;
+        const char* title;
+        const char* text;
+        int status;  // of the approved day after the first try
+    };
+    const Case cases[] = {
+        {"answer lost", CommitRelay::Cut::AfterCommit, false, "OPERATION COMPLETED:",
+         "the database shows that the change was saved", 2},
+        {"commit lost", CommitRelay::Cut::BeforeCommit, false, "AN ERROR HAS OCCURRED:",
+         "the database shows that the change was not saved", 0},
+        {"answer lost, server away", CommitRelay::Cut::AfterCommit, true, "AN ERROR HAS OCCURRED:",
+         "the change may have been saved. Look at the data before making the change again.", 2},
+    };
+    int mailed = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        onMain("UPDATE Attendance SET Submitted = 1, RequestStatus = 0, ApprovedBy = '', DeniedBy = '', "
+               "CancelledDate = 0");
+        auto window = openEntry();
+        ASSERT_EQ(window->flxRecordsToApprove->rows(), 3);
+        window->flxRecordsToApprove_Click(1, 0);
+        window->flxRecordsToApprove_Click(2, 1);
+        window->txtReasonForRefusal->setPlainText("Short-staffed");
+        if (c.cut == CommitRelay::Cut::AfterCommit) relay.loseNextCommitAnswer(c.away);
+        else relay.dropNextCommit(c.away);
+        window->cmdProcess_Click();
+        relay.refuseNewConnections(false);
+        const QString told = prompter.messages.back().text;
+        EXPECT_EQ(prompter.messages.back().title, c.title);
+        EXPECT_TRUE(told.contains(c.text)) << told.toStdString();
+        EXPECT_FALSE(told.contains("try again")) << told.toStdString();
+        EXPECT_EQ(row(days[0])["RequestStatus"].toInt(), c.status);
+        const bool readBackDecided = c.status == 2 && !c.away;
+        const auto mails = sink->received();
+        EXPECT_EQ(mails.size(), mailed + (readBackDecided ? 1 : 0));
+        if (readBackDecided && mails.size() > mailed) {
+            const ReceivedMail& mail = mails.back();
+            EXPECT_EQ(mail.to, "ann@tallyra.test");
+            EXPECT_TRUE(mail.body.contains("Approved     \t01-Mar\tSick")) << mail.body.toStdString();
+            EXPECT_TRUE(mail.body.contains("REASON FOR REFUSAL:\nShort-staffed")) << mail.body.toStdString();
+        }
+        // Read back undecided or not known, the marks stay: processing
+        // again (the server back) reads back first, decides what is not
+        // decided yet and mails the requester once.
+        EXPECT_EQ(window->cmdProcess->isEnabled(), !readBackDecided);
+        if (!readBackDecided) {
+            window->cmdProcess_Click();
+            EXPECT_EQ(prompter.messages.back().title, "OPERATION COMPLETED:");
+            EXPECT_EQ(row(days[0])["RequestStatus"].toInt(), 2);
+            EXPECT_EQ(row(days[1])["RequestStatus"].toInt(), 3);
+            EXPECT_EQ(sink->received().size(), mailed + 1);
+        }
+        mailed = int(sink->received().size());
+    }
+    EXPECT_EQ(relay.cuts(), 3);
+}
+
+TALLYRA_ON_BOTH_ENGINES(ApprovalLostAnswerTest);
 
 } // namespace

@@ -165,6 +165,31 @@ TEST_P(LostCommitAnswerTest, AnImportLooksForTheEmployeeItWroteAndNeverWritesHim
     }
 }
 
+// The import again after an arrival not known, with the names changed
+// meanwhile: corrected on the review page, or the arrived employee renamed
+// at another workstation. The row the first run's insert got settles it.
+TEST_P(LostCommitAnswerTest, AnImportRetriedWithOtherNamesFindsTheRowItWrote) {
+    const char* const changes[] = {"corrected on the review page", "renamed at another workstation"};
+    for (const char* change : changes) {
+        SCOPED_TRACE(change);
+        cutAtCommit(LostAnswerCut::AfterCommit, true);
+        const employees::ImportResult first = employees::RunEmployeeImport(relayed, zoe());
+        relay->refuseNewConnections(false);
+        employees::setImportStepHook({});
+        ASSERT_EQ(first.outcome, LostAnswerImportOutcome::ArrivalUnknown);
+
+        employees::ImportRequest again = zoe();
+        again.earlierAttempt = first.newEmployee;
+        if (change == changes[0]) again.review.firstName = QStringLiteral("Zoe");
+        else db.Execute("UPDATE Employees SET FirstName = 'Zoey' WHERE RecordID = ?", {first.newEmployee});
+        const employees::ImportResult second = employees::RunEmployeeImport(relayed, again);
+        EXPECT_EQ(second.outcome, LostAnswerImportOutcome::Arrived);
+        EXPECT_EQ(second.newEmployee, first.newEmployee);
+        EXPECT_EQ(zoeRows(), 1);
+        db.Execute("DELETE FROM Employees WHERE FamilyName = ? AND FiscalYear = ?", {"Roy", year});
+    }
+}
+
 TALLYRA_ON_BOTH_ENGINES(LostCommitAnswerTest);
 
 } // namespace

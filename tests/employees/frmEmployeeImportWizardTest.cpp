@@ -173,43 +173,47 @@ TEST_P(ImportWizardTest, FromTheSpecialMenuAnEmployeeIsImportedPageByPage) {
 // server carried it out, and the server cannot be reached at once: the
 // administrator is told that it is not known whether the employee arrived
 // and to import again from the wizard, which then finds him and writes
-// nobody twice.
+// nobody twice, even with his first name corrected on the review page
+// meanwhile.
 TEST_P(ImportWizardTest, AnImportWhoseAnswerIsLostIsImportedAgainWithoutASecondCopy) {
     if (engine() == Engine::File) GTEST_SKIP() << "a lost answer is the server's";
     const QString file = path("out/helene.exp");
     ASSERT_EQ(run(helene, file).outcome, employees::ExportRunResult::Outcome::Exported);
     CommitRelay relay;
-    writeSettings({{"Server/Port", QString::number(relay.app(serverDatabase()).port)}});
-    gsSQLServerAddress = relay.app(serverDatabase()).host;
-    employees::setImportStepHook([&relay](const QString& step) {
-        if (step != "Commit") return;
-        relay.loseNextCommitAnswer();
-        relay.refuseNewConnections(true);
-    });
-    prompter.answerFile(file);
-    openWizard([&](frmEmployeeImportWizard& w) {
-        w.cmdNext->click();
-        w.cmdNext->click();
-        w.lstOrganization_Click(rowOf(w.lstOrganization, head));
-        w.cmdNext->click();
-        w.cmdNext->click();
-        w.cmdNext->click();  // IMPORT
-        employees::setImportStepHook({});
-        relay.refuseNewConnections(false);
-        ASSERT_EQ(titles(), (QStringList{"WARNING!", "CONFIRM:", "AN ERROR HAS OCCURRED:"}));
-        const QString told = prompter.messages.back().text;
-        EXPECT_TRUE(told.startsWith("The connection to the database was lost as the import was being saved:"))
-            << told.toStdString();
-        EXPECT_TRUE(told.contains("Import him again from this window")) << told.toStdString();
-        EXPECT_TRUE(w.cmdNext->isEnabled());
+    pointProgramAtServer(relay.app(serverDatabase()));
+    for (const bool corrected : {false, true}) {
+        SCOPED_TRACE(corrected ? "first name corrected" : "same names");
         prompter.messages.clear();
-        w.cmdNext->click();  // IMPORT again: he is there, which the wizard asks about first
-    });
-    EXPECT_EQ(relay.cuts(), 1);
-    EXPECT_EQ(titles(), (QStringList{"CONFIRM:", "WARNING!", "CONFIRM:", "OPERATION COMPLETED:"}));
-    EXPECT_TRUE(prompter.messages.back().text.contains("had arrived after all"))
-        << prompter.messages.back().text.toStdString();
-    EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM Employees WHERE EnteredBy = 'IMPORTED'").toInt(), 1);
+        employees::setImportStepHook([&relay](const QString& step) {
+            if (step == "Commit") relay.loseNextCommitAnswer(true);
+        });
+        prompter.answerFile(file);
+        openWizard([&](frmEmployeeImportWizard& w) {
+            w.cmdNext->click();
+            w.cmdNext->click();
+            w.lstOrganization_Click(rowOf(w.lstOrganization, head));
+            w.cmdNext->click();
+            w.cmdNext->click();
+            w.cmdNext->click();  // IMPORT
+            employees::setImportStepHook({});
+            relay.refuseNewConnections(false);
+            ASSERT_EQ(titles(), (QStringList{"WARNING!", "CONFIRM:", "AN ERROR HAS OCCURRED:"}));
+            const QString told = prompter.messages.back().text;
+            EXPECT_TRUE(told.startsWith("The connection to the database was lost as the import was being saved:"))
+                << told.toStdString();
+            EXPECT_TRUE(told.contains("Import him again from this window")) << told.toStdString();
+            EXPECT_TRUE(w.cmdNext->isEnabled());
+            prompter.messages.clear();
+            if (corrected) w.txtFirstName->setText(w.txtFirstName->text() + "x");
+            w.cmdNext->click();  // IMPORT again: the row the first run wrote settles it
+        });
+        EXPECT_EQ(titles().back(), "OPERATION COMPLETED:");
+        EXPECT_TRUE(prompter.messages.back().text.contains("had arrived after all"))
+            << prompter.messages.back().text.toStdString();
+        EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM Employees WHERE EnteredBy = 'IMPORTED'").toInt(), 1);
+        db.Execute("DELETE FROM Employees WHERE EnteredBy = 'IMPORTED'");
+    }
+    EXPECT_EQ(relay.cuts(), 2);
     main.reset();
 }
 

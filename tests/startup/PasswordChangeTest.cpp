@@ -6,6 +6,7 @@
 #include "startup/UserLogin.h"
 #include "startup/frmChangePassword.h"
 #include "startup/frmLogin.h"
+#include "support/CommitRelay.h"
 #include "support/TestCosts.h"
 
 #include <QApplication>
@@ -181,6 +182,65 @@ TEST_P(PasswordChangeTest, APastedNewPasswordIsTakenOnlyWhenItCanBeTypedAtTheLog
     frmChangePassword again;
     QTest::keyClicks(again.txtOldPassword, "new'pw");
     EXPECT_EQ(again.txtOldPassword->text(), "new`pw") << "as the login takes it";
+}
+
+// The answer to the change's COMMIT is lost (a relay on 127.0.0.1): the
+// row is read back and the user told what it holds, never to try again
+// (which, after a saved change, would fail as a wrong current password);
+// not read back, the next Accept looks for the change first.
+TEST_P(PasswordChangeTest, ALostAnswerIsReadBackAndNeverToldAsARetry) {
+    if (engine() == Engine::File) GTEST_SKIP() << "a lost answer is the server's";
+    CommitRelay relay;
+    pointProgramAtServer(relay.app(serverDatabase()));
+    gsUserName = "JDOE";
+    glUserID = user1;
+    struct Case {
+        const char* name;
+        CommitRelay::Cut cut;
+        bool away;
+        bool english;
+        const char* text;
+        const char* holds;  // the password of the row after the first Accept
+    };
+    const Case cases[] = {
+        {"answer lost", CommitRelay::Cut::AfterCommit, false, true, "the database shows that the change was saved",
+         "fresh"},
+        {"commit lost", CommitRelay::Cut::BeforeCommit, false, true,
+         "the database shows that the change was not saved", "old"},
+        {"answer lost, server away, in French", CommitRelay::Cut::AfterCommit, true, false,
+         "la modification a peut-être été enregistrée. Vérifiez les données", "fresh"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        onMain("UPDATE Employees SET Password = ? WHERE RecordID = ?", {FixtureDigest("old"), user1});
+        gblnEnglish = c.english ? -1 : 0;
+        prompter.messages.clear();
+        frmChangePassword dialog;
+        dialog.Load();
+        if (c.cut == CommitRelay::Cut::AfterCommit) relay.loseNextCommitAnswer(c.away);
+        else relay.dropNextCommit(c.away);
+        change(dialog, "old", "fresh", "fresh");
+        relay.refuseNewConnections(false);
+        ASSERT_EQ(prompter.messages.size(), 1u);
+        const QString told = prompter.messages[0].text;
+        EXPECT_TRUE(told.contains(QString::fromUtf8(c.text))) << told.toStdString();
+        for (const char* retry : {"try again", "essayer à nouveau"})
+            EXPECT_FALSE(told.contains(QString::fromUtf8(retry))) << told.toStdString();
+        EXPECT_EQ(find("jdoe", c.holds, year1), user1);
+        const bool saved = c.holds == std::string("fresh") && !c.away;
+        EXPECT_EQ(dialog.result() == QDialog::Accepted, saved);
+        if (!saved) {
+            // Accept again, the server back: the change is looked for first
+            // (never a wrong current password) or made once.
+            dialog.cmdAccept_Click();
+            EXPECT_EQ(dialog.result(), QDialog::Accepted);
+            EXPECT_EQ(prompter.messages.back().picture, 3) << prompter.messages.back().text.toStdString();
+            EXPECT_EQ(find("jdoe", "fresh", year1), user1);
+        }
+        dialog.cmdCancel_Click();
+    }
+    gblnEnglish = -1;
+    EXPECT_EQ(relay.cuts(), 3);
 }
 
 TALLYRA_ON_BOTH_ENGINES(PasswordChangeTest);

@@ -56,7 +56,13 @@ struct CommitRelay::Loop {
     std::thread acceptor;
     std::list<std::thread> pipes;
 
-    void pipe(int client, std::atomic<Cut>& armed, std::atomic<int>& lost) {
+    // A cut counts in `lost`, and refuses what follows when `refuseAfter`.
+    void pipe(int client, std::atomic<Cut>& armed, std::atomic<int>& lost, std::atomic<bool>& refusing,
+              const std::atomic<bool>& refuseAfter) {
+        const auto cut = [&] {
+            if (refuseAfter) refusing = true;
+            ++lost;
+        };
         const int server = relayConnectToServer();
         QByteArray seen;  // the client's last bytes, for a COMMIT cut in two
         bool awaitingAnswer = false;
@@ -70,7 +76,7 @@ struct CommitRelay::Loop {
                 seen = (seen + QByteArray(buffer, int(n))).right(64);
                 const bool commit = armed != Cut::None && seen.contains(kRelayCommitQuery);
                 if (commit && armed.exchange(Cut::None) == Cut::BeforeCommit) {
-                    ++lost;
+                    cut();
                     break;
                 }
                 if (!relaySendAll(server, buffer, n)) break;
@@ -84,7 +90,7 @@ struct CommitRelay::Loop {
                 if (n <= 0) break;
                 if (awaitingAnswer) {
                     // The server has committed and answered: the answer is lost.
-                    ++lost;
+                    cut();
                     break;
                 }
                 if (!relaySendAll(client, buffer, n)) break;
@@ -116,7 +122,7 @@ CommitRelay::CommitRelay() : loop_(std::make_unique<Loop>()) {
                 ::close(client);
                 continue;
             }
-            loop_->pipes.emplace_back([this, client] { loop_->pipe(client, armed_, lost_); });
+            loop_->pipes.emplace_back([this, client] { loop_->pipe(client, armed_, lost_, refusing_, refuseAfterCut_); });
         }
     });
 }

@@ -22,10 +22,18 @@ public:
     dao::ServerAddress app(const QString& database) const;
     // The next COMMIT sent through the relay loses its answer: the change
     // is saved.
-    void loseNextCommitAnswer() { armed_ = Cut::AfterCommit; }
+    // With `thenRefuse`, the server cannot be reached again from then on
+    // (until refuseNewConnections(false)).
+    void loseNextCommitAnswer(bool thenRefuse = false) {
+        refuseAfterCut_ = thenRefuse;
+        armed_ = Cut::AfterCommit;
+    }
     // The next COMMIT never reaches the server, and the connection drops:
     // the server rolls the change back, the program cannot tell.
-    void dropNextCommit() { armed_ = Cut::BeforeCommit; }
+    void dropNextCommit(bool thenRefuse = false) {
+        refuseAfterCut_ = thenRefuse;
+        armed_ = Cut::BeforeCommit;
+    }
     // New connections are dropped at once while refused (the server
     // cannot be reached again yet).
     void refuseNewConnections(bool refuse) { refusing_ = refuse; }
@@ -38,6 +46,7 @@ private:
     struct Loop;
     std::atomic<Cut> armed_{Cut::None};
     std::atomic<bool> refusing_{false};
+    std::atomic<bool> refuseAfterCut_{false};
     std::atomic<int> lost_{0};
     std::unique_ptr<Loop> loop_;
     int port_ = 0;

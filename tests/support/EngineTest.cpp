@@ -112,6 +112,11 @@ void MainDatabaseTest::pointProgramAtMain() const {
     }
 }
 
+void MainDatabaseTest::pointProgramAtServer(const dao::ServerAddress& address) {
+    writeSettings({{QStringLiteral("Server/Port"), QString::number(address.port)}});
+    modCommon::gsSQLServerAddress = address.host;
+}
+
 void MainDatabaseTest::TearDown() {
     helper_.close();
     TallyraTest::TearDown();

@@ -61,6 +61,9 @@ protected:
     // The shared state pointing at this test's main database, as the
     // configuration would (again after a ResetState).
     void pointProgramAtMain() const;
+    // The program's new connections go to `address` (on the server engine):
+    // a relay in front of the test server, for instance.
+    void pointProgramAtServer(const dao::ServerAddress& address);
     // The main database opened in a workspace of its own: another
     // workstation, or a look at what was committed.
     dao::Database openMain(dao::Workspace ws) const;
