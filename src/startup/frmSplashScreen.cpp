@@ -19,6 +19,7 @@
 #include "startup/SetUpWizardEntry.h"
 #include "startup/frmLogin.h"
 #include "core/PrivateFiles.h"
+#include "db/DaoError.h"
 #include "ui/ConfigurationFailure.h"
 #include "ui/MainDatabaseFiles.h"
 
@@ -92,6 +93,18 @@ void frmSplashScreen::Activate() {
 }
 
 void frmSplashScreen::ConnectionFailed(const dao::DaoError& error) {
+    // A database that another workstation holds (a year closing, an
+    // upgrade) is the right one, only busy: the start tries it again when
+    // the user asks, and offers to look for another one only on Cancel.
+    if (dao::isBusy(error.number())) {
+        const int answer = ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
+                                       WithReadBusyNotice(error.text(), error.number()), gblnEnglish == -1 ? 5 : 10, 0);
+        if (answer == 4) {
+            connectionFailed_ = true;
+            retryConnection_ = true;
+            return;
+        }
+    }
     const MessageTexts m = FatalConnectionMessage(error, true);
     if (ShowMessage(m.title, m.text, gblnEnglish == -1 ? 4 : 9, 4) != 6) EndProgramAfterError();
     connectionFailed_ = true;
@@ -103,17 +116,20 @@ void frmSplashScreen::ConnectionFailed(const dao::DaoError& error) {
 void frmSplashScreen::ConnectToDatabase() { DataWindow::ConnectToDatabase(); }
 
 bool frmSplashScreen::ConnectForRoad() {
-    connectionFailed_ = false;
-    try {
-        ConnectToDatabase();
-    } catch (const SeveralMainFiles& twins) {
-        // Neither file is opened: the folder is refused as the locating
-        // refuses it, and the database is located again.
-        setupdb::ShowSeveralMainFiles(twins.files());
-        connectionFailed_ = true;
-        mblnSkipActivate = true;
-        mblnLocateDatabase = true;
-    }
+    do {
+        connectionFailed_ = false;
+        retryConnection_ = false;
+        try {
+            ConnectToDatabase();
+        } catch (const SeveralMainFiles& twins) {
+            // Neither file is opened: the folder is refused as the locating
+            // refuses it, and the database is located again.
+            setupdb::ShowSeveralMainFiles(twins.files());
+            connectionFailed_ = true;
+            mblnSkipActivate = true;
+            mblnLocateDatabase = true;
+        }
+    } while (retryConnection_);
     return !connectionFailed_;
 }
 

@@ -53,5 +53,6 @@ private:
 
     bool roadStarted_ = false;
     bool connectionFailed_ = false;
+    bool retryConnection_ = false;
     QString loggedInCaption_;
 };

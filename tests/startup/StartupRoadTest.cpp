@@ -10,12 +10,14 @@
 #include "ui/DataWindow.h"
 #include "startup/frmLogin.h"
 #include "startup/frmSplashScreen.h"
+#include "ui/Prompter.h"
 #include "support/TestCosts.h"
 
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <functional>
 
 using namespace modCommon;
 
@@ -360,6 +362,62 @@ TEST_P(StartupRoadFileTest, AConfiguredFolderHoldingTwinsIsToldAndNeitherIsOpene
     EXPECT_EQ(prompter.messages[2].title, "CONNECTION TO DATABASE SUCCESSFUL:");
     EXPECT_EQ(gsFiscalYear, "Elsewhere") << "neither file of the configured folder was opened";
     EXPECT_EQ(gsDatabasePath, path("Elsewhere"));
+}
+
+// Answers as scripted, and lets a callback act once the box numbered
+// `at` (from 1) has been answered.
+class StartupHoldPrompter : public ui::ScriptedPrompter {
+public:
+    size_t at = 0;
+    std::function<void()> then;
+    ui::MessageBoxAnswer messageBox(const ui::MessageBoxRequest& request) override {
+        const ui::MessageBoxAnswer answer = ScriptedPrompter::messageBox(request);
+        if (messages.size() == at && then) then();
+        return answer;
+    }
+};
+
+// Another workstation holds the database past the busy timeout as this one
+// starts (a year closing, an upgrade): the start says it is busy and tries
+// the same database again on Retry, never asking for another database nor
+// ending the program, and goes on once the hold ends.
+TEST_P(StartupRoadFileTest, ADatabaseAnotherWorkstationHoldsIsTriedAgainOnRetry) {
+    writeConfiguration();
+    addYear("2026", 46023, 46387);
+    addEmployee("ADMIN", FixtureDigest("boss"), 0);
+    const int savedTimeout = dao::DBEngine::busyTimeout();
+    dao::DBEngine::setBusyTimeout(50);
+    auto holder = dao::DBEngine::CreateWorkspace();
+    auto held = openMain(holder);
+    held.BeginTrans(true);
+    StartupHoldPrompter asked;
+    asked.answerButton(1).answerButton(1);  // Retry twice
+    asked.answerModal([](QDialog& d) {
+        auto& login = dynamic_cast<frmLogin&>(d);
+        login.txtUserName->setText("admin");
+        login.txtPassword->setText("boss");
+        login.cmdOK_Click();
+        return login.result();
+    });
+    asked.at = 2;
+    asked.then = [&] {
+        held.Rollback();
+        holder.Close();
+    };
+    ui::setPrompter(&asked);
+    RecordingSplash splash;
+    splash.RunStartupRoad();
+    ui::setPrompter(&prompter);
+    dao::DBEngine::setBusyTimeout(savedTimeout);
+    ASSERT_EQ(asked.messages.size(), 2u);
+    for (const ui::MessageBoxRequest& busy : asked.messages) {
+        EXPECT_EQ(busy.buttonSet, 5);
+        EXPECT_TRUE(busy.text.contains("The database is busy")) << busy.text.toStdString();
+        EXPECT_FALSE(busy.text.contains("new/different location"));
+    }
+    EXPECT_EQ(gsDatabasePath, path("Data")) << "the same database, not another one";
+    EXPECT_EQ(gsFiscalYear, "2026");
+    ASSERT_NE(frmMain::instance(), nullptr);
 }
 
 TEST_P(StartupRoadFileTest, SqlServerSettingsNeverLockTheProgramOutOfItsDatabase) {
