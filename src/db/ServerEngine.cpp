@@ -449,7 +449,9 @@ public:
     }
 
     void close() override {
-        holdsRunLock_ = false;
+        // Let go at once: the server ends a closed session's locks only
+        // once it has noticed the session is gone.
+        releaseRunLock();
         if (conn_) PQfinish(conn_);
         conn_ = nullptr;
         forgetTables();
