@@ -7,6 +7,7 @@
 #include "employees/ExportCommand.h"
 #include "employees/PendingExports.h"
 #include "mail/MailerSetup.h"
+#include "startup/frmSplashScreen.h"
 #include "structure/frmEntitlements.h"
 #include "structure/frmSelectColor.h"
 #include "ui/ErrorGuard.h"
@@ -45,6 +46,23 @@ std::unique_ptr<QWidget> busyReadBox(WindowSetting&) {
         1);
 }
 
+// The start-up window, its connection failure reachable.
+class BusyStartSplash : public frmSplashScreen {
+public:
+    using frmSplashScreen::ConnectionFailed;
+};
+
+// The box the start shows, with Retry and Cancel, when another
+// workstation holds the database.
+std::unique_ptr<QWidget> busyStartBox(WindowSetting&) {
+    return boxShownBy(
+        [] {
+            BusyStartSplash splash;
+            splash.ConnectionFailed(dao::DaoError(dao::errRecordLocked, dao::errorDescription(dao::errRecordLocked)));
+        },
+        1);
+}
+
 // The message of the settled exports, with every part it can hold.
 std::unique_ptr<QWidget> settledExportsBox(WindowSetting&) {
     const QString folder = QStringLiteral("/home/administrateur/Exportations des employés vers les autres divisions/");
@@ -77,5 +95,6 @@ std::unique_ptr<QWidget> entitlementWindow(WindowSetting&) {
 TALLYRA_WINDOW("frmMessageBox, mail transport question", mailerQuestionBox);
 TALLYRA_WINDOW("frmMessageBox, exports settled", settledExportsBox);
 TALLYRA_WINDOW("frmMessageBox, busy database on a read", busyReadBox);
+TALLYRA_WINDOW("frmMessageBox, busy database at start", busyStartBox);
 TALLYRA_WINDOW(frmSelectColor, paletteFor);
 TALLYRA_WINDOW(frmEntitlements, entitlementWindow);
