@@ -3,6 +3,7 @@
 #include "CalendarFixture.h"
 
 #include "attendance/AttendanceChecks.h"
+#include "main/CalendarData.h"
 #include "main/MainCalendar.h"
 #include "ui/DataWindow.h"
 #include "ui/FormDesign.h"
