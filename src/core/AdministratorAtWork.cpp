@@ -18,11 +18,11 @@ constexpr int kMarkTries = 12;
 constexpr int kStaleTries = 6;
 constexpr int kPauseMs = 50;
 
-bool HoldRunLockWithin(dao::Database db, int tries) {
+bool HoldRunLockWithin(dao::Database db, int tries, const char* run = "") {
     bool held = false;
     for (int i = 0; i < tries && !held; ++i) {
         if (i > 0) QThread::msleep(kPauseMs);
-        ResumeNext().Step([&] { held = db.HoldRunLock(); });
+        ResumeNext().Step([&] { held = db.HoldRunLock(run); });
     }
     return held;
 }
@@ -56,7 +56,7 @@ QString LiveMark(dao::Database db) {
 bool Mark(dao::Database db, const char* status) {
     // Another run's mark stays its own, and a run that marked nothing takes
     // nothing back.
-    if (!HoldRunLockWithin(db, kMarkTries)) return false;
+    if (!HoldRunLockWithin(db, kMarkTries, status)) return false;
     bool marked = false;
     ResumeNext().Step([&] {
         SetStatus(db, QString::fromLatin1(status), {}, {});
@@ -72,6 +72,12 @@ void Unmark(dao::Database db) {
                   {QString::fromLatin1(kCreatingYear), QString::fromLatin1(kClosingYear)});
     });
     ResumeNext().Step([&] { db.ReleaseRunLock(); });
+}
+
+QString LiveMarkBesideFile(const QString& databasePath) {
+    // Only a mark the program knows: nothing of the file is ever shown.
+    const QByteArray run = dao::DBEngine::RunHolding(databasePath);
+    return IsMark(QString::fromLatin1(run)) ? QString::fromLatin1(run) : QString();
 }
 
 QString Notice(const QString& status) {

@@ -19,6 +19,10 @@ inline constexpr const char* kClosingYear = "L-UR-FYCL";
 // a lost workstation): it is stale, and whoever meets it puts it back to
 // rest.
 
+// The run lock names its run too (on the file, in the lock's file), so
+// that a workstation which cannot read the status row, held by the run's
+// exclusive transaction, still learns which run holds the database.
+
 // Takes the run lock and sets the status row (outside any transaction);
 // false, with nothing held or changed, when another run holds the lock or
 // the row cannot be written. A mark already there is a dead run's.
@@ -35,5 +39,10 @@ QString Notice(const QString& status);
 // back to rest (waiting for the row as long as the session's busy
 // timeout) and gives an empty text, as does a row at rest.
 QString LiveMark(dao::Database db);
+
+// The status of the run whose lock is held on this database file, read
+// beside it when the file itself is busy; empty when the lock is free or
+// names no run of these.
+QString LiveMarkBesideFile(const QString& databasePath);
 
 } // namespace atwork

@@ -3,6 +3,7 @@
 #include "db/ConnectionCounts.h"
 #include "db/DaoEngine.h"
 #include "db/ParameterColumns.h"
+#include "db/RunLockFile.h"
 #include "db/ServerEngine.h"
 #include "db/SqliteEngine.h"
 
@@ -762,7 +763,7 @@ void Database::Rollback() { impl().e().rollback(); }
 
 bool Database::InTransaction() const { return impl().quiet().inTransaction(); }
 
-bool Database::HoldRunLock() { return impl().e().holdRunLock(); }
+bool Database::HoldRunLock(const QByteArray& run) { return impl().e().holdRunLock(run); }
 
 void Database::ReleaseRunLock() { impl().e().releaseRunLock(); }
 
@@ -874,6 +875,8 @@ Workspace DBEngine::CreateWorkspace() { return Workspace(std::make_shared<Worksp
 
 void DBEngine::setBusyTimeout(int milliseconds) { gBusyTimeoutMs = milliseconds; }
 int DBEngine::busyTimeout() { return gBusyTimeoutMs; }
+
+QByteArray DBEngine::RunHolding(const QString& path) { return engine::runLockFileHolder(path); }
 
 // ---------------------------------------------------------------- DataControl
 

@@ -161,8 +161,10 @@ public:
     // closing): held across commits from before a run announces itself
     // until after it is over, by one connection at a time; the end of the
     // connection or of its process lets it go, so a run that died holds it
-    // no more. False, at once, when another connection holds it.
-    bool HoldRunLock();
+    // no more. False, at once, when another connection holds it. On the
+    // file `run`, a short code, is written beside the lock for workstations
+    // that cannot read the database while the run holds it (RunHolding).
+    bool HoldRunLock(const QByteArray& run = {});
     void ReleaseRunLock();
     // Copies the whole database: a file, with its key, into a new file by
     // the engine's online backup; a server database into a new schema of
@@ -244,6 +246,10 @@ public:
     // the lock error is raised.
     static void setBusyTimeout(int milliseconds);
     static int busyTimeout();
+    // The code written by the run whose lock another connection holds on
+    // this database file (see Database::HoldRunLock), read without opening
+    // the database; empty when the lock is free or cannot be told.
+    static QByteArray RunHolding(const QString& path);
 };
 
 // The data control a window owns: a file name, a record source (a table

@@ -158,8 +158,9 @@ public:
     virtual void rollback() = 0;
     virtual bool inTransaction() const = 0;
     // The lock of the administrator's long runs (see Database::HoldRunLock):
-    // taken without waiting, true when this connection holds it now.
-    virtual bool holdRunLock() = 0;
+    // taken without waiting, true when this connection holds it now; `run`
+    // names the run beside the file's lock.
+    virtual bool holdRunLock(const QByteArray& run) = 0;
     virtual void releaseRunLock() = 0;
     // A whole copy of the database: a new file, or a schema of the server.
     virtual void backupTo(const QString& target) = 0;

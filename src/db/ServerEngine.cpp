@@ -433,7 +433,7 @@ public:
         }
     }
 
-    bool holdRunLock() override {
+    bool holdRunLock(const QByteArray&) override {
         if (holdsRunLock_) return true;
         const Result r = internal(kTakeRunLock);
         holdsRunLock_ = PQntuples(r.get()) == 1 && PQgetvalue(r.get(), 0, 0)[0] == 't';

@@ -5,6 +5,7 @@
 
 #include "db/DaoError.h"
 #include "db/KeyDerivation.h"
+#include "db/RunLockFile.h"
 #include "db/SchemaAdmission.h"
 
 #include <QCollator>
@@ -25,7 +26,6 @@
 #include <openssl/evp.h>
 #include <sqlite3.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -828,19 +828,11 @@ public:
         file.publish();
     }
 
-    // A lock on a file beside the database, which the system lets go when
-    // the process ends; a folder where it cannot be made leaves it not held.
-    bool holdRunLock() override {
+    // A folder where the lock's file cannot be made leaves it not held.
+    bool holdRunLock(const QByteArray& run) override {
         if (runLockFd_ >= 0) return true;
-        const QByteArray file = QFile::encodeName(path_ + QStringLiteral("-run"));
-        const int fd = ::open(file.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (fd < 0) return false;
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            ::close(fd);
-            return false;
-        }
-        runLockFd_ = fd;
-        return true;
+        runLockFd_ = takeRunLockFile(path_, run);
+        return runLockFd_ >= 0;
     }
 
     void releaseRunLock() override {

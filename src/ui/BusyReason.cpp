@@ -33,7 +33,8 @@ QString AdministratorAtWorkNow() {
     QString status;
     const ShortBusyTimeout shortWait;
     auto ws = dao::DBEngine::CreateWorkspace();
-    ResumeNext().Step([&] {
+    ResumeNext read;
+    read.Step([&] {
         dao::Database db = gblnSQLServer == -1
                                ? ws.OpenServerDatabase(MainServerAddress())
                                : ws.OpenDatabase(MainDatabaseFile(), false, false,
@@ -41,5 +42,9 @@ QString AdministratorAtWorkNow() {
         status = atwork::LiveMark(db);
     });
     ResumeNext().Step([&] { ws.Close(); });
+    // The closing's exclusive transaction keeps even the readers of the
+    // file out: the run's lock tells who holds it.
+    if (status.isEmpty() && gblnSQLServer != -1 && dao::isBusy(read.Number()))
+        status = atwork::LiveMarkBesideFile(MainDatabaseFile());
     return atwork::Notice(status);
 }

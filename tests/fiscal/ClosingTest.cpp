@@ -7,10 +7,12 @@
 #include "fiscal/ClosingBalances.h"
 #include "fiscal/ClosingTexts.h"
 #include "fiscal/FiscalYearClosing.h"
+#include "ui/BusyReason.h"
 
 #include <QDate>
 #include <QLocale>
 #include <map>
+#include <optional>
 
 using fiscal::ClosingOutcome;
 
@@ -203,8 +205,19 @@ TEST_P(ClosingTest, ClosingCarriesTheTickedBalancesAndStampsTheYear) {
     ASSERT_EQ(bank.departmentId, copyOf("Departments", id["sales"]));
     ASSERT_EQ(bank.groupId, copyOf("Groups", id["east"]));
 
-    EXPECT_EQ(close(o), ClosingOutcome::Completed);
+    // Another workstation that meets the database busy meanwhile is told
+    // of the closing, though its exclusive transaction keeps the file's
+    // readers out.
+    std::optional<QString> toldMeanwhile;
+    EXPECT_EQ(close(o,
+                    [&toldMeanwhile](const QString&) {
+                        if (!toldMeanwhile) toldMeanwhile = AdministratorAtWorkNow();
+                    }),
+              ClosingOutcome::Completed);
     QLocale::setDefault(before);
+    const QString told = toldMeanwhile.value_or(QString());
+    EXPECT_TRUE(told.startsWith("The administrator is closing a fiscal year")) << told.toStdString();
+    EXPECT_EQ(AdministratorAtWorkNow(), "") << "over";
     EXPECT_EQ(messageTitles(), QStringList({"CONFIRM:", "OPERATION COMPLETED:"}));
     EXPECT_DOUBLE_EQ(carriedOver(bossNext, copyOf("Categories", vacation)), -1.25);
     EXPECT_DOUBLE_EQ(carriedOver(clerkNext, copyOf("Categories", vacation)), 7.5);

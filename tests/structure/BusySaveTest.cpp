@@ -211,32 +211,85 @@ TEST_P(BusySaveTest, ASaveWhileAnotherWorkstationHoldsTheDatabaseKeepsTheEntry) 
 }
 
 // While the administrator's closing or year creation holds the lock, a
-// save says so rather than only that the database is busy.
+// save says so rather than only that the database is busy. The closing's
+// transaction is exclusive, and the creation's becomes so once its changes
+// outgrow the engine's cache: no other workstation can even read the file
+// then, neither the window nor the status row that announces the run; the
+// run's lock tells it all the same. A run whose connection is gone (a
+// killed run) holds the lock no more and is not told.
 TEST_P(BusySaveTest, ASaveWhileTheAdministratorClosesOrCreatesAYearSaysSo) {
     struct Case {
         const char* status;
+        bool exclusive;
         const char* english;
     };
-    for (const Case& c : {Case{atwork::kClosingYear, "The administrator is closing a fiscal year"},
-                          Case{atwork::kCreatingYear, "The administrator is creating a new fiscal year"}}) {
-        SCOPED_TRACE(c.status);
+    const char* closing = "The administrator is closing a fiscal year";
+    const char* creating = "The administrator is creating a new fiscal year";
+    for (const Case& c : {Case{atwork::kClosingYear, true, closing}, Case{atwork::kCreatingYear, false, creating},
+                          Case{atwork::kCreatingYear, true, creating}}) {
+        SCOPED_TRACE(std::string(c.status) + (c.exclusive ? " exclusive" : ""));
+        std::shared_ptr<QWidget> window = typedOrganization();
+        ASSERT_TRUE(window);
+        prompter.messages.clear();
+        bool opened = true;
+        QString saved;
+        {
+            auto other = dao::DBEngine::CreateWorkspace();
+            auto administrator = openMain(other);
+            ASSERT_TRUE(atwork::Mark(administrator, c.status));
+            {
+                dao::Transaction run(administrator, c.exclusive);
+                administrator.Execute("UPDATE SAC SET StatusDateTime = StatusDateTime");
+                as<frmOrganizations>(*window).cmdAdd_Click();
+                if (!prompter.messages.empty()) saved = prompter.messages.back().text;
+                // A window opened meanwhile reads the database, under the
+                // guard of the program's events.
+                opened = RunGuarded([] { return frmOrganizations().Open(); });
+            }
+            atwork::Unmark(administrator);
+            other.Close();
+        }
+        EXPECT_TRUE(saved.contains(c.english)) << saved.toStdString();
+        EXPECT_FALSE(saved.contains("The database is busy")) << saved.toStdString();
+        EXPECT_EQ(as<frmOrganizations>(*window).txtEnglishName->text(), "Bureau");
+        // Only the file's exclusive lock keeps the readers out.
+        EXPECT_EQ(opened, !c.exclusive || GetParam() == Engine::Server);
+        if (!opened) {
+            const QString refused = prompter.messages.back().text;
+            EXPECT_TRUE(refused.contains(c.english)) << refused.toStdString();
+        }
+    }
+
+    // Told as any other workstation's exclusive transaction: one holding
+    // the run lock with a text of its own in the lock's file (the file is
+    // never shown), then one after a closing whose connection ended without
+    // taking its announcement back (a killed run: its lock went with it).
+    for (const bool killedClosing : {false, true}) {
+        SCOPED_TRACE(killedClosing ? "killed closing" : "foreign text");
+        if (killedClosing) {
+            auto gone = dao::DBEngine::CreateWorkspace();
+            ASSERT_TRUE(atwork::Mark(openMain(gone), atwork::kClosingYear));
+            gone.Close();
+        }
         std::shared_ptr<QWidget> window = typedOrganization();
         ASSERT_TRUE(window);
         prompter.messages.clear();
         {
             auto other = dao::DBEngine::CreateWorkspace();
-            auto administrator = openMain(other);
-            ASSERT_TRUE(atwork::Mark(administrator, c.status));
-            administrator.BeginTrans(false);
-            administrator.Execute("UPDATE SAC SET StatusDateTime = StatusDateTime");
-            as<frmOrganizations>(*window).cmdAdd_Click();
-            administrator.Rollback();
-            atwork::Unmark(administrator);
+            {
+                dao::Database upgrade = openMain(other);
+                if (!killedClosing) {
+                    ASSERT_TRUE(upgrade.HoldRunLock(closing));
+                }
+                dao::Transaction held(upgrade, true);
+                as<frmOrganizations>(*window).cmdAdd_Click();
+            }
             other.Close();
         }
         ASSERT_FALSE(prompter.messages.empty());
-        EXPECT_TRUE(prompter.messages.back().text.contains(c.english)) << prompter.messages.back().text.toStdString();
-        EXPECT_EQ(as<frmOrganizations>(*window).txtEnglishName->text(), "Bureau");
+        const QString busy = prompter.messages.back().text;
+        EXPECT_FALSE(busy.contains(closing)) << busy.toStdString();
+        EXPECT_TRUE(busy.contains("The database is busy")) << busy.toStdString();
     }
 }
 
