@@ -100,8 +100,10 @@ void frmChangePassword::cmdAccept_Click() {
     const QString refused = Tr("UNABLE TO PROCEED!", "OPÉRATION REFUSÉE!");
     bool matches = false;
     try {
+        // The earlier change, read back as it was written: the boxes may
+        // have changed since.
         if (unsettled_ &&
-            passwords::CurrentPasswordMatches(datAbsence.database(), glUserID, txtNewPassword->text()))
+            lostanswer::ReadBack(datAbsence.database(), unsettled_->wasSaved()) == lostanswer::Found::Saved)
             return Accepted(kBreak + kBreak +
                             lostanswer::FoundText(*unsettled_, lostanswer::Found::Saved, gblnEnglish == -1));
         unsettled_.reset();

@@ -13,6 +13,7 @@
 
 #include <QFile>
 #include <functional>
+#include <sys/stat.h>
 
 using namespace dao;
 
@@ -178,6 +179,28 @@ TEST_P(ConnectionPoolTest, TheRunLockOutlivesCommitsButNotItsConnection) {
     secondWs.Close();
     EXPECT_TRUE(first.HoldRunLock());
     firstWs.Close();
+}
+
+// A link or a pipe planted in place of the run lock's file beside the
+// database is neither followed (its target written) nor waited on.
+TEST_P(ConnectionPoolTest, APlantedRunLockFileIsNeitherFollowedNorWaitedOn) {
+    if (server()) GTEST_SKIP() << "the file beside the database is the file's own";
+    const QString lockFile = mainFile() + "-run";
+    {
+        QFile victim(path("victim.txt"));
+        ASSERT_TRUE(victim.open(QIODevice::WriteOnly));
+        victim.write("keep me");
+    }
+    ASSERT_TRUE(QFile::link(path("victim.txt"), lockFile));
+    auto ws = DBEngine::CreateWorkspace();
+    Database db = openMain(ws);
+    EXPECT_FALSE(db.HoldRunLock("L-UR-FYCL"));
+    EXPECT_EQ(fileBytes("victim.txt"), "keep me");
+    ASSERT_TRUE(QFile::remove(lockFile));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(lockFile).constData(), 0600), 0);
+    EXPECT_TRUE(DBEngine::RunHolding(mainFile()).isEmpty());
+    EXPECT_FALSE(db.HoldRunLock("L-UR-FYCL"));
+    ws.Close();
 }
 
 // A connection lost while a window used it, or while it waited, is never

@@ -33,16 +33,7 @@ TEST_P(DatabaseIdentityTest, EveryWorkstationTellsTheDatabaseAlikeAndAnotherData
 
     // Another database, on the same server or in a file beside.
     QString otherServer;
-    dao::Database other;
-    if (engine() == Engine::Server) {
-        otherServer = TestServer::createDatabase();
-        other = second.OpenServerDatabase(TestServer::app(otherServer));
-    } else {
-        QDir().mkpath(path("Other"));
-        schema::createMainDatabase(path("Other/Tallyra.mdb"), settings().mainPassword);
-        other = second.OpenDatabase(path("Other/Tallyra.mdb"), false, false,
-                                    QStringLiteral(";PWD=") + settings().mainPassword);
-    }
+    dao::Database other = openOtherMain(second, otherServer);
     const auto dropOther = qScopeGuard([&] {
         second.Close();
         if (!otherServer.isEmpty()) TestServer::dropDatabase(otherServer);

@@ -206,16 +206,7 @@ TEST_P(ExportKillTest, AnExportsPendingFileOutlivesASettlingByAnotherWorkstation
 TEST_P(ExportKillTest, TwoDatabasesSharingAFolderSettleOnlyTheirOwnFiles) {
     dao::Workspace otherWs = dao::DBEngine::CreateWorkspace();
     QString otherServer;
-    dao::Database other;
-    if (engine() == Engine::Server) {
-        otherServer = TestServer::createDatabase();
-        other = otherWs.OpenServerDatabase(TestServer::app(otherServer));
-    } else {
-        QDir().mkpath(path("Other"));
-        schema::createMainDatabase(path("Other/Tallyra.mdb"), settings().mainPassword);
-        other = otherWs.OpenDatabase(path("Other/Tallyra.mdb"), false, false,
-                                     QStringLiteral(";PWD=") + settings().mainPassword);
-    }
+    dao::Database other = openOtherMain(otherWs, otherServer);
     const auto cleanUp = qScopeGuard([&] {
         otherWs.Close();
         if (!otherServer.isEmpty()) TestServer::dropDatabase(otherServer);

@@ -128,6 +128,18 @@ dao::Database MainDatabaseTest::openMain(dao::Workspace ws) const {
     return ws.OpenDatabase(mainFile(), false, false, QStringLiteral(";PWD=") + settings().mainPassword);
 }
 
+dao::Database MainDatabaseTest::openOtherMain(dao::Workspace ws, QString& serverName) const {
+    if (engine() == Engine::Server) {
+        serverName = TestServer::createDatabase();
+        return ws.OpenServerDatabase(TestServer::app(serverName));
+    }
+    serverName.clear();
+    QDir().mkpath(path(QStringLiteral("Other")));
+    schema::createMainDatabase(path(QStringLiteral("Other/Tallyra.mdb")), settings().mainPassword);
+    return ws.OpenDatabase(path(QStringLiteral("Other/Tallyra.mdb")), false, false,
+                           QStringLiteral(";PWD=") + settings().mainPassword);
+}
+
 void MainDatabaseTest::connectProgram() {
     modCommon::gwsWorkspace = dao::DBEngine::Workspaces(0);
     modCommon::gdbDatabase = openMain(modCommon::gwsWorkspace);

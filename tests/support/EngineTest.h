@@ -67,6 +67,10 @@ protected:
     // The main database opened in a workspace of its own: another
     // workstation, or a look at what was committed.
     dao::Database openMain(dao::Workspace ws) const;
+    // A second main database apart from this test's (a database of its own
+    // on the server, Other/Tallyra.mdb on the file), opened in `ws`.
+    // `serverName` receives the server database to drop (empty on the file).
+    dao::Database openOtherMain(dao::Workspace ws, QString& serverName) const;
     // Connects the program's default workspace as a window does
     // (gwsWorkspace, gdbDatabase).
     void connectProgram();
