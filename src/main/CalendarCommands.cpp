@@ -108,6 +108,8 @@ void InstallCalendarTools(frmMain& main) {
             main.mblnExitSub = false;
         };
         frmAttendance::Open(opener, &main);
+        // Saved or not, the combo names the category the grid is drawn with.
+        if (main.calendar->FilterFollowsCategory()) main.mblnReloadCalendar = true;
     };
     h.approvalWindow = [&main] {
         if (hooks().approval) hooks().approval(main);

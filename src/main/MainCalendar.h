@@ -71,6 +71,13 @@ public:
     // The holidays into the shared arrays of the displayed year.
     void ShowHolidays(const std::vector<calendar::Holiday>& holidays);
     void LoadCategories();
+    // After a window that may set the filter's category (the attendance
+    // dialog, whose Who? list may also move the calendar to an employee of
+    // another department): the combo refilled for the displayed unit when
+    // that changed, and made to name glCategory, or all categories when it
+    // does not list it. True when the grid was drawn with another category
+    // and must be drawn again.
+    bool FilterFollowsCategory();
     void LoadLegend();
     void RecalculateTimeBank();
     // Lays the window out for its size (does nothing for a small window).
@@ -111,4 +118,8 @@ private:
     calendar::LegendLayout legend_;
     int timeBankHeight_ = 930;
     int legendCount_ = 0;
+    // What the combo was filled for and the category the grid was drawn with.
+    qint16 filledYear_ = -1;
+    qint32 filledDepartment_ = -1;
+    qint32 drawnCategory_ = 0;
 };
