@@ -412,11 +412,15 @@ void MainCalendar::LoadCategories() {
     cboCategories->setCurrentIndex(0);
 }
 
-bool MainCalendar::FilterFollowsCategory() {
+bool MainCalendar::FilterFollowsCategory(qint32 categoryBefore) {
     // The caller's own guard (a tool's) outlives this step.
     const bool callerQuiet = exitSub_;
     const qint32 category = glCategory;
-    if (filledYear_ != giFiscalYear || filledDepartment_ != glDepartment) LoadCategories();
+    const bool otherUnit = filledYear_ != giFiscalYear || filledDepartment_ != glDepartment;
+    // A legend click may filter on a category the combo does not list; a
+    // dialog that changed neither keeps that filter.
+    if (!otherUnit && category == categoryBefore) return false;
+    if (otherUnit) LoadCategories();
     const int entry = category > 0 ? cboCategories->findData(category) : 0;
     glCategory = entry > 0 ? category : 0;
     if (glCategory == 0) giTimeBankRelated = 0;

@@ -73,11 +73,12 @@ public:
     void LoadCategories();
     // After a window that may set the filter's category (the attendance
     // dialog, whose Who? list may also move the calendar to an employee of
-    // another department): the combo refilled for the displayed unit when
-    // that changed, and made to name glCategory, or all categories when it
-    // does not list it. True when the grid was drawn with another category
-    // and must be drawn again.
-    bool FilterFollowsCategory();
+    // another department): when the dialog changed the category (from
+    // `categoryBefore`) or the department, the combo is refilled for the displayed unit when that
+    // changed, and made to name glCategory, or all categories when it does
+    // not list it. True when the grid was drawn with another category and
+    // must be drawn again.
+    bool FilterFollowsCategory(qint32 categoryBefore);
     void LoadLegend();
     void RecalculateTimeBank();
     // Lays the window out for its size (does nothing for a small window).
