@@ -71,13 +71,12 @@ public:
     // The holidays into the shared arrays of the displayed year.
     void ShowHolidays(const std::vector<calendar::Holiday>& holidays);
     void LoadCategories();
-    // After a window that may set the filter's category (the attendance
-    // dialog, whose Who? list may also move the calendar to an employee of
-    // another department): when the dialog changed the category (from
-    // `categoryBefore`) or the department, the combo is refilled for the displayed unit when that
-    // changed, and made to name glCategory, or all categories when it does
-    // not list it. True when the grid was drawn with another category and
-    // must be drawn again.
+    // After the attendance dialog, which sets the filter's category and
+    // whose Who? list may move the calendar to an employee of another
+    // department: when it changed the category (from `categoryBefore`) or
+    // the department, the combo is refilled for a new department and made
+    // to name glCategory, or all categories when it does not list it. True
+    // when the grid was drawn with another category and must be drawn again.
     bool FilterFollowsCategory(qint32 categoryBefore);
     void LoadLegend();
     void RecalculateTimeBank();
