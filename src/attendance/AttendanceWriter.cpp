@@ -64,7 +64,7 @@ std::optional<approvers::InactiveApprover> WriteNewRecords(dao::Database db, con
     if (v.request) {
         auto mainGone = approvers::FindInactiveApprover(db, v.fiscalYear, to.first, 0);
         auto backupGone = to.second != 0 ? approvers::FindInactiveApprover(db, v.fiscalYear, 0, to.second) : std::nullopt;
-        if (mainGone && (to.second == 0 || backupGone)) return mainGone;
+        if (mainGone && (to.second == 0 || backupGone || v.mainPicked)) return mainGone;
         if (mainGone) {
             to = {to.second, 0, std::move(mainGone)};
         } else if (backupGone) {

@@ -29,6 +29,9 @@ struct RecordValues {
     // A request for leave: its approvers and who submits it.
     bool request = false;
     qint32 submittedBy = 0, submittedToFirst = 0, submittedToSecond = 0;
+    // The main approver was chosen in the picker of this request: one who
+    // has left is chosen again, never passed over for the backup.
+    bool mainPicked = false;
     QString userName;  // login name of the writer
     qint32 today = 0;
 };
@@ -42,9 +45,10 @@ struct Costs {
 // hundredths; a value past the column's range raises the overflow error.
 Costs ComputeCosts(float rate, float total);
 
-// The approvers a request's rows were given. One of the two who is no
-// longer an active employee of the year is passed over, and the other
-// decides alone, as a main approver does when there is no backup.
+// The approvers a request's rows were given. One of the two from the
+// employee's profile who is no longer an active employee of the year is
+// passed over, and the other decides alone, as a main approver does when
+// there is no backup.
 struct RequestApprovers {
     qint32 first = 0, second = 0;
     std::optional<approvers::InactiveApprover> passedOver;

@@ -193,6 +193,7 @@ RecordValues frmAttendance::Values() const {
     v.submittedBy = glUserID;
     v.submittedToFirst = members().mlApprovedBy_Level1;
     v.submittedToSecond = mlApprovedBy_Backup;
+    v.mainPicked = context_.mainApprover == 0;
     v.userName = gsUserName;
     v.today = dayNumber(environment().today());
     return v;
