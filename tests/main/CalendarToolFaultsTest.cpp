@@ -64,6 +64,15 @@ protected:
                       {year, employee ? employee : user, category, day, hours, hours})
             .toInt();
     }
+    // Mail goes through the relay to `sink`; the user approves, with an address.
+    void mailThrough(SmtpSink& sink) {
+        ASSERT_TRUE(sink.start());
+        writeSettings(RelaySettings(sink));
+        gblnUseMailComponent = -1;
+        onMain("UPDATE Employees SET IsAuthorizedToApprove = 1, EMailAddress = 'boss@tallyra.test' "
+               "WHERE RecordID = ?",
+               {user});
+    }
     void clickDay(frmMain& m) { emit m.calendar->flxCalendar->cellClicked(cell.first, cell.second); }
     // Answers the next attendance dialog, noting whether it was told to let
     // the day's other records pass.
@@ -242,11 +251,7 @@ TEST_P(CalendarToolFaultsTest, TheHoveredToolShowsEnlargedAndItsClickArmsTheTool
 // writes no record and mails no one, and the dialog keeps what was entered.
 TEST_P(CalendarToolFaultsTest, ARequestToAnApproverDeactivatedElsewhereIsRefusedByName) {
     SmtpSink sink(path(QStringLiteral("sink")));
-    ASSERT_TRUE(sink.start());
-    writeSettings(RelaySettings(sink));
-    gblnUseMailComponent = -1;
-    onMain("UPDATE Employees SET IsAuthorizedToApprove = 1, EMailAddress = 'boss@tallyra.test' WHERE RecordID = ?",
-           {user});
+    ASSERT_NO_FATAL_FAILURE(mailThrough(sink));
     const qint32 ann = addEmployee(year, "ANN", {"SelfLevelRead"});
     onMain("UPDATE Employees SET AttendanceApprovedBy_Main = ?, EMailAddress = 'ann@tallyra.test' WHERE RecordID = ?",
            {user, ann});
@@ -301,11 +306,7 @@ TEST_P(CalendarToolFaultsTest, ARequestToAnApproverDeactivatedElsewhereIsRefused
 // only a request with no active approver at all is refused.
 TEST_P(CalendarToolFaultsTest, ARequestGoesToTheApproverStillActive) {
     SmtpSink sink(path(QStringLiteral("sink")));
-    ASSERT_TRUE(sink.start());
-    writeSettings(RelaySettings(sink));
-    gblnUseMailComponent = -1;
-    onMain("UPDATE Employees SET IsAuthorizedToApprove = 1, EMailAddress = 'boss@tallyra.test' WHERE RecordID = ?",
-           {user});
+    ASSERT_NO_FATAL_FAILURE(mailThrough(sink));
     const qint32 deputy = addEmployee(year, "DEPUTY", {"SelfLevelRead"});
     onMain("UPDATE Employees SET IsAuthorizedToApprove = 1, EMailAddress = 'deputy@tallyra.test' WHERE RecordID = ?",
            {deputy});

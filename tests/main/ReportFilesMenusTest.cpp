@@ -17,15 +17,6 @@ using namespace modCommon;
 
 namespace {
 
-// The clock moves on while the mailing waits between its messages.
-class FilesMenusClock : public FixedEnvironment {
-public:
-    void sleep(int milliseconds) override {
-        sleptMs += milliseconds;
-        moment = moment.addMSecs(milliseconds);
-    }
-};
-
 class ReportFilesMenusTest : public WithRelaySink<ReportMenusTest> {
 protected:
     void SetUp() override {
@@ -66,7 +57,7 @@ protected:
         m.RunMenuCommand(QLatin1String(global));
         EXPECT_TRUE(prompter.allAnswered());
     }
-    FilesMenusClock ticking;
+    MovingClock ticking;  // the mailing's pauses pass
 };
 
 TEST_P(ReportFilesMenusTest, EachEmployeesFileIsNamedOnceAndAMailingTellsItsEnd) {

@@ -22,15 +22,6 @@ using namespace reports;
 
 namespace {
 
-// The clock moves on as the program waits.
-class TickingClock : public FixedEnvironment {
-public:
-    void sleep(int milliseconds) override {
-        sleptMs += milliseconds;
-        moment = moment.addMSecs(milliseconds);
-    }
-};
-
 struct Employee {
     const char* name;
     const char* address;
@@ -78,7 +69,7 @@ protected:
                w.cmdEMail->isEnabled();
     }
 
-    TickingClock ticking;
+    MovingClock ticking;  // the pauses between messages pass
 };
 
 TEST_F(ReportOutputsTest, SaveAsksForTheFileInTheReportsFolderAndWritesTheExport) {
