@@ -3,14 +3,19 @@
 // their longest texts.
 #include "WindowCatalogue.h"
 
+#include "attendance/RequestMail.h"
 #include "core/modCommon.h"
 #include "employees/ExportCommand.h"
 #include "employees/PendingExports.h"
+#include "fiscal/FiscalYearCreation.h"
 #include "mail/MailerSetup.h"
+#include "reports/ReportMailing.h"
+#include "reports/ReportPrinting.h"
 #include "startup/frmSplashScreen.h"
 #include "structure/frmEntitlements.h"
 #include "structure/frmSelectColor.h"
 #include "ui/ErrorGuard.h"
+#include "ui/MessageBox.h"
 #include "ui/Prompter.h"
 #include "ui/frmMessageBox.h"
 
@@ -74,6 +79,57 @@ std::unique_ptr<QWidget> settledExportsBox(WindowSetting&) {
     return boxShownBy([&] { employees::ShowSettledExports(settled); }, 1);
 }
 
+// FINISH on an order that keeps no organisation.
+std::unique_ptr<QWidget> noOrganizationBox(WindowSetting&) {
+    return boxShownBy(
+        [] {
+            fiscal::CreationOrder order;
+            order.typedName = QStringLiteral("Exercice financier 2027-2028");
+            fiscal::FiscalYearCreation(gdbDatabase).GenerateNewFiscalYear(order);
+        },
+        1);
+}
+
+// A request recorded for the approver still active, the other having left;
+// names of the longest kind.
+std::unique_ptr<QWidget> passedOverApproverBox(WindowSetting&) {
+    return boxShownBy(
+        [] {
+            const attendance::Approvers to{QStringLiteral("Marie-Hélène Bérubé-Tremblay"), QStringLiteral("m@x.org"),
+                                           {}, {}};
+            const approvers::InactiveApprover gone{approvers::ApproverLevel::Main, 7,
+                                                   QStringLiteral("Jean-François Létourneau-Desrosiers")};
+            ShowMessage(Tr("REQUEST SUBMITTED SUCCESSFULLY:", "DEMANDE DE CONGÉ ENREGISTRÉE:"),
+                        attendance::SubmittedText(to, {true, false}, gone), 0, 3);
+        },
+        1);
+}
+
+// A report printed to a file per employee, in a deep folder.
+std::unique_ptr<QWidget> printedFilesBox(WindowSetting&) {
+    const QString folder = QStringLiteral("/home/administrateur/Documents/Rapports des employés/Exercice 2026-2027/");
+    return boxShownBy(
+        [&] {
+            reports::ShowPrintedFiles({folder + QStringLiteral("Statistiques cumulatives.pdf"),
+                                       folder + QStringLiteral("Statistiques cumulatives-2.pdf"),
+                                       folder + QStringLiteral("Statistiques cumulatives-8000.pdf")},
+                                      gblnEnglish == -1);
+        },
+        1);
+}
+
+// The end of a mailing, with employees left without the report.
+std::unique_ptr<QWidget> mailingEndedBox(WindowSetting&) {
+    return boxShownBy(
+        [] {
+            reports::ShowMailingEnded(7999,
+                                      false,
+                                      QStringLiteral("Bérubé-Tremblay, Marie-Hélène\r\nLétourneau, Jean-François\r\n"),
+                                      gblnEnglish == -1);
+        },
+        1);
+}
+
 // A category name of the longest kind a user gives.
 std::unique_ptr<QWidget> paletteFor(WindowSetting&) {
     auto palette = std::make_unique<frmSelectColor>();
@@ -96,5 +152,9 @@ TALLYRA_WINDOW("frmMessageBox, mail transport question", mailerQuestionBox);
 TALLYRA_WINDOW("frmMessageBox, exports settled", settledExportsBox);
 TALLYRA_WINDOW("frmMessageBox, busy database on a read", busyReadBox);
 TALLYRA_WINDOW("frmMessageBox, busy database at start", busyStartBox);
+TALLYRA_WINDOW("frmMessageBox, year without an organization", noOrganizationBox);
+TALLYRA_WINDOW("frmMessageBox, request sent to the approver still active", passedOverApproverBox);
+TALLYRA_WINDOW("frmMessageBox, report printed to several files", printedFilesBox);
+TALLYRA_WINDOW("frmMessageBox, mailing ended", mailingEndedBox);
 TALLYRA_WINDOW(frmSelectColor, paletteFor);
 TALLYRA_WINDOW(frmEntitlements, entitlementWindow);
