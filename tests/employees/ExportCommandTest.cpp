@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 
 using namespace modCommon;
@@ -225,18 +226,29 @@ TEST_P(ExportCommandTest, ASettlingNeverReplacesAFileThatTookItsName) {
     const QByteArray golden = corpusFile("golden-small.exp");
     ASSERT_EQ(bytesOf(kept), golden);
 
-    // Another database sharing the folder writes its own export to h.exp.
-    const QByteArray others = "another database's only copy\r\n";
+    // Another database sharing the folder exports its Luc Roy to h.exp.
+    dao::Workspace otherWs = dao::DBEngine::CreateWorkspace();
+    QString otherServer;
+    dao::Database other = openOtherMain(otherWs, otherServer);
+    const auto dropOther = qScopeGuard([&] {
+        otherWs.Close();
+        if (!otherServer.isEmpty()) TestServer::dropDatabase(otherServer);
+    });
+    employees::ExportRunRequest theirs = request(0, file);
+    theirs.fiscalYear = qint16(insertRow(other, "FiscalYears", {{"FiscalYearName", "2026"}, {"CommencingDate", 46023},
+                                                                 {"EndingDate", 46387}, {"ClosedDate", 0}}));
+    theirs.userId = qint32(insertRow(other, "Employees", {{"FiscalYear", 0}, {"LoginID", "ADMIN"},
+                                                          {"AccessToEmployeesModule", 1}}));
+    theirs.employee = qint32(insertRow(other, "Employees", {{"FiscalYear", theirs.fiscalYear}, {"FamilyName", "Roy"},
+                                                            {"FirstName", "Luc"}, {"DeactivatedDate", 0}}));
+    ASSERT_EQ(employees::RunEmployeeExport(other, theirs).outcome, employees::ExportRunResult::Outcome::Exported);
+    const QByteArray others = bytesOf(file);
+    ASSERT_TRUE(others.contains("Luc"));
     const auto othersKept = [&] {
         EXPECT_EQ(bytesOf(file), others);
         EXPECT_EQ(bytesOf(kept), golden);
         EXPECT_EQ(outFolder(), (QStringList{"h.exp", QFileInfo(kept).fileName()}));
     };
-    {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(others);
-    }
 
     // The next export settles the folder last used as it starts.
     prompter.messages.clear();
@@ -276,6 +288,30 @@ TEST_P(ExportCommandTest, ASettlingNeverReplacesAFileThatTookItsName) {
     EXPECT_EQ(outFolder(), QStringList{"h.exp"});
     EXPECT_EQ(bytesOf(file), golden);
     EXPECT_EQ(bytesOf(path("others.exp")), others);
+}
+
+// The name was free when the administrator chose it; another database's
+// export takes it before this one is committed: it is not replaced, and
+// the committed export's file keeps its pending name.
+TEST_P(ExportCommandTest, AFileThatTakesAFreeNameMeanwhileIsNotReplaced) {
+    const QString file = path("out/h.exp");
+    const QByteArray others = "another database's only copy\r\n";
+    employees::setExportStepHook([&](const QString& step) {
+        if (step != "Rename") return;
+        QFile f(file);
+        if (f.open(QIODevice::WriteOnly)) f.write(others);
+    });
+    prompter.answerModal(selector(helene)).answerButton(1).answerFile(file);
+    main->RunMenuCommand("mnuSpecialExportEmployee");
+    employees::setExportStepHook({});
+    ASSERT_EQ(titles(), (QStringList{"CONFIRM:", "AN ERROR HAS OCCURRED:"}));
+    const QString kept = employees::PendingExportFile(file, employees::ExportMark(db), qint32(helene));
+    EXPECT_TRUE(prompter.messages.back().text.contains(
+        "Another file has taken this name meanwhile; it is not replaced.\r\n\r\nThe file is kept as:\r\n\r\n" + kept))
+        << prompter.messages.back().text.toStdString();
+    EXPECT_EQ(bytesOf(file), others);
+    EXPECT_EQ(bytesOf(kept), corpusFile("golden-small.exp"));
+    EXPECT_FALSE(active(helene));
 }
 
 // Every pending file of this database that interrupted exports left in the
