@@ -7,6 +7,7 @@
 #include "employees/EmployeeExportRun.h"
 #include "employees/ExportCommand.h"
 #include "employees/PendingExports.h"
+#include "employees/ValidationTexts.h"
 #include "mail/MailerSetup.h"
 #include "startup/LoginNameRepair.h"
 #include "startup/UserLogin.h"
@@ -113,6 +114,11 @@ std::unique_ptr<QWidget> ambiguousLoginBox(WindowSetting&) {
         1);
 }
 
+// The employee window's refusal of a username too long in capitals.
+std::unique_ptr<QWidget> usernameTooLongBox(WindowSetting&) {
+    return boxShownBy([] { ShowMessage(Tr("ERROR:", "ERREUR:"), employees::texts::UsernameTooLong(), 0, 0); }, 1);
+}
+
 // A category name of the longest kind a user gives.
 std::unique_ptr<QWidget> paletteFor(WindowSetting&) {
     auto palette = std::make_unique<frmSelectColor>();
@@ -136,6 +142,7 @@ TALLYRA_WINDOW("frmMessageBox, exports settled", settledExportsBox);
 TALLYRA_WINDOW("frmMessageBox, earlier export left", earlierExportLeftBox);
 TALLYRA_WINDOW("frmMessageBox, login names changed", loginNamesChangedBox);
 TALLYRA_WINDOW("frmMessageBox, ambiguous login", ambiguousLoginBox);
+TALLYRA_WINDOW("frmMessageBox, username too long in capitals", usernameTooLongBox);
 TALLYRA_WINDOW("frmMessageBox, busy database on a read", busyReadBox);
 TALLYRA_WINDOW("frmMessageBox, busy database at start", busyStartBox);
 TALLYRA_WINDOW(frmSelectColor, paletteFor);
