@@ -280,11 +280,11 @@ void ShowSettledExports(const SettledExports& settled) {
             text += QStringLiteral("\r\n") + QDir::toNativeSeparators(file);
         text += kCrLf2 + Tr("The number that ends each name is the employee's record number in the database that "
                             "exported him/her. If that database shows him/her deactivated by the export, remove "
-                            "\".pending-\" and the number from the name; otherwise delete the file.",
+                            "\".pending-\" and all that follows it from the name; otherwise delete the file.",
                             "Le nombre à la fin de chaque nom est le numéro d'enregistrement de l'employé(e) dans "
                             "la banque de données qui l'a exporté(e). Si cette banque de données le/la montre "
-                            "désactivé(e) par l'exportation, retirez «.pending-» et le nombre du nom; sinon, "
-                            "supprimez le fichier.");
+                            "désactivé(e) par l'exportation, retirez du nom «.pending-» et tout ce qui le suit; "
+                            "sinon, supprimez le fichier.");
     }
     ShowMessage(settled.settled() ? Tr("EXPORTS SETTLED:", "EXPORTATIONS RÉGLÉES:") : Tr("WARNING:", "ATTENTION:"),
                 text, 0, 2);
