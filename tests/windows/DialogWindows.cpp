@@ -5,18 +5,23 @@
 
 #include "attendance/RequestMail.h"
 #include "core/modCommon.h"
+#include "employees/EmployeeExportRun.h"
 #include "employees/ExportCommand.h"
 #include "employees/PendingExports.h"
+#include "employees/ValidationTexts.h"
 #include "fiscal/FiscalYearCreation.h"
 #include "mail/MailerSetup.h"
 #include "reports/ReportMailing.h"
 #include "reports/ReportPrinting.h"
+#include "startup/LoginNameRepair.h"
+#include "startup/UserLogin.h"
 #include "startup/frmSplashScreen.h"
 #include "structure/frmEntitlements.h"
 #include "structure/frmSelectColor.h"
 #include "ui/ErrorGuard.h"
 #include "ui/MessageBox.h"
 #include "ui/Prompter.h"
+#include "ui/MessageBox.h"
 #include "ui/frmMessageBox.h"
 
 #include <QLineEdit>
@@ -75,6 +80,8 @@ std::unique_ptr<QWidget> settledExportsBox(WindowSetting&) {
     settled.finished = {{folder + QStringLiteral("Marie-Hélène Bérubé-Tremblay.exp"),
                          QStringLiteral("Marie-Hélène Bérubé-Tremblay")}};
     settled.removed = {folder + QStringLiteral("Jean-François Létourneau.exp.pending-0f1e2d3c4b5a6978-2147483647")};
+    settled.blocked = {{folder + QStringLiteral("Marie-Ève Bélanger-Lapointe.exp.pending-0f1e2d3c4b5a6978-2147483647"),
+                        folder + QStringLiteral("Marie-Ève Bélanger-Lapointe.exp")}};
     settled.undetermined = {folder + QStringLiteral("Geneviève Desrosiers.exp.pending-2147483647")};
     return boxShownBy([&] { employees::ShowSettledExports(settled); }, 1);
 }
@@ -86,6 +93,39 @@ std::unique_ptr<QWidget> noOrganizationBox(WindowSetting&) {
             fiscal::CreationOrder order;
             order.typedName = QStringLiteral("Exercice financier 2027-2028");
             fiscal::FiscalYearCreation(gdbDatabase).GenerateNewFiscalYear(order);
+        },
+        1);
+}
+
+// An export stopped by an earlier one to its name, whose file another
+// file keeps from its name.
+std::unique_ptr<QWidget> earlierExportLeftBox(WindowSetting&) {
+    const QString file = QStringLiteral("/home/administrateur/Exportations des employés vers les autres divisions/"
+                                        "Marie-Hélène Bérubé-Tremblay.exp");
+    employees::ExportRunResult r;
+    r.outcome = employees::ExportRunResult::Outcome::EarlierExportLeft;
+    r.earlierEmployee = QStringLiteral("Marie-Hélène Bérubé-Tremblay");
+    r.keptFile = file + QStringLiteral(".pending-0f1e2d3c4b5a6978-2147483647");
+    return boxShownBy([&] { employees::ShowEarlierExport(QStringLiteral("Jean-François Létourneau"), file, r); }, 1);
+}
+
+// The names the upgrade gave in place of those upper case made one.
+std::unique_ptr<QWidget> loginNamesChangedBox(WindowSetting&) {
+    std::vector<LoginNameChange> changes;
+    for (int i = 0; i < 6; ++i)
+        changes.push_back({QStringLiteral("Marie-Hélène Bérubé-Tremblay"), QStringLiteral("2026-2027"),
+                           QStringLiteral("MARIE-HÉLÈNE.BÉRUBÉ-TREMBLAY"), QStringLiteral("MARIE-HÉLÈNE.BÉRUBÉ-TREMBLAY2"),
+                           i % 2 ? QString() : QStringLiteral("Marie-Hélène Bérubé-Tremblay")});
+    return boxShownBy(
+        [&] { ShowMessage(Tr("LOGIN NAMES CHANGED:", "NOMS D'USAGER CHANGÉS:"), LoginNameChangesText(changes), 0, 2); },
+        1);
+}
+
+std::unique_ptr<QWidget> ambiguousLoginBox(WindowSetting&) {
+    return boxShownBy(
+        [] {
+            const login::Notice refusal = login::AmbiguousLoginNotice();
+            ShowMessage(refusal.title, refusal.text, 0, 0);
         },
         1);
 }
@@ -130,6 +170,11 @@ std::unique_ptr<QWidget> mailingEndedBox(WindowSetting&) {
         1);
 }
 
+// The employee window's refusal of a username too long in capitals.
+std::unique_ptr<QWidget> usernameTooLongBox(WindowSetting&) {
+    return boxShownBy([] { ShowMessage(Tr("ERROR:", "ERREUR:"), employees::texts::UsernameTooLong(), 0, 0); }, 1);
+}
+
 // A category name of the longest kind a user gives.
 std::unique_ptr<QWidget> paletteFor(WindowSetting&) {
     auto palette = std::make_unique<frmSelectColor>();
@@ -150,6 +195,10 @@ std::unique_ptr<QWidget> entitlementWindow(WindowSetting&) {
 
 TALLYRA_WINDOW("frmMessageBox, mail transport question", mailerQuestionBox);
 TALLYRA_WINDOW("frmMessageBox, exports settled", settledExportsBox);
+TALLYRA_WINDOW("frmMessageBox, earlier export left", earlierExportLeftBox);
+TALLYRA_WINDOW("frmMessageBox, login names changed", loginNamesChangedBox);
+TALLYRA_WINDOW("frmMessageBox, ambiguous login", ambiguousLoginBox);
+TALLYRA_WINDOW("frmMessageBox, username too long in capitals", usernameTooLongBox);
 TALLYRA_WINDOW("frmMessageBox, busy database on a read", busyReadBox);
 TALLYRA_WINDOW("frmMessageBox, busy database at start", busyStartBox);
 TALLYRA_WINDOW("frmMessageBox, year without an organization", noOrganizationBox);
