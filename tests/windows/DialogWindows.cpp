@@ -3,6 +3,7 @@
 // their longest texts.
 #include "WindowCatalogue.h"
 
+#include "core/LostAnswer.h"
 #include "core/modCommon.h"
 #include "employees/ExportCommand.h"
 #include "employees/PendingExports.h"
@@ -11,6 +12,8 @@
 #include "structure/frmEntitlements.h"
 #include "structure/frmSelectColor.h"
 #include "ui/ErrorGuard.h"
+#include "ui/MainDatabaseFiles.h"
+#include "ui/MessageBox.h"
 #include "ui/Prompter.h"
 #include "ui/frmMessageBox.h"
 
@@ -74,6 +77,30 @@ std::unique_ptr<QWidget> settledExportsBox(WindowSetting&) {
     return boxShownBy([&] { employees::ShowSettledExports(settled); }, 1);
 }
 
+// The notice of a copy come beside the database in use, in a deep folder.
+std::unique_ptr<QWidget> twinBesideBox(WindowSetting&) {
+    const QString folder = QStringLiteral("/home/administrateur/Banque de données partagée des ressources humaines");
+    return boxShownBy(
+        [&] {
+            ShowTwinBesideRunningFile(folder + QStringLiteral("/Tallyra.mdb"),
+                                      {folder + QStringLiteral("/TALLYRA.MDB"), folder + QStringLiteral("/Tallyra.mdb")});
+        },
+        1);
+}
+
+// An earlier change that still cannot be read back, named by the longest
+// unit name a window takes.
+std::unique_ptr<QWidget> earlierChangeBox(WindowSetting&) {
+    const bool english = gblnEnglish == -1;
+    const QString what = QStringLiteral("«%1»").arg(QString(75, QLatin1Char('W')));
+    return boxShownBy(
+        [&] {
+            ShowMessage(lostanswer::EarlierChangeTitle(lostanswer::Found::Unknown, english),
+                        lostanswer::EarlierFoundText(lostanswer::Found::Unknown, what, english), 0, 0);
+        },
+        1);
+}
+
 // A category name of the longest kind a user gives.
 std::unique_ptr<QWidget> paletteFor(WindowSetting&) {
     auto palette = std::make_unique<frmSelectColor>();
@@ -96,5 +123,7 @@ TALLYRA_WINDOW("frmMessageBox, mail transport question", mailerQuestionBox);
 TALLYRA_WINDOW("frmMessageBox, exports settled", settledExportsBox);
 TALLYRA_WINDOW("frmMessageBox, busy database on a read", busyReadBox);
 TALLYRA_WINDOW("frmMessageBox, busy database at start", busyStartBox);
+TALLYRA_WINDOW("frmMessageBox, a copy beside the database in use", twinBesideBox);
+TALLYRA_WINDOW("frmMessageBox, an earlier change not read back", earlierChangeBox);
 TALLYRA_WINDOW(frmSelectColor, paletteFor);
 TALLYRA_WINDOW(frmEntitlements, entitlementWindow);
