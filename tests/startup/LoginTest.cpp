@@ -7,6 +7,7 @@
 #include "startup/LoginNameRepair.h"
 #include "startup/UserLogin.h"
 #include "startup/frmLogin.h"
+#include "support/CommitRelay.h"
 #include "support/CoreTestHelpers.h"
 #include "support/TestCosts.h"
 
@@ -198,6 +199,55 @@ TEST_P(LoginTest, CancelEndsTheProgramAtStartUpAndOnlyClosesInTheSecondMode) {
     second.Load();
     second.cmdCancel_Click();
     EXPECT_EQ(second.result(), QDialog::Rejected);
+}
+
+// The first login, the start-up window's connection still open, while
+// another workstation holds the file past the busy timeout (file) or once
+// the server went away (server): told as busy or unreachable, never as an
+// upgrade; the dialog stays and OK logs in once the database is back.
+TEST_P(LoginTest, AHeldOrLostDatabaseAtTheFirstLoginIsToldAndTheDialogStays) {
+    std::unique_ptr<CommitRelay> relay;
+    if (engine() == Engine::Server) {
+        relay = std::make_unique<CommitRelay>();
+        pointProgramAtServer(relay->app(serverDatabase()));
+    }
+    const int savedTimeout = dao::DBEngine::busyTimeout();
+    dao::DBEngine::setBusyTimeout(50);
+    const int user = addEmployee("JDOE", FixtureDigest("pw"), year1);
+    gblnEnglish = -1;
+    connectProgram();
+    dao::Workspace holder;
+    dao::Database held;
+    if (relay) {
+        const QVariant pid = gdbDatabase.Scalar("SELECT pg_backend_pid()");
+        relay->refuseNewConnections(true);
+        onMain("SELECT pg_terminate_backend(CAST(? AS integer), 10000)", {pid});
+    } else {
+        holder = dao::DBEngine::CreateWorkspace();
+        held = openMain(holder);
+        held.BeginTrans(true);
+    }
+    frmLogin dialog;
+    dialog.miFiscalYear = qint16(year1);
+    dialog.Load();
+    dialog.txtUserName->setText("jdoe");
+    dialog.txtPassword->setText("pw");
+    EXPECT_NO_THROW(dialog.cmdOK_Click());
+    if (relay) {
+        relay->refuseNewConnections(false);
+    } else {
+        held.Rollback();
+        holder.Close();
+    }
+    dao::DBEngine::setBusyTimeout(savedTimeout);
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].title, relay ? "THE DATABASE CANNOT BE REACHED:" : "AN ERROR HAS OCCURRED:");
+    EXPECT_FALSE(prompter.messages[0].text.contains("upgraded")) << prompter.messages[0].text.toStdString();
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.txtPassword->text(), "pw");
+    dialog.cmdOK_Click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(glUserID, user);
 }
 
 TALLYRA_ON_BOTH_ENGINES(LoginTest);
