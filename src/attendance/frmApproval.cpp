@@ -380,7 +380,9 @@ DecisionOutcome frmApproval::ProcessDecisions(const std::vector<Decision>& decis
             const auto earlierDay = std::find_if(found.begin(), found.end(),
                                                  [&](const Decision& f) { return f.recordId == d.recordId; });
             if (earlierDay == found.end()) return false;
-            if (earlierDay->approve != d.approve) leftAsEarlier_.push_back(*earlierDay);
+            // A denial keeps the reason it was written with.
+            if (earlierDay->approve != d.approve || (!d.approve && reason != earlier.reason))
+                leftAsEarlier_.push_back(*earlierDay);
             return true;
         });
         if (toWrite.empty()) return {};

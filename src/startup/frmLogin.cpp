@@ -125,8 +125,9 @@ void frmLogin::cmdOK_Click() {
         id = login::FindUser(db, name, password, miFiscalYear);
         if (id) caption = login::LoadUser(db, id, name);
     } catch (const dao::DaoError& e) {
-        // A look-up that cannot be run is not a wrong password.
-        ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"), e.text(), 0, 0);
+        // A look-up that cannot be run is not a wrong password; a busy or
+        // unreachable database is told as such.
+        ShowRecoverableError(e);
         DisconnectPassingOver(*this);
         return;
     }
