@@ -6,6 +6,7 @@
 #include "startup/frmLogin.h"
 #include "support/CommitRelay.h"
 #include "support/TestCosts.h"
+#include "support/UnreadableMain.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -193,8 +194,6 @@ TEST_P(FiscalYearMoveTest, ASecondLoginThatCannotReadTheDatabaseIsToldAndTriedAg
         relay = std::make_unique<CommitRelay>();
         pointProgramAtServer(relay->app(serverDatabase()));
     }
-    const int savedTimeout = dao::DBEngine::busyTimeout();
-    dao::DBEngine::setBusyTimeout(50);
     const qint32 row2026 = addEmployee(y2026, "JDOE", {"SelfLevelRead"}, 1, 2, 3);
     const qint32 kim = addEmployee(y2027, "KIM", {"SelfLevelRead"});
     onMain("UPDATE Employees SET Password = ? WHERE RecordID = ?", {FixtureDigest("pw"), kim});
@@ -203,35 +202,21 @@ TEST_P(FiscalYearMoveTest, ASecondLoginThatCannotReadTheDatabaseIsToldAndTriedAg
     frmMain& m = window();
     connectProgram();
 
-    dao::Workspace holder;
-    dao::Database held;
+    auto ws = dao::DBEngine::CreateWorkspace();
+    UnreadableMain unreadable(openMain(ws), relay.get());
     bool stayed = false;
     prompter.answerModal([&](QDialog& d) {
         auto& login = dynamic_cast<frmLogin&>(d);
         login.txtUserName->setText("kim");
         login.txtPassword->setText("pw");
-        if (relay) {
-            const QVariant pid = gdbDatabase.Scalar("SELECT pg_backend_pid()");
-            relay->refuseNewConnections(true);
-            onMain("SELECT pg_terminate_backend(CAST(? AS integer), 10000)", {pid});
-        } else {
-            holder = dao::DBEngine::CreateWorkspace();
-            held = openMain(holder);
-            held.BeginTrans(true);
-        }
+        unreadable.begin();
         login.cmdOK_Click();
         stayed = login.result() != QDialog::Accepted && login.txtUserName->text() == "kim";
-        if (relay) {
-            relay->refuseNewConnections(false);
-        } else {
-            held.Rollback();
-            holder.Close();
-        }
+        unreadable.end();
         login.cmdOK_Click();
         return login.result();
     });
     EXPECT_NO_THROW(m.cmdNextYear_Click());
-    dao::DBEngine::setBusyTimeout(savedTimeout);
     EXPECT_TRUE(stayed);
     QString shown;
     for (const auto& m : prompter.messages) shown += m.title + QLatin1Char(' ') + m.text + QLatin1Char('\n');

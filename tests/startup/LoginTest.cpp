@@ -10,6 +10,7 @@
 #include "support/CommitRelay.h"
 #include "support/CoreTestHelpers.h"
 #include "support/TestCosts.h"
+#include "support/UnreadableMain.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -211,35 +212,20 @@ TEST_P(LoginTest, AHeldOrLostDatabaseAtTheFirstLoginIsToldAndTheDialogStays) {
         relay = std::make_unique<CommitRelay>();
         pointProgramAtServer(relay->app(serverDatabase()));
     }
-    const int savedTimeout = dao::DBEngine::busyTimeout();
-    dao::DBEngine::setBusyTimeout(50);
     const int user = addEmployee("JDOE", FixtureDigest("pw"), year1);
     gblnEnglish = -1;
     connectProgram();
-    dao::Workspace holder;
-    dao::Database held;
-    if (relay) {
-        const QVariant pid = gdbDatabase.Scalar("SELECT pg_backend_pid()");
-        relay->refuseNewConnections(true);
-        onMain("SELECT pg_terminate_backend(CAST(? AS integer), 10000)", {pid});
-    } else {
-        holder = dao::DBEngine::CreateWorkspace();
-        held = openMain(holder);
-        held.BeginTrans(true);
-    }
+    auto ws = dao::DBEngine::CreateWorkspace();
+    UnreadableMain unreadable(openMain(ws), relay.get());
+    unreadable.begin();
     frmLogin dialog;
     dialog.miFiscalYear = qint16(year1);
     dialog.Load();
     dialog.txtUserName->setText("jdoe");
     dialog.txtPassword->setText("pw");
     EXPECT_NO_THROW(dialog.cmdOK_Click());
-    if (relay) {
-        relay->refuseNewConnections(false);
-    } else {
-        held.Rollback();
-        holder.Close();
-    }
-    dao::DBEngine::setBusyTimeout(savedTimeout);
+    unreadable.end();
+    ws.Close();
     ASSERT_EQ(prompter.messages.size(), 1u);
     EXPECT_EQ(prompter.messages[0].title, relay ? "THE DATABASE CANNOT BE REACHED:" : "AN ERROR HAS OCCURRED:");
     EXPECT_FALSE(prompter.messages[0].text.contains("upgraded")) << prompter.messages[0].text.toStdString();

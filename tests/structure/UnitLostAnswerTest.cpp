@@ -58,6 +58,12 @@ protected:
         for (const char* retry : {"try again", "essayer à nouveau"})
             EXPECT_FALSE(told().text.contains(QString::fromUtf8(retry))) << told().text.toStdString();
     }
+    // The unit `entry` picked in the window's list.
+    template <class Window>
+    static void choose(Window& w, const char* entry) {
+        w.cboRecords->setCurrentIndex(w.cboRecords->findText(QLatin1String(entry)));
+        w.cboRecords_Click(w.cboRecords->currentIndex());
+    }
     int legal() const { return count("SELECT COUNT(*) FROM Departments WHERE DepartmentEnglishName = 'Legal'"); }
 
     std::unique_ptr<CommitRelay> relay;
@@ -120,8 +126,7 @@ TEST_P(UnitLostAnswerTest, AModificationADeactivationAndANewGroupAreReadBackToo)
         frmOrganizations w;
         ASSERT_TRUE(w.Open());
         w.cmdModify_Click();
-        w.cboRecords->setCurrentIndex(w.cboRecords->findText("Sales"));
-        w.cboRecords_Click(w.cboRecords->currentIndex());
+        choose(w, "Sales");
         w.txtEnglishName->setText("Sales East");
         relay->loseNextCommitAnswer();
         w.cmdModify_Click();
@@ -144,8 +149,7 @@ TEST_P(UnitLostAnswerTest, AModificationADeactivationAndANewGroupAreReadBackToo)
         frmDepartments w;
         ASSERT_TRUE(w.Open());
         w.cmdDeactivate_Click();
-        w.cboRecords->setCurrentIndex(w.cboRecords->findText("Payroll"));
-        w.cboRecords_Click(w.cboRecords->currentIndex());
+        choose(w, "Payroll");
         relay->dropNextCommit();
         w.cmdDeactivate_Click();
         EXPECT_EQ(told().title, "AN ERROR HAS OCCURRED:");
@@ -175,10 +179,6 @@ TEST_P(UnitLostAnswerTest, AModificationADeactivationAndANewGroupAreReadBackToo)
 TEST_P(UnitLostAnswerTest, AnUnsettledChangeIsToldFirstThenWhatTheWindowHoldsIsWritten) {
     const int audit = addDepartment(sales, "Audit", "Vérification");
     const auto name = [&](int id) { return value("Departments", id, "DepartmentEnglishName").toString(); };
-    const auto choose = [](frmDepartments& w, const char* entry) {
-        w.cboRecords->setCurrentIndex(w.cboRecords->findText(entry));
-        w.cboRecords_Click(w.cboRecords->currentIndex());
-    };
     struct Case {
         const char* name;
         UnitLostCut cut;
@@ -254,8 +254,7 @@ TEST_P(UnitLostAnswerTest, AnEarlierChangeThatStillCannotBeReadStopsTheNextSave)
     frmDepartments w;
     ASSERT_TRUE(w.Open());
     w.cmdModify_Click();
-    w.cboRecords->setCurrentIndex(w.cboRecords->findText("Payroll"));
-    w.cboRecords_Click(w.cboRecords->currentIndex());
+    choose(w, "Payroll");
     w.txtEnglishName->setText("Payroll East");
     relay->loseNextCommitAnswer(true);
     w.cmdModify_Click();
