@@ -417,10 +417,12 @@ bool UnitWindow::runWrite(const std::function<void(dao::Database)>& write, const
                                         : QString()),
                         0, 0);
         } else {
-            if (settled && keepsEntry)
-                unsettled_ = Unsettled{*settled, heldEntry(procedure),
-                                       QStringLiteral("«%1»").arg((english() ? txtEnglishName : txtFrenchName)->text().trimmed()),
-                                       QString::fromLatin1(procedure) == QLatin1String("cmdAdd_Click") ? 0 : miRecordID};
+            if (settled && keepsEntry) {
+                const QString name = (english() ? txtEnglishName : txtFrenchName)->text().trimmed();
+                const bool added = qstrcmp(procedure, "cmdAdd_Click") == 0;
+                unsettled_ = Unsettled{*settled, heldEntry(procedure), QStringLiteral("«%1»").arg(name),
+                                       added ? 0 : miRecordID};
+            }
             const QString text = ErrorMessageText(errorIntro, e.number(), e.description());
             ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
                         keepsEntry ? WithBusyNotice(text, e.number()) : text, 0, 0);
