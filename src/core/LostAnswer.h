@@ -44,4 +44,13 @@ void Commit(dao::Transaction& transaction, dao::Database db, const WasSaved& was
 // which say the change may have been saved and to look first.
 QString FoundText(const dao::DaoError& lost, Found found, bool english);
 
+// An earlier change of a window whose answer was lost and could not be
+// read back, read back before the window writes what it holds now: what
+// was found, told for what it is. `what` names the change ("«Payroll
+// East»", "your new password"). Unknown says that it still cannot be read,
+// that nothing more was written and that what was typed is kept.
+QString EarlierFoundText(Found found, const QString& what, bool english);
+// The title of that message.
+QString EarlierChangeTitle(Found found, bool english);
+
 } // namespace lostanswer

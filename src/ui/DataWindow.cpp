@@ -16,7 +16,7 @@
 
 using namespace modCommon;
 
-QString MainDatabaseFile() { return MainDatabaseFileIn(gsDatabasePath); }
+QString MainDatabaseFile() { return RunningMainFile(gsDatabasePath); }
 
 QString MainDatabaseFileIn(const QString& folder) {
     // The name is "Tallyra.mdb" in any case, as the locating accepts it; on

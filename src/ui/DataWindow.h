@@ -60,7 +60,8 @@ private:
 // number and description, and the result is false.
 bool DisconnectShowingError(DataWindow& window);
 
-// gsDatabasePath followed by "/Tallyra.mdb".
+// The main database file of gsDatabasePath ("Tallyra.mdb" in any case):
+// for a running program the one it opened there (RunningMainFile).
 QString MainDatabaseFile();
 // The main database file of a folder: "Tallyra.mdb", or the one file there
 // whose name differs from it in case alone. A folder holding several such

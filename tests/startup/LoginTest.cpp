@@ -7,8 +7,10 @@
 #include "startup/LoginNameRepair.h"
 #include "startup/UserLogin.h"
 #include "startup/frmLogin.h"
+#include "support/CommitRelay.h"
 #include "support/CoreTestHelpers.h"
 #include "support/TestCosts.h"
+#include "support/UnreadableMain.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -235,6 +237,40 @@ TEST_P(LoginTest, CancelEndsTheProgramAtStartUpAndOnlyClosesInTheSecondMode) {
     second.Load();
     second.cmdCancel_Click();
     EXPECT_EQ(second.result(), QDialog::Rejected);
+}
+
+// The first login, the start-up window's connection still open, while
+// another workstation holds the file past the busy timeout (file) or once
+// the server went away (server): told as busy or unreachable, never as an
+// upgrade; the dialog stays and OK logs in once the database is back.
+TEST_P(LoginTest, AHeldOrLostDatabaseAtTheFirstLoginIsToldAndTheDialogStays) {
+    std::unique_ptr<CommitRelay> relay;
+    if (engine() == Engine::Server) {
+        relay = std::make_unique<CommitRelay>();
+        pointProgramAtServer(relay->app(serverDatabase()));
+    }
+    const int user = addEmployee("JDOE", FixtureDigest("pw"), year1);
+    gblnEnglish = -1;
+    connectProgram();
+    auto ws = dao::DBEngine::CreateWorkspace();
+    UnreadableMain unreadable(openMain(ws), relay.get());
+    unreadable.begin();
+    frmLogin dialog;
+    dialog.miFiscalYear = qint16(year1);
+    dialog.Load();
+    dialog.txtUserName->setText("jdoe");
+    dialog.txtPassword->setText("pw");
+    EXPECT_NO_THROW(dialog.cmdOK_Click());
+    unreadable.end();
+    ws.Close();
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].title, relay ? "THE DATABASE CANNOT BE REACHED:" : "AN ERROR HAS OCCURRED:");
+    EXPECT_FALSE(prompter.messages[0].text.contains("upgraded")) << prompter.messages[0].text.toStdString();
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.txtPassword->text(), "pw");
+    dialog.cmdOK_Click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(glUserID, user);
 }
 
 TALLYRA_ON_BOTH_ENGINES(LoginTest);

@@ -224,14 +224,18 @@ TEST_F(UpgradeTest, AProbeThatCannotReadForALockRunsNothing) {
     auto other = openOwn();  // another workstation, writing
     other.BeginTrans(true);
 
-    EXPECT_THROW(CheckDatabaseUpgrades(login), ProgramEnded);
+    // The lock is thrown to the login, which tells it: the program goes on.
+    try {
+        CheckDatabaseUpgrades(login);
+        ADD_FAILURE() << "a probe that cannot read says nothing of its mark";
+    } catch (const dao::DaoError& e) {
+        EXPECT_TRUE(dao::isBusy(e.number())) << e.text().toStdString();
+    }
     other.Rollback();
     other.Close();
     dao::DBEngine::Workspaces(0).Close();
 
-    ASSERT_EQ(prompter.messages.size(), 1u);
-    EXPECT_EQ(prompter.messages[0].title, "AN ERROR HAS OCCURRED!");
-    EXPECT_TRUE(prompter.messages[0].text.contains("\r\n\r\n3260: ")) << prompter.messages[0].text.toStdString();
+    EXPECT_TRUE(prompter.messages.empty());
     EXPECT_EQ(dump(), original);
     EXPECT_FALSE(filesInFolder().contains(backup106));
 }

@@ -4,6 +4,7 @@
 #include "WindowCatalogue.h"
 
 #include "attendance/RequestMail.h"
+#include "core/LostAnswer.h"
 #include "core/modCommon.h"
 #include "employees/EmployeeExportRun.h"
 #include "employees/ExportCommand.h"
@@ -19,9 +20,9 @@
 #include "structure/frmEntitlements.h"
 #include "structure/frmSelectColor.h"
 #include "ui/ErrorGuard.h"
+#include "ui/MainDatabaseFiles.h"
 #include "ui/MessageBox.h"
 #include "ui/Prompter.h"
-#include "ui/MessageBox.h"
 #include "ui/frmMessageBox.h"
 
 #include <QLineEdit>
@@ -175,6 +176,30 @@ std::unique_ptr<QWidget> usernameTooLongBox(WindowSetting&) {
     return boxShownBy([] { ShowMessage(Tr("ERROR:", "ERREUR:"), employees::texts::UsernameTooLong(), 0, 0); }, 1);
 }
 
+// The notice of a copy come beside the database in use, in a deep folder.
+std::unique_ptr<QWidget> twinBesideBox(WindowSetting&) {
+    const QString folder = QStringLiteral("/home/administrateur/Banque de données partagée des ressources humaines");
+    return boxShownBy(
+        [&] {
+            ShowTwinBesideRunningFile(folder + QStringLiteral("/Tallyra.mdb"),
+                                      {folder + QStringLiteral("/TALLYRA.MDB"), folder + QStringLiteral("/Tallyra.mdb")});
+        },
+        1);
+}
+
+// An earlier change that still cannot be read back, named by the longest
+// unit name a window takes.
+std::unique_ptr<QWidget> earlierChangeBox(WindowSetting&) {
+    const bool english = gblnEnglish == -1;
+    const QString what = QStringLiteral("«%1»").arg(QString(75, QLatin1Char('W')));
+    return boxShownBy(
+        [&] {
+            ShowMessage(lostanswer::EarlierChangeTitle(lostanswer::Found::Unknown, english),
+                        lostanswer::EarlierFoundText(lostanswer::Found::Unknown, what, english), 0, 0);
+        },
+        1);
+}
+
 // A category name of the longest kind a user gives.
 std::unique_ptr<QWidget> paletteFor(WindowSetting&) {
     auto palette = std::make_unique<frmSelectColor>();
@@ -205,5 +230,7 @@ TALLYRA_WINDOW("frmMessageBox, year without an organization", noOrganizationBox)
 TALLYRA_WINDOW("frmMessageBox, request sent to the approver still active", passedOverApproverBox);
 TALLYRA_WINDOW("frmMessageBox, report printed to several files", printedFilesBox);
 TALLYRA_WINDOW("frmMessageBox, mailing ended", mailingEndedBox);
+TALLYRA_WINDOW("frmMessageBox, a copy beside the database in use", twinBesideBox);
+TALLYRA_WINDOW("frmMessageBox, an earlier change not read back", earlierChangeBox);
 TALLYRA_WINDOW(frmSelectColor, paletteFor);
 TALLYRA_WINDOW(frmEntitlements, entitlementWindow);
