@@ -59,12 +59,61 @@ void frmEmployees::CopyTemplate(const employees::EmployeeRecord& t) {
     ShowState();
 }
 
+frmEmployees::Save frmEmployees::SaveOfWindow(bool adding) const {
+    Save save;
+    save.adding = adding;
+    save.record = RecordFromWindow();
+    save.record.Password.clear();
+    save.typedPassword = txtPassword->text();
+    return save;
+}
+
+bool frmEmployees::SettleEarlierSave(const Save& save,
+                                     const std::function<void(const Save& kept, const QString& note)>& completed) {
+    if (!mPending.IsKept()) return false;
+    const lostanswer::Settled lost = mPending.Lost();
+    const Save kept = mPending.Kept();
+    lostanswer::Earlier earlier = lostanswer::Earlier::Unknown;
+    try {
+        ConnectedScope c(*this);
+        earlier = mPending.Settle(c.db(), save);
+    } catch (const dao::DaoError&) {
+        // Not connected: still not known.
+    }
+    const bool english = gblnEnglish == -1;
+    switch (earlier) {
+    case lostanswer::Earlier::None: return false;
+    case lostanswer::Earlier::Same:
+        completed(kept, lostanswer::FoundText(lost, lostanswer::Found::Saved, english));
+        return true;
+    case lostanswer::Earlier::Other:
+        ShowMessage(Tr("OPERATION COMPLETED:", "OPÉRATION COMPLÉTÉE:"), lostanswer::EarlierSavedText(english), 0, 0);
+        if (save.adding) {
+            ++mlActiveEmployees;
+            cmdCancelOperation_Click();
+        } else {
+            LoadEmployeeRecord();
+        }
+        return true;
+    case lostanswer::Earlier::Unknown: break;
+    }
+    ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
+                lost.text() + QStringLiteral("\r\n\r\n") +
+                    Tr("Nothing was written now; what you typed is kept.",
+                       "Rien n'a été écrit cette fois-ci; ce que vous avez tapé est conservé."),
+                0, 0);
+    return true;
+}
+
 void frmEmployees::SaveNewEmployee() {
     // Asked again at the save (the unit is checked with the write); a
     // refusal keeps the form for the user to cancel.
     if (!structure::AllowedOrRefused(rights::MayMaintain(rights::Module::Employees), "add an employee",
                                      "ajouter un(e) employé(e)"))
         return;
+    // Before the checks: the login of an add already saved is taken now.
+    const auto completed = [this](const Save& added, const QString& note) { AfterAdd(added, note); };
+    if (SettleEarlierSave(SaveOfWindow(true), completed)) return;
     ValidateRecord();
     if (mblnRecordValidated == 0) return;
     mblnRecordValidated = 0;
@@ -104,12 +153,42 @@ void frmEmployees::SaveNewEmployee() {
                              employees::InactiveApproverRefusal(added.inactiveApprover.name));
         return;
     }
-    mlNewRecordID = added.recordId;
+    Save save = SaveOfWindow(true);
+    save.newRecordId = added.recordId;
+    save.reminder = added.reminder;
+    const bool english = gblnEnglish == -1;
+    QString note;
+    if (added.rightsWithheld)
+        note = Tr("Some of the rights shown were not given: another workstation has withdrawn your right to grant "
+                  "them.",
+                  "Certains des droits affichés n'ont pas été accordés : un autre poste vous a retiré le droit de les "
+                  "accorder.");
+    if (const auto& lost = added.lostAnswer) {
+        if (lost->found() != lostanswer::Found::Saved) {
+            mPending.Keep(*lost, save);
+            if (lost->found() == lostanswer::Found::NotSaved)
+                ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
+                            lostanswer::FoundText(*lost, lost->found(), english) + QLatin1Char(' ') +
+                                Tr("What you typed is kept.", "Ce que vous avez tapé est conservé."),
+                            0, 0);
+            else
+                structure::ShowWriteError(structure::AddErrorIntro(), lost->number(), lost->description());
+            return;
+        }
+        note = (note.isEmpty() ? QString() : note + QStringLiteral("\r\n\r\n")) +
+               lostanswer::FoundText(*lost, lost->found(), english);
+    }
+    AfterAdd(save, note);
+}
+
+void frmEmployees::AfterAdd(const Save& added, const QString& note) {
+    mlNewRecordID = added.newRecordId;
     employees::ShowEntitlementsReminder(added.reminder);
     if (giNextFiscalYear > 0) ShowNextYearReminder();
     ShowMessage(Tr("OPERATION COMPLETED:", "OPÉRATION COMPLÉTÉE:"),
                 Tr("The new employee has been added to your database.",
-                   "Le nouvel employé a été ajouté dans votre banque de données."),
+                   "Le nouvel employé a été ajouté dans votre banque de données.") +
+                    (note.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + note),
                 0, 3);
     ++mlActiveEmployees;
     cmdCancelOperation_Click();

@@ -75,6 +75,10 @@ void frmEmployees::SaveModification() {
         ModifyFailed(e, QStringLiteral("SELECT * FROM Employees WHERE RecordID = %1").arg(mlRecordID));
         return;
     }
+    const auto completed = [this](const Save&, const QString& note) { AfterModification(note); };
+    // Before the checks: a modification already saved is no change of
+    // another workstation.
+    if (SettleEarlierSave(SaveOfWindow(false), completed)) return;
     ValidateRecord();
     if (mblnRecordValidated != -1) return;
     mblnRecordValidated = 0;
@@ -100,13 +104,32 @@ void frmEmployees::SaveModification() {
         const WaitCursor hourglass;
         ConnectedScope c(*this);
         result = employees::ModifyEmployee(c.db(), m);
+    } catch (const lostanswer::Settled& lost) {
+        const bool english = gblnEnglish == -1;
+        if (lost.found() == lostanswer::Found::Saved)
+            return AfterModification(lostanswer::FoundText(lost, lost.found(), english));
+        mPending.Keep(lost, SaveOfWindow(false));
+        if (lost.found() == lostanswer::Found::NotSaved)
+            ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
+                        lostanswer::FoundText(lost, lost.found(), english) + QLatin1Char(' ') +
+                            Tr("What you typed is kept.", "Ce que vous avez tapé est conservé."),
+                        0, 0);
+        else
+            ModifyFailed(lost, employees::ModifyRowStatement(m));
+        return;  // still modifying, every value kept
     } catch (const dao::DaoError& e) {
         ModifyFailed(e, employees::ModifyRowStatement(m));
         return;  // still modifying, every value kept
     }
     if (ReportModifyRefusal(result)) return;
+    AfterModification(QString());
+}
+
+void frmEmployees::AfterModification(const QString& note) {
     ShowMessage(Tr("OPERATION COMPLETED:", "OPÉRATION COMPLÉTÉE:"),
-                Tr("All modifications have been recorded.", "Toutes les modifications ont été enregistrées."), 0, 3);
+                Tr("All modifications have been recorded.", "Toutes les modifications ont été enregistrées.") +
+                    (note.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + note),
+                0, 3);
     cmdCancelOperation_Click();
     mblnExitSub = 0;
 }

@@ -4,6 +4,7 @@
 
 #include "core/Environment.h"
 #include "core/Logs.h"
+#include "core/LostAnswer.h"
 #include "core/Rights.h"
 #include "core/modCommon.h"
 #include "employees/EmployeeTransfer.h"
@@ -98,9 +99,6 @@ void frmTransferEmployees::cmdProcess_Click() {
     ValidateTransfer();
     if (mblnTransferValidated != -1) return;
     mblnTransferValidated = 0;
-    ConfirmTransfer();
-    if (mblnTransferValidated != -1) return;
-    mblnTransferValidated = 0;
 
     transfer::Move move;
     move.employee = mlEmployee;
@@ -109,23 +107,72 @@ void frmTransferEmployees::cmdProcess_Click() {
     move.fiscalYear = giFiscalYear;
     move.today = dayNumber(environment().today());
     move.user = gsUserName;
+    const bool english = gblnEnglish == -1;
+    // The last move's answer was lost and could not be read back: it is
+    // looked for before anything is written again.
+    if (pending_.IsKept()) {
+        const lostanswer::Settled lost = pending_.Lost();
+        lostanswer::Earlier earlier = lostanswer::Earlier::Unknown;
+        try {
+            ConnectedScope c(*this);
+            earlier = pending_.Settle(c.db(), move);
+        } catch (const dao::DaoError&) {
+            // Not connected: still not known.
+        }
+        if (earlier == lostanswer::Earlier::Same)
+            return AfterMove(lostanswer::FoundText(lost, lostanswer::Found::Saved, english));
+        if (earlier == lostanswer::Earlier::Other) {
+            ShowMessage(Tr("OPERATION COMPLETED:", "OPÉRATION COMPLÉTÉE:"), lostanswer::EarlierSavedText(english), 0, 0);
+            Refill();
+            mblnEmployeesMoved = true;
+            return;
+        }
+        if (earlier == lostanswer::Earlier::Unknown) {
+            ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
+                        lost.text() + QStringLiteral("\r\n\r\n") +
+                            Tr("Nothing was written now; your choices are kept.",
+                               "Rien n'a été écrit cette fois-ci; vos choix sont conservés."),
+                        0, 0);
+            return;
+        }
+    }
+    ConfirmTransfer();
+    if (mblnTransferValidated != -1) return;
+    mblnTransferValidated = 0;
+
     transfer::Outcome outcome;
+    transfer::ChangedUnit changed;
     try {
         ConnectedScope c(*this);
-        outcome = transfer::TransferEmployee(c.db(), move);
+        outcome = transfer::TransferEmployee(c.db(), move, &changed);
     } catch (const dao::DaoError& e) {
-        structure::ShowWriteError(Tr("The following error has occurred as the requested transfer was being processed:",
-                                     "L'erreur suivante est survenue au moment où le transfert demandé était traité:"),
-                                  e.number(), e.description());
+        const auto* lost = dynamic_cast<const lostanswer::Settled*>(&e);
+        if (lost && lost->found() == lostanswer::Found::Saved)
+            return AfterMove(lostanswer::FoundText(e, lost->found(), english));
+        if (lost) pending_.Keep(*lost, move);
+        if (lost && lost->found() == lostanswer::Found::NotSaved)
+            ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
+                        lostanswer::FoundText(e, lost->found(), english), 0, 0);
+        else
+            structure::ShowWriteError(Tr("The following error has occurred as the requested transfer was being "
+                                         "processed:",
+                                         "L'erreur suivante est survenue au moment où le transfert demandé était "
+                                         "traité:"),
+                                      e.number(), e.description());
         ResumeNext().Step([&] {
             LogError(e.number(), e.description(), windowName(), QStringLiteral("cmdProcess_Click"),
                      transfer::EmployeeRowStatement().left(7000), CurrentMoment());
         });
         return;
     }
+    if (outcome == transfer::Outcome::DestinationChanged) {
+        refuse(unableTitle(), transfer::DestinationChangedText(int(changed.kind), changed.name, english));
+        Refill();
+        return;
+    }
     if (outcome == transfer::Outcome::ChangedMeanwhile) {
         refuse(unableTitle(),
-               gblnEnglish == -1
+               english
                    ? QStringLiteral("The record of ") + msEmployeeName +
                          QStringLiteral(" was changed by another user after you selected it; nothing was transferred. "
                                         "Please select the employee again.")
@@ -134,8 +181,14 @@ void frmTransferEmployees::cmdProcess_Click() {
                                         "aucun transfert n'a été effectué. Veuillez sélectionner l'employé(e) à nouveau."));
         return;
     }
+    AfterMove(QString());
+}
+
+void frmTransferEmployees::AfterMove(const QString& note) {
     ShowMessage(Tr("OPERATION COMPLETED:", "OPÉRATION COMPLÉTÉE:"),
-                Tr("The selected employee has been transferred.", "L'employé(e) sélectionné(e) a été transféré(e)."), 0, 3);
+                Tr("The selected employee has been transferred.", "L'employé(e) sélectionné(e) a été transféré(e).") +
+                    (note.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + note),
+                0, 3);
     if (glEmployee == mlEmployee) {
         glDepartment = mlToDepartment;
         glGroup = mlToGroup;
@@ -157,6 +210,7 @@ void frmTransferEmployees::Refill() {
     miToOrganization = 0, mlToDepartment = 0, mlToGroup = 0;
     msEmployeeName.clear();
     chosenRow_ = {};
+    pending_.Clear();
     LoadListBoxes();
     cmdProcess->setEnabled(true);
     cmdQuit->setEnabled(true);

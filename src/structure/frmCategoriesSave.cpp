@@ -209,36 +209,63 @@ void frmCategories::AfterWrite(WriteResult result, const QString& completed) {
     cmdCancelOperation_Click();
 }
 
-void frmCategories::SaveAdd() {
-    if (!StillAllowed()) return;
-    ValidateRecord();
-    if (!mblnRecordValidated) return;
-    mblnRecordValidated = false;
-    const bool english = gblnEnglish == -1;
-    if (ShowMessage(Tr("CONFIRM:", "VEUILLEZ CONFIRMER:"), ConfirmationText(true), english ? 4 : 9, 1) == 7) return;
-    const CategoryInput in = CollectInput();
+bool frmCategories::SettleEarlierSave(const Save& save, const std::function<void(const QString& note)>& completed) {
+    if (!mPending.IsKept()) return false;
+    lostanswer::Earlier earlier = lostanswer::Earlier::Unknown;
+    const lostanswer::Settled lost = mPending.Lost();
     try {
         ConnectForSave();
-        WaitCursor wait;
-        // The wait notice lets events run: no click may run inside the save.
-        const ui::InputsLock inputs(this, txtProgress);
-        mlRecordID = AddCategory(datAbsence.database(), in, Author(), [this](bool on) { ShowProgress(on); });
-    } catch (const structure::AccessDenied& denied) {
-        return YearClosedMeanwhile(denied);
-    } catch (const dao::DaoError& e) {
-        structure::ShowSaveError(Tr("The following error has occurred as the new record was being added to your "
-                                    "database:",
-                                    "L'erreur suivante est survenue au moment où le nouvel enregistrement "
-                                    "s'inscrivait dans votre banque de données:"),
-                                 e.number(), e.description());
-        ResumeNext().Step([&] {
-            LogError(e.number(), e.description(), windowName(), QStringLiteral("cmdAdd_Click"), QString(), CurrentMoment());
-        });
-        DisconnectFromDatabase();
-        return;
+        earlier = mPending.Settle(datAbsence.database(), save);
+    } catch (const dao::DaoError&) {
+        // Not connected: still not known.
     }
     DisconnectFromDatabase();
+    const bool english = gblnEnglish == -1;
+    switch (earlier) {
+    case lostanswer::Earlier::None: return false;
+    case lostanswer::Earlier::Same:
+        completed(lostanswer::FoundText(lost, lostanswer::Found::Saved, english));
+        return true;
+    case lostanswer::Earlier::Other:
+        mblnReloadCategories = true;
+        ShowMessage(Tr("OPERATION COMPLETED:", "OPÉRATION COMPLÉTÉE:"), lostanswer::EarlierSavedText(english), 0, 0);
+        cmdCancelOperation_Click();
+        return true;
+    case lostanswer::Earlier::Unknown: break;
+    }
+    ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
+                lost.text() + kLine + kLine +
+                    Tr("Nothing was written now; what you typed is kept.",
+                       "Rien n'a été écrit cette fois-ci; ce que vous avez tapé est conservé."),
+                0, 0);
+    return true;
+}
+
+bool frmCategories::LostOrFailed(const dao::DaoError& e, const Save& save, const QString& intro,
+                                 const std::function<void(const QString& note)>& completed) {
+    DisconnectFromDatabase();
+    const auto* lost = dynamic_cast<const lostanswer::Settled*>(&e);
+    const bool english = gblnEnglish == -1;
+    if (lost && lost->found() == lostanswer::Found::Saved) {
+        completed(lostanswer::FoundText(e, lost->found(), english));
+        return true;
+    }
+    if (lost) mPending.Keep(*lost, save);
+    if (lost && lost->found() == lostanswer::Found::NotSaved)
+        ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
+                    lostanswer::FoundText(e, lost->found(), english) + QLatin1Char(' ') +
+                        Tr("What you typed is kept.", "Ce que vous avez tapé est conservé."),
+                    0, 0);
+    else if (save.kind == Save::Kind::Deactivate)
+        structure::ShowWriteError(intro, e.number(), e.description());
+    else
+        structure::ShowSaveError(intro, e.number(), e.description());
+    return false;
+}
+
+void frmCategories::AfterAdd(const QString& note) {
     mblnReloadCategories = true;
+    const bool english = gblnEnglish == -1;
     if (giNextFiscalYear > 0)
         ShowMessage(Tr("REMINDER:", "RAPPEL:"),
                     english ? QStringLiteral("TALLYRA automatically reproduces your list of categories from one fiscal "
@@ -257,9 +284,43 @@ void frmCategories::SaveAdd() {
                     0, 2);
     ShowMessage(Tr("OPERATION COMPLETED:", "OPÉRATION COMPLÉTÉE:"),
                 Tr("The new category of attendance has been added to your database.",
-                   "La nouvelle catégorie a été ajoutée dans votre banque de données."),
+                   "La nouvelle catégorie a été ajoutée dans votre banque de données.") +
+                    (note.isEmpty() ? QString() : kLine + kLine + note),
                 0, 3);
     cmdCancelOperation_Click();
+}
+
+void frmCategories::SaveAdd() {
+    if (!StillAllowed()) return;
+    ValidateRecord();
+    if (!mblnRecordValidated) return;
+    mblnRecordValidated = false;
+    const Save save{Save::Kind::Add, 0, CollectInput()};
+    const auto completed = [this](const QString& note) { AfterAdd(note); };
+    if (SettleEarlierSave(save, completed)) return;
+    const bool english = gblnEnglish == -1;
+    if (ShowMessage(Tr("CONFIRM:", "VEUILLEZ CONFIRMER:"), ConfirmationText(true), english ? 4 : 9, 1) == 7) return;
+    try {
+        ConnectForSave();
+        WaitCursor wait;
+        // The wait notice lets events run: no click may run inside the save.
+        const ui::InputsLock inputs(this, txtProgress);
+        mlRecordID = AddCategory(datAbsence.database(), save.input, Author(), [this](bool on) { ShowProgress(on); });
+    } catch (const structure::AccessDenied& denied) {
+        return YearClosedMeanwhile(denied);
+    } catch (const dao::DaoError& e) {
+        ResumeNext().Step([&] {
+            LogError(e.number(), e.description(), windowName(), QStringLiteral("cmdAdd_Click"), QString(), CurrentMoment());
+        });
+        LostOrFailed(e, save,
+                     Tr("The following error has occurred as the new record was being added to your database:",
+                        "L'erreur suivante est survenue au moment où le nouvel enregistrement s'inscrivait dans "
+                        "votre banque de données:"),
+                     completed);
+        return;
+    }
+    DisconnectFromDatabase();
+    AfterAdd(QString());
 }
 
 void frmCategories::SaveModify() {
@@ -267,32 +328,38 @@ void frmCategories::SaveModify() {
     ValidateRecord();
     if (!mblnRecordValidated) return;
     mblnRecordValidated = false;
+    const Save save{Save::Kind::Modify, mlRecordID, CollectInput()};
+    const QString recorded = Tr("All modifications have been recorded.", "Toutes les modifications ont été enregistrées.");
+    const auto completed = [this, recorded](const QString& note) {
+        AfterWrite(WriteResult::Written, note.isEmpty() ? recorded : recorded + kLine + kLine + note);
+    };
+    if (SettleEarlierSave(save, completed)) return;
     if (ShowMessage(Tr("CONFIRM:", "VEUILLEZ CONFIRMER:"), ConfirmationText(false), gblnEnglish == -1 ? 4 : 9, 1) == 7)
         return;
-    const CategoryInput in = CollectInput();
     WriteResult result = WriteResult::Written;
     try {
         ConnectForSave();
         WaitCursor wait;
         const ui::InputsLock inputs(this, txtProgress);
-        result = ModifyCategory(datAbsence.database(), mShown, in, Author(), [this](bool on) { ShowProgress(on); });
+        result = ModifyCategory(datAbsence.database(), mShown, save.input, Author(), [this](bool on) { ShowProgress(on); });
     } catch (const structure::AccessDenied& denied) {
         return YearClosedMeanwhile(denied);
     } catch (const dao::DaoError& e) {
-        structure::ShowSaveError(Tr("The following error has occurred as the selected record was being modified:",
-                                    "L'erreur suivante est survenue au moment où les modifications s'enregistrait "
-                                    "dans votre banque de données:"),
-                                 e.number(), e.description());
         ResumeNext().Step([&] {
             LogError(e.number(), e.description(), windowName(), QStringLiteral("cmdModify_Click"),
                      QStringLiteral("SELECT * FROM Categories WHERE RecordID = ") + QString::number(mlRecordID),
                      CurrentMoment());
         });
-        DisconnectFromDatabase();
+        LostOrFailed(e, save,
+                     Tr("The following error has occurred as the selected record was being modified:",
+                        "L'erreur suivante est survenue au moment où les modifications s'enregistrait dans votre "
+                        "banque de données:"),
+                     completed);
         return;
     }
     DisconnectFromDatabase();
-    AfterWrite(result, Tr("All modifications have been recorded.", "Toutes les modifications ont été enregistrées."));
+    if (result == WriteResult::ChangedMeanwhile) return ChangedElsewhere();
+    completed(QString());
 }
 
 void frmCategories::SaveDeactivate() {
@@ -313,6 +380,13 @@ void frmCategories::SaveDeactivate() {
                         cboRecords->currentText() + QStringLiteral("»?"),
                     english ? 4 : 9, 0) == 7)
         return;
+    const Save save{Save::Kind::Deactivate, mlRecordID, {}};
+    const QString deactivated =
+        Tr("The selected category has been deactivated.", "La catégorie sélectionnée a été désactivée.");
+    const auto completed = [this, deactivated](const QString& note) {
+        AfterWrite(WriteResult::Written, note.isEmpty() ? deactivated : deactivated + kLine + kLine + note);
+    };
+    if (SettleEarlierSave(save, completed)) return;
     ConnectToDatabase();
     WriteResult result = WriteResult::Written;
     try {
@@ -321,14 +395,13 @@ void frmCategories::SaveDeactivate() {
     } catch (const structure::AccessDenied& denied) {
         return YearClosedMeanwhile(denied);
     } catch (const dao::DaoError& e) {
-        structure::ShowWriteError(Tr("The following error has occurred as the selected record was being deactivated:",
-                                     "L'erreur suivante est survenue au moment où l'enregistrement sélectionné était "
-                                     "désactivé:"),
-                                  e.number(), e.description());
-        DisconnectFromDatabase();
+        LostOrFailed(e, save,
+                     Tr("The following error has occurred as the selected record was being deactivated:",
+                        "L'erreur suivante est survenue au moment où l'enregistrement sélectionné était désactivé:"),
+                     completed);
         return;
     }
     DisconnectFromDatabase();
-    AfterWrite(result,
-               Tr("The selected category has been deactivated.", "La catégorie sélectionnée a été désactivée."));
+    if (result == WriteResult::ChangedMeanwhile) return ChangedElsewhere();
+    completed(QString());
 }
