@@ -31,6 +31,7 @@ struct RecordValues {
     qint32 submittedBy = 0, submittedToFirst = 0, submittedToSecond = 0;
     QString userName;  // login name of the writer
     qint32 today = 0;
+    bool operator==(const RecordValues&) const = default;
 };
 
 struct Costs {
@@ -46,7 +47,8 @@ Costs ComputeCosts(float rate, float total);
 // meanwhile on another workstation takes none: errYearClosed. A request
 // whose main or backup approver is no longer an active employee of the
 // year (deactivated elsewhere since the dialog read him) takes none
-// either: that approver is returned.
+// either: that approver is returned. A lost commit answer is read back and
+// thrown as lostanswer::Settled.
 [[nodiscard]] std::optional<approvers::InactiveApprover> WriteNewRecords(dao::Database db, const RecordValues& values,
                                                                          const std::vector<qint32>& dates);
 
@@ -62,7 +64,8 @@ bool ChangedSinceLoaded(dao::Database db, qint32 recordId, const RecordStamp& lo
 // span, durations, flags, comment, cost and modification columns, in one
 // transaction. A record cancelled, turned into something else or saved
 // on another workstation since it was read (`loaded`) is not written:
-// errRecordChanged.
+// errRecordChanged. A lost commit answer is read back and thrown as
+// lostanswer::Settled.
 void ModifyRecord(dao::Database db, qint32 recordId, const RecordValues& values, const RecordStamp& loaded = {});
 
 // Tests make the n-th row of a save fail: the hook runs before each row is

@@ -291,6 +291,8 @@ bool frmAttendance::AreThereOtherAttendanceRecords() {
 
 void frmAttendance::cmdAddOrUpdate_Click() {
     RecalculateTotalTime();
+    // Before the checks: records already written would meet themselves.
+    if (SettleEarlierSave()) return;
     if (!RunChecks()) return;
     const DialogMode mode = Mode();
     if (mode == DialogMode::Submit && members().mlApprovedBy_Level1 == 0) {
@@ -342,25 +344,24 @@ bool frmAttendance::WriteRecords() {
         if (answer == 7) return false;
         for (QWidget* w : std::initializer_list<QWidget*>{cmdAddOrUpdate, cmdQuit, cboCategories, sstAttendance})
             w->setEnabled(false);
+        const Save save{mode, members().mlRecordID, values, dates};
         try {
             WaitCursor hourglass;
             ModifyRecord(Db(), members().mlRecordID, values, loadedStamp_);
         } catch (const dao::DaoError& e) {
-            ShowError(QStringLiteral("ModifyAttendance_ACCESS"), QStringLiteral("SELECT * FROM Attendance WHERE RecordID = ?"),
-                      e, true);
-            // Another workstation holds the database: the modification
-            // stays on screen to be saved again.
-            if (dao::isRetryable(e.number())) {
+            if (LostOrFailed(e, save, QStringLiteral("ModifyAttendance_ACCESS"),
+                             QStringLiteral("SELECT * FROM Attendance WHERE RecordID = ?")))
+                return true;
+            // Another workstation holds the database, or the outcome is not
+            // known: the modification stays on screen to be saved again.
+            if (dao::isRetryable(e.number()) || dynamic_cast<const lostanswer::Settled*>(&e) != nullptr) {
                 for (QWidget* w : std::initializer_list<QWidget*>{cboCategories, sstAttendance}) w->setEnabled(true);
                 return false;
             }
             cmdQuit_Click();
             return false;
         }
-        ShowMessage(Tr("OPERATION COMPLETED:", "OPÉRATION COMPLÉTÉE:"),
-                    Tr("The selected attendance record has been modified.", "L'enregistrement sélectionné a été modifié."),
-                    0, 3);
-        mblnRecordsSaved = true;
+        AfterWritten(save, QString());
         return true;
     }
 
@@ -394,6 +395,7 @@ bool frmAttendance::WriteRecords() {
     // The writing and the notice may take a while: the dialog says it is
     // working until the outcome is shown.
     auto working = std::make_optional<Working>(*cmdAddOrUpdate);
+    const Save save{mode, 0, values, dates};
     try {
         if (const auto gone = WriteNewRecords(Db(), values, dates)) {
             working.reset();
@@ -406,42 +408,124 @@ bool frmAttendance::WriteRecords() {
         }
     } catch (const dao::DaoError& e) {
         working.reset();
-        ShowError(submit ? QStringLiteral("SubmitAttendance_ACCESS") : QStringLiteral("NewAttendance_ACCESS"),
-                  QStringLiteral("Attendance"), e, false);
-        return false;
+        return LostOrFailed(e, save,
+                            submit ? QStringLiteral("SubmitAttendance_ACCESS") : QStringLiteral("NewAttendance_ACCESS"),
+                            QStringLiteral("Attendance"));
     }
-    if (submit) {
-        const MailOutcome mailed = EMailRequest(
-            approvers, {members().msEmployee, cboCategories->currentText(), msRequestedDates, txtComment->toPlainText()},
-            en);
-        working.reset();
-        QString text;
-        if (mailed.mainSent) {
-            text = Tr("Your request for leave has been recorded and a notification has been sent to ",
-                      "Votre demande de congé a été reçue et acheminée à ") +
-                   approvers.first;
-            if (mailed.copySent) text += Tr(" and copied to ", " copie conforme à ") + approvers.second;
-            text += Tr(". If you do not receive an acknowledgment that your request has been processed or if you don't "
-                       "see your attendance records displayed on the calendar in the next few days, make sure to "
-                       "follow up with your superior(s).",
-                       ". Si vous ne recevez pas confirmation que votre demande a été traitée ou si vous ne voyez pas "
-                       "vos absences apparaître sur le calendrier d'ici quelque jours, assurez-vous de faire un suivi "
-                       "auprès de votre supérieur.");
-        } else {
-            // No notice went out: the user is told to tell his superior.
-            text = Tr("Your request for leave has been recorded, but no notification could be sent to ",
-                      "Votre demande de congé a été reçue, mais aucun avis n'a pu être acheminé à ") +
-                   approvers.first +
-                   Tr(". Make sure to let your superior(s) know about it.",
-                      ". Assurez-vous d'en informer votre supérieur.");
-        }
-        ShowMessage(Tr("REQUEST SUBMITTED SUCCESSFULLY:", "DEMANDE DE CONGÉ ENREGISTRÉE:"), text, 0, 3);
-    }
-    mblnRecordsSaved = true;
+    working.reset();
+    AfterWritten(save, QString());
     return true;
 }
 
+frmAttendance::Save frmAttendance::SaveOfDialog() const {
+    const DialogMode mode = Mode();
+    return {mode, mode == DialogMode::Modify ? members().mlRecordID : 0, Values(), Dates()};
+}
+
+bool frmAttendance::SettleEarlierSave() {
+    if (!pending_.IsKept()) return false;
+    const Save save = SaveOfDialog();
+    const lostanswer::Settled lost = pending_.Lost();
+    lostanswer::Earlier earlier = lostanswer::Earlier::Unknown;
+    try {
+        earlier = pending_.Settle(Db(), save);
+    } catch (const dao::DaoError&) {
+        // Not connected: still not known.
+    }
+    const bool en = SaveInEnglish();
+    switch (earlier) {
+    case lostanswer::Earlier::None: return false;
+    case lostanswer::Earlier::Same:
+        AfterWritten(save, lostanswer::FoundText(lost, lostanswer::Found::Saved, en));
+        break;
+    case lostanswer::Earlier::Other:
+        ShowMessage(Tr("OPERATION COMPLETED:", "OPÉRATION COMPLÉTÉE:"), lostanswer::EarlierSavedText(en), 0, 0);
+        mblnRecordsSaved = true;
+        break;
+    case lostanswer::Earlier::Unknown:
+        ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
+                    lost.text() + kSaveCrLf + kSaveCrLf +
+                        Tr("Nothing was written now; what you typed is kept.",
+                           "Rien n'a été écrit cette fois-ci; ce que vous avez tapé est conservé."),
+                    0, 0);
+        return true;
+    }
+    // Done: the calendar shows what the database holds.
+    if (opener_.showSelection) opener_.showSelection(members().msEmployee);
+    if (opener_.reloadCalendar) opener_.reloadCalendar();
+    cmdQuit_Click();
+    return true;
+}
+
+bool frmAttendance::LostOrFailed(const dao::DaoError& e, const Save& save, const QString& procedure,
+                                 const QString& statement) {
+    const auto* lost = dynamic_cast<const lostanswer::Settled*>(&e);
+    if (lost && lost->found() == lostanswer::Found::Saved) {
+        AfterWritten(save, lostanswer::FoundText(e, lost->found(), SaveInEnglish()));
+        return true;
+    }
+    if (lost) pending_.Keep(*lost, save);
+    if (lost && lost->found() == lostanswer::Found::NotSaved) {
+        ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
+                    lostanswer::FoundText(e, lost->found(), SaveInEnglish()) + QLatin1Char(' ') +
+                        Tr("What you typed is kept.", "Ce que vous avez tapé est conservé."),
+                    0, 0);
+        ResumeNext().Step([&] {
+            LogError(e.number(), e.description(), QStringLiteral("frmAttendance"), procedure, statement.left(7000),
+                     CurrentMoment());
+        });
+    } else {
+        ShowError(procedure, statement, e, save.mode == DialogMode::Modify);
+    }
+    return false;
+}
+
+void frmAttendance::AfterWritten(const Save& save, const QString& note) {
+    const bool en = SaveInEnglish();
+    const QString withNote = note.isEmpty() ? QString() : kSaveCrLf + kSaveCrLf + note;
+    mblnRecordsSaved = true;
+    if (save.mode == DialogMode::Modify) {
+        ShowMessage(Tr("OPERATION COMPLETED:", "OPÉRATION COMPLÉTÉE:"),
+                    Tr("The selected attendance record has been modified.", "L'enregistrement sélectionné a été modifié.") +
+                        withNote,
+                    0, 3);
+        return;
+    }
+    if (save.mode == DialogMode::Create) {
+        // Written without a word, unless reading back had something to say.
+        if (!note.isEmpty()) ShowMessage(Tr("OPERATION COMPLETED:", "OPÉRATION COMPLÉTÉE:"), note, 0, 3);
+        return;
+    }
+    const Approvers approvers = GetApprovalNames(Db(), members().mlApprovedBy_Level1, mlApprovedBy_Backup);
+    std::optional<Working> working(*cmdAddOrUpdate);
+    const MailOutcome mailed = EMailRequest(
+        approvers, {members().msEmployee, cboCategories->currentText(), RequestedDates(), txtComment->toPlainText()},
+        en);
+    working.reset();
+    QString text;
+    if (mailed.mainSent) {
+        text = Tr("Your request for leave has been recorded and a notification has been sent to ",
+                  "Votre demande de congé a été reçue et acheminée à ") +
+               approvers.first;
+        if (mailed.copySent) text += Tr(" and copied to ", " copie conforme à ") + approvers.second;
+        text += Tr(". If you do not receive an acknowledgment that your request has been processed or if you don't "
+                   "see your attendance records displayed on the calendar in the next few days, make sure to "
+                   "follow up with your superior(s).",
+                   ". Si vous ne recevez pas confirmation que votre demande a été traitée ou si vous ne voyez pas "
+                   "vos absences apparaître sur le calendrier d'ici quelque jours, assurez-vous de faire un suivi "
+                   "auprès de votre supérieur.");
+    } else {
+        // No notice went out: the user is told to tell his superior.
+        text = Tr("Your request for leave has been recorded, but no notification could be sent to ",
+                  "Votre demande de congé a été reçue, mais aucun avis n'a pu être acheminé à ") +
+               approvers.first +
+               Tr(". Make sure to let your superior(s) know about it.", ". Assurez-vous d'en informer votre supérieur.");
+    }
+    ShowMessage(Tr("REQUEST SUBMITTED SUCCESSFULLY:", "DEMANDE DE CONGÉ ENREGISTRÉE:"), text + withNote, 0, 3);
+}
+
 void frmAttendance::ResetVariables() {
+    pending_.Clear();
     span_ = {};
     mblnIgnoreEvents = mblnActivated = mblnDurationTyped = false;
     msngEntitlement = msngTimeBank = 0;
