@@ -14,6 +14,7 @@
 #include "db/ResumeNext.h"
 #include "ui/MessageBox.h"
 #include "ui/OneLineText.h"
+#include "ui/PendingSave.h"
 #include "ui/Prompter.h"
 #include "ui/WaitCursor.h"
 
@@ -425,31 +426,10 @@ frmAttendance::Save frmAttendance::SaveOfDialog() const {
 bool frmAttendance::SettleEarlierSave() {
     if (!pending_.IsKept()) return false;
     const Save save = SaveOfDialog();
-    const lostanswer::Settled lost = pending_.Lost();
-    lostanswer::Earlier earlier = lostanswer::Earlier::Unknown;
-    try {
-        earlier = pending_.Settle(Db(), save);
-    } catch (const dao::DaoError&) {
-        // Not connected: still not known.
-    }
-    const bool en = SaveInEnglish();
-    switch (earlier) {
-    case lostanswer::Earlier::None: return false;
-    case lostanswer::Earlier::Same:
-        AfterWritten(save, lostanswer::FoundText(lost, lostanswer::Found::Saved, en));
-        break;
-    case lostanswer::Earlier::Other:
-        ShowMessage(Tr("OPERATION COMPLETED:", "OPÉRATION COMPLÉTÉE:"), lostanswer::EarlierSavedText(en), 0, 0);
-        mblnRecordsSaved = true;
-        break;
-    case lostanswer::Earlier::Unknown:
-        ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
-                    lost.text() + kSaveCrLf + kSaveCrLf +
-                        Tr("Nothing was written now; what you typed is kept.",
-                           "Rien n'a été écrit cette fois-ci; ce que vous avez tapé est conservé."),
-                    0, 0);
-        return true;
-    }
+    const bool stop = ui::SettleEarlierSave<Save>(
+        pending_, [this] { return Db(); }, save, SaveInEnglish(),
+        [&](const QString& note) { AfterWritten(save, note); }, [this] { mblnRecordsSaved = true; });
+    if (!stop || !mblnRecordsSaved) return stop;
     // Done: the calendar shows what the database holds.
     if (opener_.showSelection) opener_.showSelection(members().msEmployee);
     if (opener_.reloadCalendar) opener_.reloadCalendar();
@@ -459,35 +439,20 @@ bool frmAttendance::SettleEarlierSave() {
 
 bool frmAttendance::LostOrFailed(const dao::DaoError& e, const Save& save, const QString& procedure,
                                  const QString& statement) {
-    const auto* lost = dynamic_cast<const lostanswer::Settled*>(&e);
-    if (lost && lost->found() == lostanswer::Found::Saved) {
-        AfterWritten(save, lostanswer::FoundText(e, lost->found(), SaveInEnglish()));
-        return true;
-    }
-    if (lost) pending_.Keep(*lost, save);
-    if (lost && lost->found() == lostanswer::Found::NotSaved) {
-        ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
-                    lostanswer::FoundText(e, lost->found(), SaveInEnglish()) + QLatin1Char(' ') +
-                        Tr("What you typed is kept.", "Ce que vous avez tapé est conservé."),
-                    0, 0);
-        ResumeNext().Step([&] {
-            LogError(e.number(), e.description(), QStringLiteral("frmAttendance"), procedure, statement.left(7000),
-                     CurrentMoment());
-        });
-    } else {
+    const bool en = SaveInEnglish();
+    return ui::SavedDespite<Save>(e, pending_, save, en, [&](const QString& note) { AfterWritten(save, note); }, [&] {
         ShowError(procedure, statement, e, save.mode == DialogMode::Modify);
-    }
-    return false;
+    });
 }
 
 void frmAttendance::AfterWritten(const Save& save, const QString& note) {
     const bool en = SaveInEnglish();
-    const QString withNote = note.isEmpty() ? QString() : kSaveCrLf + kSaveCrLf + note;
     mblnRecordsSaved = true;
     if (save.mode == DialogMode::Modify) {
         ShowMessage(Tr("OPERATION COMPLETED:", "OPÉRATION COMPLÉTÉE:"),
-                    Tr("The selected attendance record has been modified.", "L'enregistrement sélectionné a été modifié.") +
-                        withNote,
+                    ui::WithNote(Tr("The selected attendance record has been modified.",
+                                    "L'enregistrement sélectionné a été modifié."),
+                                 note),
                     0, 3);
         return;
     }
@@ -521,7 +486,7 @@ void frmAttendance::AfterWritten(const Save& save, const QString& note) {
                approvers.first +
                Tr(". Make sure to let your superior(s) know about it.", ". Assurez-vous d'en informer votre supérieur.");
     }
-    ShowMessage(Tr("REQUEST SUBMITTED SUCCESSFULLY:", "DEMANDE DE CONGÉ ENREGISTRÉE:"), text + withNote, 0, 3);
+    ShowMessage(Tr("REQUEST SUBMITTED SUCCESSFULLY:", "DEMANDE DE CONGÉ ENREGISTRÉE:"), ui::WithNote(text, note), 0, 3);
 }
 
 void frmAttendance::ResetVariables() {

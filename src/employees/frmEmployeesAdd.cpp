@@ -12,9 +12,11 @@
 #include "structure/UnitWindow.h"
 #include "structure/WindowAccess.h"
 #include "ui/MessageBox.h"
+#include "ui/PendingSave.h"
 #include "ui/WaitCursor.h"
 
 #include <QComboBox>
+#include <optional>
 #include <QLineEdit>
 #include <QSignalBlocker>
 
@@ -71,38 +73,23 @@ frmEmployees::Save frmEmployees::SaveOfWindow(bool adding) const {
 bool frmEmployees::SettleEarlierSave(const Save& save,
                                      const std::function<void(const Save& kept, const QString& note)>& completed) {
     if (!mPending.IsKept()) return false;
-    const lostanswer::Settled lost = mPending.Lost();
     const Save kept = mPending.Kept();
-    lostanswer::Earlier earlier = lostanswer::Earlier::Unknown;
-    try {
-        ConnectedScope c(*this);
-        earlier = mPending.Settle(c.db(), save);
-    } catch (const dao::DaoError&) {
-        // Not connected: still not known.
-    }
-    const bool english = gblnEnglish == -1;
-    switch (earlier) {
-    case lostanswer::Earlier::None: return false;
-    case lostanswer::Earlier::Same:
-        completed(kept, lostanswer::FoundText(lost, lostanswer::Found::Saved, english));
-        return true;
-    case lostanswer::Earlier::Other:
-        ShowMessage(Tr("OPERATION COMPLETED:", "OPÉRATION COMPLÉTÉE:"), lostanswer::EarlierSavedText(english), 0, 0);
-        if (save.adding) {
-            ++mlActiveEmployees;
-            cmdCancelOperation_Click();
-        } else {
-            LoadEmployeeRecord();
-        }
-        return true;
-    case lostanswer::Earlier::Unknown: break;
-    }
-    ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
-                lost.text() + QStringLiteral("\r\n\r\n") +
-                    Tr("Nothing was written now; what you typed is kept.",
-                       "Rien n'a été écrit cette fois-ci; ce que vous avez tapé est conservé."),
-                0, 0);
-    return true;
+    std::optional<ConnectedScope> connected;
+    return ui::SettleEarlierSave<Save>(
+        mPending,
+        [&] {
+            connected.emplace(*this);
+            return connected->db();
+        },
+        save, gblnEnglish == -1, [&](const QString& note) { completed(kept, note); },
+        [&] {
+            if (save.adding) {
+                ++mlActiveEmployees;
+                cmdCancelOperation_Click();
+            } else {
+                LoadEmployeeRecord();
+            }
+        });
 }
 
 void frmEmployees::SaveNewEmployee() {
@@ -164,19 +151,13 @@ void frmEmployees::SaveNewEmployee() {
                   "Certains des droits affichés n'ont pas été accordés : un autre poste vous a retiré le droit de les "
                   "accorder.");
     if (const auto& lost = added.lostAnswer) {
-        if (lost->found() != lostanswer::Found::Saved) {
-            mPending.Keep(*lost, save);
-            if (lost->found() == lostanswer::Found::NotSaved)
-                ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
-                            lostanswer::FoundText(*lost, lost->found(), english) + QLatin1Char(' ') +
-                                Tr("What you typed is kept.", "Ce que vous avez tapé est conservé."),
-                            0, 0);
-            else
-                structure::ShowWriteError(structure::AddErrorIntro(), lost->number(), lost->description());
-            return;
-        }
-        note = (note.isEmpty() ? QString() : note + QStringLiteral("\r\n\r\n")) +
-               lostanswer::FoundText(*lost, lost->found(), english);
+        const auto readBack = [&](const QString& found) {
+            AfterAdd(save, note.isEmpty() ? found : ui::WithNote(note, found));
+        };
+        ui::SavedDespite<Save>(*lost, mPending, save, english, readBack, [&] {
+            structure::ShowWriteError(structure::AddErrorIntro(), lost->number(), lost->description());
+        });
+        return;
     }
     AfterAdd(save, note);
 }
@@ -186,9 +167,9 @@ void frmEmployees::AfterAdd(const Save& added, const QString& note) {
     employees::ShowEntitlementsReminder(added.reminder);
     if (giNextFiscalYear > 0) ShowNextYearReminder();
     ShowMessage(Tr("OPERATION COMPLETED:", "OPÉRATION COMPLÉTÉE:"),
-                Tr("The new employee has been added to your database.",
-                   "Le nouvel employé a été ajouté dans votre banque de données.") +
-                    (note.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + note),
+                ui::WithNote(Tr("The new employee has been added to your database.",
+                                "Le nouvel employé a été ajouté dans votre banque de données."),
+                             note),
                 0, 3);
     ++mlActiveEmployees;
     cmdCancelOperation_Click();

@@ -7,6 +7,7 @@
 #include "employees/RetroactiveRate.h"
 #include "structure/WindowAccess.h"
 #include "ui/MessageBox.h"
+#include "ui/PendingSave.h"
 #include "ui/WaitCursor.h"
 
 #include <QLineEdit>
@@ -104,22 +105,12 @@ void frmEmployees::SaveModification() {
         const WaitCursor hourglass;
         ConnectedScope c(*this);
         result = employees::ModifyEmployee(c.db(), m);
-    } catch (const lostanswer::Settled& lost) {
-        const bool english = gblnEnglish == -1;
-        if (lost.found() == lostanswer::Found::Saved)
-            return AfterModification(lostanswer::FoundText(lost, lost.found(), english));
-        mPending.Keep(lost, SaveOfWindow(false));
-        if (lost.found() == lostanswer::Found::NotSaved)
-            ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
-                        lostanswer::FoundText(lost, lost.found(), english) + QLatin1Char(' ') +
-                            Tr("What you typed is kept.", "Ce que vous avez tapé est conservé."),
-                        0, 0);
-        else
-            ModifyFailed(lost, employees::ModifyRowStatement(m));
-        return;  // still modifying, every value kept
     } catch (const dao::DaoError& e) {
-        ModifyFailed(e, employees::ModifyRowStatement(m));
-        return;  // still modifying, every value kept
+        // Still modifying, every value kept, unless it was saved after all.
+        ui::SavedDespite<Save>(e, mPending, SaveOfWindow(false), gblnEnglish == -1,
+                               [this](const QString& note) { AfterModification(note); },
+                               [&] { ModifyFailed(e, employees::ModifyRowStatement(m)); });
+        return;
     }
     if (ReportModifyRefusal(result)) return;
     AfterModification(QString());
@@ -127,8 +118,8 @@ void frmEmployees::SaveModification() {
 
 void frmEmployees::AfterModification(const QString& note) {
     ShowMessage(Tr("OPERATION COMPLETED:", "OPÉRATION COMPLÉTÉE:"),
-                Tr("All modifications have been recorded.", "Toutes les modifications ont été enregistrées.") +
-                    (note.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + note),
+                ui::WithNote(Tr("All modifications have been recorded.", "Toutes les modifications ont été enregistrées."),
+                             note),
                 0, 3);
     cmdCancelOperation_Click();
     mblnExitSub = 0;

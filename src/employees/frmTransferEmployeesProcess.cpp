@@ -10,10 +10,12 @@
 #include "employees/EmployeeTransfer.h"
 #include "structure/WindowAccess.h"
 #include "ui/MessageBox.h"
+#include "ui/PendingSave.h"
 #include "ui/WaitCursor.h"
 
 #include <QListWidget>
 #include <QPushButton>
+#include <optional>
 
 using namespace modCommon;
 
@@ -110,31 +112,20 @@ void frmTransferEmployees::cmdProcess_Click() {
     const bool english = gblnEnglish == -1;
     // The last move's answer was lost and could not be read back: it is
     // looked for before anything is written again.
-    if (pending_.IsKept()) {
-        const lostanswer::Settled lost = pending_.Lost();
-        lostanswer::Earlier earlier = lostanswer::Earlier::Unknown;
-        try {
-            ConnectedScope c(*this);
-            earlier = pending_.Settle(c.db(), move);
-        } catch (const dao::DaoError&) {
-            // Not connected: still not known.
-        }
-        if (earlier == lostanswer::Earlier::Same)
-            return AfterMove(lostanswer::FoundText(lost, lostanswer::Found::Saved, english));
-        if (earlier == lostanswer::Earlier::Other) {
-            ShowMessage(Tr("OPERATION COMPLETED:", "OPÉRATION COMPLÉTÉE:"), lostanswer::EarlierSavedText(english), 0, 0);
-            Refill();
-            mblnEmployeesMoved = true;
+    {
+        std::optional<ConnectedScope> connected;
+        if (ui::SettleEarlierSave<transfer::Move>(
+                pending_,
+                [&] {
+                    connected.emplace(*this);
+                    return connected->db();
+                },
+                move, english, [this](const QString& note) { AfterMove(note); },
+                [this] {
+                    Refill();
+                    mblnEmployeesMoved = true;
+                }))
             return;
-        }
-        if (earlier == lostanswer::Earlier::Unknown) {
-            ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
-                        lost.text() + QStringLiteral("\r\n\r\n") +
-                            Tr("Nothing was written now; your choices are kept.",
-                               "Rien n'a été écrit cette fois-ci; vos choix sont conservés."),
-                        0, 0);
-            return;
-        }
     }
     ConfirmTransfer();
     if (mblnTransferValidated != -1) return;
@@ -146,19 +137,15 @@ void frmTransferEmployees::cmdProcess_Click() {
         ConnectedScope c(*this);
         outcome = transfer::TransferEmployee(c.db(), move, &changed);
     } catch (const dao::DaoError& e) {
-        const auto* lost = dynamic_cast<const lostanswer::Settled*>(&e);
-        if (lost && lost->found() == lostanswer::Found::Saved)
-            return AfterMove(lostanswer::FoundText(e, lost->found(), english));
-        if (lost) pending_.Keep(*lost, move);
-        if (lost && lost->found() == lostanswer::Found::NotSaved)
-            ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
-                        lostanswer::FoundText(e, lost->found(), english), 0, 0);
-        else
-            structure::ShowWriteError(Tr("The following error has occurred as the requested transfer was being "
-                                         "processed:",
-                                         "L'erreur suivante est survenue au moment où le transfert demandé était "
-                                         "traité:"),
-                                      e.number(), e.description());
+        const bool saved = ui::SavedDespite<transfer::Move>(
+            e, pending_, move, english, [this](const QString& note) { AfterMove(note); }, [&] {
+                structure::ShowWriteError(Tr("The following error has occurred as the requested transfer was being "
+                                             "processed:",
+                                             "L'erreur suivante est survenue au moment où le transfert demandé était "
+                                             "traité:"),
+                                          e.number(), e.description());
+            });
+        if (saved) return;
         ResumeNext().Step([&] {
             LogError(e.number(), e.description(), windowName(), QStringLiteral("cmdProcess_Click"),
                      transfer::EmployeeRowStatement().left(7000), CurrentMoment());
@@ -186,8 +173,9 @@ void frmTransferEmployees::cmdProcess_Click() {
 
 void frmTransferEmployees::AfterMove(const QString& note) {
     ShowMessage(Tr("OPERATION COMPLETED:", "OPÉRATION COMPLÉTÉE:"),
-                Tr("The selected employee has been transferred.", "L'employé(e) sélectionné(e) a été transféré(e).") +
-                    (note.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + note),
+                ui::WithNote(Tr("The selected employee has been transferred.",
+                                "L'employé(e) sélectionné(e) a été transféré(e)."),
+                             note),
                 0, 3);
     if (glEmployee == mlEmployee) {
         glDepartment = mlToDepartment;

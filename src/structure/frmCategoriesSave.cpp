@@ -13,6 +13,7 @@
 #include "structure/WindowAccess.h"
 #include "ui/InputsLock.h"
 #include "ui/MessageBox.h"
+#include "ui/PendingSave.h"
 #include "ui/WaitCursor.h"
 
 #include <QApplication>
@@ -210,57 +211,32 @@ void frmCategories::AfterWrite(WriteResult result, const QString& completed) {
 }
 
 bool frmCategories::SettleEarlierSave(const Save& save, const std::function<void(const QString& note)>& completed) {
-    if (!mPending.IsKept()) return false;
-    lostanswer::Earlier earlier = lostanswer::Earlier::Unknown;
-    const lostanswer::Settled lost = mPending.Lost();
-    try {
-        ConnectForSave();
-        earlier = mPending.Settle(datAbsence.database(), save);
-    } catch (const dao::DaoError&) {
-        // Not connected: still not known.
-    }
+    const bool settled = ui::SettleEarlierSave<Save>(
+        mPending,
+        [this] {
+            ConnectForSave();
+            return datAbsence.database();
+        },
+        save, gblnEnglish == -1,
+        [this, &completed](const QString& note) {
+            DisconnectFromDatabase();
+            completed(note);
+        },
+        [this] {
+            mblnReloadCategories = true;
+            cmdCancelOperation_Click();
+        });
     DisconnectFromDatabase();
-    const bool english = gblnEnglish == -1;
-    switch (earlier) {
-    case lostanswer::Earlier::None: return false;
-    case lostanswer::Earlier::Same:
-        completed(lostanswer::FoundText(lost, lostanswer::Found::Saved, english));
-        return true;
-    case lostanswer::Earlier::Other:
-        mblnReloadCategories = true;
-        ShowMessage(Tr("OPERATION COMPLETED:", "OPÉRATION COMPLÉTÉE:"), lostanswer::EarlierSavedText(english), 0, 0);
-        cmdCancelOperation_Click();
-        return true;
-    case lostanswer::Earlier::Unknown: break;
-    }
-    ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
-                lost.text() + kLine + kLine +
-                    Tr("Nothing was written now; what you typed is kept.",
-                       "Rien n'a été écrit cette fois-ci; ce que vous avez tapé est conservé."),
-                0, 0);
-    return true;
+    return settled;
 }
 
 bool frmCategories::LostOrFailed(const dao::DaoError& e, const Save& save, const QString& intro,
                                  const std::function<void(const QString& note)>& completed) {
     DisconnectFromDatabase();
-    const auto* lost = dynamic_cast<const lostanswer::Settled*>(&e);
-    const bool english = gblnEnglish == -1;
-    if (lost && lost->found() == lostanswer::Found::Saved) {
-        completed(lostanswer::FoundText(e, lost->found(), english));
-        return true;
-    }
-    if (lost) mPending.Keep(*lost, save);
-    if (lost && lost->found() == lostanswer::Found::NotSaved)
-        ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
-                    lostanswer::FoundText(e, lost->found(), english) + QLatin1Char(' ') +
-                        Tr("What you typed is kept.", "Ce que vous avez tapé est conservé."),
-                    0, 0);
-    else if (save.kind == Save::Kind::Deactivate)
-        structure::ShowWriteError(intro, e.number(), e.description());
-    else
-        structure::ShowSaveError(intro, e.number(), e.description());
-    return false;
+    return ui::SavedDespite<Save>(e, mPending, save, gblnEnglish == -1, completed, [&] {
+        if (save.kind == Save::Kind::Deactivate) structure::ShowWriteError(intro, e.number(), e.description());
+        else structure::ShowSaveError(intro, e.number(), e.description());
+    });
 }
 
 void frmCategories::AfterAdd(const QString& note) {
@@ -283,9 +259,9 @@ void frmCategories::AfterAdd(const QString& note) {
                                   txtFrenchName->text() + QStringLiteral("» vous-même."),
                     0, 2);
     ShowMessage(Tr("OPERATION COMPLETED:", "OPÉRATION COMPLÉTÉE:"),
-                Tr("The new category of attendance has been added to your database.",
-                   "La nouvelle catégorie a été ajoutée dans votre banque de données.") +
-                    (note.isEmpty() ? QString() : kLine + kLine + note),
+                ui::WithNote(Tr("The new category of attendance has been added to your database.",
+                                "La nouvelle catégorie a été ajoutée dans votre banque de données."),
+                             note),
                 0, 3);
     cmdCancelOperation_Click();
 }
@@ -331,7 +307,7 @@ void frmCategories::SaveModify() {
     const Save save{Save::Kind::Modify, mlRecordID, CollectInput()};
     const QString recorded = Tr("All modifications have been recorded.", "Toutes les modifications ont été enregistrées.");
     const auto completed = [this, recorded](const QString& note) {
-        AfterWrite(WriteResult::Written, note.isEmpty() ? recorded : recorded + kLine + kLine + note);
+        AfterWrite(WriteResult::Written, ui::WithNote(recorded, note));
     };
     if (SettleEarlierSave(save, completed)) return;
     if (ShowMessage(Tr("CONFIRM:", "VEUILLEZ CONFIRMER:"), ConfirmationText(false), gblnEnglish == -1 ? 4 : 9, 1) == 7)
@@ -384,7 +360,7 @@ void frmCategories::SaveDeactivate() {
     const QString deactivated =
         Tr("The selected category has been deactivated.", "La catégorie sélectionnée a été désactivée.");
     const auto completed = [this, deactivated](const QString& note) {
-        AfterWrite(WriteResult::Written, note.isEmpty() ? deactivated : deactivated + kLine + kLine + note);
+        AfterWrite(WriteResult::Written, ui::WithNote(deactivated, note));
     };
     if (SettleEarlierSave(save, completed)) return;
     ConnectToDatabase();

@@ -12,6 +12,7 @@
 #include "structure/WindowAccess.h"
 #include "ui/FlexGrid.h"
 #include "ui/MessageBox.h"
+#include "ui/PendingSave.h"
 #include "ui/WaitCursor.h"
 
 #include <QLineEdit>
@@ -61,20 +62,12 @@ void frmEntitlements::cmdUpdateEntitlements_Click() {
         return;
     } catch (const dao::DaoError& e) {
         DisconnectFromDatabase();
-        const auto* lost = dynamic_cast<const lostanswer::Settled*>(&e);
-        if (lost && lost->found() == lostanswer::Found::Saved)
-            return AfterSave(lostanswer::FoundText(e, lost->found(), english));
-        if (lost) mPending.Keep(*lost, save);
-        if (lost && lost->found() == lostanswer::Found::NotSaved)
-            ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
-                        lostanswer::FoundText(e, lost->found(), english) + QLatin1Char(' ') +
-                            Tr("What you typed is kept.", "Ce que vous avez tapé est conservé."),
-                        0, 0);
-        else
+        ui::SavedDespite<Save>(e, mPending, save, english, [this](const QString& note) { AfterSave(note); }, [&] {
             structure::ShowSaveError(Tr("The following error has occurred as the modifications were being recorded:",
                                         "L'erreur suivante est survenue au moment où les modifications "
                                         "s'enregistraient dans votre banque de données:"),
                                      e.number(), e.description());
+        });
         return;
     }
     DisconnectFromDatabase();
@@ -85,43 +78,32 @@ void frmEntitlements::cmdUpdateEntitlements_Click() {
 
 void frmEntitlements::AfterSave(const QString& note) {
     ShowMessage(Tr("OPERATION COMPLETED:", "OPÉRATION COMPLÉTÉE:"),
-                Tr("All modifications have been recorded.", "Toutes les modifications ont été enregistrées.") +
-                    (note.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + note),
+                ui::WithNote(Tr("All modifications have been recorded.", "Toutes les modifications ont été enregistrées."),
+                             note),
                 0, 3);
     cmdUpdateEntitlements->setEnabled(false);
     cmdCancelOperation_Click();
 }
 
 bool frmEntitlements::SettleEarlierSave(const Save& save) {
-    if (!mPending.IsKept()) return false;
-    const lostanswer::Settled lost = mPending.Lost();
-    lostanswer::Earlier earlier = lostanswer::Earlier::Unknown;
-    try {
-        ConnectForSave();
-        earlier = mPending.Settle(datAbsence.database(), save);
-    } catch (const dao::DaoError&) {
-        // Not connected: still not known.
-    }
+    const bool settled = ui::SettleEarlierSave<Save>(
+        mPending,
+        [this] {
+            ConnectForSave();
+            return datAbsence.database();
+        },
+        save, gblnEnglish == -1,
+        [this](const QString& note) {
+            DisconnectFromDatabase();
+            AfterSave(note);
+        },
+        [this] {
+            DisconnectFromDatabase();
+            cmdUpdateEntitlements->setEnabled(false);
+            LoadEntitlements();
+        });
     DisconnectFromDatabase();
-    const bool english = gblnEnglish == -1;
-    switch (earlier) {
-    case lostanswer::Earlier::None: return false;
-    case lostanswer::Earlier::Same:
-        AfterSave(lostanswer::FoundText(lost, lostanswer::Found::Saved, english));
-        return true;
-    case lostanswer::Earlier::Other:
-        ShowMessage(Tr("OPERATION COMPLETED:", "OPÉRATION COMPLÉTÉE:"), lostanswer::EarlierSavedText(english), 0, 0);
-        cmdUpdateEntitlements->setEnabled(false);
-        LoadEntitlements();
-        return true;
-    case lostanswer::Earlier::Unknown: break;
-    }
-    ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
-                lost.text() + QStringLiteral("\r\n\r\n") +
-                    Tr("Nothing was written now; what you typed is kept.",
-                       "Rien n'a été écrit cette fois-ci; ce que vous avez tapé est conservé."),
-                0, 0);
-    return true;
+    return settled;
 }
 
 void frmEntitlements::ReloadHiddenWithdrawn() {
