@@ -211,23 +211,10 @@ void frmCategories::AfterWrite(WriteResult result, const QString& completed) {
 }
 
 bool frmCategories::SettleEarlierSave(const Save& save, const std::function<void(const QString& note)>& completed) {
-    const bool settled = ui::SettleEarlierSave<Save>(
-        mPending,
-        [this] {
-            ConnectForSave();
-            return datAbsence.database();
-        },
-        save, gblnEnglish == -1,
-        [this, &completed](const QString& note) {
-            DisconnectFromDatabase();
-            completed(note);
-        },
-        [this] {
-            mblnReloadCategories = true;
-            cmdCancelOperation_Click();
-        });
-    DisconnectFromDatabase();
-    return settled;
+    return ui::SettleEarlierSave<Save>(*this, mPending, save, gblnEnglish == -1, completed, [this] {
+        mblnReloadCategories = true;
+        cmdCancelOperation_Click();
+    });
 }
 
 bool frmCategories::LostOrFailed(const dao::DaoError& e, const Save& save, const QString& intro,

@@ -86,24 +86,12 @@ void frmEntitlements::AfterSave(const QString& note) {
 }
 
 bool frmEntitlements::SettleEarlierSave(const Save& save) {
-    const bool settled = ui::SettleEarlierSave<Save>(
-        mPending,
+    return ui::SettleEarlierSave<Save>(
+        *this, mPending, save, gblnEnglish == -1, [this](const QString& note) { AfterSave(note); },
         [this] {
-            ConnectForSave();
-            return datAbsence.database();
-        },
-        save, gblnEnglish == -1,
-        [this](const QString& note) {
-            DisconnectFromDatabase();
-            AfterSave(note);
-        },
-        [this] {
-            DisconnectFromDatabase();
             cmdUpdateEntitlements->setEnabled(false);
             LoadEntitlements();
         });
-    DisconnectFromDatabase();
-    return settled;
 }
 
 void frmEntitlements::ReloadHiddenWithdrawn() {

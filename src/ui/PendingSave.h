@@ -5,6 +5,7 @@
 // save is read back before anything is written, so nothing is written
 // twice and no earlier change is taken for another workstation's.
 #include "core/LostAnswer.h"
+#include "ui/DataWindow.h"
 
 #include <functional>
 
@@ -43,6 +44,31 @@ bool SettleEarlierSave(lostanswer::Pending<Change>& pending, const std::function
     case lostanswer::Earlier::Unknown: TellStillUnknown(lost, english); break;
     }
     return true;
+}
+
+// The same for a window that connects for each save: connected for the
+// read back alone, let go before anything is told.
+template <typename Change>
+bool SettleEarlierSave(DataWindow& window, lostanswer::Pending<Change>& pending, const Change& now, bool english,
+                       const std::function<void(const QString& note)>& completed,
+                       const std::function<void()>& showAgain) {
+    const bool settled = SettleEarlierSave<Change>(
+        pending,
+        [&] {
+            window.ConnectForSave();
+            return window.datAbsence.database();
+        },
+        now, english,
+        [&](const QString& note) {
+            window.DisconnectFromDatabase();
+            completed(note);
+        },
+        [&] {
+            window.DisconnectFromDatabase();
+            showAgain();
+        });
+    window.DisconnectFromDatabase();
+    return settled;
 }
 
 // After the write of `save` threw `e`: true when it was a lost answer read
