@@ -1,6 +1,7 @@
 #include "attendance/AttendanceWriter.h"
 
 #include "core/History.h"
+#include "core/LostAnswer.h"
 #include "core/RecordCosts.h"
 #include "core/RightsNow.h"
 
@@ -72,6 +73,7 @@ std::optional<approvers::InactiveApprover> WriteNewRecords(dao::Database db, con
         }
     }
     int row = 0;
+    qint64 firstRow = 0;
     for (qint32 date : dates) {
         if (rowWriteHook()) rowWriteHook()(row++);
         db.Execute(QStringLiteral(
@@ -88,9 +90,15 @@ std::optional<approvers::InactiveApprover> WriteNewRecords(dao::Database db, con
                     v.request ? v.today : 0, v.request ? v.submittedBy : 0, v.request ? to.first : 0,
                     v.request ? to.second : 0, v.userName.left(15).toUpper(), v.today, costs.hourlyRate,
                     costs.unitCost, costs.extendedCost});
+        if (firstRow == 0) firstRow = db.LastInsertId();
     }
-    transaction.Commit();
-    if (routed) *routed = std::move(to);
+    if (routed) *routed = to;
+    // Read back after a lost answer: the first row is there (all of them
+    // are, or none; its id is never given again).
+    lostanswer::Commit(transaction, db, [firstRow](dao::Database session) {
+        return session.Scalar(QStringLiteral("SELECT COUNT(*) FROM Attendance WHERE RecordID = ?"), {firstRow}).toInt() >
+               0;
+    });
     return std::nullopt;
 }
 
@@ -131,7 +139,16 @@ void ModifyRecord(dao::Database db, qint32 recordId, const RecordValues& v, cons
     if (db.RecordsAffected() != 1)
         throw dao::DaoError(errRecordChanged,
                             QStringLiteral("The record was cancelled or changed on another workstation"));
-    transaction.Commit();
+    // Read back after a lost answer: the record holds what was written.
+    lostanswer::Commit(transaction, db, [recordId, v](dao::Database session) {
+        return session
+                   .Scalar(QStringLiteral("SELECT COUNT(*) FROM Attendance WHERE RecordID = ? AND CategoryID = ? AND "
+                                          "ABS(TotalDuration - ?) < 0.0001 AND ABS(StartTime - ?) < 0.0001 AND "
+                                          "ABS(EndTime - ?) < 0.0001 AND ModifiedBy = ? AND ModifiedDate = ?"),
+                           {recordId, v.category, double(v.total), double(v.start), double(v.end),
+                            v.userName.toUpper(), v.today})
+                   .toInt() > 0;
+    });
 }
 
 } // namespace attendance

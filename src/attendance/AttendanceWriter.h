@@ -34,6 +34,7 @@ struct RecordValues {
     bool mainPicked = false;
     QString userName;  // login name of the writer
     qint32 today = 0;
+    bool operator==(const RecordValues&) const = default;
 };
 
 struct Costs {
@@ -58,7 +59,8 @@ struct RequestApprovers {
 // meanwhile on another workstation takes none: errYearClosed. A request
 // with no active approver left (deactivated elsewhere since the dialog
 // read them) takes none either: its main approver is returned. `routed`
-// tells whom a written request went to.
+// tells whom a written request went to. A lost commit answer is read back
+// and thrown as lostanswer::Settled.
 [[nodiscard]] std::optional<approvers::InactiveApprover> WriteNewRecords(dao::Database db, const RecordValues& values,
                                                                          const std::vector<qint32>& dates,
                                                                          RequestApprovers* routed = nullptr);
@@ -75,7 +77,8 @@ bool ChangedSinceLoaded(dao::Database db, qint32 recordId, const RecordStamp& lo
 // span, durations, flags, comment, cost and modification columns, in one
 // transaction. A record cancelled, turned into something else or saved
 // on another workstation since it was read (`loaded`) is not written:
-// errRecordChanged.
+// errRecordChanged. A lost commit answer is read back and thrown as
+// lostanswer::Settled.
 void ModifyRecord(dao::Database db, qint32 recordId, const RecordValues& values, const RecordStamp& loaded = {});
 
 // Tests make the n-th row of a save fail: the hook runs before each row is

@@ -69,4 +69,13 @@ QString EarlierChangeTitle(Found found, bool english) {
     return english ? QStringLiteral("EARLIER CHANGE:") : QStringLiteral("MODIFICATION ANTÉRIEURE:");
 }
 
+QString EarlierSavedText(bool english) {
+    return FoundText(dao::DaoError(0, QString()), Found::Saved, english) + QLatin1Char(' ') +
+           QString::fromUtf8(english ? "What was changed in the window since was not written: make those changes "
+                                       "again, if they are still wanted, on the entry as the database holds it now."
+                                     : "Ce qui a été changé dans la fenêtre depuis n'a pas été enregistré : refaites "
+                                       "ces changements, s'ils sont encore souhaités, sur l'enregistrement tel que "
+                                       "la banque de données le contient maintenant.");
+}
+
 } // namespace lostanswer

@@ -11,6 +11,7 @@
 #include "ui/FormDesign.h"
 #include "ui/InputsLock.h"
 #include "ui/MessageBox.h"
+#include "ui/PendingSave.h"
 #include "ui/Prompter.h"
 #include "ui/WaitCursor.h"
 
@@ -20,6 +21,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <optional>
 
 using namespace modCommon;
 
@@ -216,9 +218,6 @@ void frmBatchEmployeeUpdates::cmdProcess_Click() {
             templateName = batch::TemplateNameOf(lstSourceEmployee->item(i)->text());
             break;
         }
-    const batch::Message confirm = batch::Confirmation(profile, schedule, templateName);
-    if (ShowMessage(confirm.title, confirm.text, gblnEnglish == -1 ? 4 : 9, 1) == 7) return;
-
     batch::RunRequest request;
     request.templateId = mlTemplateEmployee;
     request.targets = mlTargetEmployees;
@@ -228,6 +227,28 @@ void frmBatchEmployeeUpdates::cmdProcess_Click() {
     request.fiscalYearStart = glFiscalYearStartDate;
     request.today = dayNumber(environment().today());
     request.userId = glUserID;
+    // The last run's answer was lost and could not be read back: it is
+    // looked for before anything is asked or written again.
+    if (pending_.IsKept()) {
+        const Run kept = pending_.Kept();
+        std::optional<ConnectedScope> connected;
+        if (ui::SettleEarlierSave<Run>(
+                pending_,
+                [&] {
+                    connected.emplace(*this);
+                    return connected->db();
+                },
+                Run{request, {}}, gblnEnglish == -1,
+                [&](const QString& note) {
+                    batch::RunResult done = kept.result;
+                    done.outcome = batch::RunResult::Outcome::Done;
+                    ShowRunOutcome(done, note);
+                },
+                [this] { Reset(); }))
+            return;
+    }
+    const batch::Message confirm = batch::Confirmation(profile, schedule, templateName);
+    if (ShowMessage(confirm.title, confirm.text, gblnEnglish == -1 ? 4 : 9, 1) == 7) return;
 
     batch::RunResult result;
     {
@@ -255,10 +276,11 @@ void frmBatchEmployeeUpdates::cmdProcess_Click() {
         mblnAbortUpdates = false;
         return cmdClose_Click();
     }
+    if (result.lostAnswer) pending_.Keep(*result.lostAnswer, Run{request, result});
     ShowRunOutcome(result);
 }
 
-void frmBatchEmployeeUpdates::ShowRunOutcome(const batch::RunResult& result) {
+void frmBatchEmployeeUpdates::ShowRunOutcome(const batch::RunResult& result, const QString& note) {
     using Outcome = batch::RunResult::Outcome;
     switch (result.outcome) {
     case Outcome::Refused:
@@ -275,6 +297,10 @@ void frmBatchEmployeeUpdates::ShowRunOutcome(const batch::RunResult& result) {
         return;
     }
     case Outcome::Failed: {
+        if (const auto& lost = result.lostAnswer) {
+            // The request is the one the result came from: kept when not known.
+            if (lost->found() == lostanswer::Found::NotSaved) return ui::TellNotSaved(*lost, gblnEnglish == -1);
+        }
         if (result.outcomeUnknown) {
             showBatchMessage(batch::RunOutcomeUnknown(result.errorText), 0, 0);
             return;
@@ -294,6 +320,10 @@ void frmBatchEmployeeUpdates::ShowRunOutcome(const batch::RunResult& result) {
     batch::Message success = batch::SuccessMessage();
     if (!result.keptApprover.isEmpty())
         success.text += QStringLiteral("\r\n\r\n") + batch::KeptApproverText(result.keptApprover);
+    const QString found = result.lostAnswer ? lostanswer::FoundText(*result.lostAnswer, result.lostAnswer->found(),
+                                                                    gblnEnglish == -1)
+                                            : QString();
+    success.text = ui::WithNote(ui::WithNote(success.text, found), note);
     showBatchMessage(success, 0, 3);
     QStringList summaries;
     for (const QString& s : {result.revisedSummary, result.unrevisedSummary})
@@ -303,6 +333,11 @@ void frmBatchEmployeeUpdates::ShowRunOutcome(const batch::RunResult& result) {
         ShowMessage(batch::RescaleQuestion().title, summaries.join(QStringLiteral("\r\n")), 0, 2);
         gblnOutlineMessage = 0;
     }
+    Reset();
+}
+
+void frmBatchEmployeeUpdates::Reset() {
+    pending_.Clear();
     LoadListBoxes();
     mlTemplateEmployee = 0;
     mlTargetEmployees.clear();

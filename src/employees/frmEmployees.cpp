@@ -244,6 +244,7 @@ void frmEmployees::ClearInputs() {
 }
 
 void frmEmployees::cmdCancelOperation_Click() {
+    mPending.Clear();
     ClearInputs();
     schedule = employees::WorkScheduleEditor{};
     msStoredPassword.clear();

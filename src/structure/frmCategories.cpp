@@ -302,6 +302,7 @@ void frmCategories::ResetVariables() {
     mblnExitSub = false;
     msOriginalName.clear();
     mblnDeactivating = false;
+    mPending.Clear();
     const int timeBank = mShown.timeBankRelated;
     mShown = {};
     mShown.timeBankRelated = timeBank;
@@ -410,6 +411,8 @@ void frmCategories::cmdAdd_Click() {
 void frmCategories::cboRecords_Click(int index) {
     if (index < 0 || cboRecords->currentText().isEmpty()) return;
     mlRecordID = cboRecords->itemData(index).toInt();
+    // A save not known belongs to the entry shown before.
+    mPending.Clear();
     ConnectToDatabase();
     try {
         mblnExitSub = true;

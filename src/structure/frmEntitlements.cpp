@@ -321,6 +321,7 @@ void frmEntitlements::cmdQuit_Click() {
 }
 
 void frmEntitlements::ResetVariables() {
+    mPending.Clear();
     mlRecordID = 0;
     miEditorRow = 0;
     miEditorColumn = 0;

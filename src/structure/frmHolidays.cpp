@@ -8,6 +8,7 @@
 #include "ui/FormDesign.h"
 #include "ui/KeyFilters.h"
 #include "ui/MessageBox.h"
+#include "ui/PendingSave.h"
 #include "ui/OneLineText.h"
 #include "ui/Prompter.h"
 #include "ui/WaitCursor.h"
@@ -121,6 +122,7 @@ void frmHolidays::LoadHolidays() {
 }
 
 void frmHolidays::ResetVariables() {
+    mPending.Clear();
     mblnExitSub = false;
     mblnRecordValidated = false;
     mlHolidayToRemove = 0;
@@ -149,6 +151,8 @@ void frmHolidays::lstHolidayDates_Click(int line) {
 void frmHolidays::cboHolidayName_Click(int index) {
     if (mblnExitSub || index < 0 || cboHolidayName->currentText().isEmpty()) return;
     mlHolidayToRemove = cboHolidayName->itemData(index).toInt();
+    // A removal not known was of the holiday chosen before.
+    mPending.Clear();
     miTopIndex = mlHolidayToRemove - glFiscalYearStartDate;
     // The chosen entry (name and date) is shown whole, not cut to what a
     // typed name may hold.
@@ -217,6 +221,11 @@ void frmHolidays::cmdAdd_Click() {
                       txtHolidayName->text() + QStringLiteral("\r\nHoliday date(s): \t") + dates
                 : QStringLiteral("Souhaitez-vous enregistrer le(s) congé(s) férié(s) suivants?\r\n\r\nNom du congé:     \t") +
                       txtHolidayName->text() + QStringLiteral("\r\nDate(s) du congé: \t") + dates;
+    const Save save{true, txtHolidayName->text().trimmed(), days};
+    const QString added = Tr("The new statutory holiday has been added to your database.",
+                             "Le nouveau congé férié a été ajouté dans votre banque de données.");
+    // Before the day check: days already added would meet themselves.
+    if (SettleEarlierSave(save, added)) return;
     if (ShowMessage(Tr("CONFIRM:", "VEUILLEZ CONFIRMER:"), text, english ? 4 : 9, 1) == 7) return;
     holidays::AddResult result = holidays::AddResult::Added;
     try {
@@ -225,11 +234,11 @@ void frmHolidays::cmdAdd_Click() {
     } catch (const structure::AccessDenied& denied) {
         return YearClosedMeanwhile(denied);
     } catch (const dao::DaoError& e) {
-        structure::ShowSaveError(Tr("The following error has occurred as the new record was being added to your "
-                                    "database:",
-                                    "L'erreur suivante est survenue au moment où le nouvel enregistrement "
-                                    "s'inscrivait dans votre banque de données:"),
-                                 e.number(), e.description());
+        SaveFailed(e, save,
+                   Tr("The following error has occurred as the new record was being added to your database:",
+                      "L'erreur suivante est survenue au moment où le nouvel enregistrement s'inscrivait dans votre "
+                      "banque de données:"),
+                   added, true);
         return;
     }
     if (result == holidays::AddResult::DayTaken) {
@@ -239,8 +248,7 @@ void frmHolidays::cmdAdd_Click() {
                     0, 0);
         return;
     }
-    Completed(Tr("The new statutory holiday has been added to your database.",
-                 "Le nouveau congé férié a été ajouté dans votre banque de données."));
+    Completed(added);
 }
 
 void frmHolidays::cmdRemove_Click() {
@@ -267,6 +275,11 @@ void frmHolidays::cmdRemove_Click() {
                               "database:",
                               "L'erreur suivante est survenue au moment où l'enregistrement sélectionné était retiré "
                               "de votre banque de données:");
+    const QString removed = Tr("The selected statutory holiday has been removed from your database.",
+                               "Le congé férié sélectionné a été retiré de votre banque de données.");
+    const Save save{false, QString(), {mlHolidayToRemove}};
+    // Before the removal: a day already removed is no longer found.
+    if (SettleEarlierSave(save, removed)) return;
     try {
         if (!holidays::RemoveHoliday(datAbsence.database(), mlHolidayToRemove, gsUserName,
                                      dayNumber(environment().today()))) {
@@ -276,11 +289,33 @@ void frmHolidays::cmdRemove_Click() {
     } catch (const structure::AccessDenied& denied) {
         return YearClosedMeanwhile(denied);
     } catch (const dao::DaoError& e) {
-        structure::ShowWriteError(leadIn, e.number(), e.description());
+        SaveFailed(e, save, leadIn, removed, false);
         return;
     }
-    Completed(Tr("The selected statutory holiday has been removed from your database.",
-                 "Le congé férié sélectionné a été retiré de votre banque de données."));
+    Completed(removed);
+}
+
+bool frmHolidays::SettleEarlierSave(const Save& save, const QString& completed) {
+    return ui::SettleEarlierSave<Save>(
+        mPending, [this] { return datAbsence.database(); }, save, gblnEnglish == -1,
+        [&](const QString& note) { Completed(ui::WithNote(completed, note)); },
+        [this] {
+            mblnReloadHolidays = true;
+            {
+                WaitCursor wait;
+                LoadHolidays();
+            }
+            cmdCancelOperation_Click();
+        });
+}
+
+void frmHolidays::SaveFailed(const dao::DaoError& e, const Save& save, const QString& leadIn, const QString& completed,
+                             bool keepsEntry) {
+    ui::SavedDespite<Save>(e, mPending, save, gblnEnglish == -1,
+                           [&](const QString& note) { Completed(ui::WithNote(completed, note)); }, [&] {
+                               if (keepsEntry) structure::ShowSaveError(leadIn, e.number(), e.description());
+                               else structure::ShowWriteError(leadIn, e.number(), e.description());
+                           });
 }
 
 void frmHolidays::YearClosedMeanwhile(const structure::AccessDenied& denied) {

@@ -6,9 +6,11 @@
 #include "attendance/RequestMail.h"
 #include "core/LostAnswer.h"
 #include "core/modCommon.h"
+#include "db/ErrorKinds.h"
 #include "employees/EmployeeExportRun.h"
 #include "employees/ExportCommand.h"
 #include "employees/PendingExports.h"
+#include "employees/TransferTexts.h"
 #include "employees/ValidationTexts.h"
 #include "fiscal/FiscalYearCreation.h"
 #include "mail/MailerSetup.h"
@@ -22,6 +24,7 @@
 #include "ui/ErrorGuard.h"
 #include "ui/MainDatabaseFiles.h"
 #include "ui/MessageBox.h"
+#include "ui/PendingSave.h"
 #include "ui/Prompter.h"
 #include "ui/frmMessageBox.h"
 
@@ -200,6 +203,34 @@ std::unique_ptr<QWidget> earlierChangeBox(WindowSetting&) {
         1);
 }
 
+// The boxes of a save pressed again after a lost answer: the earlier save
+// found written, and still not known (the server's name as long as a
+// host name gets).
+std::unique_ptr<QWidget> earlierSaveFoundBox(WindowSetting&) {
+    return boxShownBy([] { ui::TellEarlierSaved(gblnEnglish == -1); }, 1);
+}
+std::unique_ptr<QWidget> earlierSaveUnknownBox(WindowSetting&) {
+    const dao::DaoError lost(dao::errCommitOutcomeUnknown,
+                             dao::errorDescription(dao::errCommitOutcomeUnknown,
+                                                   QStringLiteral("tallyra-database.ressources-humaines.example.org")));
+    return boxShownBy(
+        [&] { ui::TellStillUnknown(lostanswer::Settled(lost, lostanswer::Found::Unknown), gblnEnglish == -1); }, 1);
+}
+
+// A transfer refused for a destination changed meanwhile, its unit of the
+// longest name.
+std::unique_ptr<QWidget> destinationChangedBox(WindowSetting&) {
+    return boxShownBy(
+        [] {
+            ShowMessage(Tr("UNABLE TO PROCEED:", "CETTE OPÉRATION NE PEUT ÊTRE COMPLÉTÉE:"),
+                        transfer::DestinationChangedText(
+                            1, QStringLiteral("Ressources humaines et relations de travail, région de l'Outaouais"),
+                            gblnEnglish == -1),
+                        0, 0);
+        },
+        1);
+}
+
 // A category name of the longest kind a user gives.
 std::unique_ptr<QWidget> paletteFor(WindowSetting&) {
     auto palette = std::make_unique<frmSelectColor>();
@@ -232,5 +263,8 @@ TALLYRA_WINDOW("frmMessageBox, report printed to several files", printedFilesBox
 TALLYRA_WINDOW("frmMessageBox, mailing ended", mailingEndedBox);
 TALLYRA_WINDOW("frmMessageBox, a copy beside the database in use", twinBesideBox);
 TALLYRA_WINDOW("frmMessageBox, an earlier change not read back", earlierChangeBox);
+TALLYRA_WINDOW("frmMessageBox, earlier save found written", earlierSaveFoundBox);
+TALLYRA_WINDOW("frmMessageBox, earlier save still not known", earlierSaveUnknownBox);
+TALLYRA_WINDOW("frmMessageBox, transfer destination changed", destinationChangedBox);
 TALLYRA_WINDOW(frmSelectColor, paletteFor);
 TALLYRA_WINDOW(frmEntitlements, entitlementWindow);
