@@ -172,7 +172,7 @@ void frmEmployees::LoadFailed(const dao::DaoError& error, const QString& sql) {
                        "Veuillez essayer à nouveau et si le problème persiste, contactez votre administrateur du "
                        "système."),
                 0, 0);
-    ResumeNext().Step([&] {
+    ResumeNext().PassOver([&] {
         LogError(error.number(), error.description(), QStringLiteral("frmEmployees"),
                  gblnSQLServer == -1 ? QStringLiteral("LoadEmployeeRecord_SQL") : QStringLiteral("LoadEmployeeRecord_ACCESS"),
                  sql.left(7000), CurrentMoment());

@@ -117,7 +117,7 @@ void frmTransferEmployees::cmdProcess_Click() {
         structure::ShowWriteError(Tr("The following error has occurred as the requested transfer was being processed:",
                                      "L'erreur suivante est survenue au moment où le transfert demandé était traité:"),
                                   e.number(), e.description());
-        ResumeNext().Step([&] {
+        ResumeNext().PassOver([&] {
             LogError(e.number(), e.description(), windowName(), QStringLiteral("cmdProcess_Click"),
                      transfer::EmployeeRowStatement().left(7000), CurrentMoment());
         });

@@ -35,7 +35,7 @@ void frmMain::LoadEmployeeInfo_ACCESS() {
                            "Veuillez essayer à nouveau et si le problème persiste, contactez votre administrateur du "
                            "système."),
                     0, 0);
-        ResumeNext().Step([&] {
+        ResumeNext().PassOver([&] {
             LogError(e.number(), e.description(), QStringLiteral("frmMain"), QStringLiteral("LoadEmployeeInfo_ACCESS"),
                      mainwin::EmployeeProfileStatement(), CurrentMoment());
         });

@@ -1,4 +1,5 @@
 #include "startup/SetUpDatabaseLocation.h"
+#include "db/ErrorKinds.h"
 
 #include "core/PrivateFiles.h"
 #include "core/ConfigurationFile.h"
@@ -50,7 +51,9 @@ CheckResult CheckExistingDatabase(const QString& file) {
         dao::Recordset years = gdbDatabase.OpenRecordset(QStringLiteral("SELECT RecordID FROM FiscalYears"));
         result.outcome = years.isEOF() ? Outcome::Empty : Outcome::Passed;
     } catch (const dao::DaoError& e) {
-        result.outcome = Outcome::Empty;
+        // No table of fiscal years is an empty database; one that another
+        // workstation holds, or that cannot be reached, was not read.
+        result.outcome = dao::isRetryable(e.number()) ? Outcome::Unread : Outcome::Empty;
         result.number = e.number();
         result.description = e.description();
     }
@@ -107,7 +110,7 @@ RelocationResult RelocateDatabase(const QString& from, const QString& to, int se
     const QDateTime started = environment().now();
     ResumeNext err;
     do {
-        const bool opened = err.Step([&] {
+        const bool opened = err.PassOver([&] {
             gwsWorkspace = dao::DBEngine::Workspaces(0);
             gdbDatabase = gwsWorkspace.OpenDatabase(to, false, false, key(settings().mainPassword));
             gdbDatabase.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM FiscalYears"));

@@ -231,7 +231,7 @@ void frmCategories::SaveAdd() {
                                     "L'erreur suivante est survenue au moment où le nouvel enregistrement "
                                     "s'inscrivait dans votre banque de données:"),
                                  e.number(), e.description());
-        ResumeNext().Step([&] {
+        ResumeNext().PassOver([&] {
             LogError(e.number(), e.description(), windowName(), QStringLiteral("cmdAdd_Click"), QString(), CurrentMoment());
         });
         DisconnectFromDatabase();
@@ -283,7 +283,7 @@ void frmCategories::SaveModify() {
                                     "L'erreur suivante est survenue au moment où les modifications s'enregistrait "
                                     "dans votre banque de données:"),
                                  e.number(), e.description());
-        ResumeNext().Step([&] {
+        ResumeNext().PassOver([&] {
             LogError(e.number(), e.description(), windowName(), QStringLiteral("cmdModify_Click"),
                      QStringLiteral("SELECT * FROM Categories WHERE RecordID = ") + QString::number(mlRecordID),
                      CurrentMoment());
