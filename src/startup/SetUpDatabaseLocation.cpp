@@ -42,6 +42,9 @@ CheckResult CheckExistingDatabase(const QString& file) {
         gwsWorkspace = dao::DBEngine::Workspaces(0);
         gdbDatabase = gwsWorkspace.OpenDatabase(file, false, false, key(settings().mainPassword));
     } catch (const dao::DaoError& e) {
+        // The opening reads the file: held by another workstation, it is
+        // not read, and that is no failure to open it.
+        if (dao::isRetryable(e.number())) result.outcome = Outcome::Unread;
         result.number = e.number();
         result.description = e.description();
         dao::DBEngine::Workspaces(0).Close();

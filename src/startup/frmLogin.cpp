@@ -115,7 +115,8 @@ void frmLogin::cmdOK_Click() {
         if (id) caption = login::LoadUser(db, id, name);
     } catch (const dao::DaoError& e) {
         // A look-up that cannot be run is not a wrong password.
-        ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"), e.text(), 0, 0);
+        ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"), WithReadBusyNotice(e.text(), e.number()),
+                    0, 0);
         DisconnectPassingOver(*this);
         return;
     }

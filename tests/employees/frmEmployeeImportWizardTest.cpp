@@ -399,6 +399,67 @@ TEST_P(ImportWizardTest, TheRateBoxTakesWhatTheEmployeeWindowTakesAndAFilesRateB
     EXPECT_DOUBLE_EQ(db.Scalar("SELECT HourlyRate FROM Employees WHERE EnteredBy = 'IMPORTED'").toDouble(), 7.25);
 }
 
+// Another workstation holds the file past the busy timeout as the wizard
+// reads the place lists, the local categories and, at IMPORT, the
+// duplicates: each is told as busy and the wizard stays on its page with
+// nothing read in place of what it could not read (no empty lists, no
+// match against no category, no "no duplicate"); once the hold ends the
+// same steps go on and the employee arrives with his entitlements.
+TEST_P(ImportWizardTest, ReadsAHoldStopsAreToldAndTheWizardStaysOnItsPage) {
+    if (engine() == Engine::Server) GTEST_SKIP() << "the server's readers pass an exclusive hold";
+    const QString file = path("out/helene.exp");
+    ASSERT_EQ(run(helene, file).outcome, employees::ExportRunResult::Outcome::Exported);
+    const int timeout = dao::DBEngine::busyTimeout();
+    dao::DBEngine::setBusyTimeout(50);
+    auto holderSpace = dao::DBEngine::CreateWorkspace();
+    dao::Database holder = openMain(holderSpace);
+    const auto whileHeld = [&](QPushButton* button) {
+        const size_t before = prompter.messages.size();
+        holder.BeginTrans(true);
+        button->click();
+        holder.Rollback();
+        QStringList told;
+        for (size_t i = before; i < prompter.messages.size(); ++i) told << prompter.messages[i].text;
+        return told;
+    };
+    const qint64 before = db.Scalar("SELECT COUNT(*) FROM Employees").toLongLong();
+    prompter.answerFile(file);
+    openWizard([&](frmEmployeeImportWizard& w) {
+        w.cmdNext->click();  // the file's page
+        QStringList told = whileHeld(w.cmdNext);
+        ASSERT_EQ(told.size(), 1);
+        EXPECT_TRUE(told[0].contains("The database is busy")) << told[0].toStdString();
+        EXPECT_EQ(w.pages->currentIndex(), 1);
+        EXPECT_EQ(w.lstOrganization->count() + w.lstDepartment->count() + w.lstGroup->count(), 0);
+        w.cmdNext->click();
+        ASSERT_EQ(w.pages->currentIndex(), 2);
+        w.lstOrganization_Click(rowOf(w.lstOrganization, head));
+
+        told = whileHeld(w.cmdNext);
+        ASSERT_EQ(told.size(), 1);
+        EXPECT_TRUE(told[0].contains("The database is busy"));
+        EXPECT_EQ(w.pages->currentIndex(), 2);
+        w.cmdNext->click();
+        ASSERT_EQ(w.pages->currentIndex(), 3);
+        EXPECT_EQ(w.flxCategories->item(0, 5)->text(), QString::number(vacation));
+
+        w.cmdNext->click();  // the last page
+        told = whileHeld(w.cmdNext);  // IMPORT
+        ASSERT_EQ(told.size(), 1) << told.join("\n").toStdString();
+        EXPECT_TRUE(told[0].contains("The database is busy"));
+        EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM Employees").toLongLong(), before);
+        w.cmdNext->click();
+    });
+    holderSpace.Close();
+    dao::DBEngine::setBusyTimeout(timeout);
+    EXPECT_EQ(prompter.messages.back().title, "OPERATION COMPLETED:");
+    const qint64 id = db.Scalar("SELECT RecordID FROM Employees WHERE EnteredBy = 'IMPORTED'").toLongLong();
+    ASSERT_GT(id, 0);
+    EXPECT_GT(db.Scalar("SELECT COUNT(*) FROM Entitlements WHERE EmployeeID = ? AND CategoryID = ?", {id, vacation})
+                  .toInt(),
+              0);
+}
+
 TEST_P(ImportWizardTest, ThePlaceListsFollowTheReadRightsAndClicksHighlightTheParents) {
     const qint64 branch = insertRow(db, "Organizations", {{"FiscalYear", year}, {"OrganizationEnglishName", "Branch"},
                                                           {"Active", 1}});

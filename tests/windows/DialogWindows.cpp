@@ -7,10 +7,14 @@
 #include "employees/ExportCommand.h"
 #include "employees/PendingExports.h"
 #include "mail/MailerSetup.h"
+#include "db/ErrorKinds.h"
+#include "startup/SetUpWizardTexts.h"
 #include "startup/frmSplashScreen.h"
 #include "structure/frmEntitlements.h"
+#include "structure/WindowAccess.h"
 #include "structure/frmSelectColor.h"
 #include "ui/ErrorGuard.h"
+#include "ui/MessageBox.h"
 #include "ui/Prompter.h"
 #include "ui/frmMessageBox.h"
 
@@ -43,6 +47,32 @@ std::unique_ptr<QWidget> mailerQuestionBox(WindowSetting&) { return boxShownBy(m
 std::unique_ptr<QWidget> busyReadBox(WindowSetting&) {
     return boxShownBy(
         [] { ShowRecoverableError(dao::DaoError(dao::errRecordLocked, dao::errorDescription(dao::errRecordLocked))); },
+        1);
+}
+
+// The box a window shows when its read finds the database out of reach.
+std::unique_ptr<QWidget> unreachableReadBox(WindowSetting&) {
+    return boxShownBy(
+        [] {
+            structure::ShowReadError(Tr("The following error has occurred as the list of departments was being read:",
+                                        "L'erreur suivante est survenue au moment où la liste des départements était "
+                                        "lue:"),
+                                     dao::errDatabaseUnreachable,
+                                     dao::errorDescription(dao::errDatabaseUnreachable,
+                                                           QStringLiteral("/srv/partages/Ressources humaines/Tallyra")));
+        },
+        1);
+}
+
+// The box the set-up wizard and the database switch show when the chosen
+// database's fiscal years could not be read.
+std::unique_ptr<QWidget> fiscalYearsUnreadBox(WindowSetting&) {
+    return boxShownBy(
+        [] {
+            const wizardtexts::Message m = wizardtexts::FiscalYearsUnread(
+                gblnEnglish == -1, dao::errRecordLocked, dao::errorDescription(dao::errRecordLocked));
+            ShowMessage(m.title, m.text, 0, 0);
+        },
         1);
 }
 
@@ -96,5 +126,7 @@ TALLYRA_WINDOW("frmMessageBox, mail transport question", mailerQuestionBox);
 TALLYRA_WINDOW("frmMessageBox, exports settled", settledExportsBox);
 TALLYRA_WINDOW("frmMessageBox, busy database on a read", busyReadBox);
 TALLYRA_WINDOW("frmMessageBox, busy database at start", busyStartBox);
+TALLYRA_WINDOW("frmMessageBox, database out of reach on a read", unreachableReadBox);
+TALLYRA_WINDOW("frmMessageBox, fiscal years not read", fiscalYearsUnreadBox);
 TALLYRA_WINDOW(frmSelectColor, paletteFor);
 TALLYRA_WINDOW(frmEntitlements, entitlementWindow);
