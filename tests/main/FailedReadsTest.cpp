@@ -82,29 +82,6 @@ protected:
         database_.reset();
     }
 
-    // One event of the program under its event guard; false when it ended.
-    static bool asEvent(const std::function<void()>& action) {
-        try {
-            RunGuarded([&] {
-                action();
-                return true;
-            });
-        } catch (const ProgramEnded&) {
-            return false;
-        }
-        return true;
-    }
-    QStringList messagesSince(size_t from) const {
-        QStringList texts;
-        for (size_t i = from; i < prompter.messages.size(); ++i)
-            texts << prompter.messages[i].title + QLatin1Char(' ') + prompter.messages[i].text;
-        return texts;
-    }
-    bool formShownSince(size_t from, const QString& form) const {
-        for (size_t i = from; i < prompter.modalForms.size(); ++i)
-            if (prompter.modalForms[i] == form) return true;
-        return false;
-    }
     // The program's own wording for what stop() does.
     bool toldAsStopped(const QStringList& told) const {
         const char* wording = engine() == Engine::File ? "The database is busy" : "cannot be reached";
