@@ -140,7 +140,7 @@ void MainPrintRequest(frmMain& main) {
     } catch (const dao::DaoError& e) {
         ShowMessage(Tr("UNABLE TO PROCEED:", "CETTE OPÉRATION NE PEUT ÊTRE COMPLÉTÉE:"),
                     Tr("The following error has occurred:", "L'erreur suivante est survenue:") +
-                        QStringLiteral("\r\n\r\n") + e.text(),
+                        QStringLiteral("\r\n\r\n") + WithReadBusyNotice(e.text(), e.number()),
                     0, 0);
     }
 }
