@@ -52,17 +52,25 @@ Costs ComputeCosts(float rate, float total) {
 }
 
 std::optional<approvers::InactiveApprover> WriteNewRecords(dao::Database db, const RecordValues& v,
-                                                           const std::vector<qint32>& dates) {
+                                                           const std::vector<qint32>& dates, RequestApprovers* routed) {
     const Costs costs = ComputeCosts(v.hourlyRate, v.total);
     dao::Transaction transaction(db);
     // A request is the user's own; a record needs the create right on him.
     rights::RequireNow(db, [&] { return v.request || rights::May(rights::Operation::Create, TargetOf(v)); });
     RefuseClosedYear(db, v.fiscalYear);
     // A request is never addressed to someone who has left: no approver
-    // would ever decide it.
-    if (v.request)
-        if (auto gone = approvers::FindInactiveApprover(db, v.fiscalYear, v.submittedToFirst, v.submittedToSecond))
-            return gone;
+    // would ever decide it. The one still active takes it alone.
+    RequestApprovers to{v.submittedToFirst, v.submittedToSecond, std::nullopt};
+    if (v.request) {
+        auto mainGone = approvers::FindInactiveApprover(db, v.fiscalYear, to.first, 0);
+        auto backupGone = to.second != 0 ? approvers::FindInactiveApprover(db, v.fiscalYear, 0, to.second) : std::nullopt;
+        if (mainGone && (to.second == 0 || backupGone || v.mainPicked)) return mainGone;
+        if (mainGone) {
+            to = {to.second, 0, std::move(mainGone)};
+        } else if (backupGone) {
+            to = {to.first, 0, std::move(backupGone)};
+        }
+    }
     int row = 0;
     for (qint32 date : dates) {
         if (rowWriteHook()) rowWriteHook()(row++);
@@ -77,11 +85,12 @@ std::optional<approvers::InactiveApprover> WriteNewRecords(dao::Database db, con
                    {v.fiscalYear, v.employee, v.group, v.department, v.organization, v.category, date,
                     double(v.duration), double(v.start), double(v.end), double(v.multiplicator), double(v.total),
                     v.wholeDay ? 1 : 0, v.comment, v.justified ? 1 : 0, v.request ? 1 : 0,
-                    v.request ? v.today : 0, v.request ? v.submittedBy : 0, v.request ? v.submittedToFirst : 0,
-                    v.request ? v.submittedToSecond : 0, v.userName.left(15).toUpper(), v.today, costs.hourlyRate,
+                    v.request ? v.today : 0, v.request ? v.submittedBy : 0, v.request ? to.first : 0,
+                    v.request ? to.second : 0, v.userName.left(15).toUpper(), v.today, costs.hourlyRate,
                     costs.unitCost, costs.extendedCost});
     }
     transaction.Commit();
+    if (routed) *routed = std::move(to);
     return std::nullopt;
 }
 

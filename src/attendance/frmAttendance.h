@@ -8,6 +8,7 @@
 #include "attendance/AttendanceChecks.h"
 #include "attendance/AttendanceWriter.h"
 #include "attendance/EmployeeContext.h"
+#include "attendance/RequestMail.h"
 #include "attendance/TimeSpan.h"
 #include "ui/DataWindow.h"
 
@@ -116,6 +117,8 @@ private:
     // The record a modification leaves out of the sums (0 otherwise).
     qint32 LeftOutRecord() const;
     bool WriteRecords();
+    // The approvers' names and addresses read, and kept for the notice.
+    attendance::Approvers TakeApprovers(qint32 main, qint32 backup);
     void ShowError(const QString& procedure, const QString& statement, const dao::DaoError& e, bool modifying);
     float HourlyRate() const;
     QString RequestedDates() const;

@@ -193,6 +193,7 @@ RecordValues frmAttendance::Values() const {
     v.submittedBy = glUserID;
     v.submittedToFirst = members().mlApprovedBy_Level1;
     v.submittedToSecond = mlApprovedBy_Backup;
+    v.mainPicked = context_.mainApprover == 0;
     v.userName = gsUserName;
     v.today = dayNumber(environment().today());
     return v;
@@ -312,6 +313,15 @@ std::function<void()>& frmAttendance::approverPicker() {
     return picker;
 }
 
+Approvers frmAttendance::TakeApprovers(qint32 main, qint32 backup) {
+    const Approvers approvers = GetApprovalNames(Db(), main, backup);
+    members().msApprovedBy_First = approvers.first;
+    members().msApprovedBy_FirstEMail = approvers.firstEMail;
+    members().msApprovedBy_Second = approvers.second;
+    members().msApprovedBy_SecondEMail = approvers.secondEMail;
+    return approvers;
+}
+
 bool frmAttendance::WriteRecords() {
     const DialogMode mode = Mode();
     const bool en = SaveInEnglish();
@@ -366,13 +376,7 @@ bool frmAttendance::WriteRecords() {
 
     const bool submit = mode == DialogMode::Submit;
     Approvers approvers;
-    if (submit) {
-        approvers = GetApprovalNames(Db(), members().mlApprovedBy_Level1, mlApprovedBy_Backup);
-        members().msApprovedBy_First = approvers.first;
-        members().msApprovedBy_FirstEMail = approvers.firstEMail;
-        members().msApprovedBy_Second = approvers.second;
-        members().msApprovedBy_SecondEMail = approvers.secondEMail;
-    }
+    if (submit) approvers = TakeApprovers(members().mlApprovedBy_Level1, mlApprovedBy_Backup);
     msRequestedDates = RequestedDates();
     gblnOutlineMessage = dates.size() > 9 ? -1 : 0;
     const int answer =
@@ -394,8 +398,9 @@ bool frmAttendance::WriteRecords() {
     // The writing and the notice may take a while: the dialog says it is
     // working until the outcome is shown.
     auto working = std::make_optional<Working>(*cmdAddOrUpdate);
+    RequestApprovers routed;
     try {
-        if (const auto gone = WriteNewRecords(Db(), values, dates)) {
+        if (const auto gone = WriteNewRecords(Db(), values, dates, &routed)) {
             working.reset();
             // An approver chosen in the picker is chosen again at the next
             // click; one from the profile is the administrator's to change.
@@ -410,32 +415,18 @@ bool frmAttendance::WriteRecords() {
                   QStringLiteral("Attendance"), e, false);
         return false;
     }
+    if (submit && routed.passedOver) {
+        // The request went to the approver still active alone: he is the
+        // one mailed and named.
+        approvers = TakeApprovers(routed.first, routed.second);
+    }
     if (submit) {
         const MailOutcome mailed = EMailRequest(
             approvers, {members().msEmployee, cboCategories->currentText(), msRequestedDates, txtComment->toPlainText()},
             en);
         working.reset();
-        QString text;
-        if (mailed.mainSent) {
-            text = Tr("Your request for leave has been recorded and a notification has been sent to ",
-                      "Votre demande de congé a été reçue et acheminée à ") +
-                   approvers.first;
-            if (mailed.copySent) text += Tr(" and copied to ", " copie conforme à ") + approvers.second;
-            text += Tr(". If you do not receive an acknowledgment that your request has been processed or if you don't "
-                       "see your attendance records displayed on the calendar in the next few days, make sure to "
-                       "follow up with your superior(s).",
-                       ". Si vous ne recevez pas confirmation que votre demande a été traitée ou si vous ne voyez pas "
-                       "vos absences apparaître sur le calendrier d'ici quelque jours, assurez-vous de faire un suivi "
-                       "auprès de votre supérieur.");
-        } else {
-            // No notice went out: the user is told to tell his superior.
-            text = Tr("Your request for leave has been recorded, but no notification could be sent to ",
-                      "Votre demande de congé a été reçue, mais aucun avis n'a pu être acheminé à ") +
-                   approvers.first +
-                   Tr(". Make sure to let your superior(s) know about it.",
-                      ". Assurez-vous d'en informer votre supérieur.");
-        }
-        ShowMessage(Tr("REQUEST SUBMITTED SUCCESSFULLY:", "DEMANDE DE CONGÉ ENREGISTRÉE:"), text, 0, 3);
+        ShowMessage(Tr("REQUEST SUBMITTED SUCCESSFULLY:", "DEMANDE DE CONGÉ ENREGISTRÉE:"),
+                    SubmittedText(approvers, mailed, routed.passedOver), 0, 3);
     }
     mblnRecordsSaved = true;
     return true;

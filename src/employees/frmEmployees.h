@@ -176,6 +176,8 @@ public:
     void cboApprovedBy_Change(employees::ApproverLevel level);
     void cboApprovedBy_Click(employees::ApproverLevel level, int index);
     void cmdGetApproverFromList_Click(employees::ApproverLevel level);
+    // A stale employee list rebuilt on the open connection, before a reader.
+    void RefreshEmployeesListWithHourglass();
 
     // The checks before a save, in their order; mblnRecordValidated is -1
     // when every one passed. Then the summary: -1 again only on Yes.

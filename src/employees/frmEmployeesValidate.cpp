@@ -2,6 +2,7 @@
 // the confirmation summary that follows them.
 #include "employees/frmEmployees.h"
 
+#include "core/LoginNames.h"
 #include "core/TimeConversion.h"
 #include "core/modCommon.h"
 #include "employees/EmployeeChecks.h"
@@ -124,6 +125,7 @@ bool frmEmployees::CheckLogin() {
     // the login lets the employee type.
     if (!ui::TypeableAtLogin(txtUserName->text().trimmed()))
         return Refuse(ui::NotTypeableAtLoginText(gblnEnglish == -1, false), txtUserName), false;
+    if (!logins::Fits(txtUserName->text().trimmed())) return Refuse(texts::UsernameTooLong(), txtUserName), false;
     if (!ui::TypeableAtLogin(txtPassword->text()))
         return Refuse(ui::NotTypeableAtLoginText(gblnEnglish == -1, true), txtPassword), false;
     ConnectToDatabase();

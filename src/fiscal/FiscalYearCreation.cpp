@@ -46,6 +46,10 @@ CreationResult FiscalYearCreation::GenerateNewFiscalYear(const CreationOrder& or
     using namespace modCommon;
     order_ = &order;
     if (!IsAllowedToCreate()) return {CreationOutcome::Denied, 0};
+    if (order.organizations.empty()) {
+        creationShow(NoOrganizationMessage(), 0, 0);
+        return {CreationOutcome::Refused, 0};
+    }
     const CreationMessage question = ConfirmationQuestion(order.typedName);
     if (ShowMessage(question.title, question.text, gblnEnglish == -1 ? 4 : 9, 2) == 7)
         return {CreationOutcome::Declined, 0};

@@ -6,6 +6,7 @@
 #include "mail/Mail.h"
 #include "mail/TargetedEMailTexts.h"
 #include "mail/TargetedRecipients.h"
+#include "ui/EmployeesListRefresh.h"
 #include "ui/FormDesign.h"
 #include "ui/KeyFilters.h"
 #include "ui/MessageBox.h"
@@ -182,6 +183,12 @@ void frmTargettedEMail::LoadEMailAddresses() {
             item->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
         }
     };
+    // A list marked stale is rebuilt before it is read: a new year's is
+    // still empty, a changed one names people who left. A failed rebuild was
+    // shown; the list then stands as it was.
+    EmployeesListHost host{*this};
+    host.hourglass = true;
+    RefreshEmployeesList(host, giFiscalYear);
     // A part that cannot be read is said so: the list is never silently
     // short of the people it should hold.
     try {

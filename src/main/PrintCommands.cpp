@@ -13,6 +13,7 @@
 #include "reports/PickerCallers.h"
 #include "reports/PrintedCalendar.h"
 #include "reports/frmSelectReportCriteria.h"
+#include "ui/FlexGrid.h"
 #include "ui/MessageBox.h"
 #include "ui/WaitCursor.h"
 
@@ -86,6 +87,8 @@ printing::CalendarPage PageOf(frmMain& main) {
 void MainPrintCalendar(frmMain& main) {
     if (!main.calendar) return;
     Printing printing(main);
+    // Chosen before the first tick: the calendar printed is the one drawn now.
+    main.DrawCalendarOnce();
     auto surface = ui::PrintSurface::Start();
     if (!surface) return;
     printing.HideCalendar();
@@ -94,12 +97,15 @@ void MainPrintCalendar(frmMain& main) {
         printing::PrintCalendar(*surface, PageOf(main), gblnEnglish == -1);
     } catch (const dao::DaoError&) {
         // The unfinished page is discarded with the surface.
+    } catch (const ui::GridRangeError&) {
+        // A calendar that could not be drawn: the document is cancelled.
     }
 }
 
 void MainPrintRequest(frmMain& main) {
     if (!main.calendar) return;
     Printing printing(main);
+    main.DrawCalendarOnce();
     gsSelectedCategories.clear();
     gsSelectedCategoryNames.clear();
     main.ConnectToDatabase();
@@ -137,6 +143,8 @@ void MainPrintRequest(frmMain& main) {
     }
     try {
         printing::PrintRequestForm(*surface, PageOf(main), categories, gsngHoursWorkedDaily, english);
+    } catch (const ui::GridRangeError&) {
+        // The calendar block could not be drawn: the document is cancelled.
     } catch (const dao::DaoError& e) {
         ShowMessage(Tr("UNABLE TO PROCEED:", "CETTE OPÉRATION NE PEUT ÊTRE COMPLÉTÉE:"),
                     Tr("The following error has occurred:", "L'erreur suivante est survenue:") +

@@ -59,14 +59,20 @@ void EndSessionIfWithdrawn(frmMain& main) {
 
 } // namespace
 
+void frmMain::DrawCalendarOnce() {
+    if (mblnCalendarLoaded) return;
+    mblnCalendarLoaded = true;
+    RecalculateTimeBank();
+    LoadDates();
+    ResizeScreen();
+}
+
 void frmMain::timAbsence_Timer() {
     if (mblnSuspendTimer || mblnTickRunning) return;
-    if (!mblnCalendarLoaded) {
+    if (!mblnFirstTickDone) {
         Raised running(mblnTickRunning);
-        mblnCalendarLoaded = true;
-        RecalculateTimeBank();
-        LoadDates();
-        ResizeScreen();
+        mblnFirstTickDone = true;
+        DrawCalendarOnce();
         timAbsence->setInterval(60000);
     }
     if (!mblnSuspendTimer) {

@@ -2,9 +2,12 @@
 
 #include "db/ResumeNext.h"
 #include "reports/ReportMailing.h"
+#include "ui/MessageBox.h"
 #include "ui/PrintSurface.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <cmath>
 
 namespace reports {
@@ -114,6 +117,28 @@ PrintOutcome PrintReport(const ReportGrid& grid, const ReportPrintInputs& inputs
     return ReportPrinter(grid, inputs).Run(std::move(first));
 }
 
+void ShowPrintedFiles(const QStringList& files, bool english) {
+    if (files.size() < 2) return;
+    const QString crlf2 = QStringLiteral("\r\n\r\n");
+    const QFileInfo first(files.front());
+    const QString last = QFileInfo(files.back()).fileName();
+    // The later files are named after the first, numbered from 2 on.
+    const QString names =
+        files.size() == 2
+            ? first.fileName() + printTr(english, " and ", " et ") + last
+            : first.fileName() + printTr(english, ", then ", ", puis ") + QFileInfo(files[1]).fileName() +
+                  printTr(english, " to ", " à ") + last;
+    modCommon::ShowMessage(
+        printTr(english, "REPORT PRINTED:", "RAPPORT IMPRIMÉ:"),
+        printTr(english, "The report was printed to %1 files, one per employee, in the folder:",
+                "Le rapport a été imprimé dans %1 fichiers, un par employé(e), dans le répertoire:")
+                .arg(files.size()) +
+            crlf2 + QDir::toNativeSeparators(first.absolutePath()) + crlf2 + names + crlf2 +
+            printTr(english, "Each file holds the pages of one employee, in the order of the report.",
+                    "Chaque fichier contient les pages d'un(e) employé(e), dans l'ordre du rapport."),
+        0, 2);
+}
+
 namespace {
 
 PrintOutcome ReportPrinter::Run(std::unique_ptr<ui::PrintSurface> first) {
@@ -130,7 +155,9 @@ PrintOutcome ReportPrinter::Run(std::unique_ptr<ui::PrintSurface> first) {
         } else if (job.PassOver([&] { next_ = first_->NextJob(section); })) {
             page_ = next_.get();
         } else {
-            outcome = {false, job.Text(), outcome.jobs, miPageNumber};
+            outcome.ok = false;
+            outcome.error = job.Text();
+            outcome.pages = miPageNumber;
             return outcome;
         }
         PrintReportHeader();
@@ -149,10 +176,13 @@ PrintOutcome ReportPrinter::Run(std::unique_ptr<ui::PrintSurface> first) {
             OutlineReportDetails();
         }
         if (!job.PassOver([&] { page_->EndDoc(); })) {
-            outcome = {false, job.Text(), outcome.jobs, miPageNumber};
+            outcome.ok = false;
+            outcome.error = job.Text();
+            outcome.pages = miPageNumber;
             return outcome;
         }
         ++outcome.jobs;
+        if (const QString file = page_->PdfFile(); !file.isEmpty()) outcome.files << file;
         msContinuedLabel.clear();
         msContinuedName.clear();
     }

@@ -303,7 +303,7 @@ void frmReports::cmdPrint_Click() {
     ResumeNext dialog;
     reports::PrintOutcome outcome;
     // A first job that cannot start is said, as a later one is.
-    if (!dialog.PassOver([&] { printer = ui::PrintSurface::Open(); })) outcome = {false, dialog.Text(), 0, 0};
+    if (!dialog.PassOver([&] { printer = ui::PrintSurface::Open(); })) outcome = {false, dialog.Text(), 0, 0, {}};
     if (printer) {
         WaitCursor wait;
         reports::ReportPrintInputs in{gsReportCommand,   Headings(), mlLastSectionRow, mblnCommentColumn,
@@ -315,6 +315,7 @@ void frmReports::cmdPrint_Click() {
     flxReports->setEnabled(true);
     RestoreButtons();
     if (!outcome.ok) ShowUnableToProceed(outcome.error);
+    reports::ShowPrintedFiles(outcome.files, gblnEnglish == -1);
     if (outcome.jobs > 0 && mblnHiddenCatgFound && mblnSomeCannotViewHidden && mlEmployee == 0)
         ShowMessage(Tr("WARNING:", "ATTENTION:"),
                     Tr("The reports you just printed include categories of attendance which some of your employees "

@@ -157,6 +157,7 @@ void frmReports::cmdEMail_Click() {
     DisableButtons();
     QString missing;
     bool failed = false;
+    int sent = 0;
     mblnRetrySection = false;
     msHTMLFilePath.clear();
     {
@@ -182,6 +183,7 @@ void frmReports::cmdEMail_Click() {
                 failed = true;
                 break;
             }
+            if (!mblnRetrySection) ++sent;
             reports::PauseBetweenMessages();
             if (mblnRetrySection) --i;
         }
@@ -190,11 +192,5 @@ void frmReports::cmdEMail_Click() {
         txtProgress->setVisible(false);
     }
     RestoreButtons();
-    if (!failed && !missing.isEmpty())
-        ShowMessage(Tr("WARNING:", "ATTENTION:"),
-                    Tr("The report was not sent to these employees, who have no usable e-mail address:",
-                       "Le rapport n'a pas été envoyé à ces employés, qui n'ont pas d'adresse de courriel "
-                       "utilisable:") +
-                        kCrLf2 + missing,
-                    0, 2);
+    reports::ShowMailingEnded(sent, failed, missing, gblnEnglish == -1);
 }

@@ -112,11 +112,17 @@ void frmLogin::cmdOK_Click() {
     try {
         db = datAbsence.database();
         id = login::FindUser(db, name, password, miFiscalYear);
-        if (id) caption = login::LoadUser(db, id, name);
+        if (id > 0) caption = login::LoadUser(db, id, name);
     } catch (const dao::DaoError& e) {
         // A look-up that cannot be run is not a wrong password.
         ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"), WithReadBusyNotice(e.text(), e.number()),
                     0, 0);
+        DisconnectPassingOver(*this);
+        return;
+    }
+    if (id == login::kAmbiguousLogin) {
+        const login::Notice refusal = login::AmbiguousLoginNotice();
+        ShowMessage(refusal.title, refusal.text, 0, 0);
         DisconnectPassingOver(*this);
         return;
     }

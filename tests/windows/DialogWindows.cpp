@@ -3,15 +3,23 @@
 // their longest texts.
 #include "WindowCatalogue.h"
 
+#include "attendance/RequestMail.h"
 #include "core/modCommon.h"
+#include "db/ErrorKinds.h"
+#include "employees/EmployeeExportRun.h"
 #include "employees/ExportCommand.h"
 #include "employees/PendingExports.h"
+#include "employees/ValidationTexts.h"
+#include "fiscal/FiscalYearCreation.h"
 #include "mail/MailerSetup.h"
-#include "db/ErrorKinds.h"
+#include "reports/ReportMailing.h"
+#include "reports/ReportPrinting.h"
+#include "startup/LoginNameRepair.h"
 #include "startup/SetUpWizardTexts.h"
+#include "startup/UserLogin.h"
 #include "startup/frmSplashScreen.h"
-#include "structure/frmEntitlements.h"
 #include "structure/WindowAccess.h"
+#include "structure/frmEntitlements.h"
 #include "structure/frmSelectColor.h"
 #include "ui/ErrorGuard.h"
 #include "ui/MessageBox.h"
@@ -100,8 +108,99 @@ std::unique_ptr<QWidget> settledExportsBox(WindowSetting&) {
     settled.finished = {{folder + QStringLiteral("Marie-Hélène Bérubé-Tremblay.exp"),
                          QStringLiteral("Marie-Hélène Bérubé-Tremblay")}};
     settled.removed = {folder + QStringLiteral("Jean-François Létourneau.exp.pending-0f1e2d3c4b5a6978-2147483647")};
+    settled.blocked = {{folder + QStringLiteral("Marie-Ève Bélanger-Lapointe.exp.pending-0f1e2d3c4b5a6978-2147483647"),
+                        folder + QStringLiteral("Marie-Ève Bélanger-Lapointe.exp")}};
     settled.undetermined = {folder + QStringLiteral("Geneviève Desrosiers.exp.pending-2147483647")};
     return boxShownBy([&] { employees::ShowSettledExports(settled); }, 1);
+}
+
+// FINISH on an order that keeps no organisation.
+std::unique_ptr<QWidget> noOrganizationBox(WindowSetting&) {
+    return boxShownBy(
+        [] {
+            fiscal::CreationOrder order;
+            order.typedName = QStringLiteral("Exercice financier 2027-2028");
+            fiscal::FiscalYearCreation(gdbDatabase).GenerateNewFiscalYear(order);
+        },
+        1);
+}
+
+// An export stopped by an earlier one to its name, whose file another
+// file keeps from its name.
+std::unique_ptr<QWidget> earlierExportLeftBox(WindowSetting&) {
+    const QString file = QStringLiteral("/home/administrateur/Exportations des employés vers les autres divisions/"
+                                        "Marie-Hélène Bérubé-Tremblay.exp");
+    employees::ExportRunResult r;
+    r.outcome = employees::ExportRunResult::Outcome::EarlierExportLeft;
+    r.earlierEmployee = QStringLiteral("Marie-Hélène Bérubé-Tremblay");
+    r.keptFile = file + QStringLiteral(".pending-0f1e2d3c4b5a6978-2147483647");
+    return boxShownBy([&] { employees::ShowEarlierExport(QStringLiteral("Jean-François Létourneau"), file, r); }, 1);
+}
+
+// The names the upgrade gave in place of those upper case made one.
+std::unique_ptr<QWidget> loginNamesChangedBox(WindowSetting&) {
+    std::vector<LoginNameChange> changes;
+    for (int i = 0; i < 6; ++i)
+        changes.push_back({QStringLiteral("Marie-Hélène Bérubé-Tremblay"), QStringLiteral("2026-2027"),
+                           QStringLiteral("MARIE-HÉLÈNE.BÉRUBÉ-TREMBLAY"), QStringLiteral("MARIE-HÉLÈNE.BÉRUBÉ-TREMBLAY2"),
+                           i % 2 ? QString() : QStringLiteral("Marie-Hélène Bérubé-Tremblay")});
+    return boxShownBy(
+        [&] { ShowMessage(Tr("LOGIN NAMES CHANGED:", "NOMS D'USAGER CHANGÉS:"), LoginNameChangesText(changes), 0, 2); },
+        1);
+}
+
+std::unique_ptr<QWidget> ambiguousLoginBox(WindowSetting&) {
+    return boxShownBy(
+        [] {
+            const login::Notice refusal = login::AmbiguousLoginNotice();
+            ShowMessage(refusal.title, refusal.text, 0, 0);
+        },
+        1);
+}
+
+// A request recorded for the approver still active, the other having left;
+// names of the longest kind.
+std::unique_ptr<QWidget> passedOverApproverBox(WindowSetting&) {
+    return boxShownBy(
+        [] {
+            const attendance::Approvers to{QStringLiteral("Marie-Hélène Bérubé-Tremblay"), QStringLiteral("m@x.org"),
+                                           {}, {}};
+            const approvers::InactiveApprover gone{approvers::ApproverLevel::Main, 7,
+                                                   QStringLiteral("Jean-François Létourneau-Desrosiers")};
+            ShowMessage(Tr("REQUEST SUBMITTED SUCCESSFULLY:", "DEMANDE DE CONGÉ ENREGISTRÉE:"),
+                        attendance::SubmittedText(to, {true, false}, gone), 0, 3);
+        },
+        1);
+}
+
+// A report printed to a file per employee, in a deep folder.
+std::unique_ptr<QWidget> printedFilesBox(WindowSetting&) {
+    const QString folder = QStringLiteral("/home/administrateur/Documents/Rapports des employés/Exercice 2026-2027/");
+    return boxShownBy(
+        [&] {
+            reports::ShowPrintedFiles({folder + QStringLiteral("Statistiques cumulatives.pdf"),
+                                       folder + QStringLiteral("Statistiques cumulatives-2.pdf"),
+                                       folder + QStringLiteral("Statistiques cumulatives-8000.pdf")},
+                                      gblnEnglish == -1);
+        },
+        1);
+}
+
+// The end of a mailing, with employees left without the report.
+std::unique_ptr<QWidget> mailingEndedBox(WindowSetting&) {
+    return boxShownBy(
+        [] {
+            reports::ShowMailingEnded(7999,
+                                      false,
+                                      QStringLiteral("Bérubé-Tremblay, Marie-Hélène\r\nLétourneau, Jean-François\r\n"),
+                                      gblnEnglish == -1);
+        },
+        1);
+}
+
+// The employee window's refusal of a username too long in capitals.
+std::unique_ptr<QWidget> usernameTooLongBox(WindowSetting&) {
+    return boxShownBy([] { ShowMessage(Tr("ERROR:", "ERREUR:"), employees::texts::UsernameTooLong(), 0, 0); }, 1);
 }
 
 // A category name of the longest kind a user gives.
@@ -124,8 +223,16 @@ std::unique_ptr<QWidget> entitlementWindow(WindowSetting&) {
 
 TALLYRA_WINDOW("frmMessageBox, mail transport question", mailerQuestionBox);
 TALLYRA_WINDOW("frmMessageBox, exports settled", settledExportsBox);
+TALLYRA_WINDOW("frmMessageBox, earlier export left", earlierExportLeftBox);
+TALLYRA_WINDOW("frmMessageBox, login names changed", loginNamesChangedBox);
+TALLYRA_WINDOW("frmMessageBox, ambiguous login", ambiguousLoginBox);
+TALLYRA_WINDOW("frmMessageBox, username too long in capitals", usernameTooLongBox);
 TALLYRA_WINDOW("frmMessageBox, busy database on a read", busyReadBox);
 TALLYRA_WINDOW("frmMessageBox, busy database at start", busyStartBox);
+TALLYRA_WINDOW("frmMessageBox, year without an organization", noOrganizationBox);
+TALLYRA_WINDOW("frmMessageBox, request sent to the approver still active", passedOverApproverBox);
+TALLYRA_WINDOW("frmMessageBox, report printed to several files", printedFilesBox);
+TALLYRA_WINDOW("frmMessageBox, mailing ended", mailingEndedBox);
 TALLYRA_WINDOW("frmMessageBox, database out of reach on a read", unreachableReadBox);
 TALLYRA_WINDOW("frmMessageBox, fiscal years not read", fiscalYearsUnreadBox);
 TALLYRA_WINDOW(frmSelectColor, paletteFor);
