@@ -13,7 +13,7 @@ const QString kMailCrLf = QStringLiteral("\r\n");
 const QString kWindow = QStringLiteral("frmAttendance");
 
 void ReadApprover(dao::Database db, qint32 id, QString& name, QString& address) {
-    ResumeNext().Step([&] {
+    ResumeNext().PassOver([&] {
         dao::Recordset rs = db.OpenRecordset(
             QStringLiteral("SELECT FirstName, FamilyName, EMailAddress FROM Employees WHERE RecordID = ?"), {id});
         if (rs.isEOF()) return;
@@ -27,7 +27,7 @@ void ReadApprover(dao::Database db, qint32 id, QString& name, QString& address) 
 bool SendTo(mail::Sending& sending, const QString& name, const QString& address, const QString& subject,
             const QString& body) {
     if (address.trimmed().isEmpty()) {
-        ResumeNext().Step([&] {
+        ResumeNext().PassOver([&] {
             modCommon::LogEMailError(kWindow, modCommon::gblnUseMailComponent,
                                      QStringLiteral("0: no e-mail address for %1").arg(name));
         });

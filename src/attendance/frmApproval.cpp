@@ -278,7 +278,7 @@ void frmApproval::cmdProcess_Click() {
             cmdProcess->setEnabled(true);
             flxRecordsToApprove->setEnabled(true);
         }
-        ResumeNext().Step([&] {
+        ResumeNext().PassOver([&] {
             LogError(e.number(), e.description(), QStringLiteral("frmApproval"), QStringLiteral("cmdProcess_Click"),
                      QStringLiteral("UPDATE Attendance"), CurrentMoment());
         });
@@ -287,7 +287,7 @@ void frmApproval::cmdProcess_Click() {
     QString settledNote;
     if (outcome.lostAnswer) {
         const lostanswer::Settled& lost = *outcome.lostAnswer;
-        ResumeNext().Step([&] {
+        ResumeNext().PassOver([&] {
             LogError(lost.number(), lost.description(), QStringLiteral("frmApproval"),
                      QStringLiteral("cmdProcess_Click"), QStringLiteral("UPDATE Attendance"), CurrentMoment());
         });
@@ -430,7 +430,7 @@ void frmApproval::cmdCancelOperation_Click() {
 void frmApproval::cmdQuit_Click() {
     ResetVariables();
     unsettled_.reset();
-    ResumeNext().Step([&] { DisconnectFromDatabase(); });
+    ResumeNext().PassOver([&] { DisconnectFromDatabase(); });
     accept();
 }
 

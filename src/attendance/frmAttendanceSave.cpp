@@ -111,7 +111,7 @@ void frmAttendance::ShowError(const QString& procedure, const QString& statement
                                    QStringLiteral(": ") + description + TryAgainAfter(e.number()),
                                e.number()),
                 0, 0);
-    ResumeNext().Step([&] {
+    ResumeNext().PassOver([&] {
         LogError(e.number(), e.description(), QStringLiteral("frmAttendance"), procedure, statement.left(7000),
                  CurrentMoment());
     });
@@ -502,7 +502,7 @@ void frmAttendance::cmdQuit_Click() {
     ResetVariables();
     mblnRecordsSaved = saved;
     if (glEmployee == 0) glEmployee = glUserID;
-    ResumeNext().Step([&] { DisconnectFromDatabase(); });
+    ResumeNext().PassOver([&] { DisconnectFromDatabase(); });
     closed_ = true;
     done(saved ? QDialog::Accepted : QDialog::Rejected);
 }

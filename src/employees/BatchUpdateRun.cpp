@@ -469,7 +469,9 @@ std::optional<RunAnswers> AskRunQuestions(dao::Database db, const RunRequest& re
     auto readable = [](auto read) {
         try {
             return read();
-        } catch (const dao::DaoError&) {
+        } catch (const dao::DaoError& e) {
+            // A template that could not be read is not a missing one.
+            if (dao::isRetryable(e.number())) throw;
             return decltype(read())();
         }
     };

@@ -138,7 +138,7 @@ void frmBatchEmployeeUpdates::LoadCaptions() {
 }
 
 void frmBatchEmployeeUpdates::ReadError(const dao::DaoError& error) {
-    showBatchMessage(batch::ReadFailed(error.text()), 0, 0);
+    showBatchMessage(batch::ReadFailed(WithReadBusyNotice(error.text(), error.number())), 0, 0);
 }
 
 void frmBatchEmployeeUpdates::LoadListBoxes() {
@@ -155,7 +155,11 @@ void frmBatchEmployeeUpdates::LoadListBoxes() {
         sources = batch::SourceLines(c.db(), giFiscalYear);
         if (!sources.empty()) targets = batch::TargetLines(c.db(), giFiscalYear, gblnEnglish == -1);
     } catch (const dao::DaoError& e) {
+        // Both lists or neither: a target list not read is not one without
+        // employees.
         ReadError(e);
+        sources.clear();
+        targets.clear();
     }
     for (const batch::ListLine& line : sources) {
         auto* item = new QListWidgetItem(line.text, lstSourceEmployee);
@@ -369,7 +373,7 @@ void ShowBatchUpdatesWindow(QWidget* parent, const std::function<void(batch::Ref
         ConnectedScope c(window);
         refusal = batch::BatchRefusal(c.db(), glUserID, giFiscalYear);
     } catch (const dao::DaoError& e) {
-        showBatchMessage(batch::ReadFailed(e.text()), 0, 0);
+        showBatchMessage(batch::ReadFailed(WithReadBusyNotice(e.text(), e.number())), 0, 0);
         return;
     }
     if (refusal != batch::Refusal::None) {

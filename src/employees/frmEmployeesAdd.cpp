@@ -116,7 +116,7 @@ void frmEmployees::SaveNewEmployee() {
     } catch (const dao::DaoError& e) {
         // Nothing was written: the form stays as typed for another try.
         structure::ShowWriteError(structure::AddErrorIntro(), e.number(), e.description());
-        ResumeNext().Step([&] {
+        ResumeNext().PassOver([&] {
             LogError(e.number(), e.description(), windowName(), QStringLiteral("cmdAdd_Click"),
                      employees::AddRowStatement(record).left(7000), CurrentMoment());
         });

@@ -98,7 +98,7 @@ void frmEmployees::DeactivateLoadedEmployee() {
                                          "L'erreur suivante est survenue au moment où l'enregistrement sélectionné "
                                          "était modifié:"),
                                       e.number(), e.description());
-        ResumeNext().Step([&] {
+        ResumeNext().PassOver([&] {
             LogError(e.number(), e.description(), windowName(), QStringLiteral("cmdDeactivate_Click"),
                      employees::DeactivationRowStatement(mlRecordID).left(7000), CurrentMoment());
         });

@@ -60,7 +60,7 @@ void frmEmployees::ModifyFailed(const dao::DaoError& error, const QString& state
                                  "L'erreur suivante est survenue au moment où les modifications s'enregistrait dans "
                                  "votre banque de données:"),
                               error.number(), error.description());
-    ResumeNext().Step([&] {
+    ResumeNext().PassOver([&] {
         LogError(error.number(), error.description(), windowName(), QStringLiteral("cmdModify_Click"),
                  statement.left(7000), CurrentMoment());
     });

@@ -48,7 +48,8 @@ bool frmEmployees::Ask(const QString& title, const QString& text, int picture, Q
 }
 
 void frmEmployees::RefuseOnError(const dao::DaoError& error, QWidget* focus) {
-    ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"), error.text(), 0, 0);
+    ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"), WithReadBusyNotice(error.text(), error.number()),
+                0, 0);
     RequestFocus(focus);
 }
 

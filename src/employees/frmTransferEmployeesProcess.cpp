@@ -146,7 +146,7 @@ void frmTransferEmployees::cmdProcess_Click() {
                                           e.number(), e.description());
             });
         if (saved) return;
-        ResumeNext().Step([&] {
+        ResumeNext().PassOver([&] {
             LogError(e.number(), e.description(), windowName(), QStringLiteral("cmdProcess_Click"),
                      transfer::EmployeeRowStatement().left(7000), CurrentMoment());
         });

@@ -199,8 +199,9 @@ bool frmFiscalYearWizard::ShowReadError(const std::function<void()>& read) {
         return true;
     } catch (const dao::DaoError& e) {
         ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
-                    Tr("The following error has occurred:", "L'erreur suivante est survenue:") +
-                        QStringLiteral("\r\n\r\n") + e.text(),
+                    WithReadBusyNotice(Tr("The following error has occurred:", "L'erreur suivante est survenue:") +
+                                           QStringLiteral("\r\n\r\n") + e.text(),
+                                       e.number()),
                     0, 0);
         return false;
     }

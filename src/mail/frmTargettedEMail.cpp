@@ -195,7 +195,7 @@ void frmTargettedEMail::LoadEMailAddresses() {
         append(mail::ScopeRecipientLines(gdbDatabase, scope), true);
         append(mail::AddressBookLines(gdbDatabase, glUserID), false);
     } catch (const dao::DaoError& e) {
-        ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"), e.text(), 0, 0);
+        ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"), WithReadBusyNotice(e.text(), e.number()), 0, 0);
     }
     mblnLoadingList = false;
     mblnAddressesLoaded = true;
@@ -290,7 +290,7 @@ bool frmTargettedEMail::SendTickedLines() {
         try {
             mail::Checked(message);
         } catch (const dao::DaoError& e) {
-            ResumeNext().Step([&] { LogEMailError(kWindow, gblnUseMailComponent, e.text()); });
+            ResumeNext().PassOver([&] { LogEMailError(kWindow, gblnUseMailComponent, e.text()); });
             const mail::MailFailureText failure = mail::MailFailureMessage(e.text());
             ShowMessage(failure.title, failure.text, 0, 0);
             return false;

@@ -177,7 +177,7 @@ MainCalendar::MainCalendar(QWidget* window, QWidget* surface, DataWindow& data, 
 void MainCalendar::ShowError(const QString& procedure, const dao::DaoError& e) {
     ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"), WithReadBusyNotice(e.text(), e.number()), 0,
                 0);
-    ResumeNext().Step([&] {
+    ResumeNext().PassOver([&] {
         LogError(e.number(), e.description(), QStringLiteral("frmMain"), procedure, QString(), CurrentMoment());
     });
 }

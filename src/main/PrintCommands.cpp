@@ -3,6 +3,7 @@
 // window is suspended and its calendar hidden behind the progress frame;
 // every way out gives the window back.
 #include "main/PrintCommands.h"
+#include "ui/ErrorGuard.h"
 
 #include "core/modCommon.h"
 #include "db/ResumeNext.h"
@@ -127,16 +128,16 @@ void MainPrintRequest(frmMain& main) {
     auto read = [&] {
         categories = printing::ReadRequestCategories(gdbDatabase, glEmployee, pickers::SelectedCategoryIds(), english);
     };
-    if (!err.Step(read) && IsReconnectError(err.Number())) {
+    if (!err.PassOver(read) && IsReconnectError(err.Number())) {
         err.Clear();
         main.ConnectToDatabase();
-        err.Step(read);
+        err.PassOver(read);
     }
     if (err.Number() != 0) {
         // No figure is printed from a read that failed.
         ShowMessage(Tr("UNABLE TO PROCEED:", "CETTE OPÉRATION NE PEUT ÊTRE COMPLÉTÉE:"),
                     Tr("The following error has occurred:", "L'erreur suivante est survenue:") +
-                        QStringLiteral("\r\n\r\n") + err.Text(),
+                        QStringLiteral("\r\n\r\n") + FailedReadText(err),
                     0, 0);
         return;
     }
@@ -147,7 +148,7 @@ void MainPrintRequest(frmMain& main) {
     } catch (const dao::DaoError& e) {
         ShowMessage(Tr("UNABLE TO PROCEED:", "CETTE OPÉRATION NE PEUT ÊTRE COMPLÉTÉE:"),
                     Tr("The following error has occurred:", "L'erreur suivante est survenue:") +
-                        QStringLiteral("\r\n\r\n") + e.text(),
+                        QStringLiteral("\r\n\r\n") + WithReadBusyNotice(e.text(), e.number()),
                     0, 0);
     }
 }

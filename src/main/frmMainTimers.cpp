@@ -43,7 +43,7 @@ void runStep(const mainwin::Hooks::Step& step, frmMain& main) {
 void EndSessionIfWithdrawn(frmMain& main) {
     bool withdrawn = false;
     ResumeNext err;
-    err.Step([&] {
+    err.PassOver([&] {
         main.ConnectToDatabase();
         withdrawn = !rights::ReadNow(gdbDatabase);
     });

@@ -21,7 +21,7 @@ QDateTime WholeSecond(const QDateTime& moment) {
 
 bool UsableAddress(const QString& address) {
     if (address.size() <= 5) return false;
-    return ResumeNext().Step([&] { mail::PlainAddress(address); });
+    return ResumeNext().PassOver([&] { mail::PlainAddress(address); });
 }
 
 int MailableSections(const ReportGrid& grid) {

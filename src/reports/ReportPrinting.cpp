@@ -66,12 +66,12 @@ private:
 
     // Drawing steps, failures passed over.
     void Font(double points, bool italic = false) {
-        steps_.Step([&] { page_->SetFont(QStringLiteral("Arial"), points, false, italic); });
+        steps_.PassOver([&] { page_->SetFont(QStringLiteral("Arial"), points, false, italic); });
     }
     void At(double x) { page_->CurrentX = x; }
-    void Text(const QString& text, bool endLine = false) { steps_.Step([&] { page_->Print(text, endLine); }); }
-    void EndLine() { steps_.Step([&] { page_->EndLine(); }); }
-    void Line(double x1, double y1, double x2, double y2) { steps_.Step([&] { page_->Line(x1, y1, x2, y2); }); }
+    void Text(const QString& text, bool endLine = false) { steps_.PassOver([&] { page_->Print(text, endLine); }); }
+    void EndLine() { steps_.PassOver([&] { page_->EndLine(); }); }
+    void Line(double x1, double y1, double x2, double y2) { steps_.PassOver([&] { page_->Line(x1, y1, x2, y2); }); }
     double Measure(const QString& text) const { return std::round(page_->TextWidth(text)); }
 
     const ReportGrid& grid_;
@@ -152,7 +152,7 @@ PrintOutcome ReportPrinter::Run(std::unique_ptr<ui::PrintSurface> first) {
         ResumeNext job;
         if (section == 1) {
             page_ = first_.get();
-        } else if (job.Step([&] { next_ = first_->NextJob(section); })) {
+        } else if (job.PassOver([&] { next_ = first_->NextJob(section); })) {
             page_ = next_.get();
         } else {
             outcome.ok = false;
@@ -170,12 +170,12 @@ PrintOutcome ReportPrinter::Run(std::unique_ptr<ui::PrintSurface> first) {
             mlBoxBottom = page_->CurrentY;
             Font(8);
             Box(false);
-            steps_.Step([&] { page_->PrintPageNumber(miPageNumber); });
+            steps_.PassOver([&] { page_->PrintPageNumber(miPageNumber); });
         } else {
             PrintSectionRows();
             OutlineReportDetails();
         }
-        if (!job.Step([&] { page_->EndDoc(); })) {
+        if (!job.PassOver([&] { page_->EndDoc(); })) {
             outcome.ok = false;
             outcome.error = job.Text();
             outcome.pages = miPageNumber;
@@ -278,7 +278,7 @@ void ReportPrinter::PrintColumnHeaders() {
 
 void ReportPrinter::OutlineReportDetails() {
     Box(true);
-    steps_.Step([&] { page_->PrintPageNumber(miPageNumber); });
+    steps_.PassOver([&] { page_->PrintPageNumber(miPageNumber); });
 }
 
 void ReportPrinter::PrintSectionRows() {
@@ -349,7 +349,7 @@ void ReportPrinter::PrintDetailRow() {
 
 void ReportPrinter::ContinuationPage() {
     OutlineReportDetails();
-    steps_.Step([&] { page_->NewPage(); });
+    steps_.PassOver([&] { page_->NewPage(); });
     PrintReportHeader();
     Font(10);
     LabelLine(msContinuedLabel, msContinuedName);

@@ -102,21 +102,21 @@ bool frmReports::SendSection() {
     if (gblnUseMailComponent == 0) {
         // The address already chosen as usable, with the type the system mailer path gives it.
         message.recipient = QStringLiteral("SMTP:") + mail::PlainAddress(msEMailAddress);
-        if (step.Step([&] { mail::SendThroughSystemMailer(glMAPISession, message, false); })) return true;
+        if (step.PassOver([&] { mail::SendThroughSystemMailer(glMAPISession, message, false); })) return true;
         // Logged, then the same section goes again through the relay.
-        ResumeNext().Step([&] { LogEMailError(windowName(), 0, step.Text()); });
+        ResumeNext().PassOver([&] { LogEMailError(windowName(), 0, step.Text()); });
         gblnUseMailComponent = -1;
         mblnRetrySection = true;
         return true;
     }
-    if (step.Step([&] {
+    if (step.PassOver([&] {
             OpenMailer();
             mail::SmtpMailItem& item = mail::MailObjectOf<mail::SmtpMailItem>(gvMailItem);
             item.message = message;
             item.Send();
         }))
         return true;
-    ResumeNext().Step([&] { LogEMailError(windowName(), -1, step.Text()); });
+    ResumeNext().PassOver([&] { LogEMailError(windowName(), -1, step.Text()); });
     const mail::MailFailureText failure = mail::MailFailureMessage(step.Text());
     ShowMessage(failure.title, failure.text, 0, 0);
     return false;

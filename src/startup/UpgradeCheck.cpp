@@ -20,8 +20,8 @@ Mark probe(DataWindow& login, const QString& sql, ResumeNext& err) {
     login.datAbsence.setRecordSource(sql);
     // Moving in a recordset that the failed refresh left behind would hide
     // the refresh's error.
-    if (err.Step([&] { login.datAbsence.Refresh(); }))
-        err.Step([&] { login.datAbsence.recordset().MoveFirst(); });
+    if (err.PassOver([&] { login.datAbsence.Refresh(); }))
+        err.PassOver([&] { login.datAbsence.recordset().MoveFirst(); });
     switch (err.Number()) {
     case 0:
     case dao::errNoCurrentRecord:

@@ -22,7 +22,7 @@ QString trimmedName(const dao::Recordset& rs) {
 
 void replaceTextPassword(dao::Database& db, qint32 recordId, const QString& password) {
     ResumeNext err;
-    err.Step([&] {
+    err.PassOver([&] {
         db.Execute(QStringLiteral("UPDATE Employees SET Password = ? WHERE RecordID = ?"),
                    {passwords::Digest(password), recordId});
     });
@@ -99,7 +99,7 @@ QString LoadUser(dao::Database db, qint32 recordId, const QString& loginName) {
 
 void StampLoggedIn(dao::Database db, qint32 recordId) {
     ResumeNext err;
-    err.Step([&] {
+    err.PassOver([&] {
         db.Execute(QStringLiteral("UPDATE Employees SET LoggedIn = ? WHERE RecordID = ?"),
                    {dayNumberWithFraction(environment().now()), recordId});
     });
@@ -110,7 +110,7 @@ void StampLoggedIn(dao::Database db, qint32 recordId) {
 int CountEnteredPairs(dao::Database db, const QString& userName) {
     int count = -1;
     ResumeNext err;
-    err.Step([&] {
+    err.PassOver([&] {
         const QVariant v = db.Scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT EnteredDate, CategoryID "
                                                     "FROM Attendance WHERE EnteredBy = ?) AS pairs"),
                                      {userName.left(15)});

@@ -427,7 +427,7 @@ bool UnitWindow::runWrite(const std::function<void(dao::Database)>& write, const
             ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
                         keepsEntry ? WithBusyNotice(text, e.number()) : text, 0, 0);
         }
-        ResumeNext().Step([&] {
+        ResumeNext().PassOver([&] {
             LogError(e.number(), e.description(), windowName(), QString::fromLatin1(procedure), QString(),
                      CurrentMoment());
         });
@@ -517,7 +517,7 @@ void UnitWindow::cboRecords_Click(int index) {
         ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
                     WithReadBusyNotice(ErrorMessageText(RetrieveErrorIntro(), e.number(), e.description()), e.number()),
                     0, 0);
-        ResumeNext().Step([&] {
+        ResumeNext().PassOver([&] {
             LogError(e.number(), e.description(), windowName(), QStringLiteral("cboRecords_Click"), QString(),
                      CurrentMoment());
         });

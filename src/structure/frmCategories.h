@@ -68,13 +68,16 @@ public:
     QPushButton* cmdListRecords;
 
     // False (after the refusal) when the user may not keep categories of
-    // the displayed year; the window is then not shown.
+    // the displayed year, or (told) when its departments could not be read;
+    // the window is then not shown.
     bool Form_Load();
-    void Form_Activate();
+    // False when the categories could not be read (told): not to be shown.
+    bool Form_Activate();
     void LoadCaptions();
-    void LoadRecords();
+    // False when the read failed (told): the list is left empty.
+    bool LoadRecords();
     void LoadActiveRecords() { LoadRecords(); }
-    void LoadDepartments();
+    bool LoadDepartments();
     void ResetVariables();
     void ValidateRecord();
 

@@ -272,7 +272,7 @@ void frmCategories::SaveAdd() {
     } catch (const structure::AccessDenied& denied) {
         return YearClosedMeanwhile(denied);
     } catch (const dao::DaoError& e) {
-        ResumeNext().Step([&] {
+        ResumeNext().PassOver([&] {
             LogError(e.number(), e.description(), windowName(), QStringLiteral("cmdAdd_Click"), QString(), CurrentMoment());
         });
         LostOrFailed(e, save,
@@ -308,7 +308,7 @@ void frmCategories::SaveModify() {
     } catch (const structure::AccessDenied& denied) {
         return YearClosedMeanwhile(denied);
     } catch (const dao::DaoError& e) {
-        ResumeNext().Step([&] {
+        ResumeNext().PassOver([&] {
             LogError(e.number(), e.description(), windowName(), QStringLiteral("cmdModify_Click"),
                      QStringLiteral("SELECT * FROM Categories WHERE RecordID = ") + QString::number(mlRecordID),
                      CurrentMoment());

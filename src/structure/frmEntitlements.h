@@ -58,7 +58,8 @@ public:
     bool Form_Activate();
     void LoadCaptions();
     void LoadEmployees();
-    void LoadEntitlements();
+    // False when the read failed (told): the grid stays empty.
+    bool LoadEntitlements();
     void ResetVariables();
     void RecalculateEntitlement();
     void cboRecords_Click(int index);

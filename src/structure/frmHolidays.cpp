@@ -87,24 +87,25 @@ bool frmHolidays::Form_Load() {
     return true;
 }
 
-void frmHolidays::Form_Activate() {
-    if (!mblnHolidaysLoaded) LoadHolidays();
-}
+bool frmHolidays::Form_Activate() { return mblnHolidaysLoaded || LoadHolidays(); }
 
-void frmHolidays::LoadHolidays() {
+bool frmHolidays::LoadHolidays() {
     const bool english = gblnEnglish == -1;
-    mblnExitSub = true;
-    cboHolidayName->clear();
-    lstHolidayDates->clear();
     std::vector<holidays::Holiday> live;
     try {
         live = holidays::LoadHolidays(datAbsence.database(), glFiscalYearStartDate, glFiscalYearEndDate,
                                       glHolidayDates, gsHolidayNames);
     } catch (const dao::DaoError& e) {
-        structure::ShowWriteError(Tr("The following error has occurred as the statutory holidays were being read:",
-                                     "L'erreur suivante est survenue au moment où les congés fériés étaient lus:"),
-                                  e.number(), e.description());
+        // Told as a failed read; the lists keep what they showed (none at
+        // the opening, and the window is then not shown).
+        structure::ShowReadError(Tr("The following error has occurred as the statutory holidays were being read:",
+                                    "L'erreur suivante est survenue au moment où les congés fériés étaient lus:"),
+                                 e.number(), e.description());
+        return false;
     }
+    mblnExitSub = true;
+    cboHolidayName->clear();
+    lstHolidayDates->clear();
     for (const holidays::Holiday& h : live) cboHolidayName->addItem(holidays::HolidayEntryText(h, english), h.date);
     cboHolidayName->setCurrentIndex(-1);
     for (qint32 day = glFiscalYearStartDate; day <= glFiscalYearEndDate && day - glFiscalYearStartDate < 366; ++day) {
@@ -119,6 +120,7 @@ void frmHolidays::LoadHolidays() {
     }
     mblnExitSub = false;
     mblnHolidaysLoaded = true;
+    return true;
 }
 
 void frmHolidays::ResetVariables() {
@@ -361,7 +363,7 @@ void frmHolidays::cmdQuit_Click() {
 bool ShowHolidaysWindow(QWidget* parent) {
     frmHolidays window(parent);
     if (!window.Form_Load()) return false;
-    window.Form_Activate();
+    if (!window.Form_Activate()) return false;
     ui::prompter().showModal(window);
     return window.mblnReloadHolidays;
 }

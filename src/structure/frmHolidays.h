@@ -34,8 +34,9 @@ public:
     // False (after the refusal) for anyone but the administrator, or in a
     // closed year; the window is then not shown.
     bool Form_Load();
-    void Form_Activate();
-    void LoadHolidays();
+    // False when the holidays could not be read (told): not to be shown.
+    bool Form_Activate();
+    bool LoadHolidays();
     void ResetVariables();
     void ValidateRecord();
     void lstHolidayDates_Click(int line);

@@ -17,8 +17,10 @@
 #include "reports/ReportMailing.h"
 #include "reports/ReportPrinting.h"
 #include "startup/LoginNameRepair.h"
+#include "startup/SetUpWizardTexts.h"
 #include "startup/UserLogin.h"
 #include "startup/frmSplashScreen.h"
+#include "structure/WindowAccess.h"
 #include "structure/frmEntitlements.h"
 #include "structure/frmSelectColor.h"
 #include "ui/ErrorGuard.h"
@@ -231,6 +233,32 @@ std::unique_ptr<QWidget> destinationChangedBox(WindowSetting&) {
         1);
 }
 
+// The box a window shows when its read finds the database out of reach.
+std::unique_ptr<QWidget> unreachableReadBox(WindowSetting&) {
+    return boxShownBy(
+        [] {
+            structure::ShowReadError(Tr("The following error has occurred as the list of departments was being read:",
+                                        "L'erreur suivante est survenue au moment où la liste des départements était "
+                                        "lue:"),
+                                     dao::errDatabaseUnreachable,
+                                     dao::errorDescription(dao::errDatabaseUnreachable,
+                                                           QStringLiteral("/srv/partages/Ressources humaines/Tallyra")));
+        },
+        1);
+}
+
+// The box the set-up wizard and the database switch show when the chosen
+// database's fiscal years could not be read.
+std::unique_ptr<QWidget> fiscalYearsUnreadBox(WindowSetting&) {
+    return boxShownBy(
+        [] {
+            const wizardtexts::Message m = wizardtexts::FiscalYearsUnread(
+                gblnEnglish == -1, dao::errRecordLocked, dao::errorDescription(dao::errRecordLocked));
+            ShowMessage(m.title, m.text, 0, 0);
+        },
+        1);
+}
+
 // A category name of the longest kind a user gives.
 std::unique_ptr<QWidget> paletteFor(WindowSetting&) {
     auto palette = std::make_unique<frmSelectColor>();
@@ -266,5 +294,7 @@ TALLYRA_WINDOW("frmMessageBox, an earlier change not read back", earlierChangeBo
 TALLYRA_WINDOW("frmMessageBox, earlier save found written", earlierSaveFoundBox);
 TALLYRA_WINDOW("frmMessageBox, earlier save still not known", earlierSaveUnknownBox);
 TALLYRA_WINDOW("frmMessageBox, transfer destination changed", destinationChangedBox);
+TALLYRA_WINDOW("frmMessageBox, database out of reach on a read", unreachableReadBox);
+TALLYRA_WINDOW("frmMessageBox, fiscal years not read", fiscalYearsUnreadBox);
 TALLYRA_WINDOW(frmSelectColor, paletteFor);
 TALLYRA_WINDOW(frmEntitlements, entitlementWindow);
