@@ -1036,7 +1036,7 @@ private:
         std::vector<ResultColumn> columns;
         std::vector<int> shown;
     };
-    const StreamShape& streamShape(const server::Translated& t, const QByteArray& text);
+    const StreamShape& streamShape(const server::Translated& t, const QByteArray& text, const QVariantList& params);
     QHash<QString, StreamShape> streamShapes_;  // by statement text, until the schema changes
     // libpq keeps single-row mode on after a stream until a statement is sent
     // outside a pipeline; the first statement of a pipeline would inherit it.
@@ -1110,8 +1110,24 @@ private:
 // The result's columns, from the statement described once (an unnamed
 // statement prepared and described): the rows that follow come without the
 // connection being free to ask the catalog.
-const ServerEngine::StreamShape& ServerEngine::streamShape(const server::Translated& t, const QByteArray& text) {
+//
+// libpq (before version 17) takes a description of at most 30,000 bytes of
+// the statement's parameters, four bytes each: a statement of more loses
+// its session the moment it is described. Such a statement's columns are
+// those of its own rows, none of them made: it runs once inside a query
+// that stops before its first row.
+const ServerEngine::StreamShape& ServerEngine::streamShape(const server::Translated& t, const QByteArray& text,
+                                                           const QVariantList& params) {
+    constexpr int kDescribedParametersMost = 7400;
     if (auto it = streamShapes_.find(t.text); it != streamShapes_.end()) return *it;
+    StreamShape shape;
+    if (t.parameters > kDescribedParametersMost) {
+        server::Translated empty = t;
+        empty.text = QStringLiteral("SELECT * FROM (") + t.text + QStringLiteral(") AS tallyra_shape LIMIT 0");
+        const Result r = run(empty, params);
+        shape.columns = columnsOf(r.get(), t.spellings, shape.shown);
+        return *streamShapes_.insert(t.text, shape);
+    }
     auto prepare = [&] {
         ++serverTrips;
         return Result(PQprepare(conn_, "", text.constData(), t.parameters, nullptr));
@@ -1124,7 +1140,6 @@ const ServerEngine::StreamShape& ServerEngine::streamShape(const server::Transla
     ++serverTrips;
     const Result described(PQdescribePrepared(conn_, ""));
     if (!described || !succeeded(described.get())) fail(described.get(), false, false);
-    StreamShape shape;
     shape.columns = columnsOf(described.get(), t.spellings, shape.shown);
     return *streamShapes_.insert(t.text, shape);
 }
@@ -1143,7 +1158,7 @@ std::unique_ptr<RowStream> ServerEngine::stream(const QString& sql, const QVaria
               QStringLiteral("(%1 parameters expected, %2 given)").arg(t.parameters).arg(params.size()));
     applyTimeout();
     const QByteArray text = t.text.toUtf8();
-    const StreamShape& shape = streamShape(t, text);
+    const StreamShape& shape = streamShape(t, text, params);
     const Parameters p(params);
     ++serverTrips;
     if (!PQsendQueryParams(conn_, text.constData(), int(p.values.size()), nullptr, p.values.data(), p.lengths.data(),
