@@ -717,7 +717,7 @@ std::vector<Recordset> Database::OpenRecordsets(const std::vector<Read>& reads) 
     engine::Engine& e = d.e();
     std::vector<engine::Statement> statements;
     statements.reserve(reads.size());
-    for (const Read& read : reads) statements.push_back({read.sql.trimmed(), read.params});
+    for (const Read& read : reads) statements.push_back({read.sql.trimmed(), read.params, read.onePlan});
     std::vector<engine::Rows> rows = e.queries(statements);
     std::vector<Recordset> out;
     out.reserve(rows.size());

@@ -144,6 +144,10 @@ public:
     struct Read {
         QString sql;
         QVariantList params;
+        // A read run again and again for one value after another (the
+        // calendar of each employee): the server keeps one plan for it
+        // rather than planning it anew for each value.
+        bool onePlan = false;
     };
     std::vector<Recordset> OpenRecordsets(const std::vector<Read>& reads);
     int RecordsAffected() const;

@@ -797,7 +797,7 @@ private:
     // would be; their answers, or none when any part failed or went unsent.
     std::optional<std::vector<Rows>> readsTrip(const std::vector<server::Translated>& texts,
                                                const std::vector<Statement>& reads) {
-        enum Part { kRowByRowOff, kPrepare, kStatement, kSync };
+        enum Part { kRowByRowOff, kPlanSetting, kPrepare, kStatement, kSync };
         struct Sent {
             QByteArray text;
             server::PreparedStatements::Use use;
@@ -829,6 +829,14 @@ private:
                 sendPart(kPrepare, i, [&] {
                     return PQsendPrepare(conn_, s.use.name.constData(), s.text.constData(), count, nullptr);
                 });
+            // The server's own choice would plan such a read anew for each
+            // value whenever its estimate for the value is a little below
+            // the average (with thousands of employees, for most of them).
+            const bool onePlan = reads[i].onePlan && !s.use.name.isEmpty();
+            const auto setting = [&](const char* sql) {
+                sendPart(kPlanSetting, i, [&] { return PQsendQueryParams(conn_, sql, 0, nullptr, nullptr, nullptr, nullptr, 0); });
+            };
+            if (onePlan) setting("SET plan_cache_mode = force_generic_plan");
             sendPart(kStatement, i, [&] {
                 return s.use.name.isEmpty()
                            ? PQsendQueryParams(conn_, s.text.constData(), count, nullptr, s.params.values.data(),
@@ -836,6 +844,7 @@ private:
                            : PQsendQueryPrepared(conn_, s.use.name.constData(), count, s.params.values.data(),
                                                  s.params.lengths.data(), s.params.formats.data(), 0);
             });
+            if (onePlan) setting("RESET plan_cache_mode");
             // The server sends each answer as soon as it is whole rather
             // than with the next one's, so that it can be taken apart meanwhile.
             if (!unsent && i + 1 < texts.size() && !PQsendFlushRequest(conn_)) unsent = true;
@@ -863,6 +872,7 @@ private:
             if (part == kPrepare && good) statements_.prepared(sent[i].text, sent[i].use.name);
             if (part == kRowByRowOff || part == kSync) continue;
             if (!good) ok = false;
+            if (part == kPlanSetting) continue;
             else if (part == kStatement && ok && originsKnown(r.get())) out[i] = rowsOf(r.get(), texts[i].spellings);
             else if (part == kStatement) answers[i] = std::move(r);
         }

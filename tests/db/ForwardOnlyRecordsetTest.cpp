@@ -184,7 +184,8 @@ TEST_P(ForwardOnlyRecordsetTest, AStatementOfThousandsOfBoundValuesGivesItsRowsA
             error = e.number();
         }
         EXPECT_EQ(error, 0) << "pass " << pass;
-        EXPECT_EQ(read, expected) << "pass " << pass;
+        EXPECT_EQ(read.size(), expected.size()) << "pass " << pass;
+        EXPECT_TRUE(read == expected) << "pass " << pass;
         EXPECT_EQ(db.Scalar("SELECT count(*) FROM Readings").toInt(), kForwardReadingRows) << "pass " << pass;
     }
 }
