@@ -836,6 +836,8 @@ private:
             const auto setting = [&](const char* sql) {
                 sendPart(kPlanSetting, i, [&] { return PQsendQueryParams(conn_, sql, 0, nullptr, nullptr, nullptr, nullptr, 0); });
             };
+            // The trip is one implicit transaction: a read failing in it takes
+            // the setting back with it.
             if (onePlan) setting("SET plan_cache_mode = force_generic_plan");
             sendPart(kStatement, i, [&] {
                 return s.use.name.isEmpty()
