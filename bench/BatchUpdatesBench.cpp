@@ -1,4 +1,4 @@
-// A work schedule copied to 500 employees of the generated organisation,
+// A work schedule copied to 500 employees ($TALLYRA_BENCH_BATCH_TARGETS) of the generated organisation,
 // their records re-timed from the year's first day and their entitlements
 // rescaled, on the file and on the server, inside one transaction (rolled
 // back, so the shared organisation stays as generated); beside its floor:
@@ -11,12 +11,16 @@
 #include "core/modCommon.h"
 #include "employees/BatchRetiming.h"
 #include "employees/BatchUpdateRun.h"
+#include "db/BoundList.h"
 
 #include <map>
 
 namespace {
 
-constexpr int kBatchTargets = 500;
+int batchTargets() {
+    static const int targets = bench::PositiveFromEnvironment("TALLYRA_BENCH_BATCH_TARGETS", 500);
+    return targets;
+}
 
 // The engine's generated organisation, open for writing until the end.
 struct BatchTarget {
@@ -32,7 +36,7 @@ struct BatchTarget {
 batch::RunRequest batchRequest(const bench::GeneratedOrganisation& o) {
     batch::RunRequest r;
     r.templateId = o.employees.front();
-    for (int i = 1; i <= kBatchTargets && i < int(o.employees.size()); ++i) r.targets.push_back(o.employees[size_t(i)]);
+    for (int i = 1; i <= batchTargets() && i < int(o.employees.size()); ++i) r.targets.push_back(o.employees[size_t(i)]);
     r.schedule = true;
     r.fiscalYear = o.fiscalYear;
     r.fiscalYearStart = o.firstDay;
@@ -54,18 +58,21 @@ long programRun(dao::Database db, const batch::RunRequest& r) {
     return result.retimedRecords;
 }
 
-// The floor: every read one statement, every changed row one prepared update.
+// The floor: the reads a statement per slice of the targets (the file
+// takes at most 999 bound values a statement), every changed row one
+// prepared update.
+constexpr size_t kFloorIdsPerRead = 900;
+
 long floorRun(dao::Database db, const batch::RunRequest& r) {
-    QVariantList ids;
-    for (qint64 id : r.targets) ids << id;
-    const QString in = bench::QuestionMarks(r.targets.size());
     db.BeginTrans();
     long changed = 0;
     try {
         const history::WorkSchedule next = *batch::ReadTemplateSchedule(db, r.templateId);
         std::map<qint64, history::WorkSchedule> old;
-        {
-            const QStringList& columns = history::ScheduleColumns();
+        const QStringList& columns = history::ScheduleColumns();
+        dao::ForEachSlice(r.targets, kFloorIdsPerRead, [&](const std::vector<qint64>& slice) {
+            QVariantList ids;
+            const QString in = dao::BindList(slice, ids);
             dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT RecordID, %1 FROM Employees WHERE RecordID IN (%2)")
                                                      .arg(columns.join(QStringLiteral(", ")), in),
                                                  ids);
@@ -74,9 +81,9 @@ long floorRun(dao::Database db, const batch::RunRequest& r) {
                 for (int i = 0; i < 36; ++i) v[size_t(i)] = float(rs.Fields(columns[i]).toDouble());
                 old[rs.Fields(QStringLiteral("RecordID")).toLongLong()] = batch::ScheduleFromValues(v);
             }
-        }
+        });
         QStringList sets;
-        for (const QString& c : history::ScheduleColumns()) sets << c + QStringLiteral(" = ?");
+        for (const QString& c : columns) sets << c + QStringLiteral(" = ?");
         QVariantList values;
         for (float v : batch::ScheduleValues(next)) values << double(v);
         for (qint64 id : r.targets) {
@@ -85,36 +92,39 @@ long floorRun(dao::Database db, const batch::RunRequest& r) {
             db.Execute(QStringLiteral("UPDATE Employees SET %1 WHERE RecordID = ?").arg(sets.join(QStringLiteral(", "))),
                        row);
         }
-        QVariantList params = ids;
-        params << r.fiscalYearStart;
-        dao::Recordset rs = db.OpenRecordset(
-            QStringLiteral("SELECT RecordID, EmployeeID, RecordDate, WholeDay, Duration, StartTime, EndTime, "
-                           "TimeMultiplicator, HourlyRate FROM Attendance WHERE EmployeeID IN (%1) AND RecordDate >= ? "
-                           "AND CancelledDate = 0")
-                .arg(in),
-            params);
         struct Change {
             qint64 id;
             batch::Retimed values;
             qint32 cost;
         };
         std::vector<Change> changes;
-        for (; !rs.isEOF(); rs.MoveNext()) {
-            batch::RecordTiming t;
-            if (!rs.Fields(QStringLiteral("WholeDay")).isNull()) t.wholeDay = rs.Fields(QStringLiteral("WholeDay")).toInt();
-            for (auto [column, slot] : {std::pair{"Duration", &t.duration}, std::pair{"StartTime", &t.startTime},
-                                        std::pair{"EndTime", &t.endTime}})
-                if (!rs.Fields(QLatin1String(column)).isNull()) *slot = float(rs.Fields(QLatin1String(column)).toDouble());
-            t.multiplier = float(rs.Fields(QStringLiteral("TimeMultiplicator")).toDouble());
-            const int day = batch::WeekdayIndex(rs.Fields(QStringLiteral("RecordDate")).toInt());
-            const qint64 employee = rs.Fields(QStringLiteral("EmployeeID")).toLongLong();
-            if (const auto n = batch::RetimeRecord(batch::DayOf(old[employee], day), batch::DayOf(next, day), t))
-                changes.push_back({rs.Fields(QStringLiteral("RecordID")).toLongLong(), *n,
-                                   costs::StoredCostsOf(float(rs.Fields(QStringLiteral("HourlyRate")).toDouble()),
-                                                        n->totalDuration)
-                                       .extendedCost});
-        }
-        rs.Close();
+        dao::ForEachSlice(r.targets, kFloorIdsPerRead, [&](const std::vector<qint64>& slice) {
+            QVariantList params;
+            const QString in = dao::BindList(slice, params);
+            params << r.fiscalYearStart;
+            dao::Recordset rs = db.OpenRecordset(
+                QStringLiteral("SELECT RecordID, EmployeeID, RecordDate, WholeDay, Duration, StartTime, EndTime, "
+                               "TimeMultiplicator, HourlyRate FROM Attendance WHERE EmployeeID IN (%1) AND RecordDate >= ? "
+                               "AND CancelledDate = 0")
+                    .arg(in),
+                params);
+            for (; !rs.isEOF(); rs.MoveNext()) {
+                batch::RecordTiming t;
+                if (!rs.Fields(QStringLiteral("WholeDay")).isNull()) t.wholeDay = rs.Fields(QStringLiteral("WholeDay")).toInt();
+                for (auto [column, slot] : {std::pair{"Duration", &t.duration}, std::pair{"StartTime", &t.startTime},
+                                            std::pair{"EndTime", &t.endTime}})
+                    if (!rs.Fields(QLatin1String(column)).isNull()) *slot = float(rs.Fields(QLatin1String(column)).toDouble());
+                t.multiplier = float(rs.Fields(QStringLiteral("TimeMultiplicator")).toDouble());
+                const int day = batch::WeekdayIndex(rs.Fields(QStringLiteral("RecordDate")).toInt());
+                const qint64 employee = rs.Fields(QStringLiteral("EmployeeID")).toLongLong();
+                if (const auto n = batch::RetimeRecord(batch::DayOf(old[employee], day), batch::DayOf(next, day), t))
+                    changes.push_back({rs.Fields(QStringLiteral("RecordID")).toLongLong(), *n,
+                                       costs::StoredCostsOf(float(rs.Fields(QStringLiteral("HourlyRate")).toDouble()),
+                                                            n->totalDuration)
+                                           .extendedCost});
+            }
+            rs.Close();
+        });
         for (const Change& c : changes)
             db.Execute(QStringLiteral("UPDATE Attendance SET Duration = ?, StartTime = ?, EndTime = ?, TotalDuration = ?, "
                                       "ExtendedCost = ?, ModifiedBy = ?, ModifiedDate = ? WHERE RecordID = ?"),

@@ -29,8 +29,8 @@ std::optional<GeneratedDatabase> SharedGeneratedDatabase(Engine engine) {
     if (auto it = made.find(engine); it != made.end()) return it->second;
     std::optional<GeneratedDatabase> data;
     if (engine == Engine::File) {
-        data = GeneratedFileDatabase(BenchDataFolder());
-    } else if ((data = GeneratedOnServer())) {
+        data = GeneratedFileDatabase(BenchDataFolder(), BenchGeneratorOptions());
+    } else if ((data = GeneratedOnServer(BenchGeneratorOptions()))) {
         CheckSameOrganisation(*SharedGeneratedDatabase(Engine::File), *data);
     }
     return made[engine] = data;

@@ -126,6 +126,7 @@ void BM_CloseWithEverythingTicked(benchmark::State& state, const bench::Generate
         order.yearName = QStringLiteral("2004");
         order.fiscalYear = f.year();
         order.yearEnd = f.yearEnd();
+        order.shownAt = db.CurrentChangeMark();
         order.entitlements = fiscal::LoadEntitlementBalances(db, f.year(), f.yearEnd());
         order.timeBanks = fiscal::LoadTimeBankBalances(db, f.year(), f.yearEnd()).lines;
         for (auto& line : order.entitlements) line.ticked = true;

@@ -186,6 +186,20 @@ GeneratedOrganisation FillOrganisation(dao::Database db, const GeneratorOptions&
     return g;
 }
 
+int PositiveFromEnvironment(const char* name, int fallback) {
+    if (!qEnvironmentVariableIsSet(name)) return fallback;
+    bool ok = false;
+    const int value = qEnvironmentVariable(name).trimmed().toInt(&ok);
+    if (!ok || value <= 0) qFatal("%s must be a positive whole number", name);
+    return value;
+}
+
+GeneratorOptions BenchGeneratorOptions() {
+    GeneratorOptions o;
+    o.employees = PositiveFromEnvironment("TALLYRA_BENCH_EMPLOYEES", o.employees);
+    return o;
+}
+
 GeneratedDatabase GeneratedFileDatabase(const QString& folder, const GeneratorOptions& o) {
     GeneratedDatabase out;
     out.key = settings().mainPassword;
@@ -197,14 +211,21 @@ GeneratedDatabase GeneratedFileDatabase(const QString& folder, const GeneratorOp
                                          .arg(o.rowsPerEmployee)
                                          .arg(o.seed));
     const bool exists = QFileInfo::exists(out.file);
-    if (!exists) schema::createMainDatabase(out.file + QStringLiteral(".part"), out.key);
+    const QString part = out.file + QStringLiteral(".part");
+    if (!exists) {
+        // What a stopped fill left (the file and its journal) goes first.
+        for (const QString& leftover : {part, part + QStringLiteral("-journal"), part + QStringLiteral("-wal"),
+                                        part + QStringLiteral("-shm")})
+            QFile::remove(leftover);
+        schema::createMainDatabase(part, out.key);
+    }
     dao::Workspace ws = dao::DBEngine::CreateWorkspace();
     const QString connect = QStringLiteral(";PWD=") + out.key;
     if (!exists) {
-        dao::Database db = ws.OpenDatabase(out.file + QStringLiteral(".part"), false, false, connect);
+        dao::Database db = ws.OpenDatabase(part, false, false, connect);
         out.organisation = FillOrganisation(db, o);
         ws.Close();
-        QFile::rename(out.file + QStringLiteral(".part"), out.file);
+        if (!QFile::rename(part, out.file)) qFatal("cannot name %s", qPrintable(out.file));
         return out;
     }
     // Reused: read back what the fill made.

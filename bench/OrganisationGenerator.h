@@ -20,6 +20,13 @@ struct GeneratorOptions {
     unsigned seed = 2004;
 };
 
+// The options of a benchmark run: the defaults, with the employee count
+// of $TALLYRA_BENCH_EMPLOYEES where it is set (e.g. 8000).
+GeneratorOptions BenchGeneratorOptions();
+// A positive whole number from the environment variable `name`, or
+// `fallback` when it is not set; anything else stops the run, naming it.
+int PositiveFromEnvironment(const char* name, int fallback);
+
 struct GeneratedOrganisation {
     qint16 fiscalYear = 0;
     qint32 firstDay = 0;
@@ -36,7 +43,9 @@ struct GeneratedOrganisation {
 GeneratedOrganisation FillOrganisation(dao::Database db, const GeneratorOptions& options = {});
 
 // A main database file in `folder`, created and filled once and reused by
-// later runs with the same options (the fill takes a while).
+// later runs with the same options (the fill takes a while); its name tells
+// the options. A fill that was stopped leaves only a part file behind,
+// which the next run removes and fills again.
 enum class Engine { File, Server };
 
 struct GeneratedDatabase {

@@ -37,6 +37,8 @@ struct Connection {
     QByteArray key;  // the file's key, to match a second opening
     int changes = 0;
     int handles = 0;
+    // Tells this connection's change marks from another's.
+    qint64 serial = 0;
     // Forward-only recordsets whose rows may still be coming.
     std::vector<std::weak_ptr<RecordsetImpl>> streams;
 
@@ -717,7 +719,7 @@ std::vector<Recordset> Database::OpenRecordsets(const std::vector<Read>& reads) 
     engine::Engine& e = d.e();
     std::vector<engine::Statement> statements;
     statements.reserve(reads.size());
-    for (const Read& read : reads) statements.push_back({read.sql.trimmed(), read.params});
+    for (const Read& read : reads) statements.push_back({read.sql.trimmed(), read.params, read.onePlan});
     std::vector<engine::Rows> rows = e.queries(statements);
     std::vector<Recordset> out;
     out.reserve(rows.size());
@@ -752,6 +754,47 @@ qint64 Database::LastInsertId() const { return impl().quiet().lastInsertId(); }
 QString Database::Name() const { return impl().quiet().name(); }
 
 bool Database::IsServer() const { return impl().quiet().isServer(); }
+
+ChangeMark Database::CurrentChangeMark() {
+    try {
+        return changeMark();
+    } catch (const DaoError&) {
+        return {};  // not read: whoever compares it reads what it needs again
+    }
+}
+
+ChangeMark Database::changeMark() {
+    DatabaseImpl& d = impl();
+    engine::Engine& e = d.e();
+    const auto value = [&e](const QString& sql) {
+        const engine::Rows rows = e.query(sql, {});
+        return rows.values.empty() || rows.values[0].empty() ? QString() : rows.values[0][0].toString();
+    };
+    ChangeMark mark;
+    if (e.isServer()) {
+        // "xmin:xmax:running,…": xmax is one past the last transaction completed.
+        const QStringList parts = value(QStringLiteral("SELECT CAST(pg_current_snapshot() AS TEXT)")).split(QLatin1Char(':'));
+        bool ok = parts.size() == 3;
+        if (ok) mark.others = parts[1].toLongLong(&ok);
+        if (!ok) return {};
+        mark.running = parts[2];
+        return mark;
+    }
+    bool versionRead = false, changesRead = false;
+    mark.connection = d.conn->serial;
+    mark.others = value(QStringLiteral("PRAGMA data_version")).toLongLong(&versionRead);
+    mark.own = value(QStringLiteral("SELECT total_changes()")).toLongLong(&changesRead);
+    return versionRead && changesRead ? mark : ChangeMark{};
+}
+
+bool NothingElseWritten(const ChangeMark& before, const ChangeMark& after, int ownTransactions) {
+    if (!before.read() || !after.read() || before.connection != after.connection || before.running != after.running)
+        return false;
+    // The file: another connection's commit moves its version, this one's
+    // own writes count rows; the server counts every writing transaction.
+    if (before.connection != 0) return after.others == before.others && (ownTransactions > 0 || after.own == before.own);
+    return after.others - before.others == ownTransactions;
+}
 
 void Database::BeginTrans(bool exclusive) {
     impl().e().begin(exclusive ? engine::Lock::Exclusive : engine::Lock::Writers);
@@ -805,7 +848,9 @@ Database Workspace::adopt(std::unique_ptr<engine::Engine> e, const QString& name
     WorkspaceState& ws = state();
     auto& all = ws.connections;
     all.erase(std::remove_if(all.begin(), all.end(), [](const auto& w) { return w.expired(); }), all.end());
+    static std::atomic<qint64> serials{0};
     auto c = std::make_shared<Connection>();
+    c->serial = ++serials;
     c->engine = std::move(e);
     c->name = name;
     c->key = key;

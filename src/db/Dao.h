@@ -127,6 +127,25 @@ private:
     std::unique_ptr<State> d_;
 };
 
+// What CurrentChangeMark reads. On the file: this connection, the file's
+// version (moved by every commit of another connection) and the rows this
+// connection changed; on the server: the next transaction id the server
+// completes and those still writing, for every database it holds.
+struct ChangeMark {
+    qint64 connection = 0;
+    qint64 others = -1;  // -1: not read
+    qint64 own = 0;
+    QString running;
+    bool read() const { return others >= 0; }
+    bool operator==(const ChangeMark&) const = default;
+};
+// Whether, between `before` and `after` of one database, nothing was
+// written but by this connection in `ownTransactions` transactions (0:
+// nothing at all). False whenever it cannot be told: a write elsewhere, a
+// mark not read, another connection, or (on the server) a write to any of
+// its databases.
+bool NothingElseWritten(const ChangeMark& before, const ChangeMark& after, int ownTransactions);
+
 class Database {
 public:
     Database() = default;
@@ -144,6 +163,10 @@ public:
     struct Read {
         QString sql;
         QVariantList params;
+        // A read run again and again for one value after another (the
+        // calendar of each employee): the server keeps one plan for it
+        // rather than planning it anew for each value.
+        bool onePlan = false;
     };
     std::vector<Recordset> OpenRecordsets(const std::vector<Read>& reads);
     int RecordsAffected() const;
@@ -177,6 +200,10 @@ public:
     bool isOpen() const;
     // Whether this is a database server's (not a file's).
     bool IsServer() const;
+    // Where the database stands in its commits, for telling whether anyone
+    // wrote to it between two moments (see NothingElseWritten); not read
+    // when it cannot be.
+    ChangeMark CurrentChangeMark();
     // Reads the rows of a statement forward once, one row held at a time:
     // `row` gets the column names and each row's values as a recordset
     // reads them; false from it stops the read. No other statement may run
@@ -192,6 +219,7 @@ private:
     friend class DataControl;
     explicit Database(std::shared_ptr<DatabaseImpl> d) : d_(std::move(d)) {}
     DatabaseImpl& impl() const;
+    ChangeMark changeMark();
     std::shared_ptr<DatabaseImpl> d_;
 };
 

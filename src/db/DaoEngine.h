@@ -67,6 +67,7 @@ enum class Lock { Writers, Exclusive };
 struct Statement {
     QString sql;
     QVariantList params;
+    bool onePlan = false;  // see Database::Read
 };
 
 // Rows added to one table as one stream, each row's values in the order of

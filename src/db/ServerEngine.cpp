@@ -797,7 +797,7 @@ private:
     // would be; their answers, or none when any part failed or went unsent.
     std::optional<std::vector<Rows>> readsTrip(const std::vector<server::Translated>& texts,
                                                const std::vector<Statement>& reads) {
-        enum Part { kRowByRowOff, kPrepare, kStatement, kSync };
+        enum Part { kRowByRowOff, kPlanSetting, kPrepare, kStatement, kSync };
         struct Sent {
             QByteArray text;
             server::PreparedStatements::Use use;
@@ -829,6 +829,16 @@ private:
                 sendPart(kPrepare, i, [&] {
                     return PQsendPrepare(conn_, s.use.name.constData(), s.text.constData(), count, nullptr);
                 });
+            // The server's own choice would plan such a read anew for each
+            // value whenever its estimate for the value is a little below
+            // the average (with thousands of employees, for most of them).
+            const bool onePlan = reads[i].onePlan && !s.use.name.isEmpty();
+            const auto setting = [&](const char* sql) {
+                sendPart(kPlanSetting, i, [&] { return PQsendQueryParams(conn_, sql, 0, nullptr, nullptr, nullptr, nullptr, 0); });
+            };
+            // The trip is one implicit transaction: a read failing in it takes
+            // the setting back with it.
+            if (onePlan) setting("SET plan_cache_mode = force_generic_plan");
             sendPart(kStatement, i, [&] {
                 return s.use.name.isEmpty()
                            ? PQsendQueryParams(conn_, s.text.constData(), count, nullptr, s.params.values.data(),
@@ -836,6 +846,7 @@ private:
                            : PQsendQueryPrepared(conn_, s.use.name.constData(), count, s.params.values.data(),
                                                  s.params.lengths.data(), s.params.formats.data(), 0);
             });
+            if (onePlan) setting("RESET plan_cache_mode");
             // The server sends each answer as soon as it is whole rather
             // than with the next one's, so that it can be taken apart meanwhile.
             if (!unsent && i + 1 < texts.size() && !PQsendFlushRequest(conn_)) unsent = true;
@@ -863,6 +874,7 @@ private:
             if (part == kPrepare && good) statements_.prepared(sent[i].text, sent[i].use.name);
             if (part == kRowByRowOff || part == kSync) continue;
             if (!good) ok = false;
+            if (part == kPlanSetting) continue;
             else if (part == kStatement && ok && originsKnown(r.get())) out[i] = rowsOf(r.get(), texts[i].spellings);
             else if (part == kStatement) answers[i] = std::move(r);
         }
@@ -1036,7 +1048,7 @@ private:
         std::vector<ResultColumn> columns;
         std::vector<int> shown;
     };
-    const StreamShape& streamShape(const server::Translated& t, const QByteArray& text);
+    const StreamShape& streamShape(const server::Translated& t, const QByteArray& text, const QVariantList& params);
     QHash<QString, StreamShape> streamShapes_;  // by statement text, until the schema changes
     // libpq keeps single-row mode on after a stream until a statement is sent
     // outside a pipeline; the first statement of a pipeline would inherit it.
@@ -1110,8 +1122,24 @@ private:
 // The result's columns, from the statement described once (an unnamed
 // statement prepared and described): the rows that follow come without the
 // connection being free to ask the catalog.
-const ServerEngine::StreamShape& ServerEngine::streamShape(const server::Translated& t, const QByteArray& text) {
+//
+// libpq (before version 17) takes a description of at most 30,000 bytes of
+// the statement's parameters, four bytes each: a statement of more loses
+// its session the moment it is described. Such a statement's columns are
+// those of its own rows, none of them made: it runs once inside a query
+// that stops before its first row.
+const ServerEngine::StreamShape& ServerEngine::streamShape(const server::Translated& t, const QByteArray& text,
+                                                           const QVariantList& params) {
+    constexpr int kDescribedParametersMost = 7400;
     if (auto it = streamShapes_.find(t.text); it != streamShapes_.end()) return *it;
+    StreamShape shape;
+    if (t.parameters > kDescribedParametersMost) {
+        server::Translated empty = t;
+        empty.text = QStringLiteral("SELECT * FROM (") + t.text + QStringLiteral(") AS tallyra_shape LIMIT 0");
+        const Result r = run(empty, params);
+        shape.columns = columnsOf(r.get(), t.spellings, shape.shown);
+        return *streamShapes_.insert(t.text, shape);
+    }
     auto prepare = [&] {
         ++serverTrips;
         return Result(PQprepare(conn_, "", text.constData(), t.parameters, nullptr));
@@ -1124,7 +1152,6 @@ const ServerEngine::StreamShape& ServerEngine::streamShape(const server::Transla
     ++serverTrips;
     const Result described(PQdescribePrepared(conn_, ""));
     if (!described || !succeeded(described.get())) fail(described.get(), false, false);
-    StreamShape shape;
     shape.columns = columnsOf(described.get(), t.spellings, shape.shown);
     return *streamShapes_.insert(t.text, shape);
 }
@@ -1143,7 +1170,7 @@ std::unique_ptr<RowStream> ServerEngine::stream(const QString& sql, const QVaria
               QStringLiteral("(%1 parameters expected, %2 given)").arg(t.parameters).arg(params.size()));
     applyTimeout();
     const QByteArray text = t.text.toUtf8();
-    const StreamShape& shape = streamShape(t, text);
+    const StreamShape& shape = streamShape(t, text, params);
     const Parameters p(params);
     ++serverTrips;
     if (!PQsendQueryParams(conn_, text.constData(), int(p.values.size()), nullptr, p.values.data(), p.lengths.data(),

@@ -40,6 +40,13 @@ ClosingOutcome FiscalYearClosing::CloseFiscalYear(const ClosingOrder& order) {
     if (onProgress) onProgress(ClosingHeading());
     today_ = dayNumber(environment().today());
     std::optional<CreationMessage> refusal;
+    // Whether anything was written since the lists were read, up to this
+    // closing's own mark; then, under the lock, whether anything but that mark was.
+    unchangedSinceShown_ = false;
+    if (order.shownAt.read()) {
+        markedAt_ = db_.CurrentChangeMark();
+        unchangedSinceShown_ = dao::NothingElseWritten(order.shownAt, markedAt_, 0);
+    }
     // Announced while the lock is held, so that the others' saves can say
     // who holds it.
     struct Announced {
@@ -53,6 +60,7 @@ ClosingOutcome FiscalYearClosing::CloseFiscalYear(const ClosingOrder& order) {
         }
         ~Announced() { end(); }
     } announced{db_, atwork::Mark(db_, atwork::kClosingYear)};
+    ownMarkWritten_ = announced.marked;
     try {
         // A refusal rolls back before its message is shown, so the lock is
         // not held while the administrator reads it. Exclusive: no record is
@@ -109,6 +117,10 @@ std::optional<CreationMessage> FiscalYearClosing::WriteClosing(const ClosingOrde
     const auto next = FindNextFiscalYear(db_, order.yearEnd);
     if (!next) return NextYearMissingMessage(order.yearName);
 
+    // Read under the lock before the closing writes anything of its own.
+    const bool unchanged =
+        unchangedSinceShown_ && dao::NothingElseWritten(markedAt_, db_.CurrentChangeMark(), ownMarkWritten_ ? 1 : 0);
+
     // The stamp first: it only takes a year still open, so a year closed
     // meanwhile from another workstation is refused before anything else.
     Execute(QStringLiteral("UPDATE FiscalYears SET ClosedDate = ?, ClosedBy = 'ADMIN' "
@@ -118,8 +130,9 @@ std::optional<CreationMessage> FiscalYearClosing::WriteClosing(const ClosingOrde
 
     // What is carried is what stands now, under the closing's write lock,
     // not what was read when the lists loaded: workstations may have saved
-    // records since. A change is shown before anything is written.
-    if (const QStringList moved = BalancesMovedSinceShown(order); !moved.isEmpty()) {
+    // records since. A change is shown before anything is written; when
+    // nothing was written since the lists were read, they stand as shown.
+    if (const QStringList moved = unchanged ? QStringList() : BalancesMovedSinceShown(order); !moved.isEmpty()) {
         balancesMoved_ = true;
         return BalancesMovedMessage(moved);
     }

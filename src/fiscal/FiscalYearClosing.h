@@ -27,6 +27,10 @@ struct ClosingOrder {
     qint32 yearEnd = 0;     // mlFiscalYearEndDate
     std::vector<EntitlementBalanceLine> entitlements;
     std::vector<TimeBankBalanceLine> timeBanks;
+    // Where the database stood before both lists were read (not read: the
+    // lists are read again under the closing's lock). When nothing was
+    // written since, the balances stand as shown and are not read again.
+    dao::ChangeMark shownAt;
 };
 
 // BalancesMoved: the balances read at FINISH differ from those shown;
@@ -69,6 +73,10 @@ private:
     dao::Database db_;
     qint32 today_ = 0;
     bool balancesMoved_ = false;
+    // The change marks of the run (see ClosingOrder::shownAt).
+    dao::ChangeMark markedAt_;
+    bool unchangedSinceShown_ = false;
+    bool ownMarkWritten_ = false;
 };
 
 } // namespace fiscal

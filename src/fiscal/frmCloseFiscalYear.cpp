@@ -286,6 +286,7 @@ void frmCloseFiscalYear::LoadEntitlements() {
     ShowProgress(fiscal::LoadingEntitlementsText());
     entitlementsUnread_ = false;
     try {
+        entitlementsShownAt_ = gdbDatabase.CurrentChangeMark();
         entitlements_ = fiscal::LoadEntitlementBalances(
             gdbDatabase, miFiscalYear, mlFiscalYearEndDate,
             [this](int handled, int total) { ShowProgress(fiscal::RecordsProcessedText(handled, total)); });
@@ -307,6 +308,7 @@ void frmCloseFiscalYear::LoadTimeBanks() {
     fiscal::TimeBankBalances banks;
     timeBanksUnread_ = false;
     try {
+        timeBanksShownAt_ = gdbDatabase.CurrentChangeMark();
         banks = fiscal::LoadTimeBankBalances(
             gdbDatabase, miFiscalYear, mlFiscalYearEndDate,
             [this](int handled, int total) { ShowProgress(fiscal::RecordsProcessedText(handled, total)); });
@@ -371,6 +373,8 @@ void frmCloseFiscalYear::CloseFiscalYear() {
     order.yearEnd = mlFiscalYearEndDate;
     order.entitlements = EntitlementLines();
     order.timeBanks = TimeBankLines();
+    // Nothing written between the two lists' loads: the earlier mark holds for both.
+    if (entitlementsShownAt_ == timeBanksShownAt_) order.shownAt = entitlementsShownAt_;
     fiscal::FiscalYearClosing closing(gdbDatabase);
     closing.onProgress = [this](const QString& text) { ShowProgress(text); };
     fiscal::ClosingOutcome outcome;
@@ -388,6 +392,8 @@ void frmCloseFiscalYear::CloseFiscalYear() {
         // The lists show the balances as they stand now, for another FINISH.
         entitlements_ = std::move(closing.entitlementsNow);
         timeBanks_ = std::move(closing.timeBanksNow);
+        // Read inside the closing's undone transaction: the next FINISH reads them again.
+        entitlementsShownAt_ = timeBanksShownAt_ = {};
         fillList(lstEntitlements, entitlements_);
         fillList(lstTimeBanks, timeBanks_);
         return;

@@ -85,6 +85,8 @@ private:
 
     std::vector<fiscal::EntitlementBalanceLine> entitlements_;  // item i shows entitlements_[i]
     std::vector<fiscal::TimeBankBalanceLine> timeBanks_;
+    // Where the database stood as each list began to load.
+    dao::ChangeMark entitlementsShownAt_, timeBanksShownAt_;
     bool busy_ = false;
     // A list whose loading failed: FINISH is refused until it loads.
     bool entitlementsUnread_ = false;

@@ -246,6 +246,7 @@ namespace {
 dao::Database::Read yearRead(qint16 fiscalYear, qint32 first, qint32 last, const Selection& s) {
     dao::Database::Read read;
     read.sql = yearReadingQuery(read.params, fiscalYear, first, last, s, s.employee == 0, s.organization != 0);
+    read.onePlan = true;  // the same plan serves every employee and unit
     return read;
 }
 
@@ -343,7 +344,7 @@ BuildReading ReadCalendarBuild(dao::Database db, qint16 fiscalYear, qint32 first
     reads.reserve(3);
     if (withYear) reads.push_back(yearRead(fiscalYear, first, last, s));
     reads.push_back(holidays::LiveHolidaysRead(first, last));
-    if (s.employee > 0) reads.push_back({QLatin1String(kDailyHoursSql), {s.employee}});
+    if (s.employee > 0) reads.push_back({QLatin1String(kDailyHoursSql), {s.employee}, true});
     std::vector<dao::Recordset> rs = db.OpenRecordsets(reads);
     BuildReading out;
     size_t next = 0;

@@ -46,15 +46,14 @@ std::function<void(int)>& betweenReadsHook() {
 // chunk of a year's records is read in a small fraction of a second. The
 // server reads the whole scope in one statement.
 constexpr size_t kEmployeesPerFileRead = 50;
-// A statement of the server takes at most 65,535 values.
-constexpr size_t kEmployeesPerServerRead = 30000;
 size_t& employeesPerReadSetting() {
     static size_t employees = 0;  // the program's own number
     return employees;
 }
 size_t employeesPerRead(bool onServer, size_t employees) {
     if (employeesPerReadSetting() > 0) return employeesPerReadSetting();
-    return onServer ? std::clamp<size_t>(employees, 1, kEmployeesPerServerRead) : kEmployeesPerFileRead;
+    // The server binds the scope's employees as one array, whatever their number.
+    return onServer ? std::max<size_t>(employees, 1) : kEmployeesPerFileRead;
 }
 
 // The employees' condition and order over Employees_List (its columns
@@ -375,7 +374,7 @@ private:
     // since it was read.
     //
     // With `placesJoined` (the server), the chunk's ids and places are a
-    // joined list instead: ordering by a CASE costs every record a test of
+    // joined pair of arrays instead: ordering by a CASE costs every record a test of
     // each id before its own, which a chunk of a whole year's employees
     // cannot afford; the join finds each record's place in one look-up.
     QString recordSql(QVariantList& params, const EmployeeSlot* chunk = nullptr, size_t chunkSize = 0,
@@ -384,24 +383,27 @@ private:
         QString sql = QStringLiteral("SELECT Attendance.EmployeeID AS SectionEmployee, ") + q.columns +
                       QStringLiteral(" FROM Attendance") + q.joins;
         if (chunk && placesJoined) {
-            // (id, place) rows; an id listed twice keeps its first place.
-            QStringList rows;
+            // The ids and their places as two bound arrays, however many
+            // employees: a statement of one bound value per employee would
+            // take more values than the server's client library can have
+            // described (some 7,500). An id listed twice keeps its first place.
+            QStringList ids, places;
             std::unordered_set<qint32> listed;
             for (size_t i = 0; i < chunkSize; ++i) {
                 if (!listed.insert(chunk[i].employeeId).second) continue;
-                rows << (rows.isEmpty() ? QStringLiteral("(CAST(? AS INTEGER), %1)") : QStringLiteral("(?, %1)"))
-                            .arg(i);
-                params << chunk[i].employeeId;
+                ids << QString::number(chunk[i].employeeId);
+                places << QString::number(i);
             }
-            sql += QStringLiteral(" INNER JOIN (VALUES ") + rows.join(QStringLiteral(", ")) +
-                   QStringLiteral(") AS ReportPlaces ON ReportPlaces.column1 = Attendance.EmployeeID WHERE ") +
+            sql += QStringLiteral(" INNER JOIN unnest(CAST(? AS INTEGER ARRAY), CAST(? AS INTEGER ARRAY)) AS "
+                                  "ReportPlaces (EmployeeID, Place) ON ReportPlaces.EmployeeID = Attendance.EmployeeID "
+                                  "WHERE ") +
                    q.dateColumn + QStringLiteral(" BETWEEN ? AND ?");
-            params << members_.mlStartDate << members_.mlEndDate;
+            params << dao::ArrayText(ids) << dao::ArrayText(places) << members_.mlStartDate << members_.mlEndDate;
             if (q.conditions) {
                 const QString more = q.conditions(params);
                 if (!more.isEmpty()) sql += QStringLiteral(" AND ") + more;
             }
-            return sql + QStringLiteral(" ORDER BY ReportPlaces.column2, ") + q.order;
+            return sql + QStringLiteral(" ORDER BY ReportPlaces.Place, ") + q.order;
         }
         sql += QStringLiteral(" WHERE Attendance.EmployeeID ");
         std::vector<qint32> ids;

@@ -4,44 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace reports {
-
-namespace {
-
-// The row's cells in one UTF-8 text. A cell's own TABs and line breaks are
-// made blanks first, so a TAB always ends a cell and every output (window,
-// printout, page, mail, text file) reads the same cells.
-QByteArray joinCells(const QStringList& cells) {
-    qsizetype size = cells.size();
-    for (const QString& cell : cells) size += cell.size();
-    QString joined;
-    joined.reserve(size);
-    for (qsizetype c = 0; c < cells.size(); ++c) {
-        if (c > 0) joined += QLatin1Char('\t');
-        joined += ui::OneLineText(cells[c]);
-    }
-    return joined.toUtf8();
-}
-
-// The same text in `count` cells, as joinCells writes them: encoded once
-// and copied into place (ten thousand heading rows in a year's report).
-QByteArray repeatedCells(const QString& text, int count) {
-    if (count <= 0) return {};
-    const QByteArray one = ui::OneLineText(text).toUtf8();
-    const qsizetype size = one.size();
-    QByteArray out(qsizetype(count) * (size + 1) - 1, Qt::Uninitialized);
-    char* at = out.data();
-    for (int c = 0; c < count; ++c) {
-        if (c > 0) *at++ = '\t';
-        std::memcpy(at, one.constData(), size_t(size));
-        at += size;
-    }
-    return out;
-}
-
-}  // namespace
 
 ReportGrid::ReportGrid() : m_widths(kColumns, 0), m_aligns(kColumns, CellAlign::LeftCentre) {
     Row last;
@@ -61,23 +25,33 @@ bool ReportGrid::bold(int row) const {
 
 QString ReportGrid::text(int row, int col) const {
     const Row& r = m_rows[size_t(row)];
-    if (r.repeats > 0) return col >= 0 && col < r.repeats ? QString::fromUtf8(r.texts) : QString();
-    const QStringList all = cells(row);
-    return col < all.size() ? all[col] : QString();
+    if (r.repeats > 0) return col >= 0 && col < r.repeats ? m_cells.cell(r.cells, 1, 0) : QString();
+    return m_cells.cell(r.cells, r.cellCount, col);
 }
 
 QStringList ReportGrid::cells(int row) const {
     const Row& r = m_rows[size_t(row)];
     if (r.repeats > 0) {
-        const QString one = QString::fromUtf8(r.texts);
+        const QString one = m_cells.cell(r.cells, 1, 0);
         QStringList all;
         all.reserve(r.repeats);
         for (int c = 0; c < r.repeats; ++c) all << one;
         return all;
     }
-    if (r.texts.isEmpty())
-        return {};
-    return QString::fromUtf8(r.texts).split(QLatin1Char('\t'));
+    return m_cells.cells(r.cells, r.cellCount);
+}
+
+// A cell's own TABs and line breaks are made blanks, so that every output
+// (window, printout, page, mail, text file) reads the same cells. A row of
+// one empty cell keeps none, as a row of none.
+void ReportGrid::keepCells(Row& row, const QStringList& cells) {
+    QStringList kept;
+    kept.reserve(cells.size());
+    for (const QString& c : cells) kept << ui::OneLineText(c);
+    if (kept.size() == 1 && kept.front().isEmpty()) kept.clear();
+    row.cells = m_cells.add(kept);
+    row.cellCount = std::uint16_t(kept.size());
+    row.repeats = 0;
 }
 
 int ReportGrid::visibleColumns() const {
@@ -99,7 +73,7 @@ void ReportGrid::setHeader(const QVector<ReportColumn>& columns, int xWidthTwips
     Row header;
     header.kind = RowKind::Header;
     header.height = 2 * kDefaultHeight;
-    header.texts = joinCells(titles);
+    keepCells(header, titles);
     if (m_hasHeader)
         m_rows.front() = header;
     else
@@ -111,10 +85,11 @@ void ReportGrid::setHeader(const QVector<ReportColumn>& columns, int xWidthTwips
 // report has ten thousand of them).
 void ReportGrid::setRepeated(Row& row, const QString& text, int count) {
     if (count > 1 && count <= 255) {
-        row.texts = ui::OneLineText(text).toUtf8();
+        row.cells = m_cells.addOne(ui::OneLineText(text));
+        row.cellCount = 1;
         row.repeats = std::uint8_t(count);
     } else {
-        row.texts = repeatedCells(text, count);
+        keepCells(row, QStringList(qsizetype(std::max(count, 0)), text));
     }
 }
 
@@ -150,7 +125,7 @@ void ReportGrid::addSection(const SectionNames& names, int span, bool english) {
 void ReportGrid::addDetailRow(const QStringList& cells) {
     Row row;
     row.kind = RowKind::Detail;
-    row.texts = joinCells(cells);
+    keepCells(row, cells);
     insertAboveLast(row);
 }
 
@@ -160,9 +135,11 @@ void ReportGrid::addTotalRow(const QString& label, const QString& value, int las
     row.height = kTotalHeight;
     row.merged = mergedRow;
     row.span = std::uint8_t(mergedRow ? lastLabelColumn + 1 : 0);
-    row.texts = mergedRow ? repeatedCells(label, lastLabelColumn + 1) : ui::OneLineText(label).toUtf8();
-    if (!mergedRow || lastLabelColumn >= 0) row.texts += '\t';
-    row.texts += ui::OneLineText(value).toUtf8();
+    QStringList cells;
+    if (mergedRow) cells = QStringList(qsizetype(std::max(lastLabelColumn + 1, 0)), label);
+    else cells << label;
+    cells << value;
+    keepCells(row, cells);
     insertAboveLast(row);
 }
 

@@ -1,12 +1,15 @@
 #pragma once
 // The report as its methods build it and its outputs read it: sixteen
-// columns, one compact record per row. Each row keeps the kind its builder
+// columns, one compact record per row (its cells in ReportCells). Each row keeps the kind its builder
 // gave it, so readers never guess a row's meaning from its first letters.
+#include "reports/ReportCells.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
 
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 namespace reports {
@@ -71,18 +74,23 @@ public:
 
 private:
     struct Row {
-        QByteArray texts;  // UTF-8 cells joined by TAB; no cell holds one
+        ReportCells::Place cells;
+        std::uint16_t cellCount = 0;  // cells kept; one when `repeats` is above 0
         std::int16_t height = kDefaultHeight;
         RowKind kind = RowKind::Detail;
         std::uint8_t span = 0;
         bool merged = false;
-        // When above 0, texts holds one cell that fills this many.
+        // When above 0, the one cell kept fills this many.
         std::uint8_t repeats = 0;
     };
     void insertAboveLast(Row row);
-    static void setRepeated(Row& row, const QString& text, int count);
+    // Keeps the cells (each made one line) for `row`.
+    void keepCells(Row& row, const QStringList& cells);
+    void setRepeated(Row& row, const QString& text, int count);
 
-    std::vector<Row> m_rows;
+    ReportCells m_cells;
+    // A deque: a year's millions of rows grow without being copied.
+    std::deque<Row> m_rows;
     std::vector<int> m_widths;
     std::vector<CellAlign> m_aligns;
     bool m_hasHeader = false;

@@ -79,6 +79,7 @@ private:
     std::map<qint32, QSet<qint32>> links_;  // department -> categories it uses
     qint32 scopeDepartment_ = 0;            // the department of the narrower scopes
     std::vector<qint32> bankCategories_;    // the year's time-bank categories
+    QSet<qint32> hiddenBankCategories_;     // of them, the hidden ones
     struct Entitlement {
         float annual = 0, carried = 0;
     };

@@ -151,11 +151,15 @@ bool YtdStatisticsFigures::readReportWide(ResumeNext& err) {
     // The year's time-bank categories: their records are found by their ids
     // (the category index) rather than by a join over every record.
     bankCategories_.clear();
+    hiddenBankCategories_.clear();
     if (!YtdEachRow(data_, err,
-                    QStringLiteral("SELECT RecordID FROM Categories WHERE FiscalYear = ? AND TimeBankRelated = 1 "
-                                   "ORDER BY RecordID"),
-                    {giFiscalYear},
-                    [this](const dao::Recordset& rs) { bankCategories_.push_back(rs.Fields(QStringLiteral("RecordID")).toInt()); }))
+                    QStringLiteral("SELECT RecordID, Restricted FROM Categories WHERE FiscalYear = ? AND "
+                                   "TimeBankRelated = 1 ORDER BY RecordID"),
+                    {giFiscalYear}, [this](const dao::Recordset& rs) {
+                        const qint32 id = rs.Fields(QStringLiteral("RecordID")).toInt();
+                        bankCategories_.push_back(id);
+                        if (rs.Fields(QStringLiteral("Restricted")).toInt() == 1) hiddenBankCategories_.insert(id);
+                    }))
         return false;
 
     // The department whose links the narrower scopes list.
@@ -205,42 +209,40 @@ bool YtdStatisticsFigures::readEmployees(const YtdEmployees& who, ResumeNext& er
             }))
             return false;
     }
-    // Effective records: taken up to and including today, booked after it.
-    if (!all.empty()) {
-        QVariantList params{today_, today_};
-        QString sql =
-            QStringLiteral("SELECT Attendance.EmployeeID, Attendance.CategoryID, SUM(CASE WHEN Attendance.RecordDate "
-                           "<= ? THEN Attendance.TotalDuration ELSE 0 END) AS Taken, SUM(CASE WHEN "
-                           "Attendance.RecordDate > ? THEN Attendance.TotalDuration ELSE 0 END) AS Booked FROM "
-                           "Attendance WHERE Attendance.CancelledDate = 0 AND Attendance.Submitted = 0 AND "
-                           "Attendance.CategoryID IN (") +
-            dao::BindList(all, params) + QLatin1Char(')');
-        sql += who.condition(QStringLiteral("Attendance.EmployeeID"), params) +
-               QStringLiteral(" GROUP BY Attendance.EmployeeID, Attendance.CategoryID");
-        if (!YtdEachRow(data_, err, sql, params, [this](const dao::Recordset& rs) {
-                sums_.insert(ytdPairKey(rs.Fields(QStringLiteral("EmployeeID")).toInt(),
-                                        rs.Fields(QStringLiteral("CategoryID")).toInt()),
-                             {float(rs.Fields(QStringLiteral("Taken")).toDouble()),
-                              float(rs.Fields(QStringLiteral("Booked")).toDouble())});
-            }))
-            return false;
-    }
-    // The time banked: every live record of the time-bank categories,
-    // pending and future ones included, and whether a hidden one counts.
-    QVariantList params{giFiscalYear};
-    QString sql = QStringLiteral(
-        "SELECT Attendance.EmployeeID, SUM(Attendance.TotalDuration) AS Banked, SUM(CASE WHEN Categories.Restricted "
-        "= 1 THEN 1 ELSE 0 END) AS HiddenRecords FROM Attendance INNER JOIN Categories ON Attendance.CategoryID = "
-        "Categories.RecordID WHERE Categories.FiscalYear = ? AND Categories.TimeBankRelated = 1 AND "
-        "Attendance.CancelledDate = 0 AND Attendance.CategoryID IN (");
-    sql += dao::BindList(bankCategories_, params) + QLatin1Char(')');
+    // In one pass over the records of the chosen and the time-bank
+    // categories, per employee and category: the effective ones taken up
+    // to and including today and booked after it, and every live one of a
+    // time-bank category (pending and future ones included), whose sum is
+    // the time banked; a hidden one among them keeps the report from the mail.
+    std::vector<qint32> read = all;
+    read.insert(read.end(), bankCategories_.begin(), bankCategories_.end());
+    if (read.empty()) return true;
+    QVariantList params{today_, today_};
+    QString sql =
+        QStringLiteral("SELECT Attendance.EmployeeID, Attendance.CategoryID, SUM(CASE WHEN Attendance.Submitted = 0 "
+                       "AND Attendance.RecordDate <= ? THEN Attendance.TotalDuration ELSE 0 END) AS Taken, SUM(CASE "
+                       "WHEN Attendance.Submitted = 0 AND Attendance.RecordDate > ? THEN Attendance.TotalDuration ELSE "
+                       "0 END) AS Booked, SUM(Attendance.TotalDuration) AS Live FROM Attendance WHERE "
+                       "Attendance.CancelledDate = 0 AND Attendance.CategoryID IN (") +
+        dao::BindList(read, params) + QLatin1Char(')');
     sql += who.condition(QStringLiteral("Attendance.EmployeeID"), params) +
-           QStringLiteral(" GROUP BY Attendance.EmployeeID");
-    return YtdEachRow(data_, err, sql, params, [this](const dao::Recordset& rs) {
-        const qint32 employee = rs.Fields(QStringLiteral("EmployeeID")).toInt();
-        banked_.insert(employee, float(rs.Fields(QStringLiteral("Banked")).toDouble()));
-        if (rs.Fields(QStringLiteral("HiddenRecords")).toLongLong() > 0) hiddenBanked_.insert(employee);
-    });
+           QStringLiteral(" GROUP BY Attendance.EmployeeID, Attendance.CategoryID");
+    const QSet<qint32> bank(bankCategories_.begin(), bankCategories_.end());
+    QHash<qint32, double> banked;
+    if (!YtdEachRow(data_, err, sql, params, [&](const dao::Recordset& rs) {
+            const qint32 employee = rs.Fields(QStringLiteral("EmployeeID")).toInt();
+            const qint32 category = rs.Fields(QStringLiteral("CategoryID")).toInt();
+            if (bank.contains(category)) {
+                banked[employee] += rs.Fields(QStringLiteral("Live")).toDouble();
+                if (hiddenBankCategories_.contains(category)) hiddenBanked_.insert(employee);
+                return;
+            }
+            sums_.insert(ytdPairKey(employee, category), {float(rs.Fields(QStringLiteral("Taken")).toDouble()),
+                                                          float(rs.Fields(QStringLiteral("Booked")).toDouble())});
+        }))
+        return false;
+    for (auto it = banked.cbegin(); it != banked.cend(); ++it) banked_.insert(it.key(), float(it.value()));
+    return true;
 }
 
 qint32 YtdStatisticsFigures::linkedDepartment(const EmployeeSlot& employee) const {

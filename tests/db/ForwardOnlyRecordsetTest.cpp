@@ -6,6 +6,7 @@
 
 #include "db/Dao.h"
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 
@@ -155,6 +156,38 @@ TEST_P(ForwardOnlyRecordsetTest, OtherStatementsMayRunBetweenItsRows) {
     for (int i = 0; i < kForwardReadingRows; ++i)
         ASSERT_EQ(read[size_t(i)].values[1].toString(), QStringLiteral("name %1").arg(i + 1)) << "row " << i;
     EXPECT_EQ(int(readForwardRows(second).size()), kForwardReadingRows);
+}
+
+// A statement binding as many values as the engine takes (the file 999; the
+// server thousands, beyond the some 7,500 whose description its client
+// library reads) gives the rows and column types of the same rows read by
+// range, twice (the second time with what was learnt of its columns), and
+// the session goes on serving.
+TEST_P(ForwardOnlyRecordsetTest, AStatementOfThousandsOfBoundValuesGivesItsRowsAndKeepsItsSession) {
+    const int values = engine() == Engine::Server ? 8000 : 999;
+    QVariantList ids;
+    for (int id = 1; id <= values; ++id) ids << id;
+    const QString columns = QStringLiteral("SELECT RecordID, Name, Active, Hours, Amount, Note FROM Readings WHERE ");
+    Recordset byRange = db.OpenRecordset(columns + QStringLiteral("RecordID <= ? ORDER BY RecordID"), {values});
+    const std::vector<ForwardReadRow> expected = readForwardRows(byRange);
+    ASSERT_EQ(int(expected.size()), std::min(values, kForwardReadingRows));
+    const QString listed = columns + QStringLiteral("RecordID IN (") +
+                           QStringList(values, QStringLiteral("?")).join(QStringLiteral(", ")) +
+                           QStringLiteral(") ORDER BY RecordID");
+    for (int pass = 1; pass <= 2; ++pass) {
+        long error = 0;
+        std::vector<ForwardReadRow> read;
+        try {
+            Recordset rs = db.OpenRecordset(listed, ids, dbOpenForwardOnly);
+            read = readForwardRows(rs);
+        } catch (const DaoError& e) {
+            error = e.number();
+        }
+        EXPECT_EQ(error, 0) << "pass " << pass;
+        EXPECT_EQ(read.size(), expected.size()) << "pass " << pass;
+        EXPECT_TRUE(read == expected) << "pass " << pass;
+        EXPECT_EQ(db.Scalar("SELECT count(*) FROM Readings").toInt(), kForwardReadingRows) << "pass " << pass;
+    }
 }
 
 // A row whose value the engine cannot compute (the magnitude of the

@@ -373,6 +373,15 @@ TEST_P(PreparedStatementTest, ReadsSentTogetherGiveEachItsOwnRowsInOneTrip) {
     EXPECT_NE(alone, 0);
     EXPECT_EQ(together, alone);
     check("after a failed read");
+    // On the server, a read that keeps one plan failing as it runs (a
+    // division by zero; twice, the second time prepared): the session goes
+    // back to the server's own choice of plans.
+    if (server()) {
+        const Database::Read failing{"SELECT Count / (Count - Count) AS Ratio FROM Tallies", {}, true};
+        for (int run = 0; run < 2; ++run) EXPECT_THROW(db.OpenRecordsets({failing, reads[1]}), DaoError) << run;
+        EXPECT_EQ(db.Scalar("SELECT current_setting('plan_cache_mode')").toString(), "auto");
+    }
+    check("after a failed read that keeps one plan");
 }
 
 TALLYRA_ON_BOTH_ENGINES(PreparedStatementTest);

@@ -424,4 +424,23 @@ TEST_P(CloseWizardTest, BalancesMovedMeanwhileAreShownAgainBeforeTheClosing) {
     EXPECT_EQ(onMain("SELECT TotalDuration FROM Attendance WHERE FiscalYear = ?", {next}).toDouble(), -5.0);
 }
 
+// The same record saved through the wizard's own connection (another
+// window of the program shares it) is told as well: the closing never
+// takes the lists as they stood for a change only this connection made.
+TEST_P(CloseWizardTest, ARecordSavedThroughThisProgramsConnectionMeanwhileIsToldToo) {
+    timeBankRecord("clerk", systemCategories[7], -3.75);
+    wizard->cmdNext->click();
+    wizard->cmdNext->click();
+    wizard->optSelectAllTimeBanks->click();
+    wizard->cmdNext->click();
+    modCommon::gdbDatabase.Execute("UPDATE Attendance SET TotalDuration = -5 WHERE TotalDuration = -3.75");
+    prompter.messages.clear();
+    wizard->cmdNext->click();
+    EXPECT_EQ(messageTitles(), QStringList({"CONFIRM:", "BALANCES CHANGED:"}));
+    EXPECT_EQ(written(), untouched);
+    const auto banks = wizard->TimeBankLines();
+    ASSERT_EQ(banks.size(), 1u);
+    EXPECT_EQ(banks[0].balance, -5.0f);
+}
+
 TALLYRA_ON_BOTH_ENGINES(CloseWizardTest);

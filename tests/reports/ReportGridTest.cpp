@@ -91,6 +91,36 @@ TEST(ReportGridTest, HoldsReportsPastSixteenBitRowIndexes) {
     EXPECT_EQ(grid.kind(40001), RowKind::Last);
 }
 
+// The grid keeps a short text once however many rows repeat it, and every
+// other cell in its row: each reads back as given, whatever its length
+// (beyond the pooled length, beyond a block of rows), its letters, or the
+// number of different texts (more than the pool holds).
+TEST(ReportGridTest, EveryCellReadsBackAsGivenWhateverItsLengthOrHowManyDiffer) {
+    const QString huge = QString(3 * 1024 * 1024 / 2, QChar(0x00E9));  // 3 MB of UTF-8
+    const QStringList rows[] = {
+        {"15-Mar-2004", "Vacation", "07:30", "", "YES"},
+        {"15-Mar-2004", "Vacation", "07:30", "", "YES"},
+        {QString(41, 'x'), QString(40, 'y'), "Łukasiewicz, Zoë", ""},
+        {huge, "after the huge one"},
+        {"", ""},
+    };
+    ReportGrid grid;
+    grid.setHeader(kCategoryList, 100);
+    constexpr int kDistinct = 70000;
+    for (int i = 0; i < kDistinct; ++i) grid.addDetailRow({QString("cell %1").arg(i), "same"});
+    for (const QStringList& cells : rows) grid.addDetailRow(cells);
+    for (int i = 0; i < kDistinct; i += 9999) {
+        EXPECT_EQ(grid.cells(1 + i), QStringList({QString("cell %1").arg(i), "same"})) << i;
+        EXPECT_EQ(grid.text(1 + i, 0), QString("cell %1").arg(i)) << i;
+    }
+    for (size_t r = 0; r < std::size(rows); ++r) {
+        const int row = 1 + kDistinct + int(r);
+        EXPECT_EQ(grid.cells(row), rows[r]) << r;
+        for (int c = 0; c <= rows[r].size(); ++c) EXPECT_EQ(grid.text(row, c), rows[r].value(c)) << r << " " << c;
+    }
+    EXPECT_EQ(grid.text(1 + kDistinct + 3, 0).size(), huge.size());
+}
+
 // Every road into the grid takes a text holding a TAB, a line break or
 // another control character as one cell: the cells after it keep their
 // place, and the text file keeps one column per cell and one line per row.
