@@ -76,7 +76,11 @@ protected:
         });
         EarlierFilesSplash splash;
         splash.RunStartupRoad();
-        EXPECT_TRUE(prompter.messages.empty()) << prompter.messages.front().text.toStdString();
+        // The first-use guidance of a database without organisations, and
+        // no error.
+        for (const auto& message : prompter.messages)
+            EXPECT_FALSE(message.title.contains(QLatin1String("ERR"))) << message.text.toStdString();
+        prompter.messages.clear();
         ASSERT_NE(frmMain::instance(), nullptr);
         EXPECT_EQ(gsUserName, QStringLiteral("ADMIN"));
         EXPECT_EQ(gsAdministratorName, QStringLiteral("Ada Root"));
