@@ -480,6 +480,9 @@ public:
             throw e;
         }
         refuseUntrustedObjects();
+        // Temporary tables and sorts in memory, as Debian's SQLCipher 3
+        // build kept them (its SQLCipher 4 build writes them to files).
+        sqlite3_exec(db_, "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
         sqlite3_exec(db_, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
         if (exclusive) sqlite3_exec(db_, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
         struct stat opened {};
