@@ -65,6 +65,25 @@ TEST_P(PlantedObjectsTest, AFileHoldingATriggerViewOrVirtualTableIsRefusedAtOpen
     EXPECT_NO_THROW(openMain(DBEngine::CreateWorkspace()));
 }
 
+// The program's own connections have the engine's defensive mode on: the
+// schema cannot be edited by hand nor the file's pages written.
+TEST_P(PlantedObjectsTest, TheProgramsConnectionsCannotEditTheSchemaByHand) {
+    if (engine() == Engine::Server) GTEST_SKIP() << "the server's role cannot change the schema (above)";
+    const QString file = path("defended.mdb");
+    createDatabase(file, kTables, "k3y");
+    Database db = DBEngine::CreateWorkspace().OpenDatabase(file, false, false, ";PWD=k3y");
+    db.Execute("PRAGMA writable_schema = ON");
+    EXPECT_THROW(db.Execute("UPDATE sqlite_master SET sql = 'CREATE TABLE People (Name TEXT CHECK (0))' "
+                            "WHERE name = 'People'"),
+                 DaoError);
+    EXPECT_THROW(db.Execute("UPDATE sqlite_dbpage SET data = zeroblob(4096) WHERE pgno = 1"), DaoError);
+    db.Execute("PRAGMA writable_schema = OFF");
+    db.Execute("INSERT INTO People (Name) VALUES ('Ann')");
+    EXPECT_EQ(db.Scalar("SELECT count(*) FROM People").toInt(), 1);
+    EXPECT_EQ(db.Scalar("SELECT sql FROM sqlite_master WHERE name = 'People'").toString(),
+              "CREATE TABLE People (Name TEXT)");
+}
+
 TEST_P(PlantedObjectsTest, ATriggerAddedWhileTheFileIsOpenNeverRuns) {
     if (engine() == Engine::Server) GTEST_SKIP() << "the server's role cannot add a trigger (above)";
     const QString file = path("shared.mdb");
