@@ -66,8 +66,9 @@ int upgradeServerDatabase(const QCommandLineParser& args) {
         auto ws = dao::DBEngine::CreateWorkspace();
         QString backup;
         QStringList roomy;
-        const QStringList brought = serverupgrade::UpgradeServerDatabase(ws.OpenServerDatabase(owner),
-                                                                         dayNumber(QDate::currentDate()), &backup, &roomy);
+        std::vector<LoginNameChange> loginNames;
+        const QStringList brought = serverupgrade::UpgradeServerDatabase(
+            ws.OpenServerDatabase(owner), dayNumber(QDate::currentDate()), &backup, &roomy, &loginNames);
         ws.Close();
         if (!roomy.isEmpty())
             std::printf("The tables %s were rewritten with room on their pages for updates in place.\n",
@@ -80,6 +81,8 @@ int upgradeServerDatabase(const QCommandLineParser& args) {
                         qPrintable(owner.database), qPrintable(brought.last()), qPrintable(brought.join(", ")),
                         qPrintable(backup));
         }
+        if (!loginNames.empty())
+            std::printf("%s\n", qPrintable(LoginNameChangesText(loginNames).replace(QStringLiteral("\r\n"), "\n")));
     } catch (const dao::DaoError& e) {
         std::fprintf(stderr, "The server database could not be brought up to date; nothing was changed: %s\n",
                      e.what());

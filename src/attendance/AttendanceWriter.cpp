@@ -1,6 +1,7 @@
 #include "attendance/AttendanceWriter.h"
 
 #include "core/History.h"
+#include "core/LostAnswer.h"
 #include "core/RecordCosts.h"
 #include "core/RightsNow.h"
 
@@ -52,18 +53,27 @@ Costs ComputeCosts(float rate, float total) {
 }
 
 std::optional<approvers::InactiveApprover> WriteNewRecords(dao::Database db, const RecordValues& v,
-                                                           const std::vector<qint32>& dates) {
+                                                           const std::vector<qint32>& dates, RequestApprovers* routed) {
     const Costs costs = ComputeCosts(v.hourlyRate, v.total);
     dao::Transaction transaction(db);
     // A request is the user's own; a record needs the create right on him.
     rights::RequireNow(db, [&] { return v.request || rights::May(rights::Operation::Create, TargetOf(v)); });
     RefuseClosedYear(db, v.fiscalYear);
     // A request is never addressed to someone who has left: no approver
-    // would ever decide it.
-    if (v.request)
-        if (auto gone = approvers::FindInactiveApprover(db, v.fiscalYear, v.submittedToFirst, v.submittedToSecond))
-            return gone;
+    // would ever decide it. The one still active takes it alone.
+    RequestApprovers to{v.submittedToFirst, v.submittedToSecond, std::nullopt};
+    if (v.request) {
+        auto mainGone = approvers::FindInactiveApprover(db, v.fiscalYear, to.first, 0);
+        auto backupGone = to.second != 0 ? approvers::FindInactiveApprover(db, v.fiscalYear, 0, to.second) : std::nullopt;
+        if (mainGone && (to.second == 0 || backupGone || v.mainPicked)) return mainGone;
+        if (mainGone) {
+            to = {to.second, 0, std::move(mainGone)};
+        } else if (backupGone) {
+            to = {to.first, 0, std::move(backupGone)};
+        }
+    }
     int row = 0;
+    qint64 firstRow = 0;
     for (qint32 date : dates) {
         if (rowWriteHook()) rowWriteHook()(row++);
         db.Execute(QStringLiteral(
@@ -77,11 +87,18 @@ std::optional<approvers::InactiveApprover> WriteNewRecords(dao::Database db, con
                    {v.fiscalYear, v.employee, v.group, v.department, v.organization, v.category, date,
                     double(v.duration), double(v.start), double(v.end), double(v.multiplicator), double(v.total),
                     v.wholeDay ? 1 : 0, v.comment, v.justified ? 1 : 0, v.request ? 1 : 0,
-                    v.request ? v.today : 0, v.request ? v.submittedBy : 0, v.request ? v.submittedToFirst : 0,
-                    v.request ? v.submittedToSecond : 0, v.userName.left(15).toUpper(), v.today, costs.hourlyRate,
+                    v.request ? v.today : 0, v.request ? v.submittedBy : 0, v.request ? to.first : 0,
+                    v.request ? to.second : 0, v.userName.left(15).toUpper(), v.today, costs.hourlyRate,
                     costs.unitCost, costs.extendedCost});
+        if (firstRow == 0) firstRow = db.LastInsertId();
     }
-    transaction.Commit();
+    if (routed) *routed = to;
+    // Read back after a lost answer: the first row is there (all of them
+    // are, or none; its id is never given again).
+    lostanswer::Commit(transaction, db, [firstRow](dao::Database session) {
+        return session.Scalar(QStringLiteral("SELECT COUNT(*) FROM Attendance WHERE RecordID = ?"), {firstRow}).toInt() >
+               0;
+    });
     return std::nullopt;
 }
 
@@ -122,7 +139,16 @@ void ModifyRecord(dao::Database db, qint32 recordId, const RecordValues& v, cons
     if (db.RecordsAffected() != 1)
         throw dao::DaoError(errRecordChanged,
                             QStringLiteral("The record was cancelled or changed on another workstation"));
-    transaction.Commit();
+    // Read back after a lost answer: the record holds what was written.
+    lostanswer::Commit(transaction, db, [recordId, v](dao::Database session) {
+        return session
+                   .Scalar(QStringLiteral("SELECT COUNT(*) FROM Attendance WHERE RecordID = ? AND CategoryID = ? AND "
+                                          "ABS(TotalDuration - ?) < 0.0001 AND ABS(StartTime - ?) < 0.0001 AND "
+                                          "ABS(EndTime - ?) < 0.0001 AND ModifiedBy = ? AND ModifiedDate = ?"),
+                           {recordId, v.category, double(v.total), double(v.start), double(v.end),
+                            v.userName.toUpper(), v.today})
+                   .toInt() > 0;
+    });
 }
 
 } // namespace attendance

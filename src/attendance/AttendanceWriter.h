@@ -29,8 +29,12 @@ struct RecordValues {
     // A request for leave: its approvers and who submits it.
     bool request = false;
     qint32 submittedBy = 0, submittedToFirst = 0, submittedToSecond = 0;
+    // The main approver was chosen in the picker of this request: one who
+    // has left is chosen again, never passed over for the backup.
+    bool mainPicked = false;
     QString userName;  // login name of the writer
     qint32 today = 0;
+    bool operator==(const RecordValues&) const = default;
 };
 
 struct Costs {
@@ -42,13 +46,24 @@ struct Costs {
 // hundredths; a value past the column's range raises the overflow error.
 Costs ComputeCosts(float rate, float total);
 
+// The approvers a request's rows were given. One of the two from the
+// employee's profile who is no longer an active employee of the year is
+// passed over, and the other decides alone, as a main approver does when
+// there is no backup.
+struct RequestApprovers {
+    qint32 first = 0, second = 0;
+    std::optional<approvers::InactiveApprover> passedOver;
+};
+
 // Appends one row per date, in order, in one transaction; a year closed
 // meanwhile on another workstation takes none: errYearClosed. A request
-// whose main or backup approver is no longer an active employee of the
-// year (deactivated elsewhere since the dialog read him) takes none
-// either: that approver is returned.
+// with no active approver left (deactivated elsewhere since the dialog
+// read them) takes none either: its main approver is returned. `routed`
+// tells whom a written request went to. A lost commit answer is read back
+// and thrown as lostanswer::Settled.
 [[nodiscard]] std::optional<approvers::InactiveApprover> WriteNewRecords(dao::Database db, const RecordValues& values,
-                                                                         const std::vector<qint32>& dates);
+                                                                         const std::vector<qint32>& dates,
+                                                                         RequestApprovers* routed = nullptr);
 
 // A record's stored state as the dialog read it: every column its history
 // keeps, and its rate.
@@ -62,7 +77,8 @@ bool ChangedSinceLoaded(dao::Database db, qint32 recordId, const RecordStamp& lo
 // span, durations, flags, comment, cost and modification columns, in one
 // transaction. A record cancelled, turned into something else or saved
 // on another workstation since it was read (`loaded`) is not written:
-// errRecordChanged.
+// errRecordChanged. A lost commit answer is read back and thrown as
+// lostanswer::Settled.
 void ModifyRecord(dao::Database db, qint32 recordId, const RecordValues& values, const RecordStamp& loaded = {});
 
 // Tests make the n-th row of a save fail: the hook runs before each row is

@@ -235,8 +235,9 @@ bool CalendarTools::DayOffAccepted(qint32 day, qint32 employee) {
                                               "HoursWorkedWednesday", "HoursWorkedThursday", "HoursWorkedFriday",
                                               "HoursWorkedSaturday"};
         hasSchedule = false;
-        // A failed read asks nothing: the day is taken.
-        ResumeNext().Step([&] { host_.withDatabase([&](dao::Database db) {
+        // A failed read asks nothing: the day is taken; one that another
+        // workstation or the network stopped is told, and the day is not.
+        if (!ReadOrTell([&] { host_.withDatabase([&](dao::Database db) {
             dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Employees WHERE RecordID = ?"), {employee});
             if (rs.isEOF()) return;
             for (const char* c : columns) hasSchedule = hasSchedule || rs.Fields(QLatin1String(c)).toDouble() > 0;
@@ -244,7 +245,8 @@ bool CalendarTools::DayOffAccepted(qint32 day, qint32 employee) {
             name = rs.Fields(QStringLiteral("FirstName")).toString().trimmed() + QLatin1Char(' ') +
                    rs.Fields(QStringLiteral("FamilyName")).toString().trimmed();
             rs.Close();
-        }); });
+        }); }))
+            return false;
     }
     if (!hasSchedule || hours != 0) return true;
     host_.hidePrompt();
@@ -267,8 +269,10 @@ bool CalendarTools::AreThereConflictingRecords(qint32 day, qint32 employee) {
     }
     const bool english = gblnEnglish == -1;
     QString lines;
-    // A failed read builds no line: nothing is asked and the day is taken.
-    ResumeNext().Step([&] { host_.withDatabase([&](dao::Database db) {
+    // A failed read builds no line: nothing is asked and the day is taken;
+    // one that another workstation or the network stopped is told, and the
+    // day is not.
+    if (!ReadOrTell([&] { host_.withDatabase([&](dao::Database db) {
         dao::Recordset rs = db.OpenRecordset(
             QStringLiteral("SELECT Categories.CategoryEnglishName, Categories.CategoryFrenchName, Attendance.StartTime, "
                            "Attendance.EndTime, Attendance.Duration, Attendance.Submitted FROM Attendance, Categories "
@@ -290,7 +294,8 @@ bool CalendarTools::AreThereConflictingRecords(qint32 day, qint32 employee) {
             lines += QStringLiteral("\r\n");
         }
         rs.Close();
-    }); });
+    }); }))
+        return false;
     if (lines.isEmpty()) return true;
     const QString who = host_.selectionCaption();
     const QString text = english ? QStringLiteral("There are other attendance records for ") + who +
@@ -584,7 +589,7 @@ void CalendarTools::RemoveMarkedRecords() {
 // cancelled (what follows a removal then goes on), none, or not known.
 void CalendarTools::TellLostAnswer(const lostanswer::Settled& lost) {
     const bool english = gblnEnglish == -1;
-    ResumeNext().Step([&] {
+    ResumeNext().PassOver([&] {
         LogError(lost.number(), lost.description(), QStringLiteral("frmMain"), QStringLiteral("RemoveMarkedRecords"),
                  QStringLiteral("UPDATE Attendance"), CurrentMoment());
     });

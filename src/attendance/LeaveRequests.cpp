@@ -377,7 +377,7 @@ int EMailRequestCancellation(dao::Database db, const std::map<qint32, QString>& 
     mail::Sending sending(QStringLiteral("frmMain"));
     for (const auto& [approver, dates] : datesByApprover) {
         QString address;
-        ResumeNext().Step([&] {
+        ResumeNext().PassOver([&] {
             address = db.Scalar(QStringLiteral("SELECT EMailAddress FROM Employees WHERE RecordID = ?"), {approver}).toString();
         });
         if (address.trimmed().isEmpty() || sending.Ended()) continue;

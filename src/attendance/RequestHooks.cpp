@@ -28,9 +28,9 @@ dao::Database Connected(DataWindow& window) {
 QString AreThereRequestsToApprove(DataWindow& main) {
     NewRequests found;
     ResumeNext err;
-    err.Step([&] { found = PollNewRequests(Connected(main), glUserID, gblnEnglish == -1); });
+    err.PassOver([&] { found = PollNewRequests(Connected(main), glUserID, gblnEnglish == -1); });
     if (IsReconnectError(err.Number()))
-        ResumeNext().Step([&] { found = PollNewRequests(Connected(main), glUserID, gblnEnglish == -1); });
+        ResumeNext().PassOver([&] { found = PollNewRequests(Connected(main), glUserID, gblnEnglish == -1); });
     announced() = found.recordIds;
     return found.text;
 }
@@ -38,7 +38,7 @@ QString AreThereRequestsToApprove(DataWindow& main) {
 void RequestsAnnounced(DataWindow& main) {
     const std::vector<qint32> ids = std::move(announced());
     announced().clear();
-    ResumeNext().Step([&] { MarkNotified(Connected(main), ids); });
+    ResumeNext().PassOver([&] { MarkNotified(Connected(main), ids); });
 }
 
 void ShowApproval(QWidget* parent) {
@@ -49,10 +49,10 @@ void ShowApproval(QWidget* parent) {
 bool WereRequestsApproved(DataWindow& main) {
     StatusReport report;
     ResumeNext err;
-    err.Step([&] { report = RequestStatusReport(Connected(main), glUserID, gblnEnglish == -1); });
+    err.PassOver([&] { report = RequestStatusReport(Connected(main), glUserID, gblnEnglish == -1); });
     if (IsReconnectError(err.Number())) {
         err.Clear();
-        err.Step([&] { report = RequestStatusReport(Connected(main), glUserID, gblnEnglish == -1); });
+        err.PassOver([&] { report = RequestStatusReport(Connected(main), glUserID, gblnEnglish == -1); });
     }
     if (dao::isRetryable(err.Number())) return false;
     if (report.rows == 0) return true;
@@ -63,7 +63,7 @@ bool WereRequestsApproved(DataWindow& main) {
                 0, 1);
     gblnOutlineMessage = 0;
     // Outcomes are marked reported only once the report was shown.
-    ResumeNext().Step([&] { MarkReported(Connected(main), glUserID, report.approvedShown); });
+    ResumeNext().PassOver([&] { MarkReported(Connected(main), glUserID, report.approvedShown); });
     return true;
 }
 

@@ -13,7 +13,7 @@ const QString kMailCrLf = QStringLiteral("\r\n");
 const QString kWindow = QStringLiteral("frmAttendance");
 
 void ReadApprover(dao::Database db, qint32 id, QString& name, QString& address) {
-    ResumeNext().Step([&] {
+    ResumeNext().PassOver([&] {
         dao::Recordset rs = db.OpenRecordset(
             QStringLiteral("SELECT FirstName, FamilyName, EMailAddress FROM Employees WHERE RecordID = ?"), {id});
         if (rs.isEOF()) return;
@@ -27,7 +27,7 @@ void ReadApprover(dao::Database db, qint32 id, QString& name, QString& address) 
 bool SendTo(mail::Sending& sending, const QString& name, const QString& address, const QString& subject,
             const QString& body) {
     if (address.trimmed().isEmpty()) {
-        ResumeNext().Step([&] {
+        ResumeNext().PassOver([&] {
             modCommon::LogEMailError(kWindow, modCommon::gblnUseMailComponent,
                                      QStringLiteral("0: no e-mail address for %1").arg(name));
         });
@@ -97,6 +97,43 @@ MailOutcome EMailRequest(const Approvers& approvers, const RequestContent& conte
     outcome.copySent = SendTo(sending, approvers.second, approvers.secondEMail, subject,
                               RequestCopyBody(content, approvers.first, english));
     return outcome;
+}
+
+QString SubmittedText(const Approvers& approvers, const MailOutcome& mailed,
+                      const std::optional<approvers::InactiveApprover>& passedOver) {
+    using modCommon::Tr;
+    QString text;
+    if (mailed.mainSent) {
+        text = Tr("Your request for leave has been recorded and a notification has been sent to ",
+                  "Votre demande de congé a été reçue et acheminée à ") +
+               approvers.first;
+        if (mailed.copySent) text += Tr(" and copied to ", " copie conforme à ") + approvers.second;
+        text += Tr(". If you do not receive an acknowledgment that your request has been processed or if you don't "
+                   "see your attendance records displayed on the calendar in the next few days, make sure to "
+                   "follow up with your superior(s).",
+                   ". Si vous ne recevez pas confirmation que votre demande a été traitée ou si vous ne voyez pas "
+                   "vos absences apparaître sur le calendrier d'ici quelque jours, assurez-vous de faire un suivi "
+                   "auprès de votre supérieur.");
+    } else {
+        // No notice went out: the user is told to tell his superior.
+        text = Tr("Your request for leave has been recorded, but no notification could be sent to ",
+                  "Votre demande de congé a été reçue, mais aucun avis n'a pu être acheminé à ") +
+               approvers.first +
+               Tr(". Make sure to let your superior(s) know about it.", ". Assurez-vous d'en informer votre supérieur.");
+    }
+    if (!passedOver) return text;
+    text += kMailCrLf + kMailCrLf;
+    if (passedOver->level == approvers::ApproverLevel::Backup)
+        return text + Tr("%1, your backup approver, is no longer an active employee of this fiscal year: your "
+                         "request was sent to %2 alone.",
+                         "%1, votre approbateur substitut, n'est plus un(e) employé(e) actif(ve) de cette année "
+                         "fiscale: votre demande a été acheminée à %2 seulement.")
+                          .arg(passedOver->name, approvers.first);
+    return text + Tr("%1, your main approver, is no longer an active employee of this fiscal year: your request was "
+                     "sent to %2, your backup approver, alone.",
+                     "%1, votre approbateur principal, n'est plus un(e) employé(e) actif(ve) de cette année "
+                     "fiscale: votre demande a été acheminée à %2, votre approbateur substitut, seulement.")
+                      .arg(passedOver->name, approvers.first);
 }
 
 } // namespace attendance

@@ -2,9 +2,11 @@
 // The request-for-leave notice: the approvers' names and addresses, the
 // message to the main approver and the copy to the backup approver a little
 // over two seconds later, in the requester's language.
+#include "core/InactiveApprover.h"
 #include "db/Dao.h"
 
 #include <QString>
+#include <optional>
 
 namespace attendance {
 
@@ -33,5 +35,11 @@ struct MailOutcome {
 // Sends the notice and its copy. An approver without an address is not
 // mailed: the omission is logged to the mail error log.
 MailOutcome EMailRequest(const Approvers& approvers, const RequestContent& content, bool english);
+
+// The confirmation of a recorded request, in the user's language: whom it
+// was sent and copied to, and the approver it passed over because he has
+// left, the other deciding alone.
+QString SubmittedText(const Approvers& approvers, const MailOutcome& mailed,
+                      const std::optional<approvers::InactiveApprover>& passedOver);
 
 } // namespace attendance

@@ -278,7 +278,7 @@ void frmApproval::cmdProcess_Click() {
             cmdProcess->setEnabled(true);
             flxRecordsToApprove->setEnabled(true);
         }
-        ResumeNext().Step([&] {
+        ResumeNext().PassOver([&] {
             LogError(e.number(), e.description(), QStringLiteral("frmApproval"), QStringLiteral("cmdProcess_Click"),
                      QStringLiteral("UPDATE Attendance"), CurrentMoment());
         });
@@ -287,7 +287,7 @@ void frmApproval::cmdProcess_Click() {
     QString settledNote;
     if (outcome.lostAnswer) {
         const lostanswer::Settled& lost = *outcome.lostAnswer;
-        ResumeNext().Step([&] {
+        ResumeNext().PassOver([&] {
             LogError(lost.number(), lost.description(), QStringLiteral("frmApproval"),
                      QStringLiteral("cmdProcess_Click"), QStringLiteral("UPDATE Attendance"), CurrentMoment());
         });
@@ -301,7 +301,8 @@ void frmApproval::cmdProcess_Click() {
             // The marks and the reason stay: read back undecided, for the
             // decisions to be made again; not known, for the next Process
             // to read them back first.
-            if (lost.found() == lostanswer::Found::Unknown) unsettled_ = Unsettled{lost, outcome.decided, outcome.moment};
+            if (lost.found() == lostanswer::Found::Unknown)
+                unsettled_ = Unsettled{lost, outcome.decided, outcome.moment, msEMailAddress, reason};
             cmdProcess->setEnabled(true);
             flxRecordsToApprove->setEnabled(true);
             return;
@@ -312,9 +313,20 @@ void frmApproval::cmdProcess_Click() {
         msStatusList = StatusList(outcome.decided, en);
         EMailNotice();
     }
-    QString text = Tr("The status of the selected requests has been updated.",
-                      "Le statu des requêtes traitées a été mis à jour.") +
+    // Nothing as the window marks it: no update is reported.
+    const bool noneAsMarked = !leftAsEarlier_.empty() && decisions.size() <= leftAsEarlier_.size() + outcome.skipped.size();
+    QString text = (noneAsMarked ? Tr("None of the selected requests was updated.",
+                                      "Aucune des requêtes sélectionnées n'a été mise à jour.")
+                                 : Tr("The status of the selected requests has been updated.",
+                                      "Le statu des requêtes traitées a été mis à jour.")) +
                    settledNote;
+    if (!leftAsEarlier_.empty())
+        text += kApprovalCrLf + kApprovalCrLf +
+                Tr("These days were marked otherwise than your earlier decisions, which were saved, and were left as "
+                   "those decided them:",
+                   "Ces journées ont été marquées autrement que vos décisions antérieures, qui ont été enregistrées, "
+                   "et ont été laissées telles que celles-ci les ont traitées:") +
+                kApprovalCrLf + StatusList(leftAsEarlier_, en);
     if (!outcome.skipped.empty())
         text += kApprovalCrLf + kApprovalCrLf +
                 Tr("These days were withdrawn or decided on another workstation meanwhile and were left as they are:",
@@ -334,32 +346,63 @@ void frmApproval::cmdProcess_Click() {
 // The decisions written, or, after decisions whose answer was lost and not
 // read back, those found as written then (nothing decided again).
 DecisionOutcome frmApproval::ProcessDecisions(const std::vector<Decision>& decisions, const QString& reason) {
+    leftAsEarlier_.clear();
+    std::vector<Decision> toWrite = decisions;
     if (unsettled_) {
-        DecisionOutcome earlier;
-        earlier.decided = DecidedAsWritten(gdbDatabase, unsettled_->written, gsUserName, unsettled_->moment);
-        if (!earlier.decided.empty()) {
-            earlier.lostAnswer.emplace(unsettled_->lost, lostanswer::Found::Saved);
-            unsettled_.reset();
-            return earlier;
+        // A read that fails leaves the earlier decisions unsettled.
+        const std::vector<Decision> found =
+            DecidedAsWritten(gdbDatabase, unsettled_->written, gsUserName, unsettled_->moment);
+        const Unsettled earlier = *std::exchange(unsettled_, std::nullopt);
+        const auto sameDays = [](const std::vector<Decision>& a, const std::vector<Decision>& b) {
+            return std::is_permutation(a.begin(), a.end(), b.begin(), b.end(), [](const Decision& x, const Decision& y) {
+                return x.recordId == y.recordId && x.approve == y.approve;
+            });
+        };
+        if (sameDays(decisions, earlier.written) && reason == earlier.reason) {
+            // The same decisions again: found written, they are this save.
+            if (found.empty()) return ApplyDecisions(gdbDatabase, decisions, glUserID, gsUserName, reason,
+                                                     dayNumberWithFraction(environment().now()));
+            DecisionOutcome outcome;
+            outcome.decided = found;
+            outcome.lostAnswer.emplace(earlier.lost, lostanswer::Found::Saved);
+            return outcome;
         }
-        unsettled_.reset();
+        const lostanswer::Found was = found.empty() ? lostanswer::Found::NotSaved : lostanswer::Found::Saved;
+        ShowMessage(lostanswer::EarlierChangeTitle(was, English()),
+                    lostanswer::EarlierFoundText(was, Tr("your decisions below", "vos décisions ci-dessous"),
+                                                 English()) +
+                        kApprovalCrLf + kApprovalCrLf + StatusList(earlier.written, English()),
+                    0, was == lostanswer::Found::Saved ? 3 : 0);
+        // What follows those decisions is done now: their requester is told.
+        if (!found.empty()) MailStatus(earlier.eMailAddress, StatusList(found, English()), earlier.reason);
+        // A day they decided is no longer awaiting: it is not decided again.
+        std::erase_if(toWrite, [&](const Decision& d) {
+            const auto earlierDay = std::find_if(found.begin(), found.end(),
+                                                 [&](const Decision& f) { return f.recordId == d.recordId; });
+            if (earlierDay == found.end()) return false;
+            // A denial keeps the reason it was written with.
+            if (earlierDay->approve != d.approve || (!d.approve && reason != earlier.reason))
+                leftAsEarlier_.push_back(*earlierDay);
+            return true;
+        });
+        if (toWrite.empty()) return {};
     }
-    return ApplyDecisions(gdbDatabase, decisions, glUserID, gsUserName, reason,
+    return ApplyDecisions(gdbDatabase, toWrite, glUserID, gsUserName, reason,
                           dayNumberWithFraction(environment().now()));
 }
 
 // Tells the employee by mail what became of his requests.
-void frmApproval::EMailNotice() {
-    if (msEMailAddress.isEmpty()) return;
+void frmApproval::EMailNotice() { MailStatus(msEMailAddress, msStatusList, txtReasonForRefusal->toPlainText()); }
+
+void frmApproval::MailStatus(const QString& address, const QString& statusList, const QString& reason) {
+    if (address.isEmpty()) return;
     const bool en = English();
     mail::Sending sending(QStringLiteral("frmApproval"));
-    sending.Send({msEMailAddress, StatusMailSubject(en),
-                  StatusMailBody(gsUserName, environment().now(), msStatusList, txtReasonForRefusal->toPlainText(), en),
+    sending.Send({address, StatusMailSubject(en), StatusMailBody(gsUserName, environment().now(), statusList, reason, en),
                   {}});
 }
 
 void frmApproval::ResetVariables() {
-    unsettled_.reset();
     msEMailAddress.clear();
     msStatusList.clear();
     entries_.clear();
@@ -386,7 +429,8 @@ void frmApproval::cmdCancelOperation_Click() {
 
 void frmApproval::cmdQuit_Click() {
     ResetVariables();
-    ResumeNext().Step([&] { DisconnectFromDatabase(); });
+    unsettled_.reset();
+    ResumeNext().PassOver([&] { DisconnectFromDatabase(); });
     accept();
 }
 

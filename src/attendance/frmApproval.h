@@ -61,14 +61,20 @@ private:
     QString msEMailAddress;
     QString msStatusList;
     // Decisions whose answer was lost and could not be read back: the next
-    // Process reads them back first, and mails the employee when they are
-    // there instead of deciding again.
+    // Process reads them back first and tells them, mails their requester
+    // when they are there, then writes what the window holds now (none of
+    // it twice). They outlive a change of request, not the window.
     struct Unsettled {
         lostanswer::Settled lost;
         std::vector<attendance::Decision> written;
         double moment = 0;
+        QString eMailAddress, reason;
     };
     std::optional<Unsettled> unsettled_;
+    // Days the window marked otherwise than the earlier decisions found
+    // written: left as those decided them.
+    std::vector<attendance::Decision> leftAsEarlier_;
     attendance::DecisionOutcome ProcessDecisions(const std::vector<attendance::Decision>& decisions,
                                                  const QString& reason);
+    void MailStatus(const QString& address, const QString& statusList, const QString& reason);
 };

@@ -12,6 +12,7 @@
 #include "ui/FormDesign.h"
 #include "ui/KeyFilters.h"
 #include "ui/TextLength.h"
+#include "ui/ErrorGuard.h"
 #include "ui/MessageBox.h"
 #include "ui/NumberLimit.h"
 #include "ui/Prompter.h"
@@ -279,7 +280,8 @@ bool frmAttendance::WhoListOffers(qint32 employee) const {
 void frmAttendance::LoadRecords() {
     lstWho->clear();
     std::vector<WhoEntry> entries;
-    ResumeNext().Step([&] { entries = WhoListFor(Db(), Mode(), AttendanceInEnglish()); });
+    // A list held or not reached is told; like an empty one, it saves nothing.
+    ReadOrTell([&] { entries = WhoListFor(Db(), Mode(), AttendanceInEnglish()); });
     if (entries.empty()) {
         cmdAddOrUpdate->setEnabled(false);
         return;
@@ -340,8 +342,10 @@ void frmAttendance::lstWho_Click() {
         LoadCategories();
     }
     if (glCategory == 0) return;
-    if (category_.requiresMonitoring == 1)
-        ResumeNext().Step([&] { msngEntitlement = EntitlementOf(Db(), glEmployee, glCategory); });
+    // An entitlement not read is not a missing one: told, nothing refused.
+    if (category_.requiresMonitoring == 1 &&
+        !ReadOrTell([&] { msngEntitlement = EntitlementOf(Db(), glEmployee, glCategory); }))
+        return;
     MissingEntitlementRefused();
 }
 

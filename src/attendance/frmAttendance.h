@@ -8,7 +8,9 @@
 #include "attendance/AttendanceChecks.h"
 #include "attendance/AttendanceWriter.h"
 #include "attendance/EmployeeContext.h"
+#include "attendance/RequestMail.h"
 #include "attendance/TimeSpan.h"
+#include "core/LostAnswer.h"
 #include "ui/DataWindow.h"
 
 #include <QDialog>
@@ -116,6 +118,31 @@ private:
     // The record a modification leaves out of the sums (0 otherwise).
     qint32 LeftOutRecord() const;
     bool WriteRecords();
+    // The approvers' names and addresses read, and kept for the notice.
+    attendance::Approvers TakeApprovers(qint32 main, qint32 backup);
+    // A save of the dialog, to tell the same save pressed again from a
+    // change made since.
+    struct Save {
+        attendance::DialogMode mode = attendance::DialogMode::Create;
+        qint32 record = 0;
+        attendance::RecordValues values;
+        std::vector<qint32> dates;
+        bool operator==(const Save&) const = default;
+    };
+    Save SaveOfDialog() const;
+    // The save whose answer was lost and could not be read back, looked for
+    // before the next save writes anything: true when nothing may be
+    // written now (told here, or finished when it was this very save).
+    bool SettleEarlierSave();
+    // After a write threw `e`: true when reading back found it saved;
+    // otherwise it is told, and a save not known is kept for the next press.
+    bool LostOrFailed(const dao::DaoError& e, const Save& save, const QString& procedure, const QString& statement);
+    // What follows records the database holds: the notice of a request and
+    // the messages, with what reading back found after a lost answer.
+    void AfterWritten(const Save& save, const QString& note);
+    lostanswer::Pending<Save> pending_;
+    // Whom the last request written went to (read again as it was written).
+    attendance::RequestApprovers routed_;
     void ShowError(const QString& procedure, const QString& statement, const dao::DaoError& e, bool modifying);
     float HourlyRate() const;
     QString RequestedDates() const;

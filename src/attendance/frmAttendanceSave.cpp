@@ -14,6 +14,7 @@
 #include "db/ResumeNext.h"
 #include "ui/MessageBox.h"
 #include "ui/OneLineText.h"
+#include "ui/PendingSave.h"
 #include "ui/Prompter.h"
 #include "ui/WaitCursor.h"
 
@@ -110,7 +111,7 @@ void frmAttendance::ShowError(const QString& procedure, const QString& statement
                                    QStringLiteral(": ") + description + TryAgainAfter(e.number()),
                                e.number()),
                 0, 0);
-    ResumeNext().Step([&] {
+    ResumeNext().PassOver([&] {
         LogError(e.number(), e.description(), QStringLiteral("frmAttendance"), procedure, statement.left(7000),
                  CurrentMoment());
     });
@@ -193,6 +194,7 @@ RecordValues frmAttendance::Values() const {
     v.submittedBy = glUserID;
     v.submittedToFirst = members().mlApprovedBy_Level1;
     v.submittedToSecond = mlApprovedBy_Backup;
+    v.mainPicked = context_.mainApprover == 0;
     v.userName = gsUserName;
     v.today = dayNumber(environment().today());
     return v;
@@ -291,6 +293,8 @@ bool frmAttendance::AreThereOtherAttendanceRecords() {
 
 void frmAttendance::cmdAddOrUpdate_Click() {
     RecalculateTotalTime();
+    // Before the checks: records already written would meet themselves.
+    if (SettleEarlierSave()) return;
     if (!RunChecks()) return;
     const DialogMode mode = Mode();
     if (mode == DialogMode::Submit && members().mlApprovedBy_Level1 == 0) {
@@ -310,6 +314,15 @@ void frmAttendance::cmdAddOrUpdate_Click() {
 std::function<void()>& frmAttendance::approverPicker() {
     static std::function<void()> picker = [] { frmGetApprovedBy::Ask(); };
     return picker;
+}
+
+Approvers frmAttendance::TakeApprovers(qint32 main, qint32 backup) {
+    const Approvers approvers = GetApprovalNames(Db(), main, backup);
+    members().msApprovedBy_First = approvers.first;
+    members().msApprovedBy_FirstEMail = approvers.firstEMail;
+    members().msApprovedBy_Second = approvers.second;
+    members().msApprovedBy_SecondEMail = approvers.secondEMail;
+    return approvers;
 }
 
 bool frmAttendance::WriteRecords() {
@@ -342,37 +355,31 @@ bool frmAttendance::WriteRecords() {
         if (answer == 7) return false;
         for (QWidget* w : std::initializer_list<QWidget*>{cmdAddOrUpdate, cmdQuit, cboCategories, sstAttendance})
             w->setEnabled(false);
+        const Save save{mode, members().mlRecordID, values, dates};
         try {
             WaitCursor hourglass;
             ModifyRecord(Db(), members().mlRecordID, values, loadedStamp_);
         } catch (const dao::DaoError& e) {
-            ShowError(QStringLiteral("ModifyAttendance_ACCESS"), QStringLiteral("SELECT * FROM Attendance WHERE RecordID = ?"),
-                      e, true);
-            // Another workstation holds the database: the modification
-            // stays on screen to be saved again.
-            if (dao::isRetryable(e.number())) {
+            if (LostOrFailed(e, save, QStringLiteral("ModifyAttendance_ACCESS"),
+                             QStringLiteral("SELECT * FROM Attendance WHERE RecordID = ?")))
+                return true;
+            // Another workstation holds the database, or the outcome is not
+            // known: the modification stays on screen to be saved again.
+            if (dao::isRetryable(e.number()) || dynamic_cast<const lostanswer::Settled*>(&e) != nullptr) {
                 for (QWidget* w : std::initializer_list<QWidget*>{cboCategories, sstAttendance}) w->setEnabled(true);
                 return false;
             }
             cmdQuit_Click();
             return false;
         }
-        ShowMessage(Tr("OPERATION COMPLETED:", "OPÉRATION COMPLÉTÉE:"),
-                    Tr("The selected attendance record has been modified.", "L'enregistrement sélectionné a été modifié."),
-                    0, 3);
-        mblnRecordsSaved = true;
+        AfterWritten(save, QString());
         return true;
     }
 
     const bool submit = mode == DialogMode::Submit;
-    Approvers approvers;
-    if (submit) {
-        approvers = GetApprovalNames(Db(), members().mlApprovedBy_Level1, mlApprovedBy_Backup);
-        members().msApprovedBy_First = approvers.first;
-        members().msApprovedBy_FirstEMail = approvers.firstEMail;
-        members().msApprovedBy_Second = approvers.second;
-        members().msApprovedBy_SecondEMail = approvers.secondEMail;
-    }
+    // The approvers' names and addresses, as the confirmation and the
+    // notice use them.
+    if (submit) TakeApprovers(members().mlApprovedBy_Level1, mlApprovedBy_Backup);
     msRequestedDates = RequestedDates();
     gblnOutlineMessage = dates.size() > 9 ? -1 : 0;
     const int answer =
@@ -394,8 +401,10 @@ bool frmAttendance::WriteRecords() {
     // The writing and the notice may take a while: the dialog says it is
     // working until the outcome is shown.
     auto working = std::make_optional<Working>(*cmdAddOrUpdate);
+    const Save save{mode, 0, values, dates};
+    routed_ = {};
     try {
-        if (const auto gone = WriteNewRecords(Db(), values, dates)) {
+        if (const auto gone = WriteNewRecords(Db(), values, dates, &routed_)) {
             working.reset();
             // An approver chosen in the picker is chosen again at the next
             // click; one from the profile is the administrator's to change.
@@ -406,42 +415,75 @@ bool frmAttendance::WriteRecords() {
         }
     } catch (const dao::DaoError& e) {
         working.reset();
-        ShowError(submit ? QStringLiteral("SubmitAttendance_ACCESS") : QStringLiteral("NewAttendance_ACCESS"),
-                  QStringLiteral("Attendance"), e, false);
-        return false;
+        return LostOrFailed(e, save,
+                            submit ? QStringLiteral("SubmitAttendance_ACCESS") : QStringLiteral("NewAttendance_ACCESS"),
+                            QStringLiteral("Attendance"));
     }
-    if (submit) {
-        const MailOutcome mailed = EMailRequest(
-            approvers, {members().msEmployee, cboCategories->currentText(), msRequestedDates, txtComment->toPlainText()},
-            en);
-        working.reset();
-        QString text;
-        if (mailed.mainSent) {
-            text = Tr("Your request for leave has been recorded and a notification has been sent to ",
-                      "Votre demande de congé a été reçue et acheminée à ") +
-                   approvers.first;
-            if (mailed.copySent) text += Tr(" and copied to ", " copie conforme à ") + approvers.second;
-            text += Tr(". If you do not receive an acknowledgment that your request has been processed or if you don't "
-                       "see your attendance records displayed on the calendar in the next few days, make sure to "
-                       "follow up with your superior(s).",
-                       ". Si vous ne recevez pas confirmation que votre demande a été traitée ou si vous ne voyez pas "
-                       "vos absences apparaître sur le calendrier d'ici quelque jours, assurez-vous de faire un suivi "
-                       "auprès de votre supérieur.");
-        } else {
-            // No notice went out: the user is told to tell his superior.
-            text = Tr("Your request for leave has been recorded, but no notification could be sent to ",
-                      "Votre demande de congé a été reçue, mais aucun avis n'a pu être acheminé à ") +
-                   approvers.first +
-                   Tr(". Make sure to let your superior(s) know about it.",
-                      ". Assurez-vous d'en informer votre supérieur.");
-        }
-        ShowMessage(Tr("REQUEST SUBMITTED SUCCESSFULLY:", "DEMANDE DE CONGÉ ENREGISTRÉE:"), text, 0, 3);
-    }
-    mblnRecordsSaved = true;
+    working.reset();
+    AfterWritten(save, QString());
     return true;
 }
 
+frmAttendance::Save frmAttendance::SaveOfDialog() const {
+    const DialogMode mode = Mode();
+    return {mode, mode == DialogMode::Modify ? members().mlRecordID : 0, Values(), Dates()};
+}
+
+bool frmAttendance::SettleEarlierSave() {
+    if (!pending_.IsKept()) return false;
+    const Save save = SaveOfDialog();
+    const bool stop = ui::SettleEarlierSave<Save>(
+        pending_, [this] { return Db(); }, save, SaveInEnglish(),
+        [&](const QString& note) { AfterWritten(save, note); }, [this] { mblnRecordsSaved = true; });
+    if (!stop || !mblnRecordsSaved) return stop;
+    // Done: the calendar shows what the database holds.
+    if (opener_.showSelection) opener_.showSelection(members().msEmployee);
+    if (opener_.reloadCalendar) opener_.reloadCalendar();
+    cmdQuit_Click();
+    return true;
+}
+
+bool frmAttendance::LostOrFailed(const dao::DaoError& e, const Save& save, const QString& procedure,
+                                 const QString& statement) {
+    const bool en = SaveInEnglish();
+    return ui::SavedDespite<Save>(e, pending_, save, en, [&](const QString& note) { AfterWritten(save, note); }, [&] {
+        ShowError(procedure, statement, e, save.mode == DialogMode::Modify);
+    });
+}
+
+void frmAttendance::AfterWritten(const Save& save, const QString& note) {
+    const bool en = SaveInEnglish();
+    mblnRecordsSaved = true;
+    if (save.mode == DialogMode::Modify) {
+        ShowMessage(Tr("OPERATION COMPLETED:", "OPÉRATION COMPLÉTÉE:"),
+                    ui::WithNote(Tr("The selected attendance record has been modified.",
+                                    "L'enregistrement sélectionné a été modifié."),
+                                 note),
+                    0, 3);
+        return;
+    }
+    if (save.mode == DialogMode::Create) {
+        // Written without a word, unless reading back had something to say.
+        if (!note.isEmpty()) ShowMessage(Tr("OPERATION COMPLETED:", "OPÉRATION COMPLÉTÉE:"), note, 0, 3);
+        return;
+    }
+    // A request that went to the approver still active alone names and
+    // mails him.
+    const Approvers approvers = routed_.passedOver
+                                    ? TakeApprovers(routed_.first, routed_.second)
+                                    : GetApprovalNames(Db(), members().mlApprovedBy_Level1, mlApprovedBy_Backup);
+    std::optional<Working> working(*cmdAddOrUpdate);
+    const MailOutcome mailed = EMailRequest(
+        approvers, {members().msEmployee, cboCategories->currentText(), RequestedDates(), txtComment->toPlainText()},
+        en);
+    working.reset();
+    ShowMessage(Tr("REQUEST SUBMITTED SUCCESSFULLY:", "DEMANDE DE CONGÉ ENREGISTRÉE:"),
+                ui::WithNote(SubmittedText(approvers, mailed, routed_.passedOver), note), 0, 3);
+}
+
 void frmAttendance::ResetVariables() {
+    pending_.Clear();
+    routed_ = {};
     span_ = {};
     mblnIgnoreEvents = mblnActivated = mblnDurationTyped = false;
     msngEntitlement = msngTimeBank = 0;
@@ -460,7 +502,7 @@ void frmAttendance::cmdQuit_Click() {
     ResetVariables();
     mblnRecordsSaved = saved;
     if (glEmployee == 0) glEmployee = glUserID;
-    ResumeNext().Step([&] { DisconnectFromDatabase(); });
+    ResumeNext().PassOver([&] { DisconnectFromDatabase(); });
     closed_ = true;
     done(saved ? QDialog::Accepted : QDialog::Rejected);
 }

@@ -22,7 +22,7 @@ bool HoldRunLockWithin(dao::Database db, int tries, const char* run = "") {
     bool held = false;
     for (int i = 0; i < tries && !held; ++i) {
         if (i > 0) QThread::msleep(kPauseMs);
-        ResumeNext().Step([&] { held = db.HoldRunLock(run); });
+        ResumeNext().PassOver([&] { held = db.HoldRunLock(run); });
     }
     return held;
 }
@@ -44,12 +44,12 @@ QString LiveMark(dao::Database db) {
     // Its run holds the lock for as long as it lives, the gap between its
     // mark and its transaction included.
     if (!HoldRunLockWithin(db, kStaleTries)) return status;
-    ResumeNext().Step([&] {
+    ResumeNext().PassOver([&] {
         // Stale: put to rest while no run can start; a row still held by a
         // dead run's transaction is left to the next one who meets it.
         SetStatus(db, QString::fromLatin1(schema::kSacStatusAtRest), QStringLiteral(" WHERE Status = ?"), {status});
     });
-    ResumeNext().Step([&] { db.ReleaseRunLock(); });
+    ResumeNext().PassOver([&] { db.ReleaseRunLock(); });
     return {};
 }
 
@@ -58,20 +58,20 @@ bool Mark(dao::Database db, const char* status) {
     // nothing back.
     if (!HoldRunLockWithin(db, kMarkTries, status)) return false;
     bool marked = false;
-    ResumeNext().Step([&] {
+    ResumeNext().PassOver([&] {
         SetStatus(db, QString::fromLatin1(status), {}, {});
         marked = db.RecordsAffected() > 0;
     });
-    if (!marked) ResumeNext().Step([&] { db.ReleaseRunLock(); });
+    if (!marked) ResumeNext().PassOver([&] { db.ReleaseRunLock(); });
     return marked;
 }
 
 void Unmark(dao::Database db) {
-    ResumeNext().Step([&] {
+    ResumeNext().PassOver([&] {
         SetStatus(db, QString::fromLatin1(schema::kSacStatusAtRest), QStringLiteral(" WHERE Status IN (?, ?)"),
                   {QString::fromLatin1(kCreatingYear), QString::fromLatin1(kClosingYear)});
     });
-    ResumeNext().Step([&] { db.ReleaseRunLock(); });
+    ResumeNext().PassOver([&] { db.ReleaseRunLock(); });
 }
 
 QString LiveMarkBesideFile(const QString& databasePath) {

@@ -56,7 +56,7 @@ ConfigurationRead ReadConfiguration() {
     // A value sealed the old way, or kept as text, is sealed again with the
     // installation's key; a failure leaves it to the next start.
     if (secrets::NeedsResealing(stored) && !gsSQLPassword.isEmpty())
-        ResumeNext().Step([&] {
+        ResumeNext().PassOver([&] {
             rs.Edit();
             rs.Fields(QStringLiteral("Password")) = secrets::Seal(gsSQLPassword);
             rs.Update();
@@ -97,7 +97,7 @@ void StoreMailerChoice(qint16 useMailComponent) {
     dao::Workspace ws = dao::DBEngine::CreateWorkspace();
     struct Closing {
         dao::Workspace& ws;
-        ~Closing() { ResumeNext().Step([&] { ws.Close(); }); }
+        ~Closing() { ResumeNext().PassOver([&] { ws.Close(); }); }
     } closing{ws};
     dao::Recordset rs = ws.OpenDatabase(programFile(QStringLiteral("Config.mdb")), false, false,
                                         QStringLiteral(";PWD=") + settings().configPassword)

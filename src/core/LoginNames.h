@@ -14,4 +14,10 @@ QString Stored(const QString& name);
 // Whether two login names are one, whatever the case of either.
 bool Same(const QString& a, const QString& b);
 
+// The size of the column that keeps a login name.
+inline constexpr int kColumnSize = 50;
+// Whether a name's stored form fits the column: upper case may lengthen
+// a name ("ß" becomes "SS").
+bool Fits(const QString& name);
+
 } // namespace logins

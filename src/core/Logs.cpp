@@ -75,7 +75,7 @@ void LogError(long number, const QString& description, const QString& window, co
             // Out of reach, or refusing the row: the line is kept in the
             // program folder instead, where the file engine keeps it. The
             // session goes, so that the next line tries the server afresh.
-            ResumeNext().Step([] { logging.Close(); });
+            ResumeNext().PassOver([] { logging.Close(); });
         }
     }
     appendLine(QStringLiteral("Errors.log"), {QString::number(number), description, window, procedure,

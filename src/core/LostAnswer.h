@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 #include <utility>
 
 namespace lostanswer {
@@ -43,5 +44,63 @@ void Commit(dao::Transaction& transaction, dao::Database db, const WasSaved& was
 // (Saved, NotSaved) or, for Unknown, the error's number and description,
 // which say the change may have been saved and to look first.
 QString FoundText(const dao::DaoError& lost, Found found, bool english);
+
+// An earlier change of a window whose answer was lost and could not be
+// read back, read back before the window writes what it holds now: what
+// was found, told for what it is. `what` names the change ("«Payroll
+// East»", "your new password"). Unknown says that it still cannot be read,
+// that nothing more was written and that what was typed is kept.
+QString EarlierFoundText(Found found, const QString& what, bool english);
+// The title of that message.
+QString EarlierChangeTitle(Found found, bool english);
+
+// What the earlier save kept by a window became, read back before the
+// window writes again.
+enum class Earlier {
+    None,       // nothing kept, or it was not saved: the save writes
+    Same,       // saved, and the window still holds that change: done
+    Other,      // saved, but the window holds a change made since: not written
+    Unknown,    // still cannot be read back: nothing is written
+};
+
+// A save whose answer was lost and could not be read back, kept by its
+// window while the same entry is being saved: pressed again, the save
+// reads it back first and writes only when it was not saved, so nothing is
+// ever written twice. `Change` is what the window held (compared with ==).
+template <typename Change>
+class Pending {
+public:
+    // Kept only when reading back found nothing (Unknown).
+    void Keep(const Settled& lost, Change change) {
+        if (lost.found() != Found::Unknown) return Clear();
+        lost_.emplace(lost);
+        change_ = std::move(change);
+    }
+    void Clear() { lost_.reset(); }
+    bool IsKept() const { return lost_.has_value(); }
+    const Settled& Lost() const { return *lost_; }
+    // The change kept with it, as the window held it then.
+    const Change& Kept() const { return change_; }
+
+    // Reads the kept save back on `db` (forgotten once known) and compares
+    // it with what the window holds `now`.
+    Earlier Settle(dao::Database db, const Change& now) {
+        if (!lost_) return Earlier::None;
+        const Found found = ReadBack(db, lost_->wasSaved());
+        if (found == Found::Unknown) return Earlier::Unknown;
+        const bool same = change_ == now;
+        Clear();
+        if (found == Found::NotSaved) return Earlier::None;
+        return same ? Earlier::Same : Earlier::Other;
+    }
+
+private:
+    std::optional<Settled> lost_;
+    Change change_{};
+};
+
+// Told after Earlier::Other: the earlier save is in the database, what the
+// window holds since was not written.
+QString EarlierSavedText(bool english);
 
 } // namespace lostanswer

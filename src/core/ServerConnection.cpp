@@ -1,4 +1,5 @@
 #include "core/ServerConnection.h"
+#include "db/ResumeNext.h"
 
 #include "core/InstallationSettings.h"
 #include "core/ProgramFolder.h"
@@ -60,11 +61,14 @@ dao::ServerAddress MainServerAddress() {
 bool IsReadableServerDatabase(const dao::ServerAddress& address) {
     auto ws = dao::DBEngine::CreateWorkspace();
     dao::Database db = ws.OpenServerDatabase(address);
-    bool readable = true;
+    // A database without the table is not the program's; one that stopped
+    // answering (or is held) is thrown as the connection's error.
+    bool readable = false;
     try {
-        db.OpenRecordset(QStringLiteral("SELECT * FROM FiscalYears"));
+        readable = ResumeNext().Step([&] { db.OpenRecordset(QStringLiteral("SELECT * FROM FiscalYears")); });
     } catch (const dao::DaoError&) {
-        readable = false;
+        ws.Close();
+        throw;
     }
     ws.Close();
     return readable;

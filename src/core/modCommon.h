@@ -39,6 +39,8 @@ using AutomationObject = std::shared_ptr<mail::MailObject>;
     X(Flag, gblnEnglish) X(Flag, gblnSQLServer) X(Text, gsSQLServerAddress) X(Text, gsSQLUsername) \
     X(Text, gsSQLPassword) X(Text, gsDatabasePath) X(Text, gsDatabaseName)                         \
     X(Flag, gblnRestartRequired) X(dao::Workspace, gwsWorkspace) X(dao::Database, gdbDatabase)     \
+    /* the main database file this run opened in gsDatabasePath, by its exact name */            \
+    X(Text, gsMainDatabaseFile)                                                                    \
     /* B. The logged-in user */                                                                    \
     X(Text, gsUserName) X(Int32, glUserID) X(Text, gsUserFullName) X(Int32, glUserApprover)        \
     X(Int16, giUserOrganization) X(Int32, glUserDepartment) X(Int32, glUserGroup)                  \

@@ -1,14 +1,27 @@
 #include "db/DatabaseIdentity.h"
 
+#include "db/DaoError.h"
+
+#include <QFile>
 #include <QRandomGenerator>
 
 #include <optional>
+#include <sys/stat.h>
 
 namespace dao {
 
 namespace {
 
 qint64 FileNumber(Database& db) { return db.Scalar(QStringLiteral("PRAGMA user_version")).toLongLong(); }
+
+QString NumberText(qint64 number) { return QStringLiteral("file:") + QString::number(quint32(qint32(number)), 16); }
+
+// The file itself, as the file system names it: a copy is another inode.
+QString FileItself(Database& db) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(db.Name()).constData(), &st) != 0) raise(errCannotOpenFile, db.Name());
+    return QStringLiteral("@") + QString::number(quint64(st.st_ino), 16);
+}
 
 QString ServerIdentity(Database& db) {
     // The database's number alone repeats from one server to the next (the
@@ -51,7 +64,13 @@ QString DatabaseIdentity(Database db, bool create) {
         }
         if (own) own->Commit();
     }
-    return number == 0 ? QString() : QStringLiteral("file:") + QString::number(quint32(qint32(number)), 16);
+    return number == 0 ? QString() : NumberText(number) + FileItself(db);
+}
+
+QString NumberOnlyIdentity(Database db) {
+    if (db.IsServer()) return {};
+    const qint64 number = FileNumber(db);
+    return number == 0 ? QString() : NumberText(number);
 }
 
 } // namespace dao

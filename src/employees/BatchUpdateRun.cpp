@@ -11,6 +11,7 @@
 #include "employees/BatchRetiming.h"
 #include "employees/BatchTexts.h"
 #include "employees/BatchViews.h"
+#include "employees/EmployeeModify.h"
 #include "ui/MessageBox.h"
 
 #include <algorithm>
@@ -448,7 +449,9 @@ std::optional<RunAnswers> AskRunQuestions(dao::Database db, const RunRequest& re
     auto readable = [](auto read) {
         try {
             return read();
-        } catch (const dao::DaoError&) {
+        } catch (const dao::DaoError& e) {
+            // A template that could not be read is not a missing one.
+            if (dao::isRetryable(e.number())) throw;
             return decltype(read())();
         }
     };
@@ -526,6 +529,7 @@ void WriteRunSteps(dao::Database db, const RunRequest& request, const RunAnswers
     const history::SnapshotOutcome taken = snapshots.TakeAll(db, request.targets, reached);
     if (!taken.ok()) throw dao::DaoError(taken.errorNumber, taken.errorDescription);
     result.failedTarget = 0;
+    if (!request.targets.empty()) result.firstSnapshot = snapshots.SnapshotOf(request.targets.front());
     RunRequest one = request;
     if (profile)
         each([&](qint64 target) {
@@ -572,7 +576,16 @@ RunResult WriteRun(dao::Database db, const RunRequest& request, const RunAnswers
         }
         WriteRunSteps(db, request, answers, result);
         if (result.outcome != RunResult::Outcome::Done) return result;
-        transaction.Commit();
+        lostanswer::Commit(transaction, db, employees::EmployeeSnapshotIsThere(result.firstSnapshot));
+    } catch (const lostanswer::Settled& settled) {
+        // Read back: done as written, or failed as the database tells.
+        // The rest of the result is kept: the run may be found written later.
+        if (settled.found() != lostanswer::Found::Saved) {
+            result.outcome = RunResult::Outcome::Failed;
+            result.errorText = settled.text();
+            result.outcomeUnknown = settled.found() == lostanswer::Found::Unknown;
+        }
+        result.lostAnswer.emplace(settled);
     } catch (const dao::DaoError& e) {
         const qint64 target = result.failedTarget;
         result = RunResult();

@@ -6,6 +6,7 @@
 // effective date, the no-date question, the rescale question); then
 // everything is written in one transaction, so a failure leaves nothing
 // half written.
+#include "core/LostAnswer.h"
 #include "core/History.h"
 #include "db/Dao.h"
 
@@ -32,6 +33,7 @@ struct RunRequest {
     qint32 fiscalYearStart = 0;
     qint32 today = 0;
     qint32 userId = 0;  // the acting user, who must be the administrator
+    bool operator==(const RunRequest&) const = default;
 };
 
 // The template's profile (Null read as 0); none when his row is missing.
@@ -78,6 +80,10 @@ struct RunResult {
     int retimedRecords = 0;
     QString revisedSummary;
     QString unrevisedSummary;
+    qint64 firstSnapshot = 0;  // the history copy of the first target, by its ID
+    // The commit's answer was lost: what reading back found (Saved: Done,
+    // with the rest of this result).
+    std::optional<lostanswer::Settled> lostAnswer;
 };
 
 // Writes the run in one transaction on `db`, asking the rights, the year

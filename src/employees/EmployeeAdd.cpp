@@ -50,6 +50,12 @@ QString AddRowStatement(const EmployeeRecord& record) {
         .arg(columns.join(QStringLiteral(", ")), QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
 }
 
+lostanswer::WasSaved EmployeeRowIsThere(qint32 recordId) {
+    return [recordId](dao::Database db) {
+        return db.Scalar(QStringLiteral("SELECT COUNT(*) FROM Employees WHERE RecordID = ?"), {recordId}).toInt() > 0;
+    };
+}
+
 AddResult AddEmployee(dao::Database db, EmployeeRecord record, const Reach& reach) {
     record.PreviousID = 0;
     record.DeactivatedDate = 0;
@@ -57,6 +63,11 @@ AddResult AddEmployee(dao::Database db, EmployeeRecord record, const Reach& reac
     AddResult result;
     dao::Transaction t(db);
     rights::RequireNow(db, [] { return rights::MayMaintain(rights::Module::Employees); });
+    // The grant rule of now: a right the user lost since the form was
+    // filled is not given.
+    const Profile grantable = KeepUngranted(record.profile, GrantRule(), nullptr);
+    result.rightsWithheld = grantable != record.profile;
+    record.profile = grantable;
     if (!UnitWithinReach(db, record.FiscalYear, reach, record.OrganizationID, record.DepartmentID, record.GroupID)) {
         result.outcome = AddResult::Outcome::UnitOutOfReach;
         return result;
@@ -78,7 +89,11 @@ AddResult AddEmployee(dao::Database db, EmployeeRecord record, const Reach& reac
     result.reminder = CreateEntitlements(
         db, {result.recordId, record.DepartmentID, record.FiscalYear, record.EnteredBy, record.DateEntered});
     employeeslist::EmployeesListToBeReloaded(db, record.FiscalYear);
-    t.Commit();
+    try {
+        lostanswer::Commit(t, db, EmployeeRowIsThere(result.recordId));
+    } catch (const lostanswer::Settled& settled) {
+        result.lostAnswer.emplace(settled);
+    }
     return result;
 }
 

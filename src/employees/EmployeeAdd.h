@@ -7,9 +7,12 @@
 #include "db/Dao.h"
 #include "employees/ActiveApprovers.h"
 #include "employees/EmployeeRecord.h"
+#include "core/LostAnswer.h"
 #include "employees/EmployeeUnits.h"
+#include "employees/RightsProfile.h"
 
 #include <QStringList>
+#include <optional>
 
 namespace employees {
 
@@ -30,7 +33,17 @@ struct AddResult {
     InactiveApprover inactiveApprover;  // with ApproverInactive
     qint32 recordId = 0;     // the new row's, as its insert returned it
     QStringList reminder;    // categories whose entitlement must be set by hand
+    // Rights of the form the user may no longer grant (withdrawn at another
+    // workstation): written as an add writes a right he does not give.
+    bool rightsWithheld = false;
+    // The commit's answer was lost: what reading back found (Saved: he is
+    // there, Added with the rest of this result).
+    std::optional<lostanswer::Settled> lostAnswer;
 };
+
+// How to read back an add after a lost answer: the row `recordId` is there
+// (its id is never given again).
+lostanswer::WasSaved EmployeeRowIsThere(qint32 recordId);
 
 // Whether the units are among those the window's lists offer for `reach`
 // (the user's own unit alone, else the active units below it, else every
@@ -41,8 +54,10 @@ bool UnitWithinReach(dao::Database db, qint16 fiscalYear, const Reach& reach, qi
 
 // Checks his unit, login name and approvers again, then writes the employee of
 // `record` (FiscalYear, units, the edited columns, DateEntered and
-// EnteredBy as the record holds them; PreviousID 0, never deactivated) and
-// his entitlements. Throws dao::DaoError after a rollback.
+// EnteredBy as the record holds them; PreviousID 0, never deactivated;
+// only the rights the user may grant now) and his entitlements. Throws
+// dao::DaoError after a rollback; a lost commit answer is read back into
+// the result.
 AddResult AddEmployee(dao::Database db, EmployeeRecord record, const Reach& reach);
 
 // The row's insert statement, for the error log.

@@ -1,6 +1,7 @@
 #include "employees/EmployeeDeactivation.h"
 
 #include "core/EmployeesListCache.h"
+#include "core/LostAnswer.h"
 #include "core/RightsNow.h"
 #include "employees/TransferLists.h"
 #include "employees/WriteSteps.h"
@@ -65,7 +66,14 @@ DeactivationOutcome DeactivateEmployee(dao::Database db, const Deactivation& d) 
     step("Stale");
     employeeslist::EmployeesListToBeReloaded(db, d.fiscalYear);
     if (copyChanged && copyYear != d.fiscalYear) employeeslist::EmployeesListToBeReloaded(db, copyYear);
-    t.Commit();
+    // Read back after a lost answer: his row holds this deactivation.
+    lostanswer::Commit(t, db, [d](dao::Database session) {
+        return session
+                   .Scalar(QStringLiteral("SELECT COUNT(*) FROM Employees WHERE RecordID = ? AND DeactivatedDate = ? "
+                                          "AND DeactivatedBy = ?"),
+                           {d.employee, d.today, d.user})
+                   .toInt() > 0;
+    });
     return DeactivationOutcome::Deactivated;
 }
 

@@ -30,6 +30,7 @@ enum class DeactivationOutcome {
 QString ReasonAsStored(const QString& typed);
 
 // A failed statement rolls everything back and throws dao::DaoError.
+// A lost commit answer is read back and thrown as lostanswer::Settled.
 DeactivationOutcome DeactivateEmployee(dao::Database db, const Deactivation& d);
 
 // Tests make a step fail: the hook runs before each step ("Employee",

@@ -64,8 +64,9 @@ std::optional<bool> ExportRefusal(dao::Database db, const ExportRunRequest& r) {
 // closed; the pending name removed before, unless kept.
 class ExportFileOnDisk {
 public:
-    ExportFileOnDisk(QString target, const QString& mark, qint32 employee, bool english)
-        : target_(std::move(target)), pending_(PendingExportFile(target_, mark, employee)), english_(english) {}
+    ExportFileOnDisk(QString target, const QString& mark, qint32 employee, bool replace, bool english)
+        : target_(std::move(target)), pending_(PendingExportFile(target_, mark, employee)), replace_(replace),
+          english_(english) {}
     ExportFileOnDisk(const ExportFileOnDisk&) = delete;
     ExportFileOnDisk& operator=(const ExportFileOnDisk&) = delete;
     ~ExportFileOnDisk() {
@@ -164,7 +165,9 @@ public:
     }
 
     // After the commit: the chosen name, replacing what stood there in one
-    // step. On failure the pending file stays, and the reason is given.
+    // step when the user agreed to replace it; a file that took a name
+    // still free when he chose it is not replaced. On failure the pending
+    // file stays, and the reason is given.
     std::optional<QString> TakeName() {
         keep_ = true;
         try {
@@ -172,8 +175,14 @@ public:
         } catch (const dao::DaoError& e) {
             return e.description();
         }
-        if (::rename(QFile::encodeName(pending_).constData(), QFile::encodeName(target_).constData()) != 0)
-            return SystemError();
+        if (replace_) {
+            if (::rename(QFile::encodeName(pending_).constData(), QFile::encodeName(target_).constData()) != 0)
+                return SystemError();
+        } else if (const int error = NameWithoutReplacing(pending_, target_)) {
+            if (error != EEXIST) return QString::fromLocal8Bit(std::strerror(error));
+            return PickText(english_, "Another file has taken this name meanwhile; it is not replaced.",
+                            "Un autre fichier a pris ce nom entre-temps; il n'est pas remplacé.");
+        }
         named_ = false;
         SyncFolder(QFileInfo(target_).absolutePath());
         return std::nullopt;
@@ -187,7 +196,7 @@ public:
 
 private:
     QString target_, pending_;
-    bool english_;
+    bool replace_, english_;
     int fd_ = -1;
     bool named_ = false;  // the pending name exists
     bool keep_ = false;
@@ -277,9 +286,11 @@ ExportRunResult RunEmployeeExport(dao::Database db, const ExportRunRequest& r) {
             result.notAdministrator = *refusal;
             return failed(Outcome::Denied, 0, {});
         }
-        if (const std::optional<QString> earlier = SettleEarlierExports(db, r.file)) {
-            result.earlierEmployee = *earlier;
-            return failed(Outcome::EarlierExportNamed, 0, {});
+        if (const std::optional<EarlierExport> earlier = SettleEarlierExports(db, r.file)) {
+            result.earlierEmployee = earlier->employee;
+            result.keptFile = earlier->keptFile;
+            return failed(earlier->keptFile.isEmpty() ? Outcome::EarlierExportNamed : Outcome::EarlierExportLeft, 0,
+                          {});
         }
         const std::optional<QByteArray> written = exportfile::WriteExport(ReadExportRows(db, r.employee, r.fiscalYear));
         if (!written) throw ExportValueRefused(QStringLiteral("Employees"), r.employee, QString());
@@ -294,7 +305,7 @@ ExportRunResult RunEmployeeExport(dao::Database db, const ExportRunRequest& r) {
         return failed(Outcome::FileFailed, e.number(), e.description());
     }
 
-    ExportFileOnDisk file(r.file, mark, r.employee, r.english);
+    ExportFileOnDisk file(r.file, mark, r.employee, r.replaceExisting, r.english);
     try {
         file.Write(bytes);
         file.Verify(bytes);

@@ -16,7 +16,8 @@
 //     deactivated and the lists marked stale, in the same transaction.
 //  4. The file is named "<chosen name>.pending-<database mark>-<employee's
 //     RecordID>" (PendingExports.h), the transaction commits, and the file
-//     takes the chosen name, replacing what stood there in one step. A
+//     takes the chosen name, replacing what stood there in one step (only
+//     when the user agreed to replace a file there). A
 //     failed commit removes the pending file; a rename that fails after the
 //     commit keeps it and says so. A commit whose answer was lost keeps it
 //     until the employee's row, read again, tells whether the commit was
@@ -48,6 +49,9 @@ struct ExportRunRequest {
     qint32 employee = 0;
     qint16 fiscalYear = 0;
     QString file;  // the chosen full path
+    // Whether a file at that name may be replaced: false when the name was
+    // free as the user chose it.
+    bool replaceExisting = true;
     qint32 userId = 0;
     QString user;  // gsUserName
     QDate today;
@@ -68,6 +72,9 @@ struct ExportRunResult {
         // An earlier export to this name had lost its rename: its file now
         // has the name, and nothing else was done (`earlierEmployee`).
         EarlierExportNamed,
+        // ... or could not, a file holding the name: it is left as it is,
+        // under its pending name (`keptFile`), and nothing was done.
+        EarlierExportLeft,
         // The commit's answer was lost (`number`, `description`); read
         // again on a new session, the deactivation was saved and the file
         // took its name ...
@@ -88,8 +95,8 @@ struct ExportRunResult {
     // ValueRefused: where the value stands.
     QString table, field;
     qint64 record = 0;
-    QString keptFile;         // NamingFailed
-    QString earlierEmployee;  // EarlierExportNamed: first name, a blank, family name
+    QString keptFile;         // NamingFailed, EarlierExportLeft, AnswerLostUnknown
+    QString earlierEmployee;  // EarlierExport...: first name, a blank, family name
 };
 
 ExportRunResult RunEmployeeExport(dao::Database db, const ExportRunRequest& request);

@@ -405,9 +405,11 @@ ImportResult RunEmployeeImport(dao::Database db, const ImportRequest& request) {
         const QString fileLogin = request.file.employee.loginId;
         QString login;
         if (!fileLogin.isEmpty()) {
-            // A login the login window could not receive is no login at all.
+            // A login the login window could not receive, or too long in
+            // upper case for its column, is no login at all.
             // Stored as the login window receives what is typed.
-            if (ui::TypeableAtLogin(fileLogin) && LoginAvailable(db, fileLogin, request.fiscalYear))
+            if (ui::TypeableAtLogin(fileLogin) && logins::Fits(fileLogin) &&
+                LoginAvailable(db, fileLogin, request.fiscalYear))
                 login = logins::Stored(fileLogin);
             else result.loginDropped = true;
         }

@@ -96,6 +96,13 @@ bool ChangedSinceLoaded(dao::Database db, const EmployeeRecord& loaded, bool pas
     return writtenColumns(then) != writtenColumns(now);
 }
 
+lostanswer::WasSaved EmployeeSnapshotIsThere(qint64 historyId) {
+    return [historyId](dao::Database db) {
+        return db.Scalar(QStringLiteral("SELECT COUNT(*) FROM Employees_Modifications WHERE ID = ?"), {historyId})
+                   .toInt() > 0;
+    };
+}
+
 ModifyResult ModifyEmployee(dao::Database db, const Modification& edited) {
     const qint32 employee = edited.record.RecordID;
     dao::Transaction t(db);
@@ -147,7 +154,7 @@ ModifyResult ModifyEmployee(dao::Database db, const Modification& edited) {
 
     modifyStep("Stale");
     employeeslist::EmployeesListToBeReloaded(db, m.fiscalYear);
-    t.Commit();
+    lostanswer::Commit(t, db, EmployeeSnapshotIsThere(snapshot.id));
     return result;
 }
 

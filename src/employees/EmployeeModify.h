@@ -5,6 +5,7 @@
 // carried into his attendance records from the chosen day, and the year's
 // employee list is marked stale. All in one transaction: a failure or a
 // refusal leaves every row as it was.
+#include "core/LostAnswer.h"
 #include "db/Dao.h"
 #include "employees/ActiveApprovers.h"
 #include "employees/EmployeeRecord.h"
@@ -78,8 +79,13 @@ bool MaySetPasswordOf(dao::Database db, qint32 employee);
 // transaction, after the user's rights were read again.
 bool ChangedSinceLoaded(dao::Database db, const EmployeeRecord& loaded, bool passwordTyped);
 
-// A failed statement rolls everything back and throws dao::DaoError.
+// A failed statement rolls everything back and throws dao::DaoError; a lost
+// commit answer is read back and thrown as lostanswer::Settled.
 ModifyResult ModifyEmployee(dao::Database db, const Modification& m);
+
+// How to read back a change that copied an employee's row to the history
+// first: the copy `historyId` is there (its ID is never given again).
+lostanswer::WasSaved EmployeeSnapshotIsThere(qint64 historyId);
 
 // Tests make a step fail: the hook runs before each step ("Snapshot",
 // "Employee", "Attendance", "Stale") and may throw dao::DaoError.

@@ -61,6 +61,7 @@ struct EmployeeRecord {
     // characters for readers of the older column. Password holds the salted
     // digest of the upper-cased password, never the password itself.
     QString LoginID, Username, Password;
+    bool operator==(const EmployeeRecord&) const = default;
 };
 
 // Column names of the week.

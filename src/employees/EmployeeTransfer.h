@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace transfer {
 
@@ -28,6 +29,7 @@ struct Move {
     qint16 fiscalYear = 0;
     qint32 today = 0;
     QString user;  // who makes the move (ModifiedBy)
+    bool operator==(const Move&) const = default;
 };
 
 enum class Outcome {
@@ -35,11 +37,27 @@ enum class Outcome {
     // His row no longer holds `from`, or he was deactivated meanwhile:
     // nothing was written.
     ChangedMeanwhile,
+    // A unit of the destination was deactivated, or moved under another
+    // parent, since the lists showed it: nothing was written.
+    DestinationChanged,
 };
 
+// The destination unit found changed, with its name in the user's language.
+struct ChangedUnit {
+    enum class Kind { Organization, Department, Group } kind = Kind::Organization;
+    QString name;
+};
+
+// The destination as it stands now, read in the caller's transaction: the
+// first of its units that is no longer active in the year or no longer
+// under the chosen parent, if any.
+std::optional<ChangedUnit> ChangedDestination(dao::Database db, const Move& move);
+
 // Runs the whole move in one transaction on `db`. A failed statement rolls
-// everything back and throws dao::DaoError.
-Outcome TransferEmployee(dao::Database db, const Move& move);
+// everything back and throws dao::DaoError; a lost commit answer is read
+// back and thrown as lostanswer::Settled.
+// With DestinationChanged, `changed` receives the unit.
+Outcome TransferEmployee(dao::Database db, const Move& move, ChangedUnit* changed = nullptr);
 
 // The statement that rewrites his row, for the error log.
 QString EmployeeRowStatement();

@@ -62,8 +62,10 @@ QString ChooseFile(const QString& name) {
     return AcceptedExportFile(ui::prompter().fileDialog(request));
 }
 
-bool MayReplace(const QString& file) {
-    if (!QFileInfo::exists(file)) return true;
+// `replace` tells whether the user agreed to replace a file there.
+bool MayReplace(const QString& file, bool& replace) {
+    replace = QFileInfo::exists(file);
+    if (!replace) return true;
     ShowMessage(Tr("WARNING:", "ATTENTION:"),
                 file + kCrLf2 + Tr("This file already exists!", "Ce fichier existe déjà!") + kCrLf2 +
                     Tr("Replace existing file?", "Souhaitez-vous le remplacer?"),
@@ -140,25 +142,6 @@ void ShowNamingFailed(const QString& name, const QString& file, const ExportRunR
                 0, 0);
 }
 
-// An earlier export to this name had lost its rename; nothing else done.
-void ShowEarlierExportNamed(const QString& name, const QString& file, const ExportRunResult& r) {
-    ShowMessage(Tr("WARNING:", "ATTENTION:"),
-                ExportEnglish()
-                    ? QStringLiteral("An earlier export of ") + r.earlierEmployee +
-                          QStringLiteral(" to this file was interrupted after he/she had been deactivated. His/her "
-                                         "file now has its name:") +
-                          kCrLf2 + file + kCrLf2 + name +
-                          QStringLiteral(" has not been exported. Export him/her again, to another file if the one "
-                                         "above is still to be transmitted.")
-                    : QStringLiteral("Une exportation antérieure de ") + r.earlierEmployee +
-                          QStringLiteral(" vers ce fichier a été interrompue après sa désactivation. Son fichier "
-                                         "porte maintenant son nom:") +
-                          kCrLf2 + file + kCrLf2 + name +
-                          QStringLiteral(" n'a pas été exporté(e). Exportez-le/la à nouveau, vers un autre fichier "
-                                         "si celui ci-dessus doit encore être transmis."),
-                0, 2);
-}
-
 QString LostAnswerLead(const ExportRunResult& r) {
     return Tr("The connection to the database was lost as the export was being saved:",
               "La connexion à la banque de données a été perdue pendant l'enregistrement de l'exportation:") +
@@ -219,6 +202,44 @@ void ShowAnswerLost(const QString& name, const QString& file, const ExportRunRes
 
 } // namespace
 
+// An earlier export to this name had lost its rename; it now has the
+// name, or is left when a file holds the name. Nothing else done.
+void ShowEarlierExport(const QString& name, const QString& file, const ExportRunResult& r) {
+    const bool left = r.outcome == ExportRunResult::Outcome::EarlierExportLeft;
+    const QString what =
+        ExportEnglish()
+            ? QStringLiteral("An earlier export of ") + r.earlierEmployee +
+                  QStringLiteral(" to this file was interrupted after he/she had been deactivated. ") +
+                  (left ? QStringLiteral("His/her file cannot take its name, which another file holds:") + kCrLf2 +
+                              file + kCrLf2 +
+                              QStringLiteral("TALLYRA does not replace that file: his/her file is left as:") +
+                              kCrLf2 + r.keptFile
+                        : QStringLiteral("His/her file now has its name:") + kCrLf2 + file) +
+                  kCrLf2 + name +
+                  (left ? QStringLiteral(" has not been exported. Move one of the files above to another folder "
+                                         "(or give his/her file its name yourself once the other is no longer "
+                                         "needed), then export ") +
+                              name + QStringLiteral(" again, to another file.")
+                        : QStringLiteral(" has not been exported. Export him/her again, to another file if the one "
+                                         "above is still to be transmitted."))
+            : QStringLiteral("Une exportation antérieure de ") + r.earlierEmployee +
+                  QStringLiteral(" vers ce fichier a été interrompue après sa désactivation. ") +
+                  (left ? QStringLiteral("Son fichier ne peut recevoir son nom, que porte un autre fichier:") +
+                              kCrLf2 + file + kCrLf2 +
+                              QStringLiteral("TALLYRA ne remplace pas ce fichier: son fichier est laissé sous le "
+                                             "nom:") +
+                              kCrLf2 + r.keptFile
+                        : QStringLiteral("Son fichier porte maintenant son nom:") + kCrLf2 + file) +
+                  kCrLf2 + name +
+                  (left ? QStringLiteral(" n'a pas été exporté(e). Déplacez l'un des fichiers ci-dessus vers un "
+                                         "autre dossier (ou donnez vous-même son nom à son fichier quand l'autre "
+                                         "n'est plus nécessaire), puis exportez ") +
+                              name + QStringLiteral(" à nouveau, vers un autre fichier.")
+                        : QStringLiteral(" n'a pas été exporté(e). Exportez-le/la à nouveau, vers un autre fichier "
+                                         "si celui ci-dessus doit encore être transmis."));
+    ShowMessage(Tr("WARNING:", "ATTENTION:"), what, 0, 2);
+}
+
 void ShowSettledExports(const SettledExports& settled) {
     QString text = settled.settled()
                        ? Tr("Earlier exports from this database had been interrupted. They are now settled.",
@@ -239,6 +260,17 @@ void ShowSettledExports(const SettledExports& settled) {
                             "supprimé):");
         for (const QString& file : settled.removed) text += QStringLiteral("\r\n") + QDir::toNativeSeparators(file);
     }
+    if (!settled.blocked.empty()) {
+        text += kCrLf2 + Tr("Left as they are (the employee had been deactivated, but another file holds the name, "
+                            "which TALLYRA does not replace):",
+                            "Laissés tels quels (l'employé(e) avait été désactivé(e), mais un autre fichier porte le "
+                            "nom, que TALLYRA ne remplace pas):");
+        for (const auto& [pending, target] : settled.blocked)
+            text += QStringLiteral("\r\n") + QDir::toNativeSeparators(pending) + QStringLiteral(" → ") +
+                    QFileInfo(target).fileName();
+        text += kCrLf2 + Tr("Give each its name yourself once the file that holds it has been moved elsewhere.",
+                            "Donnez vous-même son nom à chacun une fois déplacé ailleurs le fichier qui le porte.");
+    }
     if (!settled.undetermined.isEmpty()) {
         text += kCrLf2 + Tr("Left as they are (written by an earlier version of TALLYRA, these files do not tell "
                             "which database they come from):",
@@ -248,11 +280,11 @@ void ShowSettledExports(const SettledExports& settled) {
             text += QStringLiteral("\r\n") + QDir::toNativeSeparators(file);
         text += kCrLf2 + Tr("The number that ends each name is the employee's record number in the database that "
                             "exported him/her. If that database shows him/her deactivated by the export, remove "
-                            "\".pending-\" and the number from the name; otherwise delete the file.",
+                            "\".pending-\" and all that follows it from the name; otherwise delete the file.",
                             "Le nombre à la fin de chaque nom est le numéro d'enregistrement de l'employé(e) dans "
                             "la banque de données qui l'a exporté(e). Si cette banque de données le/la montre "
-                            "désactivé(e) par l'exportation, retirez «.pending-» et le nombre du nom; sinon, "
-                            "supprimez le fichier.");
+                            "désactivé(e) par l'exportation, retirez du nom «.pending-» et tout ce qui le suit; "
+                            "sinon, supprimez le fichier.");
     }
     ShowMessage(settled.settled() ? Tr("EXPORTS SETTLED:", "EXPORTATIONS RÉGLÉES:") : Tr("WARNING:", "ATTENTION:"),
                 text, 0, 2);
@@ -294,7 +326,8 @@ void ShowResult(const ExportCommandLinks& links, const QString& file, const Expo
     case Outcome::FileFailed: ShowUnableToProceed(r.number, r.description); break;
     case Outcome::RecordFailed: ShowRecordError(r.number, r.description); break;
     case Outcome::NamingFailed: ShowNamingFailed(links.employeeName, file, r); break;
-    case Outcome::EarlierExportNamed: ShowEarlierExportNamed(links.employeeName, file, r); break;
+    case Outcome::EarlierExportNamed:
+    case Outcome::EarlierExportLeft: ShowEarlierExport(links.employeeName, file, r); break;
     case Outcome::AnswerLostExported:
     case Outcome::AnswerLostUndone:
     case Outcome::AnswerLostUnknown: ShowAnswerLost(links.employeeName, file, r); break;
@@ -326,7 +359,8 @@ void ExportEmployeeCommand(const ExportCommandLinks& links) {
 
     if (!Confirmed(links.employeeName)) return;
     const QString file = ChooseFile(links.employeeName);
-    if (file.isEmpty() || !MayReplace(file)) return;
+    bool replace = false;
+    if (file.isEmpty() || !MayReplace(file, replace)) return;
     // Remembered before anything is written there: an export killed from
     // here on leaves its pending file where the next one looks.
     RememberExportFolder(QFileInfo(file).absolutePath());
@@ -341,6 +375,7 @@ void ExportEmployeeCommand(const ExportCommandLinks& links) {
         request.employee = links.employeeToExport;
         request.fiscalYear = giFiscalYear;
         request.file = file;
+        request.replaceExisting = replace;
         request.userId = glUserID;
         request.user = gsUserName;
         request.today = environment().today();

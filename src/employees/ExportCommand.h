@@ -37,6 +37,12 @@ struct ExportCommandLinks {
 void ExportEmployeeCommand(const ExportCommandLinks& links);
 
 struct SettledExports;
+struct ExportRunResult;
+// The message of an export that stopped at an earlier one to the same
+// name (`name` the employee chosen, `file` the name): it now has the
+// name, or is left when a file holds the name.
+void ShowEarlierExport(const QString& name, const QString& file, const ExportRunResult& r);
+
 // The one message that tells what settling the folder last used did: the
 // files of this database finished and removed, and those of the former
 // form left.

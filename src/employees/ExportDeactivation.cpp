@@ -20,7 +20,9 @@ void DeactivateEmployee(dao::Database db, const ExportDeactivationValues& v) {
                                             : QStringLiteral("L'employé(e) a été désactivé(e) ou retiré(e) à un "
                                                              "autre poste entre-temps."));
 
-    db.Execute(stamp + QStringLiteral("WHERE PreviousID = ?"), {v.today, v.user, v.reason, v.employee});
+    // A copy already deactivated keeps its own date, author and reason.
+    db.Execute(stamp + QStringLiteral("WHERE PreviousID = ? AND DeactivatedDate = 0"),
+               {v.today, v.user, v.reason, v.employee});
 
     DeactivateEntitlements(db, v);
     employeeslist::EmployeesListsOfCopiesToBeReloaded(db, v.fiscalYear, v.employee);

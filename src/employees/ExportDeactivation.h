@@ -1,9 +1,10 @@
 #pragma once
 // The deactivation of an exported employee, inside the export's own
 // transaction: his row of the displayed year and his copy in the next year
-// (by PreviousID) get the day, the author and the export reason; every
-// entitlement row of the exported row becomes inactive (inactive ones are
-// stamped again); the employee lists of the changed years are marked stale.
+// (by PreviousID, unless deactivated already) get the day, the author and
+// the export reason; every entitlement row of the exported row becomes
+// inactive (inactive ones are stamped again); the employee lists of the
+// changed years are marked stale.
 // No modification snapshot is taken.
 #include "db/Dao.h"
 

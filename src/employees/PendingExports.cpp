@@ -9,6 +9,8 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 
+#include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -56,7 +58,7 @@ std::optional<QString> ExportedEmployee(dao::Database db, qint32 employee) {
            row.Fields(QStringLiteral("FamilyName")).toString();
 }
 
-enum class Settled { Finished, Removed, Left };
+enum class Settled { Finished, Removed, Blocked, Left };
 
 // One pending file of this database. Its lock is taken first, without
 // waiting, and kept until the file is removed or named: a running export
@@ -69,18 +71,39 @@ Settled SettleOne(dao::Database db, const PendingName& p, QString& employeeName)
     if (::flock(fd, LOCK_SH | LOCK_NB) != 0 || !NamesFile(p.path, fd)) return Settled::Left;
     const std::optional<QString> exported = ExportedEmployee(db, p.employee);
     if (!exported) return ::unlink(name.constData()) == 0 ? Settled::Removed : Settled::Left;
-    if (::rename(name.constData(), QFile::encodeName(p.target).constData()) != 0) return Settled::Left;
     employeeName = *exported;
-    return Settled::Finished;
+    const int error = NameWithoutReplacing(p.path, p.target);
+    if (error == 0) return Settled::Finished;
+    return error == EEXIST ? Settled::Blocked : Settled::Left;
+}
+
+QString MarkOf(const QString& identity) {
+    if (identity.isEmpty()) return {};
+    return QString::fromLatin1(
+        QCryptographicHash::hash(identity.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
 }
 
 } // namespace
 
-QString ExportMark(dao::Database db, bool create) {
-    const QString identity = dao::DatabaseIdentity(db, create);
-    if (identity.isEmpty()) return {};
-    return QString::fromLatin1(
-        QCryptographicHash::hash(identity.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
+QString ExportMark(dao::Database db, bool create) { return MarkOf(dao::DatabaseIdentity(db, create)); }
+
+int NameWithoutReplacing(const QString& from, const QString& to) {
+    const QByteArray source = QFile::encodeName(from), target = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0) return 0;
+    int error = errno;
+    if (error == EINVAL || error == ENOSYS || error == ENOTSUP) {
+        // A file system without that rename: a hard link never replaces a
+        // file either.
+        if (::link(source.constData(), target.constData()) == 0) return ::unlink(source.constData()) == 0 ? 0 : errno;
+        error = errno;
+    }
+    // Both names already lead to the one file (a run ended between the
+    // link and the unlink): the pending one goes.
+    struct stat a {}, b {};
+    if (error == EEXIST && ::lstat(source.constData(), &a) == 0 && ::lstat(target.constData(), &b) == 0 &&
+        a.st_dev == b.st_dev && a.st_ino == b.st_ino)
+        return ::unlink(source.constData()) == 0 ? 0 : errno;
+    return error;
 }
 
 QString PendingExportFile(const QString& file, const QString& mark, qint32 employee) {
@@ -105,7 +128,7 @@ void SyncFolder(const QString& folder) {
     ::close(dir);
 }
 
-std::optional<QString> SettleEarlierExports(dao::Database db, const QString& file) {
+std::optional<EarlierExport> SettleEarlierExports(dao::Database db, const QString& file) {
     // The hidden temporaries of the former way of writing (".NAME.XXXXXX"):
     // such a file was never renamed, so its export was never committed.
     const QFileInfo target(file);
@@ -119,9 +142,12 @@ std::optional<QString> SettleEarlierExports(dao::Database db, const QString& fil
         if (p.mark != mark || QFileInfo(p.target).fileName() != target.fileName()) continue;
         p.target = file;
         QString name;
-        if (SettleOne(db, p, name) != Settled::Finished) continue;
-        SyncFolder(target.absolutePath());
-        return name;
+        switch (SettleOne(db, p, name)) {
+        case Settled::Finished: SyncFolder(target.absolutePath()); return EarlierExport{name, {}};
+        case Settled::Blocked: return EarlierExport{name, p.path};
+        case Settled::Removed:
+        case Settled::Left: break;
+        }
     }
     return std::nullopt;
 }
@@ -130,8 +156,11 @@ SettledExports SettlePendingExports(dao::Database db, const QString& folder) {
     SettledExports settled;
     if (folder.isEmpty()) return settled;
     const QString mark = ExportMark(db);
+    // The mark earlier versions gave this file, which its copies carry too:
+    // whether such a file is this one's or a copy's cannot be told.
+    const QString numberOnly = MarkOf(dao::NumberOnlyIdentity(db));
     for (const PendingName& p : PendingNames(folder)) {
-        if (p.mark.isEmpty()) {
+        if (p.mark.isEmpty() || (p.mark == numberOnly && p.mark != mark)) {
             settled.undetermined << p.path;
             continue;
         }
@@ -140,6 +169,7 @@ SettledExports SettlePendingExports(dao::Database db, const QString& folder) {
         switch (SettleOne(db, p, name)) {
         case Settled::Finished: settled.finished.push_back({p.target, name}); break;
         case Settled::Removed: settled.removed << p.path; break;
+        case Settled::Blocked: settled.blocked.push_back({p.path, p.target}); break;
         case Settled::Left: break;
         }
     }

@@ -7,10 +7,14 @@
 // database that wrote it only, and only when no export holds its lock:
 // removed when the employee is still active (the export was never
 // committed), given its name when an export deactivated him (it lost only
-// its rename). A folder may be shared by workstations and by databases:
-// another database's file, or one a running export holds, is left alone.
-// Files of the former form, "<chosen name>.pending-<RecordID>", do not
-// tell their database: they are left as they are, and reported.
+// its rename), unless a file holds that name meanwhile: a settling never
+// replaces a file, it leaves the pending one and says so. A folder may be
+// shared by workstations and by databases: another database's file, or one
+// a running export holds, is left alone; a copy of a database file is
+// another database here (DatabaseIdentity.h). Files of the former form,
+// "<chosen name>.pending-<RecordID>", do not tell their database, and those
+// whose mark earlier versions drew from the file's number alone do not
+// tell the file from its copies: both are left as they are, and reported.
 #include "db/Dao.h"
 
 #include <QString>
@@ -30,23 +34,35 @@ QString ExportMark(dao::Database db, bool create = false);
 // commit and its rename.
 QString PendingExportFile(const QString& file, const QString& mark, qint32 employee);
 
+// Gives `from` the name `to` unless a file holds it (EEXIST then): 0 when
+// done, else the system's error number.
+int NameWithoutReplacing(const QString& from, const QString& to);
+
+// A committed earlier export to a name: its employee (first name, a blank,
+// family name) and, when a file held the name, its pending file, left.
+struct EarlierExport {
+    QString employee;
+    QString keptFile;  // empty: the file now has its name
+};
 // Settles the leftovers of earlier exports of this database to `file`:
-// removes those never committed; names the first committed one and gives
-// its employee's name (first name, a blank, family name), else nothing.
-// The hidden temporaries of the former way of writing (".NAME.XXXXXX")
-// were never committed either, and are removed.
-std::optional<QString> SettleEarlierExports(dao::Database db, const QString& file);
+// removes those never committed; names the first committed one, or leaves
+// it when a file holds its name, and tells it; else nothing. The hidden
+// temporaries of the former way of writing (".NAME.XXXXXX") were never
+// committed either, and are removed.
+std::optional<EarlierExport> SettleEarlierExports(dao::Database db, const QString& file);
 
 // What settling the pending files of a folder did: the files of exports
 // that were committed took their names (file, employee's name); those of
-// exports never committed were removed; those of the former form were left
-// (their database cannot be told).
+// exports never committed were removed; those of committed exports whose
+// name a file holds were left (pending file, the name); those whose
+// database file cannot be told were left.
 struct SettledExports {
     std::vector<std::pair<QString, QString>> finished;
     QStringList removed;
+    std::vector<std::pair<QString, QString>> blocked;
     QStringList undetermined;
     bool settled() const { return !finished.empty() || !removed.isEmpty(); }
-    bool empty() const { return !settled() && undetermined.isEmpty(); }
+    bool empty() const { return !settled() && blocked.empty() && undetermined.isEmpty(); }
 };
 // Every pending file of `folder` settled as above.
 SettledExports SettlePendingExports(dao::Database db, const QString& folder);

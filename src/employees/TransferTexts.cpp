@@ -34,4 +34,19 @@ QString ConfirmationQuestion(const QString& employeeName, const LocationShown& f
            pick(english, "TO:", "À:") + kEnd + kEnd + locationLines(to, english);
 }
 
+QString DestinationChangedText(int kind, const QString& unitName, bool english) {
+    static const char* const englishKinds[] = {"organization", "department", "group"};
+    static const char* const frenchKinds[] = {"L'organisation", "Le département", "Le groupe"};
+    const QString name = QStringLiteral("«") + unitName + QStringLiteral("»");
+    if (english)
+        return QStringLiteral("The ") + QLatin1String(englishKinds[kind]) + QLatin1Char(' ') + name +
+               QStringLiteral(" was deactivated, or placed under another unit, at another workstation after the "
+                              "lists were shown; nothing was transferred. The lists are shown again as they are "
+                              "now.");
+    return QString::fromUtf8(frenchKinds[kind]) + QLatin1Char(' ') + name +
+           QString::fromUtf8(" a été désactivé(e), ou placé(e) sous une autre unité, sur un autre poste après "
+                             "l'affichage des listes; aucun transfert n'a été effectué. Les listes sont affichées à "
+                             "nouveau telles qu'elles sont maintenant.");
+}
+
 } // namespace transfer

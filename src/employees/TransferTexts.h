@@ -23,4 +23,9 @@ struct LocationShown {
 QString ConfirmationQuestion(const QString& employeeName, const LocationShown& from, const LocationShown& to,
                              bool english);
 
+// The refusal of a move whose destination `unitName` (an organisation,
+// department or group, by `kind`: 0, 1, 2) was deactivated or moved under
+// another parent since the lists showed it.
+QString DestinationChangedText(int kind, const QString& unitName, bool english);
+
 } // namespace transfer

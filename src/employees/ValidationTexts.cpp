@@ -97,6 +97,12 @@ QString NoUsername() {
 QString UsernameTaken() {
     return Tr("The specified username has already been used!", "Le nom d'usager spécifié a déjà été utilisé!");
 }
+QString UsernameTooLong() {
+    return Tr("The specified username is too long once written in capital letters, as the login receives it (a «ß» "
+              "becomes «SS»): it may hold at most 50 characters then.",
+              "Le nom d'usager spécifié est trop long une fois écrit en majuscules, tel que l'accès au système le "
+              "reçoit (un «ß» devient «SS»): il peut alors contenir au plus 50 caractères.");
+}
 QString NoPassword() {
     return Tr("You must specify a password for this employee!", "Vous devez spécifier un mot-clé pour cet(te) employé(e)!");
 }

@@ -21,6 +21,8 @@ QString NoSchedule();
 QString ScheduleMismatch(const QString& lines);
 QString NoUsername();
 QString UsernameTaken();
+// A username whose upper case passes the column.
+QString UsernameTooLong();
 QString NoPassword();
 QString SameNames(const QString& first, const QString& family);
 QString NoDepartment(const QString& first, const QString& family);

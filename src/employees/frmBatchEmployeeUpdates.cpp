@@ -11,6 +11,7 @@
 #include "ui/FormDesign.h"
 #include "ui/InputsLock.h"
 #include "ui/MessageBox.h"
+#include "ui/PendingSave.h"
 #include "ui/Prompter.h"
 #include "ui/WaitCursor.h"
 
@@ -20,6 +21,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <optional>
 
 using namespace modCommon;
 
@@ -136,7 +138,7 @@ void frmBatchEmployeeUpdates::LoadCaptions() {
 }
 
 void frmBatchEmployeeUpdates::ReadError(const dao::DaoError& error) {
-    showBatchMessage(batch::ReadFailed(error.text()), 0, 0);
+    showBatchMessage(batch::ReadFailed(WithReadBusyNotice(error.text(), error.number())), 0, 0);
 }
 
 void frmBatchEmployeeUpdates::LoadListBoxes() {
@@ -153,7 +155,11 @@ void frmBatchEmployeeUpdates::LoadListBoxes() {
         sources = batch::SourceLines(c.db(), giFiscalYear);
         if (!sources.empty()) targets = batch::TargetLines(c.db(), giFiscalYear, gblnEnglish == -1);
     } catch (const dao::DaoError& e) {
+        // Both lists or neither: a target list not read is not one without
+        // employees.
         ReadError(e);
+        sources.clear();
+        targets.clear();
     }
     for (const batch::ListLine& line : sources) {
         auto* item = new QListWidgetItem(line.text, lstSourceEmployee);
@@ -216,9 +222,6 @@ void frmBatchEmployeeUpdates::cmdProcess_Click() {
             templateName = batch::TemplateNameOf(lstSourceEmployee->item(i)->text());
             break;
         }
-    const batch::Message confirm = batch::Confirmation(profile, schedule, templateName);
-    if (ShowMessage(confirm.title, confirm.text, gblnEnglish == -1 ? 4 : 9, 1) == 7) return;
-
     batch::RunRequest request;
     request.templateId = mlTemplateEmployee;
     request.targets = mlTargetEmployees;
@@ -228,6 +231,28 @@ void frmBatchEmployeeUpdates::cmdProcess_Click() {
     request.fiscalYearStart = glFiscalYearStartDate;
     request.today = dayNumber(environment().today());
     request.userId = glUserID;
+    // The last run's answer was lost and could not be read back: it is
+    // looked for before anything is asked or written again.
+    if (pending_.IsKept()) {
+        const Run kept = pending_.Kept();
+        std::optional<ConnectedScope> connected;
+        if (ui::SettleEarlierSave<Run>(
+                pending_,
+                [&] {
+                    connected.emplace(*this);
+                    return connected->db();
+                },
+                Run{request, {}}, gblnEnglish == -1,
+                [&](const QString& note) {
+                    batch::RunResult done = kept.result;
+                    done.outcome = batch::RunResult::Outcome::Done;
+                    ShowRunOutcome(done, note);
+                },
+                [this] { Reset(); }))
+            return;
+    }
+    const batch::Message confirm = batch::Confirmation(profile, schedule, templateName);
+    if (ShowMessage(confirm.title, confirm.text, gblnEnglish == -1 ? 4 : 9, 1) == 7) return;
 
     batch::RunResult result;
     {
@@ -255,10 +280,11 @@ void frmBatchEmployeeUpdates::cmdProcess_Click() {
         mblnAbortUpdates = false;
         return cmdClose_Click();
     }
+    if (result.lostAnswer) pending_.Keep(*result.lostAnswer, Run{request, result});
     ShowRunOutcome(result);
 }
 
-void frmBatchEmployeeUpdates::ShowRunOutcome(const batch::RunResult& result) {
+void frmBatchEmployeeUpdates::ShowRunOutcome(const batch::RunResult& result, const QString& note) {
     using Outcome = batch::RunResult::Outcome;
     switch (result.outcome) {
     case Outcome::Refused:
@@ -275,6 +301,10 @@ void frmBatchEmployeeUpdates::ShowRunOutcome(const batch::RunResult& result) {
         return;
     }
     case Outcome::Failed: {
+        if (const auto& lost = result.lostAnswer) {
+            // The request is the one the result came from: kept when not known.
+            if (lost->found() == lostanswer::Found::NotSaved) return ui::TellNotSaved(*lost, gblnEnglish == -1);
+        }
         if (result.outcomeUnknown) {
             showBatchMessage(batch::RunOutcomeUnknown(result.errorText), 0, 0);
             return;
@@ -294,6 +324,10 @@ void frmBatchEmployeeUpdates::ShowRunOutcome(const batch::RunResult& result) {
     batch::Message success = batch::SuccessMessage();
     if (!result.keptApprover.isEmpty())
         success.text += QStringLiteral("\r\n\r\n") + batch::KeptApproverText(result.keptApprover);
+    const QString found = result.lostAnswer ? lostanswer::FoundText(*result.lostAnswer, result.lostAnswer->found(),
+                                                                    gblnEnglish == -1)
+                                            : QString();
+    success.text = ui::WithNote(ui::WithNote(success.text, found), note);
     showBatchMessage(success, 0, 3);
     QStringList summaries;
     for (const QString& s : {result.revisedSummary, result.unrevisedSummary})
@@ -303,6 +337,11 @@ void frmBatchEmployeeUpdates::ShowRunOutcome(const batch::RunResult& result) {
         ShowMessage(batch::RescaleQuestion().title, summaries.join(QStringLiteral("\r\n")), 0, 2);
         gblnOutlineMessage = 0;
     }
+    Reset();
+}
+
+void frmBatchEmployeeUpdates::Reset() {
+    pending_.Clear();
     LoadListBoxes();
     mlTemplateEmployee = 0;
     mlTargetEmployees.clear();
@@ -334,7 +373,7 @@ void ShowBatchUpdatesWindow(QWidget* parent, const std::function<void(batch::Ref
         ConnectedScope c(window);
         refusal = batch::BatchRefusal(c.db(), glUserID, giFiscalYear);
     } catch (const dao::DaoError& e) {
-        showBatchMessage(batch::ReadFailed(e.text()), 0, 0);
+        showBatchMessage(batch::ReadFailed(WithReadBusyNotice(e.text(), e.number())), 0, 0);
         return;
     }
     if (refusal != batch::Refusal::None) {

@@ -3,6 +3,7 @@
 // employees checked in the second list, (3) what to copy; Proceed copies
 // the template's security profile and/or work schedule to the targets.
 // Only the administrator opens it, in an open year.
+#include "core/LostAnswer.h"
 #include "employees/BatchUpdateRun.h"
 #include "ui/DataWindow.h"
 
@@ -59,7 +60,19 @@ protected:
 
 private:
     void ReadError(const dao::DaoError& error);
-    void ShowRunOutcome(const batch::RunResult& result);
+    // `note`: what reading back found after a lost answer.
+    void ShowRunOutcome(const batch::RunResult& result, const QString& note = {});
+    // The window back to its first state, the lists read again.
+    void Reset();
+    // A run whose answer was lost and could not be read back (its result
+    // rides along, outside the comparison), looked for before the next run
+    // writes anything.
+    struct Run {
+        batch::RunRequest request;
+        batch::RunResult result;
+        bool operator==(const Run& o) const { return request == o.request; }
+    };
+    lostanswer::Pending<Run> pending_;
 };
 
 namespace employees {

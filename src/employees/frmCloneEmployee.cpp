@@ -78,7 +78,7 @@ void frmCloneEmployee::LoadEmployeeRecord_ACCESS() {
         row = employees::ReadTemplateRecord(datAbsence.database(), mlCloneEmployee);
     } catch (const dao::DaoError& e) {
         structure::ShowWriteError(structure::RetrieveErrorIntro(), e.number(), e.description());
-        ResumeNext().Step([&] {
+        ResumeNext().PassOver([&] {
             LogError(e.number(), e.description(), windowName(),
                      gblnSQLServer == -1 ? QStringLiteral("LoadEmployeeRecord_SQL")
                                          : QStringLiteral("LoadEmployeeRecord_ACCESS"),

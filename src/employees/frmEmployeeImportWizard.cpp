@@ -397,18 +397,27 @@ void frmEmployeeImportWizard::cmdNext_Click() {
             miStep = 2;
             return;
         }
-        if (lstOrganization->count() == 0) LoadListBoxes();
+        if (lstOrganization->count() == 0 && !LoadListBoxes()) {
+            miStep = 2;
+            return;
+        }
         // Next waits for an organisation, on every arrival.
         cmdNext->setEnabled(miOrganizationID > 0);
         ShowStep_03();
         break;
     case 4:
         if (!mblnGridLoaded) {
-            LoadCategories();
+            if (!LoadCategories()) {
+                miStep = 3;
+                return;
+            }
             LoadGrid();
         } else if (mlGridDepartment != mlDepartmentID) {
             // Another place: its categories, keeping the manual matches still offered.
-            LoadCategories();
+            if (!LoadCategories()) {
+                miStep = 3;
+                return;
+            }
             mMatch = employees::RebuildMatch(mMatch, mImport->entitlements, ImportInEnglish(), mLocal);
             mlGridDepartment = mlDepartmentID;
             FillGridRows();

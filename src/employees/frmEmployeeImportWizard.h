@@ -85,12 +85,16 @@ public:
     // Reads a file whose name passed: page 2 and the values filled from a
     // complete file only; a refused one is shown and leaves nothing.
     void ReadImportFile(const QString& path);
-    void LoadListBoxes();
+    // The place's three lists; false (told, the lists empty) when another
+    // workstation or the network stopped the read.
+    bool LoadListBoxes();
     void lstOrganization_Click(int row);
     void lstDepartment_Click(int row);
     void lstGroup_Click(int row);
     void SetGrid();
-    void LoadCategories();
+    // The local categories; false (told, what was shown kept) when another
+    // workstation or the network stopped the read.
+    bool LoadCategories();
     void LoadGrid();
     void flxCategories_Click(int row);
     void cboCategories_Click(int index);
@@ -117,7 +121,9 @@ private:
     void ShowDailyTotalsRow(bool shown);
     void FillGridRows();
     void HighlightItem(QListWidget* list, qint32 id);
-    void DoesEmployeeAlreadyExist();
+    // False (told) when the check could not be made.
+    bool DoesEmployeeAlreadyExist();
+    void FillListBoxes();
     bool closed_ = false;
 };
 

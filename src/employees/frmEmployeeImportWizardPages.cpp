@@ -5,8 +5,10 @@
 #include "core/Environment.h"
 #include "core/NumberText.h"
 #include "core/modCommon.h"
+#include "db/ResumeNext.h"
 #include "employees/ImportWizardTexts.h"
 #include "ui/MessageBox.h"
+#include "ui/ErrorGuard.h"
 #include "ui/Prompter.h"
 #include "ui/TextLength.h"
 #include "ui/WaitCursor.h"
@@ -33,17 +35,17 @@ bool PagesInEnglish() { return gblnEnglish == -1; }
 
 // Fills a list from its query, each item the trimmed name with the id as
 // its data; `only` (when not 0) keeps that one row. A failing query leaves
-// what was added.
+// what was added, unless another workstation or the network stopped it:
+// that is thrown (see ResumeNext::Step).
 void FillUnitList(dao::Database db, QListWidget* list, const QString& sql, const QVariantList& params, qint32 only) {
-    try {
+    ResumeNext().Step([&] {
         for (auto rs = db.OpenRecordset(sql, params); !rs.isEOF(); rs.MoveNext()) {
             const qint32 id = rs.Fields(QStringLiteral("RecordID")).toInt();
             if (only >= 0 && id != only) continue;
             auto* item = new QListWidgetItem(rs.Fields(QStringLiteral("UnitName")).toString().trimmed(), list);
             item->setData(Qt::UserRole, id);
         }
-    } catch (const dao::DaoError&) {
-    }
+    });
 }
 
 // A header caption broken into lines that fit the column, so no word of it
@@ -173,8 +175,18 @@ bool frmEmployeeImportWizard::RateAccepted() {
     return false;
 }
 
-void frmEmployeeImportWizard::LoadListBoxes() {
+bool frmEmployeeImportWizard::LoadListBoxes() {
     mblnCancel = true;
+    // The three lists are read whole or not at all: a place without its
+    // departments or groups would let the employee be placed too high.
+    const bool read = ReadOrTell([&] { FillListBoxes(); });
+    if (!read)
+        for (QListWidget* list : {lstOrganization, lstDepartment, lstGroup}) list->clear();
+    mblnCancel = false;
+    return read;
+}
+
+void frmEmployeeImportWizard::FillListBoxes() {
     dao::Database db = datAbsence.database();
     const bool e = PagesInEnglish();
     const QString lang = e ? QStringLiteral("English") : QStringLiteral("French");
@@ -211,7 +223,6 @@ void frmEmployeeImportWizard::LoadListBoxes() {
     groups += QStringLiteral(" ORDER BY Group%1Name COLLATE LOCALE, RecordID").arg(lang);
     FillUnitList(db, lstGroup, groups, params, department ? -1 : glUserGroup);
     lstGroup->setEnabled(department);
-    mblnCancel = false;
 }
 
 void frmEmployeeImportWizard::HighlightItem(QListWidget* list, qint32 id) {
@@ -243,12 +254,16 @@ void frmEmployeeImportWizard::lstDepartment_Click(int row) {
     mblnCancel = true;
     mlGroupID = 0;
     miOrganizationID = 0;
-    try {
-        miOrganizationID = qint16(datAbsence.database()
-                                      .Scalar(QStringLiteral("SELECT OrganizationID FROM Departments WHERE RecordID = ?"),
-                                              {mlDepartmentID})
-                                      .toInt());
-    } catch (const dao::DaoError&) {
+    if (!ReadOrTell([&] {
+            miOrganizationID = qint16(datAbsence.database()
+                                          .Scalar(QStringLiteral("SELECT OrganizationID FROM Departments WHERE RecordID = ?"),
+                                                  {mlDepartmentID})
+                                          .toInt());
+        })) {
+        // The place is not known: nothing is chosen.
+        mlDepartmentID = 0;
+        lstDepartment->clearSelection();
+        lstDepartment->setCurrentRow(-1);
     }
     HighlightItem(lstOrganization, miOrganizationID);
     lstGroup->clearSelection();
@@ -263,14 +278,19 @@ void frmEmployeeImportWizard::lstGroup_Click(int row) {
     mblnCancel = true;
     mlDepartmentID = 0;
     miOrganizationID = 0;
-    try {
-        auto rs = datAbsence.database().OpenRecordset(
-            QStringLiteral("SELECT OrganizationID, DepartmentID FROM \"Groups\" WHERE RecordID = ?"), {mlGroupID});
-        if (!rs.isEOF()) {
-            miOrganizationID = qint16(rs.Fields(QStringLiteral("OrganizationID")).toInt());
-            mlDepartmentID = rs.Fields(QStringLiteral("DepartmentID")).toInt();
-        }
-    } catch (const dao::DaoError&) {
+    if (!ReadOrTell([&] {
+            auto rs = datAbsence.database().OpenRecordset(
+                QStringLiteral("SELECT OrganizationID, DepartmentID FROM \"Groups\" WHERE RecordID = ?"), {mlGroupID});
+            if (!rs.isEOF()) {
+                miOrganizationID = qint16(rs.Fields(QStringLiteral("OrganizationID")).toInt());
+                mlDepartmentID = rs.Fields(QStringLiteral("DepartmentID")).toInt();
+            }
+        })) {
+        miOrganizationID = 0;
+        mlDepartmentID = 0;
+        mlGroupID = 0;
+        lstGroup->clearSelection();
+        lstGroup->setCurrentRow(-1);
     }
     HighlightItem(lstOrganization, miOrganizationID);
     HighlightItem(lstDepartment, mlDepartmentID);
@@ -300,17 +320,21 @@ void frmEmployeeImportWizard::SetGrid() {
     flxCategories->setRowCount(0);
 }
 
-void frmEmployeeImportWizard::LoadCategories() {
+bool frmEmployeeImportWizard::LoadCategories() {
+    employees::ImportCategories local;
+    // Categories not read are not "no category": the match is not made
+    // against nothing, and what was shown stays.
+    if (!ReadOrTell([&] {
+            local = employees::LoadImportCategories(datAbsence.database(), giFiscalYear, mlDepartmentID,
+                                                    PagesInEnglish(), giAccessToRestrictedCategory == 1);
+        }))
+        return false;
     mblnCancel = true;
-    mLocal = {};
-    try {
-        mLocal = employees::LoadImportCategories(datAbsence.database(), giFiscalYear, mlDepartmentID, PagesInEnglish(),
-                                                 giAccessToRestrictedCategory == 1);
-    } catch (const dao::DaoError&) {
-    }
+    mLocal = std::move(local);
     cboCategories->clear();
     for (const employees::ImportCategory& c : mLocal.offered) cboCategories->addItem(c.name, c.id);
     mblnCancel = false;
+    return true;
 }
 
 void frmEmployeeImportWizard::LoadGrid() {
@@ -387,17 +411,19 @@ void frmEmployeeImportWizard::AreCategoriesMatched() {
     if (answer == 7) mblnCancel = true;
 }
 
-void frmEmployeeImportWizard::DoesEmployeeAlreadyExist() {
+bool frmEmployeeImportWizard::DoesEmployeeAlreadyExist() {
     bool exists = false;
-    try {
-        exists = employees::DoesEmployeeAlreadyExist(datAbsence.database(), giFiscalYear, miOrganizationID,
-                                                     txtFamilyName->text(), txtFirstName->text());
-    } catch (const dao::DaoError&) {
-    }
-    if (!exists) return;
+    // A check that could not be made is not "no duplicate": nothing is imported.
+    if (!ReadOrTell([&] {
+            exists = employees::DoesEmployeeAlreadyExist(datAbsence.database(), giFiscalYear, miOrganizationID,
+                                                         txtFamilyName->text(), txtFirstName->text());
+        }))
+        return false;
+    if (!exists) return true;
     const bool e = PagesInEnglish();
     const tx::Message m = tx::DuplicateQuestion(txtFirstName->text(), txtFamilyName->text(), e);
     if (ShowMessage(m.title, m.text, e ? 4 : 9, 0) == 7) mblnCloseWizard = true;
+    return true;
 }
 
 void frmEmployeeImportWizard::ImportEmployee() {
@@ -409,7 +435,7 @@ void frmEmployeeImportWizard::ImportEmployee() {
         return;
     }
     if (!RateAccepted()) return;
-    DoesEmployeeAlreadyExist();
+    if (!DoesEmployeeAlreadyExist()) return;
     if (mblnCloseWizard) return;
     AreCategoriesMatched();
     if (mblnCancel) {

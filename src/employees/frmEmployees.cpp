@@ -244,6 +244,7 @@ void frmEmployees::ClearInputs() {
 }
 
 void frmEmployees::cmdCancelOperation_Click() {
+    mPending.Clear();
     ClearInputs();
     schedule = employees::WorkScheduleEditor{};
     msStoredPassword.clear();
@@ -270,13 +271,17 @@ void frmEmployees::cmdTransfer_Click() {
     if (mblnReloadEmployees == -1) cmdCancelOperation_Click();
 }
 
-void frmEmployees::cmdListRecords_Click() {
-    ConnectToDatabase();
-    // The hourglass stands for the notice here; a failure is shown and the
-    // list still opens on the cache as it stands.
+// The hourglass stands for the notice here; a failure is shown and the
+// reader goes on with the cache as it stands.
+void frmEmployees::RefreshEmployeesListWithHourglass() {
     EmployeesListHost host{*this};
     host.hourglass = true;
     RefreshEmployeesList(host, giFiscalYear);
+}
+
+void frmEmployees::cmdListRecords_Click() {
+    ConnectToDatabase();
+    RefreshEmployeesListWithHourglass();
     DisconnectFromDatabase();
     ShowList(this, QStringLiteral("Employees"));
 }

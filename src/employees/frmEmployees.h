@@ -3,6 +3,7 @@
 // schedule, security profile, accessible modules) over the command row.
 // Its operation state lives in EmployeeWindowState; the window mirrors it
 // onto the controls. It connects around each of its data steps.
+#include "core/LostAnswer.h"
 #include "employees/ApproverRules.h"
 #include "employees/EmployeeModify.h"
 #include "employees/EmployeeRecord.h"
@@ -161,6 +162,33 @@ public:
     // His row as loaded, which the save compares with the row as stored.
     std::optional<employees::EmployeeRecord> mLoadedRecord;
 
+    // An add or modification of the window: the record it writes, the
+    // password as typed (the digest is salted anew at each save). What the
+    // add's write returned rides along, outside the comparison.
+    struct Save {
+        bool adding = false;
+        employees::EmployeeRecord record;
+        QString typedPassword;
+        qint32 newRecordId = 0;
+        QStringList reminder;
+        bool operator==(const Save& o) const {
+            return adding == o.adding && record == o.record && typedPassword == o.typedPassword;
+        }
+    };
+    Save SaveOfWindow(bool adding) const;
+    // The save whose answer was lost and could not be read back, looked for
+    // before the next save of the same entry writes anything.
+    lostanswer::Pending<Save> mPending;
+    // Before `save` writes: true when nothing may be written now (told
+    // here), after `completed` ran with the kept save and the note when it
+    // was this very save.
+    bool SettleEarlierSave(const Save& save,
+                           const std::function<void(const Save& kept, const QString& note)>& completed);
+    // What follows an add the database holds (`note`: what reading back
+    // found after a lost answer).
+    void AfterAdd(const Save& added, const QString& note);
+    void AfterModification(const QString& note);
+
     QCheckBox* LevelBox(employees::Level level, employees::Strength strength) const;
     QCheckBox* PrivilegeBox(employees::Privilege privilege) const;
     employees::Profile ProfileFromBoxes() const;
@@ -176,6 +204,8 @@ public:
     void cboApprovedBy_Change(employees::ApproverLevel level);
     void cboApprovedBy_Click(employees::ApproverLevel level, int index);
     void cmdGetApproverFromList_Click(employees::ApproverLevel level);
+    // A stale employee list rebuilt on the open connection, before a reader.
+    void RefreshEmployeesListWithHourglass();
 
     // The checks before a save, in their order; mblnRecordValidated is -1
     // when every one passed. Then the summary: -1 again only on Yes.

@@ -12,9 +12,11 @@
 #include "structure/UnitWindow.h"
 #include "structure/WindowAccess.h"
 #include "ui/MessageBox.h"
+#include "ui/PendingSave.h"
 #include "ui/WaitCursor.h"
 
 #include <QComboBox>
+#include <optional>
 #include <QLineEdit>
 #include <QSignalBlocker>
 
@@ -59,12 +61,46 @@ void frmEmployees::CopyTemplate(const employees::EmployeeRecord& t) {
     ShowState();
 }
 
+frmEmployees::Save frmEmployees::SaveOfWindow(bool adding) const {
+    Save save;
+    save.adding = adding;
+    save.record = RecordFromWindow();
+    save.record.Password.clear();
+    save.typedPassword = txtPassword->text();
+    return save;
+}
+
+bool frmEmployees::SettleEarlierSave(const Save& save,
+                                     const std::function<void(const Save& kept, const QString& note)>& completed) {
+    if (!mPending.IsKept()) return false;
+    const Save kept = mPending.Kept();
+    std::optional<ConnectedScope> connected;
+    return ui::SettleEarlierSave<Save>(
+        mPending,
+        [&] {
+            connected.emplace(*this);
+            return connected->db();
+        },
+        save, gblnEnglish == -1, [&](const QString& note) { completed(kept, note); },
+        [&] {
+            if (save.adding) {
+                ++mlActiveEmployees;
+                cmdCancelOperation_Click();
+            } else {
+                LoadEmployeeRecord();
+            }
+        });
+}
+
 void frmEmployees::SaveNewEmployee() {
     // Asked again at the save (the unit is checked with the write); a
     // refusal keeps the form for the user to cancel.
     if (!structure::AllowedOrRefused(rights::MayMaintain(rights::Module::Employees), "add an employee",
                                      "ajouter un(e) employé(e)"))
         return;
+    // Before the checks: the login of an add already saved is taken now.
+    const auto completed = [this](const Save& added, const QString& note) { AfterAdd(added, note); };
+    if (SettleEarlierSave(SaveOfWindow(true), completed)) return;
     ValidateRecord();
     if (mblnRecordValidated == 0) return;
     mblnRecordValidated = 0;
@@ -80,7 +116,7 @@ void frmEmployees::SaveNewEmployee() {
     } catch (const dao::DaoError& e) {
         // Nothing was written: the form stays as typed for another try.
         structure::ShowWriteError(structure::AddErrorIntro(), e.number(), e.description());
-        ResumeNext().Step([&] {
+        ResumeNext().PassOver([&] {
             LogError(e.number(), e.description(), windowName(), QStringLiteral("cmdAdd_Click"),
                      employees::AddRowStatement(record).left(7000), CurrentMoment());
         });
@@ -104,12 +140,36 @@ void frmEmployees::SaveNewEmployee() {
                              employees::InactiveApproverRefusal(added.inactiveApprover.name));
         return;
     }
-    mlNewRecordID = added.recordId;
+    Save save = SaveOfWindow(true);
+    save.newRecordId = added.recordId;
+    save.reminder = added.reminder;
+    const bool english = gblnEnglish == -1;
+    QString note;
+    if (added.rightsWithheld)
+        note = Tr("Some of the rights shown were not given: another workstation has withdrawn your right to grant "
+                  "them.",
+                  "Certains des droits affichés n'ont pas été accordés : un autre poste vous a retiré le droit de les "
+                  "accorder.");
+    if (const auto& lost = added.lostAnswer) {
+        const auto readBack = [&](const QString& found) {
+            AfterAdd(save, note.isEmpty() ? found : ui::WithNote(note, found));
+        };
+        ui::SavedDespite<Save>(*lost, mPending, save, english, readBack, [&] {
+            structure::ShowWriteError(structure::AddErrorIntro(), lost->number(), lost->description());
+        });
+        return;
+    }
+    AfterAdd(save, note);
+}
+
+void frmEmployees::AfterAdd(const Save& added, const QString& note) {
+    mlNewRecordID = added.newRecordId;
     employees::ShowEntitlementsReminder(added.reminder);
     if (giNextFiscalYear > 0) ShowNextYearReminder();
     ShowMessage(Tr("OPERATION COMPLETED:", "OPÉRATION COMPLÉTÉE:"),
-                Tr("The new employee has been added to your database.",
-                   "Le nouvel employé a été ajouté dans votre banque de données."),
+                ui::WithNote(Tr("The new employee has been added to your database.",
+                                "Le nouvel employé a été ajouté dans votre banque de données."),
+                             note),
                 0, 3);
     ++mlActiveEmployees;
     cmdCancelOperation_Click();

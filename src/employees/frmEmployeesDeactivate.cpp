@@ -4,6 +4,7 @@
 
 #include "core/Environment.h"
 #include "core/Logs.h"
+#include "core/LostAnswer.h"
 #include "core/modCommon.h"
 #include "employees/EmployeeDeactivation.h"
 #include "employees/TransferLists.h"
@@ -81,11 +82,23 @@ void frmEmployees::DeactivateLoadedEmployee() {
             c.db(),
             employees::Deactivation{mlRecordID, giFiscalYear, dayNumber(environment().today()), gsUserName, *reason});
     } catch (const dao::DaoError& e) {
-        structure::ShowWriteError(Tr("The following error has occurred as the selected record was being modified:",
-                                     "L'erreur suivante est survenue au moment où l'enregistrement sélectionné "
-                                     "était modifié:"),
-                                  e.number(), e.description());
-        ResumeNext().Step([&] {
+        const auto* lost = dynamic_cast<const lostanswer::Settled*>(&e);
+        const bool english = gblnEnglish == -1;
+        if (lost && lost->found() == lostanswer::Found::Saved)
+            ShowMessage(Tr("OPERATION COMPLETED:", "OPÉRATION COMPLÉTÉE:"),
+                        Tr("The selected employee has been deactivated.",
+                           "L'employé(e) sélectionné(e) a été désactivé(e).") +
+                            QStringLiteral("\r\n\r\n") + lostanswer::FoundText(e, lost->found(), english),
+                        0, 3);
+        else if (lost && lost->found() == lostanswer::Found::NotSaved)
+            ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
+                        lostanswer::FoundText(e, lost->found(), english), 0, 0);
+        else
+            structure::ShowWriteError(Tr("The following error has occurred as the selected record was being modified:",
+                                         "L'erreur suivante est survenue au moment où l'enregistrement sélectionné "
+                                         "était modifié:"),
+                                      e.number(), e.description());
+        ResumeNext().PassOver([&] {
             LogError(e.number(), e.description(), windowName(), QStringLiteral("cmdDeactivate_Click"),
                      employees::DeactivationRowStatement(mlRecordID).left(7000), CurrentMoment());
         });

@@ -167,12 +167,13 @@ void frmEmployees::LoadFailed(const dao::DaoError& error, const QString& sql) {
     ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
                 Tr("The following error has occurred as the selected record was being retrieved:",
                    "L'erreur suivante est survenue au moment où l'enregistrement sélectionné était recherché:") +
-                    QStringLiteral("\r\n\r\n") + error.text() + QStringLiteral("\r\n\r\n") +
+                    QStringLiteral("\r\n\r\n") + WithReadBusyNotice(error.text(), error.number()) +
+                    QStringLiteral("\r\n\r\n") +
                     Tr("Please try again and if the problem persists, contact your system administrator.",
                        "Veuillez essayer à nouveau et si le problème persiste, contactez votre administrateur du "
                        "système."),
                 0, 0);
-    ResumeNext().Step([&] {
+    ResumeNext().PassOver([&] {
         LogError(error.number(), error.description(), QStringLiteral("frmEmployees"),
                  gblnSQLServer == -1 ? QStringLiteral("LoadEmployeeRecord_SQL") : QStringLiteral("LoadEmployeeRecord_ACCESS"),
                  sql.left(7000), CurrentMoment());

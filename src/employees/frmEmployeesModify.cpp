@@ -7,6 +7,7 @@
 #include "employees/RetroactiveRate.h"
 #include "structure/WindowAccess.h"
 #include "ui/MessageBox.h"
+#include "ui/PendingSave.h"
 #include "ui/WaitCursor.h"
 
 #include <QLineEdit>
@@ -59,7 +60,7 @@ void frmEmployees::ModifyFailed(const dao::DaoError& error, const QString& state
                                  "L'erreur suivante est survenue au moment où les modifications s'enregistrait dans "
                                  "votre banque de données:"),
                               error.number(), error.description());
-    ResumeNext().Step([&] {
+    ResumeNext().PassOver([&] {
         LogError(error.number(), error.description(), windowName(), QStringLiteral("cmdModify_Click"),
                  statement.left(7000), CurrentMoment());
     });
@@ -75,6 +76,10 @@ void frmEmployees::SaveModification() {
         ModifyFailed(e, QStringLiteral("SELECT * FROM Employees WHERE RecordID = %1").arg(mlRecordID));
         return;
     }
+    const auto completed = [this](const Save&, const QString& note) { AfterModification(note); };
+    // Before the checks: a modification already saved is no change of
+    // another workstation.
+    if (SettleEarlierSave(SaveOfWindow(false), completed)) return;
     ValidateRecord();
     if (mblnRecordValidated != -1) return;
     mblnRecordValidated = 0;
@@ -101,12 +106,21 @@ void frmEmployees::SaveModification() {
         ConnectedScope c(*this);
         result = employees::ModifyEmployee(c.db(), m);
     } catch (const dao::DaoError& e) {
-        ModifyFailed(e, employees::ModifyRowStatement(m));
-        return;  // still modifying, every value kept
+        // Still modifying, every value kept, unless it was saved after all.
+        ui::SavedDespite<Save>(e, mPending, SaveOfWindow(false), gblnEnglish == -1,
+                               [this](const QString& note) { AfterModification(note); },
+                               [&] { ModifyFailed(e, employees::ModifyRowStatement(m)); });
+        return;
     }
     if (ReportModifyRefusal(result)) return;
+    AfterModification(QString());
+}
+
+void frmEmployees::AfterModification(const QString& note) {
     ShowMessage(Tr("OPERATION COMPLETED:", "OPÉRATION COMPLÉTÉE:"),
-                Tr("All modifications have been recorded.", "Toutes les modifications ont été enregistrées."), 0, 3);
+                ui::WithNote(Tr("All modifications have been recorded.", "Toutes les modifications ont été enregistrées."),
+                             note),
+                0, 3);
     cmdCancelOperation_Click();
     mblnExitSub = 0;
 }

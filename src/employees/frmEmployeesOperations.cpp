@@ -42,6 +42,8 @@ bool frmEmployees::ChooseAndLoadEmployee() {
     ShowState();
     const auto& picker = employees::EmployeePicker();
     mlRecordID = picker ? picker(this) : 0;
+    // A save not known was of the employee shown before.
+    mPending.Clear();
     if (mlRecordID < 1) {
         cmdCancelOperation_Click();
         return false;

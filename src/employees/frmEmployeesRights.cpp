@@ -86,6 +86,9 @@ void frmEmployees::cmdGetApproverFromList_Click(ApproverLevel level) {
     mlApprover = 0;
     msApprover.clear();
     ConnectToDatabase();
+    // The picker lists the cache: a stale one is rebuilt first, so that a new
+    // year's approvers are there and one who left is not.
+    RefreshEmployeesListWithHourglass();
     employees::approverHandOver().mlRecordID = mlRecordID;
     frmGetApproverFromList::Ask(txtFirstName->text() + QLatin1Char(' ') + txtName->text(), this);
     DisconnectFromDatabase();

@@ -2,6 +2,7 @@
 // the confirmation summary that follows them.
 #include "employees/frmEmployees.h"
 
+#include "core/LoginNames.h"
 #include "core/TimeConversion.h"
 #include "core/modCommon.h"
 #include "employees/EmployeeChecks.h"
@@ -47,7 +48,8 @@ bool frmEmployees::Ask(const QString& title, const QString& text, int picture, Q
 }
 
 void frmEmployees::RefuseOnError(const dao::DaoError& error, QWidget* focus) {
-    ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"), error.text(), 0, 0);
+    ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"), WithReadBusyNotice(error.text(), error.number()),
+                0, 0);
     RequestFocus(focus);
 }
 
@@ -123,6 +125,7 @@ bool frmEmployees::CheckLogin() {
     // the login lets the employee type.
     if (!ui::TypeableAtLogin(txtUserName->text().trimmed()))
         return Refuse(ui::NotTypeableAtLoginText(gblnEnglish == -1, false), txtUserName), false;
+    if (!logins::Fits(txtUserName->text().trimmed())) return Refuse(texts::UsernameTooLong(), txtUserName), false;
     if (!ui::TypeableAtLogin(txtPassword->text()))
         return Refuse(ui::NotTypeableAtLoginText(gblnEnglish == -1, true), txtPassword), false;
     ConnectToDatabase();

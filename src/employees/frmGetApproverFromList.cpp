@@ -36,6 +36,7 @@ std::vector<ApproverListEntry> ApproverList(dao::Database db, qint16 fiscalYear,
                             "SELECT e.RecordID, l.Org%1Name AS Org, l.Dept%1Name AS Dept, l.Group%1Name AS Grp, "
                             "e.FamilyName, e.FirstName FROM Employees e INNER JOIN Employees_List l ON e.RecordID = "
                             "l.EmplID WHERE e.IsAuthorizedToApprove = 1 AND e.FiscalYear = ? AND e.RecordID <> ? "
+                            "AND e.DeactivatedDate = 0 "
                             "ORDER BY e.RecordID")
                             .arg(lang);
     struct Row {

@@ -31,7 +31,7 @@ struct ApproverListEntry {
 // the next column.
 QString ApproverListLine(const QString& org, const QString& dept, const QString& grp, const QString& family,
                          const QString& first);
-// The approvers of the year held by the employee list cache, sorted by
+// The active approvers of the year held by the employee list cache, sorted by
 // organisation, department, group and name; `excluded` (the employee being
 // edited) is left out so that nobody approves his own requests. A failed
 // read raises its error.

@@ -215,6 +215,8 @@ void frmTransferEmployees::ChooseSingleEmployee() {
 }
 
 void frmTransferEmployees::ReadChosenEmployee(dao::Database db) {
+    // A move not known was of the employee as chosen before.
+    pending_.Clear();
     chosenRow_ = mlEmployee > 0 ? transfer::ReadEmployee(db, mlEmployee) : transfer::EmployeeRow{};
 }
 
@@ -223,6 +225,7 @@ void frmTransferEmployees::lstFromOrganization_Click(int row) {
     miFromOrganization = qint16(idAt(lstFromOrganization, row));
     mlEmployee = 0, mlFromDepartment = 0, mlFromGroup = 0;
     chosenRow_ = {};
+    pending_.Clear();
     employees::ExitSubGuard updating(mblnUpdatingLists);
     Read([&](dao::Database db) {
         ReloadEmployees(db);
@@ -243,6 +246,7 @@ void frmTransferEmployees::lstFromDepartment_Click(int row) {
     mlFromDepartment = idAt(lstFromDepartment, row);
     mlEmployee = 0, mlFromGroup = 0, miFromOrganization = 0;
     chosenRow_ = {};
+    pending_.Clear();
     employees::ExitSubGuard updating(mblnUpdatingLists);
     Read([&](dao::Database db) {
         ReloadEmployees(db);
@@ -260,6 +264,7 @@ void frmTransferEmployees::lstFromGroup_Click(int row) {
     mlFromGroup = idAt(lstFromGroup, row);
     mlEmployee = 0, mlFromDepartment = 0, miFromOrganization = 0;
     chosenRow_ = {};
+    pending_.Clear();
     employees::ExitSubGuard updating(mblnUpdatingLists);
     Read([&](dao::Database db) {
         ReloadEmployees(db);
@@ -281,6 +286,7 @@ void frmTransferEmployees::lstFromEmployee_Click(int row) {
         miFromOrganization = 0, mlFromDepartment = 0, mlFromGroup = 0;
         mlToDepartment = 0, mlToGroup = 0;
         chosenRow_ = {};
+        pending_.Clear();
         msEmployeeName.clear();
         for (QListWidget* l : {lstFromDepartment, lstFromGroup, lstFromEmployee, lstToDepartment, lstToGroup}) l->clear();
         LoadListBoxes();

@@ -3,6 +3,8 @@
 // department, group and employee lists), the lower band his destination
 // (organisation, department, group); Transfer moves him. It stays open for
 // any number of transfers and connects around each data step.
+#include "core/LostAnswer.h"
+#include "employees/EmployeeTransfer.h"
 #include "employees/TransferLists.h"
 #include "employees/TransferTexts.h"
 #include "ui/DataWindow.h"
@@ -76,6 +78,12 @@ private:
     void ShowReadError(const dao::DaoError& error);
     transfer::LocationShown Shown(QListWidget* organizations, QListWidget* departments, QListWidget* groups,
                                   qint32 department, qint32 group) const;
+    // What follows a move the database holds; `note` tells what reading
+    // back found after a lost answer.
+    void AfterMove(const QString& note);
+    // The move whose answer was lost and could not be read back, looked for
+    // before the next Transfer writes anything.
+    lostanswer::Pending<transfer::Move> pending_;
     // The chosen employee's units as read when he was chosen.
     transfer::EmployeeRow chosenRow_;
 };

@@ -4,15 +4,18 @@
 
 #include "core/Environment.h"
 #include "core/Logs.h"
+#include "core/LostAnswer.h"
 #include "core/Rights.h"
 #include "core/modCommon.h"
 #include "employees/EmployeeTransfer.h"
 #include "structure/WindowAccess.h"
 #include "ui/MessageBox.h"
+#include "ui/PendingSave.h"
 #include "ui/WaitCursor.h"
 
 #include <QListWidget>
 #include <QPushButton>
+#include <optional>
 
 using namespace modCommon;
 
@@ -98,9 +101,6 @@ void frmTransferEmployees::cmdProcess_Click() {
     ValidateTransfer();
     if (mblnTransferValidated != -1) return;
     mblnTransferValidated = 0;
-    ConfirmTransfer();
-    if (mblnTransferValidated != -1) return;
-    mblnTransferValidated = 0;
 
     transfer::Move move;
     move.employee = mlEmployee;
@@ -109,23 +109,57 @@ void frmTransferEmployees::cmdProcess_Click() {
     move.fiscalYear = giFiscalYear;
     move.today = dayNumber(environment().today());
     move.user = gsUserName;
+    const bool english = gblnEnglish == -1;
+    // The last move's answer was lost and could not be read back: it is
+    // looked for before anything is written again.
+    {
+        std::optional<ConnectedScope> connected;
+        if (ui::SettleEarlierSave<transfer::Move>(
+                pending_,
+                [&] {
+                    connected.emplace(*this);
+                    return connected->db();
+                },
+                move, english, [this](const QString& note) { AfterMove(note); },
+                [this] {
+                    Refill();
+                    mblnEmployeesMoved = true;
+                }))
+            return;
+    }
+    ConfirmTransfer();
+    if (mblnTransferValidated != -1) return;
+    mblnTransferValidated = 0;
+
     transfer::Outcome outcome;
+    transfer::ChangedUnit changed;
     try {
         ConnectedScope c(*this);
-        outcome = transfer::TransferEmployee(c.db(), move);
+        outcome = transfer::TransferEmployee(c.db(), move, &changed);
     } catch (const dao::DaoError& e) {
-        structure::ShowWriteError(Tr("The following error has occurred as the requested transfer was being processed:",
-                                     "L'erreur suivante est survenue au moment où le transfert demandé était traité:"),
-                                  e.number(), e.description());
-        ResumeNext().Step([&] {
+        const bool saved = ui::SavedDespite<transfer::Move>(
+            e, pending_, move, english, [this](const QString& note) { AfterMove(note); }, [&] {
+                structure::ShowWriteError(Tr("The following error has occurred as the requested transfer was being "
+                                             "processed:",
+                                             "L'erreur suivante est survenue au moment où le transfert demandé était "
+                                             "traité:"),
+                                          e.number(), e.description());
+            });
+        if (saved) return;
+        ResumeNext().PassOver([&] {
             LogError(e.number(), e.description(), windowName(), QStringLiteral("cmdProcess_Click"),
                      transfer::EmployeeRowStatement().left(7000), CurrentMoment());
         });
         return;
     }
+    if (outcome == transfer::Outcome::DestinationChanged) {
+        refuse(unableTitle(), transfer::DestinationChangedText(int(changed.kind), changed.name, english));
+        Refill();
+        return;
+    }
     if (outcome == transfer::Outcome::ChangedMeanwhile) {
         refuse(unableTitle(),
-               gblnEnglish == -1
+               english
                    ? QStringLiteral("The record of ") + msEmployeeName +
                          QStringLiteral(" was changed by another user after you selected it; nothing was transferred. "
                                         "Please select the employee again.")
@@ -134,8 +168,15 @@ void frmTransferEmployees::cmdProcess_Click() {
                                         "aucun transfert n'a été effectué. Veuillez sélectionner l'employé(e) à nouveau."));
         return;
     }
+    AfterMove(QString());
+}
+
+void frmTransferEmployees::AfterMove(const QString& note) {
     ShowMessage(Tr("OPERATION COMPLETED:", "OPÉRATION COMPLÉTÉE:"),
-                Tr("The selected employee has been transferred.", "L'employé(e) sélectionné(e) a été transféré(e)."), 0, 3);
+                ui::WithNote(Tr("The selected employee has been transferred.",
+                                "L'employé(e) sélectionné(e) a été transféré(e)."),
+                             note),
+                0, 3);
     if (glEmployee == mlEmployee) {
         glDepartment = mlToDepartment;
         glGroup = mlToGroup;
@@ -157,6 +198,7 @@ void frmTransferEmployees::Refill() {
     miToOrganization = 0, mlToDepartment = 0, mlToGroup = 0;
     msEmployeeName.clear();
     chosenRow_ = {};
+    pending_.Clear();
     LoadListBoxes();
     cmdProcess->setEnabled(true);
     cmdQuit->setEnabled(true);

@@ -28,9 +28,9 @@ ResumeNext ReadThroughMain(DataWindow& main, const std::function<void()>& read) 
         main.ConnectToDatabase();
         read();
     };
-    if (!err.Step(attempt) && IsReconnectError(err.Number())) {
+    if (!err.PassOver(attempt) && IsReconnectError(err.Number())) {
         err.Clear();
-        err.Step(attempt);
+        err.PassOver(attempt);
     }
     DisconnectPassingOver(main);
     return err;
@@ -52,7 +52,7 @@ CloseCommandOutcome Announce(const CloseCommandLinks& l, const DueYear& due) {
     if (l.closingNotice) l.closingNotice(l.scheduledClosingDate, due.name);
     if (l.scheduledClosingDate == 0) return CloseCommandOutcome::NoticeDropped;
     ResumeNext err;
-    err.Step([&] {
+    err.PassOver([&] {
         l.main.ConnectToDatabase();
         StoreScheduledClosingDate(gdbDatabase, due.id, l.scheduledClosingDate);
     });

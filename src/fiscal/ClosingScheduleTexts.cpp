@@ -79,9 +79,11 @@ CreationMessage ClosingDateNotStoredMessage(const QString& yearName, long number
 
 CreationMessage ReadFailedMessage(long number, const QString& description) {
     return {errorTitle(),
-            pick("The fiscal years could not be read because of the following error:",
-                 "Les années fiscales n'ont pu être lues en raison de l'erreur suivante:") +
-                kTwoBreaks + errorPart(number, description)};
+            modCommon::WithReadBusyNotice(
+                pick("The fiscal years could not be read because of the following error:",
+                     "Les années fiscales n'ont pu être lues en raison de l'erreur suivante:") +
+                    kTwoBreaks + errorPart(number, description),
+                number)};
 }
 
 QString ClosingDateCaption() { return pick("Fiscal year closing date", "Date de fermeture d'année fiscale"); }

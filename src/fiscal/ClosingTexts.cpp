@@ -94,7 +94,7 @@ CreationMessage ClosingFailedMessage(long number, const QString& description) {
 CreationMessage BalancesReadFailedMessage(long number, const QString& description) {
     return {closingErrorTitle(), closingPick("The following error has occurred as the balances were being read:",
                                "L'erreur suivante est survenue lors de la lecture des soldes:") +
-                              kClosingTwoBreaks + QString::number(number) + QStringLiteral(": ") + description};
+                              kClosingTwoBreaks + modCommon::WithReadBusyNotice(QString::number(number) + QStringLiteral(": ") + description, number)};
 }
 
 CreationMessage BalancesUnreadMessage() {

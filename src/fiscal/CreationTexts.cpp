@@ -237,6 +237,16 @@ CreationMessage NoEmployeeMessage() {
                  "fiscale courante!")};
 }
 
+CreationMessage NoOrganizationMessage() {
+    return {creationPick("ERROR:", "ERREUR:"),
+            creationPick("A new fiscal year must reproduce at least one organization: without one, it would hold no "
+                         "department, group or employee, and nobody but the system administrator could log in to "
+                         "it. Go back to the list of organizations and tick those to reproduce.",
+                         "Une nouvelle année fiscale doit reproduire au moins une organisation: sans elle, elle ne "
+                         "contiendrait aucun département, groupe ou employé, et seul l'administrateur du système "
+                         "pourrait y accéder. Revenez à la liste des organisations et cochez celles à reproduire.")};
+}
+
 CreationMessage YearCreatedMeanwhileMessage(const QString& otherYearName, qint32 startDate) {
     return {creationPick("ACTION NOT AUTHORIZED!", "OPÉRATION REFUSÉE!"),
             creationPick("Another fiscal year («", "Une autre année fiscale («") + otherYearName +

@@ -56,6 +56,9 @@ CreationMessage TooManyOpenYearsMessage(const QString& oldestOpenYearName);
 CreationMessage NameUsedMessage();
 // The displayed year has no active employee to carry over.
 CreationMessage NoEmployeeMessage();
+// No organisation is kept: the new year would hold no employee, and nobody
+// but the administrator could log in to it.
+CreationMessage NoOrganizationMessage();
 // A year starting on the new first day was created elsewhere meanwhile.
 CreationMessage YearCreatedMeanwhileMessage(const QString& otherYearName, qint32 startDate);
 

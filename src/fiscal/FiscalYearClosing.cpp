@@ -8,6 +8,7 @@
 #include "fiscal/ClosingTexts.h"
 #include "fiscal/ClosingWrites.h"
 #include "ui/MessageBox.h"
+#include "ui/PendingSave.h"
 
 #include <map>
 #include <set>
@@ -60,8 +61,29 @@ ClosingOutcome FiscalYearClosing::CloseFiscalYear(const ClosingOrder& order) {
         refusal = WriteClosing(order);
         if (!refusal) {
             if (statementProbe) statementProbe(QStringLiteral("COMMIT"));
-            transaction.Commit();
+            // Read back after a lost answer: the year holds today's closing.
+            lostanswer::Commit(transaction, db_, [year = order.fiscalYear, today = today_](dao::Database session) {
+                return session
+                           .Scalar(QStringLiteral("SELECT COUNT(*) FROM FiscalYears WHERE RecordID = ? AND "
+                                                  "ClosedDate = ?"),
+                                   {year, today})
+                           .toInt() > 0;
+            });
         }
+    } catch (const lostanswer::Settled& lost) {
+        announced.end();
+        if (lost.found() == lostanswer::Found::Saved) {
+            CreationMessage done = ClosingCompletedMessage(order.yearName);
+            done.text = ui::WithNote(done.text, lostanswer::FoundText(lost, lost.found(), gblnEnglish == -1));
+            closingShow(done, 0, 3);
+            return ClosingOutcome::Completed;
+        }
+        if (lost.found() == lostanswer::Found::Unknown) unsettled = lost;
+        closingShow(ClosingFailedMessage(lost.number(), lost.found() == lostanswer::Found::NotSaved
+                                                            ? lostanswer::FoundText(lost, lost.found(), gblnEnglish == -1)
+                                                            : lost.description()),
+                    0, 0);
+        return ClosingOutcome::Failed;
     } catch (const dao::DaoError& e) {
         announced.end();
         try {

@@ -12,6 +12,7 @@
 // entitlement balance has its successor's row. A refusal or a
 // failure writes nothing, so running the closing again adds each balance
 // once. The class shows its question and messages through the prompter.
+#include "core/LostAnswer.h"
 #include "db/Dao.h"
 #include "fiscal/ClosingBalances.h"
 #include "fiscal/CreationTexts.h"
@@ -50,6 +51,10 @@ public:
     // keeping the tick it had, a new one taking its own.
     std::vector<EntitlementBalanceLine> entitlementsNow;
     std::vector<TimeBankBalanceLine> timeBanksNow;
+
+    // After Failed at a commit whose answer was lost and could not be read
+    // back: how to read it back, before FINISH writes anything again.
+    std::optional<lostanswer::Settled> unsettled;
 
 private:
     ClosingOutcome Refuse(const CreationMessage& message);

@@ -3,13 +3,16 @@
 #include "core/AdministratorAtWork.h"
 #include "core/Environment.h"
 #include "core/Logs.h"
+#include "core/LostAnswer.h"
 #include "core/modCommon.h"
 #include "db/DatabaseSchema.h"
 #include "db/SqlText.h"
 #include "fiscal/FiscalYearSuccession.h"
 #include "ui/MessageBox.h"
+#include "ui/PendingSave.h"
 
 #include <optional>
+#include <utility>
 
 namespace fiscal {
 
@@ -46,6 +49,10 @@ CreationResult FiscalYearCreation::GenerateNewFiscalYear(const CreationOrder& or
     using namespace modCommon;
     order_ = &order;
     if (!IsAllowedToCreate()) return {CreationOutcome::Denied, 0};
+    if (order.organizations.empty()) {
+        creationShow(NoOrganizationMessage(), 0, 0);
+        return {CreationOutcome::Refused, 0};
+    }
     const CreationMessage question = ConfirmationQuestion(order.typedName);
     if (ShowMessage(question.title, question.text, gblnEnglish == -1 ? 4 : 9, 2) == 7)
         return {CreationOutcome::Declined, 0};
@@ -79,7 +86,9 @@ CreationResult FiscalYearCreation::GenerateNewFiscalYear(const CreationOrder& or
     UnlockSystem();
     if (mblnSuccess == 0) return {CreationOutcome::Failed, 0};
 
-    creationShow(CompletedMessage(order.typedName), 0, 3);
+    CreationMessage completed = CompletedMessage(order.typedName);
+    completed.text = ui::WithNote(completed.text, std::exchange(lostNote_, QString()));
+    creationShow(completed, 0, 3);
     giNextFiscalYear = miNewFiscalYear;
     gsNextFiscalYear = order.typedName.trimmed();
     if (nextYearEnabler()) nextYearEnabler()();
@@ -200,9 +209,32 @@ void FiscalYearCreation::UnlockSystem() {
         if (marked_) atwork::Unmark(db_);
         marked_ = false;
     } catch (const dao::DaoError& e) {
-        AbortFiscalYearCreation();
-        creationShow(CommitFailedMessage(e.number(), e.description()), 0, 0);
+        // A lost answer is read back: the new year's row is there exactly
+        // when the whole creation is (its id is never given again).
+        const lostanswer::Found found =
+            dao::isOutcomeUnknown(e.number())
+                ? lostanswer::ReadBack(db_,
+                                       [year = miNewFiscalYear](dao::Database session) {
+                                           return session
+                                                      .Scalar(QStringLiteral("SELECT COUNT(*) FROM FiscalYears WHERE "
+                                                                             "RecordID = ?"),
+                                                              {year})
+                                                      .toInt() > 0;
+                                       })
+                : lostanswer::Found::Unknown;
         logError(e, QStringLiteral("GenerateNewFiscalYear"), lastStatement_);
+        if (found == lostanswer::Found::Saved) {
+            mblnSuccess = -1;
+            lostNote_ = lostanswer::FoundText(e, found, modCommon::gblnEnglish == -1);
+            if (marked_) atwork::Unmark(db_);
+            marked_ = false;
+            return;
+        }
+        AbortFiscalYearCreation();
+        creationShow(CommitFailedMessage(e.number(), found == lostanswer::Found::NotSaved
+                                                         ? lostanswer::FoundText(e, found, modCommon::gblnEnglish == -1)
+                                                         : e.description()),
+                     0, 0);
     }
 }
 

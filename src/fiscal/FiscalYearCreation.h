@@ -86,6 +86,9 @@ private:
 
     dao::Database db_;
     bool marked_ = false;  // the status row announces this creation
+    // What reading back found after a lost commit answer, told with the
+    // completion (empty otherwise).
+    QString lostNote_;
     const CreationOrder* order_ = nullptr;
     qint32 today_ = 0;
     QString lastStatement_;

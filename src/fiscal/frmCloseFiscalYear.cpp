@@ -6,6 +6,7 @@
 #include "fiscal/WizardFrames.h"
 #include "ui/FormDesign.h"
 #include "ui/MessageBox.h"
+#include "ui/PendingSave.h"
 #include "ui/Prompter.h"
 #include "ui/WaitCursor.h"
 
@@ -16,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <utility>
 
 using namespace modCommon;
 
@@ -336,7 +338,28 @@ std::vector<fiscal::TimeBankBalanceLine> frmCloseFiscalYear::TimeBankLines() con
     return linesOf(lstTimeBanks, timeBanks_);
 }
 
+bool frmCloseFiscalYear::SettleEarlierClosing() {
+    if (!unsettled_) return false;
+    const bool english = gblnEnglish == -1;
+    const lostanswer::Found again = lostanswer::ReadBack(gdbDatabase, unsettled_->wasSaved());
+    if (again == lostanswer::Found::Unknown) {
+        ui::TellStillUnknown(*unsettled_, english);
+        return true;
+    }
+    const lostanswer::Settled lost = *std::exchange(unsettled_, std::nullopt);
+    if (again == lostanswer::Found::NotSaved) return false;
+    fiscal::CreationMessage done = fiscal::ClosingCompletedMessage(msFiscalYear);
+    done.text = ui::WithNote(done.text, lostanswer::FoundText(lost, again, english));
+    ShowMessage(done.title, done.text, 0, 3);
+    ResetVariables();
+    ClearWindow();
+    QDialog::accept();
+    return true;
+}
+
 void frmCloseFiscalYear::CloseFiscalYear() {
+    // The last closing's answer was lost: it is looked for first.
+    if (SettleEarlierClosing()) return;
     // An empty list that failed to load is not a year without balances.
     if (entitlementsUnread_ || timeBanksUnread_) {
         tell(fiscal::BalancesUnreadMessage(), 0);
@@ -360,6 +383,7 @@ void frmCloseFiscalYear::CloseFiscalYear() {
         outcome = closing.CloseFiscalYear(order);
         SetClosing(false);
     }
+    unsettled_ = closing.unsettled;
     if (outcome == fiscal::ClosingOutcome::BalancesMoved) {
         // The lists show the balances as they stand now, for another FINISH.
         entitlements_ = std::move(closing.entitlementsNow);

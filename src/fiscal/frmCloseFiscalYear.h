@@ -5,12 +5,14 @@
 // step is first reached while it is empty), and a warning whose FINISH runs
 // the closing. What it reads lives in ClosingBalances, the closing in
 // FiscalYearClosing.
+#include "core/LostAnswer.h"
 #include "core/modCommon.h"
 #include "fiscal/ClosingBalances.h"
 #include "ui/DataWindow.h"
 
 #include <QDialog>
 #include <array>
+#include <optional>
 
 class QFrame;
 class QLabel;
@@ -63,6 +65,11 @@ protected:
     void reject() override;
 
 private:
+    // A closing whose answer was lost and could not be read back, looked
+    // for before FINISH writes anything again.
+    std::optional<lostanswer::Settled> unsettled_;
+    // True when the kept closing lets nothing be written now (told here).
+    bool SettleEarlierClosing();
     void BuildWindow();
     void BuildListStep(int step, QLabel*& heading, QListWidget*& list, QRadioButton*& selectAll,
                        QRadioButton*& deselectAll);

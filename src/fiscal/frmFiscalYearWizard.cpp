@@ -199,8 +199,9 @@ bool frmFiscalYearWizard::ShowReadError(const std::function<void()>& read) {
         return true;
     } catch (const dao::DaoError& e) {
         ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
-                    Tr("The following error has occurred:", "L'erreur suivante est survenue:") +
-                        QStringLiteral("\r\n\r\n") + e.text(),
+                    WithReadBusyNotice(Tr("The following error has occurred:", "L'erreur suivante est survenue:") +
+                                           QStringLiteral("\r\n\r\n") + e.text(),
+                                       e.number()),
                     0, 0);
         return false;
     }
@@ -269,7 +270,7 @@ void frmFiscalYearWizard::ListClicked(QListWidget* list) {
     const std::vector<qint32> unticked = fiscal::UntickedIds(items);
     if (list == lstOrganizations) {
         excluded.mlExcludedOrganizations = unticked;
-        if (mblnIgnoreEvents == 0) cmdNext->setEnabled(!fiscal::TickedIds(items).empty());
+        if (mblnIgnoreEvents == 0) NextFollowsOrganizations();
         mblnReloadDepartments = mblnReloadGroups = mblnReloadEmployeeList = -1;
     } else if (list == lstDepartments) {
         excluded.mlExcludedDepartments = unticked;
@@ -320,11 +321,18 @@ void frmFiscalYearWizard::cmdNext_Click() {
     }
     miStep = qint16(from + 1);
     cmdPrevious->setEnabled(true);
+    if (miStep == 2) NextFollowsOrganizations();
     if (miStep == 8) {
         cmdPrintReport->show();
         cmdNext->setText(fiscal::WizardCaptionTexts().finish);
     }
     ShowStep(miStep);
+}
+
+// A year without an organisation would hold nobody who could log in to it:
+// step 2 is left only with one ticked, however it was reached.
+void frmFiscalYearWizard::NextFollowsOrganizations() {
+    cmdNext->setEnabled(!fiscal::TickedIds(listItemsOf(lstOrganizations)).empty());
 }
 
 void frmFiscalYearWizard::cmdPrevious_Click() {
@@ -336,6 +344,7 @@ void frmFiscalYearWizard::cmdPrevious_Click() {
     miStep = qint16(miStep - 1);
     cmdNext->setEnabled(miStep > 1 || !txtFiscalYearName->text().trimmed().isEmpty());
     cmdPrevious->setEnabled(miStep > 1);
+    if (miStep == 2) NextFollowsOrganizations();
     if (miStep == 7) {
         cmdPrintReport->hide();
         cmdNext->setText(fiscal::WizardCaptionTexts().next);

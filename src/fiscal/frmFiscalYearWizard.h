@@ -104,6 +104,7 @@ private:
     bool WriteSummary();
     void GenerateNewFiscalYear();
     void ListClicked(QListWidget* list);
+    void NextFollowsOrganizations();
     void WriteBackEditedRow();
     void HideEditors();
     void SetBusy(bool busy);

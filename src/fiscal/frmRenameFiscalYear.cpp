@@ -77,7 +77,7 @@ void frmRenameFiscalYear::Form_Load() {
 
 bool frmRenameFiscalYear::ReadYears(std::vector<fiscal::FiscalYearRow>& years) {
     ResumeNext err;
-    err.Step([&] {
+    err.PassOver([&] {
         ConnectToDatabase();
         years = fiscal::ReadFiscalYears(gdbDatabase);
     });
@@ -128,7 +128,7 @@ void frmRenameFiscalYear::cmdOK_Click() {
     const QString newName = txtNewName->text().trimmed();
     fiscal::RenameOutcome outcome = fiscal::RenameOutcome::NameUsed;
     ResumeNext err;
-    err.Step([&] {
+    err.PassOver([&] {
         ConnectForSave();
         outcome = fiscal::RenameFiscalYear(gdbDatabase, miSelectedFiscalYear, newName);
     });

@@ -20,7 +20,7 @@ using namespace modCommon;
 void modCommon::OpenMailer() {
     ResumeNext steps;
     if (gblnUseMailComponent == 0 && glMAPISession == 0) {
-        steps.Step([] { glMAPISession = mail::SignOnSystemMailer(); });
+        steps.PassOver([] { glMAPISession = mail::SignOnSystemMailer(); });
         return;
     }
     // A step that fails leaves its value empty, never a previous message's.
@@ -28,12 +28,12 @@ void modCommon::OpenMailer() {
     gvOutlookNamespace.reset();
     gvOutlookMailItem.reset();
     gvMailItem.reset();
-    steps.Step([] { gvOutlook = mail::SmtpRelay::FromSettings(); });
-    steps.Step([] { gvOutlookNamespace = mail::MailObjectOf<mail::SmtpRelay>(gvOutlook).GetNamespace(); });
-    steps.Step([] { mail::MailObjectOf<mail::SmtpRelay>(gvOutlookNamespace).Logon(); });
+    steps.PassOver([] { gvOutlook = mail::SmtpRelay::FromSettings(); });
+    steps.PassOver([] { gvOutlookNamespace = mail::MailObjectOf<mail::SmtpRelay>(gvOutlook).GetNamespace(); });
+    steps.PassOver([] { mail::MailObjectOf<mail::SmtpRelay>(gvOutlookNamespace).Logon(); });
     // The SMTP item needs no wrapper: the component and its item are one.
-    steps.Step([] { gvOutlookMailItem = mail::MailObjectOf<mail::SmtpRelay>(gvOutlook).CreateItem(); });
-    steps.Step([] { gvMailItem = gvOutlookMailItem; });
+    steps.PassOver([] { gvOutlookMailItem = mail::MailObjectOf<mail::SmtpRelay>(gvOutlook).CreateItem(); });
+    steps.PassOver([] { gvMailItem = gvOutlookMailItem; });
     gblnUseMailComponent = -1;
 }
 
@@ -80,13 +80,13 @@ bool Sending::Send(const Message& message, bool showForEditing) {
     if (ended_) return false;
     if (gblnUseMailComponent == 0) {
         ResumeNext step;
-        if (step.Step([&] { SendThroughSystemMailer(glMAPISession, message, showForEditing); })) return true;
+        if (step.PassOver([&] { SendThroughSystemMailer(glMAPISession, message, showForEditing); })) return true;
         // A message refused for its own content fails on every transport.
         if (IsRefusal(step.Number())) return Fail(step.Text());
         // No launcher to open the message: the mailer is not at fault, and
         // the run keeps it.
         if (step.Number() == errNoMailProgram) return NoMailProgram(step.Text());
-        ResumeNext().Step([&] { LogEMailError(window_, gblnUseMailComponent, step.Text()); });
+        ResumeNext().PassOver([&] { LogEMailError(window_, gblnUseMailComponent, step.Text()); });
         gblnUseMailComponent = -1;
     }
     return SendThroughRelay(message, showForEditing);
@@ -95,7 +95,7 @@ bool Sending::Send(const Message& message, bool showForEditing) {
 bool Sending::SendThroughRelay(const Message& message, bool showForEditing) {
     OpenMailer();
     ResumeNext step;
-    const bool sent = step.Step([&] {
+    const bool sent = step.PassOver([&] {
         SmtpMailItem& item = MailObjectOf<SmtpMailItem>(gvMailItem);
         item.message = message;
         if (showForEditing)
@@ -108,7 +108,7 @@ bool Sending::SendThroughRelay(const Message& message, bool showForEditing) {
 }
 
 bool Sending::NoMailProgram(const QString& text) {
-    ResumeNext().Step([&] { LogEMailError(window_, gblnUseMailComponent, text); });
+    ResumeNext().PassOver([&] { LogEMailError(window_, gblnUseMailComponent, text); });
     const QString crlf = QStringLiteral("\r\n");
     ShowMessage(Tr("Unable to proceed!...", "Cette opération ne peut être complétée!..."),
                 Tr("No mail program can be opened on this computer to write the message: the program that "
@@ -129,7 +129,7 @@ bool Sending::NoMailProgram(const QString& text) {
 bool Sending::Fail(const QString& text) {
     // The log serves diagnosis; one that cannot be written must not hide
     // the failure from the user.
-    ResumeNext().Step([&] { LogEMailError(window_, gblnUseMailComponent, text); });
+    ResumeNext().PassOver([&] { LogEMailError(window_, gblnUseMailComponent, text); });
     const MailFailureText failure = MailFailureMessage(text);
     ShowMessage(failure.title, failure.text, 0, 0);
     ended_ = true;

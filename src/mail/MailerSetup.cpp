@@ -53,7 +53,7 @@ void SpecifyMailerComponent() {
     } catch (const dao::DaoError& e) {
         ConfigurationFailed(e);
     }
-    if (glMAPISession >= 1) ResumeNext().Step([] { SignOffSystemMailer(); });
+    if (glMAPISession >= 1) ResumeNext().PassOver([] { SignOffSystemMailer(); });
 }
 
 } // namespace mail

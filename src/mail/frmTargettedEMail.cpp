@@ -6,6 +6,7 @@
 #include "mail/Mail.h"
 #include "mail/TargetedEMailTexts.h"
 #include "mail/TargetedRecipients.h"
+#include "ui/EmployeesListRefresh.h"
 #include "ui/FormDesign.h"
 #include "ui/KeyFilters.h"
 #include "ui/MessageBox.h"
@@ -182,13 +183,19 @@ void frmTargettedEMail::LoadEMailAddresses() {
             item->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
         }
     };
+    // A list marked stale is rebuilt before it is read: a new year's is
+    // still empty, a changed one names people who left. A failed rebuild was
+    // shown; the list then stands as it was.
+    EmployeesListHost host{*this};
+    host.hourglass = true;
+    RefreshEmployeesList(host, giFiscalYear);
     // A part that cannot be read is said so: the list is never silently
     // short of the people it should hold.
     try {
         append(mail::ScopeRecipientLines(gdbDatabase, scope), true);
         append(mail::AddressBookLines(gdbDatabase, glUserID), false);
     } catch (const dao::DaoError& e) {
-        ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"), e.text(), 0, 0);
+        ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"), WithReadBusyNotice(e.text(), e.number()), 0, 0);
     }
     mblnLoadingList = false;
     mblnAddressesLoaded = true;
@@ -283,7 +290,7 @@ bool frmTargettedEMail::SendTickedLines() {
         try {
             mail::Checked(message);
         } catch (const dao::DaoError& e) {
-            ResumeNext().Step([&] { LogEMailError(kWindow, gblnUseMailComponent, e.text()); });
+            ResumeNext().PassOver([&] { LogEMailError(kWindow, gblnUseMailComponent, e.text()); });
             const mail::MailFailureText failure = mail::MailFailureMessage(e.text());
             ShowMessage(failure.title, failure.text, 0, 0);
             return false;

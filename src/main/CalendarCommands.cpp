@@ -107,7 +107,10 @@ void InstallCalendarTools(frmMain& main) {
             main.cboCategories->setCurrentText(text);
             main.mblnExitSub = false;
         };
+        const qint32 categoryBefore = glCategory;
         frmAttendance::Open(opener, &main);
+        // Saved or not, the combo names the category the grid is drawn with.
+        if (main.calendar->FilterFollowsCategory(categoryBefore)) main.mblnReloadCalendar = true;
     };
     h.approvalWindow = [&main] {
         if (hooks().approval) hooks().approval(main);

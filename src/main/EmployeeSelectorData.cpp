@@ -6,10 +6,10 @@ namespace selector {
 
 using namespace modCommon;
 
-Working Bound(Working w, const Reach& reach, bool calendarHasDepartment, bool calendarHasGroup) {
+Working Bound(Working w, const Reach& reach) {
     if (!reach.global) w.organization = reach.userOrganization;
-    if (!reach.organization && calendarHasDepartment) w.department = reach.userDepartment;
-    if (!reach.department && calendarHasGroup) w.group = reach.userGroup;
+    if (!reach.organization) w.department = reach.userDepartment;
+    if (!reach.department) w.group = reach.userGroup;
     return w;
 }
 
@@ -89,7 +89,8 @@ UnitList Groups(dao::Database db, qint16 fiscalYear, bool english, const Reach& 
     return keep(rows, reach.department, w.group, reach.group);
 }
 
-std::vector<Entry> EmployeesInReach(dao::Database db, qint16 fiscalYear, const Reach& reach, const Working& w) {
+std::vector<Entry> EmployeesInReach(dao::Database db, qint16 fiscalYear, const Reach& reach, const Working& w,
+                                    bool withUser) {
     if (reach.global) return readEmployees(db, {}, {fiscalYear});
     QString column;
     QVariant unit;
@@ -103,11 +104,12 @@ std::vector<Entry> EmployeesInReach(dao::Database db, qint16 fiscalYear, const R
         column = QStringLiteral("GroupID");
         unit = w.group;
     }
-    // A unit of 0 matches nobody: the user then sees only those he approves.
+    // A unit of 0 matches nobody: the user then sees only those he approves
+    // (and himself, when asked).
     return readEmployees(db,
                          QStringLiteral(" AND ((%1 = ? AND %1 <> 0) OR AttendanceApprovedBy_Main = ? "
-                                        "OR AttendanceApprovedBy_Backup = ?)").arg(column),
-                         {fiscalYear, unit, reach.userId, reach.userId});
+                                        "OR AttendanceApprovedBy_Backup = ? OR RecordID = ?)").arg(column),
+                         {fiscalYear, unit, reach.userId, reach.userId, withUser ? reach.userId : 0});
 }
 
 std::vector<Entry> EmployeesOfUnit(dao::Database db, qint16 fiscalYear, const Working& w) {

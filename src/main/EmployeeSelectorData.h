@@ -27,9 +27,10 @@ struct Working {
     qint32 employee = 0;
 };
 
-// Bounds a working selection by the user's reach; `calendarHasDepartment`
-// and `calendarHasGroup` describe the calendar's selection.
-Working Bound(Working w, const Reach& reach, bool calendarHasDepartment, bool calendarHasGroup);
+// Bounds a working selection by the user's reach: below a level he may not
+// read, his own unit of that level, whatever the calendar shows (an
+// employee he approves may belong to no unit there).
+Working Bound(Working w, const Reach& reach);
 
 struct UnitList {
     std::vector<Entry> entries;
@@ -40,8 +41,10 @@ struct UnitList {
 UnitList Organizations(dao::Database db, qint16 fiscalYear, bool english, const Reach& reach, const Working& w);
 UnitList Departments(dao::Database db, qint16 fiscalYear, bool english, const Reach& reach, const Working& w);
 UnitList Groups(dao::Database db, qint16 fiscalYear, bool english, const Reach& reach, const Working& w);
-// The employees within reach (also those the user approves).
-std::vector<Entry> EmployeesInReach(dao::Database db, qint16 fiscalYear, const Reach& reach, const Working& w);
+// The employees within reach (also those the user approves, and the user
+// himself with `withUser`).
+std::vector<Entry> EmployeesInReach(dao::Database db, qint16 fiscalYear, const Reach& reach, const Working& w,
+                                    bool withUser = false);
 // The active employees of the first unit set in `w` (organisation, then
 // department, then group); none when no unit is set.
 std::vector<Entry> EmployeesOfUnit(dao::Database db, qint16 fiscalYear, const Working& w);

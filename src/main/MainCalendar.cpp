@@ -177,7 +177,7 @@ MainCalendar::MainCalendar(QWidget* window, QWidget* surface, DataWindow& data, 
 void MainCalendar::ShowError(const QString& procedure, const dao::DaoError& e) {
     ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"), WithReadBusyNotice(e.text(), e.number()), 0,
                 0);
-    ResumeNext().Step([&] {
+    ResumeNext().PassOver([&] {
         LogError(e.number(), e.description(), QStringLiteral("frmMain"), procedure, QString(), CurrentMoment());
     });
 }
@@ -206,6 +206,7 @@ void MainCalendar::ShowHolidays(const std::vector<Holiday>& holidays) {
 }
 
 void MainCalendar::LoadDates() {
+    drawnCategory_ = glCategory;
     ui::FlexGrid& g = *flxCalendar;
     g.setRows(1);
     g.setCols(1);
@@ -392,6 +393,8 @@ void MainCalendar::ResizeScreen() {
 void MainCalendar::LoadCategories() {
     cboCategories->clear();
     glCategory = 0;
+    filledYear_ = giFiscalYear;
+    filledDepartment_ = glDepartment;
     {
         FlagScope quiet(exitSub_);
         cboCategories->addItem(Tr("(All categories)", "(Toutes les catégories)"), 0);
@@ -407,6 +410,24 @@ void MainCalendar::LoadCategories() {
     }
     FlagScope quiet(exitSub_);
     cboCategories->setCurrentIndex(0);
+}
+
+bool MainCalendar::FilterFollowsCategory(qint32 categoryBefore) {
+    // The caller's own guard (a tool's) outlives this step.
+    const bool callerQuiet = exitSub_;
+    const qint32 category = glCategory;
+    const bool otherUnit = filledYear_ != giFiscalYear || filledDepartment_ != glDepartment;
+    // A legend click may filter on a category the combo does not list; a
+    // dialog that changed neither keeps that filter.
+    if (!otherUnit && category == categoryBefore) return false;
+    if (otherUnit) LoadCategories();
+    const int entry = category > 0 ? cboCategories->findData(category) : 0;
+    glCategory = entry > 0 ? category : 0;
+    if (glCategory == 0) giTimeBankRelated = 0;
+    exitSub_ = true;
+    cboCategories->setCurrentIndex(std::max(entry, 0));
+    exitSub_ = callerQuiet;
+    return glCategory != drawnCategory_;
 }
 
 void MainCalendar::cboCategories_Click(int index) {
@@ -476,6 +497,8 @@ void MainCalendar::cmdPreviousCategories_Click() {
 }
 
 void MainCalendar::lblLegend_Click(int index) {
+    // Out of reach while a tool waits or the window works, as the combo is.
+    if (!fraLegend->isEnabled()) return;
     if (index < 0 || index >= legendCount_) return;
     glCategory = lblLegend[size_t(index)]->property("Tag").toString().toInt();
     {

@@ -71,6 +71,13 @@ public:
     // The holidays into the shared arrays of the displayed year.
     void ShowHolidays(const std::vector<calendar::Holiday>& holidays);
     void LoadCategories();
+    // After the attendance dialog, which sets the filter's category and
+    // whose Who? list may move the calendar to an employee of another
+    // department: when it changed the category (from `categoryBefore`) or
+    // the department, the combo is refilled for a new department and made
+    // to name glCategory, or all categories when it does not list it. True
+    // when the grid was drawn with another category and must be drawn again.
+    bool FilterFollowsCategory(qint32 categoryBefore);
     void LoadLegend();
     void RecalculateTimeBank();
     // Lays the window out for its size (does nothing for a small window).
@@ -111,4 +118,8 @@ private:
     calendar::LegendLayout legend_;
     int timeBankHeight_ = 930;
     int legendCount_ = 0;
+    // What the combo was filled for and the category the grid was drawn with.
+    qint16 filledYear_ = -1;
+    qint32 filledDepartment_ = -1;
+    qint32 drawnCategory_ = 0;
 };

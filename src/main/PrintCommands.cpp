@@ -3,6 +3,7 @@
 // window is suspended and its calendar hidden behind the progress frame;
 // every way out gives the window back.
 #include "main/PrintCommands.h"
+#include "ui/ErrorGuard.h"
 
 #include "core/modCommon.h"
 #include "db/ResumeNext.h"
@@ -12,6 +13,7 @@
 #include "reports/PickerCallers.h"
 #include "reports/PrintedCalendar.h"
 #include "reports/frmSelectReportCriteria.h"
+#include "ui/FlexGrid.h"
 #include "ui/MessageBox.h"
 #include "ui/WaitCursor.h"
 
@@ -85,6 +87,8 @@ printing::CalendarPage PageOf(frmMain& main) {
 void MainPrintCalendar(frmMain& main) {
     if (!main.calendar) return;
     Printing printing(main);
+    // Chosen before the first tick: the calendar printed is the one drawn now.
+    main.DrawCalendarOnce();
     auto surface = ui::PrintSurface::Start();
     if (!surface) return;
     printing.HideCalendar();
@@ -93,12 +97,15 @@ void MainPrintCalendar(frmMain& main) {
         printing::PrintCalendar(*surface, PageOf(main), gblnEnglish == -1);
     } catch (const dao::DaoError&) {
         // The unfinished page is discarded with the surface.
+    } catch (const ui::GridRangeError&) {
+        // A calendar that could not be drawn: the document is cancelled.
     }
 }
 
 void MainPrintRequest(frmMain& main) {
     if (!main.calendar) return;
     Printing printing(main);
+    main.DrawCalendarOnce();
     gsSelectedCategories.clear();
     gsSelectedCategoryNames.clear();
     main.ConnectToDatabase();
@@ -121,25 +128,27 @@ void MainPrintRequest(frmMain& main) {
     auto read = [&] {
         categories = printing::ReadRequestCategories(gdbDatabase, glEmployee, pickers::SelectedCategoryIds(), english);
     };
-    if (!err.Step(read) && IsReconnectError(err.Number())) {
+    if (!err.PassOver(read) && IsReconnectError(err.Number())) {
         err.Clear();
         main.ConnectToDatabase();
-        err.Step(read);
+        err.PassOver(read);
     }
     if (err.Number() != 0) {
         // No figure is printed from a read that failed.
         ShowMessage(Tr("UNABLE TO PROCEED:", "CETTE OPÉRATION NE PEUT ÊTRE COMPLÉTÉE:"),
                     Tr("The following error has occurred:", "L'erreur suivante est survenue:") +
-                        QStringLiteral("\r\n\r\n") + err.Text(),
+                        QStringLiteral("\r\n\r\n") + FailedReadText(err),
                     0, 0);
         return;
     }
     try {
         printing::PrintRequestForm(*surface, PageOf(main), categories, gsngHoursWorkedDaily, english);
+    } catch (const ui::GridRangeError&) {
+        // The calendar block could not be drawn: the document is cancelled.
     } catch (const dao::DaoError& e) {
         ShowMessage(Tr("UNABLE TO PROCEED:", "CETTE OPÉRATION NE PEUT ÊTRE COMPLÉTÉE:"),
                     Tr("The following error has occurred:", "L'erreur suivante est survenue:") +
-                        QStringLiteral("\r\n\r\n") + e.text(),
+                        QStringLiteral("\r\n\r\n") + WithReadBusyNotice(e.text(), e.number()),
                     0, 0);
     }
 }

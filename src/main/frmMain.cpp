@@ -91,11 +91,11 @@ void frmMain::Load() {
 
 void frmMain::LoadAdministratorInfo() {
     ResumeNext err;
-    if (!err.Step([&] { ConnectToDatabase(); })) return;
+    if (!err.PassOver([&] { ConnectToDatabase(); })) return;
     QString name;
-    if (err.Step([&] { name = admin::AdministratorName(datAbsence.database()); }) && !name.trimmed().isEmpty())
+    if (err.PassOver([&] { name = admin::AdministratorName(datAbsence.database()); }) && !name.trimmed().isEmpty())
         gsAdministratorName = name;
-    err.Step([&] { DisconnectFromDatabase(); });
+    err.PassOver([&] { DisconnectFromDatabase(); });
 }
 
 bool frmMain::LogIn(qint16 fiscalYear, const QString& fiscalYearName) {
@@ -121,12 +121,12 @@ void frmMain::QuitSteps() {
     timAbsence->stop();
     timTimeOut->stop();
     ResumeNext err;
-    if (glMAPISession != 0) err.Step([] { mail::SignOffSystemMailer(); });
+    if (glMAPISession != 0) err.PassOver([] { mail::SignOffSystemMailer(); });
     // The row the login stamped (the second login's, after a change of
     // user), not the row of whichever year is displayed now.
     const qint32 stamped = glLoggedInRecordID != 0 ? glLoggedInRecordID : glUserID;
-    if (err.Step([&] { ConnectToDatabase(); }))
-        err.Step([&] {
+    if (err.PassOver([&] { ConnectToDatabase(); }))
+        err.PassOver([&] {
             datAbsence.database().Execute(QStringLiteral("UPDATE Employees SET LoggedIn = 0 WHERE RecordID = ?"),
                                           {stamped});
         });

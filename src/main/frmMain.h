@@ -156,6 +156,9 @@ public:
     void RecalculateTimeBank();
     void LoadDates();
     void ResizeScreen();
+    // The calendar's first drawing, which the first tick makes; a command
+    // that needs the calendar before that tick draws it first.
+    void DrawCalendarOnce();
     // Hides the grid behind the cover while `rebuild` runs.
     void CoveredRebuild(const std::function<void()>& rebuild);
 
@@ -191,6 +194,7 @@ private:
     QHash<QString, QLabel*> disabledTwins_;
 
     bool mblnCalendarLoaded = false;
+    bool mblnFirstTickDone = false;
     bool mblnTickRunning = false;
     bool mblnGuidanceRun = false;
     bool mblnStatusReported = false;

@@ -30,12 +30,13 @@ void frmMain::LoadEmployeeInfo_ACCESS() {
         ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
                     Tr("The following error has occurred as the selected record was being retrieved:",
                        "L'erreur suivante est survenue au moment où l'enregistrement sélectionné était recherché:") +
-                        QStringLiteral("\r\n\r\n") + e.text() + QStringLiteral("\r\n\r\n") +
+                        QStringLiteral("\r\n\r\n") + WithReadBusyNotice(e.text(), e.number()) +
+                        QStringLiteral("\r\n\r\n") +
                         Tr("Please try again and if the problem persists, contact your system administrator.",
                            "Veuillez essayer à nouveau et si le problème persiste, contactez votre administrateur du "
                            "système."),
                     0, 0);
-        ResumeNext().Step([&] {
+        ResumeNext().PassOver([&] {
             LogError(e.number(), e.description(), QStringLiteral("frmMain"), QStringLiteral("LoadEmployeeInfo_ACCESS"),
                      mainwin::EmployeeProfileStatement(), CurrentMoment());
         });

@@ -75,8 +75,8 @@ void frmMain::mnuSpecialSwitchLanguage_Click() {
     // A language that cannot be stored leaves the stored one as it was; the
     // run goes on in the new language.
     ResumeNext err;
-    if (!err.Step([&] { ConnectToDatabase(); })) return;
-    err.Step([&] {
+    if (!err.PassOver([&] { ConnectToDatabase(); })) return;
+    err.PassOver([&] {
         datAbsence.database().Execute(QStringLiteral("UPDATE Employees SET Language = ? WHERE RecordID = ?"),
                                       {gblnEnglish == -1 ? 0 : 1, glUserID});
     });

@@ -237,7 +237,7 @@ std::optional<qint64> GuidanceCount(frmMain& main, FirstUseCheck check, bool own
         if (ownConnection) main.DisconnectFromDatabase();
         return count;
     } catch (const dao::DaoError& e) {
-        ResumeNext().Step([&] {
+        ResumeNext().PassOver([&] {
             LogError(e.number(), e.description(), QStringLiteral("frmMain"), QStringLiteral("DoesUserNeedTraining"), {},
                      CurrentMoment());
         });
@@ -267,7 +267,7 @@ void MakeOffer(frmMain& main, const Offer& offer, bool ownConnection) {
             if (ownConnection) main.DisconnectFromDatabase();
         } catch (const dao::DaoError& e) {
             // Not stored: the offer comes back at the next run.
-            ResumeNext().Step([&] {
+            ResumeNext().PassOver([&] {
                 LogError(e.number(), e.description(), QStringLiteral("frmMain"), QStringLiteral("CreateMoc"), {},
                          CurrentMoment());
             });

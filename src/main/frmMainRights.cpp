@@ -6,6 +6,7 @@
 
 #include "core/Rights.h"
 #include "core/modCommon.h"
+#include "main/MainCalendar.h"
 #include "main/MainMenuTable.h"
 #include "main/MenuCommands.h"
 
@@ -28,6 +29,9 @@ void frmMain::DeactivateAllControls() {
     for (QWidget* w : {static_cast<QWidget*>(cmdNextYear), static_cast<QWidget*>(cmdPreviousYear),
                        static_cast<QWidget*>(cmdQuit), static_cast<QWidget*>(cboCategories)})
         w->setEnabled(false);
+    // The legend filters as the combo does: out of reach with it, so that a
+    // waiting tool's marked days stay those the grid shows.
+    if (calendar) calendar->fraLegend->setEnabled(false);
     // A running tool keeps its picture in view.
     if (mblnMultipleDatesMode && gblnSubmitMode != -1 && gblnRemoveMode != -1) SetToolShown(imgCreateMultiple, true);
     if (gblnSubmitMode == -1) SetToolShown(imgSubmit, true);
@@ -108,6 +112,7 @@ void frmMain::ActivateAllowedControls() {
 
     cmdQuit->setEnabled(true);
     cboCategories->setEnabled(true);
+    if (calendar) calendar->fraLegend->setEnabled(true);
     DisableItemsWithoutWindow();
 }
 

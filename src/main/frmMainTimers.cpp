@@ -43,7 +43,7 @@ void runStep(const mainwin::Hooks::Step& step, frmMain& main) {
 void EndSessionIfWithdrawn(frmMain& main) {
     bool withdrawn = false;
     ResumeNext err;
-    err.Step([&] {
+    err.PassOver([&] {
         main.ConnectToDatabase();
         withdrawn = !rights::ReadNow(gdbDatabase);
     });
@@ -59,14 +59,20 @@ void EndSessionIfWithdrawn(frmMain& main) {
 
 } // namespace
 
+void frmMain::DrawCalendarOnce() {
+    if (mblnCalendarLoaded) return;
+    mblnCalendarLoaded = true;
+    RecalculateTimeBank();
+    LoadDates();
+    ResizeScreen();
+}
+
 void frmMain::timAbsence_Timer() {
     if (mblnSuspendTimer || mblnTickRunning) return;
-    if (!mblnCalendarLoaded) {
+    if (!mblnFirstTickDone) {
         Raised running(mblnTickRunning);
-        mblnCalendarLoaded = true;
-        RecalculateTimeBank();
-        LoadDates();
-        ResizeScreen();
+        mblnFirstTickDone = true;
+        DrawCalendarOnce();
         timAbsence->setInterval(60000);
     }
     if (!mblnSuspendTimer) {

@@ -36,9 +36,10 @@ void frmMain::MoveYear(bool forward) {
     } catch (const dao::DaoError& e) {
         // Nothing of the new year is taken: the window stays where it was.
         ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
-                    Tr("The following error has occurred as the fiscal year was being loaded:",
-                       "L'erreur suivante est survenue au moment où l'année fiscale était chargée:") +
-                        QStringLiteral("\r\n\r\n") + e.text(),
+                    WithReadBusyNotice(Tr("The following error has occurred as the fiscal year was being loaded:",
+                                          "L'erreur suivante est survenue au moment où l'année fiscale était chargée:") +
+                                           QStringLiteral("\r\n\r\n") + e.text(),
+                                       e.number()),
                     0, 0);
         return;
     }

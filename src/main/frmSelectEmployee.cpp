@@ -160,7 +160,7 @@ QString frmSelectEmployee::HighlightedText(QListWidget* list) const {
 
 void frmSelectEmployee::LoadListBoxes() {
     const selector::Reach reach = selector::Reach::FromState();
-    w_ = selector::Bound(w_, reach, glDepartment > 0, glGroup > 0);
+    w_ = selector::Bound(w_, reach);
     const bool english = gblnEnglish == -1;
     Quiet quiet(mblnExitSub);
     try {
@@ -173,7 +173,8 @@ void frmSelectEmployee::LoadListBoxes() {
         if (lstOrganizations->count() == 0) fillUnit(lstOrganizations, selector::Organizations(c.db(), giFiscalYear, english, reach, w_));
         if (lstDepartments->count() == 0) fillUnit(lstDepartments, selector::Departments(c.db(), giFiscalYear, english, reach, w_));
         if (lstGroups->count() == 0) fillUnit(lstGroups, selector::Groups(c.db(), giFiscalYear, english, reach, w_));
-        Fill(lstEmployees, selector::EmployeesInReach(c.db(), giFiscalYear, reach, w_));
+        // His own calendar stays within reach whatever the calendar shows.
+        Fill(lstEmployees, selector::EmployeesInReach(c.db(), giFiscalYear, reach, w_, CurrentMode() == Mode::Calendar));
         Highlight(lstEmployees, w_.employee, false);
     } catch (const dao::DaoError& e) {
         ShowRecoverableError(e);

@@ -7,6 +7,7 @@
 // from the employee's row of the cache, so an employee without a cache row
 // (a deactivated one) is never listed.
 #include "core/Environment.h"
+#include "ui/ErrorGuard.h"
 #include "db/BoundList.h"
 #include "core/modCommon.h"
 #include "db/Dao.h"
@@ -114,7 +115,7 @@ private:
 
     void fail(const ResumeNext& err) {
         host_.Progress(QString());
-        host_.ShowFailure(err.Text());
+        host_.ShowFailure(FailedReadText(err));
     }
 
     // The picker's name, or, for a member the menu preset, the unit's or
@@ -153,7 +154,7 @@ private:
         if (err.Number() == dao::errNoCurrentRecord) return true;  // no such row: no name
         if (err.Number() == 0) {
             const dao::Recordset& rs = host_.Data().datAbsence.recordset();
-            err.Step([&] {
+            err.PassOver([&] {
                 text = scope_ == ListScope::Employee
                            ? rs.Fields(QStringLiteral("FamilyName")).toString().trimmed() + QStringLiteral(", ") +
                                  rs.Fields(QStringLiteral("FirstName")).toString().trimmed()
@@ -291,16 +292,16 @@ private:
     bool addRows(ResumeNext& err, qint32* shownDay) {
         dao::Recordset& rs = host_.Data().datAbsence.recordset();
         std::optional<RowFields> fields;
-        if (!err.Step([&] { fields.emplace(rs); })) return false;
+        if (!err.PassOver([&] { fields.emplace(rs); })) return false;
         for (;;) {
             bool atEnd = true;
-            if (!err.Step([&] { atEnd = rs.isEOF(); })) return false;
+            if (!err.PassOver([&] { atEnd = rs.isEOF(); })) return false;
             if (atEnd) return true;
             QStringList row;
-            if (!err.Step([&] { row = detailRow(*fields, shownDay); })) return false;
+            if (!err.PassOver([&] { row = detailRow(*fields, shownDay); })) return false;
             host_.Grid().addDetailRow(row);
             ++listed_;
-            if (!err.Step([&] { rs.MoveNext(); })) return false;
+            if (!err.PassOver([&] { rs.MoveNext(); })) return false;
         }
     }
 

@@ -4,6 +4,7 @@
 // at the employee's cached rate (pending requests too, cancelled records and
 // time-bank categories never), and each section's total value.
 #include "core/Environment.h"
+#include "ui/ErrorGuard.h"
 #include "db/BoundList.h"
 #include "core/modCommon.h"
 #include "db/Dao.h"
@@ -213,12 +214,12 @@ bool LookForHourlyRate(ListReportHost& host) {
     ResumeNext err;
     OpenQueryWithRetry(host.Data(), err, sql, params);
     if (err.Number() == 0)
-        err.Step([&] {
+        err.PassOver([&] {
             run.mlRatedEmployees = host.Data().datAbsence.recordset().Fields(QStringLiteral("Specified")).toInt();
         });
     if (err.Number() != 0) {
         run.mlRatedEmployees = 0;
-        host.ShowFailure(err.Text());
+        host.ShowFailure(FailedReadText(err));
         run.mblnReportCancelled = true;
         return false;
     }

@@ -4,6 +4,7 @@
 #include "core/Environment.h"
 #include "core/TimeConversion.h"
 #include "core/modCommon.h"
+#include "ui/MessageBox.h"
 #include "ui/Twips.h"
 
 #include <QDate>
@@ -339,7 +340,8 @@ MessageTexts UnableToProceed(long number, const QString& description, const QStr
     m.title = Pick(english, "Unable to proceed!...", "Cette opération ne peut être complétée!...");
     m.text = Pick(english, "TALLYRA was unable to retrieve the selected categories due to the following error:",
                   "TALLYRA est incapable d'accéder aux catégories sélectionnées en raison de l'erreur suivante:") +
-             kVarianceCrLf + kVarianceCrLf + QString::number(number) + QStringLiteral(": ") + description +
+             kVarianceCrLf + kVarianceCrLf +
+             modCommon::WithReadBusyNotice(QString::number(number) + QStringLiteral(": ") + description, number) +
              kVarianceCrLf + kVarianceCrLf +
              Pick(english,
                   "Please try again  and if the problem persists, contact the software distributor at the "

@@ -1,4 +1,5 @@
 #include "reports/ListReport.h"
+#include "ui/ErrorGuard.h"
 
 #include "core/Environment.h"
 #include "core/TimeConversion.h"
@@ -208,7 +209,7 @@ private:
 
     void fail(const ResumeNext& err) {
         host_.Progress(QString());
-        host_.ShowFailure(err.Text());
+        host_.ShowFailure(FailedReadText(err));
     }
 
     // The employees of the scope, each once and in order. A reconnect while
@@ -227,7 +228,7 @@ private:
                 openBeside({{sql, filter.params}, *beside}, list, besideRows, err);
             } else {
                 openRows(host_.Data(), err, sql, filter.params);
-                if (err.Number() == 0) err.Step([&] { list = host_.Data().datAbsence.recordset(); });
+                if (err.Number() == 0) err.PassOver([&] { list = host_.Data().datAbsence.recordset(); });
             }
             if (err.Number() != 0) break;
             clearEmployees();
@@ -248,7 +249,7 @@ private:
     void openBeside(const std::vector<dao::Database::Read>& reads, dao::Recordset& list, dao::Recordset& beside,
                     ResumeNext& err) {
         const auto open = [&] {
-            return err.Step([&] {
+            return err.PassOver([&] {
                 std::vector<dao::Recordset> rows = host_.Data().datAbsence.database().OpenRecordsets(reads);
                 list = rows[0];
                 beside = rows[1];
@@ -271,17 +272,17 @@ private:
         std::optional<EmployeeFields> fields;
         for (;;) {
             bool atEnd = true;
-            if (!err.Step([&] { atEnd = rs.isEOF(); })) return false;
+            if (!err.PassOver([&] { atEnd = rs.isEOF(); })) return false;
             if (atEnd) return true;
             EmployeeSlot slot;
-            if (!err.Step([&] {
+            if (!err.PassOver([&] {
                     if (!fields) fields.emplace(rs);
                     slot = employeeSlot(*fields);
                 }))
                 return false;
             store(slot);
             if (employeeRowHook()) employeeRowHook()(int(slots_.size()) - 1);
-            if (!err.Step([&] { rs.MoveNext(); })) return false;
+            if (!err.PassOver([&] { rs.MoveNext(); })) return false;
         }
     }
 
@@ -525,18 +526,18 @@ private:
         dao::Recordset& rs = host_.Data().datAbsence.recordset();
         for (;;) {
             bool atEnd = true;
-            if (!err.Step([&] { atEnd = rs.isEOF(); })) return false;
+            if (!err.PassOver([&] { atEnd = rs.isEOF(); })) return false;
             if (atEnd) return true;
             qint32 owner = 0;
-            if (!err.Step([&] { owner = rs.Fields(QStringLiteral("SectionEmployee")).toInt(); })) return false;
+            if (!err.PassOver([&] { owner = rs.Fields(QStringLiteral("SectionEmployee")).toInt(); })) return false;
             if (later(owner)) return true;
             if (owner == section.employee.employeeId) {
                 QStringList row;
-                if (!err.Step([&] { row = family_.detailRow(rs, section); })) return false;
+                if (!err.PassOver([&] { row = family_.detailRow(rs, section); })) return false;
                 host_.Grid().addDetailRow(row);
                 ++section.records;
             }
-            if (!err.Step([&] { rs.MoveNext(); })) return false;
+            if (!err.PassOver([&] { rs.MoveNext(); })) return false;
         }
     }
 

@@ -22,4 +22,10 @@ int SectionCount(const ReportGrid& grid);
 // than 2 and at most 3 seconds.
 void PauseBetweenMessages();
 
+// The end of a mailing told: how many employees were sent the report and,
+// after a mailing that went through, those without a usable address (one
+// name and CR LF each). A mailing that failed at its first message has
+// told its failure already.
+void ShowMailingEnded(int sent, bool failed, const QString& missing, bool english);
+
 }  // namespace reports

@@ -2,9 +2,12 @@
 
 #include "db/ResumeNext.h"
 #include "reports/ReportMailing.h"
+#include "ui/MessageBox.h"
 #include "ui/PrintSurface.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <cmath>
 
 namespace reports {
@@ -63,12 +66,12 @@ private:
 
     // Drawing steps, failures passed over.
     void Font(double points, bool italic = false) {
-        steps_.Step([&] { page_->SetFont(QStringLiteral("Arial"), points, false, italic); });
+        steps_.PassOver([&] { page_->SetFont(QStringLiteral("Arial"), points, false, italic); });
     }
     void At(double x) { page_->CurrentX = x; }
-    void Text(const QString& text, bool endLine = false) { steps_.Step([&] { page_->Print(text, endLine); }); }
-    void EndLine() { steps_.Step([&] { page_->EndLine(); }); }
-    void Line(double x1, double y1, double x2, double y2) { steps_.Step([&] { page_->Line(x1, y1, x2, y2); }); }
+    void Text(const QString& text, bool endLine = false) { steps_.PassOver([&] { page_->Print(text, endLine); }); }
+    void EndLine() { steps_.PassOver([&] { page_->EndLine(); }); }
+    void Line(double x1, double y1, double x2, double y2) { steps_.PassOver([&] { page_->Line(x1, y1, x2, y2); }); }
     double Measure(const QString& text) const { return std::round(page_->TextWidth(text)); }
 
     const ReportGrid& grid_;
@@ -114,6 +117,28 @@ PrintOutcome PrintReport(const ReportGrid& grid, const ReportPrintInputs& inputs
     return ReportPrinter(grid, inputs).Run(std::move(first));
 }
 
+void ShowPrintedFiles(const QStringList& files, bool english) {
+    if (files.size() < 2) return;
+    const QString crlf2 = QStringLiteral("\r\n\r\n");
+    const QFileInfo first(files.front());
+    const QString last = QFileInfo(files.back()).fileName();
+    // The later files are named after the first, numbered from 2 on.
+    const QString names =
+        files.size() == 2
+            ? first.fileName() + printTr(english, " and ", " et ") + last
+            : first.fileName() + printTr(english, ", then ", ", puis ") + QFileInfo(files[1]).fileName() +
+                  printTr(english, " to ", " à ") + last;
+    modCommon::ShowMessage(
+        printTr(english, "REPORT PRINTED:", "RAPPORT IMPRIMÉ:"),
+        printTr(english, "The report was printed to %1 files, one per employee, in the folder:",
+                "Le rapport a été imprimé dans %1 fichiers, un par employé(e), dans le répertoire:")
+                .arg(files.size()) +
+            crlf2 + QDir::toNativeSeparators(first.absolutePath()) + crlf2 + names + crlf2 +
+            printTr(english, "Each file holds the pages of one employee, in the order of the report.",
+                    "Chaque fichier contient les pages d'un(e) employé(e), dans l'ordre du rapport."),
+        0, 2);
+}
+
 namespace {
 
 PrintOutcome ReportPrinter::Run(std::unique_ptr<ui::PrintSurface> first) {
@@ -127,10 +152,12 @@ PrintOutcome ReportPrinter::Run(std::unique_ptr<ui::PrintSurface> first) {
         ResumeNext job;
         if (section == 1) {
             page_ = first_.get();
-        } else if (job.Step([&] { next_ = first_->NextJob(section); })) {
+        } else if (job.PassOver([&] { next_ = first_->NextJob(section); })) {
             page_ = next_.get();
         } else {
-            outcome = {false, job.Text(), outcome.jobs, miPageNumber};
+            outcome.ok = false;
+            outcome.error = job.Text();
+            outcome.pages = miPageNumber;
             return outcome;
         }
         PrintReportHeader();
@@ -143,16 +170,19 @@ PrintOutcome ReportPrinter::Run(std::unique_ptr<ui::PrintSurface> first) {
             mlBoxBottom = page_->CurrentY;
             Font(8);
             Box(false);
-            steps_.Step([&] { page_->PrintPageNumber(miPageNumber); });
+            steps_.PassOver([&] { page_->PrintPageNumber(miPageNumber); });
         } else {
             PrintSectionRows();
             OutlineReportDetails();
         }
-        if (!job.Step([&] { page_->EndDoc(); })) {
-            outcome = {false, job.Text(), outcome.jobs, miPageNumber};
+        if (!job.PassOver([&] { page_->EndDoc(); })) {
+            outcome.ok = false;
+            outcome.error = job.Text();
+            outcome.pages = miPageNumber;
             return outcome;
         }
         ++outcome.jobs;
+        if (const QString file = page_->PdfFile(); !file.isEmpty()) outcome.files << file;
         msContinuedLabel.clear();
         msContinuedName.clear();
     }
@@ -248,7 +278,7 @@ void ReportPrinter::PrintColumnHeaders() {
 
 void ReportPrinter::OutlineReportDetails() {
     Box(true);
-    steps_.Step([&] { page_->PrintPageNumber(miPageNumber); });
+    steps_.PassOver([&] { page_->PrintPageNumber(miPageNumber); });
 }
 
 void ReportPrinter::PrintSectionRows() {
@@ -319,7 +349,7 @@ void ReportPrinter::PrintDetailRow() {
 
 void ReportPrinter::ContinuationPage() {
     OutlineReportDetails();
-    steps_.Step([&] { page_->NewPage(); });
+    steps_.PassOver([&] { page_->NewPage(); });
     PrintReportHeader();
     Font(10);
     LabelLine(msContinuedLabel, msContinuedName);

@@ -41,7 +41,12 @@ struct PrintOutcome {
     QString error;  // "number: description" of the job that could not be started or ended
     int jobs = 0;
     int pages = 0;
+    QStringList files;  // the PDF files the jobs ended in, in order; none on a printer
 };
+
+// Printed to PDF files, one per employee: which ones, told once. Nothing
+// when the print made one file or none.
+void ShowPrintedFiles(const QStringList& files, bool english);
 
 // Prints the report, the first job on `first` (the printer the user chose),
 // each later job on another document of that printer. Failing drawing steps

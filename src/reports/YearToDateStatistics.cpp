@@ -67,10 +67,10 @@ bool YtdEachRow(DataWindow& data, ResumeNext& err, const QString& sql, const QVa
 bool YtdEachRowOf(dao::Recordset& rs, ResumeNext& err, const std::function<void(const dao::Recordset&)>& eachRow) {
     for (;;) {
         bool atEnd = true;
-        if (!err.Step([&] { atEnd = rs.isEOF(); })) return false;
+        if (!err.PassOver([&] { atEnd = rs.isEOF(); })) return false;
         if (atEnd) return true;
-        if (!err.Step([&] { eachRow(rs); })) return false;
-        if (!err.Step([&] { rs.MoveNext(); })) return false;
+        if (!err.PassOver([&] { eachRow(rs); })) return false;
+        if (!err.PassOver([&] { rs.MoveNext(); })) return false;
     }
 }
 

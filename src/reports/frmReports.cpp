@@ -1,4 +1,5 @@
 #include "reports/frmReports.h"
+#include "ui/ErrorGuard.h"
 
 #include "core/Rights.h"
 #include "reports/AbsenteeismReports.h"
@@ -164,9 +165,9 @@ bool frmReports::ReportPreparation() {
     auto count = [this](const QString& sql, const QString& field, qint64& result) {
         ResumeNext err;
         OpenQueryWithRetry(*this, err, sql, {giFiscalYear});
-        if (err.Number() == 0) err.Step([&] { result = datAbsence.recordset().Fields(field).toLongLong(); });
+        if (err.Number() == 0) err.PassOver([&] { result = datAbsence.recordset().Fields(field).toLongLong(); });
         if (err.Number() == 0) return true;
-        ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"), err.Text(), 0, 0);
+        ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"), FailedReadText(err), 0, 0);
         return false;
     };
     qint64 employees = 0, categories = 0;
@@ -193,7 +194,7 @@ bool frmReports::ScopeInReach() {
     // "May report": the report right, and a read reach that offers the scope.
     const bool reportRight = giCanGenerateReports == 1;
     ResumeNext err;
-    const bool read = err.Step([&] {
+    const bool read = err.PassOver([&] {
         switch (ScopeOf(gsReportCommand)) {
         case Scope::Global: allowed = rights::May(rights::Operation::Report, rights::Target{}); break;
         case Scope::Organization:
@@ -212,7 +213,7 @@ bool frmReports::ScopeInReach() {
         }
     });
     if (!read) {
-        ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"), err.Text(), 0, 0);
+        ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"), FailedReadText(err), 0, 0);
     } else if (!allowed) {
         const reports::RefusalText refusal = reports::ReportDenied();
         ShowMessage(refusal.title, refusal.text, 0, 2);
@@ -302,7 +303,7 @@ void frmReports::cmdPrint_Click() {
     ResumeNext dialog;
     reports::PrintOutcome outcome;
     // A first job that cannot start is said, as a later one is.
-    if (!dialog.Step([&] { printer = ui::PrintSurface::Open(); })) outcome = {false, dialog.Text(), 0, 0};
+    if (!dialog.PassOver([&] { printer = ui::PrintSurface::Open(); })) outcome = {false, dialog.Text(), 0, 0, {}};
     if (printer) {
         WaitCursor wait;
         reports::ReportPrintInputs in{gsReportCommand,   Headings(), mlLastSectionRow, mblnCommentColumn,
@@ -314,6 +315,7 @@ void frmReports::cmdPrint_Click() {
     flxReports->setEnabled(true);
     RestoreButtons();
     if (!outcome.ok) ShowUnableToProceed(outcome.error);
+    reports::ShowPrintedFiles(outcome.files, gblnEnglish == -1);
     if (outcome.jobs > 0 && mblnHiddenCatgFound && mblnSomeCannotViewHidden && mlEmployee == 0)
         ShowMessage(Tr("WARNING:", "ATTENTION:"),
                     Tr("The reports you just printed include categories of attendance which some of your employees "

@@ -102,21 +102,21 @@ bool frmReports::SendSection() {
     if (gblnUseMailComponent == 0) {
         // The address already chosen as usable, with the type the system mailer path gives it.
         message.recipient = QStringLiteral("SMTP:") + mail::PlainAddress(msEMailAddress);
-        if (step.Step([&] { mail::SendThroughSystemMailer(glMAPISession, message, false); })) return true;
+        if (step.PassOver([&] { mail::SendThroughSystemMailer(glMAPISession, message, false); })) return true;
         // Logged, then the same section goes again through the relay.
-        ResumeNext().Step([&] { LogEMailError(windowName(), 0, step.Text()); });
+        ResumeNext().PassOver([&] { LogEMailError(windowName(), 0, step.Text()); });
         gblnUseMailComponent = -1;
         mblnRetrySection = true;
         return true;
     }
-    if (step.Step([&] {
+    if (step.PassOver([&] {
             OpenMailer();
             mail::SmtpMailItem& item = mail::MailObjectOf<mail::SmtpMailItem>(gvMailItem);
             item.message = message;
             item.Send();
         }))
         return true;
-    ResumeNext().Step([&] { LogEMailError(windowName(), -1, step.Text()); });
+    ResumeNext().PassOver([&] { LogEMailError(windowName(), -1, step.Text()); });
     const mail::MailFailureText failure = mail::MailFailureMessage(step.Text());
     ShowMessage(failure.title, failure.text, 0, 0);
     return false;
@@ -157,6 +157,7 @@ void frmReports::cmdEMail_Click() {
     DisableButtons();
     QString missing;
     bool failed = false;
+    int sent = 0;
     mblnRetrySection = false;
     msHTMLFilePath.clear();
     {
@@ -182,6 +183,7 @@ void frmReports::cmdEMail_Click() {
                 failed = true;
                 break;
             }
+            if (!mblnRetrySection) ++sent;
             reports::PauseBetweenMessages();
             if (mblnRetrySection) --i;
         }
@@ -190,11 +192,5 @@ void frmReports::cmdEMail_Click() {
         txtProgress->setVisible(false);
     }
     RestoreButtons();
-    if (!failed && !missing.isEmpty())
-        ShowMessage(Tr("WARNING:", "ATTENTION:"),
-                    Tr("The report was not sent to these employees, who have no usable e-mail address:",
-                       "Le rapport n'a pas été envoyé à ces employés, qui n'ont pas d'adresse de courriel "
-                       "utilisable:") +
-                        kCrLf2 + missing,
-                    0, 2);
+    reports::ShowMailingEnded(sent, failed, missing, gblnEnglish == -1);
 }

@@ -107,7 +107,7 @@ void frmSelectReportCriteria::LoadUnits(UnitList list, DataWindow* window, const
         }
         lstSingleSelection->setCurrentRow(-1);
     } catch (const dao::DaoError& e) {
-        ReadFailed(e.text());
+        ReadFailed(WithReadBusyNotice(e.text(), e.number()));
     }
     mblnBusy = false;
     mlSelectedID = 0;
@@ -171,7 +171,7 @@ void frmSelectReportCriteria::LoadCategories() {
     } catch (const dao::DaoError& e) {
         categories_.clear();
         lstMultipleSelection->clear();
-        ReadFailed(e.text());
+        ReadFailed(WithReadBusyNotice(e.text(), e.number()));
     }
     lstMultipleSelection->show();
     mblnBusy = false;

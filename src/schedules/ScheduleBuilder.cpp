@@ -1,4 +1,5 @@
 #include "schedules/ScheduleBuilder.h"
+#include "ui/ErrorGuard.h"
 
 #include "core/Environment.h"
 #include "core/Rights.h"
@@ -124,7 +125,7 @@ void ScheduleBuilder::Run() {
 bool ScheduleBuilder::ScopeAllowed() {
     bool allowed = false;
     ResumeNext err;
-    const bool read = err.Step([&] {
+    const bool read = err.PassOver([&] {
         if (giCanGenerateReports != 1 || *scope_.readRight == 0) return;
         if (scope_.scope == Scope::Global)
             allowed = rights::May(rights::Operation::Report, rights::Target{});
@@ -132,7 +133,7 @@ bool ScheduleBuilder::ScopeAllowed() {
             allowed = pickers::ListOffers(window_.datAbsence, scope_.unitList, UnitMember(scope_, members_));
     });
     if (!read) {
-        ReadFailed(err.Text());
+        ReadFailed(FailedReadText(err));
         return false;
     }
     if (allowed) return true;
@@ -145,14 +146,14 @@ bool ScheduleBuilder::SchedulePreparation() {
     flags_.mlEmployeeCount = 0;
     if (!RefreshEmployeesList({window_, steps_.rebuildNotice, false, false}, giFiscalYear)) return Cancel();
     ResumeNext err;
-    err.Step([&] {
+    err.PassOver([&] {
         window_.datAbsence.setRecordSource(
             QStringLiteral("SELECT COUNT(EmplID) AS Empl FROM Employees_List WHERE FiscalYear = ?"), {giFiscalYear});
         window_.datAbsence.Refresh();
         flags_.mlEmployeeCount = window_.datAbsence.recordset().Fields(QStringLiteral("Empl")).toInt();
     });
     if (err.Number() == 0) return true;
-    ReadFailed(err.Text());
+    ReadFailed(FailedReadText(err));
     return false;
 }
 
@@ -213,14 +214,14 @@ void ScheduleBuilder::Fill() {
     ScheduleMarks marks;
     QString categoryNames;
     ResumeNext err;
-    const bool read = err.Step([&] {
+    const bool read = err.PassOver([&] {
         categoryNames = CategoriesText(window_.datAbsence, categories_, english_, &titles_.hiddenCategory);
         entries = ReadScheduleEmployees(window_.datAbsence, scope_, unit, giFiscalYear, english_);
         marks.read(window_.datAbsence, scope_, entries, giFiscalYear, members_.mlStartDate, members_.mlEndDate,
                    categories_);
     });
     if (!read) {
-        ReadFailed(err.Text());
+        ReadFailed(FailedReadText(err));
         return;
     }
 

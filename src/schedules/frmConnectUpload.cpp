@@ -128,7 +128,9 @@ void frmConnect::LoadServers() {
             cboServerName->addItem(rs.Fields(QStringLiteral("HostName")).toString().trimmed(),
                                    rs.Fields(QStringLiteral("RecordID")).toInt());
     } catch (const dao::DaoError& e) {
-        ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"), e.text(), 0, 0);
+        // A list read in part would pass for the whole one.
+        cboServerName->clear();
+        ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"), WithReadBusyNotice(e.text(), e.number()), 0, 0);
     }
     cboServerName->setCurrentIndex(-1);
     cboServerName->setEditText(QString());
@@ -161,7 +163,7 @@ void frmConnect::cboServerName_Click() {
         msPickedUsername = gsUploadUsername;
         msPickedUrl = gsUploadURL;
     } catch (const dao::DaoError& e) {
-        ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"), e.text(), 0, 0);
+        ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"), WithReadBusyNotice(e.text(), e.number()), 0, 0);
         return;
     }
     SetUploadState(UploadState::Editing);

@@ -17,6 +17,8 @@ dao::Recordset administratorRow(dao::Database& db) {
 
 Profile LoadProfile(dao::Database db) {
     Profile p;
+    // A missing row or column leaves its values empty; a read another
+    // workstation or the network stopped is thrown (see ResumeNext::Step).
     ResumeNext err;
     err.Step([&] {
         dao::Recordset rs = administratorRow(db);
@@ -45,8 +47,10 @@ void SaveProfile(dao::Database db, const Profile& profile, bool storeCompany) {
     rs.Fields(QStringLiteral("PhoneOffice")) = profile.phone.trimmed();
     rs.Update();
     if (storeCompany) {
+        // Only while none is recorded: the window's memory of an empty name
+        // is checked against the row inside the save.
         dao::Recordset identification = db.OpenRecordset(QStringLiteral("Identification"));
-        if (!identification.isEOF()) {
+        if (!identification.isEOF() && identification.Fields(QStringLiteral("Company")).toString().trimmed().isEmpty()) {
             identification.Edit();
             identification.Fields(QStringLiteral("Company")) = profile.company.trimmed();
             identification.Update();

@@ -24,11 +24,14 @@ struct Profile {
     QString email;
 };
 
-// Each value without surrounding blanks; one that cannot be read stays empty.
+// Each value without surrounding blanks; one whose row or column is missing
+// stays empty. A hold on the database or a lost connection is thrown: the
+// values were not read, and nothing empty stands for them.
 Profile LoadProfile(dao::Database db);
 
 // Writes the four values of the administrator's row and, when asked, the
-// organisation's name (only into an existing Identification row), without
+// organisation's name (only into an existing Identification row whose name
+// is still empty), without
 // surrounding blanks, all or nothing. Throws DaoError, 3021 when the
 // administrator has no row.
 void SaveProfile(dao::Database db, const Profile& profile, bool storeCompany);

@@ -3,6 +3,7 @@
 #include "core/InstallationSettings.h"
 #include "core/modCommon.h"
 #include "core/ProgramFolder.h"
+#include "startup/SetUpWizardTexts.h"
 #include "ui/MessageBox.h"
 #include "ui/Prompter.h"
 
@@ -89,6 +90,11 @@ void ShowCheckFailure(const CheckResult& check) {
                        "administrateur de réseau de l'endroit exact où se trouve votre banque de données partagée."),
                     0, 4);
         return;
+    case Outcome::Unread: {
+        const wizardtexts::Message m = wizardtexts::FiscalYearsUnread(gblnEnglish == -1, check.number, check.description);
+        ShowMessage(m.title, m.text, 0, 0);
+        return;
+    }
     case Outcome::Passed: return;
     }
 }

@@ -5,6 +5,7 @@
 #include "startup/AttendanceCostFill.h"
 #include "startup/LoginNameRepair.h"
 #include "startup/UpgradeFrame.h"
+#include "ui/MessageBox.h"
 
 using schema::Level;
 
@@ -74,12 +75,12 @@ void ChangesOf1_10(UpgradeSteps& s, int fiscalYear, int nextFiscalYear, const st
     FillAttendanceCosts(s.db, costsAdded, fiscalYear, nextFiscalYear);
 }
 
-void ChangesOf1_20(UpgradeSteps& s, const std::function<void()>& reconnect) {
+std::vector<LoginNameChange> ChangesOf1_20(UpgradeSteps& s, const std::function<void()>& reconnect) {
     // A Messages table of other origin must carry the mark too, or every
     // login would run this upgrade (and its backup) again.
     if (!s.CreateTable(QStringLiteral("Messages"), Level::V1_20)) s.AddColumns(QStringLiteral("Messages"), {"SentTo"});
     if (reconnect) reconnect();
-    RepairLoginNames(s.db);
+    return RepairLoginNames(s.db).changes;
 }
 
 void UpgradeTo1_06(DataWindow& login) {
@@ -99,7 +100,13 @@ void UpgradeTo1_20(DataWindow& login) {
     const UpgradeDescription upgrade{QStringLiteral("TALLYRA_11.mdb"),
                                      UpgradeProgressText("Upgrading to version 1.2 of TALLYRA...",
                                                          "Mise à niveau à la version 1.2 de TALLYRA en cours...")};
+    std::vector<LoginNameChange> changes;
     RunUpgrade(
-        login, upgrade, [&login](UpgradeSteps& s) { ChangesOf1_20(s, [&login] { login.ConnectToDatabase(); }); },
+        login, upgrade,
+        [&](UpgradeSteps& s) { changes = ChangesOf1_20(s, [&login] { login.ConnectToDatabase(); }); },
         [&login] { DisconnectPassingOver(login); });
+    // Told once the upgrade is saved: the names these employees now type.
+    if (!changes.empty())
+        modCommon::ShowMessage(modCommon::Tr("LOGIN NAMES CHANGED:", "NOMS D'USAGER CHANGÉS:"),
+                               LoginNameChangesText(changes), 0, 2);
 }

@@ -3,7 +3,10 @@
 // The login runs each one, disconnected, when its probe finds the upgrade's
 // mark missing (UpgradeCheck.h). Each changes everything or nothing; on a
 // failure it shows its message and the program ends.
+#include "startup/LoginNameRepair.h"
+
 #include <functional>
+#include <vector>
 
 class DataWindow;
 class UpgradeSteps;
@@ -15,7 +18,8 @@ void UpgradeTo1_06(DataWindow& login);
 // CategoriesEmployees; colours of the system categories, commas out of
 // category names, costs of the displayed and the next fiscal year.
 void UpgradeTo1_10(DataWindow& login);
-// The table Messages, and a login name for every employee row without one.
+// The table Messages, and a login name for every employee row without one;
+// names made one by upper case are told once it is saved.
 void UpgradeTo1_20(DataWindow& login);
 
 // The changes of each upgrade, run in the caller's transaction; the login
@@ -25,4 +29,5 @@ void UpgradeTo1_20(DataWindow& login);
 // `nextFiscalYear` (0: none).
 void ChangesOf1_06(UpgradeSteps& s);
 void ChangesOf1_10(UpgradeSteps& s, int fiscalYear, int nextFiscalYear, const std::function<void()>& reconnect = {});
-void ChangesOf1_20(UpgradeSteps& s, const std::function<void()>& reconnect = {});
+// Returns the login names the repair had to give (LoginNameRepair.h).
+std::vector<LoginNameChange> ChangesOf1_20(UpgradeSteps& s, const std::function<void()>& reconnect = {});

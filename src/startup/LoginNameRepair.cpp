@@ -1,47 +1,76 @@
 #include "startup/LoginNameRepair.h"
 
 #include "core/LoginNames.h"
+#include "ui/MessageBox.h"
 
 #include <QHash>
 #include <QSet>
 #include <vector>
+
+using modCommon::Tr;
 
 namespace {
 
 struct EmployeeNames {
     qint64 id = 0;
     qint64 previousId = 0;
+    qint64 year = 0;
     QString loginId;
     QString username;
+    QString fullName;
     // The login name, else the Username: what a related row passes on.
     QString name() const { return loginId.isEmpty() ? username : loginId; }
 };
 
 std::vector<EmployeeNames> readNames(dao::Database db) {
     std::vector<EmployeeNames> rows;
-    auto rs = db.OpenRecordset(QStringLiteral(
-        "SELECT \"RecordID\", \"PreviousID\", \"LoginID\", \"Username\" FROM \"Employees\" ORDER BY \"RecordID\""));
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT \"RecordID\", \"PreviousID\", \"FiscalYear\", \"LoginID\", "
+                                              "\"Username\", \"FirstName\", \"FamilyName\" FROM \"Employees\" "
+                                              "ORDER BY \"RecordID\""));
     for (; !rs.isEOF(); rs.MoveNext())
         rows.push_back({rs.Fields(QStringLiteral("RecordID")).toLongLong(),
                         rs.Fields(QStringLiteral("PreviousID")).toLongLong(),
+                        rs.Fields(QStringLiteral("FiscalYear")).toLongLong(),
                         rs.Fields(QStringLiteral("LoginID")).toString(),
-                        rs.Fields(QStringLiteral("Username")).toString()});
+                        rs.Fields(QStringLiteral("Username")).toString(),
+                        rs.Fields(QStringLiteral("FirstName")).toString().trimmed() + QLatin1Char(' ') +
+                            rs.Fields(QStringLiteral("FamilyName")).toString().trimmed()});
     return rows;
 }
 
-// Temporary names go up by 13 from 100, each one unused by any row.
-class TemporaryNames {
+QHash<qint64, QString> readYearNames(dao::Database db) {
+    QHash<qint64, QString> names;
+    for (auto rs = db.OpenRecordset(QStringLiteral("SELECT \"RecordID\", \"FiscalYearName\" FROM \"FiscalYears\"")); !rs.isEOF();
+         rs.MoveNext())
+        names.insert(rs.Fields(QStringLiteral("RecordID")).toLongLong(),
+                     rs.Fields(QStringLiteral("FiscalYearName")).toString());
+    return names;
+}
+
+// New names, each unused by any row: temporary ones go up by 13 from 100;
+// a name of one's own is a taken name, cut to fit its column, with the
+// lowest number from 2 that makes it free.
+class NewNames {
 public:
-    explicit TemporaryNames(const std::vector<EmployeeNames>& rows) {
-        for (const EmployeeNames& r : rows) used_.insert(r.loginId.toUpper());
+    explicit NewNames(const std::vector<EmployeeNames>& rows) {
+        for (const EmployeeNames& r : rows) used_.insert(logins::Stored(r.loginId));
     }
-    QString next() {
+    QString temporary() {
         QString name;
         do {
             name = QStringLiteral("TEMP_") + QString::number(counter_);
             counter_ += 13;
-        } while (used_.contains(name.toUpper()));
-        used_.insert(name.toUpper());
+        } while (used_.contains(name));
+        used_.insert(name);
+        return name;
+    }
+    QString ownFor(const QString& taken) {
+        QString name;
+        for (int n = 2; name.isEmpty() || used_.contains(name); ++n) {
+            const QString number = QString::number(n);
+            name = taken.left(logins::kColumnSize - number.size()) + number;
+        }
+        used_.insert(name);
         return name;
     }
 
@@ -50,9 +79,11 @@ private:
     QSet<QString> used_;
 };
 
+using YearName = QPair<qint64, QString>;
+
 } // namespace
 
-int RepairLoginNames(dao::Database db) {
+LoginNameRepairResult RepairLoginNames(dao::Database db) {
     std::vector<EmployeeNames> rows = readNames(db);
     QHash<qint64, size_t> byId;
     QHash<qint64, size_t> firstCopyOf;  // the lowest row copied from a row
@@ -64,8 +95,32 @@ int RepairLoginNames(dao::Database db) {
         const auto it = firstCopyOf.constFind(row.id);
         return it == firstCopyOf.constEnd() ? QString() : rows[*it].name();
     };
-    TemporaryNames temporary(rows);
-    int mended = 0;
+    // The employee a row belongs to: the oldest row its PreviousID links
+    // lead to (a lower RecordID each time, so the walk ends).
+    auto employeeOf = [&](const EmployeeNames& row) {
+        qint64 at = row.id, previous = row.previousId;
+        while (previous > 0 && previous < at) {
+            const auto source = byId.constFind(previous);
+            if (source == byId.constEnd()) break;
+            at = previous;
+            previous = rows[*source].previousId;
+        }
+        return at;
+    };
+    // Who holds each name in each year: first those whose name is already
+    // as the login receives it, then by RecordID.
+    QHash<YearName, qint64> holder;
+    QHash<qint64, QString> fullNameOf;
+    for (const EmployeeNames& row : rows) {
+        fullNameOf.insert(employeeOf(row), row.fullName);
+        if (!row.loginId.isEmpty() && row.loginId == logins::Stored(row.loginId) && logins::Fits(row.loginId))
+            holder.insert({row.year, row.loginId}, employeeOf(row));
+    }
+    const QHash<qint64, QString> years = readYearNames(db);
+    NewNames newNames(rows);
+    // The name an employee got in place of one of his own.
+    QHash<QPair<qint64, QString>, QPair<QString, QString>> givenInstead;  // the name, whose it was
+    LoginNameRepairResult result;
     // Rows are mended from the lowest RecordID on, so a copy into a later
     // year sees the name that its source has just received.
     for (EmployeeNames& row : rows) {
@@ -76,17 +131,47 @@ int RepairLoginNames(dao::Database db) {
             if (source != byId.constEnd()) candidate = rows[*source].name();
         }
         if (candidate.isEmpty()) candidate = nameOfCopy(row);
-        if (candidate.isEmpty()) candidate = temporary.next();
+        if (candidate.isEmpty()) candidate = newNames.temporary();
         // Stored as the login window receives what is typed; a name an
         // earlier version stored in lower case is written again too.
         candidate = logins::Stored(candidate);
+
+        const qint64 employee = employeeOf(row);
+        if (const auto given = givenInstead.constFind({employee, candidate}); given != givenInstead.constEnd()) {
+            // His row of an earlier year got a name of his own for it.
+            result.changes.push_back({row.fullName, years.value(row.year), candidate, given->first, given->second});
+            candidate = given->first;
+            holder.insert({row.year, candidate}, employee);
+        } else {
+            bool taken = true;
+            QString heldBy;  // empty: too long
+            if (!logins::Fits(candidate)) {
+                // Too long in upper case: never stored so.
+            } else if (row.year != 0 && candidate == QLatin1String("ADMIN")) {
+                heldBy = candidate;
+            } else if (const auto held = holder.constFind({row.year, candidate}); held == holder.constEnd()) {
+                holder.insert({row.year, candidate}, employee);
+                taken = false;
+            } else {
+                taken = *held != employee;
+                heldBy = fullNameOf.value(*held);
+            }
+            if (taken) {
+                const QString own = newNames.ownFor(candidate);
+                givenInstead.insert({employee, candidate}, {own, heldBy});
+                holder.insert({row.year, own}, employee);
+                result.changes.push_back({row.fullName, years.value(row.year), candidate, own, heldBy});
+                candidate = own;
+            }
+        }
+
         if (candidate == row.loginId) continue;
         const bool inTransaction = db.InTransaction();
         try {
             db.Execute(QStringLiteral("UPDATE \"Employees\" SET \"LoginID\" = ? WHERE \"RecordID\" = ?"),
                        {candidate, row.id});
             row.loginId = candidate;
-            ++mended;
+            ++result.written;
         } catch (const dao::DaoError&) {
             // The row stays without a name; the others are still mended. An
             // error that ended the transaction must not let the rest be
@@ -94,5 +179,25 @@ int RepairLoginNames(dao::Database db) {
             if (inTransaction && !db.InTransaction()) throw;
         }
     }
-    return mended;
+    return result;
+}
+
+QString LoginNameChangesText(const std::vector<LoginNameChange>& changes) {
+    if (changes.empty()) return {};
+    QString text = Tr("Login names are now kept in capital letters, as the login window receives them. These "
+                      "employees had login names that would then be another's of the same fiscal year, or too long, "
+                      "and were given login names of their own, which the administrator can change in the employee "
+                      "window:",
+                      "Les noms d'usager sont maintenant conservés en majuscules, tels que la fenêtre d'accès les "
+                      "reçoit. Ces employé(e)s avaient des noms d'usager qui seraient alors ceux d'un(e) autre de "
+                      "la même année fiscale, ou trop longs, et ont reçu des noms d'usager qui leur sont propres, "
+                      "que l'administrateur peut changer dans la fenêtre des employés:");
+    text += QStringLiteral("\r\n");
+    for (const LoginNameChange& c : changes) {
+        const QString why = c.holder.isEmpty() ? Tr("too long", "trop long")
+                                               : Tr("the name of ", "le nom de ") + c.holder;
+        text += QStringLiteral("\r\n") + c.employee + QStringLiteral(" (") + c.year + QStringLiteral("): ") + c.was +
+                QStringLiteral(" → ") + c.now + QStringLiteral(" (") + why + QLatin1Char(')');
+    }
+    return text;
 }

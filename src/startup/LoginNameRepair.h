@@ -4,8 +4,41 @@
 // previous or the next fiscal year, else a temporary name "TEMP_n". Every
 // name is stored in upper case, as the login window receives it, those
 // that rows already held included.
+//
+// Upper case can make one name of two that an earlier version kept apart
+// ("josée" and "JOSÉE", "strauß" and "STRAUSS", "ﬁnn" and "FINN"), and can
+// make a name longer than its column ("ß" becomes "SS"). Within a fiscal
+// year a name belongs to one employee (his rows of other years, linked by
+// PreviousID, are the same employee): the one whose name was already in
+// upper case keeps it, else the one with the lowest RecordID; the other
+// gets a name of his own, which he can type at the login (the name, cut
+// to fit its column, and the lowest number from 2 that no row holds), and
+// so do his rows of later years that carried the same name; so does a
+// year's row named "ADMIN" (the administrator's) and a name too long in
+// upper case.
 #include "db/Dao.h"
 
+#include <QString>
+#include <vector>
+
+// A name the repair had to give instead of the row's own.
+struct LoginNameChange {
+    QString employee;  // first name, a blank, family name
+    QString year;      // the fiscal year's name
+    QString was;       // the name in upper case
+    QString now;
+    QString holder;    // whose the name is: first name, family name; "ADMIN"; empty: too long
+};
+
+struct LoginNameRepairResult {
+    int written = 0;  // rows written
+    std::vector<LoginNameChange> changes;
+};
+
 // One pass over the rows in RecordID order. A row that cannot be saved is
-// left as it is and the repair goes on. Returns the number of rows written.
-int RepairLoginNames(dao::Database db);
+// left as it is and the repair goes on.
+LoginNameRepairResult RepairLoginNames(dao::Database db);
+
+// The message that tells the changes, in the current language; empty when
+// there is none.
+QString LoginNameChangesText(const std::vector<LoginNameChange>& changes);

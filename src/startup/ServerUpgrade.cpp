@@ -15,16 +15,18 @@ struct Upgrade {
     const char* probe;  // reads the upgrade's mark
     const char* level;
     const char* backup;
-    void (*changes)(UpgradeSteps&, const Years&);
+    void (*changes)(UpgradeSteps&, const Years&, std::vector<LoginNameChange>& loginNames);
 };
 
 constexpr Upgrade kUpgrades[] = {
     {"SELECT * FROM BlockedDays WHERE 1 = 0", "1.06", "TALLYRA_Before_106",
-     [](UpgradeSteps& s, const Years&) { ChangesOf1_06(s); }},
+     [](UpgradeSteps& s, const Years&, std::vector<LoginNameChange>&) { ChangesOf1_06(s); }},
     {"SELECT LoggedIn FROM Employees WHERE 1 = 0", "1.10", "TALLYRA_106",
-     [](UpgradeSteps& s, const Years& years) { ChangesOf1_10(s, years.year.id, years.next.id); }},
+     [](UpgradeSteps& s, const Years& years, std::vector<LoginNameChange>&) {
+         ChangesOf1_10(s, years.year.id, years.next.id);
+     }},
     {"SELECT SentTo FROM Messages WHERE 1 = 0", "1.20", "TALLYRA_11",
-     [](UpgradeSteps& s, const Years&) { ChangesOf1_20(s); }},
+     [](UpgradeSteps& s, const Years&, std::vector<LoginNameChange>& loginNames) { loginNames = ChangesOf1_20(s); }},
 };
 
 // Whether the upgrade's mark is missing; any other failure to read it
@@ -55,7 +57,8 @@ QString backupInto(dao::Database db, const QString& name) {
 
 } // namespace
 
-QStringList UpgradeServerDatabase(dao::Database db, qint32 today, QString* backup, QStringList* rewritten) {
+QStringList UpgradeServerDatabase(dao::Database db, qint32 today, QString* backup, QStringList* rewritten,
+                                  std::vector<LoginNameChange>* loginNames) {
     const Years years = startup::ChooseFiscalYear(db, today);
     dao::Transaction transaction(db, true);
     // First, so that the upgrades' fills find room on the pages and
@@ -63,19 +66,21 @@ QStringList UpgradeServerDatabase(dao::Database db, qint32 today, QString* backu
     const QStringList roomy = serverdb::keepRoomForUpdates(db);
     QStringList brought;
     UpgradeSteps steps(db);
+    std::vector<LoginNameChange> changedNames;
     for (const Upgrade& upgrade : kUpgrades) {
         if (!markMissing(db, upgrade)) continue;
         if (brought.isEmpty()) {
             const QString schema = backupInto(db, QLatin1String(upgrade.backup));
             if (backup) *backup = schema;
         }
-        upgrade.changes(steps, years);
+        upgrade.changes(steps, years, changedNames);
         brought << QLatin1String(upgrade.level);
     }
     // The workstations read and write the tables the upgrades made.
     if (!brought.isEmpty()) serverdb::renewDataRights(db);
     transaction.Commit();
     if (rewritten) *rewritten = roomy;
+    if (loginNames) *loginNames = changedNames;
     return brought;
 }
 

@@ -4,8 +4,10 @@
 // lacks from the installation tool, with the same changes the login makes
 // to a database file.
 #include "db/Dao.h"
+#include "startup/LoginNameRepair.h"
 
 #include <QStringList>
+#include <vector>
 
 namespace serverupgrade {
 
@@ -19,7 +21,9 @@ namespace serverupgrade {
 // dao::DaoError, leaving the database as it was. In the same transaction,
 // the tables the program updates in bulk get the room on their pages a new
 // database has (serverdb::keepRoomForUpdates); `rewritten` names them.
+// `loginNames` receives the login names the upgrade to 1.20 had to give in
+// place of those upper case made one (LoginNameRepair.h).
 QStringList UpgradeServerDatabase(dao::Database owner, qint32 today, QString* backup = nullptr,
-                                  QStringList* rewritten = nullptr);
+                                  QStringList* rewritten = nullptr, std::vector<LoginNameChange>* loginNames = nullptr);
 
 } // namespace serverupgrade

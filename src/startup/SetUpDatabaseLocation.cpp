@@ -1,4 +1,5 @@
 #include "startup/SetUpDatabaseLocation.h"
+#include "db/ErrorKinds.h"
 
 #include "core/PrivateFiles.h"
 #include "core/ConfigurationFile.h"
@@ -41,6 +42,9 @@ CheckResult CheckExistingDatabase(const QString& file) {
         gwsWorkspace = dao::DBEngine::Workspaces(0);
         gdbDatabase = gwsWorkspace.OpenDatabase(file, false, false, key(settings().mainPassword));
     } catch (const dao::DaoError& e) {
+        // The opening reads the file: held by another workstation, it is
+        // not read, and that is no failure to open it.
+        if (dao::isRetryable(e.number())) result.outcome = Outcome::Unread;
         result.number = e.number();
         result.description = e.description();
         dao::DBEngine::Workspaces(0).Close();
@@ -50,7 +54,9 @@ CheckResult CheckExistingDatabase(const QString& file) {
         dao::Recordset years = gdbDatabase.OpenRecordset(QStringLiteral("SELECT RecordID FROM FiscalYears"));
         result.outcome = years.isEOF() ? Outcome::Empty : Outcome::Passed;
     } catch (const dao::DaoError& e) {
-        result.outcome = Outcome::Empty;
+        // No table of fiscal years is an empty database; one that another
+        // workstation holds, or that cannot be reached, was not read.
+        result.outcome = dao::isRetryable(e.number()) ? Outcome::Unread : Outcome::Empty;
         result.number = e.number();
         result.description = e.description();
     }
@@ -107,7 +113,7 @@ RelocationResult RelocateDatabase(const QString& from, const QString& to, int se
     const QDateTime started = environment().now();
     ResumeNext err;
     do {
-        const bool opened = err.Step([&] {
+        const bool opened = err.PassOver([&] {
             gwsWorkspace = dao::DBEngine::Workspaces(0);
             gdbDatabase = gwsWorkspace.OpenDatabase(to, false, false, key(settings().mainPassword));
             gdbDatabase.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM FiscalYears"));

@@ -24,8 +24,10 @@ QString CanonicalMainFile(const QString& chosen);
 // separator and file name, so it never ends with a separator.
 QString FolderOf(const QString& location);
 
-// Whether a file holds a database with at least one fiscal year.
-enum class Outcome { Passed, Empty, NotOpened };
+// Whether a file holds a database with at least one fiscal year; Unread
+// when another workstation held it past the busy timeout or it could not be
+// reached as its fiscal years were read.
+enum class Outcome { Passed, Empty, NotOpened, Unread };
 struct CheckResult {
     Outcome outcome = Outcome::NotOpened;
     long number = 0;

@@ -1,5 +1,7 @@
 #include "startup/SetUpWizardTexts.h"
 
+#include "db/ErrorKinds.h"
+
 #include "core/NumberText.h"
 #include "ui/LoginCharacters.h"
 #include "ui/MessageBox.h"
@@ -500,6 +502,22 @@ Message DatabaseEmpty(bool english) {
               "de données vide, vous devez alors sélectionner l'option «Nous implantons TALLYRA pour la première "
               "fois..» dans le menu précédent. Sinon, informez-vous auprès de votre administrateur de réseau de "
               "l'endroit exact où se trouve votre banque de données partagée.")};
+}
+
+Message FiscalYearsUnread(bool english, long number, const QString& description) {
+    const QString what = dao::isUnreachable(number)
+        ? Pick(english, "The database cannot be reached; please try again once it can.",
+               "La banque de données ne peut être jointe; veuillez essayer à nouveau lorsqu'elle pourra l'être.")
+        : Pick(english,
+               "The database is busy: another workstation is updating it (an upgrade, for instance). Please try "
+               "again in a moment.",
+               "La banque de données est occupée: un autre poste de travail la met à jour (une mise à niveau, par "
+               "exemple). Veuillez essayer à nouveau dans un moment.");
+    return {errorTitle(english),
+            Pick(english, "The fiscal years of the selected database could not be read because of the following error:",
+                 "Les années fiscales de la banque de données spécifiée n'ont pu être lues en raison de l'erreur "
+                 "suivante:") +
+                blankLine + QString::number(number) + u(": ") + description + blankLine + what};
 }
 
 Message DatabaseHoldsData(bool english, const QString& location) {

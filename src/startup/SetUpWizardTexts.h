@@ -99,6 +99,9 @@ Message RelocationSuccessful(bool english);
 Message RelocationFailed(bool english, long number, const QString& description);
 Message OpenFailed(bool english, const QString& description, const QString& supportAddress);
 Message DatabaseEmpty(bool english);
+// The fiscal years could not be read because another workstation holds the
+// database or it cannot be reached: not "empty", and worth another try.
+Message FiscalYearsUnread(bool english, long number, const QString& description);
 // A new database refused because the chosen file already holds data.
 Message DatabaseHoldsData(bool english, const QString& location);
 Message ConfigurationNotSaved(bool english, long number, const QString& description, const QString& supportAddress);

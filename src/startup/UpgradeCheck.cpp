@@ -6,6 +6,7 @@
 #include "ui/MessageBox.h"
 #include "startup/DatabaseUpgrades.h"
 #include "startup/UpgradeFrame.h"
+#include "db/ErrorKinds.h"
 
 namespace {
 
@@ -19,8 +20,8 @@ Mark probe(DataWindow& login, const QString& sql, ResumeNext& err) {
     login.datAbsence.setRecordSource(sql);
     // Moving in a recordset that the failed refresh left behind would hide
     // the refresh's error.
-    if (err.Step([&] { login.datAbsence.Refresh(); }))
-        err.Step([&] { login.datAbsence.recordset().MoveFirst(); });
+    if (err.PassOver([&] { login.datAbsence.Refresh(); }))
+        err.PassOver([&] { login.datAbsence.recordset().MoveFirst(); });
     switch (err.Number()) {
     case 0:
     case dao::errNoCurrentRecord:
@@ -68,9 +69,15 @@ void CheckDatabaseUpgrades(DataWindow& loginWindow) {
         switch (probe(loginWindow, QString::fromLatin1(step.probe), err)) {
         case Mark::Present:
             continue;
-        case Mark::Unreadable:
-            // Upgrading on a guess could damage a current database.
-            UpgradeFailed(dao::DaoError(err.Number(), err.Description()));
+        case Mark::Unreadable: {
+            // Upgrading on a guess could damage a current database. A
+            // database another workstation holds, or one that cannot be
+            // reached, says nothing of its marks: the login tells it and
+            // the user tries again.
+            const dao::DaoError error(err.Number(), err.Description());
+            if (dao::isRetryable(error.number())) throw error;
+            UpgradeFailed(error);
+        }
         case Mark::Missing:
             break;
         }

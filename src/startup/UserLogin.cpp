@@ -22,7 +22,7 @@ QString trimmedName(const dao::Recordset& rs) {
 
 void replaceTextPassword(dao::Database& db, qint32 recordId, const QString& password) {
     ResumeNext err;
-    err.Step([&] {
+    err.PassOver([&] {
         db.Execute(QStringLiteral("UPDATE Employees SET Password = ? WHERE RecordID = ?"),
                    {passwords::Digest(password), recordId});
     });
@@ -40,15 +40,23 @@ qint32 FindUser(dao::Database db, const QString& loginName, const QString& passw
         : db.OpenRecordset(QStringLiteral("SELECT RecordID, LoginID, Password FROM Employees "
                                           "WHERE FiscalYear = ? AND DeactivatedDate = 0 ORDER BY RecordID"),
                            {fiscalYear});
+    int named = 0;
+    qint32 found = 0;
+    QString foundPassword;
     for (; !rs.isEOF(); rs.MoveNext()) {
         if (!logins::Same(rs.Fields(QStringLiteral("LoginID")).toString(), name)) continue;
+        ++named;
         const QString stored = rs.Fields(QStringLiteral("Password")).toString();
-        if (!passwords::Matches(stored, typed)) continue;
-        const qint32 id = rs.Fields(QStringLiteral("RecordID")).toInt();
-        if (!passwords::IsDigest(stored)) replaceTextPassword(db, id, typed);
-        return id;
+        if (found != 0 || !passwords::Matches(stored, typed)) continue;
+        found = rs.Fields(QStringLiteral("RecordID")).toInt();
+        foundPassword = stored;
     }
-    return 0;
+    if (found == 0) return 0;
+    // A name that upper case made one of two employees' (an earlier
+    // version kept "josée" and "JOSÉE" apart) lets neither in as the other.
+    if (named > 1) return kAmbiguousLogin;
+    if (!passwords::IsDigest(foundPassword)) replaceTextPassword(db, found, typed);
+    return found;
 }
 
 QString LoadUser(dao::Database db, qint32 recordId, const QString& loginName) {
@@ -91,7 +99,7 @@ QString LoadUser(dao::Database db, qint32 recordId, const QString& loginName) {
 
 void StampLoggedIn(dao::Database db, qint32 recordId) {
     ResumeNext err;
-    err.Step([&] {
+    err.PassOver([&] {
         db.Execute(QStringLiteral("UPDATE Employees SET LoggedIn = ? WHERE RecordID = ?"),
                    {dayNumberWithFraction(environment().now()), recordId});
     });
@@ -102,7 +110,7 @@ void StampLoggedIn(dao::Database db, qint32 recordId) {
 int CountEnteredPairs(dao::Database db, const QString& userName) {
     int count = -1;
     ResumeNext err;
-    err.Step([&] {
+    err.PassOver([&] {
         const QVariant v = db.Scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT EnteredDate, CategoryID "
                                                     "FROM Attendance WHERE EnteredBy = ?) AS pairs"),
                                      {userName.left(15)});
@@ -128,6 +136,17 @@ Notice ClosedYearNotice() {
     return {QStringLiteral("ANNÉE FISCALE FERMÉE:"),
             QStringLiteral("L'année fiscale ") + gsFiscalYear + QStringLiteral(" a été fermée le ") + date +
                 QStringLiteral(".\r\n\r\nLes ajoûts ou modifications à l'intérieur de cette année fiscale ne sont plus permis.")};
+}
+
+Notice AmbiguousLoginNotice() {
+    return {Tr("Access denied!...", "Accès refusé!..."),
+            Tr("The username you specified is written the same way in capital letters as another employee's of "
+               "this fiscal year, so the system cannot tell which of you is logging in.\r\n\r\nPlease ask your "
+               "system administrator to give each of you a username of your own.",
+               "Le nom d'usager que vous avez spécifié s'écrit en majuscules comme celui d'un(e) autre employé(e) "
+               "de cette année fiscale: le système ne peut donc savoir lequel de vous deux accède au système."
+               "\r\n\r\nVeuillez demander à votre administrateur du système de donner à chacun(e) un nom "
+               "d'usager qui lui soit propre.")};
 }
 
 } // namespace login

@@ -14,7 +14,10 @@ inline constexpr const char* kAdministrator = "ADMIN";
 // in upper case. "ADMIN" is the administrator's own row (FiscalYear 0) in
 // any year; any other name needs an active row of `fiscalYear`. A password
 // still stored as text is replaced by its digest once it has matched.
+// kAmbiguousLogin when the password matches but the name is more than one
+// row's (names an earlier version told apart by their case).
 // Throws DaoError when the look-up cannot be run.
+inline constexpr qint32 kAmbiguousLogin = -1;
 qint32 FindUser(dao::Database db, const QString& loginName, const QString& password, qint16 fiscalYear);
 
 // Writes the values of the user's row: identity, calendar selection, idle
@@ -41,5 +44,8 @@ struct Notice {
     QString text;
 };
 Notice ClosedYearNotice();
+
+// The refusal of an ambiguous login name, in the current language.
+Notice AmbiguousLoginNotice();
 
 } // namespace login

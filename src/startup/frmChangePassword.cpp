@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <utility>
 
 using namespace modCommon;
 
@@ -100,13 +101,7 @@ void frmChangePassword::cmdAccept_Click() {
     const QString refused = Tr("UNABLE TO PROCEED!", "OPÉRATION REFUSÉE!");
     bool matches = false;
     try {
-        // The earlier change, read back as it was written: the boxes may
-        // have changed since.
-        if (unsettled_ &&
-            lostanswer::ReadBack(datAbsence.database(), unsettled_->wasSaved()) == lostanswer::Found::Saved)
-            return Accepted(kBreak + kBreak +
-                            lostanswer::FoundText(*unsettled_, lostanswer::Found::Saved, gblnEnglish == -1));
-        unsettled_.reset();
+        if (unsettled_ && !SettleEarlier()) return;
         matches = passwords::CurrentPasswordMatches(datAbsence.database(), glUserID, txtOldPassword->text());
     } catch (const dao::DaoError& e) {
         ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"), e.text(), 0, 0);
@@ -169,6 +164,31 @@ void frmChangePassword::cmdAccept_Click() {
         }
     }
     Accepted(settledNote);
+}
+
+bool frmChangePassword::SettleEarlier() {
+    const bool english = gblnEnglish == -1;
+    const QString what = Tr("your new password", "votre nouveau mot-clé");
+    const lostanswer::Found found = lostanswer::ReadBack(datAbsence.database(), unsettled_->wasSaved());
+    if (found == lostanswer::Found::Unknown) {
+        ShowMessage(lostanswer::EarlierChangeTitle(found, english), lostanswer::EarlierFoundText(found, what, english),
+                    0, 0);
+        return false;
+    }
+    const lostanswer::Settled earlier = *std::exchange(unsettled_, std::nullopt);
+    // Not written: what the boxes hold now is checked and written as usual.
+    if (found == lostanswer::Found::NotSaved) return true;
+    // The row holds the password the boxes hold now: that is this change.
+    if (txtNewPassword->text() == txtVerifyPassword->text() &&
+        passwords::CurrentPasswordMatches(datAbsence.database(), glUserID, txtNewPassword->text())) {
+        Accepted(kBreak + kBreak + lostanswer::FoundText(earlier, found, english));
+        return false;
+    }
+    ShowMessage(lostanswer::EarlierChangeTitle(found, english),
+                lostanswer::EarlierFoundText(found, what, english) + QLatin1Char(' ') +
+                    Tr("It is now your current password.", "C'est maintenant votre mot-clé actuel."),
+                0, 3);
+    return true;
 }
 
 void frmChangePassword::Accepted(const QString& note) {

@@ -40,6 +40,10 @@ private:
     void EnableAccept();
     void Accepted(const QString& note);
     // A change whose answer was lost and could not be read back: the next
-    // Accept first looks whether the row holds the new password typed.
+    // Accept reads it back first and tells it, then checks and writes what
+    // the boxes hold now, unless the row holds that already.
     std::optional<lostanswer::Settled> unsettled_;
+    // False when the Accept ends there: told that the change still cannot
+    // be read, or found to be the one the boxes hold (accepted).
+    bool SettleEarlier();
 };

@@ -1,6 +1,8 @@
 #include "startup/frmLogin.h"
 
 #include "core/EndProgram.h"
+#include "db/ErrorKinds.h"
+#include "ui/ErrorGuard.h"
 #include "ui/FormDesign.h"
 #include "ui/KeyFilters.h"
 #include "ui/MessageBox.h"
@@ -102,8 +104,17 @@ bool frmLogin::eventFilter(QObject* watched, QEvent* event) {
 
 void frmLogin::cmdOK_Click() {
     if (!cmdOK->isEnabled()) return;
-    ConnectToDatabase();
-    CheckDatabaseUpgrades(*this);
+    try {
+        ConnectToDatabase();
+        CheckDatabaseUpgrades(*this);
+    } catch (const dao::DaoError& e) {
+        // Held by another workstation or out of reach: nothing was judged
+        // of the database, and the dialog stays for another try or Cancel.
+        if (!dao::isRetryable(e.number())) throw;
+        ShowRecoverableError(e);
+        DisconnectPassingOver(*this);
+        return;
+    }
     const QString name = txtUserName->text().toUpper();
     const QString password = txtPassword->text().toUpper();
     dao::Database db;
@@ -112,10 +123,17 @@ void frmLogin::cmdOK_Click() {
     try {
         db = datAbsence.database();
         id = login::FindUser(db, name, password, miFiscalYear);
-        if (id) caption = login::LoadUser(db, id, name);
+        if (id > 0) caption = login::LoadUser(db, id, name);
     } catch (const dao::DaoError& e) {
-        // A look-up that cannot be run is not a wrong password.
-        ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"), e.text(), 0, 0);
+        // A look-up that cannot be run is not a wrong password; a busy or
+        // unreachable database is told as such.
+        ShowRecoverableError(e);
+        DisconnectPassingOver(*this);
+        return;
+    }
+    if (id == login::kAmbiguousLogin) {
+        const login::Notice refusal = login::AmbiguousLoginNotice();
+        ShowMessage(refusal.title, refusal.text, 0, 0);
         DisconnectPassingOver(*this);
         return;
     }

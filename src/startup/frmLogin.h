@@ -2,7 +2,9 @@
 // The login dialog. At start-up its Cancel ends the program; when the main
 // window switches to a year in which the user has no row (the second mode)
 // Cancel only closes it. Every OK connects, brings an older database up to
-// date, checks the user and loads his values.
+// date, checks the user and loads his values; a database another
+// workstation holds, or one that cannot be reached, is told and the dialog
+// stays as it is.
 #include "ui/DataWindow.h"
 
 #include <QDialog>

@@ -265,6 +265,8 @@ void frmSetUpWizard::cmdNext_Click() {
             if (check.outcome != setupdb::Outcome::Passed) {
                 if (check.outcome == setupdb::Outcome::Empty)
                     T::ShowWizardMessage(T::EmptyDatabaseAtFinish(english(), msDatabaseLocation), 0, 0);
+                else if (check.outcome == setupdb::Outcome::Unread)
+                    T::ShowWizardMessage(T::FiscalYearsUnread(english(), check.number, check.description), 0, 0);
                 miStep = 3;
                 return;
             }

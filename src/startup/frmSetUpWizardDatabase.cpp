@@ -153,6 +153,8 @@ void frmSetUpWizard::ConnectToExistingDatabase() {
         T::ShowWizardMessage(T::OpenFailed(english(), check.description, settings().supportAddress), 0, 4);
     else if (check.outcome == setupdb::Outcome::Empty)
         T::ShowWizardMessage(T::DatabaseEmpty(english()), 0, 4);
+    else if (check.outcome == setupdb::Outcome::Unread)
+        T::ShowWizardMessage(T::FiscalYearsUnread(english(), check.number, check.description), 0, 0);
 }
 
 void frmSetUpWizard::NetworkInstallationCompleted() {

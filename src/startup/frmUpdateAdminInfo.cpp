@@ -89,7 +89,11 @@ void frmUpdateAdminInfo::Load() {
         try {
             profile = admin::LoadProfile(datAbsence.database());
         } catch (const dao::DaoError&) {
-            // Not connected to a database: the boxes stay empty.
+            // Held by another workstation or not reached: the window does not
+            // open on boxes that stand for nothing read; the caller's guard
+            // tells why.
+            DisconnectPassingOver(*this);
+            throw;
         }
         txtCompany->setText(profile.company);
         txtLastName->setText(profile.familyName);

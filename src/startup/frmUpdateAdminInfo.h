@@ -31,7 +31,8 @@ public:
     QPushButton* cmdClose;
 
     // Suspends the main window's timer, sets the captions, connects and
-    // loads the values.
+    // loads the values. A read that another workstation or the network
+    // stopped is thrown, disconnected: the window is not to be shown.
     void Load();
     bool ValidateRecord();
     void cmdUpdate_Click();

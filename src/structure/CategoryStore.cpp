@@ -1,6 +1,7 @@
 #include "structure/CategoryStore.h"
 
 #include "core/History.h"
+#include "core/LostAnswer.h"
 #include "core/modCommon.h"
 #include "core/Rights.h"
 #include "structure/UnitAccess.h"
@@ -46,6 +47,14 @@ const QStringList& categoryColumns() {
                        "CategoryCode CategoryColorCode")
             .split(QLatin1Char(' '));
     return columns;
+}
+
+// How to read back a category after a commit whose answer was lost: its
+// row holds `where` (its RecordID is never given again).
+lostanswer::WasSaved categoryHolds(const QString& where, const QVariantList& values) {
+    return [where, values](dao::Database db) {
+        return db.Scalar(QStringLiteral("SELECT COUNT(*) FROM Categories WHERE ") + where, values).toInt() > 0;
+    };
 }
 
 bool stillAsShown(dao::Database db, const ShownCategory& shown) {
@@ -117,7 +126,7 @@ qint32 AddCategory(dao::Database db, const CategoryInput& in, const Author& by, 
     const qint32 id = qint32(db.LastInsertId());
     UpdateCategoriesDepartments(db, id, in, by.fiscalYear);
     CreateEntitlements(db, changeFor(id, in, by), notice);
-    tx.Commit();
+    lostanswer::Commit(tx, db, categoryHolds(QStringLiteral("RecordID = ?"), {id}));
     return id;
 }
 
@@ -168,7 +177,13 @@ WriteResult ModifyCategory(dao::Database db, const ShownCategory& shown, const C
     if (effects.createWhenNone && !HasEntitlementRows(db, shown.recordId)) CreateEntitlements(db, change, notice);
     UpdateCategoriesDepartments(db, shown.recordId, in, by.fiscalYear);
     DeactivateEntitlements_2(db, change);
-    tx.Commit();
+    lostanswer::Commit(
+        tx, db,
+        categoryHolds(QStringLiteral("RecordID = ? AND CategoryFrenchName = ? AND CategoryEnglishName = ? AND "
+                                     "ConstitutesAnAbsence = ? AND ABS(StandardEntitlement - ?) < 0.0001 AND "
+                                     "CarryOverAtYearEnd = ? AND Restricted = ? AND ModifiedBy = ? AND "
+                                     "ModifiedDate = ? AND RequiresMonitoring = ? AND IsPublic = ?"),
+                      QVariantList{shown.recordId} + params.mid(0, 10)));
     return WriteResult::Written;
 }
 
@@ -183,7 +198,7 @@ WriteResult DeactivateCategory(dao::Database db, const ShownCategory& shown, con
                params);
     if (db.RecordsAffected() == 0) return WriteResult::ChangedMeanwhile;
     DeactivateEntitlements(db, shown.recordId, by.user, by.today);
-    tx.Commit();
+    lostanswer::Commit(tx, db, categoryHolds(QStringLiteral("RecordID = ? AND Active = 0"), {shown.recordId}));
     return WriteResult::Written;
 }
 

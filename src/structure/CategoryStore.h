@@ -25,6 +25,7 @@ struct CategoryInput {
     int isPublic = 1;
     // Active departments whose tick was cleared (used only when not public).
     std::vector<qint32> untickedDepartments;
+    bool operator==(const CategoryInput&) const = default;
 };
 
 // The category as the window showed it: the write is refused when the row

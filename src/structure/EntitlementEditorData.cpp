@@ -1,5 +1,6 @@
 #include "structure/EntitlementEditorData.h"
 
+#include "core/LostAnswer.h"
 #include "core/Rights.h"
 #include "core/RightsNow.h"
 #include "core/modCommon.h"
@@ -92,6 +93,32 @@ QVariantList asReadParams(const StoredState& s) {
     return {s.carriedOver, s.annual, s.mayBeCarriedOver, s.modifiedBy, s.modifiedDate};
 }
 
+// Whether one of `rows` is of a hidden category.
+bool anyHidden(dao::Database db, const std::vector<RowToSave>& rows) {
+    for (const RowToSave& row : rows)
+        if (db.Scalar(QStringLiteral("SELECT COUNT(*) FROM Entitlements e INNER JOIN Categories c ON c.RecordID = "
+                                     "e.CategoryID WHERE e.RecordID = ? AND c.Restricted <> 0"),
+                      {row.recordId})
+                .toInt() > 0)
+            return true;
+    return false;
+}
+
+// How to read back the save after a lost answer: every row written holds
+// what was written, by this user today.
+lostanswer::WasSaved rowsHold(std::vector<RowToSave> written, const QString& user, qint32 today) {
+    return [written = std::move(written), user, today](dao::Database db) {
+        for (const RowToSave& row : written)
+            if (db.Scalar(QStringLiteral("SELECT COUNT(*) FROM Entitlements WHERE RecordID = ? AND "
+                                         "ABS(CarriedOver - ?) < 0.0001 AND ABS(AnnualEntitlement - ?) < 0.0001 "
+                                         "AND MayBeCarriedOver = ? AND ModifiedBy = ? AND ModifiedDate = ?"),
+                          {row.recordId, row.carriedOver, row.annual, row.mayBeCarriedOver, user, today})
+                    .toInt() == 0)
+                return false;
+        return true;
+    };
+}
+
 } // namespace
 
 SaveResult SaveEntitlements(dao::Database db, qint32 employeeId, qint16 fiscalYear, const std::vector<RowToSave>& rows,
@@ -112,6 +139,12 @@ SaveResult SaveEntitlements(dao::Database db, qint32 employeeId, qint16 fiscalYe
         },
         structure::RefusalText("update employee annual entitlements", "mettre à jour le temps alloué annuellement"));
     SaveResult result;
+    // The right to hidden categories as it stands now.
+    if (modCommon::giAccessToRestrictedCategory != 1 && anyHidden(db, rows)) {
+        result.hiddenWithdrawn = true;
+        return result;
+    }
+    std::vector<RowToSave> written;
     for (const RowToSave& row : rows) {
         const QVariantList key{row.recordId, employeeId, fiscalYear};
         const QVariantList unchanged = key + asReadParams(row.loaded);
@@ -126,8 +159,9 @@ SaveResult SaveEntitlements(dao::Database db, qint32 employeeId, qint16 fiscalYe
                    QVariantList{row.carriedOver, row.annual, row.mayBeCarriedOver, user, today} + unchanged);
         if (db.RecordsAffected() == 0) return {0, true};
         result.written += db.RecordsAffected();
+        written.push_back(row);
     }
-    tx.Commit();
+    lostanswer::Commit(tx, db, rowsHold(std::move(written), user, today));
     return result;
 }
 

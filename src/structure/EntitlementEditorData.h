@@ -31,6 +31,7 @@ struct StoredState {
     int mayBeCarriedOver = 0;
     QString modifiedBy;
     qint32 modifiedDate = 0;
+    bool operator==(const StoredState&) const = default;
 };
 
 struct EntitlementRow {
@@ -51,15 +52,20 @@ struct RowToSave {
     float annual = 0;
     int mayBeCarriedOver = 0;
     StoredState loaded;  // the row as the editor read it
+    bool operator==(const RowToSave&) const = default;
 };
 struct SaveResult {
     int written = 0;
     // A row no longer holds what was read (changed, or deactivated, on
     // another workstation): nothing was written.
     bool changedMeanwhile = false;
+    // A row is of a hidden category, and the user's right to see them was
+    // withdrawn at another workstation: nothing was written.
+    bool hiddenWithdrawn = false;
 };
 // Copies and rewrites each row, in order, in one transaction; a row that
-// is not the employee's row of that year is left alone.
+// is not the employee's row of that year is left alone. A lost commit
+// answer is read back and thrown as lostanswer::Settled.
 SaveResult SaveEntitlements(dao::Database db, qint32 employeeId, qint16 fiscalYear, const std::vector<RowToSave>& rows,
                             const QString& user, qint32 today);
 

@@ -1,5 +1,7 @@
 #include "structure/HolidayStore.h"
 
+#include "core/LostAnswer.h"
+
 #include "core/Environment.h"
 #include "core/modCommon.h"
 #include "core/Rights.h"
@@ -101,7 +103,15 @@ AddResult AddHolidays(dao::Database db, const QString& name, std::vector<qint32>
         db.Execute(QStringLiteral("INSERT INTO Holidays (HolidayDate, HolidayName, EnteredBy, EnteredDate, "
                                   "CancelledBy, CancelledDate) VALUES (?, ?, ?, ?, '', 0)"),
                    {day, name.trimmed(), user, today});
-    tx.Commit();
+    // Read back after a lost answer: the first day holds this holiday (no
+    // live one was there before; all the days are written, or none).
+    lostanswer::Commit(tx, db, [day = days.empty() ? 0 : days.front(), name = name.trimmed(), user, today](dao::Database session) {
+        return session
+                   .Scalar(QStringLiteral("SELECT COUNT(*) FROM Holidays WHERE HolidayDate = ? AND CancelledDate = 0 "
+                                          "AND HolidayName = ? AND EnteredBy = ? AND EnteredDate = ?"),
+                           {day, name, user, today})
+                   .toInt() > 0;
+    });
     return AddResult::Added;
 }
 
@@ -113,12 +123,21 @@ bool RemoveHoliday(dao::Database db, qint32 date, const QString& user, qint32 to
                        "ORDER BY EnteredDate, HolidayName"),
         {date});
     if (rs.isEOF()) return false;
+    const QString name = rs.Fields(QStringLiteral("HolidayName")).toString();
     rs.Edit();
     rs.Fields(QStringLiteral("CancelledDate")) = today;
     rs.Fields(QStringLiteral("CancelledBy")) = user;
     rs.Update();
     rs.Close();
-    tx.Commit();
+    // Read back after a lost answer: the day's holiday holds this
+    // cancellation.
+    lostanswer::Commit(tx, db, [date, name, user, today](dao::Database session) {
+        return session
+                   .Scalar(QStringLiteral("SELECT COUNT(*) FROM Holidays WHERE HolidayDate = ? AND HolidayName = ? "
+                                          "AND CancelledDate = ? AND CancelledBy = ?"),
+                           {date, name, today, user})
+                   .toInt() > 0;
+    });
     return true;
 }
 

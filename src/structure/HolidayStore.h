@@ -39,6 +39,8 @@ QString ConfirmationDates(std::vector<qint32> days, bool english);
 enum class AddResult { Added, DayTaken };
 // Adds one row per day, all or none; refused when any of the days holds a
 // live holiday by the time of the write.
+// A lost commit answer is read back and thrown as lostanswer::Settled (so
+// for RemoveHoliday).
 AddResult AddHolidays(dao::Database db, const QString& name, std::vector<qint32> days, const QString& user,
                       qint32 today);
 // Cancels the first live row of the day; false when none is left.

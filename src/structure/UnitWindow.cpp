@@ -392,14 +392,12 @@ bool UnitWindow::runWrite(const std::function<void(dao::Database)>& write, const
     bool passed = false;
     try {
         if (keepsEntry) ConnectForSave();
-        if (keepsEntry && unsettled_) {
-            // The last save's answer was lost and could not be read back:
-            // it is looked for before anything is written again.
-            const lostanswer::Settled earlier = *std::exchange(unsettled_, std::nullopt);
-            const lostanswer::Found again = lostanswer::ReadBack(datAbsence.database(), earlier.wasSaved());
-            if (again != lostanswer::Found::NotSaved) throw lostanswer::Settled(earlier, again, earlier.wasSaved());
+        const Earlier earlier = keepsEntry && unsettled_ ? settleEarlier(procedure) : Earlier::WriteNow;
+        if (earlier == Earlier::Stop) {
+            DisconnectFromDatabase();
+            return false;
         }
-        write(datAbsence.database());
+        if (earlier == Earlier::WriteNow) write(datAbsence.database());
         passed = true;
     } catch (const AccessDenied& denied) {
         DisconnectFromDatabase();
@@ -419,18 +417,64 @@ bool UnitWindow::runWrite(const std::function<void(dao::Database)>& write, const
                                         : QString()),
                         0, 0);
         } else {
-            if (settled && keepsEntry) unsettled_ = *settled;
+            if (settled && keepsEntry) {
+                const QString name = (english() ? txtEnglishName : txtFrenchName)->text().trimmed();
+                const bool added = qstrcmp(procedure, "cmdAdd_Click") == 0;
+                unsettled_ = Unsettled{*settled, heldEntry(procedure), QStringLiteral("«%1»").arg(name),
+                                       added ? 0 : miRecordID};
+            }
             const QString text = ErrorMessageText(errorIntro, e.number(), e.description());
             ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
                         keepsEntry ? WithBusyNotice(text, e.number()) : text, 0, 0);
         }
-        ResumeNext().Step([&] {
+        ResumeNext().PassOver([&] {
             LogError(e.number(), e.description(), windowName(), QString::fromLatin1(procedure), QString(),
                      CurrentMoment());
         });
     }
     DisconnectFromDatabase();
     return passed;
+}
+
+QStringList UnitWindow::heldEntry(const char* procedure) const {
+    QStringList held{QString::fromLatin1(procedure), QString::number(miRecordID)};
+    for (const QLineEdit* box : findChildren<QLineEdit*>()) held << box->text();
+    for (const QComboBox* list : findChildren<QComboBox*>()) held << list->currentText();
+    return held;
+}
+
+UnitWindow::Earlier UnitWindow::settleEarlier(const char* procedure) {
+    const dao::Database db = datAbsence.database();
+    lostanswer::Found found = lostanswer::Found::Unknown;
+    std::optional<RowState> after;
+    {
+        // Other writers wait while the read-back and the row it changed are
+        // read, so the row read is the one the earlier save left.
+        dao::Transaction reading(db);
+        found = lostanswer::ReadBack(db, unsettled_->lost.wasSaved());
+        if (found == lostanswer::Found::Saved && unsettled_->recordId != 0 && unsettled_->recordId == miRecordID)
+            after = ReadUnit(db, kind_, miRecordID);
+    }
+    if (found == lostanswer::Found::Unknown) {
+        ShowMessage(lostanswer::EarlierChangeTitle(found, english()),
+                    lostanswer::EarlierFoundText(found, unsettled_->what, english()), 0, 0);
+        return Earlier::Stop;
+    }
+    const Unsettled earlier = *std::exchange(unsettled_, std::nullopt);
+    if (earlier.held == heldEntry(procedure)) {
+        // The same save again: found written, it is this save; found not
+        // written, this save writes it.
+        if (found == lostanswer::Found::NotSaved) return Earlier::WriteNow;
+        settledNote_ = lostanswer::FoundText(earlier.lost, found, english());
+        return Earlier::IsThisSave;
+    }
+    ShowMessage(lostanswer::EarlierChangeTitle(found, english()),
+                lostanswer::EarlierFoundText(found, earlier.what, english()), 0,
+                found == lostanswer::Found::Saved ? 3 : 0);
+    // The row now holds the earlier save: what the window holds is written
+    // over it, and over nothing another workstation wrote since.
+    if (after && after->value(QStringLiteral("Active")) == asRead_.value(QStringLiteral("Active"))) asRead_ = *after;
+    return Earlier::WriteNow;
 }
 
 bool UnitWindow::reactivate(const QString& name) {
@@ -473,7 +517,7 @@ void UnitWindow::cboRecords_Click(int index) {
         ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
                     WithReadBusyNotice(ErrorMessageText(RetrieveErrorIntro(), e.number(), e.description()), e.number()),
                     0, 0);
-        ResumeNext().Step([&] {
+        ResumeNext().PassOver([&] {
             LogError(e.number(), e.description(), windowName(), QStringLiteral("cboRecords_Click"), QString(),
                      CurrentMoment());
         });

@@ -171,9 +171,24 @@ protected:
 private:
     std::vector<UnitEntry> records_;
     QString settledNote_;  // what reading back found after a lost answer, for the completion message
-    // A save whose answer was lost and could not be read back: the next
-    // save of the same entry reads it back first and writes nothing twice.
-    std::optional<lostanswer::Settled> unsettled_;
+    // A save whose answer was lost and could not be read back, with what
+    // the window held for it: the next save reads it back first and tells
+    // it, then writes what the window holds now, unless that is the same
+    // save, found written (nothing is written twice).
+    struct Unsettled {
+        lostanswer::Settled lost;
+        QStringList held;  // heldEntry() of that save
+        QString what;      // the name it saved, as the messages show it
+        qint32 recordId;   // the unit it changed; 0 for a new one
+    };
+    std::optional<Unsettled> unsettled_;
+    // The save `procedure` as the window holds it now: the unit chosen and
+    // the text of every box and list.
+    QStringList heldEntry(const char* procedure) const;
+    enum class Earlier { IsThisSave, WriteNow, Stop };
+    // Reads the unsettled save back on the window's connection and tells
+    // it; Stop when it still cannot be read (nothing is written).
+    Earlier settleEarlier(const char* procedure);
     bool reactivate(const QString& name);
 };
 

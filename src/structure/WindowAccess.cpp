@@ -34,6 +34,13 @@ void ShowWriteError(const QString& leadIn, long number, const QString& descripti
                 0, 0);
 }
 
+void ShowReadError(const QString& leadIn, long number, const QString& description) {
+    const QString br = QStringLiteral("\r\n\r\n");
+    ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
+                WithReadBusyNotice(leadIn + br + QString::number(number) + QStringLiteral(": ") + description, number),
+                0, 0);
+}
+
 void ShowSaveError(const QString& leadIn, long number, const QString& description) {
     ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
                 WithBusyNotice(writeErrorText(leadIn, number, description), number), 0, 0);

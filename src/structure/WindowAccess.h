@@ -12,6 +12,10 @@ bool AllowedOrRefused(bool allowed, const char* englishWhat, const char* frenchW
 // The text of that refusal.
 QString RefusalText(const char* englishWhat, const char* frenchWhat);
 
+// A read's failure: the lead-in, "number: description" and, when another
+// workstation holds the database or it cannot be reached, what to do.
+void ShowReadError(const QString& leadIn, long number, const QString& description);
+
 // The error box of a failed write: "AN ERROR HAS OCCURRED:", the Part's
 // lead-in, the error, and the closing request.
 void ShowWriteError(const QString& leadIn, long number, const QString& description);

@@ -168,15 +168,15 @@ bool frmCategories::Form_Load() {
                                      "mettre à jour la liste des catégories"))
         return false;
     LoadCaptions();
-    LoadDepartments();
+    // A category is saved with the departments ticked here: without them
+    // read, the window does not open.
+    if (!LoadDepartments()) return false;
     txtFiscalYear->setText(gsFiscalYear);
     cmdCancelOperation_Click();
     return true;
 }
 
-void frmCategories::Form_Activate() {
-    if (cboRecords->count() == 0) LoadRecords();
-}
+bool frmCategories::Form_Activate() { return cboRecords->count() != 0 || LoadRecords(); }
 
 void frmCategories::LoadCaptions() {
     SetCaptions(this,
@@ -243,7 +243,7 @@ void frmCategories::LoadCaptions() {
     setTabOrder(top, second);
 }
 
-void frmCategories::LoadRecords() {
+bool frmCategories::LoadRecords() {
     cboRecords->clear();
     const QString name = gblnEnglish == -1 ? QStringLiteral("CategoryEnglishName") : QStringLiteral("CategoryFrenchName");
     ConnectToDatabase();
@@ -259,15 +259,18 @@ void frmCategories::LoadRecords() {
         rs.Close();
     } catch (const dao::DaoError& e) {
         cboRecords->clear();
-        structure::ShowWriteError(Tr("The following error has occurred as the list of categories was being read:",
-                                     "L'erreur suivante est survenue au moment où la liste des catégories était lue:"),
-                                  e.number(), e.description());
+        structure::ShowReadError(Tr("The following error has occurred as the list of categories was being read:",
+                                    "L'erreur suivante est survenue au moment où la liste des catégories était lue:"),
+                                 e.number(), e.description());
+        DisconnectPassingOver(*this);
+        return false;
     }
     DisconnectFromDatabase();
     cboRecords->setCurrentIndex(-1);
+    return true;
 }
 
-void frmCategories::LoadDepartments() {
+bool frmCategories::LoadDepartments() {
     lstUserDepartments->clear();
     const QString name =
         gblnEnglish == -1 ? QStringLiteral("DepartmentEnglishName") : QStringLiteral("DepartmentFrenchName");
@@ -287,13 +290,16 @@ void frmCategories::LoadDepartments() {
         rs.Close();
     } catch (const dao::DaoError& e) {
         lstUserDepartments->clear();
-        structure::ShowWriteError(Tr("The following error has occurred as the list of departments was being read:",
-                                     "L'erreur suivante est survenue au moment où la liste des départements était "
-                                     "lue:"),
-                                  e.number(), e.description());
+        structure::ShowReadError(Tr("The following error has occurred as the list of departments was being read:",
+                                    "L'erreur suivante est survenue au moment où la liste des départements était "
+                                    "lue:"),
+                                 e.number(), e.description());
+        DisconnectPassingOver(*this);
+        return false;
     }
     DisconnectFromDatabase();
     TickAllDepartments(true);
+    return true;
 }
 
 void frmCategories::ResetVariables() {
@@ -302,6 +308,7 @@ void frmCategories::ResetVariables() {
     mblnExitSub = false;
     msOriginalName.clear();
     mblnDeactivating = false;
+    mPending.Clear();
     const int timeBank = mShown.timeBankRelated;
     mShown = {};
     mShown.timeBankRelated = timeBank;
@@ -410,6 +417,8 @@ void frmCategories::cmdAdd_Click() {
 void frmCategories::cboRecords_Click(int index) {
     if (index < 0 || cboRecords->currentText().isEmpty()) return;
     mlRecordID = cboRecords->itemData(index).toInt();
+    // A save not known belongs to the entry shown before.
+    mPending.Clear();
     ConnectToDatabase();
     try {
         mblnExitSub = true;
@@ -460,11 +469,11 @@ void frmCategories::cboRecords_Click(int index) {
         }
     } catch (const dao::DaoError& e) {
         mblnExitSub = false;
-        structure::ShowWriteError(Tr("The following error has occurred as the selected record was being retrieved:",
-                                     "L'erreur suivante est survenue au moment où l'enregistrement sélectionné "
-                                     "était recherché:"),
-                                  e.number(), e.description());
-        ResumeNext().Step([&] {
+        structure::ShowReadError(Tr("The following error has occurred as the selected record was being retrieved:",
+                                    "L'erreur suivante est survenue au moment où l'enregistrement sélectionné "
+                                    "était recherché:"),
+                                 e.number(), e.description());
+        ResumeNext().PassOver([&] {
             LogError(e.number(), e.description(), windowName(), QStringLiteral("cboRecords_Click"),
                      QStringLiteral("SELECT * FROM Categories WHERE RecordID = ") + QString::number(mlRecordID),
                      CurrentMoment());
@@ -618,8 +627,7 @@ void frmCategories::cmdListRecords_Click() { ShowList(this, QStringLiteral("Cate
 
 bool ShowCategoriesWindow(QWidget* parent) {
     frmCategories window(parent);
-    if (!window.Form_Load()) return false;
-    window.Form_Activate();
+    if (!window.Form_Load() || !window.Form_Activate()) return false;
     ui::prompter().showModal(window);
     return window.mblnReloadCategories;
 }

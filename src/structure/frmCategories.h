@@ -3,6 +3,7 @@
 // entitlement type, flags and the departments that use each one. Add,
 // Modify and Deactivate are two-click buttons; each data operation
 // connects at its start and disconnects at its end.
+#include "core/LostAnswer.h"
 #include "structure/CategoryStore.h"
 #include "structure/UnitAccess.h"
 #include "ui/DataWindow.h"
@@ -67,13 +68,16 @@ public:
     QPushButton* cmdListRecords;
 
     // False (after the refusal) when the user may not keep categories of
-    // the displayed year; the window is then not shown.
+    // the displayed year, or (told) when its departments could not be read;
+    // the window is then not shown.
     bool Form_Load();
-    void Form_Activate();
+    // False when the categories could not be read (told): not to be shown.
+    bool Form_Activate();
     void LoadCaptions();
-    void LoadRecords();
+    // False when the read failed (told): the list is left empty.
+    bool LoadRecords();
     void LoadActiveRecords() { LoadRecords(); }
-    void LoadDepartments();
+    bool LoadDepartments();
     void ResetVariables();
     void ValidateRecord();
 
@@ -106,6 +110,15 @@ public:
     bool mblnDeactivating = false;
     categories::ShownCategory mShown;  // the category as it was shown
 
+    // One save of the window: what it writes, to tell the same save pressed
+    // again from a change made since.
+    struct Save {
+        enum class Kind { Add, Modify, Deactivate } kind = Kind::Add;
+        qint32 recordId = 0;
+        categories::CategoryInput input;
+        bool operator==(const Save&) const = default;
+    };
+
 protected:
     void reject() override {}  // Close is the only way out
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -131,6 +144,19 @@ private:
     void SaveAdd();
     void SaveModify();
     void SaveDeactivate();
+    // The add's last steps: the reminder of the next year and the notice,
+    // with what reading back found after a lost answer (`note`).
+    void AfterAdd(const QString& note);
+    // Before `save` writes: the earlier save whose outcome was not known is
+    // read back; true when nothing may be written now (told here), after
+    // `completed` ran with the note when it was this very save.
+    bool SettleEarlierSave(const Save& save, const std::function<void(const QString& note)>& completed);
+    // After a write threw `e`: a lost answer read back as saved runs
+    // `completed` with its note; anything else is told (with `intro`), and a
+    // save not known is kept for the next press. True when it was saved.
+    bool LostOrFailed(const dao::DaoError& e, const Save& save, const QString& intro,
+                      const std::function<void(const QString& note)>& completed);
+    lostanswer::Pending<Save> mPending;
     QButtonGroup* entitlementOptions;
 };
 

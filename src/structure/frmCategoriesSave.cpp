@@ -13,6 +13,7 @@
 #include "structure/WindowAccess.h"
 #include "ui/InputsLock.h"
 #include "ui/MessageBox.h"
+#include "ui/PendingSave.h"
 #include "ui/WaitCursor.h"
 
 #include <QApplication>
@@ -209,36 +210,25 @@ void frmCategories::AfterWrite(WriteResult result, const QString& completed) {
     cmdCancelOperation_Click();
 }
 
-void frmCategories::SaveAdd() {
-    if (!StillAllowed()) return;
-    ValidateRecord();
-    if (!mblnRecordValidated) return;
-    mblnRecordValidated = false;
-    const bool english = gblnEnglish == -1;
-    if (ShowMessage(Tr("CONFIRM:", "VEUILLEZ CONFIRMER:"), ConfirmationText(true), english ? 4 : 9, 1) == 7) return;
-    const CategoryInput in = CollectInput();
-    try {
-        ConnectForSave();
-        WaitCursor wait;
-        // The wait notice lets events run: no click may run inside the save.
-        const ui::InputsLock inputs(this, txtProgress);
-        mlRecordID = AddCategory(datAbsence.database(), in, Author(), [this](bool on) { ShowProgress(on); });
-    } catch (const structure::AccessDenied& denied) {
-        return YearClosedMeanwhile(denied);
-    } catch (const dao::DaoError& e) {
-        structure::ShowSaveError(Tr("The following error has occurred as the new record was being added to your "
-                                    "database:",
-                                    "L'erreur suivante est survenue au moment où le nouvel enregistrement "
-                                    "s'inscrivait dans votre banque de données:"),
-                                 e.number(), e.description());
-        ResumeNext().Step([&] {
-            LogError(e.number(), e.description(), windowName(), QStringLiteral("cmdAdd_Click"), QString(), CurrentMoment());
-        });
-        DisconnectFromDatabase();
-        return;
-    }
+bool frmCategories::SettleEarlierSave(const Save& save, const std::function<void(const QString& note)>& completed) {
+    return ui::SettleEarlierSave<Save>(*this, mPending, save, gblnEnglish == -1, completed, [this] {
+        mblnReloadCategories = true;
+        cmdCancelOperation_Click();
+    });
+}
+
+bool frmCategories::LostOrFailed(const dao::DaoError& e, const Save& save, const QString& intro,
+                                 const std::function<void(const QString& note)>& completed) {
     DisconnectFromDatabase();
+    return ui::SavedDespite<Save>(e, mPending, save, gblnEnglish == -1, completed, [&] {
+        if (save.kind == Save::Kind::Deactivate) structure::ShowWriteError(intro, e.number(), e.description());
+        else structure::ShowSaveError(intro, e.number(), e.description());
+    });
+}
+
+void frmCategories::AfterAdd(const QString& note) {
     mblnReloadCategories = true;
+    const bool english = gblnEnglish == -1;
     if (giNextFiscalYear > 0)
         ShowMessage(Tr("REMINDER:", "RAPPEL:"),
                     english ? QStringLiteral("TALLYRA automatically reproduces your list of categories from one fiscal "
@@ -256,10 +246,44 @@ void frmCategories::SaveAdd() {
                                   txtFrenchName->text() + QStringLiteral("» vous-même."),
                     0, 2);
     ShowMessage(Tr("OPERATION COMPLETED:", "OPÉRATION COMPLÉTÉE:"),
-                Tr("The new category of attendance has been added to your database.",
-                   "La nouvelle catégorie a été ajoutée dans votre banque de données."),
+                ui::WithNote(Tr("The new category of attendance has been added to your database.",
+                                "La nouvelle catégorie a été ajoutée dans votre banque de données."),
+                             note),
                 0, 3);
     cmdCancelOperation_Click();
+}
+
+void frmCategories::SaveAdd() {
+    if (!StillAllowed()) return;
+    ValidateRecord();
+    if (!mblnRecordValidated) return;
+    mblnRecordValidated = false;
+    const Save save{Save::Kind::Add, 0, CollectInput()};
+    const auto completed = [this](const QString& note) { AfterAdd(note); };
+    if (SettleEarlierSave(save, completed)) return;
+    const bool english = gblnEnglish == -1;
+    if (ShowMessage(Tr("CONFIRM:", "VEUILLEZ CONFIRMER:"), ConfirmationText(true), english ? 4 : 9, 1) == 7) return;
+    try {
+        ConnectForSave();
+        WaitCursor wait;
+        // The wait notice lets events run: no click may run inside the save.
+        const ui::InputsLock inputs(this, txtProgress);
+        mlRecordID = AddCategory(datAbsence.database(), save.input, Author(), [this](bool on) { ShowProgress(on); });
+    } catch (const structure::AccessDenied& denied) {
+        return YearClosedMeanwhile(denied);
+    } catch (const dao::DaoError& e) {
+        ResumeNext().PassOver([&] {
+            LogError(e.number(), e.description(), windowName(), QStringLiteral("cmdAdd_Click"), QString(), CurrentMoment());
+        });
+        LostOrFailed(e, save,
+                     Tr("The following error has occurred as the new record was being added to your database:",
+                        "L'erreur suivante est survenue au moment où le nouvel enregistrement s'inscrivait dans "
+                        "votre banque de données:"),
+                     completed);
+        return;
+    }
+    DisconnectFromDatabase();
+    AfterAdd(QString());
 }
 
 void frmCategories::SaveModify() {
@@ -267,32 +291,38 @@ void frmCategories::SaveModify() {
     ValidateRecord();
     if (!mblnRecordValidated) return;
     mblnRecordValidated = false;
+    const Save save{Save::Kind::Modify, mlRecordID, CollectInput()};
+    const QString recorded = Tr("All modifications have been recorded.", "Toutes les modifications ont été enregistrées.");
+    const auto completed = [this, recorded](const QString& note) {
+        AfterWrite(WriteResult::Written, ui::WithNote(recorded, note));
+    };
+    if (SettleEarlierSave(save, completed)) return;
     if (ShowMessage(Tr("CONFIRM:", "VEUILLEZ CONFIRMER:"), ConfirmationText(false), gblnEnglish == -1 ? 4 : 9, 1) == 7)
         return;
-    const CategoryInput in = CollectInput();
     WriteResult result = WriteResult::Written;
     try {
         ConnectForSave();
         WaitCursor wait;
         const ui::InputsLock inputs(this, txtProgress);
-        result = ModifyCategory(datAbsence.database(), mShown, in, Author(), [this](bool on) { ShowProgress(on); });
+        result = ModifyCategory(datAbsence.database(), mShown, save.input, Author(), [this](bool on) { ShowProgress(on); });
     } catch (const structure::AccessDenied& denied) {
         return YearClosedMeanwhile(denied);
     } catch (const dao::DaoError& e) {
-        structure::ShowSaveError(Tr("The following error has occurred as the selected record was being modified:",
-                                    "L'erreur suivante est survenue au moment où les modifications s'enregistrait "
-                                    "dans votre banque de données:"),
-                                 e.number(), e.description());
-        ResumeNext().Step([&] {
+        ResumeNext().PassOver([&] {
             LogError(e.number(), e.description(), windowName(), QStringLiteral("cmdModify_Click"),
                      QStringLiteral("SELECT * FROM Categories WHERE RecordID = ") + QString::number(mlRecordID),
                      CurrentMoment());
         });
-        DisconnectFromDatabase();
+        LostOrFailed(e, save,
+                     Tr("The following error has occurred as the selected record was being modified:",
+                        "L'erreur suivante est survenue au moment où les modifications s'enregistrait dans votre "
+                        "banque de données:"),
+                     completed);
         return;
     }
     DisconnectFromDatabase();
-    AfterWrite(result, Tr("All modifications have been recorded.", "Toutes les modifications ont été enregistrées."));
+    if (result == WriteResult::ChangedMeanwhile) return ChangedElsewhere();
+    completed(QString());
 }
 
 void frmCategories::SaveDeactivate() {
@@ -313,6 +343,13 @@ void frmCategories::SaveDeactivate() {
                         cboRecords->currentText() + QStringLiteral("»?"),
                     english ? 4 : 9, 0) == 7)
         return;
+    const Save save{Save::Kind::Deactivate, mlRecordID, {}};
+    const QString deactivated =
+        Tr("The selected category has been deactivated.", "La catégorie sélectionnée a été désactivée.");
+    const auto completed = [this, deactivated](const QString& note) {
+        AfterWrite(WriteResult::Written, ui::WithNote(deactivated, note));
+    };
+    if (SettleEarlierSave(save, completed)) return;
     ConnectToDatabase();
     WriteResult result = WriteResult::Written;
     try {
@@ -321,14 +358,13 @@ void frmCategories::SaveDeactivate() {
     } catch (const structure::AccessDenied& denied) {
         return YearClosedMeanwhile(denied);
     } catch (const dao::DaoError& e) {
-        structure::ShowWriteError(Tr("The following error has occurred as the selected record was being deactivated:",
-                                     "L'erreur suivante est survenue au moment où l'enregistrement sélectionné était "
-                                     "désactivé:"),
-                                  e.number(), e.description());
-        DisconnectFromDatabase();
+        LostOrFailed(e, save,
+                     Tr("The following error has occurred as the selected record was being deactivated:",
+                        "L'erreur suivante est survenue au moment où l'enregistrement sélectionné était désactivé:"),
+                     completed);
         return;
     }
     DisconnectFromDatabase();
-    AfterWrite(result,
-               Tr("The selected category has been deactivated.", "La catégorie sélectionnée a été désactivée."));
+    if (result == WriteResult::ChangedMeanwhile) return ChangedElsewhere();
+    completed(QString());
 }

@@ -227,9 +227,15 @@ void frmEntitlements::LoadEmployees() {
     try {
         entries = entitlements::EditableEmployees(datAbsence.database());
     } catch (const dao::DaoError& e) {
-        structure::ShowWriteError(Tr("The following error has occurred as the list of employees was being read:",
-                                     "L'erreur suivante est survenue au moment où la liste des employés était lue:"),
-                                  e.number(), e.description());
+        // Told as a failed read, never as a list without employees: the
+        // window closes.
+        structure::ShowReadError(Tr("The following error has occurred as the list of employees was being read:",
+                                    "L'erreur suivante est survenue au moment où la liste des employés était lue:"),
+                                 e.number(), e.description());
+        DisconnectPassingOver(*this);
+        mblnLoading = false;
+        mblnNoEmployees = true;
+        return;
     }
     DisconnectFromDatabase();
     for (const auto& e : entries) cboRecords->addItem(e.text, e.id);
@@ -249,7 +255,7 @@ void frmEntitlements::LoadEmployees() {
     mblnNoEmployees = true;
 }
 
-void frmEntitlements::LoadEntitlements() {
+bool frmEntitlements::LoadEntitlements() {
     ClearGrid();
     ConnectToDatabase();
     std::vector<entitlements::EntitlementRow> rows;
@@ -257,9 +263,11 @@ void frmEntitlements::LoadEntitlements() {
         rows = entitlements::EmployeeEntitlements(datAbsence.database(), mlRecordID, giFiscalYear,
                                                   giAccessToRestrictedCategory == 1, gblnEnglish == -1);
     } catch (const dao::DaoError& e) {
-        structure::ShowWriteError(Tr("The following error has occurred as the entitlements were being read:",
-                                     "L'erreur suivante est survenue au moment où le temps alloué était lu:"),
-                                  e.number(), e.description());
+        structure::ShowReadError(Tr("The following error has occurred as the entitlements were being read:",
+                                    "L'erreur suivante est survenue au moment où le temps alloué était lu:"),
+                                 e.number(), e.description());
+        DisconnectPassingOver(*this);
+        return false;
     }
     DisconnectFromDatabase();
     for (const auto& r : rows) {
@@ -272,13 +280,19 @@ void frmEntitlements::LoadEntitlements() {
         flxEntitlements->addRow(cells, row);
         mLoaded[row] = {flxEntitlements->textMatrix(row, 9), flxEntitlements->textMatrix(row, 10), r.stored};
     }
+    return true;
 }
 
 void frmEntitlements::cboRecords_Click(int index) {
     if (mblnLoading || index < 0 || cboRecords->currentText().isEmpty()) return;
     mlRecordID = cboRecords->itemData(index).toInt();
     msFocusText = cboRecords->currentText();
-    LoadEntitlements();
+    if (!LoadEntitlements()) {
+        // Nothing read, nothing shown: back to the choice of an employee.
+        mlRecordID = 0;
+        cmdCancelOperation_Click();
+        return;
+    }
     if (flxEntitlements->rows() > 3) {
         cmdCancelOperation->setEnabled(true);
         cmdQuit->setEnabled(false);
@@ -321,6 +335,7 @@ void frmEntitlements::cmdQuit_Click() {
 }
 
 void frmEntitlements::ResetVariables() {
+    mPending.Clear();
     mlRecordID = 0;
     miEditorRow = 0;
     miEditorColumn = 0;

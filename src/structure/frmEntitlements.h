@@ -2,6 +2,7 @@
 // The entitlement editor: one employee's active entitlement rows of the
 // displayed year in a grid, edited in place by a row editor laid over a
 // row; changed rows turn red and the save stores exactly the red rows.
+#include "core/LostAnswer.h"
 #include "structure/EntitlementEditorData.h"
 #include "ui/DataWindow.h"
 
@@ -57,7 +58,8 @@ public:
     bool Form_Activate();
     void LoadCaptions();
     void LoadEmployees();
-    void LoadEntitlements();
+    // False when the read failed (told): the grid stays empty.
+    bool LoadEntitlements();
     void ResetVariables();
     void RecalculateEntitlement();
     void cboRecords_Click(int index);
@@ -94,6 +96,9 @@ private:
     void GridScrolled();
     // Someone saved this employee's rows meanwhile: tell and show them anew.
     void ReloadChangedMeanwhile();
+    // The right to hidden categories was withdrawn meanwhile and a changed
+    // row is of one: tell and show the rows he may see now.
+    void ReloadHiddenWithdrawn();
     // The values a row was loaded with, put back when an edit is abandoned,
     // and the stored state the save checks is still there.
     struct Loaded {
@@ -102,6 +107,21 @@ private:
     };
     std::map<int, Loaded> mLoaded;
     bool mblnPlacing = false;
+    // The rows of an employee a save writes.
+    struct Save {
+        qint32 employee = 0;
+        std::vector<entitlements::RowToSave> rows;
+        bool operator==(const Save&) const = default;
+    };
+    // The save whose answer was lost and could not be read back, looked for
+    // before the next save writes anything.
+    lostanswer::Pending<Save> mPending;
+    // What follows a save the database holds (`note`: what reading back
+    // found after a lost answer).
+    void AfterSave(const QString& note);
+    // True when the earlier save kept in mPending lets nothing be written now
+    // (told here, or completed when it was this very save).
+    bool SettleEarlierSave(const Save& save);
 };
 
 // Opens the entitlement editor over `parent`.

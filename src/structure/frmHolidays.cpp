@@ -8,6 +8,7 @@
 #include "ui/FormDesign.h"
 #include "ui/KeyFilters.h"
 #include "ui/MessageBox.h"
+#include "ui/PendingSave.h"
 #include "ui/OneLineText.h"
 #include "ui/Prompter.h"
 #include "ui/WaitCursor.h"
@@ -86,24 +87,25 @@ bool frmHolidays::Form_Load() {
     return true;
 }
 
-void frmHolidays::Form_Activate() {
-    if (!mblnHolidaysLoaded) LoadHolidays();
-}
+bool frmHolidays::Form_Activate() { return mblnHolidaysLoaded || LoadHolidays(); }
 
-void frmHolidays::LoadHolidays() {
+bool frmHolidays::LoadHolidays() {
     const bool english = gblnEnglish == -1;
-    mblnExitSub = true;
-    cboHolidayName->clear();
-    lstHolidayDates->clear();
     std::vector<holidays::Holiday> live;
     try {
         live = holidays::LoadHolidays(datAbsence.database(), glFiscalYearStartDate, glFiscalYearEndDate,
                                       glHolidayDates, gsHolidayNames);
     } catch (const dao::DaoError& e) {
-        structure::ShowWriteError(Tr("The following error has occurred as the statutory holidays were being read:",
-                                     "L'erreur suivante est survenue au moment où les congés fériés étaient lus:"),
-                                  e.number(), e.description());
+        // Told as a failed read; the lists keep what they showed (none at
+        // the opening, and the window is then not shown).
+        structure::ShowReadError(Tr("The following error has occurred as the statutory holidays were being read:",
+                                    "L'erreur suivante est survenue au moment où les congés fériés étaient lus:"),
+                                 e.number(), e.description());
+        return false;
     }
+    mblnExitSub = true;
+    cboHolidayName->clear();
+    lstHolidayDates->clear();
     for (const holidays::Holiday& h : live) cboHolidayName->addItem(holidays::HolidayEntryText(h, english), h.date);
     cboHolidayName->setCurrentIndex(-1);
     for (qint32 day = glFiscalYearStartDate; day <= glFiscalYearEndDate && day - glFiscalYearStartDate < 366; ++day) {
@@ -118,9 +120,11 @@ void frmHolidays::LoadHolidays() {
     }
     mblnExitSub = false;
     mblnHolidaysLoaded = true;
+    return true;
 }
 
 void frmHolidays::ResetVariables() {
+    mPending.Clear();
     mblnExitSub = false;
     mblnRecordValidated = false;
     mlHolidayToRemove = 0;
@@ -149,6 +153,8 @@ void frmHolidays::lstHolidayDates_Click(int line) {
 void frmHolidays::cboHolidayName_Click(int index) {
     if (mblnExitSub || index < 0 || cboHolidayName->currentText().isEmpty()) return;
     mlHolidayToRemove = cboHolidayName->itemData(index).toInt();
+    // A removal not known was of the holiday chosen before.
+    mPending.Clear();
     miTopIndex = mlHolidayToRemove - glFiscalYearStartDate;
     // The chosen entry (name and date) is shown whole, not cut to what a
     // typed name may hold.
@@ -217,6 +223,11 @@ void frmHolidays::cmdAdd_Click() {
                       txtHolidayName->text() + QStringLiteral("\r\nHoliday date(s): \t") + dates
                 : QStringLiteral("Souhaitez-vous enregistrer le(s) congé(s) férié(s) suivants?\r\n\r\nNom du congé:     \t") +
                       txtHolidayName->text() + QStringLiteral("\r\nDate(s) du congé: \t") + dates;
+    const Save save{true, txtHolidayName->text().trimmed(), days};
+    const QString added = Tr("The new statutory holiday has been added to your database.",
+                             "Le nouveau congé férié a été ajouté dans votre banque de données.");
+    // Before the day check: days already added would meet themselves.
+    if (SettleEarlierSave(save, added)) return;
     if (ShowMessage(Tr("CONFIRM:", "VEUILLEZ CONFIRMER:"), text, english ? 4 : 9, 1) == 7) return;
     holidays::AddResult result = holidays::AddResult::Added;
     try {
@@ -225,11 +236,11 @@ void frmHolidays::cmdAdd_Click() {
     } catch (const structure::AccessDenied& denied) {
         return YearClosedMeanwhile(denied);
     } catch (const dao::DaoError& e) {
-        structure::ShowSaveError(Tr("The following error has occurred as the new record was being added to your "
-                                    "database:",
-                                    "L'erreur suivante est survenue au moment où le nouvel enregistrement "
-                                    "s'inscrivait dans votre banque de données:"),
-                                 e.number(), e.description());
+        SaveFailed(e, save,
+                   Tr("The following error has occurred as the new record was being added to your database:",
+                      "L'erreur suivante est survenue au moment où le nouvel enregistrement s'inscrivait dans votre "
+                      "banque de données:"),
+                   added, true);
         return;
     }
     if (result == holidays::AddResult::DayTaken) {
@@ -239,8 +250,7 @@ void frmHolidays::cmdAdd_Click() {
                     0, 0);
         return;
     }
-    Completed(Tr("The new statutory holiday has been added to your database.",
-                 "Le nouveau congé férié a été ajouté dans votre banque de données."));
+    Completed(added);
 }
 
 void frmHolidays::cmdRemove_Click() {
@@ -267,6 +277,11 @@ void frmHolidays::cmdRemove_Click() {
                               "database:",
                               "L'erreur suivante est survenue au moment où l'enregistrement sélectionné était retiré "
                               "de votre banque de données:");
+    const QString removed = Tr("The selected statutory holiday has been removed from your database.",
+                               "Le congé férié sélectionné a été retiré de votre banque de données.");
+    const Save save{false, QString(), {mlHolidayToRemove}};
+    // Before the removal: a day already removed is no longer found.
+    if (SettleEarlierSave(save, removed)) return;
     try {
         if (!holidays::RemoveHoliday(datAbsence.database(), mlHolidayToRemove, gsUserName,
                                      dayNumber(environment().today()))) {
@@ -276,11 +291,33 @@ void frmHolidays::cmdRemove_Click() {
     } catch (const structure::AccessDenied& denied) {
         return YearClosedMeanwhile(denied);
     } catch (const dao::DaoError& e) {
-        structure::ShowWriteError(leadIn, e.number(), e.description());
+        SaveFailed(e, save, leadIn, removed, false);
         return;
     }
-    Completed(Tr("The selected statutory holiday has been removed from your database.",
-                 "Le congé férié sélectionné a été retiré de votre banque de données."));
+    Completed(removed);
+}
+
+bool frmHolidays::SettleEarlierSave(const Save& save, const QString& completed) {
+    return ui::SettleEarlierSave<Save>(
+        mPending, [this] { return datAbsence.database(); }, save, gblnEnglish == -1,
+        [&](const QString& note) { Completed(ui::WithNote(completed, note)); },
+        [this] {
+            mblnReloadHolidays = true;
+            {
+                WaitCursor wait;
+                LoadHolidays();
+            }
+            cmdCancelOperation_Click();
+        });
+}
+
+void frmHolidays::SaveFailed(const dao::DaoError& e, const Save& save, const QString& leadIn, const QString& completed,
+                             bool keepsEntry) {
+    ui::SavedDespite<Save>(e, mPending, save, gblnEnglish == -1,
+                           [&](const QString& note) { Completed(ui::WithNote(completed, note)); }, [&] {
+                               if (keepsEntry) structure::ShowSaveError(leadIn, e.number(), e.description());
+                               else structure::ShowWriteError(leadIn, e.number(), e.description());
+                           });
 }
 
 void frmHolidays::YearClosedMeanwhile(const structure::AccessDenied& denied) {
@@ -326,7 +363,7 @@ void frmHolidays::cmdQuit_Click() {
 bool ShowHolidaysWindow(QWidget* parent) {
     frmHolidays window(parent);
     if (!window.Form_Load()) return false;
-    window.Form_Activate();
+    if (!window.Form_Activate()) return false;
     ui::prompter().showModal(window);
     return window.mblnReloadHolidays;
 }

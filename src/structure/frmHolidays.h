@@ -3,6 +3,7 @@
 // named beside their days; a name given to ticked days, or a holiday
 // chosen by name and date and cancelled. Holds its connection while open.
 #include "ui/DataWindow.h"
+#include "core/LostAnswer.h"
 #include "core/modCommon.h"
 #include "structure/UnitAccess.h"
 
@@ -33,8 +34,9 @@ public:
     // False (after the refusal) for anyone but the administrator, or in a
     // closed year; the window is then not shown.
     bool Form_Load();
-    void Form_Activate();
-    void LoadHolidays();
+    // False when the holidays could not be read (told): not to be shown.
+    bool Form_Activate();
+    bool LoadHolidays();
     void ResetVariables();
     void ValidateRecord();
     void lstHolidayDates_Click(int line);
@@ -66,6 +68,23 @@ private:
     void Completed(const QString& text);
     // The year was closed at another workstation: nothing was written.
     void YearClosedMeanwhile(const structure::AccessDenied& denied);
+    // An addition (its name and days) or a removal (its day) whose answer
+    // was lost and could not be read back, looked for before the next save
+    // writes anything.
+    struct Save {
+        bool adding = false;
+        QString name;
+        std::vector<qint32> days;
+        bool operator==(const Save&) const = default;
+    };
+    lostanswer::Pending<Save> mPending;
+    // True when the kept save lets nothing be written now (told here, or
+    // completed with `completed` when it was this very save).
+    bool SettleEarlierSave(const Save& save, const QString& completed);
+    // After a write threw `e`: a save read back as written is completed;
+    // anything else is told with `leadIn`.
+    void SaveFailed(const dao::DaoError& e, const Save& save, const QString& leadIn, const QString& completed,
+                    bool keepsEntry);
 };
 
 // Opens the holidays window over `parent`; true when holidays changed.

@@ -45,7 +45,7 @@ void frmLists::SetHeadings(const QStringList& headings, const std::vector<double
     flxRecords->setRowHeight(0, 600);
 }
 
-void frmLists::Form_Activate() {
+bool frmLists::Form_Activate() {
     WaitCursor wait;
     ConnectToDatabase();
     try {
@@ -55,10 +55,13 @@ void frmLists::Form_Activate() {
         ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
                     Tr("The following error has occurred as the list was being read:",
                        "L'erreur suivante est survenue au moment où la liste était lue:") +
-                        QStringLiteral("\r\n\r\n") + e.text(),
+                        QStringLiteral("\r\n\r\n") + WithReadBusyNotice(e.text(), e.number()),
                     0, 0);
+        DisconnectPassingOver(*this);
+        return false;  // no list stands for the one not read
     }
     DisconnectFromDatabase();
+    return true;
 }
 
 void frmLists::LoadCategories() {
@@ -86,7 +89,7 @@ void frmLists::LoadEmployees() {
 void ShowList(QWidget* parent, const QString& which) {
     gsListToShow = which;
     frmLists list(parent);
-    list.Form_Activate();
+    if (!list.Form_Activate()) return;
     ui::prompter().showModal(list);
     gsListToShow.clear();
 }

@@ -20,7 +20,8 @@ public:
 
     // Connects, fills the grid for gsListToShow and disconnects; a failed
     // read is shown, never taken for an empty list.
-    void Form_Activate();
+    // False when the list could not be read (told): not to be shown.
+    bool Form_Activate();
     void LoadCategories();
     void LoadEmployees();
     void cmdOK_Click() { accept(); }

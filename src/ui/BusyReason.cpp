@@ -34,14 +34,14 @@ QString AdministratorAtWorkNow() {
     const ShortBusyTimeout shortWait;
     auto ws = dao::DBEngine::CreateWorkspace();
     ResumeNext read;
-    read.Step([&] {
+    read.PassOver([&] {
         dao::Database db = gblnSQLServer == -1
                                ? ws.OpenServerDatabase(MainServerAddress())
                                : ws.OpenDatabase(MainDatabaseFile(), false, false,
                                                  QStringLiteral(";PWD=") + settings().mainPassword);
         status = atwork::LiveMark(db);
     });
-    ResumeNext().Step([&] { ws.Close(); });
+    ResumeNext().PassOver([&] { ws.Close(); });
     // The closing's exclusive transaction keeps even the readers of the
     // file out: the run's lock tells who holds it.
     if (status.isEmpty() && gblnSQLServer != -1 && dao::isBusy(read.Number()))

@@ -16,7 +16,7 @@
 
 using namespace modCommon;
 
-QString MainDatabaseFile() { return MainDatabaseFileIn(gsDatabasePath); }
+QString MainDatabaseFile() { return RunningMainFile(gsDatabasePath); }
 
 QString MainDatabaseFileIn(const QString& folder) {
     // The name is "Tallyra.mdb" in any case, as the locating accepts it; on
@@ -77,7 +77,7 @@ void DataWindow::DisconnectFromDatabase() {
     if (gblnSQLServer == -1) {
         // The server connection stays open for the next window; the server
         // mode passes over its failures.
-        ResumeNext().Step([&] { LogConnection(windowName_, false); });
+        ResumeNext().PassOver([&] { LogConnection(windowName_, false); });
         return;
     }
     gwsWorkspace = dao::DBEngine::Workspaces(0);
@@ -86,12 +86,12 @@ void DataWindow::DisconnectFromDatabase() {
 }
 
 void DisconnectPassingOver(DataWindow& window) {
-    ResumeNext().Step([&] { window.DisconnectFromDatabase(); });
+    ResumeNext().PassOver([&] { window.DisconnectFromDatabase(); });
 }
 
 bool DisconnectShowingError(DataWindow& window) {
     ResumeNext err;
-    if (err.Step([&] { window.DisconnectFromDatabase(); })) return true;
+    if (err.PassOver([&] { window.DisconnectFromDatabase(); })) return true;
     ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"), err.Text(), 0, 0);
     return false;
 }
@@ -120,7 +120,7 @@ dao::DaoError AsUnreachable(const dao::DaoError& error) {
 }
 
 void ShowUnreachable(const dao::DaoError& error) {
-    ResumeNext().Step([&] { LogError(error.number(), error.description(), {}, {}, {}, CurrentMoment()); });
+    ResumeNext().PassOver([&] { LogError(error.number(), error.description(), {}, {}, {}, CurrentMoment()); });
     ShowMessage(Tr("THE DATABASE CANNOT BE REACHED:", "LA BANQUE DE DONNÉES NE PEUT ÊTRE JOINTE:"), error.text(), 0, 0);
 }
 
@@ -144,8 +144,8 @@ void runQuerySteps(DataWindow& window, ResumeNext& err, const QString& sql, cons
     window.datAbsence.setRecordSource(sql, params, type);
     // A failed refresh leaves the earlier result behind: moving in it would
     // hide the refresh's own error.
-    if (err.Step([&] { window.datAbsence.Refresh(); }))
-        err.Step([&] { window.datAbsence.recordset().MoveFirst(); });
+    if (err.PassOver([&] { window.datAbsence.Refresh(); }))
+        err.PassOver([&] { window.datAbsence.recordset().MoveFirst(); });
 }
 } // namespace
 
@@ -161,17 +161,17 @@ void OpenQueryWithRetry(DataWindow& window, ResumeNext& err, const QString& sql,
 
 void ForEachRowWithRetry(DataWindow& window, ResumeNext& err, const std::function<void(dao::Recordset&)>& eachRow) {
     int position = 0;
-    if (!err.Step([&] { position = window.datAbsence.recordset().AbsolutePosition(); })) return;
+    if (!err.PassOver([&] { position = window.datAbsence.recordset().AbsolutePosition(); })) return;
     for (;;) {
         bool atEnd = true;
-        if (!err.Step([&] { atEnd = window.datAbsence.recordset().isEOF(); }) || atEnd) return;
+        if (!err.PassOver([&] { atEnd = window.datAbsence.recordset().isEOF(); }) || atEnd) return;
         eachRow(window.datAbsence.recordset());
         ++position;
         err.Clear();
-        if (err.Step([&] { window.datAbsence.recordset().MoveNext(); })) continue;
+        if (err.PassOver([&] { window.datAbsence.recordset().MoveNext(); })) continue;
         if (!IsReconnectError(err.Number())) return;
         err.Clear();
         window.ConnectToDatabase();
-        if (!err.Step([&] { window.datAbsence.recordset().MoveTo(position); })) return;
+        if (!err.PassOver([&] { window.datAbsence.recordset().MoveTo(position); })) return;
     }
 }

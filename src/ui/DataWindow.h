@@ -60,7 +60,8 @@ private:
 // number and description, and the result is false.
 bool DisconnectShowingError(DataWindow& window);
 
-// gsDatabasePath followed by "/Tallyra.mdb".
+// The main database file of gsDatabasePath ("Tallyra.mdb" in any case):
+// for a running program the one it opened there (RunningMainFile).
 QString MainDatabaseFile();
 // The main database file of a folder: "Tallyra.mdb", or the one file there
 // whose name differs from it in case alone. A folder holding several such
@@ -82,8 +83,12 @@ MessageTexts FatalConnectionMessage(const dao::DaoError& error, bool askToLocate
 // which a reader connects again and repeats its steps once.
 bool IsReconnectError(long number);
 
+// The two read forms below leave every failure in `err`, one that another
+// workstation or the network caused included: their callers tell it
+// (FailedReadText, ShowFailedRead in ui/ErrorGuard.h) and show nothing of
+// the read in its place.
 // Query form: sets the record source, refreshes the control and moves to its
-// first row, errors passed over into `err`; after 3420 or 91 the window
+// first row, errors recorded in `err`; after 3420 or 91 the window
 // connects again and the three steps run once more. A reader that goes
 // through the rows once, forward, asks for dao::dbOpenForwardOnly.
 void OpenQueryWithRetry(DataWindow& window, ResumeNext& err, const QString& sql, const QVariantList& params = {},

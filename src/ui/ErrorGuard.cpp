@@ -18,7 +18,7 @@ void ReportEscapedError(const std::exception& error) {
         description = daoError->description();
     }
     // The log may be what failed: the message is shown all the same.
-    ResumeNext().Step([&] { LogError(number, description, {}, {}, {}, CurrentMoment()); });
+    ResumeNext().PassOver([&] { LogError(number, description, {}, {}, {}, CurrentMoment()); });
     const QString breaks = QStringLiteral("\r\n\r\n");
     ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
                 Tr("The following error has occurred:", "L'erreur suivante est survenue:") + breaks +
@@ -30,9 +30,23 @@ void ReportEscapedError(const std::exception& error) {
 
 void ShowRecoverableError(const dao::DaoError& e) {
     if (dao::isUnreachable(e.number())) return ShowUnreachable(e);
-    ResumeNext().Step([&] { LogError(e.number(), e.description(), {}, {}, {}, CurrentMoment()); });
+    ResumeNext().PassOver([&] { LogError(e.number(), e.description(), {}, {}, {}, CurrentMoment()); });
     ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"), WithReadBusyNotice(e.text(), e.number()), 0,
                 0);
+}
+
+QString FailedReadText(const ResumeNext& err) { return WithReadBusyNotice(err.Text(), err.Number()); }
+
+void ShowFailedRead(const ResumeNext& err) { ShowRecoverableError(dao::DaoError(err.Number(), err.Description())); }
+
+bool ReadOrTell(const std::function<void()>& read) {
+    try {
+        ResumeNext().Step(read);
+        return true;
+    } catch (const dao::DaoError& e) {
+        ShowRecoverableError(e);
+        return false;
+    }
 }
 
 bool RunGuarded(const std::function<bool()>& action) {

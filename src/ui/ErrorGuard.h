@@ -3,6 +3,7 @@
 // logged, and the program ends with a non-zero exit status instead of
 // aborting or going on in an unknown state.
 #include "db/DaoError.h"
+#include "db/ResumeNext.h"
 
 #include <QApplication>
 #include <exception>
@@ -16,6 +17,19 @@
 // connection as such, a database another workstation holds with the busy
 // notice, any other with its number and description.
 void ShowRecoverableError(const dao::DaoError& error);
+
+// A read whose every failure its caller tells itself (its steps run with
+// ResumeNext::PassOver) and of which nothing is shown: the failure's
+// "number: description" with the busy or unreachable paragraph of a read.
+QString FailedReadText(const ResumeNext& err);
+// The same told as the event guard tells it (see ShowRecoverableError).
+void ShowFailedRead(const ResumeNext& err);
+
+// Runs a read whose failures are passed over (ResumeNext::Step), except the
+// one that another workstation or the network caused: that one is told as
+// the event guard tells it and the result is false, so that the window
+// stays on what it had instead of showing what was not read.
+bool ReadOrTell(const std::function<void()>& read);
 
 // Runs one event's handling under the guard: a lost connection, a busy
 // database, a change the server timed out and a commit whose answer was

@@ -15,6 +15,18 @@ QStringList MainFilesIn(const QString& folder);
 QString SeveralMainFilesTitle(bool english);
 QString SeveralMainFilesText(bool english, const QStringList& files);
 
+// The main database file of a running program in `folder`: the file it
+// took there first, by its exact name, for as long as that file is there;
+// another one coming beside it is told once and never opened. Before that
+// (at start, or in a folder this run has not opened yet) the folder's file
+// by MainDatabaseFileIn, which refuses several, and that file is kept from
+// then on.
+QString RunningMainFile(const QString& folder);
+// The notice of a file come beside the one in use, in either language,
+// and the message that shows it in the current language.
+QString TwinBesideRunningFileText(bool english, const QString& kept, const QStringList& files);
+void ShowTwinBesideRunningFile(const QString& kept, const QStringList& files);
+
 // Raised where the main database of a folder holding several is looked
 // for. Its description is the refusal's text in the current language.
 class SeveralMainFiles : public dao::DaoError {

@@ -251,6 +251,10 @@ QString WithBusyNotice(const QString& text, long errorNumber) {
 }
 
 QString WithReadBusyNotice(const QString& text, long errorNumber) {
+    if (dao::isUnreachable(errorNumber))
+        return text + QStringLiteral("\r\n\r\n") +
+               Tr("Nothing could be read; please try again once the database can be reached.",
+                  "Rien n'a pu être lu; veuillez essayer à nouveau lorsque la banque de données pourra être jointe.");
     if (!dao::isBusy(errorNumber)) return text;
     return text + QStringLiteral("\r\n\r\n") + BusyParagraph(false);
 }

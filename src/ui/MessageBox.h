@@ -58,7 +58,8 @@ QString Tr(const char* english, const char* french);
 // that the database is busy and that what he typed is kept.
 QString WithBusyNotice(const QString& text, long errorNumber);
 // The same for a read, which kept nothing typed: the database is busy, try
-// again in a moment (or once the administrator's work is over).
+// again in a moment (or once the administrator's work is over); or it
+// cannot be reached, try again once it can.
 QString WithReadBusyNotice(const QString& text, long errorNumber);
 // The end of a write's error message: two line breaks and "Please try
 // again ...", except after a commit whose answer was lost, whose own

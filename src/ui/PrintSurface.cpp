@@ -246,6 +246,10 @@ void ShowPrintFailure(const dao::DaoError& error) {
                 0, 0);
 }
 
+QString PrintSurface::PdfFile() const {
+    return printer_->outputFormat() == QPrinter::PdfFormat ? printer_->outputFileName() : QString();
+}
+
 void PrintSurface::KillDoc() {
     ended_ = true;
     printer_->abort();

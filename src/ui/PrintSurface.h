@@ -59,6 +59,8 @@ public:
     // EndDoc, with a document that cannot be ended reported to the user;
     // false then.
     bool Finish();
+    // The PDF file the document is printed to; empty on a printer.
+    QString PdfFile() const;
     // Discards the document: no file is left behind.
     void KillDoc();
 

@@ -4,6 +4,7 @@
 #include "AttendanceFixture.h"
 
 #include "attendance/AttendanceWriter.h"
+#include "support/CommitRelay.h"
 #include "support/LostDatabase.h"
 #include "ui/ErrorGuard.h"
 
@@ -151,6 +152,68 @@ TEST_P(AttendanceDialogTest, AFailureAtTheThirdOfFiveDaysLeavesNoRowAndSavingAga
     dialog->cmdAddOrUpdate_Click();
     EXPECT_TRUE(dialog->recordsSaved());
     EXPECT_EQ(rows("Attendance", {"RecordID"}).size(), 5);
+}
+
+// On the server, the commit's answer lost: the dialog reads back its rows.
+// OK pressed again after an answer that could not be read back writes
+// nothing twice and finishes the save as written.
+TEST_P(AttendanceDialogTest, ASavePressedAgainAfterALostAnswerWritesEachRecordOnce) {
+    if (engine() == Engine::File) GTEST_SKIP() << "a lost answer is the server's";
+    CommitRelay relay;
+    pointProgramAtServer(relay.app(serverDatabase()));
+    gdbDatabase = dao::Database();  // the dialog connects through the relay
+    for (const bool away : {false, true}) {
+        SCOPED_TRACE(away ? "server away" : "read back at once");
+        std::vector<qint32> dates;
+        for (int d = 1; d <= 3; ++d) dates.push_back(day(2004, 3, d));
+        auto dialog = open("create", dates);
+        choose(dialog->cboCategories, "Sick");
+        typeDuration(*dialog, "7", "30");
+        relay.loseNextCommitAnswer(away);
+        dialog->cmdAddOrUpdate_Click();
+        relay.refuseNewConnections(false);
+        if (away) {
+            EXPECT_FALSE(dialog->recordsSaved());
+            EXPECT_EQ(prompter.messages.back().title, "AN ERROR HAS OCCURRED:");
+            EXPECT_TRUE(prompter.messages.back().text.contains("may have been saved"));
+            EXPECT_TRUE(dialog->cmdAddOrUpdate->isEnabled());
+            dialog->cmdAddOrUpdate_Click();
+        }
+        EXPECT_TRUE(dialog->recordsSaved());
+        EXPECT_EQ(prompter.messages.back().title, "OPERATION COMPLETED:");
+        EXPECT_TRUE(prompter.messages.back().text.contains("the database shows that the change was saved"));
+        for (const auto& m : prompter.messages) EXPECT_FALSE(m.text.contains("other attendance records"));
+        EXPECT_EQ(rows("Attendance", {"RecordID"}).size(), 3);
+        auto ws = dao::DBEngine::CreateWorkspace();
+        openMain(ws).Execute("DELETE FROM Attendance");
+        ws.Close();
+        prompter.messages.clear();
+    }
+
+    // A modification, its answer not read back: pressed again, its own
+    // change is found, never "changed on another workstation".
+    const qint64 record = insert("Attendance", {{"FiscalYear", 1}, {"EmployeeID", ann}, {"GroupID", group},
+                                                {"DepartmentID", dept}, {"OrganizationID", org}, {"CategoryID", sick},
+                                                {"RecordDate", day(2004, 3, 2)}, {"Duration", 4.0},
+                                                {"TotalDuration", 4.0}, {"TimeMultiplicator", 1.0},
+                                                {"EnteredBy", "OTHER"}, {"EnteredDate", day(2004, 2, 20)},
+                                                {"HourlyRate", "10"}});
+    frmAttendance::members().mlRecordID = qint32(record);
+    glCategory = qint32(sick);
+    auto dialog = open("modify", {day(2004, 3, 2)});
+    typeDuration(*dialog, "5", "00");
+    relay.loseNextCommitAnswer(true);
+    dialog->cmdAddOrUpdate_Click();
+    relay.refuseNewConnections(false);
+    EXPECT_FALSE(dialog->recordsSaved());
+    EXPECT_TRUE(dialog->cmdAddOrUpdate->isEnabled()) << "kept open to be saved again";
+    dialog->cmdAddOrUpdate_Click();
+    EXPECT_TRUE(dialog->recordsSaved());
+    EXPECT_TRUE(prompter.messages.back().text.startsWith("The selected attendance record has been modified."));
+    EXPECT_TRUE(prompter.messages.back().text.contains("the database shows that the change was saved"));
+    EXPECT_FLOAT_EQ(rows("Attendance", {"Duration"})[0]["Duration"].toFloat(), 5.0f);
+    EXPECT_EQ(rows("Attendance_Modifications", {"RecordID"}).size(), 1);
+    EXPECT_EQ(relay.cuts(), 3);
 }
 
 TEST_P(AttendanceDialogTest, AModificationKeepsItsColumnsAndLeavesAHistoryCopy) {

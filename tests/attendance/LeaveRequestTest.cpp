@@ -449,6 +449,90 @@ TEST_P(ApprovalLostAnswerTest, DecidedDaysAreReadBackAndTheRequesterIsMailed) {
     EXPECT_EQ(relay.cuts(), 3);
 }
 
+// Ann's two days approved, the answer lost and not read back (the server
+// away a moment). The approver then marks otherwise, or turns to another
+// request: the next Process tells the earlier decisions for what they are
+// (and mails Ann when they are there), then decides what the window holds,
+// never a day twice; a day marked otherwise than its saved decision is
+// named as left as that decided it.
+TEST_P(ApprovalLostAnswerTest, EarlierDecisionsAreToldFirstThenWhatTheWindowHoldsIsDecided) {
+    if (engine() == Engine::File) GTEST_SKIP() << "a lost answer is the server's";
+    CommitRelay relay;
+    pointProgramAtServer(relay.app(serverDatabase()));
+    const qint64 cyDay = insert("Attendance", {{"FiscalYear", 1}, {"EmployeeID", backup}, {"DepartmentID", dept},
+                                               {"CategoryID", sick}, {"RecordDate", day(2004, 3, 5)},
+                                               {"Duration", 4.0}, {"TotalDuration", 4.0}, {"Submitted", 1},
+                                               {"SubmittedBy", backup}, {"SubmittedDateTime", day(2004, 2, 21)},
+                                               {"EnteredDate", day(2004, 2, 21)}, {"SubmittedTo_First", approver}});
+    logInAs(approver, "BO");
+    const auto choose = [](frmApproval& w, const char* requester) {
+        w.cboRecords->setCurrentIndex(w.cboRecords->findText(QLatin1String(requester), Qt::MatchContains));
+        w.cboRecords_Click();
+    };
+    struct Case {
+        const char* name;
+        CommitRelay::Cut cut;
+        bool anotherRequest;  // ↺ and Cy's request instead of marking Ann's again
+        const char* earlier;
+        int firstDay, secondDay, cysDay;  // RequestStatus afterwards
+        QStringList mailedTo;
+        bool leftNamed;  // the first day named as left as the earlier decision made it
+    };
+    const Case cases[] = {
+        {"marked otherwise, earlier saved", CommitRelay::Cut::AfterCommit, false, "database shows that it was saved",
+         2, 2, 0, {"ann@tallyra.test"}, true},
+        {"marked otherwise, earlier not saved", CommitRelay::Cut::BeforeCommit, false,
+         "database shows that it was not saved", 3, 2, 0, {"ann@tallyra.test"}, false},
+        {"another request, earlier saved", CommitRelay::Cut::AfterCommit, true, "database shows that it was saved", 2,
+         2, 2, {"ann@tallyra.test", "cy@tallyra.test"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        onMain("UPDATE Attendance SET Submitted = 1, RequestStatus = 0, ApprovedBy = '', DeniedBy = '', "
+               "CancelledDate = 0, ApprovalRefusalMessage = ''");
+        const qsizetype mailedBefore = sink->received().size();
+        frmApproval window;
+        window.Form_Load();
+        choose(window, "Roy, Ann");
+        ASSERT_EQ(window.flxRecordsToApprove->rows(), 3);
+        window.optAll_Click(true);
+        if (c.cut == CommitRelay::Cut::AfterCommit) relay.loseNextCommitAnswer(true);
+        else relay.dropNextCommit(true);
+        window.cmdProcess_Click();
+        relay.refuseNewConnections(false);
+        ASSERT_TRUE(prompter.messages.back().text.contains("may have been saved"))
+            << prompter.messages.back().text.toStdString();
+
+        prompter.messages.clear();
+        if (c.anotherRequest) {
+            window.cmdCancelOperation_Click();
+            choose(window, "Dan, Cy");
+            ASSERT_EQ(window.flxRecordsToApprove->rows(), 2);
+            window.flxRecordsToApprove_Click(1, 0);
+        } else {
+            window.flxRecordsToApprove_Click(1, 1);  // the first day denied now
+            window.txtReasonForRefusal->setPlainText("Short-staffed");
+        }
+        window.cmdProcess_Click();
+        ASSERT_EQ(prompter.messages.size(), 3u);  // the question, the earlier decisions, the outcome
+        EXPECT_EQ(prompter.messages[1].title, "EARLIER CHANGE:");
+        EXPECT_TRUE(prompter.messages[1].text.contains(c.earlier)) << prompter.messages[1].text.toStdString();
+        EXPECT_TRUE(prompter.messages[1].text.contains("Approved     \t01-Mar\tSick"));
+        EXPECT_EQ(prompter.messages[2].title, "OPERATION COMPLETED:");
+        EXPECT_EQ(prompter.messages[2].text.contains("marked otherwise than your earlier decisions"), c.leftNamed)
+            << prompter.messages[2].text.toStdString();
+        EXPECT_FALSE(prompter.messages[2].text.contains("the change was saved")) << "told of the earlier save only";
+        EXPECT_EQ(row(days[0])["RequestStatus"].toInt(), c.firstDay);
+        EXPECT_EQ(row(days[1])["RequestStatus"].toInt(), c.secondDay);
+        EXPECT_EQ(row(cyDay)["RequestStatus"].toInt(), c.cysDay);
+        QStringList mailedTo;
+        for (const ReceivedMail& mail : sink->received().mid(mailedBefore)) mailedTo << mail.to;
+        EXPECT_EQ(mailedTo, c.mailedTo);
+        window.cmdQuit_Click();
+    }
+    EXPECT_EQ(relay.cuts(), 3);
+}
+
 TALLYRA_ON_BOTH_ENGINES(ApprovalLostAnswerTest);
 
 } // namespace

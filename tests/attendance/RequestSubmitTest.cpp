@@ -3,6 +3,7 @@
 // approver at a real SMTP server, in the requester's language.
 #include "AttendanceFixture.h"
 
+#include "support/CommitRelay.h"
 #include "support/MailFixture.h"
 
 #include <QListWidget>
@@ -78,6 +79,29 @@ TEST_P(RequestSubmitTest, AnApproverWithoutAnAddressIsNotMailedAndTheUserIsToldS
     EXPECT_EQ(sink->received()[0].to, "cy@tallyra.test");
     EXPECT_TRUE(prompter.messages.back().text.contains("no notification could be sent to Bo Lee"));
     EXPECT_TRUE(QString::fromUtf8(fileBytes("EMailErrors.log")).contains("no e-mail address for Bo Lee"));
+}
+
+// On the server, the request's commit answer lost and read back: the
+// request is there, so its notice goes out as after any save.
+TEST_P(RequestSubmitTest, ARequestReadBackAfterALostAnswerIsStillMailed) {
+    if (engine() == Engine::File) GTEST_SKIP() << "a lost answer is the server's";
+    CommitRelay relay;
+    pointProgramAtServer(relay.app(serverDatabase()));
+    gdbDatabase = dao::Database();  // the dialog connects through the relay
+    frmAttendance::members().msEmployee = QStringLiteral("Ann Roy");
+    const int before = sink->received().size();
+    const qint32 first = day(2004, 3, 1);
+    auto dialog = open("submit", {first});
+    choose(dialog->cboCategories, "Sick");
+    typeDuration(*dialog, "7", "30");
+    relay.loseNextCommitAnswer();
+    dialog->cmdAddOrUpdate_Click();
+    ASSERT_TRUE(dialog->recordsSaved());
+    EXPECT_EQ(prompter.messages.back().title, "REQUEST SUBMITTED SUCCESSFULLY:");
+    EXPECT_TRUE(prompter.messages.back().text.contains("the database shows that the change was saved"));
+    EXPECT_EQ(rows("Attendance", {"RecordID"}, "WHERE RecordDate = " + QString::number(first)).size(), 1);
+    EXPECT_EQ(sink->received().size() - before, 2);
+    EXPECT_EQ(relay.cuts(), 1);
 }
 
 TALLYRA_ON_BOTH_ENGINES(RequestSubmitTest);

@@ -8,6 +8,7 @@
 #include "db/DatabaseSchema.h"
 
 #include <QDir>
+#include <QFile>
 #include <QScopeGuard>
 
 namespace {
@@ -44,5 +45,38 @@ TEST_P(DatabaseIdentityTest, EveryWorkstationTellsTheDatabaseAlikeAndAnotherData
 }
 
 TALLYRA_ON_BOTH_ENGINES(DatabaseIdentityTest);
+
+class DatabaseFileIdentityTest : public MainDatabaseTest {};
+
+// A copy of a database file carries its number: it is told apart all the
+// same; the file renamed is still itself. Earlier versions' identity, the
+// number alone, is the same for all three.
+TEST_P(DatabaseFileIdentityTest, ACopyIsAnotherDatabaseAndTheFileRenamedIsItself) {
+    dao::Workspace ws = dao::DBEngine::CreateWorkspace();
+    const auto closeAll = qScopeGuard([&] { ws.Close(); });
+    QString none;
+    dao::Database other = openOtherMain(ws, none);
+    const QString identity = dao::DatabaseIdentity(other, true);
+    const QString numberOnly = dao::NumberOnlyIdentity(other);
+    ASSERT_FALSE(numberOnly.isEmpty());
+    ws.Close();
+    const QString original = path("Other/Tallyra.mdb"), copy = path("Other/Copy.mdb"), moved = path("Other/Moved.mdb");
+    ASSERT_TRUE(QFile::copy(original, copy));
+    ASSERT_TRUE(QFile::rename(original, moved));
+    const auto identityOf = [&](const QString& file) {
+        dao::Workspace w = dao::DBEngine::CreateWorkspace();
+        dao::Database d = w.OpenDatabase(file, false, false, QStringLiteral(";PWD=") + settings().mainPassword);
+        const QStringList both{dao::DatabaseIdentity(d, false), dao::NumberOnlyIdentity(d)};
+        w.Close();
+        return both;
+    };
+    EXPECT_EQ(identityOf(moved), (QStringList{identity, numberOnly}));
+    const QStringList copied = identityOf(copy);
+    EXPECT_NE(copied[0], identity);
+    EXPECT_FALSE(copied[0].isEmpty());
+    EXPECT_EQ(copied[1], numberOnly);
+}
+
+INSTANTIATE_TEST_SUITE_P(File, DatabaseFileIdentityTest, ::testing::Values(Engine::File), engineName);
 
 } // namespace

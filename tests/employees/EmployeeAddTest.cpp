@@ -9,6 +9,7 @@
 #include "employees/frmEmployees.h"
 #include "startup/UserLogin.h"
 #include "startup/frmLogin.h"
+#include "support/CommitRelay.h"
 #include "support/TestCosts.h"
 
 #include <QApplication>
@@ -206,6 +207,7 @@ TEST_P(EmployeeAddTest, ATemplateFillsUnitsApproversScheduleAndOnlyTheRightsTheU
         else logIn(acme, sales, 0, "Dg", "Dg");
         giDepartmentLevelCreate = giGroupLevelCreate = 1;
         giIsAuthorizedToApprove = 0;
+        if (!c.administrator) storeSessionUser(db);  // the save reads his rights again
         openWindow();
         prompter.modalForms.clear();
         answerClone(tmpl);
@@ -591,6 +593,97 @@ TEST_P(EmployeeAddTest, APastedLoginOrPasswordIsSavedOnlyWhenItCanBeTypedAtTheLo
         EXPECT_EQ(login.result(), QDialog::Accepted);
         EXPECT_EQ(glUserID, jane);
     }
+}
+
+// Two workstations: the creator's right to give the department's modify
+// level is withdrawn at the other one after he ticked it for the new
+// employee. The add gives only what he may grant at the save, and says so.
+TEST_P(EmployeeAddTest, ARightWithdrawnElsewhereBeforeTheSaveIsNotGiven) {
+    for (const bool withdrawn : {false, true}) {
+        SCOPED_TRACE(withdrawn ? "withdrawn" : "still held");
+        logIn(acme, sales, 0, "Dg", "Dg");
+        giDepartmentLevelCreate = giGroupLevelCreate = 1;
+        storeSessionUser(db);
+        openWindow();
+        w->cmdAdd->click();
+        chooseUnitsAndMonday();
+        const QString login = withdrawn ? "JDOEW" : "JDOEH";
+        typeIdentity(login);
+        w->LevelBox(employees::Level::Department, employees::Strength::Modify)->click();
+        if (withdrawn) db.Execute("UPDATE Employees SET DepartmentLevelModify = 0 WHERE RecordID = ?", {user});
+        prompter.messages.clear();
+        w->cmdAdd->click();
+        ASSERT_EQ(employeesWithLogin(login), 1);
+        auto column = [&](const char* name) {
+            return value(QString("SELECT %1 FROM Employees WHERE LoginID = ?").arg(name), {login}).toInt();
+        };
+        EXPECT_EQ(column("DepartmentLevelModify"), withdrawn ? 0 : 1);
+        EXPECT_EQ(column("DepartmentLevelCreate"), 1);
+        EXPECT_EQ(column("GroupLevelModify"), 1);
+        EXPECT_EQ(prompter.messages.back().title, "OPERATION COMPLETED:");
+        EXPECT_EQ(prompter.messages.back().text.contains("Some of the rights shown were not given"), withdrawn)
+            << prompter.messages.back().text.toStdString();
+    }
+}
+
+// On the server, the commit's answer lost: the add reads back whether he
+// was written, and SAVE pressed again never writes him twice.
+TEST_P(EmployeeAddTest, AnAddPressedAgainAfterALostAnswerAddsHimOnce) {
+    if (engine() == Engine::File) GTEST_SKIP() << "a lost answer is the server's";
+    CommitRelay relay;
+    pointProgramAtServer(relay.app(serverDatabase()));
+    asAdministrator();
+    struct Case {
+        const char* name;
+        CommitRelay::Cut cut;
+        bool away;
+        const char* firstTitle;
+        const char* firstText;
+        const char* againText;  // nullptr: done at the first SAVE
+    };
+    const Case cases[] = {
+        {"answer lost", CommitRelay::Cut::AfterCommit, false, "OPERATION COMPLETED:", "the change was saved", nullptr},
+        {"commit lost", CommitRelay::Cut::BeforeCommit, false, "AN ERROR HAS OCCURRED:",
+         "the change was not saved: nothing of it was written. What you typed is kept.",
+         "The new employee has been added to your database."},
+        {"answer lost, server away", CommitRelay::Cut::AfterCommit, true, "AN ERROR HAS OCCURRED:",
+         "the change may have been saved. Look at the data before making the change again.",
+         "the database shows that the change was saved"},
+        {"commit lost, server away", CommitRelay::Cut::BeforeCommit, true, "AN ERROR HAS OCCURRED:",
+         "the change may have been saved", "The new employee has been added to your database."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openWindow();
+        const qint32 active = w->mlActiveEmployees;
+        w->cmdAdd->click();
+        chooseUnitsAndMonday();
+        typeIdentity("JDOE");
+        if (c.cut == CommitRelay::Cut::AfterCommit) relay.loseNextCommitAnswer(c.away);
+        else relay.dropNextCommit(c.away);
+        w->cmdAdd->click();
+        relay.refuseNewConnections(false);
+        EXPECT_EQ(prompter.messages.back().title, c.firstTitle);
+        EXPECT_TRUE(prompter.messages.back().text.contains(c.firstText)) << prompter.messages.back().text.toStdString();
+        if (c.againText) {
+            expectStillAddingAsTyped();
+            w->cmdAdd->click();
+            EXPECT_EQ(prompter.messages.back().title, "OPERATION COMPLETED:");
+            EXPECT_TRUE(prompter.messages.back().text.contains(c.againText))
+                << prompter.messages.back().text.toStdString();
+        }
+        // Never a retry, nor the refusal of his own login as taken.
+        for (const auto& m : prompter.messages)
+            EXPECT_FALSE(m.text.contains("try again") || m.text.contains("has already been used")) << m.text.toStdString();
+        EXPECT_EQ(employeesWithLogin("JDOE"), 1);
+        EXPECT_EQ(entitlementRows(), 2);
+        EXPECT_EQ(w->mlActiveEmployees, active + 1);
+        EXPECT_EQ(w->cmdAdd->text(), "Add");
+        db.Execute("DELETE FROM Entitlements");
+        db.Execute("DELETE FROM Employees WHERE LoginID = 'JDOE'");
+        prompter.messages.clear();
+    }
+    EXPECT_EQ(relay.cuts(), 4);
 }
 
 TALLYRA_ON_BOTH_ENGINES(EmployeeAddTest);

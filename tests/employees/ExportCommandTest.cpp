@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 
 using namespace modCommon;
@@ -206,6 +207,111 @@ TEST_P(ExportCommandTest, ARenameFailingAfterTheCommitIsToldAndTheNextExportToTh
     EXPECT_EQ(outFolder(), QStringList{"h.exp"});
     EXPECT_EQ(bytesOf(file), corpusFile("golden-small.exp"));
     EXPECT_TRUE(active(ann));
+}
+
+// Another database's export takes the name that this database's export,
+// committed, could not take: no settling ever replaces that file. The
+// pending file waits, and each settling says so, until the name is free.
+TEST_P(ExportCommandTest, ASettlingNeverReplacesAFileThatTookItsName) {
+    const QString file = path("out/h.exp");
+    employees::setExportStepHook([](const QString& step) {
+        if (step == "Rename") throw dao::DaoError(5, "Input/output error");
+    });
+    prompter.answerModal(selector(helene)).answerButton(1).answerFile(file);
+    main->RunMenuCommand("mnuSpecialExportEmployee");
+    employees::setExportStepHook({});
+    ASSERT_EQ(titles(), (QStringList{"CONFIRM:", "AN ERROR HAS OCCURRED:"}));
+    ASSERT_FALSE(active(helene));
+    const QString kept = employees::PendingExportFile(file, employees::ExportMark(db), qint32(helene));
+    const QByteArray golden = corpusFile("golden-small.exp");
+    ASSERT_EQ(bytesOf(kept), golden);
+
+    // Another database sharing the folder exports its Luc Roy to h.exp.
+    dao::Workspace otherWs = dao::DBEngine::CreateWorkspace();
+    QString otherServer;
+    dao::Database other = openOtherMain(otherWs, otherServer);
+    const auto dropOther = qScopeGuard([&] {
+        otherWs.Close();
+        if (!otherServer.isEmpty()) TestServer::dropDatabase(otherServer);
+    });
+    employees::ExportRunRequest theirs = request(0, file);
+    theirs.fiscalYear = qint16(insertRow(other, "FiscalYears", {{"FiscalYearName", "2026"}, {"CommencingDate", 46023},
+                                                                 {"EndingDate", 46387}, {"ClosedDate", 0}}));
+    theirs.userId = qint32(insertRow(other, "Employees", {{"FiscalYear", 0}, {"LoginID", "ADMIN"},
+                                                          {"AccessToEmployeesModule", 1}}));
+    theirs.employee = qint32(insertRow(other, "Employees", {{"FiscalYear", theirs.fiscalYear}, {"FamilyName", "Roy"},
+                                                            {"FirstName", "Luc"}, {"DeactivatedDate", 0}}));
+    ASSERT_EQ(employees::RunEmployeeExport(other, theirs).outcome, employees::ExportRunResult::Outcome::Exported);
+    const QByteArray others = bytesOf(file);
+    ASSERT_TRUE(others.contains("Luc"));
+    const auto othersKept = [&] {
+        EXPECT_EQ(bytesOf(file), others);
+        EXPECT_EQ(bytesOf(kept), golden);
+        EXPECT_EQ(outFolder(), (QStringList{"h.exp", QFileInfo(kept).fileName()}));
+    };
+
+    // The next export settles the folder last used as it starts.
+    prompter.messages.clear();
+    prompter.answerModal(selector(-1));
+    main->RunMenuCommand("mnuSpecialExportEmployee");
+    ASSERT_EQ(titles(), (QStringList{"WARNING:"}));
+    EXPECT_TRUE(prompter.messages[0].text.contains(
+        "Left as they are (the employee had been deactivated, but another file holds the name, which TALLYRA does "
+        "not replace):\r\n" + kept + " → h.exp"))
+        << prompter.messages[0].text.toStdString();
+    othersKept();
+
+    // An export of Ann to that name, the user agreeing to replace the file
+    // there: it stops at Hélène's earlier export, and says why.
+    gblnEnglish = 0;
+    prompter.messages.clear();
+    prompter.answerModal(selector(ann)).answerButton(1).answerButton(1).answerFile(file).answerButton(1);
+    main->RunMenuCommand("mnuSpecialExportEmployee");
+    EXPECT_TRUE(prompter.allAnswered());
+    ASSERT_EQ(titles(), (QStringList{"ATTENTION:", "VEUILLEZ CONFIRMER:", "ATTENTION:", "ATTENTION:"}));
+    const QString told = prompter.messages.back().text;
+    EXPECT_TRUE(told.startsWith("Une exportation antérieure de Hélène Bœuf vers ce fichier a été interrompue après sa "
+                                "désactivation. Son fichier ne peut recevoir son nom, que porte un autre fichier:\r\n"
+                                "\r\n" + file + "\r\n\r\nTALLYRA ne remplace pas ce fichier: son fichier est "
+                                "laissé sous le nom:\r\n\r\n" + kept + "\r\n\r\nAnn Ng n'a pas été exporté(e)."))
+        << told.toStdString();
+    EXPECT_TRUE(active(ann));
+    othersKept();
+
+    // Once the other file is moved away, the next export gives Hélène's its name.
+    ASSERT_TRUE(QFile::rename(file, path("others.exp")));
+    gblnEnglish = -1;
+    prompter.messages.clear();
+    prompter.answerModal(selector(-1));
+    main->RunMenuCommand("mnuSpecialExportEmployee");
+    EXPECT_EQ(titles(), (QStringList{"EXPORTS SETTLED:"}));
+    EXPECT_EQ(outFolder(), QStringList{"h.exp"});
+    EXPECT_EQ(bytesOf(file), golden);
+    EXPECT_EQ(bytesOf(path("others.exp")), others);
+}
+
+// The name was free when the administrator chose it; another database's
+// export takes it before this one is committed: it is not replaced, and
+// the committed export's file keeps its pending name.
+TEST_P(ExportCommandTest, AFileThatTakesAFreeNameMeanwhileIsNotReplaced) {
+    const QString file = path("out/h.exp");
+    const QByteArray others = "another database's only copy\r\n";
+    employees::setExportStepHook([&](const QString& step) {
+        if (step != "Rename") return;
+        QFile f(file);
+        if (f.open(QIODevice::WriteOnly)) f.write(others);
+    });
+    prompter.answerModal(selector(helene)).answerButton(1).answerFile(file);
+    main->RunMenuCommand("mnuSpecialExportEmployee");
+    employees::setExportStepHook({});
+    ASSERT_EQ(titles(), (QStringList{"CONFIRM:", "AN ERROR HAS OCCURRED:"}));
+    const QString kept = employees::PendingExportFile(file, employees::ExportMark(db), qint32(helene));
+    EXPECT_TRUE(prompter.messages.back().text.contains(
+        "Another file has taken this name meanwhile; it is not replaced.\r\n\r\nThe file is kept as:\r\n\r\n" + kept))
+        << prompter.messages.back().text.toStdString();
+    EXPECT_EQ(bytesOf(file), others);
+    EXPECT_EQ(bytesOf(kept), corpusFile("golden-small.exp"));
+    EXPECT_FALSE(active(helene));
 }
 
 // Every pending file of this database that interrupted exports left in the

@@ -61,6 +61,20 @@ TEST_P(ExportDeactivationTest, BothYearsGetTheSameStampAndEveryEntitlementOfTheR
     EXPECT_TRUE(active(ann));
 }
 
+TEST_P(ExportDeactivationTest, ACopyDeactivatedEarlierKeepsItsOwnDateAuthorAndReason) {
+    const qint64 copy = copyOfHelene();
+    db.Execute("UPDATE Employees SET DeactivatedDate = 46390, DeactivatedBy = 'HRCLERK', "
+               "ReasonForDeactivation = 'Left before the new year' WHERE RecordID = ?",
+               {copy});
+    ASSERT_EQ(run(helene, path("out/h.exp")).outcome, ExportDeactivationOutcome::Exported);
+    EXPECT_FALSE(active(helene));
+    dao::Recordset rs = db.OpenRecordset(
+        "SELECT DeactivatedDate, DeactivatedBy, ReasonForDeactivation FROM Employees WHERE RecordID = ?", {copy});
+    EXPECT_EQ(rs.Fields("DeactivatedDate").toInt(), 46390);
+    EXPECT_EQ(rs.Fields("DeactivatedBy").toString(), QStringLiteral("HRCLERK"));
+    EXPECT_EQ(rs.Fields("ReasonForDeactivation").toString(), QStringLiteral("Left before the new year"));
+}
+
 TEST_P(ExportDeactivationTest, AnEmployeeDeactivatedMeanwhileIsNotExported) {
     db.Execute("UPDATE Employees SET DeactivatedDate = 46100, DeactivatedBy = 'OTHER' WHERE RecordID = ?", {helene});
     const employees::ExportRunResult r = run(helene, path("out/h.exp"));

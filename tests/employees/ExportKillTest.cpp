@@ -1,9 +1,10 @@
 // The export run killed at each of its steps, in a child process, on both
 // engines: the chosen name never holds the new export while the employee
 // is still active, the user's own file there is never lost, and once the
-// next export to that name has settled what the killed one left, either the
-// name holds the new export and the employee is deactivated, or neither,
-// and no other file of that export remains.
+// next export to that name has settled what the killed one left (once the
+// name is free: a settling replaces no file), either the name holds the new
+// export and the employee is deactivated, or neither, and no other file of
+// that export remains.
 #include "ExportFixture.h"
 
 #include "core/InstallationSettings.h"
@@ -12,6 +13,7 @@
 #include "employees/EmployeeExportRun.h"
 #include "support/ChildRole.h"
 
+#include <QCryptographicHash>
 #include <QScopeGuard>
 
 #include <csignal>
@@ -22,14 +24,17 @@ namespace {
 
 QString KillVariable(const char* name) { return qEnvironmentVariable(name); }
 
-// The test's main database, as another workstation opens it.
+// The test's main database, as another workstation opens it (or the file
+// TALLYRA_KILL_DATABASE names: a copy of it).
 dao::Database OpenKillDatabase(dao::Workspace ws) {
     setProgramFolder(KillVariable("TALLYRA_KILL_FOLDER"));
     reloadSettings();
     const QString server = KillVariable("TALLYRA_KILL_SERVER");
+    const QString file = KillVariable("TALLYRA_KILL_DATABASE");
     return server.isEmpty()
-               ? ws.OpenDatabase(KillVariable("TALLYRA_KILL_FOLDER") + QStringLiteral("/Data/Tallyra.mdb"), false,
-                                 false, QStringLiteral(";PWD=") + settings().mainPassword)
+               ? ws.OpenDatabase(file.isEmpty() ? KillVariable("TALLYRA_KILL_FOLDER") + QStringLiteral("/Data/Tallyra.mdb")
+                                                : file,
+                                 false, false, QStringLiteral(";PWD=") + settings().mainPassword)
                : ws.OpenServerDatabase(TestServer::app(server));
 }
 
@@ -66,11 +71,12 @@ int settleExportFolder() {
     dao::Database db = OpenKillDatabase(ws);
     const QString file = KillVariable("TALLYRA_KILL_FILE");
     const employees::SettledExports settled = employees::SettlePendingExports(db, QFileInfo(file).absolutePath());
-    const std::optional<QString> named = employees::SettleEarlierExports(db, file);
+    const auto named = employees::SettleEarlierExports(db, file);
     const QString mark = employees::ExportMark(db);
     ws.Close();
-    std::printf("finished %d removed %d named %s mark %s\n", int(settled.finished.size()),
-                int(settled.removed.size()), named ? "yes" : "no", qPrintable(mark));
+    std::printf("finished %d removed %d left %d named %s mark %s\n", int(settled.finished.size()),
+                int(settled.removed.size()), int(settled.blocked.size() + settled.undetermined.size()),
+                named ? "yes" : "no", qPrintable(mark));
     return 0;
 }
 const bool settleRole = registerChildRole("settle-export-folder", settleExportFolder);
@@ -131,9 +137,23 @@ TEST_P(ExportKillTest, AKillAtAnyStepLeavesTheExportAndTheDeactivationTogetherOr
             EXPECT_EQ(outFolder(), left);
         }
 
-        // The next export to the name settles what is left.
-        const std::optional<QString> named = employees::SettleEarlierExports(db, file);
-        EXPECT_EQ(named, step.name == "Rename" ? std::optional<QString>("Hélène Bœuf") : std::nullopt);
+        // The next export to the name settles what is left. It never
+        // replaces a file: a committed export's file waits beside the
+        // user's until the name is free.
+        std::optional<employees::EarlierExport> settled = employees::SettleEarlierExports(db, file);
+        if (step.name == "Rename") {
+            ASSERT_TRUE(settled);
+            EXPECT_EQ(settled->employee, QStringLiteral("Hélène Bœuf"));
+            EXPECT_EQ(settled->keptFile, pending);
+            EXPECT_EQ(bytesOf(file), own);
+            ASSERT_TRUE(QFile::remove(file));
+            settled = employees::SettleEarlierExports(db, file);
+            ASSERT_TRUE(settled);
+            EXPECT_EQ(settled->employee, QStringLiteral("Hélène Bœuf"));
+            EXPECT_TRUE(settled->keptFile.isEmpty());
+        } else {
+            EXPECT_FALSE(settled);
+        }
         EXPECT_EQ(outFolder(), QStringList{"h.exp"});
         EXPECT_EQ(bytesOf(file), step.committed ? golden : own);
         EXPECT_EQ(active(helene), !step.committed);
@@ -194,7 +214,7 @@ TEST_P(ExportKillTest, AnExportsPendingFileOutlivesASettlingByAnotherWorkstation
     employees::setExportStepHook({});
     EXPECT_EQ(other.status, 0);
     // The other workstation tells the database by the same mark.
-    EXPECT_EQ(other.output, "finished 0 removed 0 named no mark " + mark + "\n");
+    EXPECT_EQ(other.output, "finished 0 removed 0 left 0 named no mark " + mark + "\n");
     EXPECT_EQ(result.outcome, employees::ExportRunResult::Outcome::Exported) << result.description.toStdString();
     EXPECT_EQ(outFolder(), QStringList{"h.exp"});
     EXPECT_EQ(bytesOf(file), corpusFile("golden-small.exp"));
@@ -270,5 +290,66 @@ TEST_P(ExportKillTest, TwoDatabasesSharingAFolderSettleOnlyTheirOwnFiles) {
 }
 
 TALLYRA_ON_BOTH_ENGINES(ExportKillTest);
+
+class ExportCopiedFileTest : public ExportKillTest {};
+
+// Copies of the database file made while Hélène was still active (a copy
+// of the file, and the engine's backup as an upgrade makes it) carry its
+// number; the original then exports her, and her file loses its rename.
+// Another process working on a copy tells the copy from the original and
+// leaves the file alone; so does each for a file whose mark earlier
+// versions drew from the number alone. The original then names the file.
+TEST_P(ExportCopiedFileTest, ACopyOfTheFileLeavesTheOriginalsPendingFilesAlone) {
+    ASSERT_TRUE(settleRole);
+    const QString file = path("out/h.exp");
+    const QString mark = employees::ExportMark(db, true);
+    QDir().mkpath(path("Copies"));
+    const QString copied = path("Copies/Tallyra copy.mdb"), backup = path("Copies/TALLYRA_11.mdb");
+    ASSERT_TRUE(QFile::copy(mainFile(), copied));
+    db.BackupTo(backup);
+    const QString numberOnly = QString::fromLatin1(
+        QCryptographicHash::hash(
+            ("file:" + QString::number(quint32(qint32(db.Scalar("PRAGMA user_version").toLongLong())), 16)).toUtf8(),
+            QCryptographicHash::Sha256)
+            .toHex()
+            .left(16));
+    const QString earlier = employees::PendingExportFile(path("out/e.exp"), numberOnly, qint32(helene));
+    {
+        QFile f(earlier);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("an earlier version's pending file\r\n");
+    }
+
+    employees::setExportStepHook([](const QString& step) {
+        if (step == "Rename") throw dao::DaoError(5, "Input/output error");
+    });
+    const employees::ExportRunResult exported = run(helene, file);
+    employees::setExportStepHook({});
+    ASSERT_EQ(exported.outcome, employees::ExportRunResult::Outcome::NamingFailed);
+    const QStringList pending{QFileInfo(earlier).fileName(), QFileInfo(exported.keptFile).fileName()};
+    ASSERT_EQ(outFolder(), pending);
+
+    for (const QString& copy : {copied, backup}) {
+        SCOPED_TRACE(copy.toStdString());
+        QProcessEnvironment env = childEnvironment(file);
+        env.insert("TALLYRA_KILL_DATABASE", copy);
+        const ChildResult other = runAsChild("settle-export-folder", env);
+        EXPECT_EQ(other.status, 0);
+        EXPECT_TRUE(other.output.startsWith("finished 0 removed 0 left 1 named no mark ")) << other.output.toStdString();
+        EXPECT_FALSE(other.output.contains(mark));
+        EXPECT_EQ(outFolder(), pending);
+    }
+    EXPECT_EQ(bytesOf(exported.keptFile), corpusFile("golden-small.exp"));
+
+    const employees::SettledExports settled = employees::SettlePendingExports(db, path("out"));
+    ASSERT_EQ(settled.finished.size(), 1u);
+    EXPECT_EQ(settled.finished.front(), std::make_pair(file, QString("Hélène Bœuf")));
+    EXPECT_EQ(settled.undetermined, QStringList{earlier});
+    EXPECT_EQ(outFolder(), (QStringList{QFileInfo(earlier).fileName(), "h.exp"}));
+    EXPECT_EQ(bytesOf(file), corpusFile("golden-small.exp"));
+    EXPECT_FALSE(active(helene));
+}
+
+INSTANTIATE_TEST_SUITE_P(File, ExportCopiedFileTest, ::testing::Values(Engine::File), engineName);
 
 } // namespace

@@ -125,6 +125,11 @@ TEST_P(ValidateRecordTest, ChecksInOrderWithTheirMessageTabAndFocus) {
          "The specified username has already been used!", 2, "txtUserName", false},
         {"a login used in another year only", [](W& w, ValidateRecordTest&) { w.txtUserName->setText("elsewhere"); },
          "", -1, "", true},
+        {"a login of 26 «ß», 52 letters in capitals",
+         [](W& w, ValidateRecordTest&) { w.txtUserName->setText(QString(26, QChar(0x00DF))); },
+         "The specified username is too long once written in capital letters", 2, "txtUserName", false},
+        {"a login of 25 «ß», 50 letters in capitals",
+         [](W& w, ValidateRecordTest&) { w.txtUserName->setText(QString(25, QChar(0x00DF))); }, "", -1, "", true},
         {"no password", [](W& w, ValidateRecordTest&) { w.txtPassword->clear(); },
          "You must specify a password for this employee!", 2, "txtPassword", false},
         {"a namesake in another department", [](W& w, ValidateRecordTest&) {

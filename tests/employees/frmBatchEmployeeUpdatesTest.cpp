@@ -6,6 +6,7 @@
 #include "employees/BatchLists.h"
 #include "employees/BatchViews.h"
 #include "employees/frmBatchEmployeeUpdates.h"
+#include "support/CommitRelay.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -210,6 +211,31 @@ TEST_P(frmBatchEmployeeUpdatesTest, AFailedRunNamesTheTargetAndShowsNoSuccess) {
     EXPECT_EQ(snapshotsOf(ash), 0);
     EXPECT_EQ(w->mlTemplateEmployee, templateId);  // the choices stay
     EXPECT_TRUE(checked(ash));
+}
+
+// On the server, the run's commit answer lost and not read back: Process
+// pressed again finds the run written and tells it, never running it twice.
+TEST_P(frmBatchEmployeeUpdatesTest, ARunPressedAgainAfterALostAnswerIsNotRunTwice) {
+    if (engine() == Engine::File) GTEST_SKIP() << "a lost answer is the server's";
+    CommitRelay relay;
+    pointProgramAtServer(relay.app(serverDatabase()));
+    open();
+    chooseTemplate(templateId);
+    check(ash);
+    w->chkUpdateSecurityProfile->setChecked(true);
+    relay.loseNextCommitAnswer(true);
+    w->cmdProcess_Click();  // Yes to the confirmation
+    relay.refuseNewConnections(false);
+    EXPECT_TRUE(prompter.messages.back().text.contains("may have been saved")) << prompter.messages.back().text.toStdString();
+    EXPECT_EQ(w->mlTemplateEmployee, templateId);  // the choices stay
+    const size_t asked = prompter.messages.size();
+    w->cmdProcess_Click();
+    ASSERT_EQ(prompter.messages.size(), asked + 1) << "no confirmation: nothing is run again";
+    EXPECT_TRUE(prompter.messages.back().text.contains("the database shows that the change was saved"))
+        << prompter.messages.back().text.toStdString();
+    EXPECT_EQ(snapshotsOf(ash), 1);
+    EXPECT_EQ(w->mlTemplateEmployee, 0);
+    EXPECT_EQ(relay.cuts(), 1);
 }
 
 // Two workstations: the template's main approver leaves at the other one

@@ -12,6 +12,7 @@
 #include "main/frmMain.h"
 #include "startup/UserLogin.h"
 #include "support/CommitRelay.h"
+#include "support/LostDatabase.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -399,6 +400,87 @@ TEST_P(ImportWizardTest, TheRateBoxTakesWhatTheEmployeeWindowTakesAndAFilesRateB
     EXPECT_DOUBLE_EQ(db.Scalar("SELECT HourlyRate FROM Employees WHERE EnteredBy = 'IMPORTED'").toDouble(), 7.25);
 }
 
+// As the wizard reads the place lists, the local categories and, at
+// IMPORT, the duplicates, the database does not answer (another workstation
+// holds the file past the busy timeout; the server is taken away): each is
+// told with the program's wording and the wizard stays on its page with
+// nothing in place of what it could not read (no empty lists, no match
+// against no category, no "no duplicate"); once the database answers the
+// same steps go on and the employee arrives with his entitlements.
+class ImportWizardHoldTest : public ImportWizardTest {
+protected:
+    void SetUp() override {
+        LostDatabase::prepare(GetParam());
+        // Shortened before any connection opens, so that each wait of the
+        // program is cheap; the hold outlasts it all the same.
+        savedTimeout_ = dao::DBEngine::busyTimeout();
+        dao::DBEngine::setBusyTimeout(50);
+        ImportWizardTest::SetUp();
+    }
+    void TearDown() override {
+        ImportWizardTest::TearDown();
+        dao::DBEngine::setBusyTimeout(savedTimeout_);
+    }
+
+private:
+    int savedTimeout_ = 0;
+};
+
+TEST_P(ImportWizardHoldTest, ReadsThatFailAreToldAndTheWizardStaysOnItsPage) {
+    const QString file = path("out/helene.exp");
+    ASSERT_EQ(run(helene, file).outcome, employees::ExportRunResult::Outcome::Exported);
+    auto holderSpace = dao::DBEngine::CreateWorkspace();
+    dao::Database holder = openMain(holderSpace);
+    LostDatabase server(engine(), path("Data"));
+    const QString wording = engine() == Engine::File ? "The database is busy" : "cannot be reached";
+    const auto whileStopped = [&](QPushButton* button) {
+        const size_t before = prompter.messages.size();
+        if (engine() == Engine::File) holder.BeginTrans(true);
+        else server.goAway();
+        button->click();
+        if (engine() == Engine::File) holder.Rollback();
+        else server.comeBack();
+        QStringList told;
+        for (size_t i = before; i < prompter.messages.size(); ++i) told << prompter.messages[i].text;
+        return told;
+    };
+    const qint64 before = onMain("SELECT COUNT(*) FROM Employees").toLongLong();
+    prompter.answerFile(file);
+    openWizard([&](frmEmployeeImportWizard& w) {
+        w.cmdNext->click();  // the file's page
+        QStringList told = whileStopped(w.cmdNext);
+        ASSERT_EQ(told.size(), 1);
+        EXPECT_TRUE(told[0].contains(wording, Qt::CaseInsensitive)) << told[0].toStdString();
+        EXPECT_EQ(w.pages->currentIndex(), 1);
+        EXPECT_EQ(w.lstOrganization->count() + w.lstDepartment->count() + w.lstGroup->count(), 0);
+        w.cmdNext->click();
+        ASSERT_EQ(w.pages->currentIndex(), 2);
+        w.lstOrganization_Click(rowOf(w.lstOrganization, head));
+
+        told = whileStopped(w.cmdNext);
+        ASSERT_EQ(told.size(), 1);
+        EXPECT_TRUE(told[0].contains(wording, Qt::CaseInsensitive));
+        EXPECT_EQ(w.pages->currentIndex(), 2);
+        w.cmdNext->click();
+        ASSERT_EQ(w.pages->currentIndex(), 3);
+        EXPECT_EQ(w.flxCategories->item(0, 5)->text(), QString::number(vacation));
+
+        w.cmdNext->click();  // the last page
+        told = whileStopped(w.cmdNext);  // IMPORT
+        ASSERT_EQ(told.size(), 1) << told.join("\n").toStdString();
+        EXPECT_TRUE(told[0].contains(wording, Qt::CaseInsensitive));
+        EXPECT_EQ(onMain("SELECT COUNT(*) FROM Employees").toLongLong(), before);
+        w.cmdNext->click();
+    });
+    holderSpace.Close();
+    EXPECT_EQ(prompter.messages.back().title, "OPERATION COMPLETED:");
+    const qint64 id = onMain("SELECT RecordID FROM Employees WHERE EnteredBy = 'IMPORTED'").toLongLong();
+    ASSERT_GT(id, 0);
+    EXPECT_GT(onMain("SELECT COUNT(*) FROM Entitlements WHERE EmployeeID = ? AND CategoryID = ?", {id, vacation})
+                  .toInt(),
+              0);
+}
+
 TEST_P(ImportWizardTest, ThePlaceListsFollowTheReadRightsAndClicksHighlightTheParents) {
     const qint64 branch = insertRow(db, "Organizations", {{"FiscalYear", year}, {"OrganizationEnglishName", "Branch"},
                                                           {"Active", 1}});
@@ -682,6 +764,7 @@ TEST_P(ImportWizardTest, HugeHoursShowWholeInTheGrid) {
 }
 
 TALLYRA_ON_BOTH_ENGINES(ImportWizardTest);
+TALLYRA_ON_BOTH_ENGINES(ImportWizardHoldTest);
 
 TEST(ImportWizardReviewPage, FiltersLimitsAndForms) {
     frmEmployeeImportWizard w;

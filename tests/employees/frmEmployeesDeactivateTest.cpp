@@ -4,6 +4,7 @@
 
 #include "employees/EmployeeDeactivation.h"
 #include "employees/frmEmployees.h"
+#include "support/CommitRelay.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -122,6 +123,42 @@ TEST_P(frmEmployeesDeactivateTest, AFailureAfterHisRowIsShownLoggedAndLeavesEver
     ASSERT_EQ(log.size(), 1);
     EXPECT_TRUE(log[0].contains("\tfrmEmployees\tcmdDeactivate_Click\t")) << log[0].toStdString();
     expectIdleAndNothingWritten();
+}
+
+// On the server, the deactivation's commit answer lost: his row is read
+// back and the window tells what it found, not that it may have been
+// saved.
+TEST_P(frmEmployeesDeactivateTest, ADeactivationWhoseAnswerWasLostIsReadBack) {
+    if (engine() == Engine::File) GTEST_SKIP() << "a lost answer is the server's";
+    CommitRelay relay;
+    pointProgramAtServer(relay.app(serverDatabase()));
+    struct Case {
+        const char* name;
+        CommitRelay::Cut cut;
+        const char* title;
+        const char* text;
+        int deactivatedOn;
+    };
+    const Case cases[] = {
+        {"answer lost", CommitRelay::Cut::AfterCommit, "OPERATION COMPLETED:",
+         "the database shows that the change was saved", today},
+        {"commit lost", CommitRelay::Cut::BeforeCommit, "AN ERROR HAS OCCURRED:",
+         "the database shows that the change was not saved", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.Execute("UPDATE Employees SET DeactivatedDate = 0 WHERE RecordID IN (?, ?)", {ann, copy});
+        if (c.cut == CommitRelay::Cut::AfterCommit) relay.loseNextCommitAnswer();
+        else relay.dropNextCommit();
+        prompter.messages.clear();
+        prompter.answerButton(1).answerInput(QString("Left"));
+        deactivateAnn();
+        EXPECT_EQ(prompter.messages.back().title, c.title);
+        EXPECT_TRUE(prompter.messages.back().text.contains(c.text)) << prompter.messages.back().text.toStdString();
+        EXPECT_EQ(deactivated(ann), c.deactivatedOn);
+        EXPECT_EQ(w.mlRecordID, 0);
+    }
+    EXPECT_EQ(relay.cuts(), 2);
 }
 
 TEST_P(frmEmployeesDeactivateTest, AUserWhoOnlyViewsOrApprovesHimIsRefused) {

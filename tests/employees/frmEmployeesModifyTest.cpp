@@ -9,6 +9,7 @@
 #include "employees/EmployeeModify.h"
 #include "employees/frmEmployees.h"
 #include "reports/frmSelectPeriod.h"
+#include "support/CommitRelay.h"
 #include "support/TestCosts.h"
 #include "support/LostDatabase.h"
 #include "ui/ErrorGuard.h"
@@ -347,6 +348,56 @@ TEST_P(frmEmployeesModifyTest, ASaveFromAnotherWorkstationMeanwhileIsNeverOverwr
     EXPECT_EQ(titles().last(), "OPERATION COMPLETED:");
     EXPECT_EQ(column(ann, "City").toString(), "Laval");
     EXPECT_EQ(column(ann, "Password").toString(), newDigest);
+}
+
+// On the server, the commit's answer lost: the modification reads back its
+// history copy. Pressed again after an answer that could not be read back,
+// the save finds this workstation's own change (never "another
+// workstation"); a change typed since is not written over it.
+TEST_P(frmEmployeesModifyTest, AModificationPressedAgainAfterALostAnswerFindsItsOwnChange) {
+    if (engine() == Engine::File) GTEST_SKIP() << "a lost answer is the server's";
+    CommitRelay relay;
+    pointProgramAtServer(relay.app(serverDatabase()));
+    struct Case {
+        const char* name;
+        bool away;
+        const char* typed;      // City at the first save
+        const char* typedNext;  // City at the second save; nullptr: no second save
+        const char* told;
+        bool idle;  // back to idle after the last save
+    };
+    const Case cases[] = {
+        {"answer lost", false, "Laval", nullptr, "the database shows that the change was saved", true},
+        {"server away, the same save again", true, "Gatineau", "Gatineau",
+         "the database shows that the change was saved", true},
+        {"server away, a change typed since", true, "Hull", "Montreal",
+         "What was changed in the window since was not written", false},
+    };
+    int copies = snapshots();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        loadAnn();
+        w.txtCity->setText(c.typed);
+        relay.loseNextCommitAnswer(c.away);
+        save();
+        relay.refuseNewConnections(false);
+        if (c.typedNext) {
+            EXPECT_EQ(titles().last(), "AN ERROR HAS OCCURRED:");
+            EXPECT_TRUE(prompter.messages.back().text.contains("may have been saved"));
+            EXPECT_EQ(w.mlRecordID, ann) << "still modifying";
+            w.txtCity->setText(c.typedNext);
+            w.cmdModify->click();
+        }
+        EXPECT_EQ(titles().last(), "OPERATION COMPLETED:");
+        EXPECT_TRUE(prompter.messages.back().text.contains(c.told)) << prompter.messages.back().text.toStdString();
+        for (const auto& m : prompter.messages) EXPECT_FALSE(m.text.contains("Another workstation"));
+        EXPECT_EQ(column(ann, "City").toString(), c.typed);
+        EXPECT_EQ(snapshots(), ++copies);
+        if (c.idle) expectIdle();
+        else EXPECT_EQ(w.txtCity->text(), c.typed) << "shown again as stored";
+        if (!c.idle) w.cmdCancelOperation_Click();
+        prompter.messages.clear();
+    }
 }
 
 // The database goes away between loading and saving: the save says it

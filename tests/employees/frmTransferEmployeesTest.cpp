@@ -6,6 +6,7 @@
 #include "employees/EmployeeTransfer.h"
 #include "employees/frmEmployees.h"
 #include "employees/frmTransferEmployees.h"
+#include "support/CommitRelay.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -355,6 +356,100 @@ TEST_P(frmTransferEmployeesTest, AFailedMoveIsShownAndLoggedAndKeepsEveryChoice)
     EXPECT_EQ(w->mlEmployee, ash);
     EXPECT_EQ(w->mlToGroup, clerks);
     EXPECT_FALSE(w->mblnEmployeesMoved);
+}
+
+// Two workstations: the other one deactivates the destination's
+// organisation, department or group, or places the group under another
+// department, after this window listed it. The move is refused naming the
+// unit, nothing is written, and the lists are read again.
+TEST_P(frmTransferEmployeesTest, ADestinationChangedElsewhereAfterTheListsIsRefusedByName) {
+    struct Case {
+        const char* name;
+        const char* meanwhile;  // run at the other workstation, %1 the unit
+        qint64 unit;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"organisation deactivated", "UPDATE Organizations SET Active = 0 WHERE RecordID = ?", acme,
+         "The organization «Acme» was deactivated"},
+        {"department deactivated", "UPDATE Departments SET Active = 0 WHERE RecordID = ?", payroll,
+         "The department «Payroll» was deactivated"},
+        {"group deactivated", "UPDATE Groups SET Active = 0 WHERE RecordID = ?", clerks,
+         "The group «Clerks» was deactivated"},
+        {"group placed under another department", "UPDATE Groups SET DepartmentID = ? WHERE RecordID = ?", clerks,
+         "The group «Clerks» was deactivated, or placed under another unit"},
+    };
+    logInGlobal();
+    auto otherWs = dao::DBEngine::CreateWorkspace();
+    dao::Database elsewhere = openMain(otherWs);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open();
+        chooseAnnToClerks();
+        const QString meanwhile = QString::fromLatin1(c.meanwhile);
+        elsewhere.Execute(meanwhile, meanwhile.count('?') == 2 ? QVariantList{sales, c.unit} : QVariantList{c.unit});
+        const int copies = value("SELECT COUNT(*) FROM Employees_Modifications").toInt();
+        prompter.messages.clear();
+        prompter.answerButton(1);  // Yes
+        w->cmdProcess->click();
+        ASSERT_EQ(prompter.messages.size(), 2u);
+        EXPECT_EQ(prompter.messages[1].title, "UNABLE TO PROCEED:");
+        EXPECT_TRUE(prompter.messages[1].text.startsWith(QString::fromUtf8(c.told)))
+            << prompter.messages[1].text.toStdString();
+        EXPECT_TRUE(prompter.messages[1].text.contains("nothing was transferred"));
+        EXPECT_EQ(unitsOf(ash), (std::array<int, 3>{int(acme), int(sales), int(north)}));
+        EXPECT_EQ(value("SELECT COUNT(*) FROM Employees_Modifications").toInt(), copies);
+        EXPECT_EQ(w->mlToGroup, 0) << "the lists read again";
+        EXPECT_FALSE(w->mblnEmployeesMoved);
+        elsewhere.Execute("UPDATE Organizations SET Active = 1");
+        elsewhere.Execute("UPDATE Departments SET Active = 1");
+        elsewhere.Execute("UPDATE Groups SET Active = 1, DepartmentID = ? WHERE RecordID = ?", {payroll, clerks});
+    }
+    // In French, by the French name.
+    gblnEnglish = 0;
+    open();
+    chooseAnnToClerks();
+    elsewhere.Execute("UPDATE Departments SET Active = 0 WHERE RecordID = ?", {payroll});
+    prompter.answerButton(1);
+    w->cmdProcess->click();
+    EXPECT_TRUE(prompter.messages.back().text.startsWith(QString::fromUtf8("Le département «Payroll» a été désactivé(e)")))
+        << prompter.messages.back().text.toStdString();
+    otherWs.Close();
+}
+
+// On the server, the move's commit answer lost and not read back: Transfer
+// pressed again finds this workstation's own move, never "changed by
+// another user".
+TEST_P(frmTransferEmployeesTest, ATransferPressedAgainAfterALostAnswerFindsItsOwnMove) {
+    if (engine() == Engine::File) GTEST_SKIP() << "a lost answer is the server's";
+    CommitRelay relay;
+    pointProgramAtServer(relay.app(serverDatabase()));
+    logInGlobal();
+    for (const bool away : {false, true}) {
+        SCOPED_TRACE(away ? "server away" : "read back at once");
+        db.Execute("UPDATE Employees SET OrganizationID = ?, DepartmentID = ?, GroupID = ? WHERE RecordID = ?",
+                   {acme, sales, north, ash});
+        open();
+        chooseAnnToClerks();
+        prompter.messages.clear();
+        prompter.answerButton(1);  // Yes
+        relay.loseNextCommitAnswer(away);
+        w->cmdProcess->click();
+        relay.refuseNewConnections(false);
+        if (away) {
+            EXPECT_EQ(prompter.messages.back().title, "AN ERROR HAS OCCURRED:");
+            EXPECT_TRUE(prompter.messages.back().text.contains("may have been saved"));
+            EXPECT_EQ(w->mlToGroup, clerks) << "the choices kept";
+            w->cmdProcess->click();
+        }
+        EXPECT_EQ(prompter.messages.back().title, "OPERATION COMPLETED:");
+        EXPECT_TRUE(prompter.messages.back().text.startsWith("The selected employee has been transferred."));
+        EXPECT_TRUE(prompter.messages.back().text.contains("the database shows that the change was saved"));
+        for (const auto& m : prompter.messages) EXPECT_FALSE(m.text.contains("nothing was transferred"));
+        EXPECT_EQ(unitsOf(ash), (std::array<int, 3>{int(acme), int(payroll), int(clerks)}));
+        EXPECT_TRUE(w->mblnEmployeesMoved);
+    }
+    EXPECT_EQ(value("SELECT COUNT(*) FROM Employees_Modifications").toInt(), 2);
 }
 
 TALLYRA_ON_BOTH_ENGINES(frmTransferEmployeesTest);

@@ -6,6 +6,7 @@
 #include "core/modCommon.h"
 #include "fiscal/CloseCommand.h"
 #include "fiscal/frmCloseFiscalYear.h"
+#include "support/CommitRelay.h"
 #include "support/PdfWords.h"
 
 #include <QDate>
@@ -256,6 +257,39 @@ TEST_P(CloseWizardTest, FinishClosesTheYearAfterYesAndKeepsStepFourOtherwise) {
     EXPECT_EQ(wizard->result(), QDialog::Accepted);
     EXPECT_FALSE(wizard->isVisible());
     expectCleared();
+}
+
+// On the server, the closing's commit answer lost and not read back: FINISH
+// pressed again finds the year closed by this closing and says so, never
+// "already closed" by someone else, and carries nothing twice.
+TEST_P(CloseWizardTest, FinishPressedAgainAfterALostAnswerFindsTheYearClosed) {
+    if (engine() == Engine::File) GTEST_SKIP() << "a lost answer is the server's";
+    CommitRelay relay;
+    // The wizard's connection, shared by the program's windows, goes
+    // through the relay.
+    wizard.reset();
+    dao::DBEngine::Workspaces(0).Close();
+    pointProgramAtServer(relay.app(serverDatabase()));
+    open();
+    for (int step = 0; step < 3; ++step) wizard->cmdNext->click();
+    const double carriedBefore = carried();
+    relay.loseNextCommitAnswer(true);
+    prompter.messages.clear();
+    wizard->cmdNext->click();  // FINISH, Yes
+    relay.refuseNewConnections(false);
+    EXPECT_EQ(messageTitles(), QStringList({"CONFIRM:", "AN ERROR HAS OCCURRED:"}));
+    EXPECT_TRUE(prompter.messages.back().text.contains("may have been saved"));
+    EXPECT_TRUE(wizard->isVisible());
+    const QString closed = written();
+    prompter.messages.clear();
+    wizard->cmdNext->click();
+    EXPECT_EQ(messageTitles(), QStringList({"OPERATION COMPLETED:"}));
+    EXPECT_TRUE(prompter.messages.back().text.startsWith("Fiscal year 2026 is now closed!"));
+    EXPECT_TRUE(prompter.messages.back().text.contains("the database shows that the change was saved"));
+    EXPECT_EQ(written(), closed) << "nothing carried twice";
+    EXPECT_NE(carried(), carriedBefore);
+    EXPECT_EQ(wizard->result(), QDialog::Accepted);
+    EXPECT_EQ(relay.cuts(), 1);
 }
 
 // Step 4's report prints the balances as the lists stand and gives the

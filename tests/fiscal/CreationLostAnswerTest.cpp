@@ -19,10 +19,12 @@ TEST_P(CreationLostAnswerTest, TheAdministratorIsToldTheYearMayBeCreatedAndToLoo
     CommitRelay relay;
     auto relayedWs = dao::DBEngine::CreateWorkspace();
     fiscal::FiscalYearCreation run(relayedWs.OpenServerDatabase(relay.app(serverDatabase())));
+    // The server cannot be reached again at once: nothing can be read back.
     run.statementProbe = [&](const QString& sql) {
-        if (sql == QLatin1String("COMMIT")) relay.loseNextCommitAnswer();
+        if (sql == QLatin1String("COMMIT")) relay.loseNextCommitAnswer(true);
     };
     EXPECT_EQ(run.GenerateNewFiscalYear(keepEverything()).outcome, CreationOutcome::Failed);
+    relay.refuseNewConnections(false);
     EXPECT_EQ(relay.cuts(), 1);
     ASSERT_FALSE(prompter.messages.empty());
     const auto& shown = prompter.messages.back();
@@ -54,6 +56,28 @@ TEST_P(CreationLostAnswerTest, TheAdministratorIsToldTheYearMayBeCreatedAndToLoo
         << french.toStdString();
     EXPECT_FALSE(french.contains("ne peut être jointe")) << french.toStdString();
     EXPECT_FALSE(french.contains("Veuillez essayer")) << french.toStdString();
+}
+
+// Read back at once: the year is there, told as created (with what
+// reading back found), and the run ends as a completed one.
+TEST_P(CreationLostAnswerTest, AYearReadBackAfterALostAnswerIsToldCreated) {
+    if (engine() == Engine::File) GTEST_SKIP() << "a lost answer is the server's";
+    CommitRelay relay;
+    auto relayedWs = dao::DBEngine::CreateWorkspace();
+    fiscal::FiscalYearCreation run(relayedWs.OpenServerDatabase(relay.app(serverDatabase())));
+    run.statementProbe = [&](const QString& sql) {
+        if (sql == QLatin1String("COMMIT")) relay.loseNextCommitAnswer();
+    };
+    const fiscal::CreationResult result = run.GenerateNewFiscalYear(keepEverything());
+    EXPECT_EQ(result.outcome, CreationOutcome::Completed);
+    EXPECT_EQ(relay.cuts(), 1);
+    ASSERT_FALSE(prompter.messages.empty());
+    EXPECT_EQ(prompter.messages.back().title, "OPERATION COMPLETED:");
+    EXPECT_TRUE(prompter.messages.back().text.contains("the database shows that the change was saved"))
+        << prompter.messages.back().text.toStdString();
+    EXPECT_EQ(onMain("SELECT COUNT(*) FROM FiscalYears").toInt(), 2);
+    EXPECT_EQ(sacStatus(), "U-NR-NOCP");
+    relayedWs.Close();
 }
 
 TALLYRA_ON_BOTH_ENGINES(CreationLostAnswerTest);

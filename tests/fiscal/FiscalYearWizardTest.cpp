@@ -4,6 +4,8 @@
 
 #include "core/modCommon.h"
 #include "fiscal/frmFiscalYearWizard.h"
+#include "main/MainWindowHooks.h"
+#include "main/frmMain.h"
 #include "support/PdfWords.h"
 #include "ui/FlexGrid.h"
 
@@ -18,6 +20,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 using fiscal::CreationOutcome;
 
@@ -476,3 +479,73 @@ TEST_P(FiscalYearWizardTest, ATabOrLineBreakInANameLeavesEveryEntitlementOnItsRo
 }
 
 TALLYRA_ON_BOTH_ENGINES(FiscalYearWizardTest);
+
+// The wizard as the administrator opens it from the main window's menu,
+// with the program's own wiring.
+class WizardFromMenuTest : public CreationTest {};
+
+// A year with no organisation would let nobody but the administrator log
+// in to it: whatever way step 2 is reached, Next waits for an organisation,
+// and FINISH refuses an order without one.
+TEST_P(WizardFromMenuTest, NoWayLeadsToAYearWithoutAnOrganization) {
+    mainwin::resetHooks();
+    frmMain main;
+    main.msEmployee = QStringLiteral("Ada Admin");
+    main.Load();
+    main.timAbsence->stop();
+    main.timTimeOut->stop();
+    prompter.messages.clear();  // the fixture's administrator has no calendar of his own
+    QStringList seen;
+    prompter.answerModal([&](QDialog& d) {
+        auto& w = dynamic_cast<frmFiscalYearWizard&>(d);
+        auto note = [&](const char* what) {
+            seen << QStringLiteral("%1: %2 %3").arg(QLatin1String(what)).arg(w.miStep).arg(w.cmdNext->isEnabled() ? "on" : "off");
+        };
+        auto tickAll = [&](bool on) {
+            for (int i = 0; i < w.lstOrganizations->count(); ++i)
+                w.lstOrganizations->item(i)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+        };
+        w.txtFiscalYearName->setText("2027");
+        w.cmdNext->click();
+        tickAll(false);
+        note("none ticked");
+        w.cmdPrevious->click();
+        note("previous");
+        w.cmdNext->click();
+        note("next");
+        w.cmdNext->click();
+        note("next again");
+        w.lstOrganizations->item(0)->setCheckState(Qt::Checked);
+        note("one ticked");
+        w.cmdNext->click();
+        w.cmdPrevious->click();
+        note("back from 3");
+        for (int s = 2; s < 8; ++s) w.cmdNext->click();
+        note("summary");
+        tickAll(false);
+        note("none ticked at 8");
+        // FINISH's own handler, reached all the same (a click queued before
+        // the button went off): refused in either language, nothing written.
+        for (const qint16 language : {qint16(-1), qint16(0)}) {
+            modCommon::gblnEnglish = language;
+            w.cmdNext_Click();
+            note("finish");
+        }
+        return int(QDialog::Rejected);
+    });
+    main.RunMenuCommand("mnuSpecialFiscalYearCreate");
+    EXPECT_EQ(seen, (QStringList{"none ticked: 2 off", "previous: 1 on", "next: 2 off", "next again: 2 off",
+                                 "one ticked: 2 on", "back from 3: 2 on", "summary: 8 on", "none ticked at 8: 8 off",
+                                 "finish: 8 on", "finish: 8 on"}));
+    ASSERT_EQ(prompter.modalForms, std::vector<QString>{"frmFiscalYearWizard"});
+    ASSERT_EQ(prompter.messages.size(), 2u);
+    EXPECT_EQ(prompter.messages[0].title, "ERROR:");
+    EXPECT_TRUE(prompter.messages[0].text.startsWith("A new fiscal year must reproduce at least one organization"));
+    EXPECT_EQ(prompter.messages[1].title, "ERREUR:");
+    EXPECT_TRUE(prompter.messages[1].text.startsWith(
+        QString::fromUtf8("Une nouvelle année fiscale doit reproduire au moins une organisation")));
+    EXPECT_EQ(rowsBeyondDisplayedYear(), 0);
+    EXPECT_EQ(sacStatus(), "U-NR-NOCP");
+}
+
+TALLYRA_ON_BOTH_ENGINES(WizardFromMenuTest);

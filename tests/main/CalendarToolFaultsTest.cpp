@@ -64,6 +64,15 @@ protected:
                       {year, employee ? employee : user, category, day, hours, hours})
             .toInt();
     }
+    // Mail goes through the relay to `sink`; the user approves, with an address.
+    void mailThrough(SmtpSink& sink) {
+        ASSERT_TRUE(sink.start());
+        writeSettings(RelaySettings(sink));
+        gblnUseMailComponent = -1;
+        onMain("UPDATE Employees SET IsAuthorizedToApprove = 1, EMailAddress = 'boss@tallyra.test' "
+               "WHERE RecordID = ?",
+               {user});
+    }
     void clickDay(frmMain& m) { emit m.calendar->flxCalendar->cellClicked(cell.first, cell.second); }
     // Answers the next attendance dialog, noting whether it was told to let
     // the day's other records pass.
@@ -242,11 +251,7 @@ TEST_P(CalendarToolFaultsTest, TheHoveredToolShowsEnlargedAndItsClickArmsTheTool
 // writes no record and mails no one, and the dialog keeps what was entered.
 TEST_P(CalendarToolFaultsTest, ARequestToAnApproverDeactivatedElsewhereIsRefusedByName) {
     SmtpSink sink(path(QStringLiteral("sink")));
-    ASSERT_TRUE(sink.start());
-    writeSettings(RelaySettings(sink));
-    gblnUseMailComponent = -1;
-    onMain("UPDATE Employees SET IsAuthorizedToApprove = 1, EMailAddress = 'boss@tallyra.test' WHERE RecordID = ?",
-           {user});
+    ASSERT_NO_FATAL_FAILURE(mailThrough(sink));
     const qint32 ann = addEmployee(year, "ANN", {"SelfLevelRead"});
     onMain("UPDATE Employees SET AttendanceApprovedBy_Main = ?, EMailAddress = 'ann@tallyra.test' WHERE RecordID = ?",
            {user, ann});
@@ -294,6 +299,90 @@ TEST_P(CalendarToolFaultsTest, ARequestToAnApproverDeactivatedElsewhereIsRefused
     EXPECT_TRUE(prompter.messages.back().text.endsWith("ask your system administrator to give you another approver."));
     EXPECT_EQ(onMain("SELECT COUNT(*) FROM Attendance WHERE EmployeeID = ?", {ann}).toInt(), 0);
     EXPECT_TRUE(sink.received().isEmpty());
+}
+
+// A request whose backup approver (or main approver) has left goes to the
+// one still active, who decides it alone, and the confirmation says so;
+// only a request with no active approver at all is refused.
+TEST_P(CalendarToolFaultsTest, ARequestGoesToTheApproverStillActive) {
+    SmtpSink sink(path(QStringLiteral("sink")));
+    ASSERT_NO_FATAL_FAILURE(mailThrough(sink));
+    const qint32 deputy = addEmployee(year, "DEPUTY", {"SelfLevelRead"});
+    onMain("UPDATE Employees SET IsAuthorizedToApprove = 1, EMailAddress = 'deputy@tallyra.test' WHERE RecordID = ?",
+           {deputy});
+    const qint32 ann = addEmployee(year, "ANN", {"SelfLevelRead"});
+    onMain("UPDATE Employees SET AttendanceApprovedBy_Main = ?, AttendanceApprovedBy_Backup = ?, "
+           "EMailAddress = 'ann@tallyra.test' WHERE RecordID = ?",
+           {user, deputy, ann});
+    struct Case {
+        const char* name;
+        std::vector<qint32> left;  // deactivated before the request
+        bool english;
+        qint32 first, second;      // the rows' approvers; 0, 0: refused
+        QStringList mailed;
+        QString note;              // the confirmation's last paragraph
+    };
+    const Case cases[] = {
+        {"both active", {}, true, user, deputy, {"boss@tallyra.test", "deputy@tallyra.test"}, ""},
+        {"backup left", {deputy}, true, user, 0, {"boss@tallyra.test"},
+         "Deputy Tester, your backup approver, is no longer an active employee of this fiscal year: your request "
+         "was sent to Boss Tester alone."},
+        {"main left", {user}, false, deputy, 0, {"deputy@tallyra.test"},
+         QString::fromUtf8("Boss Tester, votre approbateur principal, n'est plus un(e) employé(e) actif(ve) de "
+                           "cette année fiscale: votre demande a été acheminée à Deputy Tester, votre approbateur "
+                           "substitut, seulement.")},
+        {"both left", {user, deputy}, true, 0, 0, {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        onMain("UPDATE Employees SET DeactivatedDate = 0, DeactivatedBy = '' WHERE RecordID IN (?, ?)", {user, deputy});
+        for (const qint32 gone : c.left)
+            onMain("UPDATE Employees SET DeactivatedDate = ?, DeactivatedBy = 'ADMIN' WHERE RecordID = ?",
+                   {kDay - 30, gone});
+        onMain("DELETE FROM Attendance");
+        main_.reset();
+        logIn(ann, "ANN");
+        gblnEnglish = c.english ? -1 : 0;
+        frmMain& m = drawn();
+        ASSERT_GE(cell.first, 0);
+        const qsizetype mailsBefore = sink.received().size();
+        mainwin::ToolClicked(m, int(Tool::Submit));
+        clickDay(m);
+        prompter.answerModal([&](QDialog& d) {
+            auto& dialog = dynamic_cast<frmAttendance&>(d);
+            const int training = dialog.cboCategories->findText(c.english ? "Training" : "Formation");
+            EXPECT_GT(training, 0);
+            dialog.cboCategories->setCurrentIndex(training);
+            emit dialog.cboCategories->activated(training);
+            dialog.txtDurationInHours->setText("7");
+            dialog.txtDuration_Change();
+            dialog.txtDuration_LostFocus(dialog.txtDurationInHours);
+            dialog.cmdAddOrUpdate_Click();
+            return int(dialog.recordsSaved() ? QDialog::Accepted : QDialog::Rejected);
+        });
+        mainwin::ToolClicked(m, int(Tool::Submit));
+        ASSERT_FALSE(prompter.messages.empty());
+        const ui::MessageBoxRequest& told = prompter.messages.back();
+        QStringList mailed;
+        const QList<ReceivedMail> mails = sink.received();
+        for (qsizetype i = mailsBefore; i < mails.size(); ++i) mailed << mails[i].recipients;
+        EXPECT_EQ(mailed, c.mailed);
+        if (c.first == 0) {
+            EXPECT_EQ(told.title, "OPERATION DENIED:");
+            EXPECT_TRUE(told.text.startsWith("Your request for leave cannot be sent to Boss Tester")) << told.text.toStdString();
+            EXPECT_EQ(onMain("SELECT COUNT(*) FROM Attendance WHERE EmployeeID = ?", {ann}).toInt(), 0);
+            continue;
+        }
+        EXPECT_EQ(told.title, c.english ? QString("REQUEST SUBMITTED SUCCESSFULLY:")
+                                        : QString::fromUtf8("DEMANDE DE CONGÉ ENREGISTRÉE:"));
+        if (c.note.isEmpty()) EXPECT_FALSE(told.text.contains("\r\n\r\n")) << told.text.toStdString();
+        else EXPECT_TRUE(told.text.endsWith("\r\n\r\n" + c.note)) << told.text.toStdString();
+        EXPECT_EQ(onMain("SELECT COUNT(*) FROM Attendance WHERE EmployeeID = ? AND Submitted = 1 AND "
+                         "SubmittedTo_First = ? AND SubmittedTo_Second = ?",
+                         {ann, c.first, c.second})
+                      .toInt(),
+                  1);
+    }
 }
 
 TALLYRA_ON_BOTH_ENGINES(CalendarToolFaultsTest);

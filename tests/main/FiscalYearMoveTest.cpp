@@ -3,7 +3,13 @@
 // closed-year notice, and the language switch that stores the choice.
 #include "main/MainWindowFixture.h"
 
+#include "startup/frmLogin.h"
+#include "support/CommitRelay.h"
+#include "support/TestCosts.h"
+#include "support/UnreadableMain.h"
+
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 using namespace modCommon;
@@ -175,6 +181,58 @@ TEST_P(FiscalYearMoveTest, LanguageSwitchStoresTheChoiceAndRecaptionsEveryItem) 
     EXPECT_EQ(gblnEnglish, -1);
     EXPECT_EQ(m.cmdQuit->text(), "Fermer");
     EXPECT_EQ(onMain("SELECT Language FROM Employees WHERE RecordID = ?", {row}).toInt(), 1);
+}
+
+// The second login of a move while the main window's connection is still
+// open, the database held by another workstation past the busy timeout
+// (file) or the server gone (server): told as busy or unreachable, the
+// dialog stays, nothing is upgraded and nothing ends; OK once the database
+// is back logs in and the move goes on.
+TEST_P(FiscalYearMoveTest, ASecondLoginThatCannotReadTheDatabaseIsToldAndTriedAgain) {
+    std::unique_ptr<CommitRelay> relay;
+    if (engine() == Engine::Server) {
+        relay = std::make_unique<CommitRelay>();
+        pointProgramAtServer(relay->app(serverDatabase()));
+    }
+    const qint32 row2026 = addEmployee(y2026, "JDOE", {"SelfLevelRead"}, 1, 2, 3);
+    const qint32 kim = addEmployee(y2027, "KIM", {"SelfLevelRead"});
+    onMain("UPDATE Employees SET Password = ? WHERE RecordID = ?", {FixtureDigest("pw"), kim});
+    logIn(row2026, "JDOE");
+    display(y2026, "2026", 46023, 46387, y2025, y2027);
+    frmMain& m = window();
+    connectProgram();
+
+    auto ws = dao::DBEngine::CreateWorkspace();
+    UnreadableMain unreadable(openMain(ws), relay.get());
+    bool stayed = false;
+    prompter.answerModal([&](QDialog& d) {
+        auto& login = dynamic_cast<frmLogin&>(d);
+        login.txtUserName->setText("kim");
+        login.txtPassword->setText("pw");
+        unreadable.begin();
+        login.cmdOK_Click();
+        stayed = login.result() != QDialog::Accepted && login.txtUserName->text() == "kim";
+        unreadable.end();
+        login.cmdOK_Click();
+        return login.result();
+    });
+    EXPECT_NO_THROW(m.cmdNextYear_Click());
+    EXPECT_TRUE(stayed);
+    QString shown;
+    for (const auto& m : prompter.messages) shown += m.title + QLatin1Char(' ') + m.text + QLatin1Char('\n');
+    // The one failure told, then the move's notice of the closed year.
+    ASSERT_EQ(prompter.messages.size(), 2u) << shown.toStdString();
+    EXPECT_EQ(prompter.messages[1].title, "FISCAL YEAR CLOSED:");
+    const auto& told = prompter.messages[0];
+    if (relay) {
+        EXPECT_EQ(told.title, "THE DATABASE CANNOT BE REACHED:");
+    } else {
+        EXPECT_EQ(told.title, "AN ERROR HAS OCCURRED:");
+        EXPECT_TRUE(told.text.contains("The database is busy")) << told.text.toStdString();
+    }
+    EXPECT_FALSE(told.text.contains("You have just upgraded")) << told.text.toStdString();
+    EXPECT_EQ(giFiscalYear, y2027);
+    EXPECT_EQ(glUserID, kim);
 }
 
 TALLYRA_ON_BOTH_ENGINES(FiscalYearMoveTest);

@@ -70,20 +70,6 @@ protected:
         held_ = {};
     }
 
-    // One event of the program, under its event guard; false when the
-    // program ended.
-    static bool asEvent(const std::function<void()>& action) {
-        try {
-            RunGuarded([&] {
-                action();
-                return true;
-            });
-        } catch (const ProgramEnded&) {
-            return false;
-        }
-        return true;
-    }
-
     qint64 request(qint32 requester, qint32 approver, int day, int status, int submitted) {
         return onMain("INSERT INTO Attendance (FiscalYear, EmployeeID, CategoryID, RecordDate, Submitted, SubmittedBy, "
                       "SubmittedTo_First, RequestStatus, ApprovedBy, EnteredDate, DepartmentID) VALUES (?, ?, ?, ?, ?, "
@@ -91,24 +77,6 @@ protected:
                       {year, requester, sick, day, submitted, requester, approver, status,
                        status == 2 ? "ADMIN" : ""})
             .toLongLong();
-    }
-
-    // What was shown since `from`: messages' titles and texts, forms.
-    QStringList messagesSince(size_t from) const {
-        QStringList texts;
-        for (size_t i = from; i < prompter.messages.size(); ++i)
-            texts << prompter.messages[i].title + QLatin1Char(' ') + prompter.messages[i].text;
-        return texts;
-    }
-    QStringList formsSince(size_t from) const {
-        QStringList forms;
-        for (size_t i = from; i < prompter.modalForms.size(); ++i) forms << prompter.modalForms[i];
-        return forms;
-    }
-    bool formShownSince(size_t from, const QString& form) const {
-        for (size_t i = from; i < prompter.modalForms.size(); ++i)
-            if (prompter.modalForms[i] == form) return true;
-        return false;
     }
 
     qint16 year = 0;

@@ -212,6 +212,38 @@ TEST_P(MainMenusTest, DatabaseSwitchStoresTheFolderBeforeTellingAndRestarts) {
     EXPECT_TRUE(gsDatabaseName.isEmpty());
 }
 
+// The database picked is held by another workstation past the busy
+// timeout: its fiscal years are not read, which is told as such (not as an
+// empty database), and nothing is stored.
+TEST_P(MainMenusTest, DatabaseSwitchTellsADatabaseItCouldNotRead) {
+    if (engine() == Engine::Server) GTEST_SKIP() << "the switch locates a database file";
+    frmMain& m = switchingAdministrator(
+        "INSERT INTO Configuration (English, SQL_Server, DatabasePath) VALUES (-1, 0, ?)", {path("Data")});
+    const QString held = path("Held/Tallyra.mdb");
+    QDir().mkpath(path("Held"));
+    schema::createMainDatabase(held, settings().mainPassword);
+    auto other = dao::DBEngine::CreateWorkspace();
+    dao::Database holder = other.OpenDatabase(held, false, false, ";PWD=" + settings().mainPassword);
+    holder.Execute("INSERT INTO FiscalYears (FiscalYearName) VALUES ('2026')");
+    const int timeout = dao::DBEngine::busyTimeout();
+    dao::DBEngine::setBusyTimeout(50);
+    holder.BeginTrans(true);
+    prompter.answerButton(1).answerFile(held);
+    m.RunMenuCommand("mnuFileNewDatabase");
+    holder.Rollback();
+    other.Close();
+    dao::DBEngine::setBusyTimeout(timeout);
+    ASSERT_EQ(prompter.messages.size(), 2u);
+    EXPECT_EQ(prompter.messages[1].title, "AN ERROR HAS OCCURRED:");
+    EXPECT_TRUE(prompter.messages[1].text.startsWith("The fiscal years of the selected database could not be read"))
+        << prompter.messages[1].text.toStdString();
+    EXPECT_TRUE(prompter.messages[1].text.contains("The database is busy"));
+    EXPECT_EQ(gblnRestartRequired, 0);
+    EXPECT_TRUE(ran.isEmpty());
+    config::ReadConfiguration();
+    EXPECT_EQ(gsDatabasePath, path("Data")) << "nothing stored";
+}
+
 // The database switch keeps the folder of the file picked: a folder where
 // two files differ in case alone is refused, naming both, and a single file
 // spelt in capitals is the one the restart opens.

@@ -2,6 +2,7 @@
 
 #include "core/EndProgram.h"
 #include "startup/UserLogin.h"
+#include "ui/ErrorGuard.h"
 
 #include <QTimer>
 
@@ -75,3 +76,30 @@ frmMain& MainWindowTest::window() {
     }
     return *main_;
 }
+
+bool MainWindowTest::asEvent(const std::function<void()>& action) {
+    try {
+        RunGuarded([&] {
+            action();
+            return true;
+        });
+    } catch (const ProgramEnded&) {
+        return false;
+    }
+    return true;
+}
+
+QStringList MainWindowTest::messagesSince(size_t from) const {
+    QStringList texts;
+    for (size_t i = from; i < prompter.messages.size(); ++i)
+        texts << prompter.messages[i].title + QLatin1Char(' ') + prompter.messages[i].text;
+    return texts;
+}
+
+QStringList MainWindowTest::formsSince(size_t from) const {
+    QStringList forms;
+    for (size_t i = from; i < prompter.modalForms.size(); ++i) forms << prompter.modalForms[i];
+    return forms;
+}
+
+bool MainWindowTest::formShownSince(size_t from, const QString& form) const { return formsSince(from).contains(form); }

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class MainWindowTest : public MainDatabaseTest {
@@ -26,6 +27,14 @@ protected:
     void logIn(qint32 recordId, const QString& login);
     // A new main window, loaded.
     frmMain& window();
+
+    // One event of the program, under its event guard; false when the
+    // program ended.
+    static bool asEvent(const std::function<void()>& action);
+    // What was shown since `from`: messages' titles and texts, forms.
+    QStringList messagesSince(size_t from) const;
+    QStringList formsSince(size_t from) const;
+    bool formShownSince(size_t from, const QString& form) const;
 
     bool enabled(const char* item) { return window().menuItem(QLatin1String(item))->isEnabled(); }
     bool visible(const char* item) { return window().menuItem(QLatin1String(item))->isVisible(); }

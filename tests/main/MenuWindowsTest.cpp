@@ -4,11 +4,16 @@
 #include "main/MainWindowFixture.h"
 
 #include "core/EndProgram.h"
+#include "main/MainCalendar.h"
 #include "main/MainMenuTable.h"
+#include "reports/frmSelectReportCriteria.h"
+#include "support/PdfWords.h"
+#include "ui/FlexGrid.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QListWidget>
 #include <QtTest/QTest>
 
 using namespace modCommon;
@@ -116,6 +121,71 @@ TEST_P(MenuWindowsTest, EveryEnabledItemOpensItsWindowOrSaysWhyNot) {
         EXPECT_GT(chosen, 10);
         gwsWorkspace.Close();
     }
+}
+
+// In the second between the window's showing and its first tick the
+// calendar is not drawn yet: every item chosen then (on a window whose
+// calendar no item drew before it) does what it does later, the two
+// documents print the whole calendar, and nothing ends the program.
+TEST_P(MenuWindowsTest, EveryItemChosenBeforeTheFirstTickWorks) {
+    onMain("INSERT INTO Categories (FiscalYear, CategoryEnglishName, CategoryFrenchName, Active, IsPublic) "
+           "VALUES (?, 'Vacation', 'Vacances', 1, 1)",
+           {year});
+    const QString bin = path(QStringLiteral("bin-first-tick"));
+    const QString marker = installMailProgram(bin);
+    const QByteArray savedPath = qgetenv("PATH");
+    qputenv("PATH", bin.toUtf8() + ':' + savedPath);
+    const QString pdf = path(QStringLiteral("before-the-tick.pdf"));
+    auto undrawn = [this] { return main_ && !main_->calendarLoaded() && main_->calendar->flxCalendar->rows() < 23; };
+    QStringList failures, printed;
+    for (const auto& [login, rights] : {std::pair{QString("ADMIN"), every()},
+                                        std::pair{QString("JDOE"), QStringList{"SelfLevelRead", "SelfLevelCreate"}}}) {
+        main_.reset();
+        logInAs(login, rights);
+        for (const QString& item : choosableItems()) {
+            if (item == QLatin1String("mnuFileExit")) continue;  // ends the program by design
+            if (!undrawn()) main_.reset();
+            frmMain& m = window();
+            ASSERT_TRUE(undrawn()) << "a new window is drawn at its first tick only";
+            QAction* action = m.menuItem(item);
+            if (!action->isVisible() || !action->isEnabled()) continue;
+            const QString what = login + " " + item;
+            const bool prints =
+                item == QLatin1String("mnuFilePrintCalendar") || item == QLatin1String("mnuFilePrintRequest");
+            if (item == QLatin1String("mnuFilePrintRequest"))
+                prompter.answerModal([](QDialog& d) {
+                    auto& picker = static_cast<frmSelectReportCriteria&>(d);
+                    if (picker.lstMultipleSelection->count() > 0)
+                        picker.lstMultipleSelection->item(0)->setCheckState(Qt::Checked);
+                    picker.cmdOK_Click();
+                    return int(QDialog::Accepted);
+                });
+            // The transport stays as it is (the configuration file is not
+            // this test's).
+            if (item == QLatin1String("mnuSpecialSpecifyMailerProgram")) prompter.answerButton(3);
+            if (prints) {
+                QFile::remove(pdf);
+                prompter.answerPrintToPdf(pdf);
+            }
+            try {
+                if (choose(m, item, marker) == QLatin1String("the program ended")) failures << what + ": the program ended";
+            } catch (const std::exception& e) {
+                failures << what + ": " + QString::fromUtf8(e.what());
+                continue;
+            }
+            if (!prints) continue;
+            printed << what;
+            const auto pages = PdfWords(pdf);
+            if (pages.empty() || !Find(pages[0], "JANUARY") || !Find(pages[0], "DECEMBER"))
+                failures << what + ": no calendar printed";
+            EXPECT_TRUE(prompter.allAnswered()) << what.toStdString();
+        }
+        gwsWorkspace.Close();
+    }
+    qputenv("PATH", savedPath);
+    EXPECT_EQ(printed, (QStringList{"ADMIN mnuFilePrintCalendar", "ADMIN mnuFilePrintRequest",
+                                    "JDOE mnuFilePrintCalendar", "JDOE mnuFilePrintRequest"}));
+    EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
 }
 
 // An item stands on the hook its window is wired by; unwired, the item is

@@ -105,6 +105,28 @@ TEST_P(PrintMenusTest, EachDocumentPrintsOrCancelsAndGivesTheWindowBack) {
     }
 }
 
+// A calendar that cannot be drawn on the page (a grid without its shape)
+// cancels the document: no file, no message, the window given back, and the
+// program goes on.
+TEST_P(PrintMenusTest, ACalendarThatCannotBeDrawnCancelsTheDocument) {
+    const QStringList before = state();
+    ui::FlexGrid& grid = *window().calendar->flxCalendar;
+    grid.setRows(2);
+    grid.setCols(2);
+    for (const char* item : {"mnuFilePrintCalendar", "mnuFilePrintRequest"}) {
+        SCOPED_TRACE(item);
+        QFile::remove(pdf());
+        prompter.messages.clear();
+        if (QLatin1String(item) == QLatin1String("mnuFilePrintRequest")) answerFirstCategory();
+        prompter.answerPrintToPdf(pdf());
+        EXPECT_NO_THROW(run(item));
+        EXPECT_FALSE(QFile::exists(pdf()));
+        EXPECT_TRUE(prompter.messages.empty());
+        EXPECT_EQ(state(), before);
+        EXPECT_TRUE(prompter.allAnswered());
+    }
+}
+
 TALLYRA_ON_BOTH_ENGINES(PrintMenusTest);
 
 } // namespace

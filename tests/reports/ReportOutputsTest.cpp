@@ -22,15 +22,6 @@ using namespace reports;
 
 namespace {
 
-// The clock moves on as the program waits.
-class TickingClock : public FixedEnvironment {
-public:
-    void sleep(int milliseconds) override {
-        sleptMs += milliseconds;
-        moment = moment.addMSecs(milliseconds);
-    }
-};
-
 struct Employee {
     const char* name;
     const char* address;
@@ -78,7 +69,7 @@ protected:
                w.cmdEMail->isEnabled();
     }
 
-    TickingClock ticking;
+    MovingClock ticking;  // the pauses between messages pass
 };
 
 TEST_F(ReportOutputsTest, SaveAsksForTheFileInTheReportsFolderAndWritesTheExport) {
@@ -203,6 +194,8 @@ TEST_F(ReportOutputsTest, EachUsableAddressGetsItsSectionAndTheOthersAreListedAt
     EXPECT_LE(slept, 2 * 3000);
     EXPECT_FALSE(QFile::exists(QDir(programFolder()).filePath(gsReportFileName)));
     ASSERT_EQ(prompter.messages.size(), 2u);
+    EXPECT_TRUE(prompter.messages[1].text.startsWith(
+        "The mailing has ended: the report was sent by e-mail to 2 employee(s).\r\n\r\n"));
     EXPECT_TRUE(prompter.messages[1].text.endsWith("\r\n\r\nRoe, Bo\r\nPoe, Cy\r\nMoe, Di\r\n"));
     EXPECT_TRUE(buttonsBack(*w));
     EXPECT_TRUE(mailErrorLines().isEmpty());
@@ -233,7 +226,10 @@ TEST_F(ReportOutputsTest, ASystemMailerFailureIsLoggedAndTheSameSectionGoesThrou
     ASSERT_EQ(mails.size(), 2);
     EXPECT_EQ(mails[0].recipients, QStringList{"ann@example.org"});
     EXPECT_EQ(mails[1].recipients, QStringList{"bo@example.org"});
-    EXPECT_TRUE(prompter.messages.empty());
+    // The section sent again through the relay counts once.
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].title, "MAILING COMPLETED:");
+    EXPECT_EQ(prompter.messages[0].text, "The mailing has ended: the report was sent by e-mail to 2 employee(s).");
 }
 
 TEST_F(ReportOutputsTest, AnSmtpFailureEndsTheMailingWithTheMessageAndLeavesNoPage) {

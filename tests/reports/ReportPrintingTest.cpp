@@ -207,7 +207,8 @@ TEST_F(ReportPrintingTest, CommentsAreLeftOutOnYesAndOnAClosedBoxAndPrintedOnNo)
         const QString file = pdf(("case" + std::to_string(++n) + ".pdf").c_str());
         prompter.answerButton(c.button).answerPrintToPdf(file);
         w->cmdPrint_Click();
-        ASSERT_EQ(prompter.messages.size(), 1u);
+        ASSERT_EQ(prompter.messages.size(), 2u);  // the question, then the files written
+        EXPECT_EQ(prompter.messages[1].title, c.english ? QString("REPORT PRINTED:") : QString::fromUtf8("RAPPORT IMPRIMÉ:"));
         EXPECT_EQ(prompter.messages[0].buttonSet, c.english ? 4 : 9);
         EXPECT_EQ(prompter.messages[0].picture, c.english ? 0 : 2);
         const auto page = PdfWords(file).at(0);
@@ -216,11 +217,13 @@ TEST_F(ReportPrintingTest, CommentsAreLeftOutOnYesAndOnAClosedBoxAndPrintedOnNo)
         EXPECT_TRUE(has(page, "Vacation"));
     }
     // No question when every employee may view comments.
+    gblnEnglish = -1;
     auto w = window();
     prompter.messages.clear();
     prompter.answerPrintToPdf(pdf());
     w->cmdPrint_Click();
-    EXPECT_TRUE(prompter.messages.empty());
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].title, "REPORT PRINTED:");
     EXPECT_TRUE(has(PdfWords(pdf()).at(0), "Secret"));
 }
 

@@ -83,6 +83,20 @@ TEST_P(AdministratorProfileTest, NoAtTheQuestionWritesNothing) {
     EXPECT_EQ(onMain("SELECT Company FROM Identification").toString(), "");
 }
 
+// The name the window found empty is recorded at another workstation
+// before this one saves: the save keeps that name, not what was typed here.
+TEST_P(AdministratorProfileTest, AnOrganisationRecordedMeanwhileIsNotWrittenOver) {
+    frmUpdateAdminInfo dialog;
+    dialog.Load();
+    ASSERT_FALSE(dialog.txtCompany->isReadOnly());
+    onMain("UPDATE Identification SET Company = 'Acme Ltd'");
+    dialog.txtCompany->setText("Typed here");
+    prompter.answerButton(1);  // Yes
+    dialog.cmdUpdate_Click();
+    EXPECT_EQ(onMain("SELECT Company FROM Identification").toString(), "Acme Ltd");
+    EXPECT_EQ(column("FirstName", admin), "Ada");
+}
+
 TALLYRA_ON_BOTH_ENGINES(AdministratorProfileTest);
 
 } // namespace

@@ -7,8 +7,10 @@
 #include "startup/LoginNameRepair.h"
 #include "startup/UserLogin.h"
 #include "startup/frmLogin.h"
+#include "support/CommitRelay.h"
 #include "support/CoreTestHelpers.h"
 #include "support/TestCosts.h"
+#include "support/UnreadableMain.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -181,12 +183,49 @@ TEST_P(LoginTest, TheUpgradeStoresLoginNamesInUpperCase) {
     const int nextYear = addEmployee("", FixtureDigest("pw"), year2, {{"PreviousID", copied}});
     const int kept = addEmployee("MARC", FixtureDigest("pw"), year1);
     auto ws = dao::DBEngine::CreateWorkspace();
-    EXPECT_EQ(RepairLoginNames(openMain(ws)), 3);
+    EXPECT_EQ(RepairLoginNames(openMain(ws)).written, 3);
     ws.Close();
     for (const auto& [row, name] : {std::pair{copied, "JOSÉE"}, std::pair{earlier, "ÉLODIE"},
                                     std::pair{nextYear, "JOSÉE"}, std::pair{kept, "MARC"}})
         EXPECT_EQ(onMain("SELECT LoginID FROM Employees WHERE RecordID = ?", {row}).toString(), QString::fromUtf8(name));
     EXPECT_EQ(find("josée", "pw", year2), nextYear);
+}
+
+// A database upgraded by an earlier version may hold two employees of a
+// year whose names upper case made one: neither logs in as the other,
+// whatever the password, until each has a name of his own.
+TEST_P(LoginTest, ANameThatIsTwoEmployeesOfTheYearLetsNeitherIn) {
+    gblnEnglish = -1;
+    const int roy = addEmployee("JOSÉE", FixtureDigest("pw"), year1);
+    const int tremblay = addEmployee("josée", FixtureDigest("pw"), year1);
+    addEmployee("MARC", FixtureDigest("pw"), year1);
+    addEmployee("marc", FixtureDigest("pw"), year1, {{"DeactivatedDate", 46000}});  // cannot log in
+    const auto tryLogin = [&](const char* name, const char* password) {
+        prompter.messages.clear();
+        glUserID = 0;
+        frmLogin dialog;
+        dialog.miFiscalYear = qint16(year1);
+        dialog.Load();
+        dialog.txtUserName->setText(QString::fromUtf8(name));
+        dialog.txtPassword->setText(password);
+        dialog.cmdOK_Click();
+        return prompter.messages.empty() ? QString() : prompter.messages.back().text;
+    };
+    const QString ambiguous = login::AmbiguousLoginNotice().text;
+    EXPECT_TRUE(ambiguous.startsWith("The username you specified is written the same way in capital letters as "
+                                     "another employee's of this fiscal year"));
+    EXPECT_EQ(tryLogin("josée", "pw"), ambiguous);
+    EXPECT_EQ(glUserID, 0);
+    EXPECT_EQ(tryLogin("JOSÉE", "wrong"), "The username and password you specified are invalid!");
+    EXPECT_EQ(tryLogin("marc", "pw"), QString());
+    EXPECT_NE(glUserID, 0);
+
+    // The administrator gives one of them a name of his own.
+    onMain("UPDATE Employees SET LoginID = 'JOSÉE2' WHERE RecordID = ?", {tremblay});
+    EXPECT_EQ(tryLogin("josée", "pw"), QString());
+    EXPECT_EQ(glUserID, roy);
+    EXPECT_EQ(tryLogin("josée2", "pw"), QString());
+    EXPECT_EQ(glUserID, tremblay);
 }
 
 TEST_P(LoginTest, CancelEndsTheProgramAtStartUpAndOnlyClosesInTheSecondMode) {
@@ -198,6 +237,40 @@ TEST_P(LoginTest, CancelEndsTheProgramAtStartUpAndOnlyClosesInTheSecondMode) {
     second.Load();
     second.cmdCancel_Click();
     EXPECT_EQ(second.result(), QDialog::Rejected);
+}
+
+// The first login, the start-up window's connection still open, while
+// another workstation holds the file past the busy timeout (file) or once
+// the server went away (server): told as busy or unreachable, never as an
+// upgrade; the dialog stays and OK logs in once the database is back.
+TEST_P(LoginTest, AHeldOrLostDatabaseAtTheFirstLoginIsToldAndTheDialogStays) {
+    std::unique_ptr<CommitRelay> relay;
+    if (engine() == Engine::Server) {
+        relay = std::make_unique<CommitRelay>();
+        pointProgramAtServer(relay->app(serverDatabase()));
+    }
+    const int user = addEmployee("JDOE", FixtureDigest("pw"), year1);
+    gblnEnglish = -1;
+    connectProgram();
+    auto ws = dao::DBEngine::CreateWorkspace();
+    UnreadableMain unreadable(openMain(ws), relay.get());
+    unreadable.begin();
+    frmLogin dialog;
+    dialog.miFiscalYear = qint16(year1);
+    dialog.Load();
+    dialog.txtUserName->setText("jdoe");
+    dialog.txtPassword->setText("pw");
+    EXPECT_NO_THROW(dialog.cmdOK_Click());
+    unreadable.end();
+    ws.Close();
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].title, relay ? "THE DATABASE CANNOT BE REACHED:" : "AN ERROR HAS OCCURRED:");
+    EXPECT_FALSE(prompter.messages[0].text.contains("upgraded")) << prompter.messages[0].text.toStdString();
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.txtPassword->text(), "pw");
+    dialog.cmdOK_Click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(glUserID, user);
 }
 
 TALLYRA_ON_BOTH_ENGINES(LoginTest);

@@ -243,6 +243,60 @@ TEST_P(PasswordChangeTest, ALostAnswerIsReadBackAndNeverToldAsARetry) {
     EXPECT_EQ(relay.cuts(), 3);
 }
 
+// "old" changed to "first", the answer lost and not read back (the server
+// away a moment); the user then types another new password. The next
+// Accept tells the earlier change for what it is, and the password typed
+// now is written only when the current one typed is the row's.
+TEST_P(PasswordChangeTest, AnUnsettledChangeIsToldFirstThenThePasswordTypedNowIsWritten) {
+    if (engine() == Engine::File) GTEST_SKIP() << "a lost answer is the server's";
+    CommitRelay relay;
+    pointProgramAtServer(relay.app(serverDatabase()));
+    gsUserName = "JDOE";
+    glUserID = user1;
+    gblnEnglish = -1;
+    struct Case {
+        const char* name;
+        CommitRelay::Cut cut;
+        const char* current;  // typed with "second" twice at the next Accept
+        QStringList titles;   // of that Accept's messages
+        const char* holds;
+    };
+    const Case cases[] = {
+        {"saved, the old one typed as current", CommitRelay::Cut::AfterCommit, "old",
+         {"EARLIER CHANGE:", "UNABLE TO PROCEED!"}, "first"},
+        {"saved, the saved one typed as current", CommitRelay::Cut::AfterCommit, "first",
+         {"EARLIER CHANGE:", "OPERATION SUCCESSFUL:"}, "second"},
+        {"not saved", CommitRelay::Cut::BeforeCommit, "old", {"OPERATION SUCCESSFUL:"}, "second"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        onMain("UPDATE Employees SET Password = ? WHERE RecordID = ?", {FixtureDigest("old"), user1});
+        frmChangePassword dialog;
+        dialog.Load();
+        if (c.cut == CommitRelay::Cut::AfterCommit) relay.loseNextCommitAnswer(true);
+        else relay.dropNextCommit(true);
+        change(dialog, "old", "first", "first");
+        relay.refuseNewConnections(false);
+        ASSERT_NE(dialog.result(), QDialog::Accepted);
+        prompter.messages.clear();
+        change(dialog, c.current, "second", "second");
+        QStringList titles;
+        for (const auto& m : prompter.messages) titles << m.title;
+        EXPECT_EQ(titles, c.titles);
+        if (c.titles.first() == "EARLIER CHANGE:") {
+            EXPECT_TRUE(prompter.messages[0].text.endsWith(
+                "your new password. Read again now, the database shows that it was saved. It is now your current "
+                "password."))
+                << prompter.messages[0].text.toStdString();
+        }
+        EXPECT_FALSE(prompter.messages.back().text.contains("the change was saved")) << "of the earlier change only";
+        EXPECT_EQ(find("jdoe", c.holds, year1), user1);
+        EXPECT_EQ(dialog.result() == QDialog::Accepted, c.holds == std::string("second"));
+        dialog.cmdCancel_Click();
+    }
+    EXPECT_EQ(relay.cuts(), 3);
+}
+
 TALLYRA_ON_BOTH_ENGINES(PasswordChangeTest);
 
 } // namespace

@@ -344,12 +344,24 @@ TEST_P(ServerModeTest, TheOwnersUpgradeBringsAnOlderDatabaseUpToDateForTheWorkst
                             .toLongLong();
     onMain("INSERT INTO Attendance (FiscalYear, EmployeeID, TotalDuration) VALUES (?, ?, ?)", {year, user, 7.5});
     onMain("INSERT INTO Categories (FiscalYear, CategoryEnglishName, SystemName) VALUES (?, 'Sick, long', 'Sick')", {year});
+    // Two names upper case makes one: the one already so keeps it.
+    const qint64 roy = onMain("INSERT INTO Employees (Username, FirstName, FamilyName, FiscalYear) VALUES (?, ?, ?, ?)",
+                              {"josée", "Josée", "Roy", year})
+                           .toLongLong();
+    onMain("INSERT INTO Employees (Username, FirstName, FamilyName, FiscalYear) VALUES (?, ?, ?, ?)",
+           {"JOSÉE", "Josée", "Tremblay", year});
 
     auto ws = dao::DBEngine::CreateWorkspace();
     auto owner = openMainAsOwner(ws);
     QString backup;
-    EXPECT_EQ(serverupgrade::UpgradeServerDatabase(owner, dayNumber(clock.today()), &backup),
+    std::vector<LoginNameChange> loginNames;
+    EXPECT_EQ(serverupgrade::UpgradeServerDatabase(owner, dayNumber(clock.today()), &backup, nullptr, &loginNames),
               QStringList({"1.06", "1.10", "1.20"}));
+    ASSERT_EQ(loginNames.size(), 1u);
+    EXPECT_EQ(loginNames[0].employee, "Josée Roy");
+    EXPECT_EQ(loginNames[0].now, "JOSÉE2");
+    EXPECT_EQ(loginNames[0].holder, "Josée Tremblay");
+    EXPECT_EQ(owner.Scalar("SELECT LoginID FROM Employees WHERE RecordID = ?", {roy}).toString(), "JOSÉE2");
     EXPECT_EQ(backup, "tallyra_before_106");
     for (const QString& table : schema::tablesAt(schema::Level::Final))
         for (const QString& column : schema::columnsAt(table, schema::Level::Final))
@@ -362,7 +374,7 @@ TEST_P(ServerModeTest, TheOwnersUpgradeBringsAnOlderDatabaseUpToDateForTheWorkst
     ws.Close();
 
     EXPECT_EQ(onMain("SELECT ExtendedCost FROM Attendance").toInt(), 9375) << "12.5 for 7.5 hours";
-    EXPECT_EQ(onMain("SELECT LoginID FROM Employees").toString(), "JDOE");
+    EXPECT_EQ(onMain("SELECT LoginID FROM Employees WHERE RecordID = ?", {user}).toString(), "JDOE");
     EXPECT_EQ(onMain("SELECT CategoryEnglishName FROM Categories").toString(), "Sick  long");
     UpgradeLoginWindow login;
     login.ConnectToDatabase();

@@ -165,6 +165,39 @@ TEST_F(SetUpLocationTest, AnEmptyDatabaseOrAFileThatIsNoDatabaseIsRefused) {
     EXPECT_EQ(wizard->msChosenFile, QString());
 }
 
+// Another workstation holds the database picked past the busy timeout: the
+// wizard says its fiscal years could not be read and why, never that it is
+// empty; FINISH stays refused until it is read.
+TEST_F(SetUpLocationTest, ADatabaseHeldElsewhereIsToldAsUnreadNotEmpty) {
+    const QString file = databaseIn("Held", true);
+    toLocation(true, true);
+    const int timeout = dao::DBEngine::busyTimeout();
+    dao::DBEngine::setBusyTimeout(50);
+    auto other = dao::DBEngine::CreateWorkspace();
+    dao::Database holder = other.OpenDatabase(file, false, false, ";PWD=" + settings().mainPassword);
+    holder.BeginTrans(true);
+    prompter.answerFile(file);
+    wizard->cmdRelocateDatabase->click();
+    next();
+    holder.Rollback();
+    other.Close();
+    dao::DBEngine::setBusyTimeout(timeout);
+    ASSERT_EQ(prompter.messages.size(), 2u);
+    for (const auto& told : prompter.messages) {
+        EXPECT_EQ(told.title, "AN ERROR HAS OCCURRED:");
+        EXPECT_TRUE(told.text.startsWith("The fiscal years of the selected database could not be read"))
+            << told.text.toStdString();
+        EXPECT_TRUE(told.text.contains("The database is busy"));
+    }
+    EXPECT_FALSE(wizard->mblnDatabaseReached);
+    EXPECT_EQ(wizard->miStep, 3);
+    EXPECT_TRUE(configRows().isEmpty());
+
+    prompter.answerFile(file);
+    wizard->cmdRelocateDatabase->click();
+    EXPECT_TRUE(wizard->mblnDatabaseReached);
+}
+
 TEST_F(SetUpLocationTest, RelocationCopiesIntoANewFileOnlyAndCancelRemovesOnlyThatCopy) {
     toLocation(true, false);
     // Same file, wrong name, a file already there: refused, nothing copied.

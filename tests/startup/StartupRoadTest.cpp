@@ -364,6 +364,42 @@ TEST_P(StartupRoadFileTest, AConfiguredFolderHoldingTwinsIsToldAndNeitherIsOpene
     EXPECT_EQ(gsDatabasePath, path("Elsewhere"));
 }
 
+// A copy of the database in another case comes beside it while the
+// program runs: the file it opened is kept, by its exact name; the first
+// window to meet the copy tells it once, no window opens the copy, and
+// nothing ends. The next start refuses the folder (above).
+TEST_P(StartupRoadFileTest, ATwinComingBesideTheRunningDatabaseIsToldOnceAndNeverOpened) {
+    writeConfiguration();
+    makeOpenable(mainFile(), "Exact");
+    answerLogin();
+    RecordingSplash splash;
+    splash.RunStartupRoad();
+    ASSERT_TRUE(prompter.messages.empty());
+    const QString twin = path("Data/TALLYRA.MDB");
+    ASSERT_TRUE(QFile::copy(mainFile(), twin));
+    {
+        auto ws = dao::DBEngine::CreateWorkspace();
+        ws.OpenDatabase(twin, false, false, ";PWD=" + settings().mainPassword)
+            .Execute("UPDATE FiscalYears SET FiscalYearName = 'Twin'");
+        ws.Close();
+    }
+    for (const char* name : {"frmDepartments", "frmCategories"}) {
+        SCOPED_TRACE(name);
+        DataWindow window{QString::fromLatin1(name)};
+        ASSERT_NO_THROW(window.ConnectToDatabase());
+        EXPECT_EQ(window.datAbsence.database().Scalar("SELECT FiscalYearName FROM FiscalYears").toString(), "Exact");
+        DisconnectPassingOver(window);
+    }
+    ASSERT_EQ(prompter.messages.size(), 1u) << "told once";
+    EXPECT_EQ(prompter.messages[0].title, "WARNING:");
+    EXPECT_EQ(prompter.messages[0].text,
+              QString::fromUtf8("The folder of your database now holds more than one file named «Tallyra.mdb» in "
+                                "upper or lower case:\r\n\r\n") +
+                  twin + "\r\n" + mainFile() + "\r\n\r\nTALLYRA goes on with the one it opened, " + mainFile() +
+                  ", and opens no other. It will not start on this folder until only one of them is left there.");
+    EXPECT_EQ(MainDatabaseFile(), mainFile());
+}
+
 // Answers as scripted, and lets a callback act once the box numbered
 // `at` (from 1) has been answered.
 class StartupHoldPrompter : public ui::ScriptedPrompter {

@@ -224,14 +224,18 @@ TEST_F(UpgradeTest, AProbeThatCannotReadForALockRunsNothing) {
     auto other = openOwn();  // another workstation, writing
     other.BeginTrans(true);
 
-    EXPECT_THROW(CheckDatabaseUpgrades(login), ProgramEnded);
+    // The lock is thrown to the login, which tells it: the program goes on.
+    try {
+        CheckDatabaseUpgrades(login);
+        ADD_FAILURE() << "a probe that cannot read says nothing of its mark";
+    } catch (const dao::DaoError& e) {
+        EXPECT_TRUE(dao::isBusy(e.number())) << e.text().toStdString();
+    }
     other.Rollback();
     other.Close();
     dao::DBEngine::Workspaces(0).Close();
 
-    ASSERT_EQ(prompter.messages.size(), 1u);
-    EXPECT_EQ(prompter.messages[0].title, "AN ERROR HAS OCCURRED!");
-    EXPECT_TRUE(prompter.messages[0].text.contains("\r\n\r\n3260: ")) << prompter.messages[0].text.toStdString();
+    EXPECT_TRUE(prompter.messages.empty());
     EXPECT_EQ(dump(), original);
     EXPECT_FALSE(filesInFolder().contains(backup106));
 }
@@ -331,4 +335,72 @@ TEST_F(UpgradeTest, ValuesAlreadyInTheDatabaseAreNeverReset) {
     EXPECT_EQ(column("Attendance", "HourlyRate"), QStringList(5, "7.77"));
     EXPECT_EQ(column("Attendance", "UnitCost"), QStringList({"1250", "0", "2000", "0", "0"}));
     EXPECT_EQ(column("Categories", "CategoryColorCode").mid(0, 2), QStringList({"255", "16761024"}));
+}
+
+// An earlier version kept login names as typed: upper case, as the login
+// receives them, makes one of two employees' names of a year. The upgrade
+// gives one of each pair a name of his own (and his next year's row the
+// same), tells it, and each then logs in as himself alone.
+TEST_F(UpgradeTest, LoginNamesThatUpperCaseMakesOneGetNamesOfTheirOwnAndAreTold) {
+    createFixture(Level::V1_10);
+    const QString tooLong(26, QChar(0x00DF));  // 52 letters in capitals
+    exec(QStringLiteral(
+             "INSERT INTO Employees (RecordID, FiscalYear, FirstName, FamilyName, LoginID, Password, PreviousID) VALUES"
+             " (20, 1, 'Josée', 'Roy', 'josée', 'PW', 0), (21, 1, 'Josée', 'Tremblay', 'JOSÉE', 'PW', 0),"
+             " (22, 2, 'Josée', 'Roy', 'josée', 'PW', 20), (23, 2, 'Josée', 'Tremblay', 'JOSÉE', 'PW', 21),"
+             " (24, 1, 'Hans', 'Strauß', 'strauß', 'PW', 0), (25, 1, 'Eva', 'Strauss', 'STRAUSS', 'PW', 0),"
+             " (26, 1, 'Finn', 'Roe', 'ﬁnn', 'PW', 0), (27, 1, 'Finn', 'Lee', 'FINN', 'PW', 0),"
+             " (28, 1, 'Ayşe', 'Kıral', 'kıral', 'PW', 0), (29, 1, 'Ali', 'Kiral', 'kiral', 'PW', 0),"
+             " (30, 1, 'Long', 'Name', '%1', 'PW', 0), (31, 1, 'Ad', 'Min', 'admin', 'PW', 0)")
+             .arg(tooLong));
+    frmLogin dialog;
+    dialog.miFiscalYear = 1;
+    dialog.Load();
+    dialog.txtUserName->setText("josée");
+    dialog.txtPassword->setText("pw");
+    dialog.cmdOK_Click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(modCommon::glUserID, 21);
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].title, "LOGIN NAMES CHANGED:");
+    const QString told = prompter.messages[0].text;
+    const QString cut = QString(49, QLatin1Char('S')) + QStringLiteral("2");
+    for (const QString& line :
+         {QStringLiteral("\r\nJosée Roy (2025): JOSÉE → JOSÉE2 (the name of Josée Tremblay)"),
+          QStringLiteral("\r\nJosée Roy (2026): JOSÉE → JOSÉE2 (the name of Josée Tremblay)"),
+          QStringLiteral("\r\nHans Strauß (2025): STRAUSS → STRAUSS2 (the name of Eva Strauss)"),
+          QStringLiteral("\r\nFinn Roe (2025): FINN → FINN2 (the name of Finn Lee)"),
+          QStringLiteral("\r\nAli Kiral (2025): KIRAL → KIRAL2 (the name of Ayşe Kıral)"),
+          QStringLiteral("\r\nLong Name (2025): ") + QString(tooLong).toUpper() + QStringLiteral(" → ") + cut +
+              QStringLiteral(" (too long)"),
+          QStringLiteral("\r\nAd Min (2025): ADMIN → ADMIN2 (the name of ADMIN)")})
+        EXPECT_TRUE(told.contains(line)) << line.toStdString() << "\n" << told.toStdString();
+    dao::DBEngine::Workspaces(0).Close();
+    const QStringList names = column("Employees", "LoginID");
+    EXPECT_EQ(names.mid(names.size() - 12),
+              (QStringList{"JOSÉE2", "JOSÉE", "JOSÉE2", "JOSÉE", "STRAUSS2", "STRAUSS", "FINN2", "FINN", "KIRAL",
+                           "KIRAL2", cut, "ADMIN2"}));
+
+    // Each logs in as himself, with the one password they all have.
+    const struct {
+        const char* typed;
+        qint16 year;
+        int record;
+    } logins[] = {{"JOSÉE", 1, 21}, {"josée2", 1, 20}, {"JOSÉE2", 2, 22}, {"josée", 2, 23},
+                  {"straße", 1, 0},  {"strauss", 1, 25}, {"strauß2", 1, 24}, {"ﬁnn", 1, 27},
+                  {"kıral", 1, 28},  {"kiral2", 1, 29}};
+    for (const auto& l : logins) {
+        SCOPED_TRACE(l.typed);
+        prompter.messages.clear();
+        frmLogin again;
+        again.miFiscalYear = l.year;
+        again.Load();
+        again.txtUserName->setText(QString::fromUtf8(l.typed));
+        again.txtPassword->setText("pw");
+        modCommon::glUserID = 0;
+        again.cmdOK_Click();
+        EXPECT_EQ(again.result(), l.record ? QDialog::Accepted : QDialog::Rejected);
+        EXPECT_EQ(modCommon::glUserID, l.record);
+        EXPECT_EQ(prompter.messages.size(), l.record ? 0u : 1u);
+    }
 }

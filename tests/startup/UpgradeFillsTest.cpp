@@ -91,7 +91,7 @@ TEST_F(UpgradeTest, LoginNamesComeFromTheRowItsRelativesOrANewTemporaryName) {
 
     auto db = openOwn();
     dao::Transaction transaction(db, true);
-    EXPECT_EQ(RepairLoginNames(db), 9);
+    EXPECT_EQ(RepairLoginNames(db).written, 9);
     transaction.Commit();
     EXPECT_EQ(column("Employees", "LoginID"), expected);
 }

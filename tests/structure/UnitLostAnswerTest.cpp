@@ -43,9 +43,26 @@ protected:
         else relay->dropNextCommit(away);
     }
     const ui::MessageBoxRequest& told() const { return prompter.messages.back(); }
+    QStringList titles() const {
+        QStringList all;
+        for (const auto& m : prompter.messages) all << m.title;
+        return all;
+    }
+    // Every message shown, for a failure's report.
+    std::string everyMessage() const {
+        QString all;
+        for (const auto& m : prompter.messages) all += m.title + QLatin1Char(' ') + m.text + QLatin1Char('\n');
+        return all.toStdString();
+    }
     void expectNoRetry() const {
         for (const char* retry : {"try again", "essayer à nouveau"})
             EXPECT_FALSE(told().text.contains(QString::fromUtf8(retry))) << told().text.toStdString();
+    }
+    // The unit `entry` picked in the window's list.
+    template <class Window>
+    static void choose(Window& w, const char* entry) {
+        w.cboRecords->setCurrentIndex(w.cboRecords->findText(QLatin1String(entry)));
+        w.cboRecords_Click(w.cboRecords->currentIndex());
     }
     int legal() const { return count("SELECT COUNT(*) FROM Departments WHERE DepartmentEnglishName = 'Legal'"); }
 
@@ -109,8 +126,7 @@ TEST_P(UnitLostAnswerTest, AModificationADeactivationAndANewGroupAreReadBackToo)
         frmOrganizations w;
         ASSERT_TRUE(w.Open());
         w.cmdModify_Click();
-        w.cboRecords->setCurrentIndex(w.cboRecords->findText("Sales"));
-        w.cboRecords_Click(w.cboRecords->currentIndex());
+        choose(w, "Sales");
         w.txtEnglishName->setText("Sales East");
         relay->loseNextCommitAnswer();
         w.cmdModify_Click();
@@ -133,8 +149,7 @@ TEST_P(UnitLostAnswerTest, AModificationADeactivationAndANewGroupAreReadBackToo)
         frmDepartments w;
         ASSERT_TRUE(w.Open());
         w.cmdDeactivate_Click();
-        w.cboRecords->setCurrentIndex(w.cboRecords->findText("Payroll"));
-        w.cboRecords_Click(w.cboRecords->currentIndex());
+        choose(w, "Payroll");
         relay->dropNextCommit();
         w.cmdDeactivate_Click();
         EXPECT_EQ(told().title, "AN ERROR HAS OCCURRED:");
@@ -154,6 +169,107 @@ TEST_P(UnitLostAnswerTest, AModificationADeactivationAndANewGroupAreReadBackToo)
     relay->refuseNewConnections(false);
     EXPECT_TRUE(told().text.contains("la modification a peut-être été enregistrée")) << told().text.toStdString();
     expectNoRetry();
+}
+
+// "Payroll" renamed "Payroll East", the answer lost and not read back (the
+// server away a moment): the next UPDATE tells that change for what it is,
+// then writes what the window holds now, whether another department was
+// chosen or the same entry corrected; a new department typed over after a
+// lost answer is told the same way.
+TEST_P(UnitLostAnswerTest, AnUnsettledChangeIsToldFirstThenWhatTheWindowHoldsIsWritten) {
+    const int audit = addDepartment(sales, "Audit", "Vérification");
+    const auto name = [&](int id) { return value("Departments", id, "DepartmentEnglishName").toString(); };
+    struct Case {
+        const char* name;
+        UnitLostCut cut;
+        const char* earlier;    // what the first message of the next UPDATE says of the earlier change
+        const char* choice;     // another entry chosen after the loss, or none
+        const char* typed;      // the name typed before the next UPDATE
+        const char* payroll;    // the names afterwards
+        const char* auditName;
+    };
+    const Case cases[] = {
+        {"another entry, earlier saved", UnitLostCut::AfterCommit, "database shows that it was saved", "Audit",
+         "Audit West", "Payroll East", "Audit West"},
+        {"same entry corrected, earlier saved", UnitLostCut::AfterCommit, "database shows that it was saved", nullptr,
+         "Payroll North", "Payroll North", "Audit"},
+        {"another entry, earlier not saved", UnitLostCut::BeforeCommit, "database shows that it was not saved",
+         "Audit", "Audit West", "Payroll", "Audit West"},
+        {"same entry corrected, earlier not saved", UnitLostCut::BeforeCommit, "database shows that it was not saved",
+         nullptr, "Payroll North", "Payroll North", "Audit"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frmDepartments w;
+        ASSERT_TRUE(w.Open());
+        w.cmdModify_Click();
+        choose(w, "Payroll");
+        w.txtEnglishName->setText("Payroll East");
+        cutNextCommit(c.cut, true);
+        w.cmdModify_Click();
+        relay->refuseNewConnections(false);
+        ASSERT_TRUE(told().text.contains("may have been saved")) << told().text.toStdString();
+        ASSERT_EQ(w.cmdModify->text(), "UPDATE");
+
+        prompter.messages.clear();
+        if (c.choice) choose(w, c.choice);
+        w.txtEnglishName->setText(c.typed);
+        w.cmdModify_Click();
+        ASSERT_EQ(titles(), QStringList({"CONFIRM:", "EARLIER CHANGE:", "OPERATION COMPLETED:"})) << everyMessage();
+        EXPECT_TRUE(prompter.messages[1].text.contains(QString::fromUtf8("«Payroll East»"))) << everyMessage();
+        EXPECT_TRUE(prompter.messages[1].text.contains(c.earlier)) << everyMessage();
+        EXPECT_EQ(told().text, "All modifications have been recorded.") << "of this save, as written";
+        EXPECT_EQ(name(payroll), c.payroll);
+        EXPECT_EQ(name(audit), c.auditName);
+        onMain("UPDATE Departments SET DepartmentEnglishName = 'Payroll' WHERE RecordID = ?", {payroll});
+        onMain("UPDATE Departments SET DepartmentEnglishName = 'Audit' WHERE RecordID = ?", {audit});
+        w.cmdQuit_Click();
+    }
+
+    // A new department, its answer lost; its name then edited: the earlier
+    // one is told saved, and the one the window holds is added as well.
+    frmDepartments w;
+    ASSERT_TRUE(w.Open());
+    w.cmdAdd_Click();
+    w.txtEnglishName->setText("Legal");
+    w.txtFrenchName->setText("Juridique");
+    relay->loseNextCommitAnswer(true);
+    w.cmdAdd_Click();
+    relay->refuseNewConnections(false);
+    prompter.messages.clear();
+    w.txtEnglishName->setText("Legal Affairs");
+    w.cmdAdd_Click();
+    ASSERT_EQ(titles(), QStringList({"CONFIRM:", "EARLIER CHANGE:", "OPERATION COMPLETED:"})) << everyMessage();
+    EXPECT_TRUE(prompter.messages[1].text.contains(QString::fromUtf8("«Legal». Read again now, the database shows "
+                                                                     "that it was saved.")))
+        << everyMessage();
+    EXPECT_EQ(legal(), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Departments WHERE DepartmentEnglishName = 'Legal Affairs'"), 1);
+    EXPECT_EQ(relay->cuts(), 5);
+}
+
+// After a loss the server stays away at the next UPDATE: nothing is
+// written and the change is kept unsettled; once back, it is told first.
+TEST_P(UnitLostAnswerTest, AnEarlierChangeThatStillCannotBeReadStopsTheNextSave) {
+    frmDepartments w;
+    ASSERT_TRUE(w.Open());
+    w.cmdModify_Click();
+    choose(w, "Payroll");
+    w.txtEnglishName->setText("Payroll East");
+    relay->loseNextCommitAnswer(true);
+    w.cmdModify_Click();
+    prompter.messages.clear();
+    w.txtEnglishName->setText("Payroll North");
+    w.cmdModify_Click();  // still away
+    ASSERT_EQ(titles(), QStringList({"CONFIRM:", "AN ERROR HAS OCCURRED:"})) << everyMessage();
+    EXPECT_TRUE(told().text.contains("cannot be reached")) << everyMessage();
+    EXPECT_EQ(w.txtEnglishName->text(), "Payroll North") << "kept";
+    relay->refuseNewConnections(false);
+    EXPECT_EQ(value("Departments", payroll, "DepartmentEnglishName").toString(), "Payroll East");
+    prompter.messages.clear();
+    w.cmdModify_Click();
+    ASSERT_EQ(titles(), QStringList({"CONFIRM:", "EARLIER CHANGE:", "OPERATION COMPLETED:"})) << everyMessage();
+    EXPECT_EQ(value("Departments", payroll, "DepartmentEnglishName").toString(), "Payroll North");
 }
 
 TALLYRA_ON_BOTH_ENGINES(UnitLostAnswerTest);

@@ -4,6 +4,7 @@
 
 #include "core/History.h"
 #include "structure/frmEntitlements.h"
+#include "support/CommitRelay.h"
 #include "ui/FlexGrid.h"
 
 #include <QApplication>
@@ -343,6 +344,92 @@ TEST_P(frmEntitlementsTest, TheHoursBoxesRefuseNumbersTheirColumnsCannotHold) {
     EXPECT_EQ(prompter.messages.back().text, "All modifications have been recorded.");
     EXPECT_FLOAT_EQ(value("SELECT AnnualEntitlement FROM Entitlements WHERE RecordID = ?", {vacation}).toFloat(), 99999);
     EXPECT_FLOAT_EQ(value("SELECT CarriedOver FROM Entitlements WHERE RecordID = ?", {vacation}).toFloat(), -12.25f);
+}
+
+// Two workstations: the right to hidden categories is withdrawn at the
+// other one while the editor shows Ann's hidden row. A save that changed
+// that row records nothing and shows the rows he may now see; a save of
+// the other rows alone goes through.
+TEST_P(frmEntitlementsTest, AHiddenRowIsNotSavedOnceTheRightToSeeItIsWithdrawn) {
+    db.Execute("UPDATE Categories SET Restricted = 1 WHERE CategoryEnglishName = 'Sick'");
+    struct Case {
+        const char* name;
+        int row;  // the edited row: Sick (3) is hidden, Vacation (4) is not
+        bool refused;
+    };
+    const Case cases[] = {{"hidden row changed", 3, true}, {"shown row changed", 4, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        giAccessToRestrictedCategory = 1;
+        storeSession();
+        frmEntitlements w;
+        open(w);
+        w.flxEntitlements_Click(c.row, 4);
+        type(w, w.txtEntitlement_Hours, "50");
+        w.cmdUpdateEntitlements_GotFocus();
+        db.Execute("UPDATE Employees SET AccessToRestrictedCategory = 0 WHERE RecordID = ?", {glUserID});
+        const int copies = count("Entitlements_Modifications");
+        prompter.messages.clear();
+        w.cmdUpdateEntitlements_Click();
+        EXPECT_EQ(prompter.messages.back().title, c.refused ? "OPERATION DENIED:" : "OPERATION COMPLETED:");
+        EXPECT_EQ(prompter.messages.back().text.contains("Your right to see the hidden categories has been withdrawn"),
+                  c.refused);
+        EXPECT_FLOAT_EQ(value("SELECT AnnualEntitlement FROM Entitlements WHERE RecordID = ?", {sickRow}).toFloat(), 4);
+        EXPECT_FLOAT_EQ(value("SELECT AnnualEntitlement FROM Entitlements WHERE RecordID = ?", {vacation}).toFloat(),
+                        c.refused ? 70 : 50);
+        EXPECT_EQ(count("Entitlements_Modifications"), copies + (c.refused ? 0 : 1));
+        if (c.refused) {
+            // Shown again without the hidden row, nothing red.
+            EXPECT_EQ(w.flxEntitlements->rows(), 5);
+            EXPECT_EQ(w.mlRecordID, ann);
+            EXPECT_FALSE(w.cmdUpdateEntitlements->isEnabled());
+        }
+    }
+}
+
+// On the server, the save's commit answer lost and not read back: the
+// save pressed again finds its own rows (never "another workstation"), and
+// rows changed since are not written over them.
+TEST_P(frmEntitlementsTest, ASavePressedAgainAfterALostAnswerFindsItsOwnRows) {
+    if (engine() == Engine::File) GTEST_SKIP() << "a lost answer is the server's";
+    CommitRelay relay;
+    pointProgramAtServer(relay.app(serverDatabase()));
+    for (const bool editedSince : {false, true}) {
+        SCOPED_TRACE(editedSince ? "edited since" : "the same save");
+        frmEntitlements w;
+        open(w);
+        w.flxEntitlements_Click(4, 4);
+        type(w, w.txtEntitlement_Hours, editedSince ? "90" : "80");
+        w.cmdUpdateEntitlements_GotFocus();
+        relay.loseNextCommitAnswer(true);
+        w.cmdUpdateEntitlements_Click();
+        relay.refuseNewConnections(false);
+        EXPECT_EQ(prompter.messages.back().title, "AN ERROR HAS OCCURRED:");
+        EXPECT_TRUE(prompter.messages.back().text.contains("may have been saved"));
+        if (editedSince) {
+            w.flxEntitlements_Click(2, 4);
+            type(w, w.txtEntitlement_Hours, "15");
+            w.cmdUpdateEntitlements_GotFocus();
+        }
+        w.cmdUpdateEntitlements_Click();
+        EXPECT_EQ(prompter.messages.back().title, "OPERATION COMPLETED:");
+        EXPECT_TRUE(prompter.messages.back().text.contains(
+            editedSince ? "What was changed in the window since was not written"
+                        : "the database shows that the change was saved"))
+            << prompter.messages.back().text.toStdString();
+        for (const auto& m : prompter.messages) EXPECT_FALSE(m.text.contains("Another workstation"));
+        EXPECT_FLOAT_EQ(value("SELECT AnnualEntitlement FROM Entitlements WHERE RecordID = ?", {vacation}).toFloat(),
+                        editedSince ? 90 : 80);
+        EXPECT_FLOAT_EQ(value("SELECT AnnualEntitlement FROM Entitlements WHERE RecordID = ?", {banked}).toFloat(), 10);
+        prompter.messages.clear();
+        if (editedSince) {
+            // Shown as stored: the Banked change made since is not red.
+            EXPECT_EQ(cell(w, 2, 4), "10");
+            EXPECT_FALSE(red(w, 2));
+        }
+        w.cmdCancelOperation_Click();
+    }
+    EXPECT_EQ(relay.cuts(), 2);
 }
 
 // Closed at another workstation while the editor was open: nothing saved.

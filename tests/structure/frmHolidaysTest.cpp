@@ -5,6 +5,7 @@
 #include "structure/frmHolidays.h"
 
 #include "core/Environment.h"
+#include "support/CommitRelay.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -139,6 +140,52 @@ TEST_P(frmHolidaysTest, ADayTakenMeanwhileElsewhereIsRefusedAndNothingIsWritten)
     EXPECT_EQ(count("Holidays WHERE HolidayName = 'Fête'"), 0);
     EXPECT_FALSE(w.mblnReloadHolidays);
     EXPECT_EQ(w.cmdAdd->text(), "Sauvegarder");
+}
+
+// On the server, an addition's and a removal's commit answer lost and not
+// read back: pressed again, each finds its own change ("already a holiday"
+// or "no current record" never), and writes nothing twice.
+TEST_P(frmHolidaysTest, AnAdditionOrRemovalPressedAgainAfterALostAnswerFindsItsOwnChange) {
+    if (engine() == Engine::File) GTEST_SKIP() << "a lost answer is the server's";
+    CommitRelay relay;
+    pointProgramAtServer(relay.app(serverDatabase()));
+    frmHolidays w;
+    ASSERT_TRUE(w.Form_Load());
+    w.Form_Activate();
+    w.cmdAdd_Click();
+    w.txtHolidayName->setText("Boxing Day");
+    tick(w, line(12, 26));
+    tick(w, line(12, 27));
+    relay.loseNextCommitAnswer(true);
+    w.cmdAdd_Click();
+    relay.refuseNewConnections(false);
+    EXPECT_EQ(prompter.messages.back().title, "AN ERROR HAS OCCURRED:");
+    EXPECT_TRUE(prompter.messages.back().text.contains("may have been saved"));
+    EXPECT_EQ(w.cmdAdd->text(), "SAVE");
+    w.cmdAdd_Click();
+    EXPECT_EQ(prompter.messages.back().title, "OPERATION COMPLETED:");
+    EXPECT_TRUE(prompter.messages.back().text.startsWith("The new statutory holiday has been added"));
+    EXPECT_TRUE(prompter.messages.back().text.contains("the database shows that the change was saved"));
+    EXPECT_EQ(count("Holidays WHERE HolidayName = 'Boxing Day' AND CancelledDate = 0"), 2);
+
+    w.cmdRemove_Click();
+    const int entry = w.cboHolidayName->findText("Boxing Day  (Sun 26-Dec-2004)");
+    ASSERT_GE(entry, 0);
+    w.cboHolidayName->setCurrentIndex(entry);
+    w.cboHolidayName_Click(entry);
+    relay.loseNextCommitAnswer(true);
+    w.cmdRemove_Click();
+    relay.refuseNewConnections(false);
+    EXPECT_EQ(prompter.messages.back().title, "AN ERROR HAS OCCURRED:");
+    w.cmdRemove_Click();
+    EXPECT_EQ(prompter.messages.back().title, "OPERATION COMPLETED:");
+    EXPECT_TRUE(prompter.messages.back().text.contains("the database shows that the change was saved"));
+    for (const auto& m : prompter.messages) {
+        EXPECT_FALSE(m.text.contains("There already is a statutory holiday")) << m.text.toStdString();
+        EXPECT_FALSE(m.text.contains("3021")) << m.text.toStdString();
+    }
+    EXPECT_EQ(count("Holidays WHERE HolidayName = 'Boxing Day' AND CancelledDate = 0"), 1);
+    EXPECT_EQ(relay.cuts(), 2);
 }
 
 TEST_P(frmHolidaysTest, RemovingCancelsTheChosenHoliday) {

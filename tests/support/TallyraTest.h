@@ -22,6 +22,15 @@ public:
     QLocale systemLocale() const override { return regionalSetting; }
 };
 
+// A fixed clock that moves on as the program waits (sleeps) on it.
+class MovingClock : public FixedEnvironment {
+public:
+    void sleep(int milliseconds) override {
+        sleptMs += milliseconds;
+        moment = moment.addMSecs(milliseconds);
+    }
+};
+
 class TallyraTest : public ::testing::Test {
 protected:
     void SetUp() override;
