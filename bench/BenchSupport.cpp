@@ -112,6 +112,8 @@ void PointProgramAt(const GeneratedDatabase& data, const QString& database) {
     if (!ini.open(QIODevice::WriteOnly)) qFatal("cannot write the benchmark's settings");
     if (data.engine == Engine::Server)
         ini.write(QStringLiteral("[Server]\nPort=%1\nSslMode=disable\n").arg(data.app.port).toUtf8());
+    else if (!data.key.isEmpty())
+        ini.write(QStringLiteral("[Database]\nMainPassword=\"%1\"\n").arg(data.key).toUtf8());
     ini.close();
     reloadSettings();
     if (data.engine == Engine::Server) {

@@ -202,14 +202,16 @@ GeneratorOptions BenchGeneratorOptions() {
 
 GeneratedDatabase GeneratedFileDatabase(const QString& folder, const GeneratorOptions& o) {
     GeneratedDatabase out;
-    out.key = settings().mainPassword;
+    // $TALLYRA_BENCH_KEY encrypts the file with that key, as an office's is.
+    out.key = qEnvironmentVariable("TALLYRA_BENCH_KEY", settings().mainPassword);
     QDir().mkpath(folder);
     // The version in the name retires files an older generator made.
-    out.file = QDir(folder).filePath(QStringLiteral("Generated-v%1-%2x%3-%4.mdb")
+    out.file = QDir(folder).filePath(QStringLiteral("Generated-v%1-%2x%3-%4%5.mdb")
                                          .arg(kGeneratorVersion)
                                          .arg(o.employees)
                                          .arg(o.rowsPerEmployee)
-                                         .arg(o.seed));
+                                         .arg(o.seed)
+                                         .arg(out.key.isEmpty() ? QString() : QStringLiteral("-encrypted")));
     const bool exists = QFileInfo::exists(out.file);
     const QString part = out.file + QStringLiteral(".part");
     if (!exists) {

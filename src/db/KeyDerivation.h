@@ -5,9 +5,12 @@
 // part of their run. A file made with one count opens only with the same.
 //
 // A process derives the key of a file once: the derived key is kept in
-// memory (by password, the file's salt and the rounds) and later
-// connections to the file open with it, without deriving again. A new
-// file (CreateDatabase) and a backup's copy derive their own.
+// memory (by password, the file's salt, its format and the rounds) and
+// later connections to the file open with it, without deriving again. A
+// file is tried in SQLCipher 3's format first (every file made before is
+// in it), then in SQLCipher 4's, so a file of the 4's derives both keys at
+// its first connection. A new file (CreateDatabase) and a backup's copy
+// derive their own.
 
 namespace dao::testing {
 

@@ -45,43 +45,82 @@ namespace {
 
 std::atomic<int> gKeyDerivationRounds{0};
 std::atomic<int> gKeyDerivations{0};
+thread_local bool gEngineDefences = true;  // off only while a test plants
 
-// Gives a connection its key, derived with the rounds the test programs set
-// (none in the program).
-void applyKey(sqlite3* db, const QByteArray& key) {
-    ++gKeyDerivations;  // SQLCipher derives the key from it
-    sqlite3_key(db, key.constData(), int(key.size()));
+// The two formats of an encrypted file. Files made before the program moved
+// to SQLCipher 4 are in SQLCipher 3's (PBKDF2-HMAC-SHA1 with 64,000 rounds,
+// 1,024-byte pages, HMAC-SHA1) and stay in it, so that a workstation still
+// running an older program goes on sharing them; a file made now takes
+// SQLCipher 4's own (PBKDF2-HMAC-SHA512 with 256,000 rounds, 4,096-byte
+// pages, HMAC-SHA512). A connection is told the format of its file.
+enum class CipherFormat { Version3, Version4 };
+
+struct CipherSettings {
+    const EVP_MD* (*digest)();
+    int rounds;
+    const char* pragma;  // set after the key, before the file is read
+};
+
+CipherSettings settingsOf(CipherFormat format) {
+    return format == CipherFormat::Version3 ? CipherSettings{EVP_sha1, 64000, "PRAGMA cipher_compatibility = 3"}
+                                            : CipherSettings{EVP_sha512, 256000, nullptr};
+}
+
+// The formats an existing file is tried in: SQLCipher 3's first, whose key
+// costs a fifth of the other's, since every file made before is in it.
+constexpr CipherFormat kFormatsTried[] = {CipherFormat::Version3, CipherFormat::Version4};
+
+// The rounds the test programs set, applied after the format's own.
+void applyTestRounds(sqlite3* db) {
     if (const int rounds = gKeyDerivationRounds.load(); rounds > 0)
         sqlite3_exec(db, QByteArray("PRAGMA kdf_iter = " + QByteArray::number(rounds)).constData(), nullptr, nullptr,
                      nullptr);
 }
 
+void applyFormat(sqlite3* db, CipherFormat format) {
+    if (const char* pragma = settingsOf(format).pragma) sqlite3_exec(db, pragma, nullptr, nullptr, nullptr);
+}
+
+// Gives a connection its password, which SQLCipher derives its key from,
+// in the file's format and with the rounds the test programs set (none in
+// the program).
+void applyKey(sqlite3* db, const QByteArray& key, CipherFormat format) {
+    ++gKeyDerivations;  // SQLCipher derives the key from it
+    sqlite3_key(db, key.constData(), int(key.size()));
+    applyFormat(db, format);
+    applyTestRounds(db);
+}
+
 // The keys of encrypted files this process derived from their passwords,
-// by password, file salt and rounds, as SQLCipher derives them (PBKDF2 with
-// HMAC-SHA1, SQLCipher's rounds unless the test programs set fewer, the
-// salt in the file's first 16 bytes): a file's key is derived once, and
-// later connections give SQLCipher the derived key itself ("x'…'"). Held in
-// memory only, never written or logged.
+// by password, file salt, format and rounds, as SQLCipher derives them
+// (PBKDF2 with the format's digest and rounds, unless the test programs
+// set fewer, the salt in the file's first 16 bytes): a file's key is
+// derived once, and later connections give SQLCipher the derived key itself
+// ("x'…'"). Held in memory only, never written or logged.
 class DerivedKeys {
 public:
-    static constexpr int kSqlcipherRounds = 64000;
     static constexpr int kSaltSize = 16;
     static constexpr int kKeySize = 32;
 
-    // The derived key of `password` for the file, derived now when not
-    // held yet; empty when the file has no salt to read.
-    QByteArray keyFor(const QString& path, const QByteArray& password, QByteArray& lookup) {
-        if (!enabled_.load()) return {};
+    // The salt in a file's first bytes; empty when it has none to read.
+    static QByteArray saltOf(const QString& path) {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) return {};
         const QByteArray salt = file.read(kSaltSize);
-        if (salt.size() != kSaltSize) return {};
-        const int rounds = gKeyDerivationRounds.load() > 0 ? gKeyDerivationRounds.load() : kSqlcipherRounds;
+        return salt.size() == kSaltSize ? salt : QByteArray();
+    }
+
+    // The derived key of `password` for the file of `salt` in `format`,
+    // derived now when not held yet.
+    QByteArray keyFor(const QByteArray& salt, const QByteArray& password, CipherFormat format, QByteArray& lookup) {
+        const CipherSettings settings = settingsOf(format);
+        const int rounds = gKeyDerivationRounds.load() > 0 ? gKeyDerivationRounds.load() : settings.rounds;
         QCryptographicHash hash(QCryptographicHash::Sha256);
         hash.addData(password);
         hash.addData(QByteArrayView("\0", 1));
         hash.addData(salt);
         hash.addData(QByteArray::number(rounds));
+        hash.addData(QByteArray::number(int(format)));
         lookup = hash.result();
         {
             const QMutexLocker lock(&mutex_);
@@ -89,9 +128,9 @@ public:
         }
         unsigned char derived[kKeySize];
         ++gKeyDerivations;
-        if (PKCS5_PBKDF2_HMAC_SHA1(password.constData(), int(password.size()),
-                                   reinterpret_cast<const unsigned char*>(salt.constData()), kSaltSize, rounds,
-                                   kKeySize, derived) != 1)
+        if (PKCS5_PBKDF2_HMAC(password.constData(), int(password.size()),
+                              reinterpret_cast<const unsigned char*>(salt.constData()), kSaltSize, rounds,
+                              settings.digest(), kKeySize, derived) != 1)
             return {};
         QByteArray raw = "x'" + QByteArray(reinterpret_cast<const char*>(derived), kKeySize).toHex() + "'";
         OPENSSL_cleanse(derived, sizeof derived);
@@ -102,19 +141,26 @@ public:
         const QMutexLocker lock(&mutex_);
         keys_.emplace(lookup, raw);
     }
-    // The password opened the file where its derived key did not: this
-    // library derives otherwise, so every connection derives its own.
-    void disable() {
-        enabled_ = false;
+    // The formats to try the file of `salt` in: the one it opened in
+    // before first, so that a later connection derives nothing.
+    std::vector<CipherFormat> formatsFor(const QByteArray& salt) {
+        std::vector<CipherFormat> order(std::begin(kFormatsTried), std::end(kFormatsTried));
         const QMutexLocker lock(&mutex_);
-        for (auto& [lookup, raw] : keys_) OPENSSL_cleanse(raw.data(), size_t(raw.size()));
-        keys_.clear();
+        if (const auto it = formats_.find(salt); it != formats_.end()) {
+            std::erase(order, it->second);
+            order.insert(order.begin(), it->second);
+        }
+        return order;
+    }
+    void rememberFormat(const QByteArray& salt, CipherFormat format) {
+        const QMutexLocker lock(&mutex_);
+        formats_[salt] = format;
     }
 
 private:
     QMutex mutex_;
     std::map<QByteArray, QByteArray> keys_;
-    std::atomic<bool> enabled_{true};
+    std::map<QByteArray, CipherFormat> formats_;
 };
 
 DerivedKeys& derivedKeys() {
@@ -169,35 +215,60 @@ std::vector<ResultColumn> sqliteResultColumns(sqlite3_stmt* st) {
     return columns;
 }
 
-// Virtual tables someone added to the file while this connection had it
-// open, by lower-case name; looked at again whenever the schema changed.
+// What someone added to the file while this connection had it open, by
+// lower-case name; looked at again whenever the schema changed.
 struct PlantedTables {
-    QSet<QString> names;
+    QSet<QString> names;     // neither read nor written, nor named
+    QSet<QString> triggered; // tables holding a trigger: not written
 };
 
-// Every action compiled from inside a trigger or a view is denied, so the
-// statement that would run it is refused as a whole and nothing of it runs
-// (skipping alone would still let a trigger's DELETE through); so is every
-// read and write of a virtual table added meanwhile, whose module's code
-// the program never chose. Statements the program sends itself (no trigger
-// or view between) are allowed.
-int onlyThePrograms(void* planted, int action, const char* table, const char*, const char*, const char* accessor) {
-    if (accessor) return SQLITE_DENY;
-    const QSet<QString>& names = static_cast<const PlantedTables*>(planted)->names;
-    if (names.isEmpty() || !table) return SQLITE_OK;
-    const bool rows = action == SQLITE_READ || action == SQLITE_INSERT || action == SQLITE_UPDATE || action == SQLITE_DELETE;
-    return rows && names.contains(QString::fromUtf8(table).toLower()) ? SQLITE_DENY : SQLITE_OK;
+// Every read and write of a virtual table added meanwhile, whose module's
+// code the program never chose, is denied, and every write to a table a
+// trigger was added to: the statement is refused as a whole and nothing of
+// it runs. (The engine runs no trigger and no view on these connections;
+// the write is refused all the same, so that the trigger is named.)
+int onlyThePrograms(void* planted, int action, const char* table, const char*, const char*, const char*) {
+    const auto* p = static_cast<const PlantedTables*>(planted);
+    if ((p->names.isEmpty() && p->triggered.isEmpty()) || !table) return SQLITE_OK;
+    const bool writes = action == SQLITE_INSERT || action == SQLITE_UPDATE || action == SQLITE_DELETE;
+    if (!writes && action != SQLITE_READ) return SQLITE_OK;
+    const QString name = QString::fromUtf8(table).toLower();
+    return p->names.contains(name) || (writes && p->triggered.contains(name)) ? SQLITE_DENY : SQLITE_OK;
 }
 
-// The library's debugging and tokenizer functions, which the program never
-// calls: rtreenode and rtreedepth read a node blob past its end when it is
-// shorter than it claims, fts3_tokenizer hands out (and, given two
-// arguments, takes) a code address, fts5 writes a pointer where its
-// argument says; SQLCipher's export copies the whole file into another
-// one. Each connection replaces them by one that fails, at every
-// number of arguments and in every text encoding, so that neither a
-// statement nor an expression kept in the file (a CHECK, a DEFAULT, an
-// index) can reach them.
+// The engine's own defences against what a shared file may hold, on every
+// connection: no writes to the schema's pages by hand (defensive mode); no
+// function but the innocuous ones, and no virtual table, run from a
+// DEFAULT, an index, a view or a trigger kept in the file (untrusted
+// schema; a CHECK still runs any function: see refuseDebuggingFunctions);
+// no triggers and no views, which the program never makes; no extension
+// loaded; no tokenizer's address taken. False when one could not be set:
+// the connection is then not used.
+bool engineDefencesOn(sqlite3* db) {
+    if (!gEngineDefences) return true;  // a test plants what another tool could
+    const std::pair<int, int> settings[] = {
+        {SQLITE_DBCONFIG_DEFENSIVE, 1},          {SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0},
+        {SQLITE_DBCONFIG_ENABLE_TRIGGER, 0},     {SQLITE_DBCONFIG_ENABLE_VIEW, 0},
+        {SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0}, {SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0},
+    };
+    for (const auto& [option, value] : settings) {
+        int now = -1;
+        if (sqlite3_db_config(db, option, value, &now) != SQLITE_OK || now != value) return false;
+    }
+    return true;
+}
+
+// The library's debugging, tokenizer and export functions, which the
+// program never calls: rtreenode and rtreedepth read a node blob past its
+// end when it is shorter than it claims, fts3_tokenizer hands out (and,
+// given two arguments, takes) a code address, fts5 writes a pointer where
+// its argument says; SQLCipher's export copies the whole file into another
+// one. The engine's untrusted schema keeps them out of a DEFAULT, an index,
+// a view and a trigger, but runs any function from a CHECK: each
+// connection replaces them by one that fails, at every number of
+// arguments and in every text encoding, so that neither a statement nor an
+// expression kept in the file can reach them. (load_extension needs no
+// replacing: with extension loading off the engine refuses it.)
 void refusedFunction(sqlite3_context* context, int, sqlite3_value**) {
     const QByteArray message = QByteArray(static_cast<const char*>(sqlite3_user_data(context))) + ": not available";
     sqlite3_result_error(context, message.constData(), -1);
@@ -205,10 +276,10 @@ void refusedFunction(sqlite3_context* context, int, sqlite3_value**) {
 
 // False when one could not be replaced: the connection is then not used.
 bool refuseDebuggingFunctions(sqlite3* db) {
-    static const char* const names[] = {"rtreenode",     "rtreedepth",    "rtreecheck",       "fts3_tokenizer",
-                                        "fts5",          "fts5_decode",   "fts5_decode_none", "fts5_expr",
-                                        "fts5_expr_tcl", "fts5_isalnum",  "fts5_fold",        "fts5_rowid",
-                                        "load_extension", "icu_load_collation", "sqlcipher_export"};
+    static const char* const names[] = {"rtreenode",     "rtreedepth",   "rtreecheck",       "fts3_tokenizer",
+                                        "fts5",          "fts5_decode",  "fts5_decode_none", "fts5_expr",
+                                        "fts5_expr_tcl", "fts5_isalnum", "fts5_fold",        "fts5_rowid",
+                                        "icu_load_collation", "sqlcipher_export"};
     constexpr int kMostArguments = 3;
     for (const char* name : names)
         for (int arguments = -1; arguments <= kMostArguments; ++arguments)
@@ -378,19 +449,29 @@ public:
         flags |= SQLITE_OPEN_NOMUTEX;
         readOnly_ = readOnly;
         exclusive_ = exclusive;
-        QByteArray lookup;
-        QByteArray derived = key_.isEmpty() || create ? QByteArray() : derivedKeys().keyFor(path_, key_, lookup);
-        int rc = connect(flags, derived, busyTimeoutMs);
-        if ((rc & 0xff) == SQLITE_NOTADB && !derived.isEmpty()) {
-            // The derived key does not open the file: the password itself
-            // gives the file's own answer.
-            close();
-            rc = connect(flags, {}, busyTimeoutMs);
-            if (rc == SQLITE_OK) derivedKeys().disable();
-        } else if (rc == SQLITE_OK && !derived.isEmpty()) {
-            derivedKeys().remember(lookup, derived);
+        int rc = SQLITE_OK;
+        if (key_.isEmpty() || create) {
+            rc = connect(flags, {}, CipherFormat::Version4, busyTimeoutMs);
+        } else {
+            const QByteArray salt = DerivedKeys::saltOf(path_);
+            const std::vector<CipherFormat> formats = salt.isEmpty()
+                ? std::vector<CipherFormat>(std::begin(kFormatsTried), std::end(kFormatsTried))
+                : derivedKeys().formatsFor(salt);
+            for (const CipherFormat format : formats) {
+                QByteArray lookup;
+                QByteArray derived = salt.isEmpty() ? QByteArray() : derivedKeys().keyFor(salt, key_, format, lookup);
+                rc = connect(flags, derived, format, busyTimeoutMs);
+                if (rc == SQLITE_OK && !derived.isEmpty()) {
+                    derivedKeys().remember(lookup, derived);
+                    derivedKeys().rememberFormat(salt, format);
+                }
+                OPENSSL_cleanse(derived.data(), size_t(derived.size()));
+                format_ = format;
+                // Not this format's key: the next format is tried.
+                if ((rc & 0xff) != SQLITE_NOTADB || format == formats.back()) break;
+                close();
+            }
         }
-        OPENSSL_cleanse(derived.data(), size_t(derived.size()));
         if (rc != SQLITE_OK) {
             DaoError e = errorFromSqlite(rc, utf8(sqlite3_errmsg(db_)), !key_.isEmpty());
             if (e.number() == errUnrecognizedFormat)
@@ -399,6 +480,9 @@ public:
             throw e;
         }
         refuseUntrustedObjects();
+        // Temporary tables and sorts in memory, as Debian's SQLCipher 3
+        // build kept them (its SQLCipher 4 build writes them to files).
+        sqlite3_exec(db_, "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
         sqlite3_exec(db_, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
         if (exclusive) sqlite3_exec(db_, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
         struct stat opened {};
@@ -407,7 +491,7 @@ public:
 
     // Opens the file with the derived key given, else with the password;
     // the result of reading its schema, which proves the key and the format.
-    int connect(int flags, const QByteArray& derived, int busyTimeoutMs) {
+    int connect(int flags, const QByteArray& derived, CipherFormat format, int busyTimeoutMs) {
         const QByteArray file = path_.toUtf8();
         if (sqlite3_open_v2(file.constData(), &db_, flags, nullptr) != SQLITE_OK) {
             const bool exists = QFileInfo::exists(path_);
@@ -415,12 +499,23 @@ public:
             raise(exists ? errCannotOpenFile : errFileNotFound, path_);
         }
         cache_->db = db_;
-        if (!derived.isEmpty()) sqlite3_key(db_, derived.constData(), int(derived.size()));
-        else if (!key_.isEmpty()) applyKey(db_, key_);
+        // A file tried in a format it is not in fails its first page's
+        // check, which the library would log to the standard error: the
+        // program tells its own errors.
+        static const bool quiet = [this] {
+            return sqlite3_exec(db_, "PRAGMA cipher_log_source = NONE", nullptr, nullptr, nullptr) == SQLITE_OK;
+        }();
+        (void)quiet;
+        if (!derived.isEmpty()) {
+            sqlite3_key(db_, derived.constData(), int(derived.size()));
+            applyFormat(db_, format);
+        } else if (!key_.isEmpty()) {
+            applyKey(db_, key_, format);
+        }
         // Whoever can write to a shared file can add code to it; none of it
         // runs here, and no tokenizer can be loaded through SQL.
+        if (!engineDefencesOn(db_)) return SQLITE_ERROR;
         sqlite3_set_authorizer(db_, onlyThePrograms, &planted_);
-        sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0, nullptr);
         if (!refuseDebuggingFunctions(db_)) return SQLITE_ERROR;
         sqlite3_busy_timeout(db_, busyTimeoutMs);
         sqlite3_create_collation_v2(db_, "LOCALE", SQLITE_UTF8, nullptr, collateLocale, nullptr);
@@ -553,12 +648,14 @@ public:
         tables_.clear();
         missingTables_.clear();
         QSet<QString> names;
+        QSet<QString> triggered;
         try {
             // A write to the table of an index added meanwhile would run
             // the index's expression: the table is refused with it.
             foreignRows([&](const QString& type, const QString& name, const QString& table, bool) {
                 names.insert(name.toLower());
                 if (type == QLatin1String("index")) names.insert(table.toLower());
+                if (type == QLatin1String("trigger")) triggered.insert(table.toLower());
             });
         } catch (const DaoError&) {
             if (tookLock) cache_->releaseReadLock();
@@ -566,6 +663,7 @@ public:
         }
         names.remove(QString());
         planted_.names = std::move(names);
+        planted_.triggered = std::move(triggered);
         checkedVersion_ = version;
     }
 
@@ -806,7 +904,7 @@ public:
             raise(errCannotOpenFile, path);
         }
         // The copy keeps the source's key, so it opens with the same password.
-        if (!key_.isEmpty()) applyKey(target, key_);
+        if (!key_.isEmpty()) applyKey(target, key_, format_);
         sqlite3_backup* b = sqlite3_backup_init(target, "main", db_, "main");
         if (!b) {
             const QString msg = utf8(sqlite3_errmsg(target));
@@ -863,6 +961,7 @@ private:
 
     QString path_;
     QByteArray key_;  // kept in memory only, to key backups alike
+    CipherFormat format_ = CipherFormat::Version4;  // an encrypted file's, given to its backups too
     sqlite3* db_ = nullptr;
     // The schema's version when its foreign rows were last listed (none yet,
     // or forgotten: the next statement lists them).
@@ -1052,5 +1151,8 @@ namespace dao::testing {
 void SetKeyDerivationRounds(int rounds) { engine::gKeyDerivationRounds = rounds; }
 int KeyDerivationRounds() { return engine::gKeyDerivationRounds; }
 int KeyDerivations() { return engine::gKeyDerivations; }
+
+AnotherTool::AnotherTool() { engine::gEngineDefences = false; }
+AnotherTool::~AnotherTool() { engine::gEngineDefences = true; }
 
 } // namespace dao::testing

@@ -14,3 +14,17 @@ std::unique_ptr<Engine> openSqlite(const QString& path, bool readOnly, bool crea
                                    const QByteArray& key, int busyTimeoutMs);
 
 } // namespace dao::engine
+
+namespace dao::testing {
+
+// While one lives, new connections this thread opens to a file go without the engine's
+// defences, as another tool (the library's own shell) would: a test plants
+// what such a tool can write (a schema row edited by hand, a trigger).
+struct AnotherTool {
+    AnotherTool();
+    ~AnotherTool();
+    AnotherTool(const AnotherTool&) = delete;
+    AnotherTool& operator=(const AnotherTool&) = delete;
+};
+
+} // namespace dao::testing

@@ -113,12 +113,12 @@ void BatchRetimeEmployee(qint64 employee, const std::vector<BatchRetimeRow>& row
 // Re-timed records written a batch to an UPDATE. `failed` hears of the
 // batch's first record's employee before its write.
 //
-// On the file, each CASE gives every record of the batch its own value,
-// the values typed, within the 999 values a statement; a longer CASE costs
-// each row a test per listed id. On the server, where every statement is a
-// trip, each column's values go as one bound array and the rows are joined
-// by id, so thousands of records take one statement.
-constexpr size_t kRetimedPerFileUpdate = 80;  // eleven values each
+// Each record's values are joined to it by id, so that thousands of
+// records take one statement: on the file a row of bound values per record
+// (six values each, well within the engine's 32,766 a statement); on the
+// server, where every statement is a trip and a long list of bound values
+// parses slower than it runs, each column's values as one bound array.
+constexpr size_t kRetimedPerFileUpdate = 2000;
 constexpr size_t kRetimedPerServerUpdate = 5000;
 
 // The values as the text of a server array: "{1,2.5,…}".
@@ -153,38 +153,18 @@ void BatchWriteRetimedSlice(dao::Database db, const std::vector<BatchRetimedReco
                    params);
         return;
     }
-    struct Column {
-        const char* name;
-        const char* type;
-        QString cases;
-        QVariantList params;
-    };
-    Column columns[] = {{"Duration", "REAL", {}, {}},
-                        {"StartTime", "REAL", {}, {}},
-                        {"EndTime", "REAL", {}, {}},
-                        {"TotalDuration", "REAL", {}, {}},
-                        {"ExtendedCost", "INTEGER", {}, {}}};
-    std::vector<qint64> ids;
+    QStringList rows;
+    QVariantList params{QLatin1String(kBatchUpdatesStamp), today};
     for (size_t i = first; i < last; ++i) {
         const BatchRetimedRecord& r = records[i];
-        const QVariant values[] = {batchSingle(r.values.duration), batchSingle(r.values.startTime),
-                                   batchSingle(r.values.endTime), batchSingle(r.values.totalDuration), r.cost};
-        for (size_t c = 0; c < std::size(columns); ++c) {
-            columns[c].cases += QStringLiteral(" WHEN ? THEN CAST(? AS %1)").arg(QLatin1String(columns[c].type));
-            columns[c].params << r.id << values[c];
-        }
-        ids.push_back(r.id);
+        rows << QStringLiteral("(?, ?, ?, ?, ?, ?)");
+        params << r.id << batchSingle(r.values.duration) << batchSingle(r.values.startTime)
+               << batchSingle(r.values.endTime) << batchSingle(r.values.totalDuration) << r.cost;
     }
-    QStringList sets;
-    QVariantList params;
-    for (const Column& c : columns) {
-        sets << QLatin1String(c.name) + QStringLiteral(" = CASE RecordID") + c.cases + QStringLiteral(" END");
-        params += c.params;
-    }
-    params << QLatin1String(kBatchUpdatesStamp) << today;
-    const QString in = dao::BindList(ids, params);
-    db.Execute(QStringLiteral("UPDATE Attendance SET ") + sets.join(QStringLiteral(", ")) +
-                   QStringLiteral(", ModifiedBy = ?, ModifiedDate = ? WHERE RecordID IN (") + in + QLatin1Char(')'),
+    db.Execute(QStringLiteral("UPDATE Attendance SET Duration = v.column2, StartTime = v.column3, EndTime = v.column4, "
+                              "TotalDuration = v.column5, ExtendedCost = v.column6, ModifiedBy = ?, ModifiedDate = ? "
+                              "FROM (VALUES ") +
+                   rows.join(QStringLiteral(", ")) + QStringLiteral(") AS v WHERE Attendance.RecordID = v.column1"),
                params);
 }
 

@@ -248,18 +248,23 @@ TEST_P(ConnectionPoolTest, AFilesKeyIsDerivedOncePerProcess) {
     createDatabase(path("k.mdb"), "CREATE TABLE T (Word TEXT); INSERT INTO T VALUES ('kept');", "k3y");
     createDatabase(path("other.mdb"), "CREATE TABLE T (Word TEXT); INSERT INTO T VALUES ('other');", "k3y");
     const int before = dao::testing::KeyDerivations();
+    int firstConnection = 0;
     for (int connection = 0; connection < 3; ++connection) {
         auto ws = DBEngine::CreateWorkspace();  // a workspace that keeps nothing
         EXPECT_EQ(ws.OpenDatabase(path("k.mdb"), false, false, ";PWD=k3y").Scalar("SELECT Word FROM T").toString(), "kept");
         ws.Close();
+        if (connection == 0) firstConnection = dao::testing::KeyDerivations() - before;
     }
-    EXPECT_EQ(dao::testing::KeyDerivations() - before, 1);
+    // SQLCipher 3's format is tried first, so a new file (in SQLCipher 4's)
+    // derives a key in each format once.
+    EXPECT_EQ(firstConnection, 2);
+    EXPECT_EQ(dao::testing::KeyDerivations() - before, firstConnection) << "none after the first connection";
     auto ws = DBEngine::CreateWorkspace();
     EXPECT_EQ(ws.OpenDatabase(path("other.mdb"), false, false, ";PWD=k3y").Scalar("SELECT Word FROM T").toString(),
               "other") << "another file, its own salt";
     EXPECT_EQ(poolErrorOf([&] { ws.OpenDatabase(path("k.mdb"), true, false, ";PWD=k3Y"); }), 3031);
     ws.Close();
-    EXPECT_EQ(dao::testing::KeyDerivations() - before, 4) << "the other file's key, then the wrong one twice";
+    EXPECT_EQ(dao::testing::KeyDerivations() - before, 6) << "the other file's keys, then the wrong one's in each format";
 }
 
 TALLYRA_ON_BOTH_ENGINES(ConnectionPoolTest);

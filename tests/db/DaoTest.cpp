@@ -71,7 +71,7 @@ TEST_P(DaoTest, EachOperationRaisesTheEngineErrorItStandsFor) {
         {"field of an empty result", 3021,
          [&] { (void)open().OpenRecordset("SELECT * FROM People WHERE RecordID < 0").Fields("Name").Value(); }},
         {"duplicate key", 3022, [&] { open().Execute("INSERT INTO People (RecordID, Name) VALUES (1, 'twin')"); }},
-        {"unknown column", 3061, [&] { open().OpenRecordset("SELECT Nothing FROM People"); }},
+        {"unknown column", 3061, [&] { open().OpenRecordset("SELECT Absent FROM People"); }},
         {"unknown table", 3078, [&] { open().OpenRecordset("SELECT * FROM Nobody"); }},
         {"text longer than its column", 3163,
          [&] {
@@ -673,7 +673,7 @@ TEST_P(DaoTest, AnEncryptedFileKeepsTheFullKeyDerivation) {
         createDatabase(file, "CREATE TABLE T (Word TEXT); INSERT INTO T VALUES ('kept');", "k3y");
         auto ws = DBEngine::CreateWorkspace();
         Database db = ws.OpenDatabase(file, false, false, ";PWD=k3y");
-        EXPECT_EQ(db.Scalar("PRAGMA kdf_iter").toInt(), 64000);
+        EXPECT_EQ(db.Scalar("PRAGMA kdf_iter").toInt(), 256000) << "SQLCipher 4's own, for a file made now";
         EXPECT_EQ(db.Scalar("SELECT Word FROM T").toString(), QStringLiteral("kept"));
         ws.Close();
     }

@@ -12,8 +12,10 @@
 #include "db/Dao.h"
 #include "db/ErrorKinds.h"
 #include "db/SchemaAdmission.h"
+#include "db/SqliteEngine.h"
 
 #include <functional>
+#include <optional>
 
 using namespace dao;
 
@@ -128,7 +130,10 @@ TEST_P(ForeignExpressionsTest, ATableOrIndexNotAsTheProgramWritesItIsRefusedAtOp
         program.Execute(QLatin1String(c.write));
         EXPECT_EQ(program.RecordsAffected(), 1);
         Workspace other = DBEngine::CreateWorkspace();
-        c.plant(other.OpenDatabase(file, false, false, ";PWD=k3y"));
+        {
+            const dao::testing::AnotherTool tool;
+            c.plant(other.OpenDatabase(file, false, false, ";PWD=k3y"));
+        }
         other.Close();
 
         // After open: the write is refused before anything of it runs.
@@ -178,7 +183,9 @@ TEST_P(ForeignExpressionsTest, TheProgramsOwnDatabasesOpenAtEveryLevelAndAfterTh
         }
         db.Execute("INSERT INTO Employees (FamilyName, Language) VALUES ('Roe', 1)");
         db.Close();
+        std::optional<dao::testing::AnotherTool> tool(std::in_place);
         Database again = DBEngine::CreateWorkspace().OpenDatabase(file, false, false, ";PWD=k3y");
+        tool.reset();
         EXPECT_EQ(again.Scalar("SELECT count(*) FROM Employees WHERE Language = 1").toInt(), 1);
         again.Execute("ALTER TABLE WebSites RENAME TO Kept");
         rewriteSchemaRow(again, "SAC", respaced);
@@ -194,7 +201,10 @@ TEST_P(ForeignExpressionsTest, TheProgramsOwnDatabasesOpenAtEveryLevelAndAfterTh
 // The second wall: the functions fail on every connection, called by a
 // statement or from an expression that got past the first (admitted here
 // as a test may admit its own constraints); the program's write fails
-// with the function's name, and nothing is written.
+// with the function's name, and nothing is written. The engine runs any
+// function from a CHECK, so there the program's failing ones stand; from a
+// DEFAULT (or an index, a view, a trigger) the engine itself runs none but
+// its innocuous functions.
 TEST_P(ForeignExpressionsTest, TheLibrarysDebuggingAndTokenizerFunctionsFailEvenInsideAnAdmittedExpression) {
     connectProgram();
     Database program = modCommon::gdbDatabase;
@@ -213,18 +223,34 @@ TEST_P(ForeignExpressionsTest, TheLibrarysDebuggingAndTokenizerFunctionsFailEven
         }
     }
     if (engine() == Engine::Server) return;
-    dao::testing::AdmitDefinition(QStringLiteral("Employees"), QLatin1String(kOverreadingCheck));
-    rewriteSchemaRow(openMain(DBEngine::CreateWorkspace()), "Employees", [](const QString& sql) {
-        return withTableConstraint(sql, QLatin1String(kOverreadingCheck));
-    });
-    try {
-        program.Execute("INSERT INTO Employees (FamilyName) VALUES ('Roe')");
-        ADD_FAILURE() << "written";
-    } catch (const DaoError& e) {
-        EXPECT_TRUE(e.description().contains(QLatin1String("rtreenode"))) << e.text().toStdString();
+    struct Admitted {
+        const char* definition;
+        const char* named;
+    };
+    const Admitted admitted[] = {
+        {kOverreadingCheck, "rtreenode"},
+        {"CHECK (length(hex(fts3_tokenizer('simple'))) >= 0)", "fts3_tokenizer"},
+        {"Planted INTEGER DEFAULT (rtreedepth(x'00'))", "unsafe use of rtreedepth"},
+    };
+    const QString table =
+        openMain(DBEngine::CreateWorkspace()).Scalar("SELECT sql FROM sqlite_master WHERE name = 'Employees'").toString();
+    for (const Admitted& a : admitted) {
+        SCOPED_TRACE(a.definition);
+        dao::testing::AdmitDefinition(QStringLiteral("Employees"), QLatin1String(a.definition));
+        {
+            const dao::testing::AnotherTool tool;
+            rewriteSchemaRow(openMain(DBEngine::CreateWorkspace()), "Employees",
+                             [&](const QString&) { return withTableConstraint(table, QLatin1String(a.definition)); });
+        }
+        try {
+            program.Execute("INSERT INTO Employees (FamilyName) VALUES ('Roe')");
+            ADD_FAILURE() << "written";
+        } catch (const DaoError& e) {
+            EXPECT_TRUE(e.description().contains(QLatin1String(a.named))) << e.text().toStdString();
+        }
+        Database look = openMain(DBEngine::CreateWorkspace());
+        EXPECT_EQ(look.Scalar("SELECT count(*) FROM Employees WHERE FamilyName = 'Roe'").toInt(), 0);
     }
-    Database look = openMain(DBEngine::CreateWorkspace());
-    EXPECT_EQ(look.Scalar("SELECT count(*) FROM Employees WHERE FamilyName = 'Roe'").toInt(), 0);
 }
 
 TALLYRA_ON_BOTH_ENGINES(ForeignExpressionsTest);

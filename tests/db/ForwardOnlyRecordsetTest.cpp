@@ -26,7 +26,7 @@ const char* kReadingsServer =
 constexpr int kForwardReadingRows = 3000;
 
 const QString kEveryReading = QStringLiteral(
-    "SELECT RecordID, Name, Active, Hours, Amount, Note, Hours * 2 AS Twice, NULL AS Nothing FROM Readings "
+    "SELECT RecordID, Name, Active, Hours, Amount, Note, Hours * 2 AS Twice, NULL AS Absent FROM Readings "
     "ORDER BY RecordID");
 
 long forwardErrorOf(const std::function<void()>& step) {

@@ -65,6 +65,25 @@ TEST_P(PlantedObjectsTest, AFileHoldingATriggerViewOrVirtualTableIsRefusedAtOpen
     EXPECT_NO_THROW(openMain(DBEngine::CreateWorkspace()));
 }
 
+// The program's own connections have the engine's defensive mode on: the
+// schema cannot be edited by hand nor the file's pages written.
+TEST_P(PlantedObjectsTest, TheProgramsConnectionsCannotEditTheSchemaByHand) {
+    if (engine() == Engine::Server) GTEST_SKIP() << "the server's role cannot change the schema (above)";
+    const QString file = path("defended.mdb");
+    createDatabase(file, kTables, "k3y");
+    Database db = DBEngine::CreateWorkspace().OpenDatabase(file, false, false, ";PWD=k3y");
+    db.Execute("PRAGMA writable_schema = ON");
+    EXPECT_THROW(db.Execute("UPDATE sqlite_master SET sql = 'CREATE TABLE People (Name TEXT CHECK (0))' "
+                            "WHERE name = 'People'"),
+                 DaoError);
+    EXPECT_THROW(db.Execute("UPDATE sqlite_dbpage SET data = zeroblob(4096) WHERE pgno = 1"), DaoError);
+    db.Execute("PRAGMA writable_schema = OFF");
+    db.Execute("INSERT INTO People (Name) VALUES ('Ann')");
+    EXPECT_EQ(db.Scalar("SELECT count(*) FROM People").toInt(), 1);
+    EXPECT_EQ(db.Scalar("SELECT sql FROM sqlite_master WHERE name = 'People'").toString(),
+              "CREATE TABLE People (Name TEXT)");
+}
+
 TEST_P(PlantedObjectsTest, ATriggerAddedWhileTheFileIsOpenNeverRuns) {
     if (engine() == Engine::Server) GTEST_SKIP() << "the server's role cannot add a trigger (above)";
     const QString file = path("shared.mdb");
@@ -183,9 +202,9 @@ TEST_P(PlantedObjectsTest, AStatementRunBeforeAVirtualTableTookItsTablesPlaceIsR
 
 // A virtual table whose schema text someone wrote by hand is refused at
 // open and, added later, never read, however the text is spelled: what
-// counts is what the row is, not how its text begins. SQLite reads some
-// spellings as a virtual table (the refusal names it); others it cannot
-// read at all, and the file is then refused as damaged.
+// counts is what the row is, not how its text begins. SQLite reads most
+// spellings as a virtual table (the refusal names it); one it cannot read
+// at all, and the file is then refused as damaged.
 struct PlantedSpelling {
     const char* text;
     bool readBySqlite;
@@ -193,8 +212,8 @@ struct PlantedSpelling {
 const PlantedSpelling kPlantedSpellings[] = {
     {"CREATE  VIRTUAL TABLE", true},          {"CREATE /**/VIRTUAL TABLE", true},
     {"CREATE -- why\nVIRTUAL TABLE", true},   {"create virtual table", true},
-    {"Create Virtual  Table", true},          {"CREATE\tVIRTUAL\tTABLE", false},
-    {"CREATE\nVIRTUAL\nTABLE", false},        {" CREATE VIRTUAL TABLE", false},
+    {"Create Virtual  Table", true},          {"CREATE\tVIRTUAL\tTABLE", true},
+    {"CREATE\nVIRTUAL\nTABLE", true},         {" CREATE VIRTUAL TABLE", false},
 };
 
 // Plants a virtual table Planted holding one row, "intruder", its schema
@@ -225,7 +244,10 @@ TEST_P(PlantedObjectsTest, AVirtualTableIsRefusedAtOpenAndAfterHoweverItsSchemaT
         program.Execute("INSERT INTO People (Name) VALUES ('Ann')");
         EXPECT_EQ(program.Scalar("SELECT count(*) FROM People").toInt(), 1);
         Workspace other = DBEngine::CreateWorkspace();
-        PlantSpelledVirtualTable(other.OpenDatabase(file, false, false, ";PWD=k3y"), spelling);
+        {
+            const dao::testing::AnotherTool tool;
+            PlantSpelledVirtualTable(other.OpenDatabase(file, false, false, ";PWD=k3y"), spelling);
+        }
         other.Close();
 
         // After open: neither its rows nor their count are read.
@@ -279,6 +301,7 @@ TEST_P(PlantedObjectsTest, AVirtualTablePlantedAndRemovedInALoopIsNeverRead) {
                 }
             }
         };
+        const dao::testing::AnotherTool tool;
         while (!stop) {
             Workspace ws = DBEngine::CreateWorkspace();
             try {
@@ -291,7 +314,9 @@ TEST_P(PlantedObjectsTest, AVirtualTablePlantedAndRemovedInALoopIsNeverRead) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
                 untilDone(db, [&] {
                     const int version = db.Scalar("PRAGMA schema_version").toInt();
-                    db.Execute(QStringLiteral("PRAGMA writable_schema = ON; DELETE FROM sqlite_master WHERE name GLOB "
+                    // Its shadow tables' own indexes go too: the engine
+                    // refuses a schema holding an index of no table.
+                    db.Execute(QStringLiteral("PRAGMA writable_schema = ON; DELETE FROM sqlite_master WHERE tbl_name GLOB "
                                               "'Plante[d]*'; PRAGMA schema_version = %1; PRAGMA writable_schema = OFF")
                                    .arg(version + 1));
                 });

@@ -4,6 +4,7 @@
 // statement fail inside the program's writes.
 #include "core/modCommon.h"
 #include "db/SchemaAdmission.h"
+#include "db/SqliteEngine.h"
 #include "support/EngineTest.h"
 #include "support/MainRows.h"
 
@@ -100,6 +101,7 @@ protected:
     void failWrites(const QString& table, const QString& operation, const QString& condition = "1 = 1") {
         if (engine() == Engine::File) {
             auto ws = dao::DBEngine::CreateWorkspace();
+            const dao::testing::AnotherTool tool;  // edits the table's text by hand
             auto db = openMain(ws);
             const QString sql =
                 db.Scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"), {table})
@@ -135,6 +137,7 @@ protected:
     void stopFailingWrites(const QString& table, const QString& operation) {
         if (engine() == Engine::File) {
             auto ws = dao::DBEngine::CreateWorkspace();
+            const dao::testing::AnotherTool tool;  // edits the table's text by hand
             auto db = openMain(ws);
             rewriteTable(db, table, originalTables_.at(table));
             ws.Close();
