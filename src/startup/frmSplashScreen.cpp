@@ -20,6 +20,7 @@
 #include "startup/frmLogin.h"
 #include "core/PrivateFiles.h"
 #include "db/DaoError.h"
+#include "db/ErrorKinds.h"
 #include "ui/ConfigurationFailure.h"
 #include "ui/MainDatabaseFiles.h"
 
@@ -133,6 +134,16 @@ bool frmSplashScreen::ConnectForRoad() {
     return !connectionFailed_;
 }
 
+void frmSplashScreen::ConnectOrLocate() {
+    ConnectForRoad();
+    if (!mblnLocateDatabase) return;
+    gsSQLServerAddress.clear();
+    gsDatabaseName.clear();
+    gsSQLUsername.clear();
+    gsSQLPassword.clear();
+    while (gsDatabaseName.isEmpty()) LocateDatabase();
+}
+
 void frmSplashScreen::RunStartupRoad() {
     gblnCentreMessageBox = -1;
     gblnModalMessageBox = -1;
@@ -143,14 +154,7 @@ void frmSplashScreen::RunStartupRoad() {
     checkInstallationSettings();
     startup::DeleteLeftoverFiles();
     if (!ReadConfigurationOrHandOver()) return;
-    ConnectForRoad();
-    if (mblnLocateDatabase) {
-        gsSQLServerAddress.clear();
-        gsDatabaseName.clear();
-        gsSQLUsername.clear();
-        gsSQLPassword.clear();
-        while (gsDatabaseName.isEmpty()) LocateDatabase();
-    }
+    ConnectOrLocate();
     ChooseFiscalYear();
     startup::DeleteRestartFile();
     DisconnectPassingOver(*this);
@@ -179,11 +183,23 @@ void frmSplashScreen::HandOverToSetUpWizard() {
 
 void frmSplashScreen::ChooseFiscalYear() {
     startup::FiscalYearChoice choice;
-    try {
-        choice = startup::ChooseFiscalYear(datAbsence.database(), dayNumber(environment().today()));
-    } catch (const dao::DaoError& e) {
-        ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"), e.text(), 0, 4);
-        EndProgramAfterError();
+    for (;;) {
+        try {
+            choice = startup::ChooseFiscalYear(datAbsence.database(), dayNumber(environment().today()));
+            break;
+        } catch (const dao::DaoError& e) {
+            if (!dao::isRetryable(e.number())) {
+                ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"), e.text(), 0, 4);
+                EndProgramAfterError();
+            }
+            // Held by another workstation or out of reach: told as such and
+            // read again on Retry; Cancel ends the start as the user asks.
+            const int answer = ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
+                                           WithReadBusyNotice(e.text(), e.number()), gblnEnglish == -1 ? 5 : 10, 0);
+            if (answer != 4) EndProgram();
+            // A session the server ended is replaced before the next read.
+            ConnectOrLocate();
+        }
     }
     if (choice.year.id == 0) {
         ShowMessage(Tr("A FATAL ERROR HAS OCCURRED:", "UNE ERREUR FATALE EST SURVENUE:"),

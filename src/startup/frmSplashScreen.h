@@ -50,6 +50,8 @@ private:
     // Connects; false when the connection failed and the user chose to
     // locate the database.
     bool ConnectForRoad();
+    // Connects, or locates the database when the user chose to.
+    void ConnectOrLocate();
 
     bool roadStarted_ = false;
     bool connectionFailed_ = false;

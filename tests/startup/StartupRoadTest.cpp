@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <functional>
+#include <utility>
 
 using namespace modCommon;
 
@@ -402,6 +403,17 @@ TEST_P(StartupRoadFileTest, ATwinComingBesideTheRunningDatabaseIsToldOnceAndNeve
 
 // Answers as scripted, and lets a callback act once the box numbered
 // `at` (from 1) has been answered.
+// Logs in as the administrator when `asked` shows the login dialog.
+void answerLoginOn(ui::ScriptedPrompter& asked) {
+    asked.answerModal([](QDialog& d) {
+        auto& login = dynamic_cast<frmLogin&>(d);
+        login.txtUserName->setText("admin");
+        login.txtPassword->setText("boss");
+        login.cmdOK_Click();
+        return login.result();
+    });
+}
+
 class StartupHoldPrompter : public ui::ScriptedPrompter {
 public:
     size_t at = 0;
@@ -428,13 +440,7 @@ TEST_P(StartupRoadFileTest, ADatabaseAnotherWorkstationHoldsIsTriedAgainOnRetry)
     held.BeginTrans(true);
     StartupHoldPrompter asked;
     asked.answerButton(1).answerButton(1);  // Retry twice
-    asked.answerModal([](QDialog& d) {
-        auto& login = dynamic_cast<frmLogin&>(d);
-        login.txtUserName->setText("admin");
-        login.txtPassword->setText("boss");
-        login.cmdOK_Click();
-        return login.result();
-    });
+    answerLoginOn(asked);
     asked.at = 2;
     asked.then = [&] {
         held.Rollback();
@@ -452,6 +458,51 @@ TEST_P(StartupRoadFileTest, ADatabaseAnotherWorkstationHoldsIsTriedAgainOnRetry)
         EXPECT_FALSE(busy.text.contains("new/different location"));
     }
     EXPECT_EQ(gsDatabasePath, path("Data")) << "the same database, not another one";
+    EXPECT_EQ(gsFiscalYear, "2026");
+    ASSERT_NE(frmMain::instance(), nullptr);
+}
+
+// The start-up window whose first connection is followed at once by
+// another workstation's hold, before the fiscal years are read.
+class HeldAfterConnectingSplash : public RecordingSplash {
+public:
+    std::function<void()> afterFirstConnection;
+    void ConnectToDatabase() override {
+        RecordingSplash::ConnectToDatabase();
+        if (afterFirstConnection) std::exchange(afterFirstConnection, nullptr)();
+    }
+};
+
+// The hold begins between the start's connection and its read of the
+// fiscal years: the start says the database is busy and reads again on
+// Retry, and Cancel ends the start without an error.
+TEST_P(StartupRoadFileTest, AHoldBeforeTheFiscalYearsAreReadIsToldAndReadAgainOnRetry) {
+    writeConfiguration();
+    addYear("2026", 46023, 46387);
+    addEmployee("ADMIN", FixtureDigest("boss"), 0);
+    const int savedTimeout = dao::DBEngine::busyTimeout();
+    dao::DBEngine::setBusyTimeout(50);
+    auto holder = dao::DBEngine::CreateWorkspace();
+    auto held = openMain(holder);
+    StartupHoldPrompter asked;
+    asked.answerButton(1).answerButton(1);  // Retry twice
+    answerLoginOn(asked);
+    asked.at = 2;
+    asked.then = [&] {
+        held.Rollback();
+        holder.Close();
+    };
+    ui::setPrompter(&asked);
+    HeldAfterConnectingSplash splash;
+    splash.afterFirstConnection = [&] { held.BeginTrans(true); };
+    splash.RunStartupRoad();
+    ui::setPrompter(&prompter);
+    dao::DBEngine::setBusyTimeout(savedTimeout);
+    ASSERT_EQ(asked.messages.size(), 2u);
+    for (const ui::MessageBoxRequest& busy : asked.messages) {
+        EXPECT_EQ(busy.buttonSet, 5);
+        EXPECT_TRUE(busy.text.contains("The database is busy")) << busy.text.toStdString();
+    }
     EXPECT_EQ(gsFiscalYear, "2026");
     ASSERT_NE(frmMain::instance(), nullptr);
 }
