@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <functional>
 #include <utility>
+#include <vector>
 
 using namespace modCommon;
 
@@ -60,6 +61,11 @@ protected:
 // these cases run on the file engine only.
 class StartupRoadFileTest : public StartupRoadTest {
 protected:
+    // Runs the start while another workstation holds the database past the
+    // busy timeout, from before the start connects or from just after it;
+    // the hold ends at the second message, both answered Retry. The
+    // messages shown.
+    std::vector<ui::MessageBoxRequest> startWhileHeld(bool fromAfterConnecting);
     // Gives the database `file` a fiscal year named `year` and the
     // administrator's login, so that a start can open it.
     void makeOpenable(const QString& file, const QString& year) {
@@ -425,43 +431,6 @@ public:
     }
 };
 
-// Another workstation holds the database past the busy timeout as this one
-// starts (a year closing, an upgrade): the start says it is busy and tries
-// the same database again on Retry, never asking for another database nor
-// ending the program, and goes on once the hold ends.
-TEST_P(StartupRoadFileTest, ADatabaseAnotherWorkstationHoldsIsTriedAgainOnRetry) {
-    writeConfiguration();
-    addYear("2026", 46023, 46387);
-    addEmployee("ADMIN", FixtureDigest("boss"), 0);
-    const int savedTimeout = dao::DBEngine::busyTimeout();
-    dao::DBEngine::setBusyTimeout(50);
-    auto holder = dao::DBEngine::CreateWorkspace();
-    auto held = openMain(holder);
-    held.BeginTrans(true);
-    StartupHoldPrompter asked;
-    asked.answerButton(1).answerButton(1);  // Retry twice
-    answerLoginOn(asked);
-    asked.at = 2;
-    asked.then = [&] {
-        held.Rollback();
-        holder.Close();
-    };
-    ui::setPrompter(&asked);
-    RecordingSplash splash;
-    splash.RunStartupRoad();
-    ui::setPrompter(&prompter);
-    dao::DBEngine::setBusyTimeout(savedTimeout);
-    ASSERT_EQ(asked.messages.size(), 2u);
-    for (const ui::MessageBoxRequest& busy : asked.messages) {
-        EXPECT_EQ(busy.buttonSet, 5);
-        EXPECT_TRUE(busy.text.contains("The database is busy")) << busy.text.toStdString();
-        EXPECT_FALSE(busy.text.contains("new/different location"));
-    }
-    EXPECT_EQ(gsDatabasePath, path("Data")) << "the same database, not another one";
-    EXPECT_EQ(gsFiscalYear, "2026");
-    ASSERT_NE(frmMain::instance(), nullptr);
-}
-
 // The start-up window whose first connection is followed at once by
 // another workstation's hold, before the fiscal years are read.
 class HeldAfterConnectingSplash : public RecordingSplash {
@@ -473,17 +442,12 @@ public:
     }
 };
 
-// The hold begins between the start's connection and its read of the
-// fiscal years: the start says the database is busy and reads again on
-// Retry, and Cancel ends the start without an error.
-TEST_P(StartupRoadFileTest, AHoldBeforeTheFiscalYearsAreReadIsToldAndReadAgainOnRetry) {
-    writeConfiguration();
-    addYear("2026", 46023, 46387);
-    addEmployee("ADMIN", FixtureDigest("boss"), 0);
+std::vector<ui::MessageBoxRequest> StartupRoadFileTest::startWhileHeld(bool fromAfterConnecting) {
     const int savedTimeout = dao::DBEngine::busyTimeout();
     dao::DBEngine::setBusyTimeout(50);
     auto holder = dao::DBEngine::CreateWorkspace();
     auto held = openMain(holder);
+    if (!fromAfterConnecting) held.BeginTrans(true);
     StartupHoldPrompter asked;
     asked.answerButton(1).answerButton(1);  // Retry twice
     answerLoginOn(asked);
@@ -492,19 +456,40 @@ TEST_P(StartupRoadFileTest, AHoldBeforeTheFiscalYearsAreReadIsToldAndReadAgainOn
         held.Rollback();
         holder.Close();
     };
+    ui::Prompter& before = ui::prompter();
     ui::setPrompter(&asked);
     HeldAfterConnectingSplash splash;
-    splash.afterFirstConnection = [&] { held.BeginTrans(true); };
+    if (fromAfterConnecting) splash.afterFirstConnection = [&] { held.BeginTrans(true); };
     splash.RunStartupRoad();
-    ui::setPrompter(&prompter);
+    ui::setPrompter(&before);
     dao::DBEngine::setBusyTimeout(savedTimeout);
-    ASSERT_EQ(asked.messages.size(), 2u);
-    for (const ui::MessageBoxRequest& busy : asked.messages) {
-        EXPECT_EQ(busy.buttonSet, 5);
-        EXPECT_TRUE(busy.text.contains("The database is busy")) << busy.text.toStdString();
+    return asked.messages;
+}
+
+// Another workstation holds the database past the busy timeout as this one
+// starts (a year closing, an upgrade), from before it connects or from
+// between its connection and its read of the fiscal years: the start says
+// it is busy and tries the same database again on Retry, never asking for
+// another database nor ending the program, and goes on once the hold ends.
+TEST_P(StartupRoadFileTest, ADatabaseAnotherWorkstationHoldsIsTriedAgainOnRetry) {
+    writeConfiguration();
+    addYear("2026", 46023, 46387);
+    addEmployee("ADMIN", FixtureDigest("boss"), 0);
+    for (const bool fromAfterConnecting : {false, true}) {
+        SCOPED_TRACE(fromAfterConnecting ? "held after connecting" : "held before connecting");
+        delete frmMain::instance();
+        gsFiscalYear.clear();
+        const std::vector<ui::MessageBoxRequest> shown = startWhileHeld(fromAfterConnecting);
+        ASSERT_EQ(shown.size(), 2u);
+        for (const ui::MessageBoxRequest& busy : shown) {
+            EXPECT_EQ(busy.buttonSet, 5);
+            EXPECT_TRUE(busy.text.contains("The database is busy")) << busy.text.toStdString();
+            EXPECT_FALSE(busy.text.contains("new/different location"));
+        }
+        EXPECT_EQ(gsDatabasePath, path("Data")) << "the same database, not another one";
+        EXPECT_EQ(gsFiscalYear, "2026");
+        ASSERT_NE(frmMain::instance(), nullptr);
     }
-    EXPECT_EQ(gsFiscalYear, "2026");
-    ASSERT_NE(frmMain::instance(), nullptr);
 }
 
 TEST_P(StartupRoadFileTest, SqlServerSettingsNeverLockTheProgramOutOfItsDatabase) {
