@@ -4,6 +4,7 @@
 #include "core/modCommon.h"
 #include "db/ResumeNext.h"
 #include "mail/Mail.h"
+#include "ui/MessageBox.h"
 
 namespace attendance {
 
