@@ -21,6 +21,9 @@ class FlexGrid;
 class frmEntitlements : public QDialog, public DataWindow {
     Q_OBJECT
 public:
+    // The refusal of a save holding rows of hidden categories the user may
+    // no longer see.
+    static QString HiddenWithdrawnText();
     explicit frmEntitlements(QWidget* parent = nullptr);
 
     QLabel* lblSelectEmployee;

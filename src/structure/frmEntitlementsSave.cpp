@@ -94,16 +94,18 @@ bool frmEntitlements::SettleEarlierSave(const Save& save) {
         });
 }
 
+QString frmEntitlements::HiddenWithdrawnText() {
+    return Tr("Your right to see the hidden categories has been withdrawn at another workstation, and some of "
+              "the changed entitlements are of hidden categories. Nothing has been recorded: the entitlements "
+              "are shown again as you may now see them; please make your changes again.",
+              "Votre droit de voir les catégories dissimulées a été retiré sur un autre poste, et certains des "
+              "temps alloués modifiés sont de catégories dissimulées. Rien n'a été enregistré : le temps alloué "
+              "est affiché à nouveau tel que vous pouvez maintenant le voir; veuillez refaire vos "
+              "modifications.");
+}
+
 void frmEntitlements::ReloadHiddenWithdrawn() {
-    ShowMessage(Tr("OPERATION DENIED:", "OPÉRATION REFUSÉE:"),
-                Tr("Your right to see the hidden categories has been withdrawn at another workstation, and some of "
-                   "the changed entitlements are of hidden categories. Nothing has been recorded: the entitlements "
-                   "are shown again as you may now see them; please make your changes again.",
-                   "Votre droit de voir les catégories dissimulées a été retiré sur un autre poste, et certains des "
-                   "temps alloués modifiés sont de catégories dissimulées. Rien n'a été enregistré : le temps alloué "
-                   "est affiché à nouveau tel que vous pouvez maintenant le voir; veuillez refaire vos "
-                   "modifications."),
-                0, 0);
+    ShowMessage(Tr("OPERATION DENIED:", "OPÉRATION REFUSÉE:"), HiddenWithdrawnText(), 0, 0);
     cmdUpdateEntitlements->setEnabled(false);
     LoadEntitlements();
     if (flxEntitlements->rows() <= 3) cmdCancelOperation_Click();

@@ -259,6 +259,13 @@ std::unique_ptr<QWidget> fiscalYearsUnreadBox(WindowSetting&) {
         1);
 }
 
+// The entitlement save refused for hidden rows the user may no longer see.
+std::unique_ptr<QWidget> hiddenWithdrawnBox(WindowSetting&) {
+    return boxShownBy(
+        [] { ShowMessage(Tr("OPERATION DENIED:", "OPÉRATION REFUSÉE:"), frmEntitlements::HiddenWithdrawnText(), 0, 0); },
+        1);
+}
+
 // A category name of the longest kind a user gives.
 std::unique_ptr<QWidget> paletteFor(WindowSetting&) {
     auto palette = std::make_unique<frmSelectColor>();
@@ -296,5 +303,6 @@ TALLYRA_WINDOW("frmMessageBox, earlier save still not known", earlierSaveUnknown
 TALLYRA_WINDOW("frmMessageBox, transfer destination changed", destinationChangedBox);
 TALLYRA_WINDOW("frmMessageBox, database out of reach on a read", unreachableReadBox);
 TALLYRA_WINDOW("frmMessageBox, fiscal years not read", fiscalYearsUnreadBox);
+TALLYRA_WINDOW("frmMessageBox, hidden entitlements no longer visible", hiddenWithdrawnBox);
 TALLYRA_WINDOW(frmSelectColor, paletteFor);
 TALLYRA_WINDOW(frmEntitlements, entitlementWindow);
