@@ -7,6 +7,7 @@
 
 #include "attendance/CalendarTools.h"
 #include "attendance/frmAttendance.h"
+#include "main/CalendarCommands.h"
 #include "main/MainCalendar.h"
 #include "main/frmSelectEmployee.h"
 

@@ -12,6 +12,7 @@
 #include "core/EndProgram.h"
 #include "startup/frmUpdateAdminInfo.h"
 #include "structure/frmEntitlements.h"
+#include "ui/FlexGrid.h"
 #include "support/LostDatabase.h"
 #include "ui/ErrorGuard.h"
 
