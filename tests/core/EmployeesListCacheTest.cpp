@@ -139,18 +139,23 @@ TEST_P(EmployeesListCacheTest, AFailedReadKeepsTheOldRowsAndTheFlag) {
 TEST_P(EmployeesListCacheTest, AMarkingFromAnotherWorkstationDuringARebuildSurvivesIt) {
     employee("One");
     EmployeesListToBeReloaded(db, year);
-    std::thread elsewhere;
+    // Joined on every way out of the test, a failure too.
+    std::jthread elsewhere;
     setStepHook([&](const QString& step) {
         if (step != "Employees") return;
         // The other workstation's operation commits its marking while this
         // rebuild runs; it waits for the rebuild's commit.
-        elsewhere = std::thread([this] {
-            auto second = dao::DBEngine::CreateWorkspace();
-            dao::Database db2 = openMain(second);
-            dao::Transaction t(db2);
-            EmployeesListToBeReloaded(db2, year);
-            t.Commit();
-            second.Close();
+        elsewhere = std::jthread([this] {
+            try {
+                auto second = dao::DBEngine::CreateWorkspace();
+                dao::Database db2 = openMain(second);
+                dao::Transaction t(db2);
+                EmployeesListToBeReloaded(db2, year);
+                t.Commit();
+                second.Close();
+            } catch (const dao::DaoError& e) {
+                ADD_FAILURE() << "the other workstation's marking failed: " << e.text().toStdString();
+            }
         });
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     });

@@ -15,6 +15,7 @@
 #include <atomic>
 #include <functional>
 #include <optional>
+#include <stop_token>
 #include <thread>
 
 using namespace dao;
@@ -285,13 +286,17 @@ TEST_P(PlantedObjectsTest, AVirtualTablePlantedAndRemovedInALoopIsNeverRead) {
     if (engine() == Engine::Server) GTEST_SKIP() << "the server's role cannot add one (above)";
     const QString file = path("contested.mdb");
     createDatabase(file, kTables, "k3y");
-    std::atomic<bool> stop{false};
+    // The program's connection opens first: the intruder plants only in a
+    // file that passed the open's look, as another workstation would.
+    Workspace ws = DBEngine::CreateWorkspace();
+    Database program = ws.OpenDatabase(file, false, false, ";PWD=k3y");
     std::atomic<int> plants{0};
-    std::thread intruder([&] {
+    // Stopped and joined on every way out of the test, a failure too.
+    std::jthread intruder([&](const std::stop_token& stop) {
         // Each step is all or nothing, and tried again when a lock held by
         // the reader made it fail.
         const auto untilDone = [&](Database db, const std::function<void()>& step) {
-            while (!stop) {
+            while (!stop.stop_requested()) {
                 try {
                     Transaction t(db);
                     step();
@@ -302,10 +307,10 @@ TEST_P(PlantedObjectsTest, AVirtualTablePlantedAndRemovedInALoopIsNeverRead) {
             }
         };
         const dao::testing::AnotherTool tool;
-        while (!stop) {
-            Workspace ws = DBEngine::CreateWorkspace();
+        while (!stop.stop_requested()) {
+            Workspace theirs = DBEngine::CreateWorkspace();
             try {
-                Database db = ws.OpenDatabase(file, false, false, ";PWD=k3y");
+                Database db = theirs.OpenDatabase(file, false, false, ";PWD=k3y");
                 untilDone(db, [&] {
                     db.Execute("CREATE VIRTUAL TABLE Planted USING fts4(Name)");
                     db.Execute("INSERT INTO Planted_content (docid, c0Name) VALUES (1, 'intruder')");
@@ -324,11 +329,9 @@ TEST_P(PlantedObjectsTest, AVirtualTablePlantedAndRemovedInALoopIsNeverRead) {
             } catch (const DaoError&) {
                 // Its open met the reader's lock: the next round opens again.
             }
-            ws.Close();
+            theirs.Close();
         }
     });
-    Workspace ws = DBEngine::CreateWorkspace();
-    Database program = ws.OpenDatabase(file, false, false, ";PWD=k3y");
     int missing = 0, refused = 0, other = 0;
     QStringList read;
     QElapsedTimer clock;
@@ -346,7 +349,7 @@ TEST_P(PlantedObjectsTest, AVirtualTablePlantedAndRemovedInALoopIsNeverRead) {
             else ++other;
         }
     }
-    stop = true;
+    intruder.request_stop();
     intruder.join();
     ws.Close();
     EXPECT_TRUE(read.isEmpty()) << read.size() << " planted rows read";

@@ -95,7 +95,7 @@ TEST_P(CreationConcurrencyTest, ABusySaveBeforeTheRunTakesItsLockLeavesTheNotice
 // database is as it was before FINISH, and the next run succeeds.
 TEST_P(CreationConcurrencyTest, AWorkstationKilledInTheMiddleOfARunLeavesNothing) {
     const QString sacBefore = sacStatus();
-    killCreationAmidEmployees();
+    ASSERT_NO_FATAL_FAILURE(killCreationAmidEmployees());
 
     EXPECT_EQ(rowsBeyondDisplayedYear(), 0);
     // Only the run's announcement to the other workstations (committed before
@@ -111,7 +111,7 @@ TEST_P(CreationConcurrencyTest, AWorkstationKilledInTheMiddleOfARunLeavesNothing
 // database busy; the first such workstation puts it back to rest.
 TEST_P(CreationConcurrencyTest, AKilledRunsAnnouncementIsNotToldAsLiveWork) {
     const QString sacBefore = sacStatus();
-    killCreationAmidEmployees();
+    ASSERT_NO_FATAL_FAILURE(killCreationAmidEmployees());
     ASSERT_EQ(sacStatus(), QString::fromLatin1(atwork::kCreatingYear)) << "the killed run's announcement";
 
     auto otherWs = dao::DBEngine::CreateWorkspace();
@@ -144,31 +144,61 @@ TEST_P(CreationConcurrencyTest, AKilledRunsAnnouncementIsNotToldAsLiveWork) {
     otherWs.Close();
 }
 
+namespace {
+
+// The forked workstation and its pipe's read end: the process is killed and
+// waited for, the end closed, on every way out of the test, a failure too.
+struct KilledCreationChild {
+    pid_t pid = -1;
+    int ready = -1;
+    KilledCreationChild() = default;
+    KilledCreationChild(const KilledCreationChild&) = delete;
+    KilledCreationChild& operator=(const KilledCreationChild&) = delete;
+    ~KilledCreationChild() {
+        kill();
+        if (ready >= 0) close(ready);
+    }
+    int kill() {
+        int status = 0;
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            pid = -1;
+        }
+        return status;
+    }
+};
+
+} // namespace
+
 void CreationConcurrencyTest::killCreationAmidEmployees() {
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(ready[0]);
-        auto ws = dao::DBEngine::CreateWorkspace();
-        fiscal::FiscalYearCreation run(openMain(ws));
-        run.onProgress = [&](const QString& text) {
-            if (!text.contains("employees")) return;
-            (void)!write(ready[1], "x", 1);
-            for (;;) pause();
-        };
-        run.GenerateNewFiscalYear(keepEverything());
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    KilledCreationChild child;
+    child.ready = ends[0];
+    child.pid = fork();
+    if (child.pid == 0) {
+        // Whatever happens, the child never returns into the test program.
+        close(ends[0]);
+        try {
+            auto ws = dao::DBEngine::CreateWorkspace();
+            fiscal::FiscalYearCreation run(openMain(ws));
+            run.onProgress = [&](const QString& text) {
+                if (!text.contains("employees")) return;
+                (void)!write(ends[1], "x", 1);
+                for (;;) pause();
+            };
+            run.GenerateNewFiscalYear(keepEverything());
+        } catch (...) {
+        }
         _exit(1);
     }
-    close(ready[1]);
-    pollfd wait = {ready[0], POLLIN, 0};
+    close(ends[1]);
+    ASSERT_GE(child.pid, 0);
+    pollfd wait = {child.ready, POLLIN, 0};
     ASSERT_EQ(poll(&wait, 1, 20000), 1) << "the child never reached the employees";
     // The half-made year is there, uncommitted, when the process dies.
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    close(ready[0]);
+    const int status = child.kill();
     EXPECT_TRUE(WIFSIGNALED(status));
 }
 
