@@ -258,7 +258,11 @@ TEST_P(AttendanceOfNowTest, ARequestGoesToTheApproversOfNowWhoCanDecideIt) {
         prompter.answerModal([&](QDialog& d) {
             auto& dialog = dynamic_cast<frmAttendance&>(d);
             fill(dialog, training, "7");
-            onMain(c.meanwhile.arg(boss).arg(deputy).arg(eve).arg(ann));
+            QString change = c.meanwhile;
+            for (const auto& [mark, id] :
+                 {std::pair{"%1", boss}, std::pair{"%2", deputy}, std::pair{"%3", eve}, std::pair{"%4", ann}})
+                change.replace(QLatin1String(mark), QString::number(id));
+            onMain(change);
             dialog.cmdAddOrUpdate_Click();
             told = prompter.messages.back().text;
             if (!dialog.recordsSaved()) {
