@@ -44,6 +44,15 @@ void RequireNow(dao::Database db, const std::function<bool()>& allowed) {
                                              "ont été changés ou votre accès a été retiré."));
 }
 
+QString HiddenWithdrawnText(const QString& category) {
+    return (gblnEnglish == -1 ? QStringLiteral("Your right to see the hidden categories has been withdrawn at another "
+                                               "workstation, and «%1» is a hidden category. Nothing has been recorded.")
+                              : QStringLiteral("Votre droit de voir les catégories dissimulées a été retiré sur un "
+                                               "autre poste, et «%1» est une catégorie dissimulée. Rien n'a été "
+                                               "enregistré."))
+        .arg(category);
+}
+
 void RequireCategoriesSeenNow(dao::Database db, const std::vector<qint32>& categories) {
     if (MaySeeRestrictedCategories()) return;
     for (qint32 category : categories) {
@@ -51,20 +60,11 @@ void RequireCategoriesSeenNow(dao::Database db, const std::vector<qint32>& categ
                                                                 "Categories WHERE RecordID = ? AND Restricted <> 0"),
                                                  {category});
         if (hidden.isEOF()) continue;
-        const bool english = gblnEnglish == -1;
-        const QString name =
-            hidden.Fields(english ? QStringLiteral("CategoryEnglishName") : QStringLiteral("CategoryFrenchName"))
-                .toString()
-                .trimmed();
-        throw dao::DaoError(errHiddenWithdrawn,
-                            english ? QStringLiteral("Your right to see the hidden categories has been withdrawn at "
-                                                     "another workstation, and «%1» is a hidden category. Nothing has "
-                                                     "been recorded.")
-                                          .arg(name)
-                                    : QStringLiteral("Votre droit de voir les catégories dissimulées a été retiré sur "
-                                                     "un autre poste, et «%1» est une catégorie dissimulée. Rien n'a "
-                                                     "été enregistré.")
-                                          .arg(name));
+        const QString name = hidden.Fields(gblnEnglish == -1 ? QStringLiteral("CategoryEnglishName")
+                                                             : QStringLiteral("CategoryFrenchName"))
+                                 .toString()
+                                 .trimmed();
+        throw dao::DaoError(errHiddenWithdrawn, HiddenWithdrawnText(name));
     }
 }
 

@@ -42,6 +42,8 @@ constexpr long errHiddenWithdrawn = 3196;
 // the user's message naming the category, which rolls the caller's
 // transaction back.
 void RequireCategoriesSeenNow(dao::Database db, const std::vector<qint32>& categories);
+// Its message, in the user's language.
+QString HiddenWithdrawnText(const QString& category);
 
 // An employee's row as a target of the checks: his units and id (all 0
 // when he has no row).
