@@ -39,6 +39,30 @@ void RefuseClosedYear(dao::Database db, qint16 fiscalYear) {
 
 rights::Target TargetOf(const RecordValues& v) { return {v.organization, v.department, v.group, v.employee}; }
 
+// A request goes to the employee's approvers as his row names them now
+// (the administrator may have changed them since the dialog read them),
+// and only to one who can decide it: one who has left, or who may no
+// longer approve, is passed over and the other decides alone. The approver
+// the user chose in the picker (he had none) is never passed over: he is
+// chosen again. Returns the one who cannot take it when nobody can.
+std::optional<approvers::InactiveApprover> RouteRequest(dao::Database db, const RecordValues& v, RequestApprovers& to) {
+    using approvers::ApproverLevel;
+    const approvers::ProfileApprovers now = approvers::ApproversOf(db, v.employee);
+    const bool picked = v.mainPicked && now.main == 0;
+    to = {picked ? v.submittedToFirst : now.main, now.backup, std::nullopt};
+    if (to.first == 0) return approvers::InactiveApprover{ApproverLevel::Main, 0, {}, approvers::Unable::NoneNamed};
+    auto mainOut = approvers::FindUndecidingApprover(db, v.fiscalYear, ApproverLevel::Main, to.first);
+    auto backupOut = to.second != 0 ? approvers::FindUndecidingApprover(db, v.fiscalYear, ApproverLevel::Backup, to.second)
+                                    : std::nullopt;
+    if (mainOut && (to.second == 0 || backupOut || picked)) return mainOut;
+    if (mainOut) {
+        to = {to.second, 0, std::move(mainOut)};
+    } else if (backupOut) {
+        to = {to.first, 0, std::move(backupOut)};
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 QString OpenYearCondition() {
@@ -58,19 +82,11 @@ std::optional<approvers::InactiveApprover> WriteNewRecords(dao::Database db, con
     dao::Transaction transaction(db);
     // A request is the user's own; a record needs the create right on him.
     rights::RequireNow(db, [&] { return v.request || rights::May(rights::Operation::Create, TargetOf(v)); });
+    rights::RequireCategoriesSeenNow(db, {v.category});
     RefuseClosedYear(db, v.fiscalYear);
-    // A request is never addressed to someone who has left: no approver
-    // would ever decide it. The one still active takes it alone.
     RequestApprovers to{v.submittedToFirst, v.submittedToSecond, std::nullopt};
     if (v.request) {
-        auto mainGone = approvers::FindInactiveApprover(db, v.fiscalYear, to.first, 0);
-        auto backupGone = to.second != 0 ? approvers::FindInactiveApprover(db, v.fiscalYear, 0, to.second) : std::nullopt;
-        if (mainGone && (to.second == 0 || backupGone || v.mainPicked)) return mainGone;
-        if (mainGone) {
-            to = {to.second, 0, std::move(mainGone)};
-        } else if (backupGone) {
-            to = {to.first, 0, std::move(backupGone)};
-        }
+        if (auto unable = RouteRequest(db, v, to)) return unable;
     }
     int row = 0;
     qint64 firstRow = 0;
@@ -121,6 +137,10 @@ void ModifyRecord(dao::Database db, qint32 recordId, const RecordValues& v, cons
     const Costs costs = ComputeCosts(v.hourlyRate, v.total);
     dao::Transaction transaction(db);
     rights::RequireNow(db, [&] { return rights::May(rights::Operation::Modify, TargetOf(v)); });
+    // Neither the record's category nor the one it takes may be hidden
+    // from the user now.
+    const QVariant stored = db.Scalar(QStringLiteral("SELECT CategoryID FROM Attendance WHERE RecordID = ?"), {recordId});
+    rights::RequireCategoriesSeenNow(db, {stored.toInt(), v.category});
     RefuseClosedYear(db, v.fiscalYear);
     // A save on another workstation since the dialog read the record is
     // never overwritten without a word.

@@ -46,21 +46,25 @@ struct Costs {
 // hundredths; a value past the column's range raises the overflow error.
 Costs ComputeCosts(float rate, float total);
 
-// The approvers a request's rows were given. One of the two from the
-// employee's profile who is no longer an active employee of the year is
-// passed over, and the other decides alone, as a main approver does when
-// there is no backup.
+// The approvers a request's rows were given: those the employee's row
+// names at the write (the main approver chosen in the picker when it names
+// none). One of the two who is no longer an active employee of the year,
+// or no longer authorised to approve, is passed over, and the other
+// decides alone, as a main approver does when there is no backup.
 struct RequestApprovers {
     qint32 first = 0, second = 0;
     std::optional<approvers::InactiveApprover> passedOver;
 };
 
 // Appends one row per date, in order, in one transaction; a year closed
-// meanwhile on another workstation takes none: errYearClosed. A request
-// with no active approver left (deactivated elsewhere since the dialog
-// read them) takes none either: its main approver is returned. `routed`
-// tells whom a written request went to. A lost commit answer is read back
-// and thrown as lostanswer::Settled.
+// meanwhile on another workstation takes none: errYearClosed; nor does a
+// hidden category once the user may no longer see hidden categories:
+// rights::errHiddenWithdrawn. A request that nobody could decide (its
+// approvers left, lost the right to approve or were taken away elsewhere
+// since the dialog read them) takes none either: the main approver who
+// cannot take it is returned (id 0, Unable::NoneNamed, when the employee
+// has none). `routed` tells whom a written request went to. A lost commit
+// answer is read back and thrown as lostanswer::Settled.
 [[nodiscard]] std::optional<approvers::InactiveApprover> WriteNewRecords(dao::Database db, const RecordValues& values,
                                                                          const std::vector<qint32>& dates,
                                                                          RequestApprovers* routed = nullptr);
@@ -77,7 +81,9 @@ bool ChangedSinceLoaded(dao::Database db, qint32 recordId, const RecordStamp& lo
 // span, durations, flags, comment, cost and modification columns, in one
 // transaction. A record cancelled, turned into something else or saved
 // on another workstation since it was read (`loaded`) is not written:
-// errRecordChanged. A lost commit answer is read back and thrown as
+// errRecordChanged; nor is one whose category, stored or new, is hidden
+// while the user may no longer see hidden categories:
+// rights::errHiddenWithdrawn. A lost commit answer is read back and thrown as
 // lostanswer::Settled.
 void ModifyRecord(dao::Database db, qint32 recordId, const RecordValues& values, const RecordStamp& loaded = {});
 

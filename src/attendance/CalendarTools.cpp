@@ -5,6 +5,7 @@
 #include "core/Environment.h"
 #include "core/Logs.h"
 #include "core/Rights.h"
+#include "core/RightsNow.h"
 #include "core/modCommon.h"
 #include "db/ResumeNext.h"
 #include "mail/Mail.h"
@@ -547,8 +548,11 @@ void CalendarTools::RemoveMarkedRecords() {
             *host_.reloadCalendar = !result.cancelled.empty();
             if (result.lostAnswer) TellLostAnswer(*result.lostAnswer);
         } catch (const dao::DaoError& e) {
-            ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
-                        Tr("No record was cancelled:", "Aucun enregistrement n'a été supprimé:") + QStringLiteral("\r\n\r\n") + e.text(), 0, 0);
+            if (e.number() == rights::errHiddenWithdrawn)
+                ShowMessage(Tr("OPERATION DENIED:", "OPÉRATION REFUSÉE:"), e.description(), 0, 0);
+            else
+                ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
+                            Tr("No record was cancelled:", "Aucun enregistrement n'a été supprimé:") + QStringLiteral("\r\n\r\n") + e.text(), 0, 0);
         }
     }
     host_.covered([this] {

@@ -56,7 +56,7 @@ RemovalResult CancelRecords(dao::Database db, const std::vector<qint32>& recordI
             params << requester;
         }
         dao::Recordset before = db.OpenRecordset(
-            QStringLiteral("SELECT RecordDate, SubmittedTo_First FROM Attendance") + condition, params.mid(2));
+            QStringLiteral("SELECT RecordDate, SubmittedTo_First, CategoryID FROM Attendance") + condition, params.mid(2));
         if (before.isEOF()) {
             before.Close();
             result.changed.push_back(id);
@@ -64,7 +64,11 @@ RemovalResult CancelRecords(dao::Database db, const std::vector<qint32>& recordI
         }
         const qint32 date = before.Fields(QStringLiteral("RecordDate")).toInt();
         const qint32 approver = before.Fields(QStringLiteral("SubmittedTo_First")).toInt();
+        const qint32 category = before.Fields(QStringLiteral("CategoryID")).toInt();
         before.Close();
+        // A hidden category's record is not removed once the user may no
+        // longer see hidden categories: nothing of the removal is written.
+        rights::RequireCategoriesSeenNow(db, {category});
         db.Execute(QStringLiteral("UPDATE Attendance SET Submitted = 0, CancelledBy = ?, CancelledDate = ?") + condition,
                    params);
         if (db.RecordsAffected() != 1) {

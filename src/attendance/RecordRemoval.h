@@ -39,7 +39,9 @@ struct RemovalResult {
 // Cancels the marked records (ascending by date) in one transaction. A row
 // is written only while it is still live, of the employee and in the view's
 // state (Submitted 0 or 1) and in a year still open; for a withdrawal it
-// must also be the user's own request (SubmittedBy). Throws dao::DaoError
+// must also be the user's own request (SubmittedBy). A record of a hidden
+// category, while the user may no longer see hidden categories, refuses
+// the whole removal (rights::errHiddenWithdrawn). Throws dao::DaoError
 // and writes nothing on failure; a lost commit answer is read back (see
 // `lostAnswer`), never thrown.
 RemovalResult CancelRecords(dao::Database db, const std::vector<qint32>& recordIds, qint32 employee, bool requests,

@@ -124,6 +124,19 @@ QString SubmittedText(const Approvers& approvers, const MailOutcome& mailed,
     }
     if (!passedOver) return text;
     text += kMailCrLf + kMailCrLf;
+    if (passedOver->why == approvers::Unable::MayNotApprove) {
+        if (passedOver->level == approvers::ApproverLevel::Backup)
+            return text + Tr("%1, your backup approver, is no longer authorized to approve requests for leave: your "
+                             "request was sent to %2 alone.",
+                             "%1, votre approbateur substitut, n'est plus autorisé(e) à approuver les demandes de "
+                             "congé: votre demande a été acheminée à %2 seulement.")
+                              .arg(passedOver->name, approvers.first);
+        return text + Tr("%1, your main approver, is no longer authorized to approve requests for leave: your "
+                         "request was sent to %2, your backup approver, alone.",
+                         "%1, votre approbateur principal, n'est plus autorisé(e) à approuver les demandes de "
+                         "congé: votre demande a été acheminée à %2, votre approbateur substitut, seulement.")
+                          .arg(passedOver->name, approvers.first);
+    }
     if (passedOver->level == approvers::ApproverLevel::Backup)
         return text + Tr("%1, your backup approver, is no longer an active employee of this fiscal year: your "
                          "request was sent to %2 alone.",

@@ -38,7 +38,7 @@ MailOutcome EMailRequest(const Approvers& approvers, const RequestContent& conte
 
 // The confirmation of a recorded request, in the user's language: whom it
 // was sent and copied to, and the approver it passed over because he has
-// left, the other deciding alone.
+// left or may no longer approve, the other deciding alone.
 QString SubmittedText(const Approvers& approvers, const MailOutcome& mailed,
                       const std::optional<approvers::InactiveApprover>& passedOver);
 

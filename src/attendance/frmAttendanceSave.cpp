@@ -10,6 +10,7 @@
 #include "core/Environment.h"
 #include "core/Logs.h"
 #include "core/NumberText.h"
+#include "core/RightsNow.h"
 #include "core/modCommon.h"
 #include "db/ResumeNext.h"
 #include "ui/MessageBox.h"
@@ -73,21 +74,42 @@ QString ErrorIntro(const QString& procedure) {
               "L'erreur suivante est survenue au moment où l'enregistrement sélectionné était recherché:");
 }
 
-// A request addressed to an approver who has left since the dialog read
-// him: the requester is told whom, and what to do.
-void RefuseInactiveApprover(const QString& name, bool picked) {
-    ShowMessage(Tr("OPERATION DENIED:", "OPÉRATION REFUSÉE:"),
-                Tr("Your request for leave cannot be sent to %1, who is no longer an active employee of this fiscal "
-                   "year. Nothing has been recorded: ",
-                   "Votre demande de congé ne peut pas être acheminée à %1, qui n'est plus un(e) employé(e) actif(ve) "
-                   "de cette année fiscale. Rien n'a été enregistré : ")
-                        .arg(name) +
-                    (picked ? Tr("please submit it again and choose another approver.",
-                                 "veuillez la soumettre à nouveau et choisir un autre approbateur.")
-                            : Tr("please ask your system administrator to give you another approver.",
-                                 "veuillez demander à votre administrateur du système de vous attribuer un autre "
-                                 "approbateur.")),
-                0, 0);
+// A request that nobody could decide (its approver has left, may no longer
+// approve, or was taken away since the dialog read him): the requester is
+// told whom, and what to do.
+void RefuseInactiveApprover(const approvers::InactiveApprover& gone, bool picked) {
+    QString why;
+    switch (gone.why) {
+    case approvers::Unable::Left:
+        why = Tr("Your request for leave cannot be sent to %1, who is no longer an active employee of this fiscal "
+                 "year. Nothing has been recorded: ",
+                 "Votre demande de congé ne peut pas être acheminée à %1, qui n'est plus un(e) employé(e) actif(ve) "
+                 "de cette année fiscale. Rien n'a été enregistré : ")
+                  .arg(gone.name);
+        break;
+    case approvers::Unable::MayNotApprove:
+        why = Tr("Your request for leave cannot be sent to %1, who is no longer authorized to approve requests for "
+                 "leave. Nothing has been recorded: ",
+                 "Votre demande de congé ne peut pas être acheminée à %1, qui n'est plus autorisé(e) à approuver les "
+                 "demandes de congé. Rien n'a été enregistré : ")
+                  .arg(gone.name);
+        break;
+    case approvers::Unable::NoneNamed:
+        why = Tr("Your approvers were changed at another workstation and you no longer have a main approver. "
+                 "Nothing has been recorded: ",
+                 "Vos approbateurs ont été changés à un autre poste et vous n'avez plus d'approbateur principal. Rien "
+                 "n'a été enregistré : ");
+        break;
+    }
+    const QString next = gone.why == approvers::Unable::NoneNamed
+                             ? Tr("please submit it again and choose the employee who will approve it.",
+                                  "veuillez la soumettre à nouveau et choisir l'employé(e) qui l'approuvera.")
+                         : picked ? Tr("please submit it again and choose another approver.",
+                                       "veuillez la soumettre à nouveau et choisir un autre approbateur.")
+                                  : Tr("please ask your system administrator to give you another approver.",
+                                       "veuillez demander à votre administrateur du système de vous attribuer un "
+                                       "autre approbateur.");
+    ShowMessage(Tr("OPERATION DENIED:", "OPÉRATION REFUSÉE:"), why + next, 0, 0);
 }
 
 } // namespace
@@ -95,6 +117,11 @@ void RefuseInactiveApprover(const QString& name, bool picked) {
 void frmAttendance::ShowError(const QString& procedure, const QString& statement, const dao::DaoError& e,
                               bool modifying) {
     Q_UNUSED(modifying);
+    // A refusal, not a fault: the user is told why, and nothing is logged.
+    if (e.number() == rights::errHiddenWithdrawn) {
+        ShowMessage(Tr("OPERATION DENIED:", "OPÉRATION REFUSÉE:"), e.description(), 0, 0);
+        return;
+    }
     QString description = e.description();
     if (e.number() == errRecordChanged)
         description = Tr("The record was cancelled or changed on another workstation since it was read. Nothing has "
@@ -363,9 +390,11 @@ bool frmAttendance::WriteRecords() {
             if (LostOrFailed(e, save, QStringLiteral("ModifyAttendance_ACCESS"),
                              QStringLiteral("SELECT * FROM Attendance WHERE RecordID = ?")))
                 return true;
-            // Another workstation holds the database, or the outcome is not
-            // known: the modification stays on screen to be saved again.
-            if (dao::isRetryable(e.number()) || dynamic_cast<const lostanswer::Settled*>(&e) != nullptr) {
+            // Another workstation holds the database, the outcome is not
+            // known, or the category is hidden from the user now: the
+            // modification stays on screen to be saved again or closed.
+            if (dao::isRetryable(e.number()) || e.number() == rights::errHiddenWithdrawn ||
+                dynamic_cast<const lostanswer::Settled*>(&e) != nullptr) {
                 for (QWidget* w : std::initializer_list<QWidget*>{cboCategories, sstAttendance}) w->setEnabled(true);
                 return false;
             }
@@ -407,10 +436,14 @@ bool frmAttendance::WriteRecords() {
         if (const auto gone = WriteNewRecords(Db(), values, dates, &routed_)) {
             working.reset();
             // An approver chosen in the picker is chosen again at the next
-            // click; one from the profile is the administrator's to change.
-            const bool picked = gone->level == approvers::ApproverLevel::Main && context_.mainApprover == 0;
+            // click, as one is when the employee no longer has a main
+            // approver; one from the profile is the administrator's to change.
+            const bool none = gone->why == approvers::Unable::NoneNamed;
+            const bool picked = none || (gone->level == approvers::ApproverLevel::Main &&
+                                         gone->id == members().mlApprovedBy_Level1 && context_.mainApprover == 0);
+            if (none) context_.mainApprover = 0;
             if (picked) members().mlApprovedBy_Level1 = 0;
-            RefuseInactiveApprover(gone->name, picked);
+            RefuseInactiveApprover(*gone, picked);
             return false;
         }
     } catch (const dao::DaoError& e) {
@@ -467,9 +500,9 @@ void frmAttendance::AfterWritten(const Save& save, const QString& note) {
         if (!note.isEmpty()) ShowMessage(Tr("OPERATION COMPLETED:", "OPÉRATION COMPLÉTÉE:"), note, 0, 3);
         return;
     }
-    // A request that went to the approver still active alone names and
-    // mails him.
-    const Approvers approvers = routed_.passedOver
+    // The approvers the rows were given (those of now, one who could not
+    // decide passed over) are the ones named and mailed.
+    const Approvers approvers = routed_.first != 0
                                     ? TakeApprovers(routed_.first, routed_.second)
                                     : GetApprovalNames(Db(), members().mlApprovedBy_Level1, mlApprovedBy_Backup);
     std::optional<Working> working(*cmdAddOrUpdate);

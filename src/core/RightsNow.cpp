@@ -44,6 +44,30 @@ void RequireNow(dao::Database db, const std::function<bool()>& allowed) {
                                              "ont été changés ou votre accès a été retiré."));
 }
 
+QString HiddenWithdrawnText(const QString& category) {
+    return (gblnEnglish == -1 ? QStringLiteral("Your right to see the hidden categories has been withdrawn at another "
+                                               "workstation, and «%1» is a hidden category. Nothing has been recorded.")
+                              : QStringLiteral("Votre droit de voir les catégories dissimulées a été retiré sur un "
+                                               "autre poste, et «%1» est une catégorie dissimulée. Rien n'a été "
+                                               "enregistré."))
+        .arg(category);
+}
+
+void RequireCategoriesSeenNow(dao::Database db, const std::vector<qint32>& categories) {
+    if (MaySeeRestrictedCategories()) return;
+    for (qint32 category : categories) {
+        dao::Recordset hidden = db.OpenRecordset(QStringLiteral("SELECT CategoryEnglishName, CategoryFrenchName FROM "
+                                                                "Categories WHERE RecordID = ? AND Restricted <> 0"),
+                                                 {category});
+        if (hidden.isEOF()) continue;
+        const QString name = hidden.Fields(gblnEnglish == -1 ? QStringLiteral("CategoryEnglishName")
+                                                             : QStringLiteral("CategoryFrenchName"))
+                                 .toString()
+                                 .trimmed();
+        throw dao::DaoError(errHiddenWithdrawn, HiddenWithdrawnText(name));
+    }
+}
+
 Target EmployeeTarget(dao::Database db, qint32 employee) {
     dao::Recordset row = db.OpenRecordset(
         QStringLiteral("SELECT OrganizationID, DepartmentID, GroupID FROM Employees WHERE RecordID = ?"), {employee});

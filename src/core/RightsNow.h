@@ -7,6 +7,7 @@
 #include "db/Dao.h"
 
 #include <functional>
+#include <vector>
 
 namespace rights {
 
@@ -30,6 +31,19 @@ constexpr long errNoLongerAllowed = 3199;
 // DaoError(errNoLongerAllowed) with the user's message, which rolls the
 // caller's transaction back.
 void RequireNow(dao::Database db, const std::function<bool()>& allowed);
+
+// The number of a write refused because it touches a hidden category and
+// the user's right to see hidden categories was withdrawn.
+constexpr long errHiddenWithdrawn = 3196;
+
+// After ReadNow, in the caller's transaction: a write touching one of
+// `categories` (Categories.RecordID) that is hidden, while the user may no
+// longer see hidden categories, throws DaoError(errHiddenWithdrawn) with
+// the user's message naming the category, which rolls the caller's
+// transaction back.
+void RequireCategoriesSeenNow(dao::Database db, const std::vector<qint32>& categories);
+// Its message, in the user's language.
+QString HiddenWithdrawnText(const QString& category);
 
 // An employee's row as a target of the checks: his units and id (all 0
 // when he has no row).

@@ -4,7 +4,9 @@
 #include "WindowCatalogue.h"
 
 #include "attendance/RequestMail.h"
+#include "core/InactiveApprover.h"
 #include "core/LostAnswer.h"
+#include "core/RightsNow.h"
 #include "core/modCommon.h"
 #include "db/ErrorKinds.h"
 #include "employees/EmployeeExportRun.h"
@@ -147,6 +149,31 @@ std::unique_ptr<QWidget> passedOverApproverBox(WindowSetting&) {
                                                    QStringLiteral("Jean-François Létourneau-Desrosiers")};
             ShowMessage(Tr("REQUEST SUBMITTED SUCCESSFULLY:", "DEMANDE DE CONGÉ ENREGISTRÉE:"),
                         attendance::SubmittedText(to, {true, false}, gone), 0, 3);
+        },
+        1);
+}
+
+// The same, the main approver no longer authorised to approve.
+std::unique_ptr<QWidget> unauthorizedApproverBox(WindowSetting&) {
+    return boxShownBy(
+        [] {
+            const attendance::Approvers to{QStringLiteral("Marie-Hélène Bérubé-Tremblay"), QStringLiteral("m@x.org"),
+                                           {}, {}};
+            const approvers::InactiveApprover gone{approvers::ApproverLevel::Main, 7,
+                                                   QStringLiteral("Jean-François Létourneau-Desrosiers"),
+                                                   approvers::Unable::MayNotApprove};
+            ShowMessage(Tr("REQUEST SUBMITTED SUCCESSFULLY:", "DEMANDE DE CONGÉ ENREGISTRÉE:"),
+                        attendance::SubmittedText(to, {true, false}, gone), 0, 3);
+        },
+        1);
+}
+
+// An attendance write refused: the category became hidden from the user.
+std::unique_ptr<QWidget> hiddenAttendanceBox(WindowSetting&) {
+    return boxShownBy(
+        [] {
+            ShowMessage(Tr("OPERATION DENIED:", "OPÉRATION REFUSÉE:"),
+                        rights::HiddenWithdrawnText(QStringLiteral("Congé pour responsabilités familiales")), 0, 0);
         },
         1);
 }
@@ -304,5 +331,7 @@ TALLYRA_WINDOW("frmMessageBox, transfer destination changed", destinationChanged
 TALLYRA_WINDOW("frmMessageBox, database out of reach on a read", unreachableReadBox);
 TALLYRA_WINDOW("frmMessageBox, fiscal years not read", fiscalYearsUnreadBox);
 TALLYRA_WINDOW("frmMessageBox, hidden entitlements no longer visible", hiddenWithdrawnBox);
+TALLYRA_WINDOW("frmMessageBox, request passing over an approver who may no longer approve", unauthorizedApproverBox);
+TALLYRA_WINDOW("frmMessageBox, hidden category's attendance refused", hiddenAttendanceBox);
 TALLYRA_WINDOW(frmSelectColor, paletteFor);
 TALLYRA_WINDOW(frmEntitlements, entitlementWindow);
