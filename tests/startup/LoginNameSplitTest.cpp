@@ -217,7 +217,9 @@ TEST_P(LoginNameSplitTest, TheChangedNamesAreShownToTheAdministratorAfterHisOwnL
     if (engine() == Engine::Server) {
         const SplitToolRun run = upgradeSplitNamesWithTheTool(TestServer::owner(serverDatabase()), path(""));
         ASSERT_EQ(run.status, 0);
-        EXPECT_TRUE(run.out.contains("\n" + line + "\n")) << "printed as it runs: " << run.out.toStdString();
+        // Printed as it runs (in the tool's own language, French).
+        EXPECT_TRUE(run.out.contains("\nJosée Roy (2025): JOSÉE → JOSÉE2 (le nom de Josée Tremblay)\n"))
+            << run.out.toStdString();
     }
     // Whoever presses OK first (here with a wrong password) is told
     // nothing but his refusal; on the file his OK ran the upgrade.
