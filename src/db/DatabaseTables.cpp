@@ -220,6 +220,19 @@ Table messages() {
             {}, {}};
 }
 
+// The login names the upgrade to 1.20 gave in place of names that upper
+// case made another's: the login still knows each renamed row's earlier
+// name, and the administrator is told the list once (ShownDate, 0 until
+// then).
+Table loginNameChanges() {
+    return {QStringLiteral("LoginNameChanges"), L120,
+            {added("RecordID", K::Autonumber, L120), added("EmployeeID", K::Int32, L120),
+             added("EmployeeName", K::Text, L120), added("FiscalYearName", K::Text, L120),
+             added("WasName", K::Text, L120), added("NowName", K::Text, L120), added("HeldBy", K::Text, L120),
+             added("ShownDate", K::DateTime, L120)},
+            {idx({"EmployeeID"})}, {}};
+}
+
 Table categoriesEmployees() {
     return {QStringLiteral("CategoriesEmployees"), L110,
             {added("EmployeeID", K::Double, L110), added("CategoryID", K::Double, L110),
@@ -248,7 +261,8 @@ std::vector<Table> buildMainTables() {
     std::vector<Table> t = {identification(), sac(), webSites(), addressBook(), fiscalYears(), organizations(),
                             departments(), groups(), employees(), employeesList(), categories(),
                             categoriesDepartments(), categoriesEmployees(), entitlements(),
-                            entitlementsReproduction(), attendance(), holidays(), blockedDays(), messages()};
+                            entitlementsReproduction(), attendance(), holidays(), blockedDays(), messages(),
+                            loginNameChanges()};
     auto master = [&t](const char* name) -> const Table& {
         for (const Table& x : t)
             if (x.name == QLatin1String(name)) return x;

@@ -5,7 +5,8 @@
 #include "startup/AttendanceCostFill.h"
 #include "startup/LoginNameRepair.h"
 #include "startup/UpgradeFrame.h"
-#include "ui/MessageBox.h"
+#include "core/Logs.h"
+#include "db/ResumeNext.h"
 
 using schema::Level;
 
@@ -79,6 +80,8 @@ std::vector<LoginNameChange> ChangesOf1_20(UpgradeSteps& s, const std::function<
     // A Messages table of other origin must carry the mark too, or every
     // login would run this upgrade (and its backup) again.
     if (!s.CreateTable(QStringLiteral("Messages"), Level::V1_20)) s.AddColumns(QStringLiteral("Messages"), {"SentTo"});
+    // Where the repair keeps the names it gives in place of others.
+    s.CreateTable(QStringLiteral("LoginNameChanges"), Level::V1_20);
     if (reconnect) reconnect();
     return RepairLoginNames(s.db).changes;
 }
@@ -105,8 +108,13 @@ void UpgradeTo1_20(DataWindow& login) {
         login, upgrade,
         [&](UpgradeSteps& s) { changes = ChangesOf1_20(s, [&login] { login.ConnectToDatabase(); }); },
         [&login] { DisconnectPassingOver(login); });
-    // Told once the upgrade is saved: the names these employees now type.
-    if (!changes.empty())
-        modCommon::ShowMessage(modCommon::Tr("LOGIN NAMES CHANGED:", "NOMS D'USAGER CHANGÉS:"),
-                               LoginNameChangesText(changes), 0, 2);
+    // Whoever confirmed this login may not be the administrator, who is
+    // shown the changes at his own login (the database keeps them); the
+    // log beside the program keeps them once the upgrade is saved.
+    for (const LoginNameChange& change : changes)
+        ResumeNext().PassOver([&] {
+            modCommon::LogError(0, LoginNameChangesTitle() + QLatin1Char(' ') + LoginNameChangeLine(change),
+                                QStringLiteral("frmLogin"), QStringLiteral("UpgradeTo1_20"), QString(),
+                                modCommon::CurrentMoment());
+        });
 }

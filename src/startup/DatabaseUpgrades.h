@@ -19,7 +19,8 @@ void UpgradeTo1_06(DataWindow& login);
 // category names, costs of the displayed and the next fiscal year.
 void UpgradeTo1_10(DataWindow& login);
 // The table Messages, and a login name for every employee row without one;
-// names made one by upper case are told once it is saved.
+// the names given in place of those upper case made one are kept for the
+// administrator's next login and written to the error log once saved.
 void UpgradeTo1_20(DataWindow& login);
 
 // The changes of each upgrade, run in the caller's transaction; the login

@@ -1,10 +1,13 @@
 #include "startup/LoginNameRepair.h"
 
 #include "core/LoginNames.h"
+#include "startup/KeptLoginNameChanges.h"
 #include "ui/MessageBox.h"
 
 #include <QHash>
+#include <QPair>
 #include <QSet>
+#include <optional>
 #include <vector>
 
 using modCommon::Tr;
@@ -15,6 +18,7 @@ struct EmployeeNames {
     qint64 id = 0;
     qint64 previousId = 0;
     qint64 year = 0;
+    bool active = true;
     QString loginId;
     QString username;
     QString fullName;
@@ -22,15 +26,27 @@ struct EmployeeNames {
     QString name() const { return loginId.isEmpty() ? username : loginId; }
 };
 
+// Who keeps a name that several employees of a year would hold: an active
+// employee before a deactivated one (who can no longer log in), then the
+// one whose name is already as the login receives it, then the older row.
+bool keepsBefore(const EmployeeNames& a, const EmployeeNames& b) {
+    if (a.active != b.active) return a.active;
+    const bool aStored = a.name() == logins::Stored(a.name());
+    const bool bStored = b.name() == logins::Stored(b.name());
+    if (aStored != bStored) return aStored;
+    return a.id < b.id;
+}
+
 std::vector<EmployeeNames> readNames(dao::Database db) {
     std::vector<EmployeeNames> rows;
-    auto rs = db.OpenRecordset(QStringLiteral("SELECT \"RecordID\", \"PreviousID\", \"FiscalYear\", \"LoginID\", "
-                                              "\"Username\", \"FirstName\", \"FamilyName\" FROM \"Employees\" "
-                                              "ORDER BY \"RecordID\""));
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT \"RecordID\", \"PreviousID\", \"FiscalYear\", "
+                                              "\"DeactivatedDate\", \"LoginID\", \"Username\", \"FirstName\", "
+                                              "\"FamilyName\" FROM \"Employees\" ORDER BY \"RecordID\""));
     for (; !rs.isEOF(); rs.MoveNext())
         rows.push_back({rs.Fields(QStringLiteral("RecordID")).toLongLong(),
                         rs.Fields(QStringLiteral("PreviousID")).toLongLong(),
                         rs.Fields(QStringLiteral("FiscalYear")).toLongLong(),
+                        rs.Fields(QStringLiteral("DeactivatedDate")).toLongLong() == 0,
                         rs.Fields(QStringLiteral("LoginID")).toString(),
                         rs.Fields(QStringLiteral("Username")).toString(),
                         rs.Fields(QStringLiteral("FirstName")).toString().trimmed() + QLatin1Char(' ') +
@@ -107,15 +123,21 @@ LoginNameRepairResult RepairLoginNames(dao::Database db) {
         }
         return at;
     };
-    // Who holds each name in each year: first those whose name is already
-    // as the login receives it, then by RecordID.
-    QHash<YearName, qint64> holder;
+    // Who holds each name in each year, among the rows that have a name of
+    // their own (keepsBefore); a row that takes its name from another row
+    // of its employee gets it when it is free.
+    QHash<YearName, size_t> keeper;
     QHash<qint64, QString> fullNameOf;
-    for (const EmployeeNames& row : rows) {
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const EmployeeNames& row = rows[i];
         fullNameOf.insert(employeeOf(row), row.fullName);
-        if (!row.loginId.isEmpty() && row.loginId == logins::Stored(row.loginId) && logins::Fits(row.loginId))
-            holder.insert({row.year, row.loginId}, employeeOf(row));
+        const QString name = logins::Stored(row.name());
+        if (name.isEmpty() || !logins::Fits(name)) continue;
+        const auto held = keeper.constFind({row.year, name});
+        if (held == keeper.constEnd() || keepsBefore(row, rows[*held])) keeper.insert({row.year, name}, i);
     }
+    QHash<YearName, qint64> holder;
+    for (auto it = keeper.constBegin(); it != keeper.constEnd(); ++it) holder.insert(it.key(), employeeOf(rows[*it]));
     const QHash<qint64, QString> years = readYearNames(db);
     NewNames newNames(rows);
     // The name an employee got in place of one of his own.
@@ -137,32 +159,29 @@ LoginNameRepairResult RepairLoginNames(dao::Database db) {
         candidate = logins::Stored(candidate);
 
         const qint64 employee = employeeOf(row);
-        if (const auto given = givenInstead.constFind({employee, candidate}); given != givenInstead.constEnd()) {
-            // His row of an earlier year got a name of his own for it.
-            result.changes.push_back({row.fullName, years.value(row.year), candidate, given->first, given->second});
-            candidate = given->first;
+        bool taken = true;
+        QString heldBy;  // empty: too long
+        if (!logins::Fits(candidate)) {
+            // Too long in upper case: never stored so.
+        } else if (row.year != 0 && candidate == QLatin1String("ADMIN")) {
+            heldBy = candidate;
+        } else if (const auto held = holder.constFind({row.year, candidate}); held == holder.constEnd()) {
             holder.insert({row.year, candidate}, employee);
+            taken = false;
         } else {
-            bool taken = true;
-            QString heldBy;  // empty: too long
-            if (!logins::Fits(candidate)) {
-                // Too long in upper case: never stored so.
-            } else if (row.year != 0 && candidate == QLatin1String("ADMIN")) {
-                heldBy = candidate;
-            } else if (const auto held = holder.constFind({row.year, candidate}); held == holder.constEnd()) {
-                holder.insert({row.year, candidate}, employee);
-                taken = false;
-            } else {
-                taken = *held != employee;
-                heldBy = fullNameOf.value(*held);
-            }
-            if (taken) {
-                const QString own = newNames.ownFor(candidate);
-                givenInstead.insert({employee, candidate}, {own, heldBy});
-                holder.insert({row.year, own}, employee);
-                result.changes.push_back({row.fullName, years.value(row.year), candidate, own, heldBy});
-                candidate = own;
-            }
+            taken = *held != employee;
+            heldBy = fullNameOf.value(*held);
+        }
+        std::optional<LoginNameChange> change;
+        if (taken) {
+            // His row of an earlier year may have got a name of his own
+            // for it already: the same one serves here.
+            auto given = givenInstead.constFind({employee, candidate});
+            if (given == givenInstead.constEnd())
+                given = givenInstead.insert({employee, candidate}, {newNames.ownFor(candidate), heldBy});
+            change = LoginNameChange{row.fullName, years.value(row.year), candidate, given->first, heldBy};
+            holder.insert({row.year, given->first}, employee);
+            candidate = given->first;
         }
 
         if (candidate == row.loginId) continue;
@@ -170,16 +189,28 @@ LoginNameRepairResult RepairLoginNames(dao::Database db) {
         try {
             db.Execute(QStringLiteral("UPDATE \"Employees\" SET \"LoginID\" = ? WHERE \"RecordID\" = ?"),
                        {candidate, row.id});
-            row.loginId = candidate;
-            ++result.written;
         } catch (const dao::DaoError&) {
             // The row stays without a name; the others are still mended. An
             // error that ended the transaction must not let the rest be
             // written outside it.
             if (inTransaction && !db.InTransaction()) throw;
+            continue;
         }
+        row.loginId = candidate;
+        ++result.written;
+        if (!change) continue;
+        // Kept with the rename, or the login could no longer tell whose
+        // earlier name is typed: a failure fails the whole repair.
+        keptnames::Keep(db, row.id, *change);
+        result.changes.push_back(*change);
     }
     return result;
+}
+
+QString LoginNameChangeLine(const LoginNameChange& c) {
+    const QString why = c.holder.isEmpty() ? Tr("too long", "trop long") : Tr("the name of ", "le nom de ") + c.holder;
+    return c.employee + QStringLiteral(" (") + c.year + QStringLiteral("): ") + c.was + QStringLiteral(" → ") + c.now +
+           QStringLiteral(" (") + why + QLatin1Char(')');
 }
 
 QString LoginNameChangesText(const std::vector<LoginNameChange>& changes) {
@@ -193,11 +224,8 @@ QString LoginNameChangesText(const std::vector<LoginNameChange>& changes) {
                       "la même année fiscale, ou trop longs, et ont reçu des noms d'usager qui leur sont propres, "
                       "que l'administrateur peut changer dans la fenêtre des employés:");
     text += QStringLiteral("\r\n");
-    for (const LoginNameChange& c : changes) {
-        const QString why = c.holder.isEmpty() ? Tr("too long", "trop long")
-                                               : Tr("the name of ", "le nom de ") + c.holder;
-        text += QStringLiteral("\r\n") + c.employee + QStringLiteral(" (") + c.year + QStringLiteral("): ") + c.was +
-                QStringLiteral(" → ") + c.now + QStringLiteral(" (") + why + QLatin1Char(')');
-    }
+    for (const LoginNameChange& c : changes) text += QStringLiteral("\r\n") + LoginNameChangeLine(c);
     return text;
 }
+
+QString LoginNameChangesTitle() { return Tr("LOGIN NAMES CHANGED:", "NOMS D'USAGER CHANGÉS:"); }

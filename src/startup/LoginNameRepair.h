@@ -9,13 +9,15 @@
 // ("josée" and "JOSÉE", "strauß" and "STRAUSS", "ﬁnn" and "FINN"), and can
 // make a name longer than its column ("ß" becomes "SS"). Within a fiscal
 // year a name belongs to one employee (his rows of other years, linked by
-// PreviousID, are the same employee): the one whose name was already in
-// upper case keeps it, else the one with the lowest RecordID; the other
-// gets a name of his own, which he can type at the login (the name, cut
-// to fit its column, and the lowest number from 2 that no row holds), and
-// so do his rows of later years that carried the same name; so does a
-// year's row named "ADMIN" (the administrator's) and a name too long in
-// upper case.
+// PreviousID, are the same employee): an active one before a deactivated
+// one, then the one whose name was already in upper case, then the one
+// with the lowest RecordID; the other gets a name of his own, which he can
+// type at the login (the name, cut to fit its column, and the lowest
+// number from 2 that no row holds), and so do his rows of other years that
+// carried the same name where it is another's too; so does a year's row
+// named "ADMIN" (the administrator's) and a name too long in upper case.
+// Each such change is kept in the database with the rename
+// (KeptLoginNameChanges.h).
 #include "db/Dao.h"
 
 #include <QString>
@@ -36,9 +38,15 @@ struct LoginNameRepairResult {
 };
 
 // One pass over the rows in RecordID order. A row that cannot be saved is
-// left as it is and the repair goes on.
+// left as it is and the repair goes on; a change that cannot be kept
+// throws DaoError, and the caller's transaction takes the renames back.
 LoginNameRepairResult RepairLoginNames(dao::Database db);
 
+// One change as the message and the log tell it, in the current language:
+// "Josée Roy (2025): JOSÉE → JOSÉE2 (the name of Josée Tremblay)".
+QString LoginNameChangeLine(const LoginNameChange& change);
+
 // The message that tells the changes, in the current language; empty when
-// there is none.
+// there is none. Its title: "LOGIN NAMES CHANGED:".
 QString LoginNameChangesText(const std::vector<LoginNameChange>& changes);
+QString LoginNameChangesTitle();

@@ -6,8 +6,10 @@
 #include "core/PasswordDigest.h"
 #include "db/ResumeNext.h"
 #include "core/modCommon.h"
+#include "startup/KeptLoginNameChanges.h"
 
 #include <QLocale>
+#include <vector>
 
 using namespace modCommon;
 
@@ -30,33 +32,51 @@ void replaceTextPassword(dao::Database& db, qint32 recordId, const QString& pass
 
 } // namespace
 
-qint32 FindUser(dao::Database db, const QString& loginName, const QString& password, qint16 fiscalYear) {
+qint32 FindUser(dao::Database db, const QString& loginName, const QString& password, qint16 fiscalYear,
+                QString* rowLogin) {
     const QString name = logins::Stored(loginName);
     const QString typed = password.toUpper();
+    const bool administrator = name == QLatin1String(kAdministrator);
     // The names are compared here: the engines fold case differently.
-    dao::Recordset rs = name == QLatin1String(kAdministrator)
-        ? db.OpenRecordset(QStringLiteral("SELECT RecordID, LoginID, Password FROM Employees WHERE FiscalYear = 0 "
-                                          "ORDER BY RecordID"))
-        : db.OpenRecordset(QStringLiteral("SELECT RecordID, LoginID, Password FROM Employees "
+    dao::Recordset rs = administrator
+        ? db.OpenRecordset(QStringLiteral("SELECT RecordID, PreviousID, LoginID, Password FROM Employees "
+                                          "WHERE FiscalYear = 0 ORDER BY RecordID"))
+        : db.OpenRecordset(QStringLiteral("SELECT RecordID, PreviousID, LoginID, Password FROM Employees "
                                           "WHERE FiscalYear = ? AND DeactivatedDate = 0 ORDER BY RecordID"),
                            {fiscalYear});
+    // The rows the upgrade renamed from this name are still his whose
+    // name it was, and so is their copy in a later year.
+    const std::vector<keptnames::EarlierName> earlier =
+        administrator ? std::vector<keptnames::EarlierName>{} : keptnames::RenamedFrom(db, name);
     int named = 0;
-    qint32 found = 0;
-    QString foundPassword;
+    struct Opened {
+        qint32 id;
+        QString login;
+        QString password;  // as stored
+    };
+    std::vector<Opened> opened;  // each row the password opens
     for (; !rs.isEOF(); rs.MoveNext()) {
-        if (!logins::Same(rs.Fields(QStringLiteral("LoginID")).toString(), name)) continue;
-        ++named;
+        const QString login = rs.Fields(QStringLiteral("LoginID")).toString();
+        const qint32 id = rs.Fields(QStringLiteral("RecordID")).toInt();
+        const bool sameName = logins::Same(login, name);
+        if (!sameName && (earlier.empty() ||
+                          !keptnames::IsRenamedRow(db, earlier, id, rs.Fields(QStringLiteral("PreviousID")).toLongLong(),
+                                                   login)))
+            continue;
+        if (sameName) ++named;
         const QString stored = rs.Fields(QStringLiteral("Password")).toString();
-        if (found != 0 || !passwords::Matches(stored, typed)) continue;
-        found = rs.Fields(QStringLiteral("RecordID")).toInt();
-        foundPassword = stored;
+        if (passwords::Matches(stored, typed)) opened.push_back({id, login, stored});
     }
-    if (found == 0) return 0;
-    // A name that upper case made one of two employees' (an earlier
-    // version kept "josée" and "JOSÉE" apart) lets neither in as the other.
-    if (named > 1) return kAmbiguousLogin;
-    if (!passwords::IsDigest(foundPassword)) replaceTextPassword(db, found, typed);
-    return found;
+    if (opened.empty()) return 0;
+    // A credential that opens two rows opens neither: a name that upper
+    // case made one of two employees' (an earlier version kept "josée" and
+    // "JOSÉE" apart), as stored or as typed before the upgrade renamed one
+    // of them, never lets one in as the other.
+    if (opened.size() > 1 || named > 1) return kAmbiguousLogin;
+    const Opened& found = opened.front();
+    if (!passwords::IsDigest(found.password)) replaceTextPassword(db, found.id, typed);
+    if (rowLogin) *rowLogin = logins::Stored(found.login);
+    return found.id;
 }
 
 QString LoadUser(dao::Database db, qint32 recordId, const QString& loginName) {
@@ -147,6 +167,16 @@ Notice AmbiguousLoginNotice() {
                "de cette année fiscale: le système ne peut donc savoir lequel de vous deux accède au système."
                "\r\n\r\nVeuillez demander à votre administrateur du système de donner à chacun(e) un nom "
                "d'usager qui lui soit propre.")};
+}
+
+void ShowLoginNameChanges(dao::Database db) {
+    if (gsUserName != QLatin1String(kAdministrator)) return;
+    const std::vector<keptnames::KeptChange> kept = keptnames::NotYetShown(db);
+    if (kept.empty()) return;
+    std::vector<LoginNameChange> changes;
+    for (const keptnames::KeptChange& k : kept) changes.push_back(k.change);
+    ShowMessage(LoginNameChangesTitle(), LoginNameChangesText(changes), 0, 2);
+    keptnames::MarkShown(db, kept, dayNumberWithFraction(environment().now()));
 }
 
 } // namespace login

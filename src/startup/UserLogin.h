@@ -14,11 +14,17 @@ inline constexpr const char* kAdministrator = "ADMIN";
 // in upper case. "ADMIN" is the administrator's own row (FiscalYear 0) in
 // any year; any other name needs an active row of `fiscalYear`. A password
 // still stored as text is replaced by its digest once it has matched.
-// kAmbiguousLogin when the password matches but the name is more than one
-// row's (names an earlier version told apart by their case).
+// A row the upgrade renamed from this name (KeptLoginNameChanges.h) is
+// looked at beside the rows that hold it. kAmbiguousLogin when the
+// password opens more than one row, or opens one and the name is more
+// than one row's (names an earlier version told apart by their case).
 // Throws DaoError when the look-up cannot be run.
+// `rowLogin` receives the found row's own login name, in upper case: the
+// session's name (gsUserName), which differs from the typed one for a row
+// found by its earlier name.
 inline constexpr qint32 kAmbiguousLogin = -1;
-qint32 FindUser(dao::Database db, const QString& loginName, const QString& password, qint16 fiscalYear);
+qint32 FindUser(dao::Database db, const QString& loginName, const QString& password, qint16 fiscalYear,
+                QString* rowLogin = nullptr);
 
 // Writes the values of the user's row: identity, calendar selection, idle
 // limit, approver, units, the 25 rights and the language. Returns the
@@ -47,5 +53,10 @@ Notice ClosedYearNotice();
 
 // The refusal of an ambiguous login name, in the current language.
 Notice AmbiguousLoginNotice();
+
+// After the administrator's own login (gsUserName "ADMIN"): the login
+// names the upgrade to 1.20 gave that he has not been shown yet, in his
+// language, then kept as shown. Nothing for anyone else.
+void ShowLoginNameChanges(dao::Database db);
 
 } // namespace login

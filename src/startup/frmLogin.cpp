@@ -122,8 +122,11 @@ void frmLogin::cmdOK_Click() {
     QString caption;
     try {
         db = datAbsence.database();
-        id = login::FindUser(db, name, password, miFiscalYear);
-        if (id > 0) caption = login::LoadUser(db, id, name);
+        // The session carries the row's own name: the typed one, or the one
+        // the upgrade gave to the row found by its earlier name.
+        QString rowLogin;
+        id = login::FindUser(db, name, password, miFiscalYear, &rowLogin);
+        if (id > 0) caption = login::LoadUser(db, id, rowLogin);
     } catch (const dao::DaoError& e) {
         // A look-up that cannot be run is not a wrong password; a busy or
         // unreachable database is told as such.
@@ -151,6 +154,7 @@ void frmLogin::cmdOK_Click() {
         const login::Notice notice = login::ClosedYearNotice();
         if (!notice.title.isEmpty()) ShowMessage(notice.title, notice.text, 0, 2);
     }
+    login::ShowLoginNameChanges(db);
     login::DecideInstructions(db);
     DisconnectPassingOver(*this);
     accept();

@@ -66,7 +66,9 @@ QSet<QString> addedBy(schema::Level level) {
                qualified("Employees", language) + qualified("Employees_Modifications", language);
     case schema::Level::V1_20:
         return qualified("Messages", {"SentFrom", "SentTo", "Message", "DeliveryDate", "Picture", "DeliveryTime",
-                                      "EnteredDate", "DateRead", "RemovedDate"});
+                                      "EnteredDate", "DateRead", "RemovedDate"}) +
+               qualified("LoginNameChanges", {"RecordID", "EmployeeID", "EmployeeName", "FiscalYearName", "WasName",
+                                              "NowName", "HeldBy", "ShownDate"});
     case schema::Level::Base:
         break;
     }
@@ -140,7 +142,8 @@ TEST_F(DatabaseSchemaTest, NewRowsHoldNoNullAndAutonumbersRise) {
     EXPECT_EQ(autonumbered, QStringList({"Attendance.RecordID", "Categories.RecordID", "Departments.RecordID",
                                          "Employees.RecordID", "Employees_Modifications.ID", "Entitlements.RecordID",
                                          "Entitlements_Reproduction.RecordID", "FiscalYears.RecordID",
-                                         "Groups.RecordID", "Organizations.RecordID", "WebSites.RecordID"}));
+                                         "Groups.RecordID", "LoginNameChanges.RecordID", "Organizations.RecordID",
+                                         "WebSites.RecordID"}));
 }
 
 TEST_F(DatabaseSchemaTest, InstalledFilesHoldOnlyTheSacRowAndAnEmptyConfiguration) {

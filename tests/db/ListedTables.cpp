@@ -178,6 +178,14 @@ Table messages() {
              {"RemovedDate", K::Double}}};
 }
 
+// Not in the dictionary: the program's record of the login names its
+// upgrade to 1.20 gave in place of others.
+Table loginNameChanges() {
+    return {"LoginNameChanges",
+            {{"RecordID", K::Key}, {"EmployeeID", K::Int32}, {"EmployeeName", K::Text}, {"FiscalYearName", K::Text},
+             {"WasName", K::Text}, {"NowName", K::Text}, {"HeldBy", K::Text}, {"ShownDate", K::DateTime}}};
+}
+
 Table categoriesEmployees() {
     return {"CategoriesEmployees",
             {{"EmployeeID", K::Double}, {"CategoryID", K::Double}, {"EnteredBy", K::Text},
@@ -202,7 +210,8 @@ std::vector<Table> buildMain() {
                          fiscalYears(),    organizations(), departments(),       groups(),
                          employees(),      employeesList(), categories(),        categoriesDepartments(),
                          entitlements(),   entitlementsReproduction(),           attendance(),
-                         holidays(),       blockedDays(),   messages(),          categoriesEmployees()};
+                         holidays(),       blockedDays(),   messages(),          categoriesEmployees(),
+                         loginNameChanges()};
     for (const Table& master : {attendance(), employees(), categories(), entitlements(), departments(), groups(),
                                 organizations()})
         t.push_back(history(master));

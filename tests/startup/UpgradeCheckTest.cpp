@@ -8,11 +8,14 @@
 #include "core/PasswordDigest.h"
 #include "db/SchemaAdmission.h"
 #include "startup/UpgradeCheck.h"
+#include "startup/UserLogin.h"
 #include "startup/frmLogin.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <algorithm>
+#include <utility>
 
 using schema::Level;
 
@@ -340,11 +343,15 @@ TEST_F(UpgradeTest, ValuesAlreadyInTheDatabaseAreNeverReset) {
 // An earlier version kept login names as typed: upper case, as the login
 // receives them, makes one of two employees' names of a year. The upgrade
 // gives one of each pair a name of his own (and his next year's row the
-// same), tells it, and each then logs in as himself alone.
-TEST_F(UpgradeTest, LoginNamesThatUpperCaseMakesOneGetNamesOfTheirOwnAndAreTold) {
+// same); the login that ran it tells nobody, the log keeps the list and
+// the administrator is shown it at his own login. A password that opens
+// both rows of a pair opens neither, whichever spelling is typed; the new
+// names each open one row.
+TEST_F(UpgradeTest, LoginNamesThatUpperCaseMakesOneGetNamesOfTheirOwnToldToTheAdministrator) {
     createFixture(Level::V1_10);
     const QString tooLong(26, QChar(0x00DF));  // 52 letters in capitals
     exec(QStringLiteral(
+             "UPDATE Employees SET Password = 'BOSS' WHERE RecordID = 1;"
              "INSERT INTO Employees (RecordID, FiscalYear, FirstName, FamilyName, LoginID, Password, PreviousID) VALUES"
              " (20, 1, 'Josée', 'Roy', 'josée', 'PW', 0), (21, 1, 'Josée', 'Tremblay', 'JOSÉE', 'PW', 0),"
              " (22, 2, 'Josée', 'Roy', 'josée', 'PW', 20), (23, 2, 'Josée', 'Tremblay', 'JOSÉE', 'PW', 21),"
@@ -353,54 +360,78 @@ TEST_F(UpgradeTest, LoginNamesThatUpperCaseMakesOneGetNamesOfTheirOwnAndAreTold)
              " (28, 1, 'Ayşe', 'Kıral', 'kıral', 'PW', 0), (29, 1, 'Ali', 'Kiral', 'kiral', 'PW', 0),"
              " (30, 1, 'Long', 'Name', '%1', 'PW', 0), (31, 1, 'Ad', 'Min', 'admin', 'PW', 0)")
              .arg(tooLong));
-    frmLogin dialog;
-    dialog.miFiscalYear = 1;
-    dialog.Load();
-    dialog.txtUserName->setText("josée");
-    dialog.txtPassword->setText("pw");
-    dialog.cmdOK_Click();
-    EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(modCommon::glUserID, 21);
-    ASSERT_EQ(prompter.messages.size(), 1u);
-    EXPECT_EQ(prompter.messages[0].title, "LOGIN NAMES CHANGED:");
-    const QString told = prompter.messages[0].text;
+    const QString ambiguous = login::AmbiguousLoginNotice().text;
+    const QString invalid = QStringLiteral("The username and password you specified are invalid!");
+    // The message the login shows (empty when none) and the user it let in.
+    const auto tryLogin = [&](const QString& name, const QString& password, qint16 year) {
+        prompter.messages.clear();
+        modCommon::glUserID = 0;
+        frmLogin dialog;
+        dialog.miFiscalYear = year;
+        dialog.Load();
+        dialog.txtUserName->setText(name);
+        dialog.txtPassword->setText(password);
+        dialog.cmdOK_Click();
+        EXPECT_EQ(dialog.result() == QDialog::Accepted, modCommon::glUserID != 0);
+        EXPECT_LE(prompter.messages.size(), 1u);
+        return std::pair{prompter.messages.empty() ? QString() : prompter.messages.back().text,
+                         int(modCommon::glUserID)};
+    };
+    // Roy's old name and the password both rows have: the upgrade runs,
+    // and she is neither Tremblay nor told anything of it.
+    EXPECT_EQ(tryLogin("josée", "pw", 1), std::pair(ambiguous, 0));
+    ASSERT_TRUE(openOwn().TableExists("Messages"));
+
     const QString cut = QString(49, QLatin1Char('S')) + QStringLiteral("2");
-    for (const QString& line :
-         {QStringLiteral("\r\nJosée Roy (2025): JOSÉE → JOSÉE2 (the name of Josée Tremblay)"),
-          QStringLiteral("\r\nJosée Roy (2026): JOSÉE → JOSÉE2 (the name of Josée Tremblay)"),
-          QStringLiteral("\r\nHans Strauß (2025): STRAUSS → STRAUSS2 (the name of Eva Strauss)"),
-          QStringLiteral("\r\nFinn Roe (2025): FINN → FINN2 (the name of Finn Lee)"),
-          QStringLiteral("\r\nAli Kiral (2025): KIRAL → KIRAL2 (the name of Ayşe Kıral)"),
-          QStringLiteral("\r\nLong Name (2025): ") + QString(tooLong).toUpper() + QStringLiteral(" → ") + cut +
-              QStringLiteral(" (too long)"),
-          QStringLiteral("\r\nAd Min (2025): ADMIN → ADMIN2 (the name of ADMIN)")})
-        EXPECT_TRUE(told.contains(line)) << line.toStdString() << "\n" << told.toStdString();
-    dao::DBEngine::Workspaces(0).Close();
+    const QStringList lines{
+        QStringLiteral("Josée Roy (2025): JOSÉE → JOSÉE2 (the name of Josée Tremblay)"),
+        QStringLiteral("Josée Roy (2026): JOSÉE → JOSÉE2 (the name of Josée Tremblay)"),
+        QStringLiteral("Hans Strauß (2025): STRAUSS → STRAUSS2 (the name of Eva Strauss)"),
+        QStringLiteral("Finn Roe (2025): FINN → FINN2 (the name of Finn Lee)"),
+        QStringLiteral("Ali Kiral (2025): KIRAL → KIRAL2 (the name of Ayşe Kıral)"),
+        QStringLiteral("Long Name (2025): ") + QString(tooLong).toUpper() + QStringLiteral(" → ") + cut +
+            QStringLiteral(" (too long)"),
+        QStringLiteral("Ad Min (2025): ADMIN → ADMIN2 (the name of ADMIN)")};
+    const QString log = QString::fromUtf8(fileBytes("Errors.log"));
+    for (const QString& line : lines)
+        EXPECT_TRUE(log.contains("0\tLOGIN NAMES CHANGED: " + line + "\tfrmLogin\tUpgradeTo1_20\t"))
+            << line.toStdString() << "\n" << log.toStdString();
     const QStringList names = column("Employees", "LoginID");
     EXPECT_EQ(names.mid(names.size() - 12),
               (QStringList{"JOSÉE2", "JOSÉE", "JOSÉE2", "JOSÉE", "STRAUSS2", "STRAUSS", "FINN2", "FINN", "KIRAL",
                            "KIRAL2", cut, "ADMIN2"}));
 
-    // Each logs in as himself, with the one password they all have.
+    // With one password for all, each pair's old name opens neither row;
+    // the names given open one each.
     const struct {
-        const char* typed;
+        QString typed;
         qint16 year;
-        int record;
-    } logins[] = {{"JOSÉE", 1, 21}, {"josée2", 1, 20}, {"JOSÉE2", 2, 22}, {"josée", 2, 23},
-                  {"straße", 1, 0},  {"strauss", 1, 25}, {"strauß2", 1, 24}, {"ﬁnn", 1, 27},
-                  {"kıral", 1, 28},  {"kiral2", 1, 29}};
+        int record;  // 0: refused as invalid, -1: as a name two employees share
+    } logins[] = {{"JOSÉE", 1, -1},  {"josée2", 1, 20}, {"JOSÉE2", 2, 22}, {"josée", 2, -1},  {"straße", 1, 0},
+                  {"strauss", 1, -1}, {"strauß2", 1, 24}, {"ﬁnn", 1, -1},    {"kıral", 1, -1},  {"kiral2", 1, 29},
+                  {"Kiral", 1, -1},   {tooLong, 1, 30},  {"admin", 1, 0},    {"admin2", 1, 31}};
     for (const auto& l : logins) {
-        SCOPED_TRACE(l.typed);
-        prompter.messages.clear();
-        frmLogin again;
-        again.miFiscalYear = l.year;
-        again.Load();
-        again.txtUserName->setText(QString::fromUtf8(l.typed));
-        again.txtPassword->setText("pw");
-        modCommon::glUserID = 0;
-        again.cmdOK_Click();
-        EXPECT_EQ(again.result(), l.record ? QDialog::Accepted : QDialog::Rejected);
-        EXPECT_EQ(modCommon::glUserID, l.record);
-        EXPECT_EQ(prompter.messages.size(), l.record ? 0u : 1u);
+        SCOPED_TRACE(l.typed.toStdString());
+        const auto [message, user] = tryLogin(l.typed, "pw", l.year);
+        EXPECT_EQ(user, std::max(l.record, 0));
+        EXPECT_EQ(message, l.record > 0 ? QString() : l.record < 0 ? ambiguous : invalid);
     }
+
+    // The administrator: not with a wrong password; then once, in full.
+    EXPECT_EQ(tryLogin("admin", "wrong", 1), std::pair(invalid, 0));
+    prompter.messages.clear();
+    frmLogin administrator;
+    administrator.miFiscalYear = 1;
+    administrator.Load();
+    administrator.txtUserName->setText("admin");
+    administrator.txtPassword->setText("boss");
+    administrator.cmdOK_Click();
+    EXPECT_EQ(modCommon::glUserID, 1);
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].title, "LOGIN NAMES CHANGED:");
+    EXPECT_EQ(prompter.messages[0].picture, 2);
+    for (const QString& line : lines)
+        EXPECT_TRUE(prompter.messages[0].text.contains("\r\n" + line))
+            << line.toStdString() << "\n" << prompter.messages[0].text.toStdString();
+    EXPECT_EQ(tryLogin("admin", "boss", 1), std::pair(QString(), 1)) << "shown once";
 }

@@ -125,7 +125,7 @@ std::unique_ptr<QWidget> loginNamesChangedBox(WindowSetting&) {
                            QStringLiteral("MARIE-HÉLÈNE.BÉRUBÉ-TREMBLAY"), QStringLiteral("MARIE-HÉLÈNE.BÉRUBÉ-TREMBLAY2"),
                            i % 2 ? QString() : QStringLiteral("Marie-Hélène Bérubé-Tremblay")});
     return boxShownBy(
-        [&] { ShowMessage(Tr("LOGIN NAMES CHANGED:", "NOMS D'USAGER CHANGÉS:"), LoginNameChangesText(changes), 0, 2); },
+        [&] { ShowMessage(LoginNameChangesTitle(), LoginNameChangesText(changes), 0, 2); },
         1);
 }
 
