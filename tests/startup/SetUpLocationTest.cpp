@@ -11,7 +11,9 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QFileInfo>
 #include <QRadioButton>
+#include <QStringList>
 
 namespace {
 
