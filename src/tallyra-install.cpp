@@ -1,7 +1,10 @@
 // The installation step: gives a new program folder its empty Config.mdb,
 // whose empty Configuration table makes the first start run the set-up
 // wizard, and an empty main database beside it for the wizard to fill.
-// An installed folder (one with a Config.mdb) is left as it is.
+// Run again on an installed folder (one with a Config.mdb), it says and
+// mends what a run stopped part-way left, and says any other fault it
+// finds in the folder's files (status 1 then); a sound folder is left as it
+// is, silently.
 //
 // The administrator's server options, run with the database owner's role:
 //   --create-server-database --host H --port P --database D --owner O
@@ -33,15 +36,20 @@
 
 namespace {
 
+// An installed folder is looked at again: what an earlier run stopped
+// part-way left is told, with what was done with it.
 int installFolder() {
+    install::FolderInstallation done;
     try {
-        if (!install::InstallProgramFolder()) return 0;  // installed already
+        done = install::InstallProgramFolder();
     } catch (const dao::DaoError& e) {
         std::fprintf(stderr, "The program folder could not be installed: %s\n", e.what());
         return 1;
     }
-    std::printf("Installed %s\n", qPrintable(programFolder()));
-    return 0;
+    for (const QString& line : done.mended) std::printf("%s\n", qPrintable(line));
+    if (done.made) std::printf("Installed %s\n", qPrintable(programFolder()));
+    for (const QString& line : done.left) std::fprintf(stderr, "%s\n", qPrintable(line));
+    return done.left.isEmpty() ? 0 : 1;
 }
 
 // The owner's address from the command line; empty host when incomplete.

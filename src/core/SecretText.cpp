@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <sodium.h>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace secrets {
 
@@ -69,17 +70,26 @@ QString openWith(const QString& sealed, const QByteArray& key) {
 
 QString KeyFile() { return programFile(QStringLiteral("Tallyra.key")); }
 
-void CreateInstallationKey() {
+void WriteInstallationKey(const QString& path) {
     initSodium();
-    if (QFileInfo::exists(KeyFile())) return;
     QByteArray key(crypto_secretbox_KEYBYTES, '\0');
     crypto_secretbox_keygen(reinterpret_cast<unsigned char*>(key.data()));
-    QFile file(KeyFile());
+    QFile file(path);
     // Created readable by its owner alone before the key is written into it.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner) ||
-        file.write(key) != key.size() || !file.flush())
-        dao::raise(dao::errFileAccess, KeyFile());
+    const bool written = file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner) &&
+                         file.write(key) == key.size() && file.flush() && ::fsync(file.handle()) == 0;
     sodium_memzero(key.data(), size_t(key.size()));
+    if (!written) dao::raise(dao::errFileAccess, path);
+}
+
+void CreateInstallationKey() {
+    if (QFileInfo::exists(KeyFile())) return;
+    WriteInstallationKey(KeyFile());
+}
+
+bool HoldsInstallationKey(const QString& file) {
+    const QFileInfo info(file);
+    return info.isFile() && info.size() == qint64(crypto_secretbox_KEYBYTES);
 }
 
 bool IsSealed(const QString& stored) { return stored.startsWith(kPrefix) || stored.startsWith(kOldPrefix); }

@@ -14,6 +14,11 @@ QString KeyFile();
 // Writes a new random key file unless one exists (mode 0600). Throws
 // DaoError when it cannot be written.
 void CreateInstallationKey();
+// Writes a new random key into `file`, which must not exist yet (mode
+// 0600), and flushes it to the disk. Throws DaoError when it cannot.
+void WriteInstallationKey(const QString& file);
+// Whether `file` holds a key of the right size (its bytes are not read).
+bool HoldsInstallationKey(const QString& file);
 
 // "enc2:" followed by the nonce and the sealed text in base 64. Throws
 // DaoError (3024) when the key file is missing.

@@ -23,6 +23,28 @@ QString FileItself(Database& db) {
     return QStringLiteral("@") + QString::number(quint64(st.st_ino), 16);
 }
 
+const QString kCarried = QStringLiteral("CarriedIdentity");
+
+// The identity `native` (the file's own) carries, if the program moved
+// the file here; else `native`.
+QString Carried(Database& db, const QString& native) {
+    if (!db.TableExists(kCarried)) return native;
+    const QString carried =
+        db.Scalar(QStringLiteral("SELECT \"Identity\" FROM \"CarriedIdentity\" WHERE \"BoundTo\" = ?"), {native})
+            .toString();
+    return carried.isEmpty() ? native : carried;
+}
+
+QString FileIdentity(Database& db, qint64 number) { return NumberText(number) + FileItself(db); }
+
+qint64 NewNumber() {
+    qint64 number = 0;
+    do {
+        number = qint32(QRandomGenerator::system()->generate());
+    } while (number == 0);
+    return number;
+}
+
 QString ServerIdentity(Database& db) {
     // The database's number alone repeats from one server to the next (the
     // first database made on each gets the same); the server's system
@@ -57,14 +79,34 @@ QString DatabaseIdentity(Database db, bool create) {
         if (!db.InTransaction()) own.emplace(db);
         number = FileNumber(db);
         if (number == 0) {
-            do {
-                number = qint32(QRandomGenerator::system()->generate());
-            } while (number == 0);
+            number = NewNumber();
             db.Execute(QStringLiteral("PRAGMA user_version = ") + sqlNumber(number));
         }
         if (own) own->Commit();
     }
-    return number == 0 ? QString() : NumberText(number) + FileItself(db);
+    return number == 0 ? QString() : Carried(db, FileIdentity(db, number));
+}
+
+void CarryIdentity(Database source, Database copy) {
+    if (source.IsServer() || copy.IsServer()) return;
+    const QString identity = DatabaseIdentity(source, false);
+    if (identity.isEmpty()) return;
+    {
+        Transaction tx(copy);
+        const qint64 number = FileNumber(copy);
+        copy.Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS \"CarriedIdentity\" (\"BoundTo\" TEXT, \"Identity\" TEXT)"));
+        // Only the binding of this copy: those the file carried from its
+        // own earlier places are not its own any more.
+        copy.Execute(QStringLiteral("DELETE FROM \"CarriedIdentity\""));
+        copy.Execute(QStringLiteral("INSERT INTO \"CarriedIdentity\" (\"BoundTo\", \"Identity\") VALUES (?, ?)"),
+                     {FileIdentity(copy, number), identity});
+        tx.Commit();
+    }
+    Transaction tx(source);
+    qint64 number = NewNumber();
+    while (number == FileNumber(source)) number = NewNumber();
+    source.Execute(QStringLiteral("PRAGMA user_version = ") + sqlNumber(number));
+    tx.Commit();
 }
 
 QString NumberOnlyIdentity(Database db) {

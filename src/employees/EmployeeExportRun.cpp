@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <cerrno>
 #include <cstring>
@@ -258,8 +259,10 @@ QString LastExportFolder() {
 }
 
 void RememberExportFolder(const QString& folder) {
-    QFile f(programFile(QStringLiteral("ExportFolder.txt")));
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(folder.toUtf8() + '\n');
+    // Written beside and renamed over the old one: a run stopped meanwhile
+    // never leaves it empty, which would forget the folder to settle.
+    QSaveFile f(programFile(QStringLiteral("ExportFolder.txt")));
+    if (f.open(QIODevice::WriteOnly) && f.write(folder.toUtf8() + '\n') > 0) f.commit();
 }
 
 ExportRunResult RunEmployeeExport(dao::Database db, const ExportRunRequest& r) {

@@ -271,6 +271,17 @@ void ShowSettledExports(const SettledExports& settled) {
         text += kCrLf2 + Tr("Give each its name yourself once the file that holds it has been moved elsewhere.",
                             "Donnez vous-même son nom à chacun une fois déplacé ailleurs le fichier qui le porte.");
     }
+    if (!settled.unnamed.empty()) {
+        text += kCrLf2 + Tr("Left as they are (the employee had been deactivated, but the file could not be given "
+                            "its name):",
+                            "Laissés tels quels (l'employé(e) avait été désactivé(e), mais le fichier n'a pu "
+                            "recevoir son nom):");
+        for (const UnnamedExport& u : settled.unnamed)
+            text += QStringLiteral("\r\n") + QDir::toNativeSeparators(u.pending) + QStringLiteral(" → ") +
+                    QFileInfo(u.target).fileName() + QStringLiteral(" (") + u.why + QLatin1Char(')');
+        text += kCrLf2 + Tr("Give each its name yourself once the error is mended.",
+                            "Donnez vous-même son nom à chacun une fois l'erreur corrigée.");
+    }
     if (!settled.undetermined.isEmpty()) {
         text += kCrLf2 + Tr("Left as they are (written by an earlier version of TALLYRA, these files do not tell "
                             "which database they come from):",

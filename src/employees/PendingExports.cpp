@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -58,23 +59,32 @@ std::optional<QString> ExportedEmployee(dao::Database db, qint32 employee) {
            row.Fields(QStringLiteral("FamilyName")).toString();
 }
 
-enum class Settled { Finished, Removed, Blocked, Left };
+enum class Settled { Finished, Removed, Blocked, Unnamed, Left };
 
 // One pending file of this database. Its lock is taken first, without
 // waiting, and kept until the file is removed or named: a running export
-// holds it until then, so a file whose lock is refused is left alone.
-Settled SettleOne(dao::Database db, const PendingName& p, QString& employeeName) {
+// holds it until then, so a file whose lock is refused is left alone. A
+// committed export's file that cannot be opened or named is Unnamed, with
+// the system's error number in `error`.
+Settled SettleOne(dao::Database db, const PendingName& p, QString& employeeName, int& error) {
     const QByteArray name = QFile::encodeName(p.path);
     const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return Settled::Left;
+    if (fd < 0) {
+        error = errno;
+        if (error == ENOENT) return Settled::Left;  // settled meanwhile at another workstation
+        const std::optional<QString> exported = ExportedEmployee(db, p.employee);
+        if (!exported) return Settled::Left;
+        employeeName = *exported;
+        return Settled::Unnamed;
+    }
     const auto closeFile = qScopeGuard([fd] { ::close(fd); });
     if (::flock(fd, LOCK_SH | LOCK_NB) != 0 || !NamesFile(p.path, fd)) return Settled::Left;
     const std::optional<QString> exported = ExportedEmployee(db, p.employee);
     if (!exported) return ::unlink(name.constData()) == 0 ? Settled::Removed : Settled::Left;
     employeeName = *exported;
-    const int error = NameWithoutReplacing(p.path, p.target);
+    error = NameWithoutReplacing(p.path, p.target);
     if (error == 0) return Settled::Finished;
-    return error == EEXIST ? Settled::Blocked : Settled::Left;
+    return error == EEXIST ? Settled::Blocked : Settled::Unnamed;
 }
 
 QString MarkOf(const QString& identity) {
@@ -142,9 +152,11 @@ std::optional<EarlierExport> SettleEarlierExports(dao::Database db, const QStrin
         if (p.mark != mark || QFileInfo(p.target).fileName() != target.fileName()) continue;
         p.target = file;
         QString name;
-        switch (SettleOne(db, p, name)) {
+        int error = 0;
+        switch (SettleOne(db, p, name, error)) {
         case Settled::Finished: SyncFolder(target.absolutePath()); return EarlierExport{name, {}};
         case Settled::Blocked: return EarlierExport{name, p.path};
+        case Settled::Unnamed:
         case Settled::Removed:
         case Settled::Left: break;
         }
@@ -166,10 +178,14 @@ SettledExports SettlePendingExports(dao::Database db, const QString& folder) {
         }
         if (p.mark != mark) continue;  // another database's
         QString name;
-        switch (SettleOne(db, p, name)) {
+        int error = 0;
+        switch (SettleOne(db, p, name, error)) {
         case Settled::Finished: settled.finished.push_back({p.target, name}); break;
         case Settled::Removed: settled.removed << p.path; break;
         case Settled::Blocked: settled.blocked.push_back({p.path, p.target}); break;
+        case Settled::Unnamed:
+            settled.unnamed.push_back({p.path, p.target, QString::fromLocal8Bit(std::strerror(error))});
+            break;
         case Settled::Left: break;
         }
     }

@@ -51,18 +51,27 @@ struct EarlierExport {
 // committed either, and are removed.
 std::optional<EarlierExport> SettleEarlierExports(dao::Database db, const QString& file);
 
+// A pending file of a committed export that could not take its name for
+// another reason than a file holding it.
+struct UnnamedExport {
+    QString pending;
+    QString target;
+    QString why;  // the system's description of the error
+};
 // What settling the pending files of a folder did: the files of exports
 // that were committed took their names (file, employee's name); those of
 // exports never committed were removed; those of committed exports whose
-// name a file holds were left (pending file, the name); those whose
-// database file cannot be told were left.
+// name a file holds were left (pending file, the name), as were those that
+// could not be named or opened at all; those whose database file cannot be
+// told were left.
 struct SettledExports {
     std::vector<std::pair<QString, QString>> finished;
     QStringList removed;
     std::vector<std::pair<QString, QString>> blocked;
+    std::vector<UnnamedExport> unnamed;
     QStringList undetermined;
     bool settled() const { return !finished.empty() || !removed.isEmpty(); }
-    bool empty() const { return !settled() && blocked.empty() && undetermined.isEmpty(); }
+    bool empty() const { return !settled() && blocked.empty() && unnamed.empty() && undetermined.isEmpty(); }
 };
 // Every pending file of `folder` settled as above.
 SettledExports SettlePendingExports(dao::Database db, const QString& folder);

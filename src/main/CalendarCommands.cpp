@@ -141,6 +141,10 @@ void InstallCalendarTools(frmMain& main) {
 }
 
 void ToolClicked(frmMain& main, int tool) {
+    // Chosen before the first tick: a tool that waits for a day keeps the
+    // timer suspended, so the calendar it waits on is drawn now; the
+    // Modify and Remove tools read the year's total it counts.
+    main.DrawCalendarOnce();
     const auto t = attendance::Tool(tool);
     if (main.tools->state() == attendance::ToolState::Idle) main.tools->FirstClick(t);
     else main.tools->SecondClick(t);

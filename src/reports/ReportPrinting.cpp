@@ -117,26 +117,58 @@ PrintOutcome PrintReport(const ReportGrid& grid, const ReportPrintInputs& inputs
     return ReportPrinter(grid, inputs).Run(std::move(first));
 }
 
+namespace {
+
+// The files' names: the later ones are named after the first, numbered
+// from 2 on.
+QString PrintedFileNames(const QStringList& files, bool english) {
+    const QString first = QFileInfo(files.front()).fileName();
+    const QString last = QFileInfo(files.back()).fileName();
+    if (files.size() == 1) return first;
+    if (files.size() == 2) return first + printTr(english, " and ", " et ") + last;
+    return first + printTr(english, ", then ", ", puis ") + QFileInfo(files[1]).fileName() +
+           printTr(english, " to ", " à ") + last;
+}
+
+QString PrintedFolder(const QStringList& files) {
+    return QDir::toNativeSeparators(QFileInfo(files.front()).absolutePath());
+}
+
+}  // namespace
+
 void ShowPrintedFiles(const QStringList& files, bool english) {
     if (files.size() < 2) return;
     const QString crlf2 = QStringLiteral("\r\n\r\n");
-    const QFileInfo first(files.front());
-    const QString last = QFileInfo(files.back()).fileName();
-    // The later files are named after the first, numbered from 2 on.
-    const QString names =
-        files.size() == 2
-            ? first.fileName() + printTr(english, " and ", " et ") + last
-            : first.fileName() + printTr(english, ", then ", ", puis ") + QFileInfo(files[1]).fileName() +
-                  printTr(english, " to ", " à ") + last;
     modCommon::ShowMessage(
         printTr(english, "REPORT PRINTED:", "RAPPORT IMPRIMÉ:"),
         printTr(english, "The report was printed to %1 files, one per employee, in the folder:",
                 "Le rapport a été imprimé dans %1 fichiers, un par employé(e), dans le répertoire:")
                 .arg(files.size()) +
-            crlf2 + QDir::toNativeSeparators(first.absolutePath()) + crlf2 + names + crlf2 +
+            crlf2 + PrintedFolder(files) + crlf2 + PrintedFileNames(files, english) + crlf2 +
             printTr(english, "Each file holds the pages of one employee, in the order of the report.",
                     "Chaque fichier contient les pages d'un(e) employé(e), dans l'ordre du rapport."),
         0, 2);
+}
+
+void ShowPrintStopped(const QStringList& files, bool english) {
+    if (files.isEmpty()) return;
+    const QString crlf2 = QStringLiteral("\r\n\r\n");
+    const QString written =
+        files.size() == 1
+            ? printTr(english, "The print stopped before the end of the report. Only this file was written, in the "
+                               "folder:",
+                      "L'impression s'est arrêtée avant la fin du rapport. Seul ce fichier a été écrit, dans le "
+                      "répertoire:")
+            : printTr(english, "The print stopped before the end of the report. Only these %1 files were written, "
+                               "one per employee, in the folder:",
+                      "L'impression s'est arrêtée avant la fin du rapport. Seuls ces %1 fichiers ont été écrits, un "
+                      "par employé(e), dans le répertoire:")
+                  .arg(files.size());
+    modCommon::ShowMessage(printTr(english, "PRINT STOPPED:", "IMPRESSION ARRÊTÉE:"),
+                           written + crlf2 + PrintedFolder(files) + crlf2 + PrintedFileNames(files, english) + crlf2 +
+                               printTr(english, "The employees after them were not printed.",
+                                       "Les employé(e)s suivant(e)s n'ont pas été imprimé(e)s."),
+                           0, 0);
 }
 
 namespace {
@@ -176,6 +208,10 @@ PrintOutcome ReportPrinter::Run(std::unique_ptr<ui::PrintSurface> first) {
             OutlineReportDetails();
         }
         if (!job.PassOver([&] { page_->EndDoc(); })) {
+            // The file of a document that could not be ended is not one of
+            // the report's.
+            ResumeNext discard;
+            discard.PassOver([&] { page_->KillDoc(); });
             outcome.ok = false;
             outcome.error = job.Text();
             outcome.pages = miPageNumber;

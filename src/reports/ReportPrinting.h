@@ -47,6 +47,9 @@ struct PrintOutcome {
 // Printed to PDF files, one per employee: which ones, told once. Nothing
 // when the print made one file or none.
 void ShowPrintedFiles(const QStringList& files, bool english);
+// A print to PDF files that stopped at an error: which files were written
+// before it, told once. Nothing when none was.
+void ShowPrintStopped(const QStringList& files, bool english);
 
 // Prints the report, the first job on `first` (the printer the user chose),
 // each later job on another document of that printer. Failing drawing steps

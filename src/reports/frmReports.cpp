@@ -314,8 +314,12 @@ void frmReports::cmdPrint_Click() {
     }
     flxReports->setEnabled(true);
     RestoreButtons();
-    if (!outcome.ok) ShowUnableToProceed(outcome.error);
-    reports::ShowPrintedFiles(outcome.files, gblnEnglish == -1);
+    if (!outcome.ok) {
+        ShowUnableToProceed(outcome.error);
+        reports::ShowPrintStopped(outcome.files, gblnEnglish == -1);
+    } else {
+        reports::ShowPrintedFiles(outcome.files, gblnEnglish == -1);
+    }
     if (outcome.jobs > 0 && mblnHiddenCatgFound && mblnSomeCannotViewHidden && mlEmployee == 0)
         ShowMessage(Tr("WARNING:", "ATTENTION:"),
                     Tr("The reports you just printed include categories of attendance which some of your employees "

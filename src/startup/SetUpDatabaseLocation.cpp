@@ -4,6 +4,7 @@
 #include "core/PrivateFiles.h"
 #include "core/ConfigurationFile.h"
 #include "db/Dao.h"
+#include "db/DatabaseIdentity.h"
 #include "ui/DataWindow.h"
 #include "core/Environment.h"
 #include "core/InstallationSettings.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 namespace setupdb {
 
@@ -117,6 +119,12 @@ RelocationResult RelocateDatabase(const QString& from, const QString& to, int se
             gwsWorkspace = dao::DBEngine::Workspaces(0);
             gdbDatabase = gwsWorkspace.OpenDatabase(to, false, false, key(settings().mainPassword));
             gdbDatabase.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM FiscalYears"));
+            // The copy is the database from now on: the files its exports
+            // left pending stay its own, and the file left behind becomes
+            // another database.
+            auto sourceWs = dao::DBEngine::CreateWorkspace();
+            const auto closeSource = qScopeGuard([&sourceWs] { sourceWs.Close(); });
+            dao::CarryIdentity(sourceWs.OpenDatabase(from, false, false, key(settings().mainPassword)), gdbDatabase);
         });
         if (opened) {
             result.reached = true;
@@ -128,6 +136,19 @@ RelocationResult RelocateDatabase(const QString& from, const QString& to, int se
     result.description = err.Description();
     dao::DBEngine::Workspaces(0).Close();
     return result;
+}
+
+bool ReturnIdentity(const QString& holder, const QString& origin) {
+    auto ws = dao::DBEngine::CreateWorkspace();
+    const auto close = qScopeGuard([&ws] { ws.Close(); });
+    try {
+        const QString password = key(settings().mainPassword);
+        dao::CarryIdentity(ws.OpenDatabase(holder, false, false, password),
+                           ws.OpenDatabase(origin, false, false, password));
+        return true;
+    } catch (const dao::DaoError&) {
+        return false;
+    }
 }
 
 qint64 AddConfigurationRow(bool english, const QString& databaseFolder) {

@@ -36,7 +36,8 @@ struct CheckResult {
 CheckResult CheckExistingDatabase(const QString& file);
 
 // Copies the database file to a new file (never over an existing one) and
-// opens the copy until it opens or the time is up. `created` tells whether
+// opens the copy until it opens, and the copy has taken the identity of the
+// database (DatabaseIdentity.h), or the time is up. `created` tells whether
 // the target file was made by this copy.
 struct RelocationResult {
     bool reached = false;
@@ -45,6 +46,11 @@ struct RelocationResult {
     QString description;
 };
 RelocationResult RelocateDatabase(const QString& from, const QString& to, int secondsToTry = 30);
+// A relocation given up (the copy is not the database the wizard leaves
+// configured): the database's identity goes back from the copy `holder` to
+// the file it was first copied from. False when either file could not be
+// written (the pending files of its exports are then the copy's).
+bool ReturnIdentity(const QString& holder, const QString& origin);
 
 // Adds the Configuration row of an Access database to Config.mdb in the
 // program folder; returns the new row's id. Throws dao::DaoError.

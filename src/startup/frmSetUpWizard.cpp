@@ -122,6 +122,8 @@ void frmSetUpWizard::Form_Load() {
     miStep = 1;
     ShowStep_01();
     msDatabaseLocation = setupdb::MainFileIn(programFolder());
+    identityOrigin_ = msDatabaseLocation;
+    identityHolder_.clear();
     show();
     for (QRadioButton* o : {optEnglish, optFrench}) {
         o->setAutoExclusive(false);
@@ -311,12 +313,20 @@ void frmSetUpWizard::cmdPrevious_Click() {
 
 void frmSetUpWizard::cmdCancel_Click() {
     if (T::ShowWizardMessage(T::CancelQuestion(english()), english() ? 4 : 9, 2) != 6) return;
+    ReturnCarriedIdentity({});  // no copy is the database
     // Only a copy this run made is removed; an existing database never is.
     if (!msChosenFile.isEmpty() && createdCopies_.contains(msChosenFile)) QFile::remove(msChosenFile);
     EndProgram();
 }
 
+void frmSetUpWizard::ReturnCarriedIdentity(const QString& configured) {
+    if (identityHolder_.isEmpty() || identityHolder_ == configured) return;
+    setupdb::ReturnIdentity(identityHolder_, identityOrigin_);
+    identityHolder_.clear();
+}
+
 void frmSetUpWizard::handOver() {
+    ReturnCarriedIdentity(msDatabaseLocation);
     hide();
     mblnUnloaded = true;
     frmSplashScreen splash;

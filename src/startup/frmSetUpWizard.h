@@ -142,7 +142,16 @@ private:
     void lockWindow(bool locked);
     void handOver();
 
+    // Gives the database's identity back to the file this run started from
+    // when a copy of it holds it and is not `configured` (the database the
+    // run leaves configured; empty when cancelled).
+    void ReturnCarriedIdentity(const QString& configured);
+
     // Copies this run made by relocating the new database: the only files
     // Cancel may remove.
     QSet<QString> createdCopies_;
+    // The file the database was at as this run started, and the copy of it
+    // that holds its identity now (empty: none does).
+    QString identityOrigin_;
+    QString identityHolder_;
 };

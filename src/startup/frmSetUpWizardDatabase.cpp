@@ -142,6 +142,10 @@ void frmSetUpWizard::RelocateDatabase() {
         return;
     }
     mblnDatabaseReached = true;
+    // The copy holds the database's identity now (a copy of a copy carries
+    // it on).
+    if (identityHolder_.isEmpty()) identityOrigin_ = msDatabaseLocation;
+    identityHolder_ = msChosenFile;
     T::ShowWizardMessage(T::RelocationSuccessful(english()), 0, 3);
     msDatabaseLocation = msChosenFile;
 }

@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTimer>
+#include <cerrno>
+#include <cstring>
 
 using namespace modCommon;
 
@@ -348,6 +350,10 @@ TEST_P(ExportCommandTest, TheNextExportSettlesEveryPendingFileOfTheFolderLastUse
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(l.name.toUtf8());
     }
+    // A pending name of a committed export that cannot be opened (no file
+    // an export writes, a link): left, and told with the system's reason.
+    const QString link = "link.exp.pending-" + mark + ann_;
+    ASSERT_TRUE(QFile::link("a.exp", path("out/" + link)));
     prompter.messages.clear();
     prompter.answerModal(selector(-1));
     main->RunMenuCommand("mnuSpecialExportEmployee");
@@ -364,8 +370,13 @@ TEST_P(ExportCommandTest, TheNextExportSettlesEveryPendingFileOfTheFolderLastUse
     EXPECT_TRUE(told.contains("do not tell which database they come from):\r\n" + path("out/old.exp.pending-" + ann_) +
                               "\r\n\r\n"))
         << told.toStdString();
+    EXPECT_TRUE(told.contains("Left as they are (the employee had been deactivated, but the file could not be given "
+                              "its name):\r\n" + path("out/" + link) + " → link.exp (" +
+                              QString::fromLocal8Bit(std::strerror(ELOOP)) + ")\r\n\r\nGive each its name yourself "
+                              "once the error is mended."))
+        << told.toStdString();
     EXPECT_FALSE(told.contains("fedcba9876543210")) << told.toStdString();
-    QStringList left{"a.exp"};
+    QStringList left{"a.exp", link};
     for (const Leftover& l : leftovers)
         if (!l.after.isEmpty()) left << l.after;
     left.sort();
@@ -382,6 +393,7 @@ TEST_P(ExportCommandTest, TheNextExportSettlesEveryPendingFileOfTheFolderLastUse
     EXPECT_TRUE(prompter.messages.front().text.startsWith(
         "Files of interrupted exports were found in the folder last used.\r\n\r\nLeft as they are"));
     QFile::remove(path("out/old.exp.pending-" + ann_));
+    QFile::remove(path("out/" + link));
     prompter.messages.clear();
     prompter.answerModal(selector(-1));
     main->RunMenuCommand("mnuSpecialExportEmployee");

@@ -258,10 +258,12 @@ TEST_F(ReportPrintingTest, AHiddenCategoryIsWarnedAfterPrintingAndAJobThatCannot
     QDir(dir.path()).mkdir("out-2.pdf");  // the second job's file cannot be written
     prompter.answerPrintToPdf(pdf());
     w->cmdPrint_Click();
-    ASSERT_EQ(prompter.messages.size(), 2u);
+    ASSERT_EQ(prompter.messages.size(), 3u);
     EXPECT_EQ(prompter.messages[0].title, "UNABLE TO PROCEED:");
     EXPECT_TRUE(prompter.messages[0].text.startsWith("The following error has occurred:\r\n\r\n482: "));
-    EXPECT_EQ(prompter.messages[1].title, "WARNING:");
+    EXPECT_EQ(prompter.messages[1].title, "PRINT STOPPED:");
+    EXPECT_TRUE(prompter.messages[1].text.contains("Only this file was written")) << prompter.messages[1].text.toStdString();
+    EXPECT_EQ(prompter.messages[2].title, "WARNING:");
     EXPECT_EQ(PdfWords(pdf()).size(), 1u);
     EXPECT_TRUE(w->cmdPrint->isEnabled());
 }
@@ -297,6 +299,50 @@ TEST_F(ReportPrintingTest, AFileBesideTheChosenOneIsReplacedOnlyAfterAYes) {
     EXPECT_EQ(outcome.jobs, 3);
     EXPECT_EQ(prompter.messages.size(), 1u);  // out-3.pdf was not there
     EXPECT_EQ(PdfWords(pdf("out-2.pdf")).size(), 1u);
+}
+
+// A print to files that stops part-way (the user keeps his own file where
+// the third employee's would go) says, after the error, that it stopped and
+// which files were written; it never reads as a report printed.
+TEST_F(ReportPrintingTest, APrintToFilesStoppedPartWaySaysWhichFilesWereWritten) {
+    struct Case {
+        bool english;
+        const char* title;
+        const char* written;
+        const char* names;
+        const char* rest;
+    };
+    const Case cases[] = {
+        {true, "PRINT STOPPED:", "Only these 2 files were written, one per employee, in the folder:",
+         "out.pdf and out-2.pdf", "The employees after them were not printed."},
+        {false, "IMPRESSION ARRÊTÉE:", "Seuls ces 2 fichiers ont été écrits, un par employé(e), dans le répertoire:",
+         "out.pdf et out-2.pdf", "Les employé(e)s suivant(e)s n'ont pas été imprimé(e)s."}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.english ? "English" : "French");
+        gblnEnglish = c.english ? -1 : 0;
+        for (const char* name : {"out.pdf", "out-2.pdf"}) QFile::remove(pdf(name));
+        QFile mine(pdf("out-3.pdf"));
+        ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
+        mine.write("my own notes");
+        mine.close();
+        auto w = window();
+        w->SetButtonsAfterReport();
+        prompter.messages.clear();
+        prompter.answerPrintToPdf(pdf()).answerButton(2);  // No: out-3.pdf is kept
+        w->cmdPrint_Click();
+        ASSERT_EQ(prompter.messages.size(), 3u);
+        EXPECT_EQ(prompter.messages[0].title, c.english ? "CONFIRM:" : "VEUILLEZ CONFIRMER:");
+        EXPECT_TRUE(prompter.messages[1].text.contains("out-3.pdf")) << prompter.messages[1].text.toStdString();
+        const auto& stopped = prompter.messages[2];
+        EXPECT_EQ(stopped.title, QString::fromUtf8(c.title));
+        EXPECT_EQ(stopped.text, QString::fromUtf8(c.english ? "The print stopped before the end of the report. "
+                                                            : "L'impression s'est arrêtée avant la fin du rapport. ") +
+                                    QString::fromUtf8(c.written) + "\r\n\r\n" + QDir::toNativeSeparators(dir.path()) +
+                                    "\r\n\r\n" + QString::fromUtf8(c.names) + "\r\n\r\n" +
+                                    QString::fromUtf8(c.rest));
+        EXPECT_EQ(PdfWords(pdf("out-2.pdf")).size(), 1u);
+        EXPECT_TRUE(w->cmdPrint->isEnabled());
+    }
 }
 
 // A first job that cannot start is reported like a later one.

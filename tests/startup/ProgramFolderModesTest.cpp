@@ -41,7 +41,7 @@ TEST_F(ProgramFolderModesTest, FolderDatabasesKeyAndLogsAreTheOwnersAlone) {
     ASSERT_EQ(programFolder(), folder);
     EXPECT_EQ(modeOf(folder), 0700);
 
-    ASSERT_TRUE(install::InstallProgramFolder());
+    ASSERT_TRUE(install::InstallProgramFolder().made);
     gblnSQLServer = 0;
     LogError(3024, QStringLiteral("not found"), QStringLiteral("frmMain"), QStringLiteral("Load"), QString(),
              CurrentMoment());
@@ -52,7 +52,9 @@ TEST_F(ProgramFolderModesTest, FolderDatabasesKeyAndLogsAreTheOwnersAlone) {
         SCOPED_TRACE(name);
         EXPECT_EQ(modeOf(folder + QLatin1Char('/') + QLatin1String(name)), 0600);
     }
-    EXPECT_FALSE(install::InstallProgramFolder()) << "an installed folder is left as it is";
+    const install::FolderInstallation again = install::InstallProgramFolder();
+    EXPECT_FALSE(again.made) << "an installed folder is left as it is";
+    EXPECT_TRUE(again.mended.isEmpty() && again.left.isEmpty()) << again.mended.join('\n').toStdString();
 }
 
 TEST_F(ProgramFolderModesTest, ReportFoldersPagesAndExportsAreTheOwnersAlone) {

@@ -4,10 +4,16 @@
 #include "core/EndProgram.h"
 #include "core/Environment.h"
 #include "core/ProgramFolder.h"
+#include "employees/EmployeeExportRun.h"
+#include "employees/PendingExports.h"
 #include "startup/SetUpDatabaseLocation.h"
+#include "support/MainRows.h"
 
 #include <QDir>
 #include <QLabel>
+#include <QFileInfo>
+#include <QRadioButton>
+#include <QStringList>
 
 namespace {
 
@@ -288,6 +294,91 @@ TEST_F(SetUpLocationTest, ACopyThatNeverOpensFailsOnceAfterThirtySecondsAndStays
     EXPECT_THROW(wizard->cmdCancel->click(), ProgramEnded);
     EXPECT_FALSE(QFile::exists(path("Share/Tallyra.mdb")));
     setEnvironment(&clock);
+}
+
+// The database beside the program exports an employee and loses the
+// file's rename after the commit; then the set-up wizard relocates it. The
+// copy the wizard made and then uses is that database: the next export
+// from it names the pending file. Cancelled, the relocation gives the
+// identity back. Neither the file left behind nor a copy someone else
+// makes of the new one touches the pending file.
+TEST_F(SetUpLocationTest, ARelocatedDatabaseKeepsThePendingFilesOfItsExports) {
+    const QString origin = path("Tallyra.mdb");
+    auto ws = dao::DBEngine::CreateWorkspace();
+    dao::Database db = ws.OpenDatabase(origin, false, false, ";PWD=" + settings().mainPassword);
+    const qint64 year = insertRow(db, "FiscalYears", {{"FiscalYearName", "2026"}, {"CommencingDate", 46023},
+                                                      {"EndingDate", 46387}, {"ClosedDate", 0}});
+    const qint64 admin = insertRow(db, "Employees", {{"FiscalYear", 0}, {"LoginID", "ADMIN"},
+                                                     {"AccessToEmployeesModule", 1}});
+    // An export of `first` that committed and lost its rename: its file.
+    const auto exportLosingItsName = [&](const char* first) {
+        employees::ExportRunRequest r;
+        r.employee = qint32(insertRow(db, "Employees", {{"FiscalYear", year}, {"FamilyName", "Roy"},
+                                                        {"FirstName", first}, {"DeactivatedDate", 0}}));
+        r.fiscalYear = qint16(year);
+        r.file = path(QString("out/%1.exp").arg(first));
+        r.userId = qint32(admin);
+        r.user = "ADMIN";
+        r.today = clock.today();
+        r.regional = clock.regionalSetting;
+        employees::setExportStepHook([](const QString& step) {
+            if (step == "Rename") throw dao::DaoError(5, "Input/output error");
+        });
+        const employees::ExportRunResult result = employees::RunEmployeeExport(db, r);
+        employees::setExportStepHook({});
+        EXPECT_EQ(result.outcome, employees::ExportRunResult::Outcome::NamingFailed);
+        return result.keptFile;
+    };
+    QDir().mkpath(path("out"));
+    QDir().mkpath(path("Share"));
+    const QString kept = exportLosingItsName("Luc");
+    ASSERT_TRUE(QFile::exists(kept));
+    ws.Close();
+    const auto settle = [this](const QString& file) {
+        auto settleWs = dao::DBEngine::CreateWorkspace();
+        const employees::SettledExports settled = employees::SettlePendingExports(
+            settleWs.OpenDatabase(file, false, false, ";PWD=" + settings().mainPassword), path("out"));
+        settleWs.Close();
+        QStringList named;
+        for (const auto& [target, employee] : settled.finished) named << QFileInfo(target).fileName() + " " + employee;
+        EXPECT_TRUE(settled.removed.isEmpty() && settled.blocked.empty() && settled.unnamed.empty());
+        return named;
+    };
+
+    // Relocated, then cancelled: the file beside the program is the
+    // database again.
+    toLocation(true, false);
+    prompter.answerFile(path("Share/Tallyra.mdb"));
+    wizard->cmdRelocateDatabase->click();
+    ASSERT_EQ(prompter.messages.back().title, "OPERATION SUCCESSFUL:");
+    EXPECT_EQ(settle(origin), QStringList{}) << "while the copy holds it";
+    prompter.answerButton(1);
+    EXPECT_THROW(wizard->cmdCancel->click(), ProgramEnded);
+    ASSERT_FALSE(QFile::exists(path("Share/Tallyra.mdb")));
+    EXPECT_EQ(settle(origin), QStringList{"Luc.exp Luc Roy"});
+
+    // Relocated, then attached as the existing database and finished.
+    db = ws.OpenDatabase(origin, false, false, ";PWD=" + settings().mainPassword);
+    const QString keptAgain = exportLosingItsName("Eve");
+    ws.Close();
+    toLocation(true, false);
+    prompter.answerFile(path("Share/Tallyra.mdb"));
+    wizard->cmdRelocateDatabase->click();
+    ASSERT_EQ(prompter.messages.back().title, "OPERATION SUCCESSFUL:");
+    wizard->cmdPrevious->click();
+    wizard->optExistingAccessDatabase->click();
+    next();
+    EXPECT_EQ(wizard->lblDatabasePath->text(), path("Share/Tallyra.mdb"));
+    next();
+    ASSERT_TRUE(wizard->mblnUnloaded);
+    EXPECT_EQ(configRows().at(0)["DatabasePath"], path("Share"));
+    QDir().mkpath(path("Backup"));
+    ASSERT_TRUE(QFile::copy(path("Share/Tallyra.mdb"), path("Backup/Tallyra.mdb")));
+    EXPECT_EQ(settle(origin), QStringList{}) << "the file left behind";
+    EXPECT_EQ(settle(path("Backup/Tallyra.mdb")), QStringList{}) << "someone else's copy";
+    EXPECT_TRUE(QFile::exists(keptAgain));
+    EXPECT_EQ(settle(path("Share/Tallyra.mdb")), QStringList{"Eve.exp Eve Roy"});
+    EXPECT_FALSE(QFile::exists(keptAgain));
 }
 
 } // namespace

@@ -90,6 +90,9 @@ std::unique_ptr<QWidget> settledExportsBox(WindowSetting&) {
     settled.removed = {folder + QStringLiteral("Jean-François Létourneau.exp.pending-0f1e2d3c4b5a6978-2147483647")};
     settled.blocked = {{folder + QStringLiteral("Marie-Ève Bélanger-Lapointe.exp.pending-0f1e2d3c4b5a6978-2147483647"),
                         folder + QStringLiteral("Marie-Ève Bélanger-Lapointe.exp")}};
+    settled.unnamed = {{folder + QStringLiteral("Anne-Sophie Castonguay-Ouellet.exp.pending-0f1e2d3c4b5a6978-2147483647"),
+                        folder + QStringLiteral("Anne-Sophie Castonguay-Ouellet.exp"),
+                        QStringLiteral("Permission non accordée")}};
     settled.undetermined = {folder + QStringLiteral("Geneviève Desrosiers.exp.pending-2147483647")};
     return boxShownBy([&] { employees::ShowSettledExports(settled); }, 1);
 }
@@ -186,6 +189,19 @@ std::unique_ptr<QWidget> printedFilesBox(WindowSetting&) {
             reports::ShowPrintedFiles({folder + QStringLiteral("Statistiques cumulatives.pdf"),
                                        folder + QStringLiteral("Statistiques cumulatives-2.pdf"),
                                        folder + QStringLiteral("Statistiques cumulatives-8000.pdf")},
+                                      gblnEnglish == -1);
+        },
+        1);
+}
+
+// A print to files per employee stopped part-way, in a deep folder.
+std::unique_ptr<QWidget> printStoppedBox(WindowSetting&) {
+    const QString folder = QStringLiteral("/home/administrateur/Documents/Rapports des employés/Exercice 2026-2027/");
+    return boxShownBy(
+        [&] {
+            reports::ShowPrintStopped({folder + QStringLiteral("Statistiques cumulatives.pdf"),
+                                       folder + QStringLiteral("Statistiques cumulatives-2.pdf"),
+                                       folder + QStringLiteral("Statistiques cumulatives-7999.pdf")},
                                       gblnEnglish == -1);
         },
         1);
@@ -322,6 +338,7 @@ TALLYRA_WINDOW("frmMessageBox, busy database at start", busyStartBox);
 TALLYRA_WINDOW("frmMessageBox, year without an organization", noOrganizationBox);
 TALLYRA_WINDOW("frmMessageBox, request sent to the approver still active", passedOverApproverBox);
 TALLYRA_WINDOW("frmMessageBox, report printed to several files", printedFilesBox);
+TALLYRA_WINDOW("frmMessageBox, print to several files stopped", printStoppedBox);
 TALLYRA_WINDOW("frmMessageBox, mailing ended", mailingEndedBox);
 TALLYRA_WINDOW("frmMessageBox, a copy beside the database in use", twinBesideBox);
 TALLYRA_WINDOW("frmMessageBox, an earlier change not read back", earlierChangeBox);
