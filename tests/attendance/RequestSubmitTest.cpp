@@ -7,6 +7,7 @@
 #include "support/MailFixture.h"
 
 #include <QListWidget>
+#include <algorithm>
 #include <QPlainTextEdit>
 
 using namespace modCommon;
@@ -146,10 +147,14 @@ TEST_P(RequestSubmitTest, ARequestKeptAfterALostAnswerIsMailedWhenFoundSaved) {
         EXPECT_EQ(rows("Attendance", {"RecordID"}, "WHERE RecordDate = " + QString::number(first)).size(), 1);
         const QList<ReceivedMail> mails = sink->received().mid(before);
         ASSERT_EQ(mails.size(), 2);
-        for (const ReceivedMail& m : mails) {
-            EXPECT_TRUE(m.body.contains("Flu")) << m.body.toStdString();
-            EXPECT_FALSE(m.body.contains("with a note")) << "the request as written";
-        }
+        // The approver's notice carries the comment as written; its copy
+        // names the approver.
+        const auto anyMail = [&](const char* text) {
+            return std::any_of(mails.begin(), mails.end(), [&](const ReceivedMail& m) { return m.body.contains(text); });
+        };
+        EXPECT_TRUE(anyMail("COMMENT: \nFlu\n"));
+        EXPECT_TRUE(anyMail("submitted to Bo Lee"));
+        for (const ReceivedMail& m : mails) EXPECT_FALSE(m.body.contains("with a note")) << "the request as written";
         onMain("DELETE FROM Attendance");
     }
     EXPECT_EQ(relay.cuts(), 2);
