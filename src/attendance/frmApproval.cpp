@@ -15,6 +15,7 @@
 #include "ui/FormDesign.h"
 #include "ui/KeyFilters.h"
 #include "ui/MessageBox.h"
+#include "ui/PendingSave.h"
 #include "ui/WaitCursor.h"
 
 #include <QComboBox>
@@ -408,6 +409,26 @@ void frmApproval::ResetVariables() {
     entries_.clear();
 }
 
+void frmApproval::SettleKeptDecisions() {
+    if (!unsettled_) return;
+    const Unsettled earlier = *std::exchange(unsettled_, std::nullopt);
+    std::optional<std::vector<Decision>> found;
+    try {
+        ConnectForSave();
+        found = DecidedAsWritten(gdbDatabase, earlier.written, gsUserName, earlier.moment);
+    } catch (const dao::DaoError&) {
+        // Still not known.
+    }
+    if (!found) return ui::TellForgottenUnknown(earlier.lost, English());
+    const lostanswer::Found was = found->empty() ? lostanswer::Found::NotSaved : lostanswer::Found::Saved;
+    ShowMessage(lostanswer::EarlierChangeTitle(was, English()),
+                lostanswer::EarlierFoundText(was, Tr("your decisions below", "vos décisions ci-dessous"), English()) +
+                    kApprovalCrLf + kApprovalCrLf + StatusList(earlier.written, English()),
+                0, was == lostanswer::Found::Saved ? 3 : 0);
+    // What follows those decisions: their requester is told.
+    if (!found->empty()) MailStatus(earlier.eMailAddress, StatusList(*found, English()), earlier.reason);
+}
+
 void frmApproval::cmdCancelOperation_Click() {
     ResetVariables();
     flxRecordsToApprove->setRows(1);
@@ -428,8 +449,10 @@ void frmApproval::cmdCancelOperation_Click() {
 }
 
 void frmApproval::cmdQuit_Click() {
+    // Decisions kept after a lost answer end as decisions do before the
+    // window lets them go.
+    SettleKeptDecisions();
     ResetVariables();
-    unsettled_.reset();
     ResumeNext().PassOver([&] { DisconnectFromDatabase(); });
     accept();
 }

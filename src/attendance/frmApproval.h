@@ -63,7 +63,8 @@ private:
     // Decisions whose answer was lost and could not be read back: the next
     // Process reads them back first and tells them, mails their requester
     // when they are there, then writes what the window holds now (none of
-    // it twice). They outlive a change of request, not the window.
+    // it twice). They outlive a change of request; closed, the window reads
+    // them back and mails their requester when they are there.
     struct Unsettled {
         lostanswer::Settled lost;
         std::vector<attendance::Decision> written;
@@ -71,6 +72,7 @@ private:
         QString eMailAddress, reason;
     };
     std::optional<Unsettled> unsettled_;
+    void SettleKeptDecisions();
     // Days the window marked otherwise than the earlier decisions found
     // written: left as those decided them.
     std::vector<attendance::Decision> leftAsEarlier_;

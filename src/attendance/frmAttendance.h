@@ -122,18 +122,29 @@ private:
     attendance::Approvers TakeApprovers(qint32 main, qint32 backup);
     // A save of the dialog, to tell the same save pressed again from a
     // change made since.
+    // What a request's notice and mails name, as the dialog showed it.
+    struct Notice {
+        QString category, dates, comment;
+        bool operator==(const Notice&) const = default;
+    };
     struct Save {
         attendance::DialogMode mode = attendance::DialogMode::Create;
         qint32 record = 0;
         attendance::RecordValues values;
         std::vector<qint32> dates;
+        Notice notice;
         bool operator==(const Save&) const = default;
     };
+    Notice NoticeOfDialog() const;
     Save SaveOfDialog() const;
     // The save whose answer was lost and could not be read back, looked for
     // before the next save writes anything: true when nothing may be
     // written now (told here, or finished when it was this very save).
     bool SettleEarlierSave();
+    // At Close: the kept save read back and done with; found saved, what
+    // follows it runs (a request's mails and notice) before the dialog goes;
+    // true then.
+    bool SettleKeptSave();
     // After a write threw `e`: true when reading back found it saved;
     // otherwise it is told, and a save not known is kept for the next press.
     bool LostOrFailed(const dao::DaoError& e, const Save& save, const QString& procedure, const QString& statement);

@@ -382,7 +382,7 @@ bool frmAttendance::WriteRecords() {
         if (answer == 7) return false;
         for (QWidget* w : std::initializer_list<QWidget*>{cmdAddOrUpdate, cmdQuit, cboCategories, sstAttendance})
             w->setEnabled(false);
-        const Save save{mode, members().mlRecordID, values, dates};
+        const Save save{mode, members().mlRecordID, values, dates, NoticeOfDialog()};
         try {
             WaitCursor hourglass;
             ModifyRecord(Db(), members().mlRecordID, values, loadedStamp_);
@@ -430,7 +430,7 @@ bool frmAttendance::WriteRecords() {
     // The writing and the notice may take a while: the dialog says it is
     // working until the outcome is shown.
     auto working = std::make_optional<Working>(*cmdAddOrUpdate);
-    const Save save{mode, 0, values, dates};
+    const Save save{mode, 0, values, dates, NoticeOfDialog()};
     routed_ = {};
     try {
         if (const auto gone = WriteNewRecords(Db(), values, dates, &routed_)) {
@@ -457,17 +457,21 @@ bool frmAttendance::WriteRecords() {
     return true;
 }
 
+frmAttendance::Notice frmAttendance::NoticeOfDialog() const {
+    return {cboCategories->currentText(), RequestedDates(), txtComment->toPlainText()};
+}
+
 frmAttendance::Save frmAttendance::SaveOfDialog() const {
     const DialogMode mode = Mode();
-    return {mode, mode == DialogMode::Modify ? members().mlRecordID : 0, Values(), Dates()};
+    return {mode, mode == DialogMode::Modify ? members().mlRecordID : 0, Values(), Dates(), NoticeOfDialog()};
 }
 
 bool frmAttendance::SettleEarlierSave() {
     if (!pending_.IsKept()) return false;
-    const Save save = SaveOfDialog();
-    const bool stop = ui::SettleEarlierSave<Save>(
-        pending_, [this] { return Db(); }, save, SaveInEnglish(),
-        [&](const QString& note) { AfterWritten(save, note); }, [this] { mblnRecordsSaved = true; });
+    const bool stop = ui::SettleEarlierSave<Save>(pending_, [this] { return Db(); }, SaveOfDialog(), SaveInEnglish(),
+                                                  [this](const Save& kept, const QString& note) {
+                                                      AfterWritten(kept, note);
+                                                  });
     if (!stop || !mblnRecordsSaved) return stop;
     // Done: the calendar shows what the database holds.
     if (opener_.showSelection) opener_.showSelection(members().msEmployee);
@@ -501,14 +505,14 @@ void frmAttendance::AfterWritten(const Save& save, const QString& note) {
         return;
     }
     // The approvers the rows were given (those of now, one who could not
-    // decide passed over) are the ones named and mailed.
-    const Approvers approvers = routed_.first != 0
-                                    ? TakeApprovers(routed_.first, routed_.second)
-                                    : GetApprovalNames(Db(), members().mlApprovedBy_Level1, mlApprovedBy_Backup);
+    // decide passed over) are the ones named and mailed; a request read back
+    // after a lost answer names those it was written for.
+    const Approvers approvers =
+        routed_.first != 0 ? TakeApprovers(routed_.first, routed_.second)
+                           : GetApprovalNames(Db(), save.values.submittedToFirst, save.values.submittedToSecond);
     std::optional<Working> working(*cmdAddOrUpdate);
-    const MailOutcome mailed = EMailRequest(
-        approvers, {members().msEmployee, cboCategories->currentText(), RequestedDates(), txtComment->toPlainText()},
-        en);
+    const MailOutcome mailed =
+        EMailRequest(approvers, {members().msEmployee, save.notice.category, save.notice.dates, save.notice.comment}, en);
     working.reset();
     ShowMessage(Tr("REQUEST SUBMITTED SUCCESSFULLY:", "DEMANDE DE CONGÉ ENREGISTRÉE:"),
                 ui::WithNote(SubmittedText(approvers, mailed, routed_.passedOver), note), 0, 3);
@@ -530,7 +534,18 @@ void frmAttendance::ResetVariables() {
     members() = {};
 }
 
+bool frmAttendance::SettleKeptSave() {
+    return ui::SettleBeforeForgetting<Save>(pending_, [this] { return Db(); }, SaveInEnglish(),
+                                     [this](const Save& kept, const QString& note) { AfterWritten(kept, note); });
+}
+
 void frmAttendance::cmdQuit_Click() {
+    // A save kept after a lost answer ends as a save does before the
+    // dialog forgets it.
+    if (SettleKeptSave()) {
+        if (opener_.showSelection) opener_.showSelection(members().msEmployee);
+        if (opener_.reloadCalendar) opener_.reloadCalendar();
+    }
     const bool saved = mblnRecordsSaved;
     ResetVariables();
     mblnRecordsSaved = saved;

@@ -78,4 +78,12 @@ QString EarlierSavedText(bool english) {
                                        "la banque de données le contient maintenant.");
 }
 
+QString ForgottenUnknownText(const dao::DaoError& lost, bool english) {
+    return lost.text() + QStringLiteral("\r\n\r\n") +
+           QString::fromUtf8(english ? "It still cannot be read back, and the window no longer holds it: look at "
+                                       "the data before making the change again."
+                                     : "Elle ne peut toujours pas être relue, et la fenêtre ne la conserve plus : "
+                                       "vérifiez les données avant de refaire la modification.");
+}
+
 } // namespace lostanswer

@@ -103,4 +103,9 @@ private:
 // window holds since was not written.
 QString EarlierSavedText(bool english);
 
+// Told when a window lets a kept save go (closed, read again, another entry
+// picked) and it still cannot be read back: `lost`'s own text (the change
+// may have been saved, look first) and that the window no longer holds it.
+QString ForgottenUnknownText(const dao::DaoError& lost, bool english);
+
 } // namespace lostanswer

@@ -234,7 +234,6 @@ void frmBatchEmployeeUpdates::cmdProcess_Click() {
     // The last run's answer was lost and could not be read back: it is
     // looked for before anything is asked or written again.
     if (pending_.IsKept()) {
-        const Run kept = pending_.Kept();
         std::optional<ConnectedScope> connected;
         if (ui::SettleEarlierSave<Run>(
                 pending_,
@@ -243,12 +242,12 @@ void frmBatchEmployeeUpdates::cmdProcess_Click() {
                     return connected->db();
                 },
                 Run{request, {}}, gblnEnglish == -1,
-                [&](const QString& note) {
-                    batch::RunResult done = kept.result;
+                [&](const Run& earlier, const QString& note) {
+                    batch::RunResult done = earlier.result;
                     done.outcome = batch::RunResult::Outcome::Done;
                     ShowRunOutcome(done, note);
                 },
-                [this] { Reset(); }))
+                [&] { connected.reset(); }))
             return;
     }
     const batch::Message confirm = batch::Confirmation(profile, schedule, templateName);
@@ -351,7 +350,27 @@ void frmBatchEmployeeUpdates::Reset() {
     cmdShowSchedule->setEnabled(false);
 }
 
+void frmBatchEmployeeUpdates::SettleKeptRun() {
+    if (!pending_.IsKept()) return;
+    std::optional<ConnectedScope> connected;
+    ui::SettleBeforeForgetting<Run>(
+        pending_,
+        [&] {
+            connected.emplace(*this);
+            return connected->db();
+        },
+        gblnEnglish == -1,
+        [this](const Run& kept, const QString& note) {
+            batch::RunResult done = kept.result;
+            done.outcome = batch::RunResult::Outcome::Done;
+            ShowRunOutcome(done, note);
+        },
+        [&] { connected.reset(); });
+}
+
 void frmBatchEmployeeUpdates::cmdClose_Click() {
+    // A run kept after a lost answer ends as a run does before the window goes.
+    SettleKeptRun();
     mlTemplateEmployee = 0;
     mlTargetEmployees.clear();
     mlCurrentEmployee = 0;

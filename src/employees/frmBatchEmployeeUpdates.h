@@ -64,6 +64,8 @@ private:
     void ShowRunOutcome(const batch::RunResult& result, const QString& note = {});
     // The window back to its first state, the lists read again.
     void Reset();
+    // At Close: the run kept after a lost answer read back and done with.
+    void SettleKeptRun();
     // A run whose answer was lost and could not be read back (its result
     // rides along, outside the comparison), looked for before the next run
     // writes anything.

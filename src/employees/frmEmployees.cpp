@@ -244,7 +244,7 @@ void frmEmployees::ClearInputs() {
 }
 
 void frmEmployees::cmdCancelOperation_Click() {
-    mPending.Clear();
+    SettleKeptSave();
     ClearInputs();
     schedule = employees::WorkScheduleEditor{};
     msStoredPassword.clear();

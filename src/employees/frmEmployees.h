@@ -111,7 +111,8 @@ public:
     void OfferTemplate();
     void CopyTemplate(const employees::EmployeeRecord& templateRow);
     void SaveNewEmployee();
-    void ShowNextYearReminder();
+    // The reminder to add the employee `added` to the next year too.
+    void ShowNextYearReminder(const employees::EmployeeRecord& added);
     void cmdModify_Click();
     void cmdDeactivate_Click();
     // The first Modify or Deactivate click: the employee chosen in the
@@ -180,14 +181,18 @@ public:
     // before the next save of the same entry writes anything.
     lostanswer::Pending<Save> mPending;
     // Before `save` writes: true when nothing may be written now (told
-    // here), after `completed` ran with the kept save and the note when it
-    // was this very save.
+    // here, after `completed` ran with the kept save and the note when it
+    // was found saved).
     bool SettleEarlierSave(const Save& save,
                            const std::function<void(const Save& kept, const QString& note)>& completed);
     // What follows an add the database holds (`note`: what reading back
     // found after a lost answer).
     void AfterAdd(const Save& added, const QString& note);
     void AfterModification(const QString& note);
+    // Before the window lets the kept save go (cancelled, another employee
+    // chosen): read back and done with; true when it was found saved (what
+    // follows it ran, the window idle again).
+    bool SettleKeptSave();
 
     QCheckBox* LevelBox(employees::Level level, employees::Strength strength) const;
     QCheckBox* PrivilegeBox(employees::Privilege privilege) const;

@@ -24,10 +24,6 @@ using namespace modCommon;
 
 namespace {
 
-QString namesOf(const QLineEdit* first, const QLineEdit* family) {
-    return first->text() + QLatin1Char(' ') + family->text();
-}
-
 } // namespace
 
 void frmEmployees::OfferTemplate() {
@@ -73,7 +69,6 @@ frmEmployees::Save frmEmployees::SaveOfWindow(bool adding) const {
 bool frmEmployees::SettleEarlierSave(const Save& save,
                                      const std::function<void(const Save& kept, const QString& note)>& completed) {
     if (!mPending.IsKept()) return false;
-    const Save kept = mPending.Kept();
     std::optional<ConnectedScope> connected;
     return ui::SettleEarlierSave<Save>(
         mPending,
@@ -81,15 +76,31 @@ bool frmEmployees::SettleEarlierSave(const Save& save,
             connected.emplace(*this);
             return connected->db();
         },
-        save, gblnEnglish == -1, [&](const QString& note) { completed(kept, note); },
-        [&] {
-            if (save.adding) {
-                ++mlActiveEmployees;
-                cmdCancelOperation_Click();
-            } else {
-                LoadEmployeeRecord();
-            }
+        save, gblnEnglish == -1, completed, [&] { connected.reset(); },
+        [&](const Save& kept, const QString& note) {
+            // A new employee has no entry to show again: the add ends as
+            // any add; a modification shows the employee again as stored.
+            if (kept.adding) return completed(kept, note);
+            ShowMessage(Tr("OPERATION COMPLETED:", "OPÉRATION COMPLÉTÉE:"), note, 0, 3);
+            LoadEmployeeRecord();
         });
+}
+
+bool frmEmployees::SettleKeptSave() {
+    if (!mPending.IsKept()) return false;
+    std::optional<ConnectedScope> connected;
+    return ui::SettleBeforeForgetting<Save>(
+        mPending,
+        [&] {
+            connected.emplace(*this);
+            return connected->db();
+        },
+        gblnEnglish == -1,
+        [this](const Save& kept, const QString& note) {
+            if (kept.adding) AfterAdd(kept, note);
+            else AfterModification(note);
+        },
+        [&] { connected.reset(); });
 }
 
 void frmEmployees::SaveNewEmployee() {
@@ -165,7 +176,7 @@ void frmEmployees::SaveNewEmployee() {
 void frmEmployees::AfterAdd(const Save& added, const QString& note) {
     mlNewRecordID = added.newRecordId;
     employees::ShowEntitlementsReminder(added.reminder);
-    if (giNextFiscalYear > 0) ShowNextYearReminder();
+    if (giNextFiscalYear > 0) ShowNextYearReminder(added.record);
     ShowMessage(Tr("OPERATION COMPLETED:", "OPÉRATION COMPLÉTÉE:"),
                 ui::WithNote(Tr("The new employee has been added to your database.",
                                 "Le nouvel employé a été ajouté dans votre banque de données."),
@@ -175,8 +186,8 @@ void frmEmployees::AfterAdd(const Save& added, const QString& note) {
     cmdCancelOperation_Click();
 }
 
-void frmEmployees::ShowNextYearReminder() {
-    const QString names = namesOf(txtFirstName, txtName);
+void frmEmployees::ShowNextYearReminder(const employees::EmployeeRecord& added) {
+    const QString names = added.FirstName + QLatin1Char(' ') + added.FamilyName;
     ShowMessage(Tr("REMINDER:", "RAPPEL:"),
                 gblnEnglish == -1
                     ? QStringLiteral("TALLYRA automatically reproduces your list of employees from one fiscal year to "

@@ -40,10 +40,11 @@ void frmEmployees::cmdAdd_Click() {
 bool frmEmployees::ChooseAndLoadEmployee() {
     sstEmployees->setCurrentIndex(0);
     ShowState();
+    // A save not known was of the employee shown before: settled first;
+    // found saved, it ends as a save does and the window is idle again.
+    if (SettleKeptSave()) return false;
     const auto& picker = employees::EmployeePicker();
     mlRecordID = picker ? picker(this) : 0;
-    // A save not known was of the employee shown before.
-    mPending.Clear();
     if (mlRecordID < 1) {
         cmdCancelOperation_Click();
         return false;

@@ -215,8 +215,6 @@ void frmTransferEmployees::ChooseSingleEmployee() {
 }
 
 void frmTransferEmployees::ReadChosenEmployee(dao::Database db) {
-    // A move not known was of the employee as chosen before.
-    pending_.Clear();
     chosenRow_ = mlEmployee > 0 ? transfer::ReadEmployee(db, mlEmployee) : transfer::EmployeeRow{};
 }
 
@@ -225,7 +223,9 @@ void frmTransferEmployees::lstFromOrganization_Click(int row) {
     miFromOrganization = qint16(idAt(lstFromOrganization, row));
     mlEmployee = 0, mlFromDepartment = 0, mlFromGroup = 0;
     chosenRow_ = {};
-    pending_.Clear();
+    // A move not known was of the employee as chosen before: settled first;
+    // found saved, it ends as a move does and the lists are filled again.
+    if (SettleKeptMove()) return;
     employees::ExitSubGuard updating(mblnUpdatingLists);
     Read([&](dao::Database db) {
         ReloadEmployees(db);
@@ -246,7 +246,9 @@ void frmTransferEmployees::lstFromDepartment_Click(int row) {
     mlFromDepartment = idAt(lstFromDepartment, row);
     mlEmployee = 0, mlFromGroup = 0, miFromOrganization = 0;
     chosenRow_ = {};
-    pending_.Clear();
+    // A move not known was of the employee as chosen before: settled first;
+    // found saved, it ends as a move does and the lists are filled again.
+    if (SettleKeptMove()) return;
     employees::ExitSubGuard updating(mblnUpdatingLists);
     Read([&](dao::Database db) {
         ReloadEmployees(db);
@@ -264,7 +266,9 @@ void frmTransferEmployees::lstFromGroup_Click(int row) {
     mlFromGroup = idAt(lstFromGroup, row);
     mlEmployee = 0, mlFromDepartment = 0, miFromOrganization = 0;
     chosenRow_ = {};
-    pending_.Clear();
+    // A move not known was of the employee as chosen before: settled first;
+    // found saved, it ends as a move does and the lists are filled again.
+    if (SettleKeptMove()) return;
     employees::ExitSubGuard updating(mblnUpdatingLists);
     Read([&](dao::Database db) {
         ReloadEmployees(db);
@@ -286,12 +290,14 @@ void frmTransferEmployees::lstFromEmployee_Click(int row) {
         miFromOrganization = 0, mlFromDepartment = 0, mlFromGroup = 0;
         mlToDepartment = 0, mlToGroup = 0;
         chosenRow_ = {};
-        pending_.Clear();
+        if (SettleKeptMove()) return;
         msEmployeeName.clear();
         for (QListWidget* l : {lstFromDepartment, lstFromGroup, lstFromEmployee, lstToDepartment, lstToGroup}) l->clear();
         LoadListBoxes();
         return;
     }
+    // A move not known was of the employee chosen before.
+    if (SettleKeptMove()) return;
     msEmployeeName = transfer::FirstThenFamily(lstFromEmployee->item(row)->text());
     employees::ExitSubGuard updating(mblnUpdatingLists);
     Read([&](dao::Database db) {
@@ -338,7 +344,10 @@ void frmTransferEmployees::lstToGroup_Click(int row) {
     matchList(lstToDepartment, mlToDepartment);
 }
 
-void frmTransferEmployees::cmdQuit_Click() { done(QDialog::Accepted); }
+void frmTransferEmployees::cmdQuit_Click() {
+    SettleKeptMove();
+    done(QDialog::Accepted);
+}
 
 void frmTransferEmployees::reject() {
     // No control box: Close is the only way out.

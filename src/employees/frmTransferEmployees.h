@@ -80,7 +80,12 @@ private:
                                   qint32 department, qint32 group) const;
     // What follows a move the database holds; `note` tells what reading
     // back found after a lost answer.
-    void AfterMove(const QString& note);
+    // What follows the move `moved` once the database holds it.
+    void AfterMove(const transfer::Move& moved, const QString& note);
+    // Before the window lets the kept move go (another choice, Close):
+    // read back and done with; true when it was found saved (what follows
+    // a move ran, the lists filled again).
+    bool SettleKeptMove();
     // The move whose answer was lost and could not be read back, looked for
     // before the next Transfer writes anything.
     lostanswer::Pending<transfer::Move> pending_;

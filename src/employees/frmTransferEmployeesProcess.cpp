@@ -120,11 +120,8 @@ void frmTransferEmployees::cmdProcess_Click() {
                     connected.emplace(*this);
                     return connected->db();
                 },
-                move, english, [this](const QString& note) { AfterMove(note); },
-                [this] {
-                    Refill();
-                    mblnEmployeesMoved = true;
-                }))
+                move, english, [this](const transfer::Move& kept, const QString& note) { AfterMove(kept, note); },
+                [&] { connected.reset(); }))
             return;
     }
     ConfirmTransfer();
@@ -138,7 +135,7 @@ void frmTransferEmployees::cmdProcess_Click() {
         outcome = transfer::TransferEmployee(c.db(), move, &changed);
     } catch (const dao::DaoError& e) {
         const bool saved = ui::SavedDespite<transfer::Move>(
-            e, pending_, move, english, [this](const QString& note) { AfterMove(note); }, [&] {
+            e, pending_, move, english, [&](const QString& note) { AfterMove(move, note); }, [&] {
                 structure::ShowWriteError(Tr("The following error has occurred as the requested transfer was being "
                                              "processed:",
                                              "L'erreur suivante est survenue au moment où le transfert demandé était "
@@ -168,19 +165,32 @@ void frmTransferEmployees::cmdProcess_Click() {
                                         "aucun transfert n'a été effectué. Veuillez sélectionner l'employé(e) à nouveau."));
         return;
     }
-    AfterMove(QString());
+    AfterMove(move, QString());
 }
 
-void frmTransferEmployees::AfterMove(const QString& note) {
+bool frmTransferEmployees::SettleKeptMove() {
+    if (!pending_.IsKept()) return false;
+    std::optional<ConnectedScope> connected;
+    return ui::SettleBeforeForgetting<transfer::Move>(
+        pending_,
+        [&] {
+            connected.emplace(*this);
+            return connected->db();
+        },
+        gblnEnglish == -1, [this](const transfer::Move& kept, const QString& note) { AfterMove(kept, note); },
+        [&] { connected.reset(); });
+}
+
+void frmTransferEmployees::AfterMove(const transfer::Move& moved, const QString& note) {
     ShowMessage(Tr("OPERATION COMPLETED:", "OPÉRATION COMPLÉTÉE:"),
                 ui::WithNote(Tr("The selected employee has been transferred.",
                                 "L'employé(e) sélectionné(e) a été transféré(e)."),
                              note),
                 0, 3);
-    if (glEmployee == mlEmployee) {
-        glDepartment = mlToDepartment;
-        glGroup = mlToGroup;
-        giOrganization = miToOrganization;
+    if (glEmployee == moved.employee) {
+        glDepartment = moved.to.department;
+        glGroup = moved.to.group;
+        giOrganization = moved.to.organization;
         mblnReloadCalendar = true;
     }
     Refill();
@@ -198,7 +208,7 @@ void frmTransferEmployees::Refill() {
     miToOrganization = 0, mlToDepartment = 0, mlToGroup = 0;
     msEmployeeName.clear();
     chosenRow_ = {};
-    pending_.Clear();
+    SettleKeptMove();
     LoadListBoxes();
     cmdProcess->setEnabled(true);
     cmdQuit->setEnabled(true);

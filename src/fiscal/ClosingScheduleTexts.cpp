@@ -158,6 +158,12 @@ CreationMessage RenameFailedMessage(long number, const QString& description) {
                 number)};
 }
 
+CreationMessage RenameUnknownMessage(const QString& lostText) {
+    return {errorTitle(), pick("The following error has occurred as the fiscal year was being renamed:",
+                               "L'erreur suivante est survenue au moment où l'année fiscale était renommée:") +
+                              kTwoBreaks + lostText};
+}
+
 QString OkCaption() { return QStringLiteral("OK"); }
 QString CancelCaption() { return pick("Cancel", "Annuler"); }
 

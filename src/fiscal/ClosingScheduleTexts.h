@@ -33,6 +33,9 @@ CreationMessage RenameNameUsedMessage();
 CreationMessage RenameQuestion(const QString& oldName, const QString& newName);
 CreationMessage RenamedMessage();
 CreationMessage RenameFailedMessage(long number, const QString& description);
+// The rename's commit lost its answer and could not be read back: `lostText`
+// says it may have been saved and to look first.
+CreationMessage RenameUnknownMessage(const QString& lostText);
 
 // "OK" and "Cancel" / "Annuler".
 QString OkCaption();

@@ -1,5 +1,7 @@
 #include "fiscal/FiscalYearRenaming.h"
 
+#include "core/LostAnswer.h"
+
 namespace fiscal {
 
 bool IsYearNameUsed(const std::vector<FiscalYearRow>& years, qint16 year, const QString& name) {
@@ -15,9 +17,13 @@ RenameOutcome RenameFiscalYear(dao::Database db, qint16 year, const QString& new
     dao::Transaction transaction(db);
     if (IsYearNameUsed(ReadFiscalYears(db), year, newName)) return RenameOutcome::NameUsed;
     if (checked) checked();
-    db.Execute(QStringLiteral("UPDATE FiscalYears SET FiscalYearName = ? WHERE RecordID = ?"),
-               {newName.trimmed(), year});
-    transaction.Commit();
+    const QString name = newName.trimmed();
+    db.Execute(QStringLiteral("UPDATE FiscalYears SET FiscalYearName = ? WHERE RecordID = ?"), {name, year});
+    lostanswer::Commit(transaction, db, [year, name](dao::Database again) {
+        dao::Recordset rs = again.OpenRecordset(
+            QStringLiteral("SELECT FiscalYearName FROM FiscalYears WHERE RecordID = ?"), {year});
+        return !rs.isEOF() && rs.Fields(QStringLiteral("FiscalYearName")).toString() == name;
+    });
     return RenameOutcome::Renamed;
 }
 

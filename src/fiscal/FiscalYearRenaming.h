@@ -15,7 +15,9 @@ bool IsYearNameUsed(const std::vector<FiscalYearRow>& years, qint16 year, const 
 enum class RenameOutcome { Renamed, NameUsed };
 
 // Stores `newName` without its surrounding blanks as the year's name,
-// unless another year bears it. A failure raises and writes nothing.
+// unless another year bears it. A failure raises and writes nothing; a
+// commit whose answer was lost is read back (the year bearing the new name)
+// and thrown as lostanswer::Settled.
 // `checked` runs inside the transaction once the name passed (tests).
 RenameOutcome RenameFiscalYear(dao::Database db, qint16 year, const QString& newName,
                                const std::function<void()>& checked = {});

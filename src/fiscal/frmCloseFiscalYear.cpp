@@ -238,6 +238,9 @@ void frmCloseFiscalYear::cmdPrevious_Click() {
 void frmCloseFiscalYear::cmdCancel_Click() {
     // The abort of the time-bank loader comes here with the buttons off.
     if (busy_) return;
+    // A closing kept after a lost answer ends as a closing does before the
+    // wizard lets it go.
+    if (SettleKeptClosing()) return;
     DisconnectPassingOver(*this);
     ResetVariables();
     ClearWindow();
@@ -357,6 +360,21 @@ bool frmCloseFiscalYear::SettleEarlierClosing() {
     ClearWindow();
     QDialog::accept();
     return true;
+}
+
+bool frmCloseFiscalYear::SettleKeptClosing() {
+    if (!unsettled_) return false;
+    const lostanswer::Settled lost = *std::exchange(unsettled_, std::nullopt);
+    const bool english = gblnEnglish == -1;
+    const lostanswer::Found found = lostanswer::ReadBack(gdbDatabase, lost.wasSaved());
+    if (found == lostanswer::Found::Saved) {
+        // Read back again by the road FINISH takes, which ends the closing.
+        unsettled_ = lost;
+        return SettleEarlierClosing();
+    }
+    if (found == lostanswer::Found::NotSaved) ui::TellNotSaved(lost, english, false);
+    else ui::TellForgottenUnknown(lost, english);
+    return false;
 }
 
 void frmCloseFiscalYear::CloseFiscalYear() {

@@ -70,6 +70,9 @@ private:
     std::optional<lostanswer::Settled> unsettled_;
     // True when the kept closing lets nothing be written now (told here).
     bool SettleEarlierClosing();
+    // At Cancel: the kept closing read back and done with; true when it was
+    // found saved (completed, the wizard accepted).
+    bool SettleKeptClosing();
     void BuildWindow();
     void BuildListStep(int step, QLabel*& heading, QListWidget*& list, QRadioButton*& selectAll,
                        QRadioButton*& deselectAll);

@@ -6,6 +6,7 @@
 #include "ui/KeyFilters.h"
 #include "ui/MessageBox.h"
 #include "ui/OneLineText.h"
+#include "ui/PendingSave.h"
 #include "ui/Prompter.h"
 
 #include <QEvent>
@@ -125,42 +126,74 @@ void frmRenameFiscalYear::cmdOK_Click() {
     const QList<QListWidgetItem*> picked = lstFiscalYear->selectedItems();
     const QString oldName = picked.isEmpty() ? QString() : picked.front()->text();
     if (renameTell(fiscal::RenameQuestion(oldName, txtNewName->text()), gblnEnglish == -1 ? 4 : 9, 1) == 7) return;
-    const QString newName = txtNewName->text().trimmed();
+    const Rename rename{miSelectedFiscalYear, txtNewName->text().trimmed()};
+    const bool english = gblnEnglish == -1;
+    const auto renamed = [this](const Rename& done, const QString& note) { Renamed(done, note); };
+    // Pressed again after a lost answer: the earlier rename is read back
+    // first, so its outcome is told for what it is.
+    if (ui::SettleEarlierSave<Rename>(
+            pending_,
+            [this] {
+                ConnectForSave();
+                return gdbDatabase;
+            },
+            rename, english, renamed, [this] { DisconnectPassingOver(*this); }))
+        return;
     fiscal::RenameOutcome outcome = fiscal::RenameOutcome::NameUsed;
-    ResumeNext err;
-    err.PassOver([&] {
+    try {
         ConnectForSave();
-        outcome = fiscal::RenameFiscalYear(gdbDatabase, miSelectedFiscalYear, newName);
-    });
-    DisconnectPassingOver(*this);
-    if (err.Number() != 0) {
-        renameTell(fiscal::RenameFailedMessage(err.Number(), err.Description()), 0, 0);
+        outcome = fiscal::RenameFiscalYear(gdbDatabase, rename.year, rename.name);
+    } catch (const dao::DaoError& e) {
+        DisconnectPassingOver(*this);
+        ui::SavedDespite<Rename>(e, pending_, rename, english,
+                                 [&](const QString& note) { Renamed(rename, note); }, [&] {
+                                     if (dynamic_cast<const lostanswer::Settled*>(&e))
+                                         renameTell(fiscal::RenameUnknownMessage(e.text()), 0, 0);
+                                     else
+                                         renameTell(fiscal::RenameFailedMessage(e.number(), e.description()), 0, 0);
+                                 });
         return;
     }
+    DisconnectPassingOver(*this);
     if (outcome == fiscal::RenameOutcome::NameUsed) {
         // Another workstation gave the name to a year meanwhile.
         renameTell(fiscal::RenameNameUsedMessage(), 0, 0);
         txtNewName->setFocus();
         return;
     }
-    renameTell(fiscal::RenamedMessage(), 0, 3);
-    ShowNewName(newName);
+    Renamed(rename, QString());
+}
+
+void frmRenameFiscalYear::Renamed(const Rename& done, const QString& note) {
+    const fiscal::CreationMessage m = fiscal::RenamedMessage();
+    ShowMessage(m.title, ui::WithNote(m.text, note), 0, 3);
+    ShowNewName(done.year, done.name);
     miSelectedFiscalYear = 0;
     accept();
 }
 
-void frmRenameFiscalYear::ShowNewName(const QString& name) {
-    if (miSelectedFiscalYear == giFiscalYear) {
+void frmRenameFiscalYear::ShowNewName(qint16 year, const QString& name) {
+    if (year == giFiscalYear) {
         gsFiscalYear = name;
         if (mainYearLabel_) mainYearLabel_->setText(name);
-    } else if (miSelectedFiscalYear == giPreviousFiscalYear) {
+    } else if (year == giPreviousFiscalYear) {
         gsPreviousFiscalYear = name;
-    } else if (miSelectedFiscalYear == giNextFiscalYear) {
+    } else if (year == giNextFiscalYear) {
         gsNextFiscalYear = name;
     }
 }
 
 void frmRenameFiscalYear::cmdCancel_Click() {
+    // A rename kept after a lost answer ends as a rename does before the
+    // dialog goes (Renamed closes it).
+    ui::SettleBeforeForgetting<Rename>(
+        pending_,
+        [this] {
+            ConnectForSave();
+            return gdbDatabase;
+        },
+        gblnEnglish == -1, [this](const Rename& done, const QString& note) { Renamed(done, note); },
+        [this] { DisconnectPassingOver(*this); });
     miSelectedFiscalYear = 0;
     mblnNameAvailable = 0;
     QDialog::reject();

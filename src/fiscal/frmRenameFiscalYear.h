@@ -2,6 +2,7 @@
 // The administrator gives a fiscal year, open or closed, a new name that no
 // other year bears; the shared names of the displayed, previous and next
 // years and the main window's year label follow at once.
+#include "core/LostAnswer.h"
 #include "core/modCommon.h"
 #include "fiscal/FiscalYearSuccession.h"
 #include "ui/DataWindow.h"
@@ -51,7 +52,18 @@ private:
     // Every year on the dialog's own connection; a failure is shown and
     // the answer is false (never an empty list).
     bool ReadYears(std::vector<fiscal::FiscalYearRow>& years);
-    void ShowNewName(const QString& name);
+    void ShowNewName(qint16 year, const QString& name);
+    // A rename whose answer was lost and could not be read back: read back
+    // before OK writes again, and before the dialog goes.
+    struct Rename {
+        qint16 year = 0;
+        QString name;
+        bool operator==(const Rename&) const = default;
+    };
+    lostanswer::Pending<Rename> pending_;
+    // What follows a rename the database holds: the notice (with `note`),
+    // the new name where the program shows it.
+    void Renamed(const Rename& done, const QString& note);
 
     QLabel* mainYearLabel_;
     qint16 miSelectedFiscalYear = 0;

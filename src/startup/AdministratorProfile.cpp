@@ -36,7 +36,7 @@ Profile LoadProfile(dao::Database db) {
     return p;
 }
 
-void SaveProfile(dao::Database db, const Profile& profile, bool storeCompany) {
+QString SaveProfile(dao::Database db, const Profile& profile, bool storeCompany) {
     dao::Transaction transaction(db);
     dao::Recordset rs = administratorRow(db);
     rs.MoveFirst();
@@ -46,17 +46,24 @@ void SaveProfile(dao::Database db, const Profile& profile, bool storeCompany) {
     rs.Fields(QStringLiteral("EMailAddress")) = profile.email.trimmed();
     rs.Fields(QStringLiteral("PhoneOffice")) = profile.phone.trimmed();
     rs.Update();
+    QString recordedElsewhere;
     if (storeCompany) {
         // Only while none is recorded: the window's memory of an empty name
         // is checked against the row inside the save.
         dao::Recordset identification = db.OpenRecordset(QStringLiteral("Identification"));
-        if (!identification.isEOF() && identification.Fields(QStringLiteral("Company")).toString().trimmed().isEmpty()) {
-            identification.Edit();
-            identification.Fields(QStringLiteral("Company")) = profile.company.trimmed();
-            identification.Update();
+        if (!identification.isEOF()) {
+            const QString recorded = identification.Fields(QStringLiteral("Company")).toString().trimmed();
+            if (recorded.isEmpty()) {
+                identification.Edit();
+                identification.Fields(QStringLiteral("Company")) = profile.company.trimmed();
+                identification.Update();
+            } else if (recorded != profile.company.trimmed()) {
+                recordedElsewhere = recorded;
+            }
         }
     }
     transaction.Commit();
+    return recordedElsewhere;
 }
 
 QString AdministratorName(dao::Database db) {

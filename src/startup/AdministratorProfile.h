@@ -31,10 +31,11 @@ Profile LoadProfile(dao::Database db);
 
 // Writes the four values of the administrator's row and, when asked, the
 // organisation's name (only into an existing Identification row whose name
-// is still empty), without
-// surrounding blanks, all or nothing. Throws DaoError, 3021 when the
-// administrator has no row.
-void SaveProfile(dao::Database db, const Profile& profile, bool storeCompany);
+// is still empty), without surrounding blanks, all or nothing. Returns the
+// organisation's name recorded at another workstation meanwhile when the
+// one asked for was therefore not stored (empty otherwise). Throws
+// DaoError, 3021 when the administrator has no row.
+QString SaveProfile(dao::Database db, const Profile& profile, bool storeCompany);
 
 // "First Family" of the administrator's row; empty when it cannot be read.
 QString AdministratorName(dao::Database db);

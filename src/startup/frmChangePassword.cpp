@@ -4,6 +4,7 @@
 #include "ui/KeyFilters.h"
 #include "ui/LoginCharacters.h"
 #include "ui/MessageBox.h"
+#include "ui/PendingSave.h"
 #include "core/LostAnswer.h"
 #include "core/modCommon.h"
 #include "db/ErrorKinds.h"
@@ -101,7 +102,7 @@ void frmChangePassword::cmdAccept_Click() {
     const QString refused = Tr("UNABLE TO PROCEED!", "OPÉRATION REFUSÉE!");
     bool matches = false;
     try {
-        if (unsettled_ && !SettleEarlier()) return;
+        if (SettleEarlier()) return;
         matches = passwords::CurrentPasswordMatches(datAbsence.database(), glUserID, txtOldPassword->text());
     } catch (const dao::DaoError& e) {
         ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"), e.text(), 0, 0);
@@ -159,7 +160,7 @@ void frmChangePassword::cmdAccept_Click() {
                 text += kBreak + kBreak + Tr("Please try again.", "Veuillez essayer à nouveau.");
             ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"), WithBusyNotice(text, e.number()), 0,
                         0);
-            if (settled && found == lostanswer::Found::Unknown) unsettled_ = *settled;
+            if (settled) pending_.Keep(*settled, txtNewPassword->text());
             return;
         }
     }
@@ -167,32 +168,23 @@ void frmChangePassword::cmdAccept_Click() {
 }
 
 bool frmChangePassword::SettleEarlier() {
-    const bool english = gblnEnglish == -1;
-    const QString what = Tr("your new password", "votre nouveau mot-clé");
-    const lostanswer::Found found = lostanswer::ReadBack(datAbsence.database(), unsettled_->wasSaved());
-    if (found == lostanswer::Found::Unknown) {
-        ShowMessage(lostanswer::EarlierChangeTitle(found, english), lostanswer::EarlierFoundText(found, what, english),
-                    0, 0);
-        return false;
-    }
-    const lostanswer::Settled earlier = *std::exchange(unsettled_, std::nullopt);
-    // Not written: what the boxes hold now is checked and written as usual.
-    if (found == lostanswer::Found::NotSaved) return true;
-    // The row holds the password the boxes hold now: that is this change.
-    if (txtNewPassword->text() == txtVerifyPassword->text() &&
-        passwords::CurrentPasswordMatches(datAbsence.database(), glUserID, txtNewPassword->text())) {
-        Accepted(kBreak + kBreak + lostanswer::FoundText(earlier, found, english));
-        return false;
-    }
-    ShowMessage(lostanswer::EarlierChangeTitle(found, english),
-                lostanswer::EarlierFoundText(found, what, english) + QLatin1Char(' ') +
-                    Tr("It is now your current password.", "C'est maintenant votre mot-clé actuel."),
-                0, 3);
-    return true;
+    return ui::SettleEarlierSave<QString>(
+        pending_, [this] { return datAbsence.database(); }, txtNewPassword->text(), gblnEnglish == -1,
+        [this](const QString&, const QString& note) { Accepted(kBreak + kBreak + note); }, {},
+        [this](const QString&, const QString& note) {
+            // Another password typed since: not written; pressed again, it
+            // is checked against the one now current.
+            ShowMessage(Tr("OPERATION COMPLETED:", "OPÉRATION COMPLÉTÉE:"),
+                        note + QLatin1Char(' ') +
+                            Tr("The new password of that change is now your current password.",
+                               "Le nouveau mot-clé de cette modification est maintenant votre mot-clé actuel."),
+                        0, 3);
+            txtOldPassword->setFocus();
+        });
 }
 
 void frmChangePassword::Accepted(const QString& note) {
-    unsettled_.reset();
+    pending_.Clear();
     ShowMessage(Tr("OPERATION SUCCESSFUL:", "OPÉRATION COMPLÉTÉE:"),
                 Tr("Your new password has been accepted!", "Votre nouveau mot-clé a été enregistré!") + note, 0, 3);
     DisconnectShowingError(*this);
@@ -200,6 +192,13 @@ void frmChangePassword::Accepted(const QString& note) {
 }
 
 void frmChangePassword::cmdCancel_Click() {
+    // A change kept after a lost answer is read back before the window
+    // goes: found saved, it is accepted as any change is.
+    if (ui::SettleBeforeForgetting<QString>(pending_, [this] { return datAbsence.database(); }, gblnEnglish == -1,
+                                            [this](const QString&, const QString& note) {
+                                                Accepted(kBreak + kBreak + note);
+                                            }))
+        return;
     DisconnectShowingError(*this);
     QDialog::reject();
 }

@@ -5,7 +5,6 @@
 #include "ui/DataWindow.h"
 
 #include <QDialog>
-#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -39,11 +38,12 @@ protected:
 private:
     void EnableAccept();
     void Accepted(const QString& note);
-    // A change whose answer was lost and could not be read back: the next
-    // Accept reads it back first and tells it, then checks and writes what
-    // the boxes hold now, unless the row holds that already.
-    std::optional<lostanswer::Settled> unsettled_;
-    // False when the Accept ends there: told that the change still cannot
-    // be read, or found to be the one the boxes hold (accepted).
+    // A change whose answer was lost and could not be read back, with the
+    // new password it wrote: read back before the next Accept checks or
+    // writes anything, and before the dialog goes.
+    lostanswer::Pending<QString> pending_;
+    // True when the Accept ends there: the earlier change found saved (the
+    // same password: accepted; another typed since: told not written), or
+    // still not known (told).
     bool SettleEarlier();
 };

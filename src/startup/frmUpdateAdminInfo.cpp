@@ -136,11 +136,12 @@ void frmUpdateAdminInfo::cmdUpdate_Click() {
                        "Souhaitez-vous enregistrer les modifications au profil de l'administrateur?"),
                     gblnEnglish == -1 ? 4 : 9, 1) == 7)
         return;
+    QString recordedElsewhere;
     {
         const admin::Profile profile{txtCompany->text(), txtLastName->text(), txtFirstName->text(),
                                      txtPhoneNumber->text(), txtEMail->text()};
         try {
-            admin::SaveProfile(datAbsence.database(), profile, storeCompany_);
+            recordedElsewhere = admin::SaveProfile(datAbsence.database(), profile, storeCompany_);
         } catch (const dao::DaoError& e) {
             // Nothing was saved; the dialog stays open with what was typed.
             ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"), WithBusyNotice(e.text(), e.number()),
@@ -148,11 +149,25 @@ void frmUpdateAdminInfo::cmdUpdate_Click() {
             return;
         }
     }
+    if (!recordedElsewhere.isEmpty()) {
+        // Only what was written is told as saved.
+        ShowMessage(Tr("OPERATION COMPLETED:", "OPÉRATION COMPLÉTÉE:"), CompanyKeptText(recordedElsewhere), 0, 2);
+        cmdClose_Click();
+        return;
+    }
     ShowMessage(Tr("OPERATION COMPLETED:", "OPÉRATION COMPLÉTÉE:"),
                 Tr("All modifications to the administrator profile have been saved!",
                    "Les modifications au profil de l'administrateur ont été enregistrées!"),
                 0, 3);
     cmdClose_Click();
+}
+
+QString CompanyKeptText(const QString& recorded) {
+    return Tr("Your name, phone number and e-mail address have been saved. The name of your company or "
+              "organization was not: «%1» was recorded at another workstation meanwhile, and it is kept.",
+              "Vos nom, prénom, téléphone et courriel ont été enregistrés. Le nom de votre entreprise ou "
+              "organisation ne l'a pas été : «%1» a été inscrit à un autre poste entre-temps et il est conservé.")
+        .arg(recorded);
 }
 
 void frmUpdateAdminInfo::cmdClose_Click() {

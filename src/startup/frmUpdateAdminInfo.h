@@ -44,3 +44,7 @@ protected:
 private:
     bool storeCompany_ = false;  // the organisation's name was empty at load
 };
+
+// Told when the profile was saved but not the organisation's name typed:
+// `recorded` was recorded at another workstation meanwhile.
+QString CompanyKeptText(const QString& recorded);

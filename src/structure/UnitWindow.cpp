@@ -7,6 +7,7 @@
 #include "ui/FormDesign.h"
 #include "ui/KeyFilters.h"
 #include "ui/MessageBox.h"
+#include "ui/PendingSave.h"
 #include "ui/WaitCursor.h"
 
 #include <QCloseEvent>
@@ -228,7 +229,7 @@ void UnitWindow::ResetVariables() {
     msOriginalName.clear();
     mblnDeactivating = false;
     asRead_.clear();
-    unsettled_.reset();
+    settleKept();
 }
 
 void UnitWindow::fillRecords(std::vector<UnitEntry> entries) {
@@ -282,7 +283,9 @@ bool UnitWindow::takeValidation(const Validation& v) {
 
 void UnitWindow::saveAndComplete(const std::function<void(dao::Database)>& write, const char* procedure,
                                  const QString& errorIntro, const QString& completedText) {
-    if (runWrite(write, procedure, errorIntro, true)) completed(completedText);
+    const UnitSave save = saveOf(procedure, completedText);
+    if (settleEarlier(save)) return;
+    if (runSave(write, procedure, errorIntro, save)) completed(completedText);
 }
 
 bool UnitWindow::confirm(const QString& text) {
@@ -325,6 +328,11 @@ void UnitWindow::cmdDeactivate_Click() {
     if (miRecordID == 0) return;
     const QString name = cboRecords->currentText();
     const Texts texts = kindTexts();
+    // Pressed again after a lost answer: the earlier deactivation is read
+    // back first, and found saved it is done (never "changed at another
+    // workstation" for its own write).
+    const UnitSave save = saveOf("cmdDeactivate_Click", texts.completedDeactivation);
+    if (settleEarlier(save)) return;
     const auto refused = [&] {
         ShowMessage(Tr("OPERATION NOT ALLOWED:", "OPÉRATION REFUSÉE:"), texts.refusal.arg(name), 0, 0);
         cmdCancelOperation_Click();
@@ -338,12 +346,12 @@ void UnitWindow::cmdDeactivate_Click() {
     if (active > 0) return refused();
     if (!ConfirmDeactivation()) return;
     qint32 refusedBy = 0;
-    const bool done = runWrite(
+    const bool done = runSave(
         [&](dao::Database db) {
             WaitCursor wait;
             refusedBy = DeactivateUnit(db, kind_, miRecordID, WriteContext::current());
         },
-        "cmdDeactivate_Click", ModifyErrorIntro());
+        "cmdDeactivate_Click", ModifyErrorIntro(), save);
     if (!done) return;
     if (refusedBy > 0) return refused();
     completed(texts.completedDeactivation);
@@ -388,16 +396,21 @@ void UnitWindow::cboRecords_Change() {
 
 bool UnitWindow::runWrite(const std::function<void(dao::Database)>& write, const char* procedure,
                           const QString& errorIntro, bool keepsEntry) {
+    return runWriteKeeping(write, procedure, errorIntro, keepsEntry, nullptr);
+}
+
+bool UnitWindow::runSave(const std::function<void(dao::Database)>& write, const char* procedure,
+                         const QString& errorIntro, const UnitSave& save) {
+    return runWriteKeeping(write, procedure, errorIntro, true, &save);
+}
+
+bool UnitWindow::runWriteKeeping(const std::function<void(dao::Database)>& write, const char* procedure,
+                                 const QString& errorIntro, bool keepsEntry, const UnitSave* keep) {
     if (!keepsEntry) ConnectToDatabase();
     bool passed = false;
     try {
         if (keepsEntry) ConnectForSave();
-        const Earlier earlier = keepsEntry && unsettled_ ? settleEarlier(procedure) : Earlier::WriteNow;
-        if (earlier == Earlier::Stop) {
-            DisconnectFromDatabase();
-            return false;
-        }
-        if (earlier == Earlier::WriteNow) write(datAbsence.database());
+        write(datAbsence.database());
         passed = true;
     } catch (const AccessDenied& denied) {
         DisconnectFromDatabase();
@@ -417,12 +430,7 @@ bool UnitWindow::runWrite(const std::function<void(dao::Database)>& write, const
                                         : QString()),
                         0, 0);
         } else {
-            if (settled && keepsEntry) {
-                const QString name = (english() ? txtEnglishName : txtFrenchName)->text().trimmed();
-                const bool added = qstrcmp(procedure, "cmdAdd_Click") == 0;
-                unsettled_ = Unsettled{*settled, heldEntry(procedure), QStringLiteral("«%1»").arg(name),
-                                       added ? 0 : miRecordID};
-            }
+            if (settled && keep) pending_.Keep(*settled, *keep);
             const QString text = ErrorMessageText(errorIntro, e.number(), e.description());
             ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
                         keepsEntry ? WithBusyNotice(text, e.number()) : text, 0, 0);
@@ -436,45 +444,27 @@ bool UnitWindow::runWrite(const std::function<void(dao::Database)>& write, const
     return passed;
 }
 
-QStringList UnitWindow::heldEntry(const char* procedure) const {
+UnitWindow::UnitSave UnitWindow::saveOf(const char* procedure, const QString& completedText) const {
     QStringList held{QString::fromLatin1(procedure), QString::number(miRecordID)};
     for (const QLineEdit* box : findChildren<QLineEdit*>()) held << box->text();
     for (const QComboBox* list : findChildren<QComboBox*>()) held << list->currentText();
-    return held;
+    return {held, completedText};
 }
 
-UnitWindow::Earlier UnitWindow::settleEarlier(const char* procedure) {
-    const dao::Database db = datAbsence.database();
-    lostanswer::Found found = lostanswer::Found::Unknown;
-    std::optional<RowState> after;
-    {
-        // Other writers wait while the read-back and the row it changed are
-        // read, so the row read is the one the earlier save left.
-        dao::Transaction reading(db);
-        found = lostanswer::ReadBack(db, unsettled_->lost.wasSaved());
-        if (found == lostanswer::Found::Saved && unsettled_->recordId != 0 && unsettled_->recordId == miRecordID)
-            after = ReadUnit(db, kind_, miRecordID);
-    }
-    if (found == lostanswer::Found::Unknown) {
-        ShowMessage(lostanswer::EarlierChangeTitle(found, english()),
-                    lostanswer::EarlierFoundText(found, unsettled_->what, english()), 0, 0);
-        return Earlier::Stop;
-    }
-    const Unsettled earlier = *std::exchange(unsettled_, std::nullopt);
-    if (earlier.held == heldEntry(procedure)) {
-        // The same save again: found written, it is this save; found not
-        // written, this save writes it.
-        if (found == lostanswer::Found::NotSaved) return Earlier::WriteNow;
-        settledNote_ = lostanswer::FoundText(earlier.lost, found, english());
-        return Earlier::IsThisSave;
-    }
-    ShowMessage(lostanswer::EarlierChangeTitle(found, english()),
-                lostanswer::EarlierFoundText(found, earlier.what, english()), 0,
-                found == lostanswer::Found::Saved ? 3 : 0);
-    // The row now holds the earlier save: what the window holds is written
-    // over it, and over nothing another workstation wrote since.
-    if (after && after->value(QStringLiteral("Active")) == asRead_.value(QStringLiteral("Active"))) asRead_ = *after;
-    return Earlier::WriteNow;
+bool UnitWindow::settleEarlier(const UnitSave& now) {
+    return ui::SettleEarlierSave<UnitSave>(*this, pending_, now, english(),
+                                           [this](const UnitSave& kept, const QString& note) {
+                                               settledNote_ = note;
+                                               completed(kept.completedText);
+                                           });
+}
+
+bool UnitWindow::settleKept() {
+    return ui::SettleBeforeForgetting<UnitSave>(*this, pending_, english(),
+                                                [this](const UnitSave& kept, const QString& note) {
+                                                    settledNote_ = note;
+                                                    completed(kept.completedText);
+                                                });
 }
 
 bool UnitWindow::reactivate(const QString& name) {
@@ -494,6 +484,9 @@ bool UnitWindow::reactivate(const QString& name) {
 
 void UnitWindow::cboRecords_Click(int index) {
     if (index < 0 || cboRecords->itemText(index).isEmpty()) return;
+    // A save not known was of the unit chosen before: settled first; found
+    // saved, it ends as a save does and the window is idle again.
+    if (settleKept()) return;
     miRecordID = cboRecords->itemData(index).toInt();
     const QString name = cboRecords->itemText(index);
     ConnectToDatabase();

@@ -171,24 +171,31 @@ protected:
 private:
     std::vector<UnitEntry> records_;
     QString settledNote_;  // what reading back found after a lost answer, for the completion message
-    // A save whose answer was lost and could not be read back, with what
-    // the window held for it: the next save reads it back first and tells
-    // it, then writes what the window holds now, unless that is the same
-    // save, found written (nothing is written twice).
-    struct Unsettled {
-        lostanswer::Settled lost;
-        QStringList held;  // heldEntry() of that save
-        QString what;      // the name it saved, as the messages show it
-        qint32 recordId;   // the unit it changed; 0 for a new one
+    // A save as the window held it: the save's procedure, the unit chosen
+    // and the text of every box and list; with the completion message it
+    // ends with.
+    struct UnitSave {
+        QStringList held;
+        QString completedText;
+        bool operator==(const UnitSave& o) const { return held == o.held; }
     };
-    std::optional<Unsettled> unsettled_;
-    // The save `procedure` as the window holds it now: the unit chosen and
-    // the text of every box and list.
-    QStringList heldEntry(const char* procedure) const;
-    enum class Earlier { IsThisSave, WriteNow, Stop };
-    // Reads the unsettled save back on the window's connection and tells
-    // it; Stop when it still cannot be read (nothing is written).
-    Earlier settleEarlier(const char* procedure);
+    // A save whose answer was lost and could not be read back: read back
+    // before the next save writes anything, and before the window lets it
+    // go (cancelled, closed, another unit picked).
+    lostanswer::Pending<UnitSave> pending_;
+    UnitSave saveOf(const char* procedure, const QString& completedText) const;
+    // True when the kept save lets nothing be written now: found saved (it
+    // was completed as any save; what the window holds since was not
+    // written), or still not known (told).
+    bool settleEarlier(const UnitSave& now);
+    // Before the window lets the kept save go: true when it was found saved
+    // (completed, the window idle again).
+    bool settleKept();
+    // The write of `save`, kept when its answer is lost and not read back.
+    bool runSave(const std::function<void(dao::Database)>& write, const char* procedure, const QString& errorIntro,
+                 const UnitSave& save);
+    bool runWriteKeeping(const std::function<void(dao::Database)>& write, const char* procedure,
+                         const QString& errorIntro, bool keepsEntry, const UnitSave* keep);
     bool reactivate(const QString& name);
 };
 

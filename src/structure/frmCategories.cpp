@@ -308,7 +308,7 @@ void frmCategories::ResetVariables() {
     mblnExitSub = false;
     msOriginalName.clear();
     mblnDeactivating = false;
-    mPending.Clear();
+    SettleKeptSave();
     const int timeBank = mShown.timeBankRelated;
     mShown = {};
     mShown.timeBankRelated = timeBank;
@@ -417,8 +417,9 @@ void frmCategories::cmdAdd_Click() {
 void frmCategories::cboRecords_Click(int index) {
     if (index < 0 || cboRecords->currentText().isEmpty()) return;
     mlRecordID = cboRecords->itemData(index).toInt();
-    // A save not known belongs to the entry shown before.
-    mPending.Clear();
+    // A save not known belongs to the entry shown before: settled first;
+    // found saved, it ends as a save does and the window is idle again.
+    if (SettleKeptSave()) return;
     ConnectToDatabase();
     try {
         mblnExitSub = true;

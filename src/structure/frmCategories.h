@@ -144,13 +144,19 @@ private:
     void SaveAdd();
     void SaveModify();
     void SaveDeactivate();
-    // The add's last steps: the reminder of the next year and the notice,
-    // with what reading back found after a lost answer (`note`).
-    void AfterAdd(const QString& note);
+    // The add's last steps: the reminder of the next year for the category
+    // `added` and the notice, with what reading back found after a lost
+    // answer (`note`).
+    void AfterAdd(const categories::CategoryInput& added, const QString& note);
+    // What follows the save `kept` once it is found saved.
+    void AfterKeptSave(const Save& kept, const QString& note);
     // Before `save` writes: the earlier save whose outcome was not known is
-    // read back; true when nothing may be written now (told here), after
-    // `completed` ran with the note when it was this very save.
-    bool SettleEarlierSave(const Save& save, const std::function<void(const QString& note)>& completed);
+    // read back; true when nothing may be written now (told here, after
+    // what follows that save ran when it was found saved).
+    bool SettleEarlierSave(const Save& save);
+    // Before the window lets the kept save go: read back and done with;
+    // true when it was found saved (what follows it ran, the window idle).
+    bool SettleKeptSave();
     // After a write threw `e`: a lost answer read back as saved runs
     // `completed` with its note; anything else is told (with `intro`), and a
     // save not known is kept for the next press. True when it was saved.

@@ -210,11 +210,30 @@ void frmCategories::AfterWrite(WriteResult result, const QString& completed) {
     cmdCancelOperation_Click();
 }
 
-bool frmCategories::SettleEarlierSave(const Save& save, const std::function<void(const QString& note)>& completed) {
-    return ui::SettleEarlierSave<Save>(*this, mPending, save, gblnEnglish == -1, completed, [this] {
-        mblnReloadCategories = true;
-        cmdCancelOperation_Click();
-    });
+void frmCategories::AfterKeptSave(const Save& kept, const QString& note) {
+    switch (kept.kind) {
+    case Save::Kind::Add: return AfterAdd(kept.input, note);
+    case Save::Kind::Modify:
+        return AfterWrite(WriteResult::Written,
+                          ui::WithNote(Tr("All modifications have been recorded.",
+                                          "Toutes les modifications ont été enregistrées."),
+                                       note));
+    case Save::Kind::Deactivate:
+        return AfterWrite(WriteResult::Written,
+                          ui::WithNote(Tr("The selected category has been deactivated.",
+                                          "La catégorie sélectionnée a été désactivée."),
+                                       note));
+    }
+}
+
+bool frmCategories::SettleEarlierSave(const Save& save) {
+    return ui::SettleEarlierSave<Save>(*this, mPending, save, gblnEnglish == -1,
+                                       [this](const Save& kept, const QString& note) { AfterKeptSave(kept, note); });
+}
+
+bool frmCategories::SettleKeptSave() {
+    return ui::SettleBeforeForgetting<Save>(*this, mPending, gblnEnglish == -1,
+                                            [this](const Save& kept, const QString& note) { AfterKeptSave(kept, note); });
 }
 
 bool frmCategories::LostOrFailed(const dao::DaoError& e, const Save& save, const QString& intro,
@@ -226,7 +245,7 @@ bool frmCategories::LostOrFailed(const dao::DaoError& e, const Save& save, const
     });
 }
 
-void frmCategories::AfterAdd(const QString& note) {
+void frmCategories::AfterAdd(const CategoryInput& added, const QString& note) {
     mblnReloadCategories = true;
     const bool english = gblnEnglish == -1;
     if (giNextFiscalYear > 0)
@@ -237,13 +256,13 @@ void frmCategories::AfterAdd(const QString& note) {
                                   gsNextFiscalYear +
                                   QStringLiteral(") having already been created, you will now be required to create "
                                                  "the category «") +
-                                  txtEnglishName->text() + QStringLiteral("» in the new year yourself.")
+                                  added.englishName.trimmed() + QStringLiteral("» in the new year yourself.")
                             : QStringLiteral("TALLYRA reproduit automatiquement la liste de vos catégories d'une année "
                                              "fiscale à l'autre au moment de la création d'une nouvelle année "
                                              "fiscale. La prochaine année fiscale (") +
                                   gsNextFiscalYear +
                                   QStringLiteral(") ayant déjà été créée, vous allez devoir y ajouter la catégorie «") +
-                                  txtFrenchName->text() + QStringLiteral("» vous-même."),
+                                  added.frenchName.trimmed() + QStringLiteral("» vous-même."),
                     0, 2);
     ShowMessage(Tr("OPERATION COMPLETED:", "OPÉRATION COMPLÉTÉE:"),
                 ui::WithNote(Tr("The new category of attendance has been added to your database.",
@@ -259,8 +278,8 @@ void frmCategories::SaveAdd() {
     if (!mblnRecordValidated) return;
     mblnRecordValidated = false;
     const Save save{Save::Kind::Add, 0, CollectInput()};
-    const auto completed = [this](const QString& note) { AfterAdd(note); };
-    if (SettleEarlierSave(save, completed)) return;
+    const auto completed = [this, &save](const QString& note) { AfterAdd(save.input, note); };
+    if (SettleEarlierSave(save)) return;
     const bool english = gblnEnglish == -1;
     if (ShowMessage(Tr("CONFIRM:", "VEUILLEZ CONFIRMER:"), ConfirmationText(true), english ? 4 : 9, 1) == 7) return;
     try {
@@ -283,7 +302,7 @@ void frmCategories::SaveAdd() {
         return;
     }
     DisconnectFromDatabase();
-    AfterAdd(QString());
+    AfterAdd(save.input, QString());
 }
 
 void frmCategories::SaveModify() {
@@ -296,7 +315,7 @@ void frmCategories::SaveModify() {
     const auto completed = [this, recorded](const QString& note) {
         AfterWrite(WriteResult::Written, ui::WithNote(recorded, note));
     };
-    if (SettleEarlierSave(save, completed)) return;
+    if (SettleEarlierSave(save)) return;
     if (ShowMessage(Tr("CONFIRM:", "VEUILLEZ CONFIRMER:"), ConfirmationText(false), gblnEnglish == -1 ? 4 : 9, 1) == 7)
         return;
     WriteResult result = WriteResult::Written;
@@ -349,7 +368,7 @@ void frmCategories::SaveDeactivate() {
     const auto completed = [this, deactivated](const QString& note) {
         AfterWrite(WriteResult::Written, ui::WithNote(deactivated, note));
     };
-    if (SettleEarlierSave(save, completed)) return;
+    if (SettleEarlierSave(save)) return;
     ConnectToDatabase();
     WriteResult result = WriteResult::Written;
     try {

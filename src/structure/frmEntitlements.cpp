@@ -335,7 +335,7 @@ void frmEntitlements::cmdQuit_Click() {
 }
 
 void frmEntitlements::ResetVariables() {
-    mPending.Clear();
+    SettleKeptSave();
     mlRecordID = 0;
     miEditorRow = 0;
     miEditorColumn = 0;

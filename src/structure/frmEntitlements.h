@@ -125,6 +125,8 @@ private:
     // True when the earlier save kept in mPending lets nothing be written now
     // (told here, or completed when it was this very save).
     bool SettleEarlierSave(const Save& save);
+    // Before the window lets the kept save go: read back and done with.
+    void SettleKeptSave();
 };
 
 // Opens the entitlement editor over `parent`.

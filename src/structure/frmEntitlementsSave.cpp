@@ -87,11 +87,18 @@ void frmEntitlements::AfterSave(const QString& note) {
 
 bool frmEntitlements::SettleEarlierSave(const Save& save) {
     return ui::SettleEarlierSave<Save>(
-        *this, mPending, save, gblnEnglish == -1, [this](const QString& note) { AfterSave(note); },
-        [this] {
+        *this, mPending, save, gblnEnglish == -1, [this](const Save&, const QString& note) { AfterSave(note); },
+        [this](const Save&, const QString& note) {
+            // Edited since: the employee's entitlements shown again as stored.
+            ShowMessage(Tr("OPERATION COMPLETED:", "OPÉRATION COMPLÉTÉE:"), note, 0, 3);
             cmdUpdateEntitlements->setEnabled(false);
             LoadEntitlements();
         });
+}
+
+void frmEntitlements::SettleKeptSave() {
+    ui::SettleBeforeForgetting<Save>(*this, mPending, gblnEnglish == -1,
+                                     [this](const Save&, const QString& note) { AfterSave(note); });
 }
 
 QString frmEntitlements::HiddenWithdrawnText() {

@@ -124,7 +124,7 @@ bool frmHolidays::LoadHolidays() {
 }
 
 void frmHolidays::ResetVariables() {
-    mPending.Clear();
+    SettleKeptSave();
     mblnExitSub = false;
     mblnRecordValidated = false;
     mlHolidayToRemove = 0;
@@ -153,8 +153,9 @@ void frmHolidays::lstHolidayDates_Click(int line) {
 void frmHolidays::cboHolidayName_Click(int index) {
     if (mblnExitSub || index < 0 || cboHolidayName->currentText().isEmpty()) return;
     mlHolidayToRemove = cboHolidayName->itemData(index).toInt();
-    // A removal not known was of the holiday chosen before.
-    mPending.Clear();
+    // A removal not known was of the holiday chosen before: settled first;
+    // found saved, it ends as a removal does and the window is idle again.
+    if (SettleKeptSave()) return;
     miTopIndex = mlHolidayToRemove - glFiscalYearStartDate;
     // The chosen entry (name and date) is shown whole, not cut to what a
     // typed name may hold.
@@ -227,7 +228,7 @@ void frmHolidays::cmdAdd_Click() {
     const QString added = Tr("The new statutory holiday has been added to your database.",
                              "Le nouveau congé férié a été ajouté dans votre banque de données.");
     // Before the day check: days already added would meet themselves.
-    if (SettleEarlierSave(save, added)) return;
+    if (SettleEarlierSave(save)) return;
     if (ShowMessage(Tr("CONFIRM:", "VEUILLEZ CONFIRMER:"), text, english ? 4 : 9, 1) == 7) return;
     holidays::AddResult result = holidays::AddResult::Added;
     try {
@@ -281,7 +282,7 @@ void frmHolidays::cmdRemove_Click() {
                                "Le congé férié sélectionné a été retiré de votre banque de données.");
     const Save save{false, QString(), {mlHolidayToRemove}};
     // Before the removal: a day already removed is no longer found.
-    if (SettleEarlierSave(save, removed)) return;
+    if (SettleEarlierSave(save)) return;
     try {
         if (!holidays::RemoveHoliday(datAbsence.database(), mlHolidayToRemove, gsUserName,
                                      dayNumber(environment().today()))) {
@@ -297,18 +298,22 @@ void frmHolidays::cmdRemove_Click() {
     Completed(removed);
 }
 
-bool frmHolidays::SettleEarlierSave(const Save& save, const QString& completed) {
-    return ui::SettleEarlierSave<Save>(
-        mPending, [this] { return datAbsence.database(); }, save, gblnEnglish == -1,
-        [&](const QString& note) { Completed(ui::WithNote(completed, note)); },
-        [this] {
-            mblnReloadHolidays = true;
-            {
-                WaitCursor wait;
-                LoadHolidays();
-            }
-            cmdCancelOperation_Click();
-        });
+void frmHolidays::AfterKeptSave(const Save& kept, const QString& note) {
+    Completed(ui::WithNote(kept.adding ? Tr("The new statutory holiday has been added to your database.",
+                                            "Le nouveau congé férié a été ajouté dans votre banque de données.")
+                                       : Tr("The selected statutory holiday has been removed from your database.",
+                                            "Le congé férié sélectionné a été retiré de votre banque de données."),
+                           note));
+}
+
+bool frmHolidays::SettleEarlierSave(const Save& save) {
+    return ui::SettleEarlierSave<Save>(mPending, [this] { return datAbsence.database(); }, save, gblnEnglish == -1,
+                                       [this](const Save& kept, const QString& note) { AfterKeptSave(kept, note); });
+}
+
+bool frmHolidays::SettleKeptSave() {
+    return ui::SettleBeforeForgetting<Save>(mPending, [this] { return datAbsence.database(); }, gblnEnglish == -1,
+                                            [this](const Save& kept, const QString& note) { AfterKeptSave(kept, note); });
 }
 
 void frmHolidays::SaveFailed(const dao::DaoError& e, const Save& save, const QString& leadIn, const QString& completed,

@@ -79,8 +79,13 @@ private:
     };
     lostanswer::Pending<Save> mPending;
     // True when the kept save lets nothing be written now (told here, or
-    // completed with `completed` when it was this very save).
-    bool SettleEarlierSave(const Save& save, const QString& completed);
+    // completed as any save when it was found saved).
+    bool SettleEarlierSave(const Save& save);
+    // Before the window lets the kept save go: read back and done with;
+    // true when it was found saved (completed, the window idle again).
+    bool SettleKeptSave();
+    // What follows the save `kept` once it is found saved.
+    void AfterKeptSave(const Save& kept, const QString& note);
     // After a write threw `e`: a save read back as written is completed;
     // anything else is told with `leadIn`.
     void SaveFailed(const dao::DaoError& e, const Save& save, const QString& leadIn, const QString& completed,

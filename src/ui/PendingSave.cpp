@@ -9,11 +9,17 @@ QString pick(bool english, const char* en, const char* fr) { return QString::fro
 QString errorTitle(bool english) { return pick(english, "AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"); }
 } // namespace
 
-void TellNotSaved(const dao::DaoError& lost, bool english) {
+void TellNotSaved(const dao::DaoError& lost, bool english, bool typedKept) {
+    const QString text = lostanswer::FoundText(lost, lostanswer::Found::NotSaved, english);
     modCommon::ShowMessage(errorTitle(english),
-                           lostanswer::FoundText(lost, lostanswer::Found::NotSaved, english) + QLatin1Char(' ') +
-                               pick(english, "What you typed is kept.", "Ce que vous avez tapé est conservé."),
+                           typedKept ? text + QLatin1Char(' ') +
+                                           pick(english, "What you typed is kept.", "Ce que vous avez tapé est conservé.")
+                                     : text,
                            0, 0);
+}
+
+void TellForgottenUnknown(const dao::DaoError& lost, bool english) {
+    modCommon::ShowMessage(errorTitle(english), lostanswer::ForgottenUnknownText(lost, english), 0, 0);
 }
 
 void TellStillUnknown(const lostanswer::Settled& lost, bool english) {

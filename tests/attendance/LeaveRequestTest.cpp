@@ -533,6 +533,42 @@ TEST_P(ApprovalLostAnswerTest, EarlierDecisionsAreToldFirstThenWhatTheWindowHold
     EXPECT_EQ(relay.cuts(), 3);
 }
 
+// A day approved and a day denied, the answer lost and not read back; ↺,
+// then Close: the decisions are read back before the window goes, told,
+// and Ann is mailed both, the denial with its reason.
+TEST_P(ApprovalLostAnswerTest, DecisionsKeptAtCloseAreReadBackAndMailed) {
+    if (engine() == Engine::File) GTEST_SKIP() << "a lost answer is the server's";
+    CommitRelay relay;
+    pointProgramAtServer(relay.app(serverDatabase()));
+    logInAs(approver, "BO");
+    auto window = openEntry();
+    ASSERT_EQ(window->flxRecordsToApprove->rows(), 3);
+    window->flxRecordsToApprove_Click(1, 0);
+    window->flxRecordsToApprove_Click(2, 1);
+    window->txtReasonForRefusal->setPlainText("Short-staffed");
+    relay.loseNextCommitAnswer(true);
+    window->cmdProcess_Click();
+    relay.refuseNewConnections(false);
+    ASSERT_TRUE(prompter.messages.back().text.contains("may have been saved"))
+        << prompter.messages.back().text.toStdString();
+    const qsizetype mailedBefore = sink->received().size();
+    prompter.messages.clear();
+    window->cmdCancelOperation_Click();
+    EXPECT_EQ(sink->received().size(), mailedBefore) << "kept past ↺";
+    window->cmdQuit_Click();
+    ASSERT_FALSE(prompter.messages.empty());
+    EXPECT_EQ(prompter.messages.back().title, "EARLIER CHANGE:");
+    EXPECT_TRUE(prompter.messages.back().text.contains("database shows that it was saved"))
+        << prompter.messages.back().text.toStdString();
+    const auto mails = sink->received().mid(mailedBefore);
+    ASSERT_EQ(mails.size(), 1);
+    EXPECT_EQ(mails[0].to, "ann@tallyra.test");
+    EXPECT_TRUE(mails[0].body.contains("Approved     \t01-Mar\tSick")) << mails[0].body.toStdString();
+    EXPECT_TRUE(mails[0].body.contains("Denied")) << mails[0].body.toStdString();
+    EXPECT_TRUE(mails[0].body.contains("REASON FOR REFUSAL:\nShort-staffed")) << mails[0].body.toStdString();
+    EXPECT_EQ(row(days[1])["RequestStatus"].toInt(), 3);
+}
+
 TALLYRA_ON_BOTH_ENGINES(ApprovalLostAnswerTest);
 
 } // namespace

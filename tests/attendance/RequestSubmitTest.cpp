@@ -7,6 +7,8 @@
 #include "support/MailFixture.h"
 
 #include <QListWidget>
+#include <algorithm>
+#include <QPlainTextEdit>
 
 using namespace modCommon;
 
@@ -102,6 +104,60 @@ TEST_P(RequestSubmitTest, ARequestReadBackAfterALostAnswerIsStillMailed) {
     EXPECT_EQ(rows("Attendance", {"RecordID"}, "WHERE RecordDate = " + QString::number(first)).size(), 1);
     EXPECT_EQ(sink->received().size() - before, 2);
     EXPECT_EQ(relay.cuts(), 1);
+}
+
+// The answer lost and not read back (the server away a moment): the
+// request kept by the dialog ends as a request does once it is found
+// saved, whether the comment was edited and OK pressed again or the dialog
+// closed: both approvers are mailed the request as written, and the
+// requester is told whom.
+TEST_P(RequestSubmitTest, ARequestKeptAfterALostAnswerIsMailedWhenFoundSaved) {
+    if (engine() == Engine::File) GTEST_SKIP() << "a lost answer is the server's";
+    CommitRelay relay;
+    pointProgramAtServer(relay.app(serverDatabase()));
+    const qint32 first = day(2004, 3, 1);
+    for (const bool closed : {false, true}) {
+        SCOPED_TRACE(closed ? "closed" : "edited, OK again");
+        gdbDatabase = dao::Database();  // the dialog connects through the relay
+        frmAttendance::members().msEmployee = QStringLiteral("Ann Roy");
+        const int before = sink->received().size();
+        auto dialog = open("submit", {first});
+        choose(dialog->cboCategories, "Sick");
+        typeDuration(*dialog, "7", "30");
+        dialog->txtComment->setPlainText("Flu");
+        relay.loseNextCommitAnswer(true);
+        dialog->cmdAddOrUpdate_Click();
+        relay.refuseNewConnections(false);
+        ASSERT_FALSE(dialog->recordsSaved());
+        ASSERT_TRUE(prompter.messages.back().text.contains("may have been saved"))
+            << prompter.messages.back().text.toStdString();
+        if (closed) {
+            dialog->cmdQuit_Click();
+        } else {
+            dialog->txtComment->setPlainText("Flu, with a note");
+            dialog->cmdAddOrUpdate_Click();
+        }
+        EXPECT_TRUE(dialog->recordsSaved());
+        const ui::MessageBoxRequest& told = prompter.messages.back();
+        EXPECT_EQ(told.title, "REQUEST SUBMITTED SUCCESSFULLY:");
+        EXPECT_TRUE(told.text.contains("Bo Lee")) << told.text.toStdString();
+        EXPECT_TRUE(told.text.contains("the database shows that the change was saved")) << told.text.toStdString();
+        EXPECT_EQ(told.text.contains("What was changed in the window since was not written"), !closed)
+            << told.text.toStdString();
+        EXPECT_EQ(rows("Attendance", {"RecordID"}, "WHERE RecordDate = " + QString::number(first)).size(), 1);
+        const QList<ReceivedMail> mails = sink->received().mid(before);
+        ASSERT_EQ(mails.size(), 2);
+        // The approver's notice carries the comment as written; its copy
+        // names the approver.
+        const auto anyMail = [&](const char* text) {
+            return std::any_of(mails.begin(), mails.end(), [&](const ReceivedMail& m) { return m.body.contains(text); });
+        };
+        EXPECT_TRUE(anyMail("COMMENT: \nFlu\n"));
+        EXPECT_TRUE(anyMail("submitted to Bo Lee"));
+        for (const ReceivedMail& m : mails) EXPECT_FALSE(m.body.contains("with a note")) << "the request as written";
+        onMain("DELETE FROM Attendance");
+    }
+    EXPECT_EQ(relay.cuts(), 2);
 }
 
 TALLYRA_ON_BOTH_ENGINES(RequestSubmitTest);

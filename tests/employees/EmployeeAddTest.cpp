@@ -686,6 +686,50 @@ TEST_P(EmployeeAddTest, AnAddPressedAgainAfterALostAnswerAddsHimOnce) {
     EXPECT_EQ(relay.cuts(), 4);
 }
 
+// The next year made, an add whose answer was lost and not read back ends
+// as an add does however the window lets it go: the first name edited and
+// SAVE pressed (the edit not written), or the operation cancelled. The
+// reminders name the employee written.
+TEST_P(EmployeeAddTest, AnAddFoundSavedLaterRunsEveryStepThatFollowsAnAdd) {
+    if (engine() == Engine::File) GTEST_SKIP() << "a lost answer is the server's";
+    CommitRelay relay;
+    pointProgramAtServer(relay.app(serverDatabase()));
+    asAdministrator();
+    for (const bool cancelled : {false, true}) {
+        SCOPED_TRACE(cancelled ? "cancelled" : "edited and saved");
+        openWindow();
+        const qint32 active = w->mlActiveEmployees;
+        w->cmdAdd->click();
+        chooseUnitsAndMonday();
+        typeIdentity("JDOE");
+        relay.loseNextCommitAnswer(true);
+        w->cmdAdd->click();
+        relay.refuseNewConnections(false);
+        ASSERT_TRUE(prompter.messages.back().text.contains("may have been saved"))
+            << prompter.messages.back().text.toStdString();
+        prompter.messages.clear();
+        w->txtFirstName->setText("Janet");
+        if (cancelled) w->cmdCancelOperation_Click();
+        else w->cmdAdd->click();
+        const QStringList shown = titles();
+        ASSERT_GE(shown.size(), 3) << shown.join(" | ").toStdString();
+        EXPECT_EQ(shown.mid(shown.size() - 3), QStringList({"REMINDER:", "REMINDER:", "OPERATION COMPLETED:"}));
+        const auto tail = prompter.messages.end() - 3;
+        EXPECT_TRUE(tail[0].text.endsWith(" - Vacation\n")) << tail[0].text.toStdString();
+        EXPECT_TRUE(tail[1].text.contains("create Jane Doe in the new year")) << tail[1].text.toStdString();
+        EXPECT_TRUE(tail[2].text.contains("the database shows that the change was saved")) << tail[2].text.toStdString();
+        EXPECT_EQ(tail[2].text.contains("What was changed in the window since was not written"), !cancelled);
+        EXPECT_EQ(employeesWithLogin("JDOE"), 1);
+        EXPECT_EQ(value("SELECT COUNT(RecordID) FROM Employees WHERE FirstName = 'Janet'").toInt(), 0);
+        EXPECT_EQ(w->mlActiveEmployees, active + 1);
+        EXPECT_EQ(w->cmdAdd->text(), "Add");
+        db.Execute("DELETE FROM Entitlements");
+        db.Execute("DELETE FROM Employees WHERE LoginID = 'JDOE'");
+        prompter.messages.clear();
+    }
+    EXPECT_EQ(relay.cuts(), 2);
+}
+
 TALLYRA_ON_BOTH_ENGINES(EmployeeAddTest);
 
 } // namespace

@@ -292,6 +292,29 @@ TEST_P(CloseWizardTest, FinishPressedAgainAfterALostAnswerFindsTheYearClosed) {
     EXPECT_EQ(relay.cuts(), 1);
 }
 
+// The same closing kept, the wizard cancelled: read back before it goes,
+// found saved it ends as a closing does.
+TEST_P(CloseWizardTest, CancelAfterALostAnswerEndsTheClosingFoundSaved) {
+    if (engine() == Engine::File) GTEST_SKIP() << "a lost answer is the server's";
+    CommitRelay relay;
+    wizard.reset();
+    dao::DBEngine::Workspaces(0).Close();
+    pointProgramAtServer(relay.app(serverDatabase()));
+    open();
+    for (int step = 0; step < 3; ++step) wizard->cmdNext->click();
+    relay.loseNextCommitAnswer(true);
+    wizard->cmdNext->click();  // FINISH, Yes
+    relay.refuseNewConnections(false);
+    ASSERT_TRUE(prompter.messages.back().text.contains("may have been saved"));
+    prompter.messages.clear();
+    wizard->cmdCancel->click();
+    EXPECT_EQ(messageTitles(), QStringList({"OPERATION COMPLETED:"}));
+    EXPECT_TRUE(prompter.messages.back().text.startsWith("Fiscal year 2026 is now closed!"));
+    EXPECT_TRUE(prompter.messages.back().text.contains("the database shows that the change was saved"));
+    EXPECT_EQ(wizard->result(), QDialog::Accepted);
+    EXPECT_EQ(relay.cuts(), 1);
+}
+
 // Step 4's report prints the balances as the lists stand and gives the
 // wizard its buttons back.
 TEST_P(CloseWizardTest, PrintReportPrintsTheBalancesAndGivesTheButtonsBack) {

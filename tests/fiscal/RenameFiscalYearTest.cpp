@@ -4,6 +4,7 @@
 #include "core/modCommon.h"
 #include "fiscal/FiscalYearRenaming.h"
 #include "fiscal/frmRenameFiscalYear.h"
+#include "support/CommitRelay.h"
 #include "support/EngineTest.h"
 
 #include <QApplication>
@@ -156,6 +157,53 @@ TEST_P(RenameFiscalYearTest, RenamingTable) {
         EXPECT_EQ(QStringList({gsFiscalYear, gsPreviousFiscalYear, gsNextFiscalYear}), shared);
         EXPECT_EQ(label.text(), shared[0]);
     }
+}
+
+// On the server, the rename's commit answer lost: read back, a rename
+// found saved ends as a rename does (the main window shows the new name);
+// not known (the server away a moment), it is never told "left unchanged",
+// and OK pressed again or Cancel reads it back first.
+TEST_P(RenameFiscalYearTest, ARenameWhoseAnswerIsLostIsReadBackAndShown) {
+    if (engine() == Engine::File) GTEST_SKIP() << "a lost answer is the server's";
+    CommitRelay relay;
+    pointProgramAtServer(relay.app(serverDatabase()));
+    enum class Then { Nothing, OkAgain, Cancel };
+    const struct {
+        const char* name;
+        bool away;
+        Then then;
+    } cases[] = {{"read back at once", false, Then::Nothing},
+                 {"not known, OK again", true, Then::OkAgain},
+                 {"not known, cancelled", true, Then::Cancel}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        onMain("UPDATE FiscalYears SET FiscalYearName = ? WHERE RecordID = ?", {kNames[Current], ids[Current]});
+        displayCurrent();
+        gdbDatabase = dao::Database();  // the dialog connects through the relay
+        prompter = ui::ScriptedPrompter();
+        auto dialog = pick(Current, "Renamed Year");
+        relay.loseNextCommitAnswer(c.away);
+        dialog->cmdOK->click();
+        relay.refuseNewConnections(false);
+        if (c.away) {
+            ASSERT_EQ(titles(), QStringList({"CONFIRM:", "AN ERROR HAS OCCURRED:"}));
+            EXPECT_TRUE(prompter.messages.back().text.contains("may have been saved"))
+                << prompter.messages.back().text.toStdString();
+            EXPECT_FALSE(prompter.messages.back().text.contains("left unchanged"));
+            EXPECT_EQ(label.text(), kNames[Current]);
+            prompter.messages.clear();
+            if (c.then == Then::OkAgain) dialog->cmdOK->click();
+            else dialog->cmdCancel->click();
+        }
+        EXPECT_EQ(prompter.messages.back().title, "OPERATION COMPLETED:");
+        EXPECT_TRUE(prompter.messages.back().text.startsWith("The selected fiscal year has been renamed."));
+        EXPECT_TRUE(prompter.messages.back().text.contains("the database shows that the change was saved"))
+            << prompter.messages.back().text.toStdString();
+        EXPECT_EQ(storedNames()[Current], "Renamed Year");
+        EXPECT_EQ(gsFiscalYear, "Renamed Year");
+        EXPECT_EQ(label.text(), "Renamed Year");
+    }
+    EXPECT_EQ(relay.cuts(), 3);
 }
 
 TEST_P(RenameFiscalYearTest, TheQuestionShowsBothNamesAndNoWritesNothing) {

@@ -84,7 +84,8 @@ TEST_P(AdministratorProfileTest, NoAtTheQuestionWritesNothing) {
 }
 
 // The name the window found empty is recorded at another workstation
-// before this one saves: the save keeps that name, not what was typed here.
+// before this one saves: the save keeps that name, not what was typed here,
+// and says so (never "All modifications ... have been saved!").
 TEST_P(AdministratorProfileTest, AnOrganisationRecordedMeanwhileIsNotWrittenOver) {
     frmUpdateAdminInfo dialog;
     dialog.Load();
@@ -95,6 +96,11 @@ TEST_P(AdministratorProfileTest, AnOrganisationRecordedMeanwhileIsNotWrittenOver
     dialog.cmdUpdate_Click();
     EXPECT_EQ(onMain("SELECT Company FROM Identification").toString(), "Acme Ltd");
     EXPECT_EQ(column("FirstName", admin), "Ada");
+    const QString told = prompter.messages.back().text;
+    EXPECT_FALSE(told.contains("All modifications")) << told.toStdString();
+    EXPECT_TRUE(told.contains(QString::fromUtf8("Your name, phone number and e-mail address have been saved. The name "
+                                                "of your company or organization was not: «Acme Ltd» was recorded")))
+        << told.toStdString();
 }
 
 TALLYRA_ON_BOTH_ENGINES(AdministratorProfileTest);

@@ -245,9 +245,11 @@ TEST_P(PasswordChangeTest, ALostAnswerIsReadBackAndNeverToldAsARetry) {
 
 // "old" changed to "first", the answer lost and not read back (the server
 // away a moment); the user then types another new password. The next
-// Accept tells the earlier change for what it is, and the password typed
-// now is written only when the current one typed is the row's.
-TEST_P(PasswordChangeTest, AnUnsettledChangeIsToldFirstThenThePasswordTypedNowIsWritten) {
+// Accept reads the earlier change back first: found saved, it is told and
+// what was typed since is not written; pressed again, that goes through
+// every check against the password now current. Found not saved, what the
+// boxes hold is checked and written at once.
+TEST_P(PasswordChangeTest, AKeptChangeIsSettledBeforeThePasswordTypedNowIsChecked) {
     if (engine() == Engine::File) GTEST_SKIP() << "a lost answer is the server's";
     CommitRelay relay;
     pointProgramAtServer(relay.app(serverDatabase()));
@@ -262,10 +264,10 @@ TEST_P(PasswordChangeTest, AnUnsettledChangeIsToldFirstThenThePasswordTypedNowIs
         const char* holds;
     };
     const Case cases[] = {
-        {"saved, the old one typed as current", CommitRelay::Cut::AfterCommit, "old",
-         {"EARLIER CHANGE:", "UNABLE TO PROCEED!"}, "first"},
-        {"saved, the saved one typed as current", CommitRelay::Cut::AfterCommit, "first",
-         {"EARLIER CHANGE:", "OPERATION SUCCESSFUL:"}, "second"},
+        {"saved, the old one typed as current", CommitRelay::Cut::AfterCommit, "old", {"OPERATION COMPLETED:"},
+         "first"},
+        {"saved, the saved one typed as current", CommitRelay::Cut::AfterCommit, "first", {"OPERATION COMPLETED:"},
+         "first"},
         {"not saved", CommitRelay::Cut::BeforeCommit, "old", {"OPERATION SUCCESSFUL:"}, "second"},
     };
     for (const Case& c : cases) {
@@ -283,18 +285,51 @@ TEST_P(PasswordChangeTest, AnUnsettledChangeIsToldFirstThenThePasswordTypedNowIs
         QStringList titles;
         for (const auto& m : prompter.messages) titles << m.title;
         EXPECT_EQ(titles, c.titles);
-        if (c.titles.first() == "EARLIER CHANGE:") {
-            EXPECT_TRUE(prompter.messages[0].text.endsWith(
-                "your new password. Read again now, the database shows that it was saved. It is now your current "
-                "password."))
-                << prompter.messages[0].text.toStdString();
-        }
-        EXPECT_FALSE(prompter.messages.back().text.contains("the change was saved")) << "of the earlier change only";
         EXPECT_EQ(find("jdoe", c.holds, year1), user1);
-        EXPECT_EQ(dialog.result() == QDialog::Accepted, c.holds == std::string("second"));
+        if (c.holds == std::string("first")) {
+            EXPECT_TRUE(prompter.messages.back().text.contains("What was changed in the window since was not written"))
+                << prompter.messages.back().text.toStdString();
+            EXPECT_TRUE(prompter.messages.back().text.endsWith(
+                "The new password of that change is now your current password."))
+                << prompter.messages.back().text.toStdString();
+            EXPECT_NE(dialog.result(), QDialog::Accepted);
+            // Pressed again: checked against the password now current.
+            prompter.messages.clear();
+            change(dialog, c.current, "second", "second");
+            const bool passes = c.current == std::string("first");
+            EXPECT_EQ(prompter.messages.back().title, passes ? "OPERATION SUCCESSFUL:" : "UNABLE TO PROCEED!");
+            EXPECT_FALSE(prompter.messages.back().text.contains("the change was saved")) << "told once";
+            EXPECT_EQ(find("jdoe", passes ? "second" : "first", year1), user1);
+        }
+        EXPECT_EQ(dialog.result() == QDialog::Accepted, find("jdoe", "second", year1) == user1);
         dialog.cmdCancel_Click();
     }
     EXPECT_EQ(relay.cuts(), 3);
+}
+
+// A change kept after a lost answer, the dialog cancelled: read back first,
+// found saved it is accepted as any change is.
+TEST_P(PasswordChangeTest, AKeptChangeIsReadBackWhenTheDialogIsCancelled) {
+    if (engine() == Engine::File) GTEST_SKIP() << "a lost answer is the server's";
+    CommitRelay relay;
+    pointProgramAtServer(relay.app(serverDatabase()));
+    gsUserName = "JDOE";
+    glUserID = user1;
+    gblnEnglish = -1;
+    onMain("UPDATE Employees SET Password = ? WHERE RecordID = ?", {FixtureDigest("old"), user1});
+    frmChangePassword dialog;
+    dialog.Load();
+    relay.loseNextCommitAnswer(true);
+    change(dialog, "old", "first", "first");
+    relay.refuseNewConnections(false);
+    prompter.messages.clear();
+    dialog.cmdCancel_Click();
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].title, "OPERATION SUCCESSFUL:");
+    EXPECT_TRUE(prompter.messages[0].text.contains("the database shows that the change was saved"))
+        << prompter.messages[0].text.toStdString();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(relay.cuts(), 1);
 }
 
 TALLYRA_ON_BOTH_ENGINES(PasswordChangeTest);

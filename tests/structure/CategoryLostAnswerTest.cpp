@@ -143,6 +143,38 @@ TEST_P(CategoryLostAnswerTest, AChangeMadeAfterAnAddNotKnownIsNotWrittenAsASecon
     }
 }
 
+// The next year already made, an add whose answer was lost and not read
+// back ends as an add does however the window lets it go: its name edited
+// and SAVE pressed, or the operation cancelled. The reminder names the
+// category written, not the name typed since.
+TEST_P(CategoryLostAnswerTest, AnAddFoundSavedLaterShowsTheNextYearReminder) {
+    giNextFiscalYear = 2;
+    gsNextFiscalYear = QStringLiteral("2027-2028");
+    for (const bool cancelled : {false, true}) {
+        SCOPED_TRACE(cancelled ? "cancelled" : "edited and saved");
+        frmCategories w;
+        open(w);
+        typeCourses(w);
+        relay->loseNextCommitAnswer(true);
+        w.cmdAdd_Click();
+        relay->refuseNewConnections(false);
+        prompter.messages.clear();
+        w.txtEnglishName->setText("Lessons");
+        if (cancelled) w.cmdCancelOperation_Click();
+        else w.cmdAdd_Click();
+        QStringList titles;
+        for (const auto& m : prompter.messages) titles << m.title;
+        ASSERT_EQ(titles, QStringList({"REMINDER:", "OPERATION COMPLETED:"}));
+        EXPECT_TRUE(prompter.messages[0].text.contains(QString::fromUtf8("«Courses» in the new year")))
+            << prompter.messages[0].text.toStdString();
+        EXPECT_TRUE(told().text.startsWith("The new category of attendance has been added to your database."));
+        EXPECT_EQ(courses(), 1);
+        EXPECT_EQ(count("Categories WHERE CategoryEnglishName = 'Lessons'"), 0);
+        db.Execute("DELETE FROM CategoriesDepartments");
+        db.Execute("DELETE FROM Categories");
+    }
+}
+
 // A modification and a deactivation whose answer could not be read back,
 // pressed again: the window's own change is found, never taken for
 // another workstation's.

@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <functional>
+#include <memory>
 
 using namespace modCommon;
 
@@ -64,7 +66,11 @@ protected:
         w.cboRecords->setCurrentIndex(w.cboRecords->findText(QLatin1String(entry)));
         w.cboRecords_Click(w.cboRecords->currentIndex());
     }
-    int legal() const { return count("SELECT COUNT(*) FROM Departments WHERE DepartmentEnglishName = 'Legal'"); }
+    // The departments named as the first one typed, in either language.
+    int legal() const {
+        return count("SELECT COUNT(*) FROM Departments WHERE DepartmentEnglishName = 'Legal' OR "
+                     "DepartmentFrenchName = 'Juridique'");
+    }
 
     std::unique_ptr<CommitRelay> relay;
     int sales = 0, payroll = 0;
@@ -113,7 +119,7 @@ TEST_P(UnitLostAnswerTest, ANewDepartmentIsReadBackAndAddedOnce) {
         }
         EXPECT_GE(w.cboRecords->findText("Legal"), 0) << "listed once read again";
         onMain("DELETE FROM CategoriesDepartments");
-        onMain("DELETE FROM Departments WHERE DepartmentEnglishName = 'Legal'");
+        onMain("DELETE FROM Departments WHERE DepartmentFrenchName = 'Juridique'");
         prompter.messages.clear();
         w.cmdQuit_Click();
     }
@@ -172,31 +178,31 @@ TEST_P(UnitLostAnswerTest, AModificationADeactivationAndANewGroupAreReadBackToo)
 }
 
 // "Payroll" renamed "Payroll East", the answer lost and not read back (the
-// server away a moment): the next UPDATE tells that change for what it is,
-// then writes what the window holds now, whether another department was
-// chosen or the same entry corrected; a new department typed over after a
-// lost answer is told the same way.
-TEST_P(UnitLostAnswerTest, AnUnsettledChangeIsToldFirstThenWhatTheWindowHoldsIsWritten) {
+// server away a moment). Another unit picked, the kept change is read back
+// first and ends as a save ends; pressed again on the entry corrected since,
+// the earlier change found saved is completed, the correction is told not
+// written, and only a press after that writes it, through every check.
+TEST_P(UnitLostAnswerTest, AKeptChangeEndsAsASaveBeforeAnythingElseIsWritten) {
     const int audit = addDepartment(sales, "Audit", "Vérification");
     const auto name = [&](int id) { return value("Departments", id, "DepartmentEnglishName").toString(); };
     struct Case {
         const char* name;
         UnitLostCut cut;
-        const char* earlier;    // what the first message of the next UPDATE says of the earlier change
-        const char* choice;     // another entry chosen after the loss, or none
-        const char* typed;      // the name typed before the next UPDATE
-        const char* payroll;    // the names afterwards
+        const char* choice;         // another entry picked after the loss, or none
+        QStringList pressTitles;    // UPDATE pressed (after the pick) with the corrected name
+        const char* told;           // in the last message of that press
+        const char* payroll;        // the names afterwards
         const char* auditName;
     };
+    const QStringList completedAlone{"CONFIRM:", "OPERATION COMPLETED:"};
     const Case cases[] = {
-        {"another entry, earlier saved", UnitLostCut::AfterCommit, "database shows that it was saved", "Audit",
-         "Audit West", "Payroll East", "Audit West"},
-        {"same entry corrected, earlier saved", UnitLostCut::AfterCommit, "database shows that it was saved", nullptr,
-         "Payroll North", "Payroll North", "Audit"},
-        {"another entry, earlier not saved", UnitLostCut::BeforeCommit, "database shows that it was not saved",
-         "Audit", "Audit West", "Payroll", "Audit West"},
-        {"same entry corrected, earlier not saved", UnitLostCut::BeforeCommit, "database shows that it was not saved",
-         nullptr, "Payroll North", "Payroll North", "Audit"},
+        {"another entry, earlier saved", UnitLostCut::AfterCommit, "Audit", {}, nullptr, "Payroll East", "Audit"},
+        {"another entry, earlier not saved", UnitLostCut::BeforeCommit, "Audit", completedAlone,
+         "All modifications have been recorded.", "Payroll", "Audit West"},
+        {"same entry corrected, earlier saved", UnitLostCut::AfterCommit, nullptr, completedAlone,
+         "What was changed in the window since was not written", "Payroll East", "Audit"},
+        {"same entry corrected, earlier not saved", UnitLostCut::BeforeCommit, nullptr, completedAlone,
+         "All modifications have been recorded.", "Payroll North", "Audit"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -212,44 +218,143 @@ TEST_P(UnitLostAnswerTest, AnUnsettledChangeIsToldFirstThenWhatTheWindowHoldsIsW
         ASSERT_EQ(w.cmdModify->text(), "UPDATE");
 
         prompter.messages.clear();
-        if (c.choice) choose(w, c.choice);
-        w.txtEnglishName->setText(c.typed);
-        w.cmdModify_Click();
-        ASSERT_EQ(titles(), QStringList({"CONFIRM:", "EARLIER CHANGE:", "OPERATION COMPLETED:"})) << everyMessage();
-        EXPECT_TRUE(prompter.messages[1].text.contains(QString::fromUtf8("«Payroll East»"))) << everyMessage();
-        EXPECT_TRUE(prompter.messages[1].text.contains(c.earlier)) << everyMessage();
-        EXPECT_EQ(told().text, "All modifications have been recorded.") << "of this save, as written";
+        if (c.choice) {
+            choose(w, c.choice);
+            const bool saved = c.cut == UnitLostCut::AfterCommit;
+            ASSERT_EQ(titles(), QStringList({saved ? "OPERATION COMPLETED:" : "AN ERROR HAS OCCURRED:"}))
+                << everyMessage();
+            EXPECT_TRUE(told().text.contains(saved ? "the database shows that the change was saved"
+                                                   : "the database shows that the change was not saved"))
+                << everyMessage();
+            if (saved) {
+                EXPECT_TRUE(told().text.startsWith("All modifications have been recorded.")) << everyMessage();
+                EXPECT_EQ(w.cmdModify->text(), "Modify") << "idle: the pick waits for a new choice";
+            }
+            prompter.messages.clear();
+        }
+        if (!c.pressTitles.isEmpty()) {
+            w.txtEnglishName->setText(c.choice ? "Audit West" : "Payroll North");
+            w.cmdModify_Click();
+            ASSERT_EQ(titles(), c.pressTitles) << everyMessage();
+            EXPECT_TRUE(told().text.contains(c.told)) << everyMessage();
+        }
         EXPECT_EQ(name(payroll), c.payroll);
         EXPECT_EQ(name(audit), c.auditName);
+        if (QString(c.payroll) == "Payroll East" && !c.choice) {
+            // Pressed again on the entry as the database holds it now.
+            EXPECT_EQ(w.cmdModify->text(), "Modify");
+            prompter.messages.clear();
+            w.cmdModify_Click();
+            choose(w, "Payroll East");
+            w.txtEnglishName->setText("Payroll North");
+            w.cmdModify_Click();
+            EXPECT_EQ(titles(), completedAlone) << everyMessage();
+            EXPECT_EQ(name(payroll), "Payroll North");
+        }
         onMain("UPDATE Departments SET DepartmentEnglishName = 'Payroll' WHERE RecordID = ?", {payroll});
         onMain("UPDATE Departments SET DepartmentEnglishName = 'Audit' WHERE RecordID = ?", {audit});
+        prompter.messages.clear();
+        w.cmdCancelOperation_Click();
         w.cmdQuit_Click();
     }
+}
 
-    // A new department, its answer lost; its name then edited: the earlier
-    // one is told saved, and the one the window holds is added as well.
-    frmDepartments w;
-    ASSERT_TRUE(w.Open());
-    w.cmdAdd_Click();
-    w.txtEnglishName->setText("Legal");
-    w.txtFrenchName->setText("Juridique");
-    relay->loseNextCommitAnswer(true);
-    w.cmdAdd_Click();
-    relay->refuseNewConnections(false);
-    prompter.messages.clear();
-    w.txtEnglishName->setText("Legal Affairs");
-    w.cmdAdd_Click();
-    ASSERT_EQ(titles(), QStringList({"CONFIRM:", "EARLIER CHANGE:", "OPERATION COMPLETED:"})) << everyMessage();
-    EXPECT_TRUE(prompter.messages[1].text.contains(QString::fromUtf8("«Legal». Read again now, the database shows "
-                                                                     "that it was saved.")))
-        << everyMessage();
-    EXPECT_EQ(legal(), 1);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM Departments WHERE DepartmentEnglishName = 'Legal Affairs'"), 1);
-    EXPECT_EQ(relay->cuts(), 5);
+// A new unit whose answer was lost, its name edited before SAVE is pressed
+// again: the earlier one is found saved and completed, the edit is not
+// written, and typed again it meets the duplicate-name check (units are
+// never deleted: a second «Juridique» or «Nord» would stay for good).
+TEST_P(UnitLostAnswerTest, ANewUnitFoundSavedLeavesItsEditToEveryCheck) {
+    const auto organizations = [&] {
+        return count("SELECT COUNT(*) FROM Organizations WHERE OrganizationEnglishName = 'North' OR "
+                     "OrganizationFrenchName = 'Nord'");
+    };
+    struct Case {
+        const char* name;
+        std::function<int()> rows;
+    };
+    const Case cases[] = {{"department", [&] { return legal(); }}, {"organisation", organizations}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool department = QString(c.name) == "department";
+        std::unique_ptr<structure::UnitWindow> window;
+        frmOrganizations* organization = nullptr;
+        if (department) {
+            window = std::make_unique<frmDepartments>();
+        } else {
+            auto made = std::make_unique<frmOrganizations>();
+            organization = made.get();
+            window = std::move(made);
+        }
+        structure::UnitWindow& w = *window;
+        ASSERT_TRUE(w.Open());
+        const auto typeNames = [&](const char* english) {
+            w.txtEnglishName->setText(english);
+            w.txtFrenchName->setText(department ? "Juridique" : "Nord");
+            if (!organization) return;
+            organization->txtAddressLine1->setText("1 Main Street");
+            organization->txtCity->setText("Lille");
+            organization->txtState->setText("Nord");
+            organization->txtCountry->setText("France");
+        };
+        w.cmdAdd_Click();
+        typeNames(department ? "Legal" : "North");
+        relay->loseNextCommitAnswer(true);
+        w.cmdAdd_Click();
+        relay->refuseNewConnections(false);
+        ASSERT_EQ(w.cmdAdd->text(), "SAVE");
+        prompter.messages.clear();
+        w.txtEnglishName->setText(department ? "Legal Affairs" : "North East");
+        w.cmdAdd_Click();
+        ASSERT_EQ(titles(), QStringList({"CONFIRM:", "OPERATION COMPLETED:"})) << everyMessage();
+        EXPECT_TRUE(told().text.contains("What was changed in the window since was not written")) << everyMessage();
+        EXPECT_EQ(c.rows(), 1);
+        EXPECT_EQ(w.cmdAdd->text(), "Add");
+        // Typed again: refused as a name already used.
+        prompter.messages.clear();
+        w.cmdAdd_Click();
+        typeNames(department ? "Legal Affairs" : "North East");
+        w.cmdAdd_Click();
+        ASSERT_EQ(titles(), QStringList({"ERROR:"})) << everyMessage();
+        EXPECT_EQ(c.rows(), 1);
+        prompter.messages.clear();
+        w.cmdCancelOperation_Click();
+        w.cmdQuit_Click();
+    }
+}
+
+// A deactivation whose answer was lost and not read back: pressed again,
+// it is read back and done, never "changed at another workstation"; a kept
+// one let go (cancelled) is read back and completed as well.
+TEST_P(UnitLostAnswerTest, AKeptDeactivationIsReadBackPressedAgainOrLetGo) {
+    const int audit = addDepartment(sales, "Audit", "Vérification");
+    for (const bool pressedAgain : {true, false}) {
+        SCOPED_TRACE(pressedAgain ? "pressed again" : "cancelled");
+        const int unit = pressedAgain ? payroll : audit;
+        frmDepartments w;
+        ASSERT_TRUE(w.Open());
+        w.cmdDeactivate_Click();
+        choose(w, pressedAgain ? "Payroll" : "Audit");
+        relay->loseNextCommitAnswer(true);
+        w.cmdDeactivate_Click();
+        relay->refuseNewConnections(false);
+        ASSERT_TRUE(told().text.contains("may have been saved")) << everyMessage();
+        prompter.messages.clear();
+        if (pressedAgain) w.cmdDeactivate_Click();
+        else w.cmdCancelOperation_Click();
+        ASSERT_FALSE(titles().isEmpty());
+        EXPECT_EQ(told().title, "OPERATION COMPLETED:") << everyMessage();
+        EXPECT_TRUE(told().text.contains("the database shows that the change was saved")) << everyMessage();
+        EXPECT_FALSE(everyMessage().find("3197") != std::string::npos) << everyMessage();
+        EXPECT_EQ(value("Departments", unit, "Active").toInt(), 0);
+        EXPECT_EQ(w.cmdAdd->text(), "Add") << "idle again";
+        EXPECT_EQ(w.cmdModify->text(), "Modify");
+        w.cmdQuit_Click();
+    }
 }
 
 // After a loss the server stays away at the next UPDATE: nothing is
-// written and the change is kept unsettled; once back, it is told first.
+// written and the change stays kept; once back, the earlier change is
+// found saved and completed, what was typed since is told not written.
 TEST_P(UnitLostAnswerTest, AnEarlierChangeThatStillCannotBeReadStopsTheNextSave) {
     frmDepartments w;
     ASSERT_TRUE(w.Open());
@@ -262,14 +367,15 @@ TEST_P(UnitLostAnswerTest, AnEarlierChangeThatStillCannotBeReadStopsTheNextSave)
     w.txtEnglishName->setText("Payroll North");
     w.cmdModify_Click();  // still away
     ASSERT_EQ(titles(), QStringList({"CONFIRM:", "AN ERROR HAS OCCURRED:"})) << everyMessage();
-    EXPECT_TRUE(told().text.contains("cannot be reached")) << everyMessage();
+    EXPECT_TRUE(told().text.contains("Nothing was written now")) << everyMessage();
     EXPECT_EQ(w.txtEnglishName->text(), "Payroll North") << "kept";
     relay->refuseNewConnections(false);
     EXPECT_EQ(value("Departments", payroll, "DepartmentEnglishName").toString(), "Payroll East");
     prompter.messages.clear();
     w.cmdModify_Click();
-    ASSERT_EQ(titles(), QStringList({"CONFIRM:", "EARLIER CHANGE:", "OPERATION COMPLETED:"})) << everyMessage();
-    EXPECT_EQ(value("Departments", payroll, "DepartmentEnglishName").toString(), "Payroll North");
+    ASSERT_EQ(titles(), QStringList({"CONFIRM:", "OPERATION COMPLETED:"})) << everyMessage();
+    EXPECT_TRUE(told().text.contains("What was changed in the window since was not written")) << everyMessage();
+    EXPECT_EQ(value("Departments", payroll, "DepartmentEnglishName").toString(), "Payroll East");
 }
 
 TALLYRA_ON_BOTH_ENGINES(UnitLostAnswerTest);

@@ -21,7 +21,9 @@
 #include "startup/LoginNameRepair.h"
 #include "startup/SetUpWizardTexts.h"
 #include "startup/UserLogin.h"
+#include "startup/AdministratorProfile.h"
 #include "startup/frmSplashScreen.h"
+#include "startup/frmUpdateAdminInfo.h"
 #include "structure/WindowAccess.h"
 #include "structure/frmEntitlements.h"
 #include "structure/frmSelectColor.h"
@@ -262,6 +264,27 @@ std::unique_ptr<QWidget> earlierSaveUnknownBox(WindowSetting&) {
         [&] { ui::TellStillUnknown(lostanswer::Settled(lost, lostanswer::Found::Unknown), gblnEnglish == -1); }, 1);
 }
 
+// A kept save let go while it still cannot be read back, the server's
+// name as long as a host name gets.
+std::unique_ptr<QWidget> forgottenUnknownBox(WindowSetting&) {
+    const dao::DaoError lost(dao::errCommitOutcomeUnknown,
+                             dao::errorDescription(dao::errCommitOutcomeUnknown,
+                                                   QStringLiteral("tallyra-database.ressources-humaines.example.org")));
+    return boxShownBy([&] { ui::TellForgottenUnknown(lost, gblnEnglish == -1); }, 1);
+}
+
+// The administrator's profile saved without the organisation's name, one
+// of the longest recorded at another workstation.
+std::unique_ptr<QWidget> profileNameKeptBox(WindowSetting&) {
+    return boxShownBy(
+        [] {
+            ShowMessage(Tr("OPERATION COMPLETED:", "OPÉRATION COMPLÉTÉE:"),
+                        CompanyKeptText(QString(admin::kCompanyLength, QLatin1Char('W'))),
+                        0, 2);
+        },
+        1);
+}
+
 // A transfer refused for a destination changed meanwhile, its unit of the
 // longest name.
 std::unique_ptr<QWidget> destinationChangedBox(WindowSetting&) {
@@ -344,6 +367,8 @@ TALLYRA_WINDOW("frmMessageBox, a copy beside the database in use", twinBesideBox
 TALLYRA_WINDOW("frmMessageBox, an earlier change not read back", earlierChangeBox);
 TALLYRA_WINDOW("frmMessageBox, earlier save found written", earlierSaveFoundBox);
 TALLYRA_WINDOW("frmMessageBox, earlier save still not known", earlierSaveUnknownBox);
+TALLYRA_WINDOW("frmMessageBox, kept save let go still not known", forgottenUnknownBox);
+TALLYRA_WINDOW("frmMessageBox, profile saved without the organisation's name", profileNameKeptBox);
 TALLYRA_WINDOW("frmMessageBox, transfer destination changed", destinationChangedBox);
 TALLYRA_WINDOW("frmMessageBox, database out of reach on a read", unreachableReadBox);
 TALLYRA_WINDOW("frmMessageBox, fiscal years not read", fiscalYearsUnreadBox);
