@@ -6,6 +6,7 @@
 #include "attendance/WhoList.h"
 #include "core/Environment.h"
 #include "core/Logs.h"
+#include "core/WholeRecord.h"
 #include "core/NumberText.h"
 #include "core/modCommon.h"
 #include "db/ResumeNext.h"
@@ -265,7 +266,11 @@ void frmAttendance::Form_Activate() {
         const bool modifying = gblnModifyMode == -1;
         if (glEmployee > 0 && (modifying || (categoryLoaded_ == false && WhoListOffers(glEmployee))))
             LoadEmployeeInfo();
-        if (modifying) ReloadRecord();
+        // The record not read is not modified: the dialog closes (told).
+        if (modifying && !closed_ && !ReloadRecord()) {
+            cmdQuit_Click();
+            return;
+        }
     }
     if (gblnLockEmployee == -1) lstWho->setEnabled(false);
     mblnActivated = true;
@@ -341,12 +346,22 @@ void frmAttendance::lstWho_Click() {
         glCategory = 0;
         LoadCategories();
     }
-    if (glCategory == 0) return;
-    // An entitlement not read is not a missing one: told, nothing refused.
-    if (category_.requiresMonitoring == 1 &&
-        !ReadOrTell([&] { msngEntitlement = EntitlementOf(Db(), glEmployee, glCategory); }))
+    if (glCategory == 0 || category_.requiresMonitoring != 1) {
+        if (glCategory != 0) MissingEntitlementRefused();
         return;
-    MissingEntitlementRefused();
+    }
+    // The new employee's entitlement of the category: not read, it is not
+    // a missing one, nor a limit of 0; the category is chosen again.
+    wholerecord::Pick([&] { return EntitlementOf(Db(), glEmployee, glCategory); },
+                      [&](float entitlement) {
+                          msngEntitlement = entitlement;
+                          MissingEntitlementRefused();
+                      },
+                      [&](const dao::DaoError& e) {
+                          ShowError(QStringLiteral("lstWho_Click"),
+                                    QStringLiteral("SELECT AnnualEntitlement FROM Entitlements"), e, false);
+                          UnpickCategory();
+                      });
 }
 
 void frmAttendance::LoadEmployeeInfo() {
@@ -415,6 +430,11 @@ bool frmAttendance::MissingEntitlementRefused() {
                name + QStringLiteral(" pour cette catégorie.") + kAttendanceCrLf + kAttendanceCrLf +
                QStringLiteral("Souhaitez-vous tout-de-même continuer?");
     if (ShowMessage(Tr("WARNING:", "ATTENTION:"), text, AttendanceInEnglish() ? 4 : 9, 0) != 7) return false;
+    UnpickCategory();
+    return true;
+}
+
+void frmAttendance::UnpickCategory() {
     {
         Ignoring guard(mblnIgnoreEvents);
         cboCategories->setCurrentIndex(-1);
@@ -423,7 +443,6 @@ bool frmAttendance::MissingEntitlementRefused() {
     glCategory = 0;
     ClearCategoryValues();
     categoryLoaded_ = false;
-    return true;
 }
 
 void frmAttendance::cboCategories_Click() {
@@ -437,22 +456,39 @@ void frmAttendance::cboCategories_Click() {
     if (glCategory == 0) return;
     ClearCategoryValues();
     categoryLoaded_ = false;
-    try {
-        Ignoring guard(mblnIgnoreEvents);
-        category_ = LoadCategoryValues(Db(), glCategory);
-        giTimeBankRelated = qint16(category_.timeBankRelated);
-        categoryLoaded_ = true;
-        const qint32 leaveOut = Mode() == DialogMode::Modify ? members().mlRecordID : 0;
-        if (category_.requiresMonitoring == 1 && glEmployee > 0)
-            ResumeNext().Step([&] { msngEntitlement = EntitlementOf(Db(), glEmployee, glCategory); });
-        else if (category_.timeBankRelated == 1 && glEmployee > 0)
-            ResumeNext().Step([&] { msngTimeBank = TimeBankOf(Db(), glEmployee, leaveOut); });
-    } catch (const dao::DaoError& e) {
-        ShowError(QStringLiteral("cboCategories_Click"), QStringLiteral("SELECT * FROM Categories WHERE RecordID = ?"),
-                  e, false);
-        return;
-    }
-    if (MissingEntitlementRefused()) return;
+    // The category's row and the employee's figures of it, read whole: a
+    // category with a figure not read is not chosen (no check would run on
+    // an entitlement of 0, taken as "no limit").
+    struct PickedCategory {
+        CategoryValues values;
+        float entitlement = 0;
+        float timeBank = 0;
+    };
+    const qint32 category = glCategory;
+    const bool picked = wholerecord::Pick(
+        [&] {
+            Ignoring guard(mblnIgnoreEvents);
+            PickedCategory p;
+            p.values = LoadCategoryValues(Db(), category);
+            if (p.values.requiresMonitoring == 1 && glEmployee > 0)
+                p.entitlement = EntitlementOf(Db(), glEmployee, category);
+            else if (p.values.timeBankRelated == 1 && glEmployee > 0)
+                p.timeBank = TimeBankOf(Db(), glEmployee, LeftOutRecord());
+            return p;
+        },
+        [&](const PickedCategory& p) {
+            category_ = p.values;
+            giTimeBankRelated = qint16(category_.timeBankRelated);
+            msngEntitlement = p.entitlement;
+            msngTimeBank = p.timeBank;
+            categoryLoaded_ = true;
+        },
+        [&](const dao::DaoError& e) {
+            ShowError(QStringLiteral("cboCategories_Click"),
+                      QStringLiteral("SELECT * FROM Categories WHERE RecordID = ?"), e, false);
+            UnpickCategory();
+        });
+    if (!picked || MissingEntitlementRefused()) return;
     RecalculateTotalTime();
     if (opener_.showCategory) opener_.showCategory(cboCategories->currentText());
 }

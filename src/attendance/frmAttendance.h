@@ -75,7 +75,9 @@ public:
     bool WhoListOffers(qint32 employee) const;
     void LoadCategories();
     void LoadEmployeeInfo();
-    void ReloadRecord();
+    // The record to modify into the dialog; false when it could not be
+    // read (told).
+    bool ReloadRecord();
     void lstWho_Click();
     void cboCategories_Click();
     void cboStartTime_Click();
@@ -110,6 +112,8 @@ private:
     void ClearSpanControls();
     void ClearCategoryValues();
     bool MissingEntitlementRefused();
+    // No category chosen: none of its values kept, nothing saved with it.
+    void UnpickCategory();
     bool RunChecks();
     // The checks before a save, each true when it passed.
     bool WillEntitlBeExceeded();

@@ -144,7 +144,7 @@ void frmAttendance::ShowError(const QString& procedure, const QString& statement
     });
 }
 
-void frmAttendance::ReloadRecord() {
+bool frmAttendance::ReloadRecord() {
     const QString sql = QStringLiteral("SELECT * FROM Attendance WHERE RecordID = ?");
     mblnIgnoreEvents = true;
     try {
@@ -164,7 +164,7 @@ void frmAttendance::ReloadRecord() {
     } catch (const dao::DaoError& e) {
         ShowError(QStringLiteral("ReloadRecord"), sql, e, false);
         mblnIgnoreEvents = false;
-        return;
+        return false;
     }
     if (span_.multiplicator != 1.0f) {
         const auto& values = Multiplicators();
@@ -180,6 +180,7 @@ void frmAttendance::ReloadRecord() {
     txtDurationInMinutes->setText(text.right(2));
     mblnIgnoreEvents = false;
     RecalculateTotalTime();
+    return true;
 }
 
 float frmAttendance::HourlyRate() const {

@@ -1,4 +1,5 @@
 #include "db/Dao.h"
+#include "db/StatementWatch.h"
 
 #include "db/ConnectionCounts.h"
 #include "db/DaoEngine.h"
@@ -637,6 +638,26 @@ void Recordset::Close() {
 
 // ---------------------------------------------------------------- Database
 
+namespace {
+StatementWatch& statementWatch() {
+    static StatementWatch watch;
+    return watch;
+}
+// Before a statement: the watch sees it, once, never from inside itself.
+void watchStatement(const QString& sql) {
+    static bool watching = false;
+    StatementWatch& watch = statementWatch();
+    if (!watch || watching) return;
+    watching = true;
+    struct Done {
+        ~Done() { watching = false; }
+    } done;
+    watch(sql);
+}
+} // namespace
+
+void SetStatementWatch(StatementWatch watch) { statementWatch() = std::move(watch); }
+
 DatabaseImpl& Database::impl() const {
     if (!d_) raise(errObjectNotSet);
     d_->check();
@@ -644,6 +665,7 @@ DatabaseImpl& Database::impl() const {
 }
 
 void Database::Execute(const QString& sql, const QVariantList& params) {
+    watchStatement(sql);
     DatabaseImpl& d = impl();
     engine::Engine& e = d.e();
     d.conn->changes = 0;
@@ -653,6 +675,7 @@ void Database::Execute(const QString& sql, const QVariantList& params) {
 static void fillRecordset(RecordsetImpl& recordset, engine::Rows rows);
 
 Recordset Database::OpenRecordset(const QString& sqlOrTable, const QVariantList& params, RecordsetType type) {
+    watchStatement(sqlOrTable);
     DatabaseImpl& d = impl();
     engine::Engine& e = d.e();
     auto r = std::make_shared<RecordsetImpl>();
@@ -715,6 +738,7 @@ static void fillRecordset(RecordsetImpl& recordset, engine::Rows rows) {
 }
 
 std::vector<Recordset> Database::OpenRecordsets(const std::vector<Read>& reads) {
+    for (const Read& read : reads) watchStatement(read.sql);
     DatabaseImpl& d = impl();
     engine::Engine& e = d.e();
     std::vector<engine::Statement> statements;
@@ -733,6 +757,7 @@ std::vector<Recordset> Database::OpenRecordsets(const std::vector<Read>& reads) 
 }
 
 QVariant Database::Scalar(const QString& sql, const QVariantList& params) {
+    watchStatement(sql);
     const engine::Rows rows = impl().e().query(sql, params);
     if (rows.values.empty() || rows.columns.empty()) return QVariant();
     return shaped(rows.values[0][0], rows.columns[0].declType);
@@ -960,6 +985,7 @@ Database DataControl::database() const {
 
 void Database::ReadForward(const QString& sql, const QVariantList& params,
                            const std::function<bool(const QStringList&, const std::vector<QVariant>&)>& row) {
+    watchStatement(sql);
     const std::unique_ptr<engine::RowStream> stream = impl().e().stream(sql, params);
     QStringList names, declTypes;
     for (const engine::ResultColumn& c : stream->columns()) {

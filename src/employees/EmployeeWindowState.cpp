@@ -1,5 +1,7 @@
 #include "employees/EmployeeWindowState.h"
 
+#include <utility>
+
 #include "core/modCommon.h"
 #include "ui/MessageBox.h"
 
@@ -161,7 +163,13 @@ void EmployeeWindowState::lstDepartments_Click(int index) {
     mlDepartment = qint32(departments.selectedId());
     mlGroup = mlApprovalBy_FirstLevel = mlApprovalBy_SecondLevel = 0;
     groups.selected = -1;
+    unitReadFailed = false;
     ReadDepartmentOrganization(mlDepartment, miOrganization);
+    if (std::exchange(unitReadFailed, false)) {
+        mlDepartment = 0;
+        departments.selected = -1;
+        return;
+    }
     LoadApprovedBy();
     if (organizations.entries.size() > 1) organizations.highlight(miOrganization);
 }
@@ -173,7 +181,13 @@ void EmployeeWindowState::lstGroups_Click(int index) {
     mlGroup = qint32(groups.selectedId());
     mlApprovalBy_FirstLevel = mlApprovalBy_SecondLevel = 0;
     if (departments.entries.size() == 1) departments.selected = 0;
+    unitReadFailed = false;
     ReadGroupUnits(mlGroup, miOrganization, mlDepartment);
+    if (std::exchange(unitReadFailed, false)) {
+        mlGroup = 0;
+        groups.selected = -1;
+        return;
+    }
     if (departments.entries.size() > 1) departments.highlight(mlDepartment);
     if (organizations.entries.size() == 1)
         organizations.selected = 0;

@@ -104,6 +104,9 @@ protected:
     // False: the read failed or found nothing, and the member stays.
     virtual bool ReadDepartmentOrganization(qint32 department, qint16& organization);
     virtual bool ReadGroupUnits(qint32 group, qint16& organization, qint32& department);
+    // Set by a read above that failed (told): the unit clicked is then not
+    // chosen, never kept beside the units of the choice before.
+    bool unitReadFailed = false;
     // Refills approverCandidates for the chosen units.
     virtual void LoadApprovedBy();
 

@@ -150,6 +150,7 @@ bool frmEmployees::ReadDepartmentOrganization(qint32 department, qint16& organiz
     try {
         found = employees::ReadDepartmentParent(datAbsence.database(), department, organization);
     } catch (const dao::DaoError& e) {
+        unitReadFailed = true;
         ShowReadError(e);
     }
     DisconnectFromDatabase();
@@ -162,6 +163,7 @@ bool frmEmployees::ReadGroupUnits(qint32 group, qint16& organization, qint32& de
     try {
         found = employees::ReadGroupParents(datAbsence.database(), group, organization, department);
     } catch (const dao::DaoError& e) {
+        unitReadFailed = true;
         ShowReadError(e);
     }
     DisconnectFromDatabase();
@@ -170,11 +172,13 @@ bool frmEmployees::ReadGroupUnits(qint32 group, qint16& organization, qint32& de
 
 void frmEmployees::LoadApprovedBy() {
     approverCandidates.clear();
+    approversRead_ = false;
     ConnectToDatabase();
     try {
         approverCandidates =
             employees::ReadApproverCandidates(datAbsence.database(), giFiscalYear,
                                               {miOrganization, mlDepartment, mlGroup, mlRecordID}, gblnEnglish == -1);
+        approversRead_ = true;
     } catch (const dao::DaoError& e) {
         ShowReadError(e);
     }

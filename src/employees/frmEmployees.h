@@ -240,6 +240,8 @@ protected:
     bool ReadDepartmentOrganization(qint32 department, qint16& organization) override;
     bool ReadGroupUnits(qint32 group, qint16& organization, qint32& department) override;
     void LoadApprovedBy() override;
+    // Whether the last LoadApprovedBy read the candidates (told otherwise).
+    bool approversRead_ = false;
     void reject() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

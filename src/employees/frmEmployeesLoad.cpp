@@ -66,6 +66,11 @@ void frmEmployees::LoadEmployeeRecord() {
         if (mlDeactivatedDate < 1) {
             DisconnectFromDatabase();
             LoadApprovedBy();
+            if (!approversRead_) {
+                // Told: an employee read without his approvers is not held.
+                cmdCancelOperation_Click();
+                return;
+            }
             ConnectToDatabase();
             ShowLoadedApprovers(sql);
             DisconnectFromDatabase();

@@ -187,13 +187,23 @@ void frmTransferEmployees::LoadListBoxes() {
     if (failure) ShowReadError(*failure);
 }
 
-void frmTransferEmployees::Read(const std::function<void(dao::Database)>& step) {
+bool frmTransferEmployees::Read(const std::function<void(dao::Database)>& step) {
     try {
         ConnectedScope c(*this);
         step(c.db());
     } catch (const dao::DaoError& e) {
         ShowReadError(e);
+        return false;
     }
+    return true;
+}
+
+void frmTransferEmployees::ChooseNoEmployee() {
+    mlEmployee = 0;
+    chosenRow_ = {};
+    pending_.Clear();
+    msEmployeeName.clear();
+    lstFromEmployee->clearSelection();
 }
 
 void frmTransferEmployees::ReloadEmployees(dao::Database db) {
@@ -227,7 +237,7 @@ void frmTransferEmployees::lstFromOrganization_Click(int row) {
     // found saved, it ends as a move does and the lists are filled again.
     if (SettleKeptMove()) return;
     employees::ExitSubGuard updating(mblnUpdatingLists);
-    Read([&](dao::Database db) {
+    const bool read = Read([&](dao::Database db) {
         ReloadEmployees(db);
         ChooseSingleEmployee();
         ReadChosenEmployee(db);
@@ -236,6 +246,7 @@ void frmTransferEmployees::lstFromOrganization_Click(int row) {
             mlFromGroup = chosenRow_.group;
         }
     });
+    if (!read) ChooseNoEmployee();
     matchOrClear(lstFromDepartment, mlFromDepartment);
     matchOrClear(lstFromGroup, mlFromGroup);
     matchList(lstFromOrganization, miFromOrganization);
@@ -250,13 +261,14 @@ void frmTransferEmployees::lstFromDepartment_Click(int row) {
     // found saved, it ends as a move does and the lists are filled again.
     if (SettleKeptMove()) return;
     employees::ExitSubGuard updating(mblnUpdatingLists);
-    Read([&](dao::Database db) {
+    const bool read = Read([&](dao::Database db) {
         ReloadEmployees(db);
         employees::ReadDepartmentParent(db, mlFromDepartment, miFromOrganization);
         ChooseSingleEmployee();
         ReadChosenEmployee(db);
         if (mlEmployee > 0) mlFromGroup = chosenRow_.group;
     });
+    if (!read) ChooseNoEmployee();
     matchOrClear(lstFromGroup, mlFromGroup);
     matchList(lstFromOrganization, miFromOrganization);
 }
@@ -270,12 +282,13 @@ void frmTransferEmployees::lstFromGroup_Click(int row) {
     // found saved, it ends as a move does and the lists are filled again.
     if (SettleKeptMove()) return;
     employees::ExitSubGuard updating(mblnUpdatingLists);
-    Read([&](dao::Database db) {
+    const bool read = Read([&](dao::Database db) {
         ReloadEmployees(db);
         employees::ReadGroupParents(db, mlFromGroup, miFromOrganization, mlFromDepartment);
         ChooseSingleEmployee();
         ReadChosenEmployee(db);
     });
+    if (!read) ChooseNoEmployee();
     matchOrClear(lstFromDepartment, mlFromDepartment);
     matchList(lstFromOrganization, miFromOrganization);
 }
@@ -300,12 +313,13 @@ void frmTransferEmployees::lstFromEmployee_Click(int row) {
     if (SettleKeptMove()) return;
     msEmployeeName = transfer::FirstThenFamily(lstFromEmployee->item(row)->text());
     employees::ExitSubGuard updating(mblnUpdatingLists);
-    Read([&](dao::Database db) {
+    const bool read = Read([&](dao::Database db) {
         ReadChosenEmployee(db);
         mlFromGroup = chosenRow_.group;
         mlFromDepartment = chosenRow_.department;
         miFromOrganization = chosenRow_.organization;
     });
+    if (!read) return ChooseNoEmployee();
     matchOrClear(lstFromGroup, mlFromGroup);
     matchOrClear(lstFromDepartment, mlFromDepartment);
     matchList(lstFromOrganization, miFromOrganization);
@@ -325,9 +339,15 @@ void frmTransferEmployees::lstToDepartment_Click(int row) {
     mlToDepartment = idAt(lstToDepartment, row);
     mlToGroup = 0, miToOrganization = 0;
     employees::ExitSubGuard updating(mblnUpdatingLists);
-    Read([&](dao::Database db) {
+    const bool read = Read([&](dao::Database db) {
         employees::ReadDepartmentParent(db, mlToDepartment, miToOrganization);
     });
+    // A destination without its organisation is not chosen.
+    if (!read) {
+        mlToDepartment = 0;
+        lstToDepartment->clearSelection();
+        return;
+    }
     matchList(lstToOrganization, miToOrganization);
     lstToGroup->clearSelection();
 }
@@ -337,9 +357,14 @@ void frmTransferEmployees::lstToGroup_Click(int row) {
     mlToGroup = idAt(lstToGroup, row);
     mlToDepartment = 0, miToOrganization = 0;
     employees::ExitSubGuard updating(mblnUpdatingLists);
-    Read([&](dao::Database db) {
+    const bool read = Read([&](dao::Database db) {
         employees::ReadGroupParents(db, mlToGroup, miToOrganization, mlToDepartment);
     });
+    if (!read) {
+        mlToGroup = 0;
+        lstToGroup->clearSelection();
+        return;
+    }
     matchList(lstToOrganization, miToOrganization);
     matchList(lstToDepartment, mlToDepartment);
 }

@@ -69,8 +69,10 @@ protected:
 
 private:
     // Runs one read step of a click on a fresh connection; a failure is
-    // shown with its number and description.
-    void Read(const std::function<void(dao::Database)>& step);
+    // shown with its number and description, and the result is false.
+    bool Read(const std::function<void(dao::Database)>& step);
+    // The employee to move not read whole: none is chosen.
+    void ChooseNoEmployee();
     void ReloadEmployees(dao::Database db);
     void ChooseSingleEmployee();
     void ReadChosenEmployee(dao::Database db);

@@ -3,12 +3,14 @@
 
 #include "core/Environment.h"
 #include "core/Logs.h"
+#include "core/WholeRecord.h"
 #include "core/modCommon.h"
 #include "main/CalendarData.h"
 #include "ui/DataWindow.h"
 #include "ui/FormDesign.h"
 #include "ui/MessageBox.h"
 #include "ui/WaitCursor.h"
+#include "db/ErrorKinds.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -175,8 +177,11 @@ MainCalendar::MainCalendar(QWidget* window, QWidget* surface, DataWindow& data, 
 }
 
 void MainCalendar::ShowError(const QString& procedure, const dao::DaoError& e) {
-    ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"), WithReadBusyNotice(e.text(), e.number()), 0,
-                0);
+    // One rebuild that cannot read tells it once; each failure is logged.
+    if (noticeDepth_ == 0 || !noticeShown_)
+        ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"), WithReadBusyNotice(e.text(), e.number()),
+                    0, 0);
+    if (noticeDepth_ > 0) noticeShown_ = true;
     ResumeNext().PassOver([&] {
         LogError(e.number(), e.description(), QStringLiteral("frmMain"), procedure, QString(), CurrentMoment());
     });
@@ -206,7 +211,78 @@ void MainCalendar::ShowHolidays(const std::vector<Holiday>& holidays) {
 }
 
 void MainCalendar::LoadDates() {
+    const OneNotice once(*this);
+    // The holidays, the day length and the year (unless a balance just
+    // read it) in one read, all read before any of it is drawn. Should it
+    // fail for a reason of its own, each is read again on its own (holidays
+    // not read are told, the records still drawn). A database held or not
+    // reached is told once and nothing more is read: the grid keeps what it
+    // showed of this same selection, or shows none of another.
+    const DrawnDates key = DrawnDates::Now();
+    struct DatesRead {
+        std::vector<Holiday> holidays;
+        YearReading year;
+        float dailyHours = 0;
+    };
+    std::optional<YearReading> kept = keptYear(this);
+    const auto readDates = [&] {
+        DatesRead r;
+        std::optional<BuildReading> build;
+        try {
+            Connected c(data_);
+            build = ReadCalendarBuild(c.db(), giFiscalYear, glFiscalYearStartDate, glFiscalYearEndDate,
+                                      Selection::FromState(), !kept);
+        } catch (const dao::DaoError& e) {
+            if (dao::isRetryable(e.number())) throw;
+        }
+        if (build) {
+            r.holidays = std::move(build->holidays);
+            r.dailyHours = build->dailyHours;
+            r.year = kept ? std::move(*kept) : std::move(*build->year);
+            return r;
+        }
+        Connected c(data_);
+        try {
+            r.holidays = ReadHolidays(c.db(), glFiscalYearStartDate, glFiscalYearEndDate);
+        } catch (const dao::DaoError& e) {
+            if (dao::isRetryable(e.number())) throw;
+            ShowError(QStringLiteral("LoadHolidays"), e);
+        }
+        r.year = kept ? std::move(*kept)
+                      : ReadCalendarYear(c.db(), giFiscalYear, glFiscalYearStartDate, glFiscalYearEndDate,
+                                         Selection::FromState());
+        // The day length of the employee on the calendar, never another one.
+        r.dailyHours = ReadDailyHours(c.db(), glEmployee);
+        return r;
+    };
+    std::map<qint32, quint32> colours;
+    const bool read = wholerecord::Pick(
+        readDates,
+        [&](DatesRead r) {
+            ShowHolidays(r.holidays);
+            mdblYearTotal = r.year.yearTotal;
+            lblTotalForTheYear_DISPLAY->setText(HoursText(mdblYearTotal, r.dailyHours, true));
+            colours = std::move(r.year.colours);
+        },
+        [&](const dao::DaoError& e) { ShowError(QStringLiteral("LoadAttendance"), e); });
+    if (!read && drawn_ == key) return;  // the grid still shows what it read of this selection
+    drawn_.reset();
     drawnCategory_ = glCategory;
+    if (!read) {
+        if (!drawnYear_ || *drawnYear_ != key.fiscalYear) ShowHolidays({});
+        mdblYearTotal = 0;
+        lblTotalForTheYear_DISPLAY->clear();  // a failed read is not a total of 0
+    }
+    DrawGrid(colours);
+    drawnYear_ = key.fiscalYear;
+    if (read) drawn_ = key;
+}
+
+MainCalendar::DrawnDates MainCalendar::DrawnDates::Now() {
+    return {Selection::FromState(), giFiscalYear, glFiscalYearStartDate, glFiscalYearEndDate, gblnEnglish == -1};
+}
+
+void MainCalendar::DrawGrid(const std::map<qint32, quint32>& colours) {
     ui::FlexGrid& g = *flxCalendar;
     g.setRows(1);
     g.setCols(1);
@@ -241,44 +317,8 @@ void MainCalendar::LoadDates() {
             g.setCellAlignment(row, col, ui::AlignCenterTop);
         }
     for (int row : {1, 9, 17}) g.setRowHeight(row, 100);
-
-    // The holidays, the day length and the year (unless a balance just
-    // read it) in one read. Should it fail, each is read again on its own,
-    // and the one that fails says so as it always did.
-    std::optional<YearReading> year = keptYear(this);
-    std::optional<BuildReading> build;
-    try {
-        Connected c(data_);
-        build = ReadCalendarBuild(c.db(), giFiscalYear, glFiscalYearStartDate, glFiscalYearEndDate,
-                                  Selection::FromState(), !year);
-    } catch (const dao::DaoError&) {
-        build.reset();
-    }
-    if (build) ShowHolidays(build->holidays);
-    else LoadHolidays();
     miCurrentDayRow = 0;
     miCurrentDayCol = 0;
-
-    // The year's colours and total come from one read each.
-    std::map<qint32, quint32> colours;
-    mdblYearTotal = 0;
-    QString totalText = QStringLiteral("00:00");
-    try {
-        std::optional<Connected> c;
-        if (!build) c.emplace(data_);
-        if (!year) year = build ? std::move(build->year)
-                                : ReadCalendarYear(c->db(), giFiscalYear, glFiscalYearStartDate, glFiscalYearEndDate,
-                                                   Selection::FromState());
-        mdblYearTotal = year->yearTotal;
-        // The day length of the employee on the calendar, never another one.
-        const float daily = build ? build->dailyHours : ReadDailyHours(c->db(), glEmployee);
-        totalText = HoursText(mdblYearTotal, daily, true);
-        colours = std::move(year->colours);
-    } catch (const dao::DaoError& e) {
-        totalText.clear();  // a failed read is not a total of 0
-        ShowError(QStringLiteral("LoadAttendance"), e);
-    }
-    lblTotalForTheYear_DISPLAY->setText(totalText);
     pgrLoadingCalendar->setMaximum(std::max<int>(1, int(colours.size())));
 
     int coloured = 0;
@@ -340,7 +380,13 @@ void MainCalendar::flxCalendar_ClickOutsideTools(int row, int col) {
 
 // ---- Covered rebuild and layout ----
 
+MainCalendar::OneNotice::OneNotice(MainCalendar& calendar) : calendar_(calendar) { ++calendar_.noticeDepth_; }
+MainCalendar::OneNotice::~OneNotice() {
+    if (--calendar_.noticeDepth_ == 0) calendar_.noticeShown_ = false;
+}
+
 void MainCalendar::CoveredRebuild(const std::function<void()>& rebuild) {
+    const OneNotice once(*this);
     fraHideCalendar->setGeometry(flxCalendar->geometry());
     const int barHeight = pgrLoadingCalendar->height();
     pgrLoadingCalendar->setGeometry(twipsToPixels(200), int(fraHideCalendar->height() - 3.5 * barHeight),
@@ -530,6 +576,7 @@ bool MainCalendar::eventFilter(QObject* watched, QEvent* event) {
 void MainCalendar::RecalculateTimeBank() {
     delete keptYearOf(this);
     if (giOrganization == 0) {
+        balanceShown_.reset();
         txtTimeBanked->setText(QStringLiteral("00:00"));
         return;
     }
@@ -538,12 +585,18 @@ void MainCalendar::RecalculateTimeBank() {
         const Selection s = Selection::FromState();
         YearReading year = ReadCalendarYear(c.db(), giFiscalYear, glFiscalYearStartDate, glFiscalYearEndDate, s);
         txtTimeBanked->setText(HoursText(year.timeBank, 0, false));
+        balanceShown_ = DrawnDates::Now();
         // The build that follows at once shows the same read; nothing kept
         // outlives this turn of the event loop.
         new KeptYear(this, s, std::move(year));
         QTimer::singleShot(0, this, [this] { delete keptYearOf(this); });
     } catch (const dao::DaoError& e) {
-        txtTimeBanked->clear();  // not a balance of 0
+        // The balance shown stays when it is this selection's; another's
+        // is not shown, nor a balance of 0.
+        if (balanceShown_ != DrawnDates::Now()) {
+            txtTimeBanked->clear();
+            balanceShown_.reset();
+        }
         ShowError(QStringLiteral("RecalculateTimeBank"), e);
     }
 }

@@ -4,12 +4,15 @@
 // the time-bank balance, the day panel and the window's layout. It works on
 // the main window's controls by name, creating those the window has not
 // made itself, so the window stays a thin shell.
+#include "main/CalendarData.h"
 #include "main/CalendarLayout.h"
 #include "db/DaoError.h"
 #include "ui/FlexGrid.h"
 
 #include <QObject>
 #include <functional>
+#include <map>
+#include <optional>
 #include <vector>
 
 namespace calendar {
@@ -66,6 +69,9 @@ public:
     // The window's layout after a rebuild (ResizeScreen by default).
     std::function<void()> onResize;
 
+    // Reads the year of the selection whole, then draws it. When it cannot
+    // be read (told once), the grid keeps what it showed of the same
+    // selection; of another it shows the days alone, with no total.
     void LoadDates();
     void LoadHolidays();
     // The holidays into the shared arrays of the displayed year.
@@ -103,11 +109,38 @@ public:
     // Gives the current-day mark to another cell.
     void MoveCurrentDayMark(int row, int col);
 
+    // The reads of one rebuild (its scope) that fail are told once.
+    class OneNotice {
+    public:
+        explicit OneNotice(MainCalendar& calendar);
+        ~OneNotice();
+        OneNotice(const OneNotice&) = delete;
+        OneNotice& operator=(const OneNotice&) = delete;
+
+    private:
+        MainCalendar& calendar_;
+    };
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void ShowError(const QString& procedure, const dao::DaoError& error);
+    void DrawGrid(const std::map<qint32, quint32>& colours);
+    // What a drawing of the grid showed: the selection of its year.
+    struct DrawnDates {
+        calendar::Selection selection;
+        qint16 fiscalYear = 0;
+        qint32 first = 0, last = 0;
+        bool english = true;
+        static DrawnDates Now();
+        bool operator==(const DrawnDates&) const = default;
+    };
+    std::optional<DrawnDates> drawn_;  // the grid as last read whole
+    std::optional<qint16> drawnYear_;  // the year whose days the grid shows
+    std::optional<DrawnDates> balanceShown_;  // whose time bank the box shows
+    int noticeDepth_ = 0;
+    bool noticeShown_ = false;
     void PlaceLegendLabels();
 
     QWidget* window_;

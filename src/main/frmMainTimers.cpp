@@ -8,6 +8,7 @@
 #include "core/RightsNow.h"
 #include "core/modCommon.h"
 #include "db/ResumeNext.h"
+#include "main/MainCalendar.h"
 #include "main/MainWindowHooks.h"
 #include "main/MenuCommands.h"
 #include "ui/MessageBox.h"
@@ -62,6 +63,7 @@ void EndSessionIfWithdrawn(frmMain& main) {
 void frmMain::DrawCalendarOnce() {
     if (mblnCalendarLoaded) return;
     mblnCalendarLoaded = true;
+    const MainCalendar::OneNotice once(*calendar);
     RecalculateTimeBank();
     LoadDates();
     ResizeScreen();

@@ -1,5 +1,6 @@
 #include "main/frmSelectEmployee.h"
 
+#include "core/WholeRecord.h"
 #include "core/modCommon.h"
 #include "ui/FormDesign.h"
 #include "ui/ErrorGuard.h"
@@ -199,6 +200,8 @@ void frmSelectEmployee::lstGroups_Click() { UnitClicked(Unit::Group, lstGroups);
 void frmSelectEmployee::UnitClicked(Unit unit, QListWidget* list) {
     if (mblnExitSub || !list->currentItem()) return;
     const qint32 id = list->currentItem()->data(Qt::UserRole).toInt();
+    const selector::Working before = w_;
+    const QString nameBefore = msEmployee;
     w_ = {};
     if (unit == Unit::Organization) w_.organization = qint16(id);
     if (unit == Unit::Department) w_.department = id;
@@ -229,6 +232,11 @@ void frmSelectEmployee::UnitClicked(Unit unit, QListWidget* list) {
             if (unit == Unit::Department) w_.group = units.group;
         }
     } catch (const dao::DaoError& e) {
+        // A unit not read whole is not chosen: nothing to select until a
+        // choice is read.
+        w_ = before;
+        msEmployee = nameBefore;
+        cmdSelect->setEnabled(false);
         ShowRecoverableError(e);
         return;
     }
@@ -254,18 +262,26 @@ void frmSelectEmployee::lstEmployees_Click() {
         cmdSelect->setEnabled(false);
         return;
     }
-    msEmployee = selector::FirstThenFamily(lstEmployees->currentItem()->text());
     Quiet quiet(mblnExitSub);
-    try {
-        Connection c(*this);
-        const selector::Working units = selector::UnitsOfEmployee(c.db(), w_.employee);
-        w_.group = units.group;
-        w_.department = units.department;
-        w_.organization = units.organization;
-    } catch (const dao::DaoError& e) {
-        ShowRecoverableError(e);
-        return;
-    }
+    const qint32 employee = w_.employee;
+    const bool read = wholerecord::Pick(
+        [&] {
+            Connection c(*this);
+            return selector::UnitsOfEmployee(c.db(), employee);
+        },
+        [&](const selector::Working& units) {
+            w_.group = units.group;
+            w_.department = units.department;
+            w_.organization = units.organization;
+            msEmployee = selector::FirstThenFamily(lstEmployees->currentItem()->text());
+        },
+        [&](const dao::DaoError& e) {
+            // An employee whose units were not read is not chosen.
+            w_.employee = 0;
+            cmdSelect->setEnabled(false);
+            ShowRecoverableError(e);
+        });
+    if (!read) return;
     if (lstGroups->count() > 1) Highlight(lstGroups, w_.group, true);
     if (lstDepartments->count() > 1) Highlight(lstDepartments, w_.department, true);
     if (lstOrganizations->count() > 1) Highlight(lstOrganizations, w_.organization, false);

@@ -16,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QSignalBlocker>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -163,6 +164,11 @@ void frmConnect::cboServerName_Click() {
         msPickedUsername = gsUploadUsername;
         msPickedUrl = gsUploadURL;
     } catch (const dao::DaoError& e) {
+        // The list names the server the boxes still show, not one not read.
+        {
+            const QSignalBlocker quiet(cboServerName);
+            cboServerName->setCurrentIndex(miServerID != 0 ? cboServerName->findData(miServerID) : -1);
+        }
         ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"), WithReadBusyNotice(e.text(), e.number()), 0, 0);
         return;
     }

@@ -515,6 +515,19 @@ void UnitWindow::cboRecords_Click(int index) {
                      CurrentMoment());
         });
         DisconnectFromDatabase();
+        // Nothing of a unit not read stays chosen: back at the choice, with
+        // nothing to save or deactivate.
+        miRecordID = 0;
+        asRead_.clear();
+        msOriginalName.clear();
+        clearEditBoxes();
+        {
+            const QSignalBlocker block(cboRecords);
+            cboRecords->setCurrentIndex(-1);
+            cboRecords->setEditText(QString());
+        }
+        buttons_.startChoosing();
+        applyButtons();
         return;
     }
     DisconnectFromDatabase();

@@ -3,6 +3,7 @@
 
 #include "core/Logs.h"
 #include "core/Rights.h"
+#include "core/WholeRecord.h"
 #include "core/modCommon.h"
 #include "structure/EntitlementRecord.h"
 #include "structure/WindowAccess.h"
@@ -414,85 +415,160 @@ void frmCategories::cmdAdd_Click() {
     (gblnEnglish == -1 ? txtEnglishName : txtFrenchName)->setFocus();
 }
 
+// The category picked, as the database holds it: its row, its figures and
+// which departments of the list use it. Read whole before anything of it
+// is shown.
+struct frmCategories::PickedCategory {
+    QString frenchName, englishName, code;
+    bool carryOver = false, isPublic = false, absence = false, restricted = false;
+    quint32 colour = kWhite;
+    int active = 0, monitoring = 0;
+    ShownCategory shown;
+    std::vector<bool> used;  // by row of the department list
+};
+
+namespace {
+frmCategories::PickedCategory ReadPickedCategory(dao::Database db, qint32 id, const std::vector<QVariant>& departments) {
+    frmCategories::PickedCategory p;
+    dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Categories WHERE RecordID = ?"), {id});
+    if (rs.isEOF()) dao::raise(dao::errNoCurrentRecord);
+    p.frenchName = rs.Fields(QStringLiteral("CategoryFrenchName")).toString().trimmed();
+    p.englishName = rs.Fields(QStringLiteral("CategoryEnglishName")).toString().trimmed();
+    if (!rs.Fields(QStringLiteral("CategoryCode")).isNull()) p.code = rs.Fields(QStringLiteral("CategoryCode")).toString();
+    p.carryOver = rs.Fields(QStringLiteral("CarryOverAtYearEnd")).toInt() == 1;
+    p.isPublic = rs.Fields(QStringLiteral("IsPublic")).toInt() == 1;
+    bool hasColour = false;
+    const quint32 colour = ColourFromCode(rs.Fields(QStringLiteral("CategoryColorCode")).Value(), &hasColour);
+    if (hasColour) p.colour = colour;
+    p.absence = rs.Fields(QStringLiteral("ConstitutesAnAbsence")).toInt() == 1;
+    p.restricted = rs.Fields(QStringLiteral("Restricted")).toInt() == 1;
+    p.active = rs.Fields(QStringLiteral("Active")).toInt();
+    p.monitoring = rs.Fields(QStringLiteral("RequiresMonitoring")).toInt();
+    rs.Close();
+    p.shown = ReadCategory(db, id);
+    // A department without a used link is not ticked.
+    for (const QVariant& department : departments) {
+        const QVariant used = db.Scalar(
+            QStringLiteral("SELECT IsUsed FROM CategoriesDepartments WHERE CategoryID = ? AND DepartmentID = ?"),
+            {id, department});
+        p.used.push_back(!used.isNull() && used.toInt() != 0);
+    }
+    return p;
+}
+} // namespace
+
 void frmCategories::cboRecords_Click(int index) {
     if (index < 0 || cboRecords->currentText().isEmpty()) return;
-    mlRecordID = cboRecords->itemData(index).toInt();
+    const qint32 picked = cboRecords->itemData(index).toInt();
     // A save not known belongs to the entry shown before: settled first;
     // found saved, it ends as a save does and the window is idle again.
     if (SettleKeptSave()) return;
-    ConnectToDatabase();
-    try {
-        mblnExitSub = true;
-        dao::Database db = datAbsence.database();
-        dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Categories WHERE RecordID = ?"), {mlRecordID});
-        if (rs.isEOF()) dao::raise(dao::errNoCurrentRecord);
-        txtFrenchName->setText(rs.Fields(QStringLiteral("CategoryFrenchName")).toString().trimmed());
-        txtEnglishName->setText(rs.Fields(QStringLiteral("CategoryEnglishName")).toString().trimmed());
-        if (!rs.Fields(QStringLiteral("CategoryCode")).isNull())
-            txtCategoryCode->setText(rs.Fields(QStringLiteral("CategoryCode")).toString());
-        chkCarryOver->setChecked(rs.Fields(QStringLiteral("CarryOverAtYearEnd")).toInt() == 1);
-        chkCategoryIsPublic->setChecked(rs.Fields(QStringLiteral("IsPublic")).toInt() == 1);
-        bool hasColour = false;
-        const quint32 colour = ColourFromCode(rs.Fields(QStringLiteral("CategoryColorCode")).Value(), &hasColour);
-        if (hasColour) SetColourBox(colour);
-        chkConstitutesAnAbsence->setChecked(rs.Fields(QStringLiteral("ConstitutesAnAbsence")).toInt() == 1);
-        chkHiddenCategory->setChecked(rs.Fields(QStringLiteral("Restricted")).toInt() == 1);
-        const int active = rs.Fields(QStringLiteral("Active")).toInt();
-        const int monitoring = rs.Fields(QStringLiteral("RequiresMonitoring")).toInt();
-        rs.Close();
-        mShown = ReadCategory(db, mlRecordID);
-        const EntitlementType type = ClassifyEntitlement(mShown.standardEntitlement, monitoring);
-        ChooseOption(type == EntitlementType::Standard ? optStandardEntitlement
-                     : type == EntitlementType::Varies ? optEntitlementVaries
-                                                       : optNoAnnualEntitlement);
-        msOriginalName = (gblnEnglish == -1 ? txtEnglishName : txtFrenchName)->text();
-        if (active == 0) {
-            mblnExitSub = false;
-            ShowMessage(Tr("ERROR:", "ERREUR:"),
-                        Tr("The selected category has been deactivated!", "La catégorie sélectionnée a été désactivée!"),
-                        0, 0);
-            cmdModify->setEnabled(false);
-        } else if (mblnDeactivating) {
-            cmdDeactivate->setEnabled(true);
-        } else {
-            cmdModify->setEnabled(true);
-        }
-        mblnExitSub = false;
-        SelectUserDepartments(db);
-        EnableForKind();
-        if (mShown.standardEntitlement > 0) {
-            mblnExitSub = true;
-            ChooseOption(optStandardEntitlement);
-            const entitlements::HoursMinutes hm = entitlements::HoursMinutesOf(mShown.standardEntitlement);
-            txtAnnualEntitlement_Hours->setText(QString::number(hm.hours));
-            txtAnnualEntitlement_Minutes->setText(QString::number(hm.minutes));
-            mblnExitSub = false;
-        }
-    } catch (const dao::DaoError& e) {
-        mblnExitSub = false;
-        structure::ShowReadError(Tr("The following error has occurred as the selected record was being retrieved:",
-                                    "L'erreur suivante est survenue au moment où l'enregistrement sélectionné "
-                                    "était recherché:"),
-                                 e.number(), e.description());
-        ResumeNext().PassOver([&] {
-            LogError(e.number(), e.description(), windowName(), QStringLiteral("cboRecords_Click"),
-                     QStringLiteral("SELECT * FROM Categories WHERE RecordID = ") + QString::number(mlRecordID),
-                     CurrentMoment());
+    std::vector<QVariant> departments;
+    for (int i = 0; i < lstUserDepartments->count(); ++i)
+        departments.push_back(lstUserDepartments->item(i)->data(Qt::UserRole));
+    wholerecord::Pick(
+        [&] {
+            const ConnectedScope connected(*this);
+            return ReadPickedCategory(connected.db(), picked, departments);
+        },
+        [&](const PickedCategory& p) { ShowPicked(picked, p); },
+        [&](const dao::DaoError& e) {
+            // Nothing of the category half read stays to be saved.
+            ShowNoCategory();
+            structure::ShowReadError(Tr("The following error has occurred as the selected record was being "
+                                        "retrieved:",
+                                        "L'erreur suivante est survenue au moment où l'enregistrement sélectionné "
+                                        "était recherché:"),
+                                     e.number(), e.description());
+            ResumeNext().PassOver([&] {
+                LogError(e.number(), e.description(), windowName(), QStringLiteral("cboRecords_Click"),
+                         QStringLiteral("SELECT * FROM Categories WHERE RecordID = ") + QString::number(picked),
+                         CurrentMoment());
+            });
         });
-    }
-    DisconnectFromDatabase();
 }
 
-void frmCategories::SelectUserDepartments(dao::Database db) {
-    // Departments without a used link lose their tick; a failed read is an
-    // error of the showing, never a silently shorter list.
-    for (int i = 0; i < lstUserDepartments->count(); ++i) {
+void frmCategories::ShowPicked(qint32 id, const PickedCategory& p) {
+    mlRecordID = id;
+    mShown = p.shown;
+    mblnExitSub = true;
+    txtFrenchName->setText(p.frenchName);
+    txtEnglishName->setText(p.englishName);
+    txtCategoryCode->setText(p.code);
+    chkCarryOver->setChecked(p.carryOver);
+    chkCategoryIsPublic->setChecked(p.isPublic);
+    SetColourBox(p.colour);
+    chkConstitutesAnAbsence->setChecked(p.absence);
+    chkHiddenCategory->setChecked(p.restricted);
+    const EntitlementType type = ClassifyEntitlement(mShown.standardEntitlement, p.monitoring);
+    ChooseOption(type == EntitlementType::Standard ? optStandardEntitlement
+                 : type == EntitlementType::Varies ? optEntitlementVaries
+                                                   : optNoAnnualEntitlement);
+    for (QLineEdit* box : {txtAnnualEntitlement_Hours, txtAnnualEntitlement_Minutes}) box->clear();
+    msOriginalName = (gblnEnglish == -1 ? txtEnglishName : txtFrenchName)->text();
+    if (p.active == 0) {
+        mblnExitSub = false;
+        ShowMessage(Tr("ERROR:", "ERREUR:"),
+                    Tr("The selected category has been deactivated!", "La catégorie sélectionnée a été désactivée!"),
+                    0, 0);
+        cmdModify->setEnabled(false);
+    } else if (mblnDeactivating) {
+        cmdDeactivate->setEnabled(true);
+    } else {
+        cmdModify->setEnabled(true);
+    }
+    mblnExitSub = false;
+    SelectUserDepartments(p.used);
+    EnableForKind();
+    if (mShown.standardEntitlement > 0) {
+        mblnExitSub = true;
+        ChooseOption(optStandardEntitlement);
+        const entitlements::HoursMinutes hm = entitlements::HoursMinutesOf(mShown.standardEntitlement);
+        txtAnnualEntitlement_Hours->setText(QString::number(hm.hours));
+        txtAnnualEntitlement_Minutes->setText(QString::number(hm.minutes));
+        mblnExitSub = false;
+    }
+}
+
+void frmCategories::ShowNoCategory() {
+    mlRecordID = 0;
+    const int timeBank = mShown.timeBankRelated;
+    mShown = {};
+    mShown.timeBankRelated = timeBank;
+    mblnExitSub = true;
+    for (QLineEdit* box : {txtEnglishName, txtFrenchName, txtCategoryCode, txtAnnualEntitlement_Hours,
+                           txtAnnualEntitlement_Minutes})
+        box->clear();
+    msOriginalName.clear();
+    SetColourBox(kWhite);
+    chkCarryOver->setChecked(false);
+    chkConstitutesAnAbsence->setChecked(true);
+    chkCategoryIsPublic->setChecked(true);
+    chkHiddenCategory->setChecked(false);
+    ChooseOption(nullptr);
+    TickAllDepartments(true);
+    sstCategories->setTabEnabled(1, false);
+    sstCategories->setCurrentIndex(0);
+    mblnExitSub = false;
+    // Back at the choice of a category, with nothing to save.
+    cmdModify->setEnabled(false);
+    cmdDeactivate->setEnabled(false);
+    EnableForKind();
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdColorAssigned, chkConstitutesAnAbsence, chkHiddenCategory,
+                                                      chkCarryOver, chkCategoryIsPublic, optStandardEntitlement,
+                                                      optEntitlementVaries, optNoAnnualEntitlement,
+                                                      txtAnnualEntitlement_Hours, txtAnnualEntitlement_Minutes})
+        w->setEnabled(false);
+    cboRecords->setCurrentIndex(-1);
+    cboRecords->show();
+    cboRecords->raise();
+}
+
+void frmCategories::SelectUserDepartments(const std::vector<bool>& used) {
+    for (int i = 0; i < lstUserDepartments->count() && size_t(i) < used.size(); ++i) {
         QListWidgetItem* item = lstUserDepartments->item(i);
-        const QVariant used = db.Scalar(
-            QStringLiteral("SELECT IsUsed FROM CategoriesDepartments WHERE CategoryID = ? AND DepartmentID = ?"),
-            {mlRecordID, item->data(Qt::UserRole)});
-        if (!used.isNull() && used.toInt() != 0) continue;
-        item->setCheckState(Qt::Unchecked);
+        item->setCheckState(used[size_t(i)] ? Qt::Checked : Qt::Unchecked);
+        if (used[size_t(i)]) continue;
         mblnExitSub = true;
         chkCategoryIsPublic->setChecked(false);
         sstCategories->setTabEnabled(1, true);

@@ -9,6 +9,7 @@
 #include "ui/DataWindow.h"
 
 #include <QDialog>
+#include <vector>
 
 class QButtonGroup;
 class QCheckBox;
@@ -109,6 +110,8 @@ public:
     QString msOriginalName;
     bool mblnDeactivating = false;
     categories::ShownCategory mShown;  // the category as it was shown
+    // A category picked, as read whole from the database.
+    struct PickedCategory;
 
     // One save of the window: what it writes, to tell the same save pressed
     // again from a change made since.
@@ -128,7 +131,12 @@ private:
     quint32 ColourBox() const;
     void ChooseOption(QRadioButton* option);  // nullptr: none
     void TickAllDepartments(bool ticked);
-    void SelectUserDepartments(dao::Database db);
+    // The category picked, read whole: shown with its department ticks
+    // (`used`, by row of the list); or, when a read of it failed, none
+    // shown and nothing to save, back at the choice of a category.
+    void ShowPicked(qint32 id, const PickedCategory& picked);
+    void ShowNoCategory();
+    void SelectUserDepartments(const std::vector<bool>& used);
     void EnableForKind();
     categories::CategoryInput CollectInput() const;
     QString ConfirmationText(bool adding) const;

@@ -5,6 +5,7 @@
 #include "ui/MessageBox.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 const QString kMainDatabaseName = QStringLiteral("Tallyra.mdb");
@@ -64,11 +65,16 @@ void ShowTwinBesideRunningFile(const QString& kept, const QStringList& files) {
 QString RunningMainFile(const QString& folder) {
     using modCommon::gsMainDatabaseFile;
     const QStringList found = MainFilesIn(folder);
-    // By exact name: a copy that differs in case alone is another file.
-    if (!gsMainDatabaseFile.isEmpty() && found.contains(gsMainDatabaseFile)) {
-        // Told once per file in use, whichever window meets it first.
+    // By exact name: a copy that differs in case alone is another file. The
+    // file taken in this folder stays the one, even gone: its windows then
+    // meet a database not found, never the file left beside it.
+    const bool keptHere = !gsMainDatabaseFile.isEmpty() &&
+                          QDir(folder).filePath(QFileInfo(gsMainDatabaseFile).fileName()) == gsMainDatabaseFile;
+    if (keptHere) {
+        // A twin beside it is told once per file in use, whichever window
+        // meets it first.
         static QString toldFor;
-        if (found.size() > 1 && toldFor != gsMainDatabaseFile) {
+        if (found.contains(gsMainDatabaseFile) && found.size() > 1 && toldFor != gsMainDatabaseFile) {
             toldFor = gsMainDatabaseFile;
             ShowTwinBesideRunningFile(gsMainDatabaseFile, found);
         }

@@ -16,8 +16,9 @@ QString SeveralMainFilesTitle(bool english);
 QString SeveralMainFilesText(bool english, const QStringList& files);
 
 // The main database file of a running program in `folder`: the file it
-// took there first, by its exact name, for as long as that file is there;
-// another one coming beside it is told once and never opened. Before that
+// took there first, by its exact name, for the rest of the run; another
+// one coming beside it is told once and never opened, not even once the
+// file taken has left the folder (a database not found). Before that
 // (at start, or in a folder this run has not opened yet) the folder's file
 // by MainDatabaseFileIn, which refuses several, and that file is kept from
 // then on.

@@ -407,6 +407,35 @@ TEST_P(StartupRoadFileTest, ATwinComingBesideTheRunningDatabaseIsToldOnceAndNeve
     EXPECT_EQ(MainDatabaseFile(), mainFile());
 }
 
+// The file in use leaves the folder while its twin in another case stays:
+// the next window meets a database not found, told as it is without a
+// twin, and never opens the twin.
+TEST_P(StartupRoadFileTest, TheFileInUseGoneBesideItsTwinIsADatabaseNotFound) {
+    writeConfiguration();
+    makeOpenable(mainFile(), "Exact");
+    answerLogin();
+    RecordingSplash splash;
+    splash.RunStartupRoad();
+    ASSERT_TRUE(prompter.messages.empty());
+    const QString twin = path("Data/TALLYRA.MDB");
+    ASSERT_TRUE(QFile::copy(mainFile(), twin));
+    {
+        DataWindow told{QStringLiteral("frmDepartments")};
+        ASSERT_NO_THROW(told.ConnectToDatabase());  // the twin told beside it
+        DisconnectPassingOver(told);
+    }
+    dao::DBEngine::Workspaces(0).Close();
+    ASSERT_TRUE(QFile::rename(mainFile(), path("Data/moved.away")));
+    prompter.messages.clear();
+    DataWindow window{QStringLiteral("frmCategories")};
+    EXPECT_THROW(window.ConnectToDatabase(), ProgramEnded);
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].title, "FATAL ERROR:");
+    EXPECT_TRUE(prompter.messages[0].text.contains("3024")) << prompter.messages[0].text.toStdString();
+    EXPECT_FALSE(prompter.messages[0].text.contains(twin)) << prompter.messages[0].text.toStdString();
+    EXPECT_EQ(MainDatabaseFile(), mainFile());
+}
+
 // Answers as scripted, and lets a callback act once the box numbered
 // `at` (from 1) has been answered.
 // Logs in as the administrator when `asked` shows the login dialog.
