@@ -24,6 +24,8 @@ const char* kChangeMarkWrite = "UPDATE SAC SET Status = Status";
 
 TEST_P(ChangeMarkTest, MovesForThisDatabasesWritesOnly) {
     Database db = open();
+    Workspace anotherWs = DBEngine::CreateWorkspace();
+    Database another = openMain(anotherWs);  // another workstation
     Workspace otherWs = DBEngine::CreateWorkspace();
     QString otherServer;
     Database other = openOtherMain(otherWs, otherServer);
@@ -48,7 +50,7 @@ TEST_P(ChangeMarkTest, MovesForThisDatabasesWritesOnly) {
              ownerWs.Close();
          },
          0, true},
-        {"another workstation's commit", [&] { onMain(kChangeMarkWrite); }, 0, false},
+        {"another workstation's commit", [&] { another.Execute(kChangeMarkWrite); }, 0, false},
         {"a write begun before the mark, committed after",
          [] {},  // set up below
          0, false},
@@ -63,7 +65,7 @@ TEST_P(ChangeMarkTest, MovesForThisDatabasesWritesOnly) {
         {"this connection's transaction and another's commit",
          [&] {
              db.Execute(kChangeMarkWrite);
-             onMain(kChangeMarkWrite);
+             another.Execute(kChangeMarkWrite);
          },
          1, false},
         {"a write rolled back", [&] {
@@ -90,6 +92,7 @@ TEST_P(ChangeMarkTest, MovesForThisDatabasesWritesOnly) {
         EXPECT_EQ(NothingElseWritten(before, after, c.ownTransactions), c.unchanged);
         lateWs.Close();
     }
+    anotherWs.Close();
     otherWs.Close();
     if (!otherServer.isEmpty()) TestServer::dropDatabase(otherServer);
 }
