@@ -143,19 +143,23 @@ SuccessorRows FindSuccessorRows(dao::Database db, qint16 nextYear, const std::ve
         // statement: with them there the file engine reads every row of the
         // year, or of the table, for each batch instead of the employees'.
         std::map<std::pair<qint32, qint32>, qint32> rowOf;
-        for (auto rs = db.OpenRecordset(QStringLiteral("SELECT RecordID, FiscalYear, EmployeeID, CategoryID FROM "
-                                                       "Entitlements WHERE EmployeeID %1")
-                                            .arg(server ? QStringLiteral("= ANY(CAST(? AS INTEGER ARRAY))")
-                                                        : QStringLiteral("IN (%1)").arg(marks)),
-                                        params);
-             !rs.isEOF(); rs.MoveNext()) {
-            if (rs.Fields(QStringLiteral("FiscalYear")).toInt() != nextYear) continue;
-            const qint32 id = rs.Fields(QStringLiteral("RecordID")).toInt();
-            const auto [at, isNew] = rowOf.emplace(std::make_pair(rs.Fields(QStringLiteral("EmployeeID")).toInt(),
-                                                                  rs.Fields(QStringLiteral("CategoryID")).toInt()),
-                                                   id);
+        // Read forward, each column found once: tens of thousands of rows.
+        auto rs = db.OpenRecordset(QStringLiteral("SELECT RecordID, FiscalYear, EmployeeID, CategoryID FROM "
+                                                  "Entitlements WHERE EmployeeID %1")
+                                       .arg(server ? QStringLiteral("= ANY(CAST(? AS INTEGER ARRAY))")
+                                                   : QStringLiteral("IN (%1)").arg(marks)),
+                                   params, dao::dbOpenForwardOnly);
+        const dao::Field recordId = rs.Fields(QStringLiteral("RecordID")),
+                         fiscalYear = rs.Fields(QStringLiteral("FiscalYear")),
+                         employee = rs.Fields(QStringLiteral("EmployeeID")),
+                         category = rs.Fields(QStringLiteral("CategoryID"));
+        for (; !rs.isEOF(); rs.MoveNext()) {
+            if (fiscalYear.toInt() != nextYear) continue;
+            const qint32 id = recordId.toInt();
+            const auto [at, isNew] = rowOf.emplace(std::make_pair(employee.toInt(), category.toInt()), id);
             if (!isNew && id < at->second) at->second = id;
         }
+        rs.Close();
         for (std::size_t k = from; k < to; ++k) {
             const EntitlementBalanceLine& line = lines[ticked[k]];
             const auto row = rowOf.find({line.successorEmployee, line.successorCategory});
