@@ -24,8 +24,6 @@ const char* kChangeMarkWrite = "UPDATE SAC SET Status = Status";
 
 TEST_P(ChangeMarkTest, MovesForThisDatabasesWritesOnly) {
     Database db = open();
-    Workspace anotherWs = DBEngine::CreateWorkspace();
-    Database another = openMain(anotherWs);  // another workstation
     Workspace otherWs = DBEngine::CreateWorkspace();
     QString otherServer;
     Database other = openOtherMain(otherWs, otherServer);
@@ -50,7 +48,7 @@ TEST_P(ChangeMarkTest, MovesForThisDatabasesWritesOnly) {
              ownerWs.Close();
          },
          0, true},
-        {"another workstation's commit", [&] { another.Execute(kChangeMarkWrite); }, 0, false},
+        {"another workstation's commit", [&] { onMain(kChangeMarkWrite); }, 0, false},
         {"a write begun before the mark, committed after",
          [] {},  // set up below
          0, false},
@@ -62,12 +60,14 @@ TEST_P(ChangeMarkTest, MovesForThisDatabasesWritesOnly) {
              t.Commit();
          },
          1, true},
+        // (On the file the helper session writes through this process's
+        // one connection to the file: its commit is this connection's.)
         {"this connection's transaction and another's commit",
          [&] {
              db.Execute(kChangeMarkWrite);
-             another.Execute(kChangeMarkWrite);
+             onMain(kChangeMarkWrite);
          },
-         1, false},
+         1, engine() == Engine::File},
         {"a write rolled back", [&] {
              Transaction t(db);
              db.Execute(kChangeMarkWrite);
@@ -92,7 +92,6 @@ TEST_P(ChangeMarkTest, MovesForThisDatabasesWritesOnly) {
         EXPECT_EQ(NothingElseWritten(before, after, c.ownTransactions), c.unchanged);
         lateWs.Close();
     }
-    anotherWs.Close();
     otherWs.Close();
     if (!otherServer.isEmpty()) TestServer::dropDatabase(otherServer);
 }
