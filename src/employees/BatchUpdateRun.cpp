@@ -56,19 +56,13 @@ constexpr size_t kBatchIdsPerRead = 900;
 std::map<qint64, std::vector<BatchRetimeRow>> BatchRetimeRows(dao::Database db, const std::vector<qint64>& targets,
                                                              qint32 fromDay) {
     std::map<qint64, std::vector<BatchRetimeRow>> rows;
-    // The server reads every target's records in one statement, the
-    // targets as one array: a read a slice would scan the table each time.
-    const bool server = db.IsServer();
-    dao::ForEachSlice(targets, server ? std::max<size_t>(targets.size(), 1) : kBatchIdsPerRead,
-                      [&](const std::vector<qint64>& slice) {
+    dao::ForEachSlice(targets, kBatchIdsPerRead, [&](const std::vector<qint64>& slice) {
         QVariantList params;
-        const QString in = server ? QStringLiteral("= ANY(CAST(? AS INTEGER ARRAY))")
-                                  : QStringLiteral("IN (%1)").arg(dao::BindList(slice, params));
-        if (server) params << dao::IdArrayText(slice);
+        const QString in = dao::BindList(slice, params);
         params << fromDay;
         dao::Recordset rs = db.OpenRecordset(
             QStringLiteral("SELECT RecordID, EmployeeID, RecordDate, WholeDay, Duration, StartTime, EndTime, "
-                           "TimeMultiplicator, HourlyRate FROM Attendance WHERE EmployeeID %1 AND RecordDate >= ? "
+                           "TimeMultiplicator, HourlyRate FROM Attendance WHERE EmployeeID IN (%1) AND RecordDate >= ? "
                            "AND CancelledDate = 0")
                 .arg(in),
             params);
