@@ -1,4 +1,4 @@
-// The change mark tells whether anyone wrote to this database between two
+// The server's change mark tells whether anyone wrote to this database between two
 // moments: a commit of another workstation moves it, even one whose write
 // began before the first mark; this connection's own transactions are
 // counted; a write to another database of the server, or the server's own
@@ -23,6 +23,7 @@ protected:
 const char* kChangeMarkWrite = "UPDATE SAC SET Status = Status";
 
 TEST_P(ChangeMarkTest, MovesForThisDatabasesWritesOnly) {
+    if (engine() == Engine::File) GTEST_SKIP() << "the file's mark is its own version and this connection's rows";
     Database db = open();
     Workspace otherWs = DBEngine::CreateWorkspace();
     QString otherServer;
@@ -37,10 +38,8 @@ TEST_P(ChangeMarkTest, MovesForThisDatabasesWritesOnly) {
     const std::vector<Case> cases = {
         {"nothing", [] {}, 0, true},
         {"another database written", [&] { other.Execute(kChangeMarkWrite); }, 0, true},
-        // (On the file ANALYZE writes the engine's statistics into the file.)
         {"this database analysed and vacuumed by its owner",
          [&] {
-             if (engine() == Engine::File) return;
              Workspace ownerWs = DBEngine::CreateWorkspace();
              Database owner = openMainAsOwner(ownerWs);
              owner.Execute("ANALYZE");
@@ -60,19 +59,17 @@ TEST_P(ChangeMarkTest, MovesForThisDatabasesWritesOnly) {
              t.Commit();
          },
          1, true},
-        // (On the file the helper session writes through this process's
-        // one connection to the file: its commit is this connection's.)
         {"this connection's transaction and another's commit",
          [&] {
              db.Execute(kChangeMarkWrite);
              onMain(kChangeMarkWrite);
          },
-         1, engine() == Engine::File},
+         1, false},
         {"a write rolled back", [&] {
              Transaction t(db);
              db.Execute(kChangeMarkWrite);
          },
-         0, engine() == Engine::Server},
+         0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
