@@ -150,7 +150,9 @@ bool OnBothEngines(const std::string& name, const EngineBenchmark& run,
                 state.SkipWithError("no database server: run through scripts/bench");
                 return;
             }
+            ResetPeakResident();
             run(state, *data);
+            state.counters["peak_MB"] = PeakResidentMB();
             state.SetLabel(EngineName(engine));
         }));
     }

@@ -107,6 +107,10 @@ void TimeReading(benchmark::State& state, const GeneratedDatabase& data, const Q
 // organisation of the engine, or skipped when the engine is not reachable.
 using EngineBenchmark = std::function<void(benchmark::State&, const GeneratedDatabase&)>;
 // Registers `run` as name/File and name/Server, each configured alike.
+// Each reports peak_MB: the process's peak while it ran, counted from what
+// stayed resident before it (its fixture's making left out), as the
+// work's own process would show it; a work and its floor are two
+// benchmarks, each with its own.
 bool OnBothEngines(const std::string& name, const EngineBenchmark& run,
                    const std::function<void(benchmark::internal::Benchmark*)>& configure);
 
@@ -120,6 +124,8 @@ bool OnBothEnginesOnce(const std::string& name,
         [](benchmark::internal::Benchmark* b) { b->Iterations(1)->Unit(benchmark::kMillisecond); });
 }
 
+void ResetPeakResident();
+
 // One `Fixture` per engine, made from the engine's generated database on
 // first use and kept until the benchmarks are done.
 template <typename Fixture>
@@ -129,6 +135,7 @@ Fixture& FixtureOf(const GeneratedDatabase& data) {
     if (!f) {
         if (made.size() == 1) AtBenchmarksEnd([] { made.clear(); });
         f = std::make_unique<Fixture>(data);
+        ResetPeakResident();  // what making it took is not the work's
     }
     return *f;
 }

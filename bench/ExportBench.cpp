@@ -3,7 +3,8 @@
 // file written, read back and proven, the employee, his next-year copy and
 // his entitlements deactivated in one transaction, on both engines; beside
 // its floor: the four statements that read the same rows and the three
-// updates of the deactivation, in one transaction.
+// updates of the deactivation, in one transaction, and the same file work
+// (as many bytes written to a new file, synced, renamed, the folder synced).
 // Goal: within 1.5 times the floor on each engine, and the whole process
 // under 300 MB (resident_MB).
 // Both run on a scratch copy of the generated database, with the
@@ -18,10 +19,14 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <memory>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -41,6 +46,7 @@ struct ExportBenchFixture {
     long records = 0;
     QTemporaryDir out;
     QString file;
+    qint64 fileBytes = 0;  // the export's file, once written
     std::vector<ExportBenchSavedRow> saved;
 
     explicit ExportBenchFixture(const bench::GeneratedDatabase& generated) : data(generated) {
@@ -144,8 +150,9 @@ void BM_EmployeeExport(benchmark::State& state, const bench::GeneratedDatabase& 
     request.today = QDate(2004, 6, 1);
     request.regional = QLocale(QLocale::English, QLocale::Canada);
     request.english = true;
-    TimeExportWork(state, f, [&request](dao::Database db) {
+    TimeExportWork(state, f, [&request, &f](dao::Database db) {
         const employees::ExportRunResult result = employees::RunEmployeeExport(db, request);
+        if (f.fileBytes == 0) f.fileBytes = QFileInfo(f.file).size();
         return result.outcome == employees::ExportRunResult::Outcome::Exported;
     });
 }
@@ -160,6 +167,24 @@ qint64 TouchExportRows(dao::Database db, const QString& sql, const QVariantList&
         for (const QString& name : names) touched += rs.Fields(name).Value().toString().size();
     rs.Close();
     return touched;
+}
+
+// The file work of an export at the least: its bytes into a new file,
+// synced, renamed to the chosen name, the folder synced.
+bool WriteExportFloorFile(const QString& target, qint64 bytes) {
+    const QString part = target + QStringLiteral(".floor");
+    const int fd = ::open(QFile::encodeName(part).constData(), O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    const QByteArray text(qsizetype(bytes), 'x');
+    bool good = ::write(fd, text.constData(), std::size_t(text.size())) == ssize_t(text.size()) && ::fsync(fd) == 0;
+    ::close(fd);
+    good = good && ::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) == 0;
+    const int dir = ::open(QFile::encodeName(QFileInfo(target).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return good;
 }
 
 void BM_EmployeeExportFloor(benchmark::State& state, const bench::GeneratedDatabase& data) {
@@ -195,6 +220,7 @@ void BM_EmployeeExportFloor(benchmark::State& state, const bench::GeneratedDatab
                            "Categories.RecordID WHERE Attendance.EmployeeID = ? ORDER BY Attendance.RecordID"),
             {employee});
         benchmark::DoNotOptimize(touched);
+        if (!WriteExportFloorFile(f.file, f.fileBytes > 0 ? f.fileBytes : touched)) return false;
         const QString stamp =
             QStringLiteral("UPDATE Employees SET DeactivatedDate = ?, DeactivatedBy = ?, ReasonForDeactivation = ? ");
         db.Execute(stamp + QStringLiteral("WHERE RecordID = ? AND DeactivatedDate = 0"),

@@ -17,9 +17,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -123,7 +125,11 @@ Fixture& fixture(const bench::GeneratedDatabase& data) { return bench::FixtureOf
 void BM_FloorYearStatement(benchmark::State& state, const bench::GeneratedDatabase& data) {
     Fixture& f = fixture(data);
     const bench::RoundTrips trips;
-    for (auto _ : state) f.floorMs = f.readRows();
+    for (auto _ : state) {
+        bench::ResetPeakResident();
+        f.floorMs = f.readRows();
+        state.counters["floor_peak_MB"] = bench::PeakResidentMB();
+    }
     trips.report(state);
     state.counters["ms"] = f.floorMs;
 }
@@ -135,7 +141,9 @@ void BM_ReportGridYear(benchmark::State& state, const bench::GeneratedDatabase& 
     for (auto _ : state) {
         malloc_trim(0);
         const double before = bench::ResidentBytes();
+        bench::ResetPeakResident();
         const ReportGrid grid = f.compose();
+        state.counters["report_peak_MB"] = bench::PeakResidentMB();
         malloc_trim(0);  // what the statement's rows took is given back: the grid stays
         state.counters["MB"] = (bench::ResidentBytes() - before) / 1e6;
         state.counters["rows"] = grid.rowCount();
@@ -157,9 +165,41 @@ void timedAgainstFloor(benchmark::State& state, Fixture& f, const std::function<
     }
 }
 
+// "Save as text": the year's grid written to its file as the window saves
+// it, beside a floor that reads the year's rows and writes as many bytes
+// to a file; each with its own peak (the grid, held by the window, in both).
 void BM_ReportTextExportYear(benchmark::State& state, const bench::GeneratedDatabase& data) {
     Fixture& f = fixture(data);
-    timedAgainstFloor(state, f, [&f] { return qint64(reportTextExport(f.year(), {}, true, QDate(2004, 3, 1)).size()); });
+    const ReportGrid& grid = f.year();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Year.txt"));
+    for (auto _ : state) {
+        QFile::remove(path);
+        bench::ResetPeakResident();
+        QElapsedTimer timer;
+        timer.start();
+        QString error;
+        if (!saveReportText(path, grid, {}, true, QDate(2004, 3, 1), {}, &error))
+            state.SkipWithError("the report could not be saved");
+        const double ms = double(timer.nsecsElapsed()) / 1e6;
+        state.counters["export_peak_MB"] = bench::PeakResidentMB();
+        const qint64 bytes = QFileInfo(path).size();
+        state.counters["file_MB"] = double(bytes) / 1e6;
+
+        QFile::remove(path);
+        bench::ResetPeakResident();
+        timer.start();
+        f.readRows();
+        QFile floorFile(path);
+        if (!floorFile.open(QIODevice::WriteOnly)) state.SkipWithError("the floor's file could not be written");
+        const QByteArray piece(64 * 1024, 'x');
+        for (qint64 written = 0; written < bytes; written += piece.size())
+            floorFile.write(piece.constData(), std::min<qint64>(piece.size(), bytes - written));
+        floorFile.close();
+        const double floorMs = double(timer.nsecsElapsed()) / 1e6;
+        state.counters["floor_peak_MB"] = bench::PeakResidentMB();
+        bench::CountAgainstFloor(state, ms, floorMs);
+    }
 }
 BENCHMARK_ON_BOTH_ENGINES(BM_ReportTextExportYear, ->Iterations(1)->Unit(benchmark::kMillisecond));
 

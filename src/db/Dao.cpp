@@ -797,13 +797,24 @@ ChangeMark Database::changeMark() {
     };
     ChangeMark mark;
     if (e.isServer()) {
-        // "xmin:xmax:running,…": xmax is one past the last transaction completed.
-        const QStringList parts = value(QStringLiteral("SELECT CAST(pg_current_snapshot() AS TEXT)")).split(QLatin1Char(':'));
-        bool ok = parts.size() == 3;
-        if (ok) mark.others = parts[1].toLongLong(&ok);
-        if (!ok) return {};
-        mark.running = parts[2];
-        return mark;
+        // The transactions that wrote to this database and committed, as its
+        // tables' triggers count them (serverdb::watchWrites); not read when
+        // a table of it has no such trigger, whose writes would not count.
+        // A transaction still writing is not counted yet; the check that
+        // matters is read under the closing's lock, which waits for it.
+        const engine::Rows rows = e.query(
+            QStringLiteral("SELECT (SELECT COALESCE(SUM(writes), 0) FROM tallyra_writes) AS written, "
+                           "(SELECT COUNT(*) FROM pg_tables t WHERE t.schemaname = current_schema() AND "
+                           "t.tablename <> 'tallyra_writes' AND NOT EXISTS (SELECT 1 FROM pg_trigger g "
+                           "JOIN pg_class c ON c.oid = g.tgrelid WHERE c.relname = t.tablename AND "
+                           "c.relnamespace = CAST(current_schema() AS regnamespace) AND "
+                           "g.tgname = 'tallyra_written' AND g.tgenabled <> 'D')) AS unwatched"),
+            {});
+        if (rows.values.size() != 1 || rows.values[0].size() != 2) return {};
+        bool written = false, counted = false;
+        mark.others = rows.values[0][0].toLongLong(&written);
+        const qint64 unwatched = rows.values[0][1].toLongLong(&counted);
+        return written && counted && unwatched == 0 ? mark : ChangeMark{};
     }
     bool versionRead = false, changesRead = false;
     mark.connection = d.conn->serial;
@@ -813,10 +824,12 @@ ChangeMark Database::changeMark() {
 }
 
 bool NothingElseWritten(const ChangeMark& before, const ChangeMark& after, int ownTransactions) {
-    if (!before.read() || !after.read() || before.connection != after.connection || before.running != after.running)
+    if (!before.read() || !after.read() || before.connection != after.connection ||
+        before.running != after.running)
         return false;
     // The file: another connection's commit moves its version, this one's
-    // own writes count rows; the server counts every writing transaction.
+    // own writes count rows; the server counts every transaction that
+    // wrote to this database.
     if (before.connection != 0) return after.others == before.others && (ownTransactions > 0 || after.own == before.own);
     return after.others - before.others == ownTransactions;
 }

@@ -129,8 +129,9 @@ private:
 
 // What CurrentChangeMark reads. On the file: this connection, the file's
 // version (moved by every commit of another connection) and the rows this
-// connection changed; on the server: the next transaction id the server
-// completes and those still writing, for every database it holds.
+// connection changed; on the server: the transactions that wrote to this
+// database (its tables' triggers count them: the server's other databases
+// and its own upkeep move nothing); `running` stays empty.
 struct ChangeMark {
     qint64 connection = 0;
     qint64 others = -1;  // -1: not read
@@ -142,8 +143,7 @@ struct ChangeMark {
 // Whether, between `before` and `after` of one database, nothing was
 // written but by this connection in `ownTransactions` transactions (0:
 // nothing at all). False whenever it cannot be told: a write elsewhere, a
-// mark not read, another connection, or (on the server) a write to any of
-// its databases.
+// mark not read, or another connection.
 bool NothingElseWritten(const ChangeMark& before, const ChangeMark& after, int ownTransactions);
 
 class Database {

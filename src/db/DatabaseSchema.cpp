@@ -170,6 +170,11 @@ int serverFillFactor(const QString& table) {
     // A batch run rewrites the schedules of hundreds of employees, and a
     // new year's copies get their approvers once all are in.
     if (table.compare(QLatin1String("Employees"), Qt::CaseInsensitive) == 0) return 50;
+    // The closing adds a balance to the CarriedOver of every entitlement of
+    // the next year, whose rows the year's creation has just written: with
+    // room on their pages each new version stays there, and no index takes
+    // a new entry (a third of the closing's time on the server without it).
+    if (table.compare(QLatin1String("Entitlements"), Qt::CaseInsensitive) == 0) return 70;
     return 100;
 }
 

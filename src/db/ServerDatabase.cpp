@@ -61,6 +61,42 @@ void createServerSchema(dao::Database owner, schema::Level level) {
     owner.Execute(schema::serverErrorLogStatement());
     tx.Commit();
     schema::createMainSchema(owner, level);
+    watchWrites(owner);
+}
+
+void watchWrites(dao::Database owner) {
+    const bool own = !owner.InTransaction();
+    if (own) owner.BeginTrans();
+    try {
+        // One row per server session, so that sessions writing at once
+        // never wait for one another's counter; a transaction counts once
+        // however many statements it runs (its id is kept with the count).
+        owner.Execute(QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS tallyra_writes (backend integer PRIMARY KEY, "
+            "writes bigint NOT NULL DEFAULT 0, last_transaction bigint NOT NULL DEFAULT 0)"));
+        owner.Execute(QStringLiteral(
+            "CREATE OR REPLACE FUNCTION tallyra_written() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+            "INSERT INTO tallyra_writes AS w (backend, writes, last_transaction) "
+            "VALUES (pg_backend_pid(), 1, CAST(CAST(pg_current_xact_id() AS text) AS bigint)) "
+            "ON CONFLICT (backend) DO UPDATE SET writes = w.writes + 1, last_transaction = EXCLUDED.last_transaction "
+            "WHERE w.last_transaction <> EXCLUDED.last_transaction; RETURN NULL; END $$"));
+        QStringList unwatched;
+        for (auto rs = owner.OpenRecordset(QStringLiteral(
+                 "SELECT t.tablename FROM pg_tables t WHERE t.schemaname = current_schema() AND "
+                 "t.tablename <> 'tallyra_writes' AND NOT EXISTS (SELECT 1 FROM pg_trigger g JOIN pg_class c ON "
+                 "c.oid = g.tgrelid WHERE c.relname = t.tablename AND c.relnamespace = "
+                 "CAST(current_schema() AS regnamespace) AND g.tgname = 'tallyra_written') ORDER BY t.tablename"));
+             !rs.isEOF(); rs.MoveNext())
+            unwatched << rs.Fields(QStringLiteral("tablename")).toString();
+        for (const QString& table : unwatched)
+            owner.Execute(QStringLiteral("CREATE TRIGGER tallyra_written AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE "
+                                         "ON %1 FOR EACH STATEMENT EXECUTE FUNCTION tallyra_written()")
+                              .arg(serverQuoted(table)));
+        if (own) owner.CommitTrans();
+    } catch (const dao::DaoError&) {
+        if (own && owner.InTransaction()) owner.Rollback();
+        throw;
+    }
 }
 
 bool hasRoomForUpdates(dao::Database db, const QString& table) {

@@ -14,6 +14,13 @@ namespace serverdb {
 // the one SAC row, in one transaction, on a database the caller owns.
 void createServerSchema(dao::Database owner, schema::Level level = schema::Level::Final);
 
+// Makes every write to a table of the database count in the change mark
+// the workstations read (dao::Database::CurrentChangeMark): a counter the
+// tables' triggers move once for every transaction that writes, which the
+// server's other databases and its own upkeep (vacuum, analyze) never
+// move. Adds the triggers the tables made since lack (an upgrade's).
+void watchWrites(dao::Database owner);
+
 // Creates the workstations' role (or sets its password), with rights to
 // read and write rows and to add rows to the error table, nothing more;
 // the database is closed to every other role.

@@ -483,6 +483,11 @@ public:
         // Temporary tables and sorts in memory, as Debian's SQLCipher 3
         // build kept them (its SQLCipher 4 build writes them to files).
         sqlite3_exec(db_, "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
+        // Every page read from the file is decrypted and checked: a page
+        // cache of 2 MB (the library's default, 500 pages of SQLCipher 4's
+        // 4 KB) decrypted the same index pages again and again in the
+        // reads of a large office. The cache grows only as pages are read.
+        sqlite3_exec(db_, "PRAGMA cache_size = -16384", nullptr, nullptr, nullptr);
         sqlite3_exec(db_, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
         if (exclusive) sqlite3_exec(db_, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
         struct stat opened {};

@@ -43,12 +43,86 @@ const QString kClosingTimeBankInsert = QStringLiteral(
 const QString kClosingTimeBankValues = QStringLiteral(
     "(?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 1, ?, 0, ?, 1, 0, 0, 0, 0, 0, 0, 0, '', 0, '', '', 'SYSTEM', ?, '', 0, '', 0)");
 
+// The same record as the server's INSERT … SELECT writes it, its lines'
+// values read from the arrays in their order (the records' ids follow it).
+const QString kServerTimeBankSelect = QStringLiteral(
+    " SELECT ?, v.EmployeeID, v.GroupID, v.DepartmentID, v.OrganizationID, v.CategoryID, ?, v.Hours, 0, 0, 1, "
+    "v.Hours, 0, ?, 1, 0, 0, 0, 0, 0, 0, 0, '', 0, '', '', 'SYSTEM', ?, '', 0, '', 0 FROM unnest(CAST(? AS INTEGER "
+    "ARRAY), CAST(? AS INTEGER ARRAY), CAST(? AS INTEGER ARRAY), CAST(? AS INTEGER ARRAY), CAST(? AS INTEGER ARRAY), "
+    "CAST(? AS DOUBLE PRECISION ARRAY)) WITH ORDINALITY AS v (EmployeeID, GroupID, DepartmentID, OrganizationID, "
+    "CategoryID, Hours, Position) ORDER BY v.Position");
+
+// A double as the server reads it back to the last bit.
+QString closingArrayNumber(double value) { return QString::number(value, 'g', 17); }
+
+// Each row once, its balances in the lines' order.
+using RowBalances = std::vector<std::pair<qint32, std::vector<double>>>;
+RowBalances balancesByRow(const std::vector<EntitlementBalanceLine>& lines, const std::vector<qint32>& rows,
+                          const std::vector<std::size_t>& batch) {
+    RowBalances adds;
+    std::map<qint32, std::size_t> addsOf;
+    for (const std::size_t i : batch) {
+        const auto [at, isNew] = addsOf.emplace(rows[i], adds.size());
+        if (isNew) adds.push_back({rows[i], {}});
+        adds[at->second].second.push_back(double(lines[i].balance));
+    }
+    return adds;
+}
+
+// "CarriedOver + ? + ?" adds a row's balances one after the other, as two
+// UPDATEs would.
+void writeCarriedByCase(const RowBalances& adds, const ClosingWrite& write) {
+    if (adds.empty()) return;
+    QString sql = QStringLiteral("UPDATE Entitlements SET CarriedOver = CASE RecordID");
+    QVariantList params;
+    std::vector<qint32> ids;
+    for (const auto& [row, balances] : adds) {
+        sql += QStringLiteral(" WHEN ? THEN CarriedOver");
+        params << row;
+        for (const double balance : balances) {
+            sql += QStringLiteral(" + ?");
+            params << balance;
+        }
+        ids.push_back(row);
+    }
+    sql += QStringLiteral(" END WHERE RecordID IN (%1)").arg(dao::BindList(ids, params));
+    write(sql, params);
+}
+
+// The server: the rows that take one balance, all in one statement of two
+// arrays; the few that take several (two entitlements of one category)
+// as the file adds them, one CASE for every 150 such rows.
+void writeCarriedOnServer(const RowBalances& adds, const ClosingWrite& write) {
+    QStringList ids, balances;
+    RowBalances several;
+    for (const auto& add : adds) {
+        if (add.second.size() > 1) {
+            several.push_back(add);
+            continue;
+        }
+        ids << QString::number(add.first);
+        balances << closingArrayNumber(add.second.front());
+    }
+    if (!ids.isEmpty())
+        write(QStringLiteral("UPDATE Entitlements SET CarriedOver = CarriedOver + v.Balance FROM "
+                             "unnest(CAST(? AS INTEGER ARRAY), CAST(? AS DOUBLE PRECISION ARRAY)) AS v (RecordID, "
+                             "Balance) WHERE Entitlements.RecordID = v.RecordID"),
+              {dao::ArrayText(ids), dao::ArrayText(balances)});
+    for (std::size_t from = 0; from < several.size(); from += kEntitlementLinesPerBatch / 2)
+        writeCarriedByCase(RowBalances(several.begin() + qsizetype(from),
+                                       several.begin() + qsizetype(std::min(several.size(),
+                                                                            from + kEntitlementLinesPerBatch / 2))),
+                           write);
+}
+
 } // namespace
 
 SuccessorRows FindSuccessorRows(dao::Database db, qint16 nextYear, const std::vector<EntitlementBalanceLine>& lines,
                                 std::size_t employeesPerLookup) {
     SuccessorRows out;
     out.rows.assign(lines.size(), 0);
+    const bool server = db.IsServer();
+    if (employeesPerLookup == 0) employeesPerLookup = server ? lines.size() : kSuccessorEmployeesPerLookup;
     employeesPerLookup = std::max<std::size_t>(employeesPerLookup, 1);
     std::vector<std::size_t> ticked;
     for (std::size_t i = 0; i < lines.size(); ++i)
@@ -62,23 +136,30 @@ SuccessorRows FindSuccessorRows(dao::Database db, qint16 nextYear, const std::ve
         }
         const std::vector<qint32> employees(employeeSet.begin(), employeeSet.end());
         QVariantList params;
-        const QString marks = dao::BindList(employees, params);
+        // The server takes the employees as one array.
+        const QString marks = server ? QStringLiteral("?") : dao::BindList(employees, params);
+        if (server) params << dao::IdArrayText(employees);
         // The year and the lowest id are told apart here, not in the
         // statement: with them there the file engine reads every row of the
         // year, or of the table, for each batch instead of the employees'.
         std::map<std::pair<qint32, qint32>, qint32> rowOf;
-        for (auto rs = db.OpenRecordset(QStringLiteral("SELECT RecordID, FiscalYear, EmployeeID, CategoryID FROM "
-                                                       "Entitlements WHERE EmployeeID IN (%1)")
-                                            .arg(marks),
-                                        params);
-             !rs.isEOF(); rs.MoveNext()) {
-            if (rs.Fields(QStringLiteral("FiscalYear")).toInt() != nextYear) continue;
-            const qint32 id = rs.Fields(QStringLiteral("RecordID")).toInt();
-            const auto [at, isNew] = rowOf.emplace(std::make_pair(rs.Fields(QStringLiteral("EmployeeID")).toInt(),
-                                                                  rs.Fields(QStringLiteral("CategoryID")).toInt()),
-                                                   id);
+        // Read forward, each column found once: tens of thousands of rows.
+        auto rs = db.OpenRecordset(QStringLiteral("SELECT RecordID, FiscalYear, EmployeeID, CategoryID FROM "
+                                                  "Entitlements WHERE EmployeeID %1")
+                                       .arg(server ? QStringLiteral("= ANY(CAST(? AS INTEGER ARRAY))")
+                                                   : QStringLiteral("IN (%1)").arg(marks)),
+                                   params, dao::dbOpenForwardOnly);
+        const dao::Field recordId = rs.Fields(QStringLiteral("RecordID")),
+                         fiscalYear = rs.Fields(QStringLiteral("FiscalYear")),
+                         employee = rs.Fields(QStringLiteral("EmployeeID")),
+                         category = rs.Fields(QStringLiteral("CategoryID"));
+        for (; !rs.isEOF(); rs.MoveNext()) {
+            if (fiscalYear.toInt() != nextYear) continue;
+            const qint32 id = recordId.toInt();
+            const auto [at, isNew] = rowOf.emplace(std::make_pair(employee.toInt(), category.toInt()), id);
             if (!isNew && id < at->second) at->second = id;
         }
+        rs.Close();
         for (std::size_t k = from; k < to; ++k) {
             const EntitlementBalanceLine& line = lines[ticked[k]];
             const auto row = rowOf.find({line.successorEmployee, line.successorCategory});
@@ -93,39 +174,44 @@ SuccessorRows FindSuccessorRows(dao::Database db, qint16 nextYear, const std::ve
 }
 
 void CarryEntitlementBalances(const std::vector<EntitlementBalanceLine>& lines, const std::vector<qint32>& rows,
-                              const ClosingWrite& write, const ClosingLinesDone& done) {
+                              const ClosingWrite& write, const ClosingLinesDone& done, ClosingEngine engine) {
+    const bool server = engine == ClosingEngine::Server;
     inClosingBatches(
-        lines, kEntitlementLinesPerBatch,
+        lines, server ? kServerLinesPerStatement : kEntitlementLinesPerBatch,
         [&](const std::vector<std::size_t>& batch) {
-            // Each row once, its balances in the lines' order: "CarriedOver
-            // + ? + ?" adds them one after the other, as two UPDATEs would.
-            std::vector<std::pair<qint32, QVariantList>> adds;
-            std::map<qint32, std::size_t> addsOf;
-            for (const std::size_t i : batch) {
-                const auto [at, isNew] = addsOf.emplace(rows[i], adds.size());
-                if (isNew) adds.push_back({rows[i], {}});
-                adds[at->second].second << double(lines[i].balance);
-            }
-            QString sql = QStringLiteral("UPDATE Entitlements SET CarriedOver = CASE RecordID");
-            QVariantList params;
-            std::vector<qint32> ids;
-            for (const auto& [row, balances] : adds) {
-                sql += QStringLiteral(" WHEN ? THEN CarriedOver");
-                params << row;
-                for (const QVariant& balance : balances) {
-                    sql += QStringLiteral(" + ?");
-                    params << balance;
-                }
-                ids.push_back(row);
-            }
-            sql += QStringLiteral(" END WHERE RecordID IN (%1)").arg(dao::BindList(ids, params));
-            write(sql, params);
+            const RowBalances adds = balancesByRow(lines, rows, batch);
+            if (server)
+                writeCarriedOnServer(adds, write);
+            else
+                writeCarriedByCase(adds, write);
         },
         done);
 }
 
 void WriteTimeBankRecords(const std::vector<TimeBankBalanceLine>& lines, const TimeBankRecordStamp& stamp,
-                          const ClosingWrite& write, const ClosingLinesDone& done) {
+                          const ClosingWrite& write, const ClosingLinesDone& done, ClosingEngine engine) {
+    if (engine == ClosingEngine::Server) {
+        inClosingBatches(
+            lines, kServerLinesPerStatement,
+            [&](const std::vector<std::size_t>& batch) {
+                QStringList employees, groups, departments, organizations, categories, hours;
+                for (const std::size_t i : batch) {
+                    const TimeBankBalanceLine& line = lines[i];
+                    employees << QString::number(line.successorEmployee);
+                    groups << QString::number(line.groupId);
+                    departments << QString::number(line.departmentId);
+                    organizations << QString::number(line.organizationId);
+                    categories << QString::number(line.category);
+                    hours << closingArrayNumber(double(line.balance));
+                }
+                write(kClosingTimeBankInsert.chopped(QStringLiteral(" VALUES ").size()) + kServerTimeBankSelect,
+                      {stamp.nextYear, stamp.firstDay, stamp.comment, stamp.today, dao::ArrayText(employees),
+                       dao::ArrayText(groups), dao::ArrayText(departments), dao::ArrayText(organizations),
+                       dao::ArrayText(categories), dao::ArrayText(hours)});
+            },
+            done);
+        return;
+    }
     inClosingBatches(
         lines, kTimeBankRecordsPerInsert,
         [&](const std::vector<std::size_t>& batch) {

@@ -6,6 +6,10 @@
 // an UPDATE adds a batch's balances, a multi-row INSERT writes a batch of
 // time-bank records.
 //
+// On the server, where a long list of bound values parses slower than it
+// runs, each column's values go as one bound array: one statement carries
+// every balance, one writes every time-bank record.
+//
 // The arithmetic is that of one UPDATE per line: each balance is added to
 // the row as the engine adds a bound value, and a row that takes several
 // balances (two entitlements of one employee and category in the closing
@@ -24,8 +28,11 @@ inline constexpr int kClosingMostBoundValues = 999;
 // Ticked entitlement lines a statement handles: their UPDATE binds at most
 // three values a line (its row, its balance, the row in the IN list).
 inline constexpr int kEntitlementLinesPerBatch = 300;
-// Employees whose entitlement rows one SELECT reads: one value each.
+// Employees whose entitlement rows one SELECT reads on the file: one value
+// each (the server reads them all at once, as one array).
 inline constexpr std::size_t kSuccessorEmployeesPerLookup = 900;
+// Lines one server statement handles: every line of a large organisation.
+inline constexpr std::size_t kServerLinesPerStatement = 100000;
 // Time-bank records in one INSERT: eleven values each.
 inline constexpr int kTimeBankValuesPerRecord = 11;
 inline constexpr int kTimeBankRecordsPerInsert = kClosingMostBoundValues / kTimeBankValuesPerRecord;
@@ -43,13 +50,18 @@ struct SuccessorRows {
     // entitlement row; nothing can be carried then.
     const EntitlementBalanceLine* missing = nullptr;
 };
+// `employeesPerLookup` 0: the engine's own (see above).
 SuccessorRows FindSuccessorRows(dao::Database db, qint16 nextYear, const std::vector<EntitlementBalanceLine>& lines,
-                                std::size_t employeesPerLookup = kSuccessorEmployeesPerLookup);
+                                std::size_t employeesPerLookup = 0);
+
+// Which statements the writes take.
+enum class ClosingEngine { File, Server };
 
 // Adds every ticked line's balance to the CarriedOver of its row (`rows`
 // as FindSuccessorRows gives them).
 void CarryEntitlementBalances(const std::vector<EntitlementBalanceLine>& lines, const std::vector<qint32>& rows,
-                              const ClosingWrite& write, const ClosingLinesDone& done);
+                              const ClosingWrite& write, const ClosingLinesDone& done,
+                              ClosingEngine engine = ClosingEngine::File);
 
 // What every carried time-bank record shares.
 struct TimeBankRecordStamp {
@@ -60,6 +72,7 @@ struct TimeBankRecordStamp {
 };
 // One attendance record on the next year's first day for every ticked line.
 void WriteTimeBankRecords(const std::vector<TimeBankBalanceLine>& lines, const TimeBankRecordStamp& stamp,
-                          const ClosingWrite& write, const ClosingLinesDone& done);
+                          const ClosingWrite& write, const ClosingLinesDone& done,
+                          ClosingEngine engine = ClosingEngine::File);
 
 } // namespace fiscal

@@ -141,13 +141,19 @@ std::optional<CreationMessage> FiscalYearClosing::WriteClosing(const ClosingOrde
     if (successors.missing)
         return SuccessorEntitlementMissingMessage(successors.missing->employee, successors.missing->category);
     const ClosingWrite write = [this](const QString& sql, const QVariantList& params) { Execute(sql, params); };
-    CarryEntitlementBalances(order.entitlements, successors.rows, write, [this](int done) {
-        if (onProgress) onProgress(EntitlementsProcessedText(done));
-    });
-    WriteTimeBankRecords(order.timeBanks, {next->id, next->commencing, TimeBankComment(order.yearName), today_}, write,
-                         [this](int done) {
-                             if (onProgress) onProgress(TimeBanksProcessedText(done));
-                         });
+    const ClosingEngine engine = db_.IsServer() ? ClosingEngine::Server : ClosingEngine::File;
+    CarryEntitlementBalances(
+        order.entitlements, successors.rows, write,
+        [this](int done) {
+            if (onProgress) onProgress(EntitlementsProcessedText(done));
+        },
+        engine);
+    WriteTimeBankRecords(
+        order.timeBanks, {next->id, next->commencing, TimeBankComment(order.yearName), today_}, write,
+        [this](int done) {
+            if (onProgress) onProgress(TimeBanksProcessedText(done));
+        },
+        engine);
     return std::nullopt;
 }
 

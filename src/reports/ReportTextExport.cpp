@@ -4,6 +4,7 @@
 #include "reports/ReportMailing.h"
 #include "ui/OneLineText.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QLocale>
 
@@ -17,15 +18,33 @@ struct Section {
     QString organization, department, group, employee;
 };
 
-// A TAB or line break inside a field (a title naming a unit) is written as
-// a blank: in this file it would start a new column or line.
-void appendLine(QByteArray& out, const QStringList& fields) {
-    QStringList oneLine;
-    oneLine.reserve(fields.size());
-    for (const QString& field : fields) oneLine << ui::OneLineText(field);
-    out += oneLine.join(QLatin1Char('\t')).toUtf8();
-    out += "\r\n";
-}
+// The lines gathered a few kilobytes at a time, then handed to the device.
+class ReportTextSink {
+public:
+    explicit ReportTextSink(QIODevice& device) : device_(device) {}
+    // A TAB or line break inside a field (a title naming a unit) is written
+    // as a blank: in this file it would start a new column or line.
+    void line(const QStringList& fields) {
+        QStringList oneLine;
+        oneLine.reserve(fields.size());
+        for (const QString& field : fields) oneLine << ui::OneLineText(field);
+        pending_ += oneLine.join(QLatin1Char('\t')).toUtf8();
+        pending_ += "\r\n";
+        if (pending_.size() >= kHeld) flush();
+    }
+    void raw(const char* bytes) { pending_ += bytes; }
+    bool flush() {
+        if (good_ && !pending_.isEmpty() && device_.write(pending_) != pending_.size()) good_ = false;
+        pending_.clear();
+        return good_;
+    }
+
+private:
+    static constexpr qsizetype kHeld = 64 * 1024;
+    QIODevice& device_;
+    QByteArray pending_;
+    bool good_ = true;
+};
 
 bool startsWithLabel(const QString& text, QString (*label)(bool)) {
     return text.startsWith(label(true)) || text.startsWith(label(false));
@@ -47,22 +66,23 @@ int readSection(const ReportGrid& grid, int row, Section& section) {
 
 }  // namespace
 
-QByteArray reportTextExport(const ReportGrid& grid, const ReportHeadings& h, bool english, const QDate& today,
-                            const std::function<void(int, int)>& progress) {
-    QByteArray out("\xEF\xBB\xBF");
-    appendLine(out, {h.titleLabel, h.title});
-    appendLine(out, {h.scopeLabel, h.scope});
-    appendLine(out, {h.subtitleLabel, h.subtitle});
+bool writeReportText(QIODevice& device, const ReportGrid& grid, const ReportHeadings& h, bool english,
+                     const QDate& today, const std::function<void(int, int)>& progress) {
+    ReportTextSink out(device);
+    out.raw("\xEF\xBB\xBF");
+    out.line({h.titleLabel, h.title});
+    out.line({h.scopeLabel, h.scope});
+    out.line({h.subtitleLabel, h.subtitle});
     const QLocale locale(english ? QLocale::English : QLocale::French, QLocale::Canada);
-    appendLine(out, {QStringLiteral("Date"), locale.toString(today, QStringLiteral("ddd dd-MMM-yyyy"))});
-    appendLine(out, {});
+    out.line({QStringLiteral("Date"), locale.toString(today, QStringLiteral("ddd dd-MMM-yyyy"))});
+    out.line({});
 
     const int visible = grid.visibleColumns();
     QStringList heading = english ? QStringList{"Organization (Division)", "Department", "Group", "Employee"}
                                   : QStringList{"Organisation (Division)", "Département", "Groupe", "Employé(e)"};
     for (int c = 0; c < visible; ++c)
         heading << grid.text(0, c);
-    appendLine(out, heading);
+    out.line(heading);
 
     // Rows before any heading (the absenteeism report by date) carry empty section fields.
     Section section;
@@ -85,9 +105,32 @@ QByteArray reportTextExport(const ReportGrid& grid, const ReportHeadings& h, boo
             const QString cell = cells.value(c);
             line << (kind == RowKind::NoRecords && cell == cells.value(0) ? QStringLiteral(" ---") : cell);
         }
-        appendLine(out, line);
+        out.line(line);
     }
-    return out;
+    return out.flush();
+}
+
+QByteArray reportTextExport(const ReportGrid& grid, const ReportHeadings& headings, bool english, const QDate& today,
+                            const std::function<void(int, int)>& progress) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    writeReportText(buffer, grid, headings, english, today, progress);
+    return bytes;
+}
+
+bool saveReportText(const QString& path, const ReportGrid& grid, const ReportHeadings& headings, bool english,
+                    const QDate& today, const std::function<void(int, int)>& progress, QString* error) {
+    QFile file(path);
+    // A new file is its owner's alone: reports hold personal data.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate, privatefiles::kFileMode) ||
+        !writeReportText(file, grid, headings, english, today, progress) || !file.flush()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    file.close();
+    return true;
 }
 
 bool writeReportFile(const QString& path, const QByteArray& bytes, QString* error) {

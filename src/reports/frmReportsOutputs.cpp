@@ -67,13 +67,13 @@ void frmReports::cmdExport_Click() {
     {
         WaitCursor wait;
         const reports::ReportHeadings headings = Headings();
-        const QByteArray bytes =
-            reports::reportTextExport(grid_, headings, gblnEnglish == -1, environment().today(),
-                                      [this](int section, int sections) { ShowProgress(section, sections); });
+        // Written as it is made: the copy of a large office's year is never
+        // held whole in memory.
         if (QFileInfo::exists(file) && !QFile::remove(file))
             error = Tr("Path/File access error", "Erreur d'accès au chemin ou au fichier");
         else
-            reports::writeReportFile(file, bytes, &error);
+            reports::saveReportText(file, grid_, headings, gblnEnglish == -1, environment().today(),
+                                    [this](int section, int sections) { ShowProgress(section, sections); }, &error);
         txtProgress->setVisible(false);
     }
     RestoreButtons();

@@ -77,7 +77,10 @@ QStringList UpgradeServerDatabase(dao::Database db, qint32 today, QString* backu
         brought << QLatin1String(upgrade.level);
     }
     // The workstations read and write the tables the upgrades made.
-    if (!brought.isEmpty()) serverdb::renewDataRights(db);
+    if (!brought.isEmpty()) {
+        serverdb::watchWrites(db);
+        serverdb::renewDataRights(db);
+    }
     transaction.Commit();
     if (rewritten) *rewritten = roomy;
     if (loginNames) *loginNames = changedNames;

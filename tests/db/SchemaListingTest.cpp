@@ -169,6 +169,9 @@ void expectTablesAsListed(dao::Database db, const std::vector<listing::Table>& l
                                        << QStringList(columns.keys()).join(QStringLiteral(", ")).toStdString();
     }
     QStringList extra;
+    // The server's count of this database's writes is no table of the
+    // program's: its tables' triggers keep it (see the change mark).
+    if (server) real.erase(QStringLiteral("tallyra_writes"));
     for (const auto& [name, columns] : real) extra << name;
     EXPECT_TRUE(extra.isEmpty()) << "tables no listing names: " << extra.join(QStringLiteral(", ")).toStdString();
 }

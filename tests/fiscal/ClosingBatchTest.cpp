@@ -17,6 +17,9 @@ namespace {
 
 // The closing's writes as they were before the batches.
 void closingLineByLine(dao::Database db, qint16 next, qint32 firstDay, qint32 today, const fiscal::ClosingOrder& o) {
+    db.Execute(QStringLiteral("UPDATE FiscalYears SET ClosedDate = ?, ClosedBy = 'ADMIN' WHERE RecordID = ? AND "
+                              "ClosedDate = 0"),
+               {today, o.fiscalYear});
     for (const auto& line : o.entitlements) {
         if (!line.ticked) continue;
         const QVariant row = db.Scalar(QStringLiteral("SELECT RecordID FROM Entitlements WHERE FiscalYear = ? "
@@ -51,26 +54,22 @@ QString closingBatchValue(const QVariant& v) {
 
 class ClosingBatchTest : public ClosingYearTest {
 protected:
-    // The next year's rows the closing writes to: every entitlement with
-    // its CarriedOver, every attendance record but for its id.
+    // Every row of every table the closing writes to, every column (but for
+    // the ids of attendance records: the server does not take back the ids
+    // of the reference's rolled-back rows), in the order of their ids.
     QStringList nextYearRows(dao::Database db) const {
         QStringList out;
-        for (auto rs = db.OpenRecordset(QStringLiteral("SELECT RecordID, EmployeeID, CategoryID, CarriedOver FROM "
-                                                       "Entitlements WHERE FiscalYear = ? ORDER BY RecordID"),
-                                        {next});
-             !rs.isEOF(); rs.MoveNext())
-            out << QStringLiteral("E %1 %2 %3 %4")
-                       .arg(rs.Fields("RecordID").toString(), rs.Fields("EmployeeID").toString(),
-                            rs.Fields("CategoryID").toString(), closingBatchValue(rs.Fields("CarriedOver").Value()));
-        auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Attendance WHERE FiscalYear = ? ORDER BY RecordID"),
-                                   {next});
-        const QStringList names = rs.FieldNames();
-        for (; !rs.isEOF(); rs.MoveNext()) {
-            QStringList values;
-            for (const QString& name : names)
-                if (name.compare(QLatin1String("RecordID"), Qt::CaseInsensitive) != 0)
-                    values << name.toLower() + QLatin1Char('=') + closingBatchValue(rs.Fields(name).Value());
-            out << QStringLiteral("A ") + values.join(QLatin1Char(' '));
+        for (const char* table : {"FiscalYears", "Entitlements", "Attendance"}) {
+            const bool attendance = QLatin1String(table) == QLatin1String("Attendance");
+            auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM %1 ORDER BY RecordID").arg(QLatin1String(table)));
+            const QStringList names = rs.FieldNames();
+            for (; !rs.isEOF(); rs.MoveNext()) {
+                QStringList values{QLatin1String(table)};
+                for (const QString& name : names)
+                    if (!attendance || name.compare(QLatin1String("RecordID"), Qt::CaseInsensitive) != 0)
+                        values << name.toLower() + QLatin1Char('=') + closingBatchValue(rs.Fields(name).Value());
+                out << values.join(QLatin1Char(' '));
+            }
         }
         return out;
     }
@@ -186,8 +185,12 @@ TEST_P(ClosingBatchTest, BatchesLeaveTheRowsOfOneStatementPerLine) {
     ASSERT_EQ(closing.CloseFiscalYear(o), fiscal::ClosingOutcome::Completed);
     EXPECT_EQ(nextYearRows(modCommon::gdbDatabase), reference);
 
-    // The stamp, two UPDATEs of entitlements, two INSERTs, the commit.
-    EXPECT_EQ(writes, QStringList({"UPDATE", "UPDATE", "UPDATE", "INSERT", "INSERT", "COMMIT"}));
+    // The stamp, two UPDATEs of entitlements, two INSERTs, the commit; on
+    // the server one UPDATE of every row that takes one balance, one of the
+    // few that take several, one INSERT.
+    EXPECT_EQ(writes, engine() == Engine::Server
+                          ? QStringList({"UPDATE", "UPDATE", "UPDATE", "INSERT", "COMMIT"})
+                          : QStringList({"UPDATE", "UPDATE", "UPDATE", "INSERT", "INSERT", "COMMIT"}));
     // Progress after every line, ticked or not, as one line at a time told it.
     QStringList told{fiscal::ClosingHeading()};
     int done = 0;

@@ -5,6 +5,7 @@
 #include "reports/ReportHtmlPage.h"
 #include "reports/ReportTextExport.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -187,6 +188,66 @@ TEST(ReportTextExportTest, WritesHeadingBlockAndOneLinePerRecordWithItsSection) 
         "North & South\tFinance\tPayroll\tSmith, Ann\t2004-01-07\tSick\t08:00\t10:00\t2:00\tYes\tNo\t  \t2004-01-08\r\n"
         "North & South\t   \t   \t\xC5\x81ukasiewicz, Zo\xC3\xAB\t ---\t ---\t ---\t ---\t ---\t ---\t ---\t ---\t\r\n";
     EXPECT_EQ(bytes, expected);
+}
+
+// A year's copy is written to its file as it is made, a piece at a time:
+// the file holds the very bytes of the copy made whole in memory, here
+// the small report's lines repeated past many pieces, and a device that
+// refuses its bytes is a failure told.
+TEST(ReportTextExportTest, SavedFileHoldsTheSameBytesWrittenAsTheyAreMade) {
+    const ReportHeadings headings{"Report name:", "Category list", "Department:", "Finance", "Period covered:", "2004"};
+    ReportGrid grid;
+    grid.setHeader(kCategoryList, 100);
+    constexpr int kSections = 3000;
+    for (int i = 0; i < kSections; ++i) {
+        grid.addSection({"North & South", "Finance", "Payroll", "Smith, Ann", "ann@example.org"}, 7, true);
+        grid.addDetailRow({"2004-01-05", "Sick", "08:00", "12:00", "4:00", "Yes", "No", "  ", "2004-01-06"});
+        grid.addDetailRow({"2004-01-07", "Sick", "08:00", "10:00", "2:00", "Yes", "No", "  ", "2004-01-08"});
+        grid.addTotalRow(kTotal, "6:00", 6);
+        grid.addSection({"North & South", "", "", "Łukasiewicz, Zoë", ""}, 7, true);
+        grid.addNoRecordsRow(kNoRecords);
+    }
+    QByteArray expected =
+        "\xEF\xBB\xBF"
+        "Report name:\tCategory list\r\n"
+        "Department:\tFinance\r\n"
+        "Period covered:\t2004\r\n"
+        "Date\tMon 01-Mar-2004\r\n"
+        "\r\n"
+        "Organization (Division)\tDepartment\tGroup\tEmployee\tDate\tCategory\tStart time\tEnd time\tDuration\t"
+        "Justified?\tPending request?\tComment\tEntered date\r\n";
+    for (int i = 0; i < kSections; ++i)
+        expected +=
+            "North & South\tFinance\tPayroll\tSmith, Ann\t2004-01-05\tSick\t08:00\t12:00\t4:00\tYes\tNo\t  \t2004-01-06\r\n"
+            "North & South\tFinance\tPayroll\tSmith, Ann\t2004-01-07\tSick\t08:00\t10:00\t2:00\tYes\tNo\t  \t2004-01-08\r\n"
+            "North & South\t   \t   \t\xC5\x81ukasiewicz, Zo\xC3\xAB\t ---\t ---\t ---\t ---\t ---\t ---\t ---\t ---\t\r\n";
+    ASSERT_GT(expected.size(), 8 * 64 * 1024);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("report.txt");
+    QString error;
+    int sectionsTold = 0, lastSection = 0;
+    ASSERT_TRUE(saveReportText(path, grid, headings, true, QDate(2004, 3, 1),
+                               [&](int section, int sections) {
+                                   ++sectionsTold;
+                                   lastSection = section;
+                                   EXPECT_EQ(sections, 2 * kSections);
+                               },
+                               &error))
+        << error.toStdString();
+    EXPECT_EQ(sectionsTold, 2 * kSections);
+    EXPECT_EQ(lastSection, 2 * kSections);
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll() == expected);
+    EXPECT_TRUE(reportTextExport(grid, headings, true, QDate(2004, 3, 1)) == expected);
+
+    if (QFile::exists("/dev/full")) {
+        error.clear();
+        EXPECT_FALSE(saveReportText("/dev/full", grid, headings, true, QDate(2004, 3, 1), {}, &error));
+        EXPECT_FALSE(error.isEmpty());
+    }
+    EXPECT_FALSE(saveReportText(dir.filePath("missing/report.txt"), grid, headings, true, {}, {}, &error));
 }
 
 TEST(ReportTextExportTest, LeavesOutTotalsInBothLanguagesAndKeepsAGroupWithoutDepartment) {
