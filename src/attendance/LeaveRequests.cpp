@@ -276,7 +276,9 @@ DecisionOutcome ApplyDecisions(dao::Database db, const std::vector<Decision>& de
     } catch (const lostanswer::Settled& settled) {
         // Without its read-back, which holds this run's locals.
         outcome.lostAnswer.emplace(settled, settled.found());
-        if (settled.found() == lostanswer::Found::Saved) outcome.decided = found;
+        // Found saved by the commit's own mark, every decision it wrote is in;
+        // by the rows (an engine without marks), those found.
+        if (settled.found() == lostanswer::Found::Saved && !found.empty()) outcome.decided = found;
         if (settled.found() == lostanswer::Found::NotSaved) outcome.decided.clear();
     }
     return outcome;

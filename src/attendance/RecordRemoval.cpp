@@ -96,7 +96,10 @@ RemovalResult CancelRecords(dao::Database db, const std::vector<qint32>& recordI
     } catch (const lostanswer::Settled& settled) {
         // Without its read-back, which holds this run's locals.
         result.lostAnswer.emplace(settled, settled.found());
-        result.cancelled = settled.found() == lostanswer::Found::Saved ? found : std::vector<qint32>{};
+        // Found saved by the commit's own mark, every cancellation it wrote is
+        // in; by the rows (an engine without marks), those found.
+        if (settled.found() != lostanswer::Found::Saved) result.cancelled.clear();
+        else if (!found.empty()) result.cancelled = found;
     }
     for (qint32 id : result.cancelled)
         if (const auto w = withdrawn.find(id); w != withdrawn.end())

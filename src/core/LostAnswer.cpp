@@ -13,12 +13,26 @@ Found ReadBack(dao::Database db, const WasSaved& wasSaved) {
     }
 }
 
+WasSaved ThisCommit(dao::Database db, WasSaved byValues) {
+    const dao::CommitMark mark = db.isOpen() ? db.LostCommit() : dao::CommitMark{};
+    if (!mark.isSet()) return byValues;
+    return [mark](dao::Database session) {
+        switch (session.OutcomeOf(mark)) {
+        case dao::CommitOutcome::Committed: return true;
+        case dao::CommitOutcome::RolledBack: return false;
+        case dao::CommitOutcome::Unknown: break;
+        }
+        throw dao::DaoError(dao::errCommitOutcomeUnknown, QString());
+    };
+}
+
 void Commit(dao::Transaction& transaction, dao::Database db, const WasSaved& wasSaved) {
     try {
         transaction.Commit();
     } catch (const dao::DaoError& error) {
         if (!dao::isOutcomeUnknown(error.number())) throw;
-        throw Settled(error, ReadBack(db, wasSaved), wasSaved);
+        const WasSaved thisCommit = ThisCommit(db, wasSaved);
+        throw Settled(error, ReadBack(db, thisCommit), thisCommit);
     }
 }
 

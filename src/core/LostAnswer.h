@@ -15,12 +15,26 @@ namespace lostanswer {
 
 enum class Found { Saved, NotSaved, Unknown };
 
-// A read of what a commit wrote: true when it is in the database.
+// A read of what a commit wrote: true when it is in the database; a
+// DaoError when it cannot be told. On the server the read is of the
+// commit's own mark (ThisCommit); a writer's read of its rows serves only
+// an engine that keeps no mark.
 using WasSaved = std::function<bool(dao::Database)>;
 
 // Runs `wasSaved` on `db` (a new session after the lost answer): Unknown
 // when the read itself fails or there is none.
 Found ReadBack(dao::Database db, const WasSaved& wasSaved);
+
+// The read back of the commit whose answer `db` has just lost: whether the
+// server committed that very transaction, asked by the mark it drew when it
+// began (see dao::Database::OutcomeOf), once it is over there. Only that
+// commit can leave it, so a change saved earlier with the same values is
+// never taken for this one, and a COMMIT still under way is never read as
+// not saved. `byValues`, the writer's own read of what it wrote, serves
+// only an engine that keeps no mark (the file, whose COMMIT always
+// answers). Called at once after the lost answer, before `db` begins
+// another transaction.
+WasSaved ThisCommit(dao::Database db, WasSaved byValues = {});
 
 // The lost answer's error, with what reading back found and how to read
 // back again (for a later try after Unknown, which must look first).
@@ -36,8 +50,10 @@ private:
     WasSaved wasSaved_;
 };
 
-// Commits `transaction` (of `db`); a lost answer is read back by
-// `wasSaved` and thrown as Settled. Every other error is thrown as it comes.
+// Commits `transaction` (of `db`); a lost answer is read back (ThisCommit,
+// with `wasSaved` for an engine without marks) and thrown as Settled, whose
+// wasSaved() reads that commit back again later. Every other error is
+// thrown as it comes.
 void Commit(dao::Transaction& transaction, dao::Database db, const WasSaved& wasSaved);
 
 // What a message tells after a lost answer: what reading back found

@@ -823,6 +823,13 @@ ChangeMark Database::changeMark() {
     return versionRead && changesRead ? mark : ChangeMark{};
 }
 
+CommitMark Database::LostCommit() const { return impl().quiet().lostCommit(); }
+
+CommitOutcome Database::OutcomeOf(const CommitMark& mark) {
+    if (!mark.isSet()) return CommitOutcome::Unknown;
+    return impl().e().outcomeOf(mark);
+}
+
 bool NothingElseWritten(const ChangeMark& before, const ChangeMark& after, int ownTransactions) {
     if (!before.read() || !after.read() || before.connection != after.connection ||
         before.running != after.running)

@@ -146,6 +146,20 @@ struct ChangeMark {
 // mark not read, or another connection.
 bool NothingElseWritten(const ChangeMark& before, const ChangeMark& after, int ownTransactions);
 
+// What only one transaction leaves on the server: the number the server
+// gave it when it began (never given to another) and the session that ran
+// it. Whether that transaction was committed is asked of the server by
+// this number, never read from values an earlier save may have left.
+struct CommitMark {
+    qint64 transaction = 0;  // 0: none (the file keeps no mark)
+    qint64 session = 0;      // the server process of its session
+    bool isSet() const { return transaction != 0; }
+};
+// What became of a transaction whose COMMIT lost its answer, once it is
+// over on the server. Unknown: it could not be told (the server cannot be
+// reached, or the transaction did not end within the wait).
+enum class CommitOutcome { Committed, RolledBack, Unknown };
+
 class Database {
 public:
     Database() = default;
@@ -204,6 +218,16 @@ public:
     // wrote to it between two moments (see NothingElseWritten); not read
     // when it cannot be.
     ChangeMark CurrentChangeMark();
+    // The mark of the last transaction of this database whose COMMIT lost
+    // its answer (3036); none on the file, where a COMMIT always answers.
+    CommitMark LostCommit() const;
+    // What became of the transaction of `mark`, asked on this database (a
+    // new session after the lost answer). Never told before that
+    // transaction is over: while its COMMIT is still being carried out, or
+    // its session still holds it open, this waits (a few seconds, then the
+    // session is ended, so that a COMMIT still on its way finds nothing to
+    // commit), and says Unknown when it still cannot be told.
+    CommitOutcome OutcomeOf(const CommitMark& mark);
     // Reads the rows of a statement forward once, one row held at a time:
     // `row` gets the column names and each row's values as a recordset
     // reads them; false from it stops the read. No other statement may run

@@ -3,6 +3,8 @@
 // parameters, the description of a table, transactions and a backup. The
 // database file (SQLite/SQLCipher) and the database server (PostgreSQL)
 // each implement it; the recordset rules above them live in Dao.cpp only.
+#include "db/Dao.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -166,6 +168,11 @@ public:
     // A whole copy of the database: a new file, or a schema of the server.
     virtual void backupTo(const QString& target) = 0;
     virtual void close() = 0;
+
+    // See Database::LostCommit and Database::OutcomeOf: the file's COMMIT
+    // never loses its answer, and keeps no mark.
+    virtual CommitMark lostCommit() const { return {}; }
+    virtual CommitOutcome outcomeOf(const CommitMark&) { return CommitOutcome::Unknown; }
 
     // A connection a window gives back, kept open for the next window of
     // the same database: true when it holds no transaction, no statement

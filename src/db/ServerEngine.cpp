@@ -14,6 +14,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <cstring>
@@ -26,8 +27,9 @@ namespace dao::engine {
 namespace {
 
 // The writers' lock: one writing transaction at a time, as the file
-// engine's reserved lock gives.
-constexpr const char* kWritersLock = "SELECT pg_advisory_xact_lock(7340)";
+// engine's reserved lock gives. The transaction's number comes with it: the
+// mark by which a COMMIT whose answer is lost is asked after (outcomeOf).
+constexpr const char* kWritersLock = "SELECT pg_advisory_xact_lock(7340), pg_current_xact_id()";
 // The administrator's long runs: a session lock, kept across commits and
 // let go by the server when the session ends.
 constexpr const char* kTakeRunLock = "SELECT pg_try_advisory_lock(7341)";
@@ -39,6 +41,11 @@ constexpr int kConnectSeconds = 10;
 // pause between statements is far below it (the lock waits count as
 // statements); the frozen workstation's save fails with nothing written.
 constexpr int kIdleInTransactionSeconds = 30;
+// After a lost COMMIT answer: how long its transaction is waited for while
+// the server still holds it (the COMMIT still being carried out, or not yet
+// arrived), then, once its session is ended, how long for it to be gone.
+constexpr int kLostCommitWaitMs = 5000;
+constexpr int kEndedSessionWaitMs = 5000;
 
 // Every request the server answers, for the benchmarks' trips per operation.
 // A pipeline of several commands sent and answered together is one trip.
@@ -358,7 +365,8 @@ public:
             if (!r || !succeeded(r.get())) fail(r.get(), false, false);
         }
         try {
-            internal(kWritersLock, {}, true);
+            const Result locked = internal(kWritersLock, {}, true);
+            mark_ = {QByteArray(PQgetvalue(locked.get(), 0, 1)).toLongLong(), PQbackendPID(conn_)};
             if (lock == Lock::Exclusive) {
                 QStringList names;
                 // Every table this role writes to (not the insert-only error log).
@@ -389,9 +397,56 @@ public:
         if (PQstatus(conn_) == CONNECTION_BAD && !endedIdleInTransaction(r.get())) {
             forgetTables();
             lostInTransaction_ = false;
+            lostCommit_ = mark_;
             raise(errCommitOutcomeUnknown, where_);
         }
         fail(r.get(), false, true);
+    }
+
+    CommitMark lostCommit() const override { return lostCommit_; }
+
+    // Asked of the server by the transaction's number, on this session: told
+    // only once the transaction has left the server's running ones (its
+    // COMMIT carried out or undone), so that a COMMIT still under way is
+    // never read as not done. A session that still holds it past the wait
+    // (its COMMIT perhaps still on its way, over a network that has not
+    // told the server the connection is gone) is ended first, as the same
+    // role may end its own sessions: what it had not committed then never
+    // is.
+    CommitOutcome outcomeOf(const CommitMark& mark) override {
+        const QVariantList params{QString::number(mark.transaction), QString::number(mark.session)};
+        QDeadlineTimer wait(kLostCommitWaitMs);
+        bool ended = false;
+        for (int pause = 10;; pause = std::min(pause * 2, 200)) {
+            // Inside a transaction the server keeps the first look at its
+            // sessions: dropped, so that each look sees them as they are.
+            if (PQtransactionStatus(conn_) != PQTRANS_IDLE) internal("SELECT pg_stat_clear_snapshot()");
+            const Result r = internal(
+                "SELECT pg_xact_status($1::xid8), EXISTS (SELECT 1 FROM pg_stat_activity WHERE pid = $2::integer "
+                "AND backend_xid = $1::xid8::xid)",
+                params);
+            const QByteArray status = PQgetisnull(r.get(), 0, 0) ? QByteArray() : QByteArray(PQgetvalue(r.get(), 0, 0));
+            const bool running = PQgetvalue(r.get(), 0, 1)[0] == 't' || status == "in progress";
+            if (!running) {
+                if (status == "committed") return CommitOutcome::Committed;
+                if (status == "aborted") return CommitOutcome::RolledBack;
+                return CommitOutcome::Unknown;  // too old for the server to tell
+            }
+            if (wait.hasExpired()) {
+                if (ended) return CommitOutcome::Unknown;
+                ended = true;
+                wait.setRemainingTime(kEndedSessionWaitMs);
+                try {
+                    internal("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE pid = $2::integer AND "
+                             "backend_xid = $1::xid8::xid",
+                             params);
+                } catch (const DaoError& e) {
+                    if (isUnreachable(e.number())) throw;
+                    // Not allowed (another role's session): waited for as it is.
+                }
+            }
+            ::usleep(useconds_t(pause) * 1000);
+        }
     }
 
     void rollback() override {
@@ -1059,6 +1114,8 @@ private:
     QString database_;
     QString where_;
     bool lostInTransaction_ = false;
+    CommitMark mark_;        // of the transaction begun last
+    CommitMark lostCommit_;  // of the last COMMIT whose answer was lost
     bool holdsRunLock_ = false;
     bool timedOut_ = false;  // the lost transaction was ended for idleness
     int appliedTimeout_ = -1;

@@ -1,6 +1,7 @@
 #include "employees/EmployeeExportRun.h"
 
 #include "core/Environment.h"
+#include "core/LostAnswer.h"
 #include "core/ProgramFolder.h"
 #include "db/ErrorKinds.h"
 #include "employees/ExportDeactivation.h"
@@ -226,7 +227,12 @@ ExportRunResult SettleLostCommit(dao::Database db, ExportFileOnDisk& file, const
     result.number = lost.number();
     result.description = lost.description();
     file.Keep();
-    const std::optional<bool> saved = DeactivatedByThisExport(db, v);
+    const lostanswer::Found found = lostanswer::ReadBack(db, lostanswer::ThisCommit(db, [v](dao::Database session) {
+        if (const std::optional<bool> deactivated = DeactivatedByThisExport(session, v)) return *deactivated;
+        throw dao::DaoError(dao::errCommitOutcomeUnknown, QString());
+    }));
+    const std::optional<bool> saved =
+        found == lostanswer::Found::Unknown ? std::nullopt : std::optional<bool>(found == lostanswer::Found::Saved);
     if (!saved) {
         result.outcome = Outcome::AnswerLostUnknown;
         result.keptFile = file.pending();

@@ -3,6 +3,7 @@
 #include "core/EmployeesListCache.h"
 #include "core/Environment.h"
 #include "core/LoginNames.h"
+#include "core/LostAnswer.h"
 #include "core/PasswordDigest.h"
 #include "db/ErrorKinds.h"
 #include "employees/WriteSteps.h"
@@ -365,18 +366,20 @@ bool ImportArrived(dao::Database db, const ImportRequest& request, qint32 employ
 
 namespace {
 
-// The commit's answer was lost: the row the import wrote, looked for on a
-// new session, tells whether the import was saved.
+// The commit's answer was lost: whether the server committed this very
+// transaction, asked on a new session, tells whether the import was saved.
 ImportResult AfterLostAnswer(dao::Database db, const ImportRequest& request, const ImportResult& written,
                              const dao::DaoError& lost) {
     ImportResult result = written;
     result.number = lost.number();
     result.description = lost.description();
-    try {
-        result.outcome = ImportArrived(db, request, written.newEmployee) ? ImportResult::Outcome::Arrived
-                                                                          : ImportResult::Outcome::NotArrived;
-    } catch (const dao::DaoError&) {
-        result.outcome = ImportResult::Outcome::ArrivalUnknown;
+    const qint32 employee = written.newEmployee;
+    switch (lostanswer::ReadBack(db, lostanswer::ThisCommit(db, [request, employee](dao::Database session) {
+                                     return ImportArrived(session, request, employee);
+                                 }))) {
+    case lostanswer::Found::Saved: result.outcome = ImportResult::Outcome::Arrived; break;
+    case lostanswer::Found::NotSaved: result.outcome = ImportResult::Outcome::NotArrived; break;
+    case lostanswer::Found::Unknown: result.outcome = ImportResult::Outcome::ArrivalUnknown; break;
     }
     return result;
 }

@@ -209,18 +209,14 @@ void FiscalYearCreation::UnlockSystem() {
         if (marked_) atwork::Unmark(db_);
         marked_ = false;
     } catch (const dao::DaoError& e) {
-        // A lost answer is read back: the new year's row is there exactly
-        // when the whole creation is (its id is never given again).
+        // A lost answer is read back: whether the server committed this
+        // very transaction.
         const lostanswer::Found found =
             dao::isOutcomeUnknown(e.number())
-                ? lostanswer::ReadBack(db_,
-                                       [year = miNewFiscalYear](dao::Database session) {
-                                           return session
-                                                      .Scalar(QStringLiteral("SELECT COUNT(*) FROM FiscalYears WHERE "
-                                                                             "RecordID = ?"),
-                                                              {year})
-                                                      .toInt() > 0;
-                                       })
+                ? lostanswer::ReadBack(db_, lostanswer::ThisCommit(db_, [year = miNewFiscalYear](dao::Database session) {
+                      return session.Scalar(QStringLiteral("SELECT COUNT(*) FROM FiscalYears WHERE RecordID = ?"), {year})
+                                 .toInt() > 0;
+                  }))
                 : lostanswer::Found::Unknown;
         logError(e, QStringLiteral("GenerateNewFiscalYear"), lastStatement_);
         if (found == lostanswer::Found::Saved) {

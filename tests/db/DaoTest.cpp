@@ -235,6 +235,56 @@ TEST_P(DaoTest, ACommitWhoseAnswerIsLostIsReportedAsNotKnown) {
     ws.Close();
 }
 
+// What became of a lost COMMIT is asked by the mark its own transaction
+// drew, never by the values: a row an earlier commit left the same is not
+// taken for it. It is told only once that transaction is over on the
+// server: a COMMIT still being carried out is waited for, and a session
+// still holding its transaction (the server never told of the cut) is
+// ended first, so that the COMMIT, were it still on its way, finds nothing.
+TEST_P(DaoTest, ALostCommitIsToldByItsOwnTransactionOnceItIsOverOnTheServer) {
+    if (engine() != Engine::Server) GTEST_SKIP() << "a lost answer is the server's";
+    // A commit slowed at the server, as by a busy disk or a standby.
+    structureOnMain("CREATE FUNCTION slow_commit() RETURNS trigger LANGUAGE plpgsql AS "
+                    "'BEGIN IF NEW.Note = ''slow'' THEN PERFORM pg_sleep(1.5); END IF; RETURN NULL; END'");
+    structureOnMain("CREATE CONSTRAINT TRIGGER slow_commit AFTER UPDATE ON People DEFERRABLE INITIALLY DEFERRED "
+                    "FOR EACH ROW EXECUTE FUNCTION slow_commit()");
+    CommitRelay relay;
+    Workspace ws = DBEngine::CreateWorkspace();
+    Database db = ws.OpenServerDatabase(relay.app(serverDatabase()));
+    struct Case {
+        const char* note;
+        std::function<void()> cut;
+        CommitOutcome outcome;
+    };
+    const Case cases[] = {
+        {"answer lost", [&] { relay.loseNextCommitAnswer(); }, CommitOutcome::Committed},
+        {"commit lost", [&] { relay.dropNextCommit(); }, CommitOutcome::RolledBack},
+        {"slow", [&] { relay.cutWhileNextCommitRuns(200); }, CommitOutcome::Committed},
+        {"commit lost, server not told", [&] { relay.dropNextCommitUntold(); }, CommitOutcome::RolledBack},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.note);
+        const bool committed = c.outcome == CommitOutcome::Committed;
+        // The same values, saved before by a commit that answered.
+        if (!committed) db.Execute("UPDATE People SET Note = ? WHERE Name = 'adam'", {c.note});
+        {
+            Transaction t(db);
+            db.Execute("UPDATE People SET Note = ?, Hours = ? WHERE Name = 'adam'", {c.note, ++round});
+            c.cut();
+            EXPECT_EQ(errorOf([&] { t.Commit(); }), errCommitOutcomeUnknown);
+        }
+        const CommitMark lost = db.LostCommit();
+        ASSERT_TRUE(lost.isSet());
+        EXPECT_EQ(db.OutcomeOf(lost), c.outcome);
+        EXPECT_EQ(db.Scalar("SELECT Hours FROM People WHERE Name = 'adam'").toInt() == round, committed)
+            << "what it told is what the database holds, at once";
+        EXPECT_EQ(db.OutcomeOf(lost), c.outcome) << "asked again later";
+    }
+    EXPECT_EQ(relay.cuts(), 4);
+    ws.Close();
+}
+
 // A workstation frozen inside a write never holds the writers' lock for
 // longer than the server's idle-in-transaction limit.
 TEST_P(DaoTest, AServerSessionEndsATransactionLeftIdle) {

@@ -9,8 +9,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QDeadlineTimer>
+
 #include <cstring>
 #include <list>
+#include <mutex>
+#include <optional>
+#include <vector>
 #include <thread>
 
 namespace {
@@ -55,10 +60,13 @@ struct CommitRelay::Loop {
     std::atomic<bool> stop{false};
     std::thread acceptor;
     std::list<std::thread> pipes;
+    // The server ends of connections cut without a word to the server.
+    std::mutex keptLock;
+    std::vector<int> kept;
 
     // A cut counts in `lost`, and refuses what follows when `refuseAfter`.
     void pipe(int client, std::atomic<Cut>& armed, std::atomic<int>& lost, std::atomic<bool>& refusing,
-              const std::atomic<bool>& refuseAfter) {
+              const std::atomic<bool>& refuseAfter, const std::atomic<int>& cutAfterMs) {
         const auto cut = [&] {
             if (refuseAfter) refusing = true;
             ++lost;
@@ -66,26 +74,43 @@ struct CommitRelay::Loop {
         const int server = relayConnectToServer();
         QByteArray seen;  // the client's last bytes, for a COMMIT cut in two
         bool awaitingAnswer = false;
+        std::optional<QDeadlineTimer> cutAt;  // while the COMMIT runs
         while (server >= 0 && !stop) {
-            pollfd p[2] = {{client, POLLIN, 0}, {server, POLLIN, 0}};
-            if (::poll(p, 2, 100) < 0) break;
+            if (cutAt && cutAt->hasExpired()) {
+                cut();
+                break;
+            }
+            // While the COMMIT runs, its answer is left unread: lost at the cut.
+            pollfd p[2] = {{client, POLLIN, 0}, {server, short(cutAt ? 0 : POLLIN), 0}};
+            if (::poll(p, 2, cutAt ? 5 : 100) < 0) break;
             char buffer[65536];
             if (p[0].revents) {
                 const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
                 if (n <= 0) break;
                 seen = (seen + QByteArray(buffer, int(n))).right(64);
                 const bool commit = armed != Cut::None && seen.contains(kRelayCommitQuery);
-                if (commit && armed.exchange(Cut::None) == Cut::BeforeCommit) {
+                const Cut armedCut = commit ? armed.exchange(Cut::None) : Cut::None;
+                if (armedCut == Cut::BeforeCommit) {
                     cut();
                     break;
                 }
+                if (armedCut == Cut::BeforeCommitUntold) {
+                    cut();
+                    const std::lock_guard<std::mutex> hold(keptLock);
+                    kept.push_back(server);
+                    ::close(client);
+                    return;
+                }
                 if (!relaySendAll(server, buffer, n)) break;
-                if (commit) {
+                if (armedCut == Cut::WhileCommitRuns) {
+                    cutAt.emplace(cutAfterMs.load());
+                    seen.clear();
+                } else if (commit) {
                     awaitingAnswer = true;
                     seen.clear();
                 }
             }
-            if (p[1].revents) {
+            if (p[1].revents && !cutAt) {
                 const ssize_t n = ::recv(server, buffer, sizeof buffer, 0);
                 if (n <= 0) break;
                 if (awaitingAnswer) {
@@ -122,7 +147,7 @@ CommitRelay::CommitRelay() : loop_(std::make_unique<Loop>()) {
                 ::close(client);
                 continue;
             }
-            loop_->pipes.emplace_back([this, client] { loop_->pipe(client, armed_, lost_, refusing_, refuseAfterCut_); });
+            loop_->pipes.emplace_back([this, client] { loop_->pipe(client, armed_, lost_, refusing_, refuseAfterCut_, cutAfterMs_); });
         }
     });
 }
@@ -131,6 +156,7 @@ CommitRelay::~CommitRelay() {
     loop_->stop = true;
     if (loop_->acceptor.joinable()) loop_->acceptor.join();
     for (std::thread& t : loop_->pipes) t.join();
+    for (const int fd : loop_->kept) ::close(fd);
     if (loop_->listener >= 0) ::close(loop_->listener);
 }
 

@@ -34,13 +34,24 @@ public:
         refuseAfterCut_ = thenRefuse;
         armed_ = Cut::BeforeCommit;
     }
+    // The next COMMIT never reaches the server, and the server is not told
+    // that the connection dropped (a network gone silent): its session
+    // stays in the transaction, as if the COMMIT were still on its way.
+    void dropNextCommitUntold() { armed_ = Cut::BeforeCommitUntold; }
+    // The next COMMIT reaches the server, and the connection drops
+    // `afterMs` after it while the server may still be carrying it out
+    // (a commit slowed at the server): neither end is told.
+    void cutWhileNextCommitRuns(int afterMs) {
+        cutAfterMs_ = afterMs;
+        armed_ = Cut::WhileCommitRuns;
+    }
     // New connections are dropped at once while refused (the server
     // cannot be reached again yet).
     void refuseNewConnections(bool refuse) { refusing_ = refuse; }
     // How many connections were cut at a COMMIT so far.
     int cuts() const { return lost_; }
 
-    enum class Cut { None, AfterCommit, BeforeCommit };
+    enum class Cut { None, AfterCommit, BeforeCommit, BeforeCommitUntold, WhileCommitRuns };
 
 private:
     struct Loop;
@@ -48,6 +59,7 @@ private:
     std::atomic<bool> refusing_{false};
     std::atomic<bool> refuseAfterCut_{false};
     std::atomic<int> lost_{0};
+    std::atomic<int> cutAfterMs_{0};
     std::unique_ptr<Loop> loop_;
     int port_ = 0;
 };
