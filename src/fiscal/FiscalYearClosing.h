@@ -33,6 +33,10 @@ struct ClosingOrder {
     dao::ChangeMark shownAt;
 };
 
+// The same choices: the same balances of the same rows, each ticked alike
+// (the mark of where the database stood aside).
+bool operator==(const ClosingOrder& a, const ClosingOrder& b);
+
 // BalancesMoved: the balances read at FINISH differ from those shown;
 // nothing was written and the closing holds the balances as they stand.
 enum class ClosingOutcome { Declined, Refused, Failed, Completed, BalancesMoved };
@@ -49,16 +53,14 @@ public:
     // "COMMIT" stands for the commit.
     std::function<void(const QString&)> statementProbe;
 
+    // A commit whose answer was lost is thrown as lostanswer::Settled, read
+    // back, with nothing told.
     ClosingOutcome CloseFiscalYear(const ClosingOrder& order);
 
     // After BalancesMoved: every balance as it stands, each line shown before
     // keeping the tick it had, a new one taking its own.
     std::vector<EntitlementBalanceLine> entitlementsNow;
     std::vector<TimeBankBalanceLine> timeBanksNow;
-
-    // After Failed at a commit whose answer was lost and could not be read
-    // back: how to read it back, before FINISH writes anything again.
-    std::optional<lostanswer::Settled> unsettled;
 
 private:
     ClosingOutcome Refuse(const CreationMessage& message);
