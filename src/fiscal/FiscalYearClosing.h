@@ -11,7 +11,8 @@
 // with the new figures and nothing is written) and that every ticked
 // entitlement balance has its successor's row. A refusal or a
 // failure writes nothing, so running the closing again adds each balance
-// once. The class shows its question and messages through the prompter.
+// once. The class shows its question and messages through the prompter;
+// a commit whose answer was lost is the window's to tell (see CloseFiscalYear).
 #include "core/LostAnswer.h"
 #include "db/Dao.h"
 #include "fiscal/ClosingBalances.h"

@@ -1,8 +1,8 @@
 #include "fiscal/frmCloseFiscalYear.h"
 
 #include "fiscal/ClosingTexts.h"
-#include "fiscal/FiscalYearClosing.h"
 #include "fiscal/ClosingWizardTexts.h"
+#include "fiscal/FiscalYearClosing.h"
 #include "fiscal/WizardFrames.h"
 #include "ui/FormDesign.h"
 #include "ui/MessageBox.h"
