@@ -228,6 +228,20 @@ LeftReason ExplainLeft(dao::Database db, qint32 recordId, qint32 approver) {
     }
     return d;
 }
+
+// Whether the days of `written` are decided as the approver `by` wrote
+// them at `moment`: each decided day carries his name and that moment.
+bool DecidedAsWritten(dao::Database db, const std::vector<Decision>& written, const QString& by, double moment) {
+    for (const Decision& d : written)
+        if (db.Scalar(QStringLiteral("SELECT COUNT(*) FROM Attendance WHERE RecordID = ? AND Submitted = 0 AND "
+                                     "RequestStatus = ? AND %1By = ? AND %1DateTime = ?")
+                          .arg(QLatin1String(d.approve ? "Approved" : "Denied")),
+                      {d.recordId, d.approve ? 2 : 3, by, moment})
+                .toInt() > 0)
+            return true;
+    return false;
+}
+
 } // namespace
 
 DecisionOutcome ApplyDecisions(dao::Database db, const std::vector<Decision>& decisions, qint32 approver,
@@ -265,37 +279,27 @@ DecisionOutcome ApplyDecisions(dao::Database db, const std::vector<Decision>& de
             outcome.why.push_back(ExplainLeft(db, d.recordId, approver));
         }
     }
-    outcome.moment = moment;
-    std::vector<Decision> found;
-    const auto readBack = [&](dao::Database session) {
-        found = DecidedAsWritten(session, outcome.decided, userName, moment);
-        return !found.empty();
+    // An engine without commit marks reads the days back by the approver's
+    // name and moment; the read holds its own copies, for a later try.
+    const auto byValues = [written = outcome.decided, by, moment](dao::Database session) {
+        return DecidedAsWritten(session, written, by, moment);
     };
     try {
-        lostanswer::Commit(transaction, db, readBack);
+        lostanswer::Commit(transaction, db, byValues);
     } catch (const lostanswer::Settled& settled) {
-        // Without its read-back, which holds this run's locals.
-        outcome.lostAnswer.emplace(settled, settled.found());
-        // Found saved by the commit's own mark, every decision it wrote is in;
-        // by the rows (an engine without marks), those found.
-        if (settled.found() == lostanswer::Found::Saved && !found.empty()) outcome.decided = found;
+        outcome.lostAnswer.emplace(settled);
+        // A commit is whole: found saved, every day it wrote is decided.
         if (settled.found() == lostanswer::Found::NotSaved) outcome.decided.clear();
     }
     return outcome;
 }
 
-std::vector<Decision> DecidedAsWritten(dao::Database db, const std::vector<Decision>& written,
-                                       const QString& userName, double moment) {
-    // A day decided as written carries this approver's name and moment.
-    std::vector<Decision> found;
-    for (const Decision& d : written)
-        if (db.Scalar(QStringLiteral("SELECT COUNT(*) FROM Attendance WHERE RecordID = ? AND Submitted = 0 AND "
-                                     "RequestStatus = ? AND %1By = ? AND %1DateTime = ?")
-                          .arg(QLatin1String(d.approve ? "Approved" : "Denied")),
-                      {d.recordId, d.approve ? 2 : 3, userName.left(15), moment})
-                .toInt() > 0)
-            found.push_back(d);
-    return found;
+bool operator==(const DecisionsSave& a, const DecisionsSave& b) {
+    const auto sameDay = [](const Decision& x, const Decision& y) {
+        return x.recordId == y.recordId && x.approve == y.approve;
+    };
+    return a.reason == b.reason &&
+           std::is_permutation(a.marked.begin(), a.marked.end(), b.marked.begin(), b.marked.end(), sameDay);
 }
 
 QString StatusMailSubject(bool english) {

@@ -68,12 +68,11 @@ struct DecisionOutcome {
     std::vector<Decision> decided;
     std::vector<Decision> skipped;  // withdrawn, decided elsewhere or not his to decide
     std::vector<LeftReason> why;    // one per skipped day
-    // The commit's answer was lost: what reading the decided days back
-    // found. Saved: `decided` holds the days found as written; NotSaved:
-    // none is; Unknown: the database could not be read again, and
-    // `decided` holds the days written, not known to be saved.
+    // The commit's answer was lost: what reading it back found, and how to
+    // read it back again. Saved: `decided` holds the days written; NotSaved:
+    // none is; Unknown: the database could not be read again, and `decided`
+    // holds the days written, not known to be saved.
     std::optional<lostanswer::Settled> lostAnswer;
-    double moment = 0;  // the decisions' date and time as written
 };
 // The days left as they are, each with what happened to it ("withdrawn by
 // the requester", "already approved by BO"), one line each.
@@ -84,10 +83,20 @@ QString LeftAsTheyAreList(const DecisionOutcome& outcome, bool english);
 // (see `lostAnswer`), never thrown.
 DecisionOutcome ApplyDecisions(dao::Database db, const std::vector<Decision>& decisions, qint32 approver,
                                const QString& userName, const QString& reason, double now);
-// The days of `written` found decided as the user wrote them at `moment`:
-// the read-back of decisions whose commit's answer was lost.
-std::vector<Decision> DecidedAsWritten(dao::Database db, const std::vector<Decision>& written,
-                                       const QString& userName, double moment);
+
+// One Process of the approval window: the days as the window marked them,
+// the reason as written (its line breaks made spaces), the requester's
+// address, and what the write made of them (`written`, without its lost
+// answer), for what follows the save. Two are the same decisions when they
+// decide the same days the same way with the same reason, whatever the
+// write made of them.
+struct DecisionsSave {
+    std::vector<Decision> marked;
+    QString reason;
+    QString eMailAddress;
+    DecisionOutcome written;
+};
+bool operator==(const DecisionsSave& a, const DecisionsSave& b);
 
 QString StatusMailSubject(bool english);
 QString StatusMailBody(const QString& approverName, const QDateTime& now, const QString& statusList,

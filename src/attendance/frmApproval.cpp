@@ -25,6 +25,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <optional>
+#include <utility>
 
 using namespace modCommon;
 using namespace attendance;
@@ -212,19 +214,27 @@ void frmApproval::optAll_Click(bool approve) {
     }
 }
 
-void frmApproval::cmdProcess_Click() {
-    const bool en = English();
-    std::vector<Decision> decisions;
-    bool denied = false;
+DecisionsSave frmApproval::MarkedNow() const {
+    DecisionsSave save;
     for (int row = 1; row < flxRecordsToApprove->rows(); ++row) {
         const bool approve = Marked(flxRecordsToApprove->textMatrix(row, 0));
         const bool deny = Marked(flxRecordsToApprove->textMatrix(row, 1));
         if (!approve && !deny) continue;
-        denied |= deny;
-        decisions.push_back({flxRecordsToApprove->textMatrix(row, 8).toInt(), approve,
-                             flxRecordsToApprove->textMatrix(row, 2), flxRecordsToApprove->textMatrix(row, 6)});
+        save.marked.push_back({flxRecordsToApprove->textMatrix(row, 8).toInt(), approve,
+                               flxRecordsToApprove->textMatrix(row, 2), flxRecordsToApprove->textMatrix(row, 6)});
     }
-    if (decisions.empty()) {
+    // The reason as it is written: each line break a space.
+    save.reason = txtReasonForRefusal->toPlainText();
+    save.reason.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
+    save.eMailAddress = msEMailAddress;
+    return save;
+}
+
+void frmApproval::cmdProcess_Click() {
+    const bool en = English();
+    DecisionsSave save = MarkedNow();
+    const bool denied = std::any_of(save.marked.begin(), save.marked.end(), [](const Decision& d) { return !d.approve; });
+    if (save.marked.empty()) {
         ShowMessage(Tr("ERROR:", "ERREUR:"),
                     Tr("You must approve or deny at least one of the employee's requests!",
                        "Vous devez approuver ou refuser au moins une des requêtes de l'employé(e)!"),
@@ -247,7 +257,10 @@ void frmApproval::cmdProcess_Click() {
                     0, 0);
         return;
     }
-    msStatusList = StatusList(decisions, en);
+    // The last decisions' answer was lost: they are read back first, so
+    // nothing is decided twice.
+    if (SettleEarlierDecisions(save)) return;
+    msStatusList = StatusList(save.marked, en);
     const int answer = ShowMessage(Tr("CONFIRM:", "VEUILLEZ CONFIRMER:"),
                                    Tr("Do you wish to process the following requests for leave?",
                                       "Souhaitez-vous traiter les demandes de congé suivantes?") +
@@ -255,15 +268,13 @@ void frmApproval::cmdProcess_Click() {
                                    en ? 4 : 9, 1);
     // Only Yes carries the decisions out; a box closed without an answer does not.
     if (answer != 6) return;
-    QString reason = txtReasonForRefusal->toPlainText();
-    reason.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
-    txtReasonForRefusal->setPlainText(reason);
+    txtReasonForRefusal->setPlainText(save.reason);
     cmdProcess->setEnabled(false);
     flxRecordsToApprove->setEnabled(false);
-    DecisionOutcome outcome;
     try {
         ConnectForSave();
-        outcome = ProcessDecisions(decisions, reason);
+        save.written = ApplyDecisions(gdbDatabase, save.marked, glUserID, gsUserName, save.reason,
+                                      dayNumberWithFraction(environment().now()));
     } catch (const dao::DaoError& e) {
         ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
                     WithBusyNotice(
@@ -285,55 +296,74 @@ void frmApproval::cmdProcess_Click() {
         });
         return;
     }
-    QString settledNote;
-    if (outcome.lostAnswer) {
-        const lostanswer::Settled& lost = *outcome.lostAnswer;
-        ResumeNext().PassOver([&] {
-            LogError(lost.number(), lost.description(), QStringLiteral("frmApproval"),
-                     QStringLiteral("cmdProcess_Click"), QStringLiteral("UPDATE Attendance"), CurrentMoment());
-        });
-        if (lost.found() != lostanswer::Found::Saved) {
+    if (!save.written.lostAnswer) {
+        TellDecided(save, QString());
+        ResetWindow();
+        return;
+    }
+    const lostanswer::Settled lost = *std::exchange(save.written.lostAnswer, std::nullopt);
+    ResumeNext().PassOver([&] {
+        LogError(lost.number(), lost.description(), QStringLiteral("frmApproval"), QStringLiteral("cmdProcess_Click"),
+                 QStringLiteral("UPDATE Attendance"), CurrentMoment());
+    });
+    const bool saved = ui::SavedDespite<DecisionsSave>(
+        lost, pending_, save, en, [&](const QString& note) { TellDecided(save, note); }, [&] {
             ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
                         Tr("The following error has occurred as the new record was being added to your database:",
                            "L'erreur suivante est survenue au moment où le nouvel enregistrement s'inscrivait dans "
                            "votre banque de données:") +
                             kApprovalCrLf + kApprovalCrLf + lostanswer::FoundText(lost, lost.found(), en),
                         0, 0);
-            // The marks and the reason stay: read back undecided, for the
-            // decisions to be made again; not known, for the next Process
-            // to read them back first.
-            if (lost.found() == lostanswer::Found::Unknown)
-                unsettled_ = Unsettled{lost, outcome.decided, outcome.moment, msEMailAddress, reason};
-            cmdProcess->setEnabled(true);
-            flxRecordsToApprove->setEnabled(true);
-            return;
-        }
-        settledNote = kApprovalCrLf + kApprovalCrLf + lostanswer::FoundText(lost, lost.found(), en);
-    }
-    if (!outcome.decided.empty()) {
-        msStatusList = StatusList(outcome.decided, en);
-        EMailNotice();
-    }
-    // Nothing as the window marks it: no update is reported.
-    const bool noneAsMarked = !leftAsEarlier_.empty() && decisions.size() <= leftAsEarlier_.size() + outcome.skipped.size();
-    QString text = (noneAsMarked ? Tr("None of the selected requests was updated.",
-                                      "Aucune des requêtes sélectionnées n'a été mise à jour.")
-                                 : Tr("The status of the selected requests has been updated.",
-                                      "Le statu des requêtes traitées a été mis à jour.")) +
-                   settledNote;
-    if (!leftAsEarlier_.empty())
-        text += kApprovalCrLf + kApprovalCrLf +
-                Tr("These days were marked otherwise than your earlier decisions, which were saved, and were left as "
-                   "those decided them:",
-                   "Ces journées ont été marquées autrement que vos décisions antérieures, qui ont été enregistrées, "
-                   "et ont été laissées telles que celles-ci les ont traitées:") +
-                kApprovalCrLf + StatusList(leftAsEarlier_, en);
-    if (!outcome.skipped.empty())
+        });
+    if (saved) return ResetWindow();
+    // The marks and the reason stay: found not saved, for the decisions to
+    // be made again; not known, for the next Process to read them back.
+    cmdProcess->setEnabled(true);
+    flxRecordsToApprove->setEnabled(true);
+}
+
+bool frmApproval::SettleEarlierDecisions(const DecisionsSave& now) {
+    return ui::SettleEarlierSave<DecisionsSave>(
+        pending_,
+        [this] {
+            ConnectForSave();
+            return gdbDatabase;
+        },
+        now, English(), [this](const DecisionsSave& kept, const QString& note) {
+            // The days decided then are no longer awaiting: the list is read
+            // again, and what the window held since is decided anew, through
+            // every check.
+            TellDecided(kept, note);
+            ResetWindow();
+        });
+}
+
+bool frmApproval::SettleKeptDecisions() {
+    return ui::SettleBeforeForgetting<DecisionsSave>(
+        pending_,
+        [this] {
+            ConnectForSave();
+            return gdbDatabase;
+        },
+        English(), [this](const DecisionsSave& kept, const QString& note) { TellDecided(kept, note); });
+}
+
+void frmApproval::TellDecided(const DecisionsSave& done, const QString& note) {
+    const bool en = English();
+    const DecisionOutcome& written = done.written;
+    if (!written.decided.empty()) EMailNotice(done);
+    QString text = ui::WithNote(written.decided.empty()
+                                    ? Tr("None of the selected requests was updated.",
+                                         "Aucune des requêtes sélectionnées n'a été mise à jour.")
+                                    : Tr("The status of the selected requests has been updated.",
+                                         "Le statu des requêtes traitées a été mis à jour."),
+                                note);
+    if (!written.skipped.empty())
         text += kApprovalCrLf + kApprovalCrLf +
                 Tr("These days were withdrawn or decided on another workstation meanwhile and were left as they are:",
                    "Ces journées ont été retirées ou traitées à un autre poste entre-temps et n'ont pas été modifiées:") +
-                kApprovalCrLf + LeftAsTheyAreList(outcome, en);
-    if (msEMailAddress.isEmpty())
+                kApprovalCrLf + LeftAsTheyAreList(written, en);
+    if (done.eMailAddress.isEmpty())
         text += kApprovalCrLf + kApprovalCrLf +
                 Tr("NOTE: No e-mail address is available for this employee. As a result of this, TALLYRA cannot notify "
                    "this person that his/her requests have been processed.",
@@ -341,65 +371,16 @@ void frmApproval::cmdProcess_Click() {
                    "cette personne par courrier électronique du fait que ses demandes de congé ont été traitées. Vous "
                    "devrez donc le faire vous-même.");
     ShowMessage(Tr("OPERATION COMPLETED:", "OPÉRATION COMPLÉTÉE:"), text, 0, 3);
-    cmdCancelOperation_Click();
 }
 
-// The decisions written, or, after decisions whose answer was lost and not
-// read back, those found as written then (nothing decided again).
-DecisionOutcome frmApproval::ProcessDecisions(const std::vector<Decision>& decisions, const QString& reason) {
-    leftAsEarlier_.clear();
-    std::vector<Decision> toWrite = decisions;
-    if (unsettled_) {
-        // A read that fails leaves the earlier decisions unsettled.
-        const std::vector<Decision> found =
-            DecidedAsWritten(gdbDatabase, unsettled_->written, gsUserName, unsettled_->moment);
-        const Unsettled earlier = *std::exchange(unsettled_, std::nullopt);
-        const auto sameDays = [](const std::vector<Decision>& a, const std::vector<Decision>& b) {
-            return std::is_permutation(a.begin(), a.end(), b.begin(), b.end(), [](const Decision& x, const Decision& y) {
-                return x.recordId == y.recordId && x.approve == y.approve;
-            });
-        };
-        if (sameDays(decisions, earlier.written) && reason == earlier.reason) {
-            // The same decisions again: found written, they are this save.
-            if (found.empty()) return ApplyDecisions(gdbDatabase, decisions, glUserID, gsUserName, reason,
-                                                     dayNumberWithFraction(environment().now()));
-            DecisionOutcome outcome;
-            outcome.decided = found;
-            outcome.lostAnswer.emplace(earlier.lost, lostanswer::Found::Saved);
-            return outcome;
-        }
-        const lostanswer::Found was = found.empty() ? lostanswer::Found::NotSaved : lostanswer::Found::Saved;
-        ShowMessage(lostanswer::EarlierChangeTitle(was, English()),
-                    lostanswer::EarlierFoundText(was, Tr("your decisions below", "vos décisions ci-dessous"),
-                                                 English()) +
-                        kApprovalCrLf + kApprovalCrLf + StatusList(earlier.written, English()),
-                    0, was == lostanswer::Found::Saved ? 3 : 0);
-        // What follows those decisions is done now: their requester is told.
-        if (!found.empty()) MailStatus(earlier.eMailAddress, StatusList(found, English()), earlier.reason);
-        // A day they decided is no longer awaiting: it is not decided again.
-        std::erase_if(toWrite, [&](const Decision& d) {
-            const auto earlierDay = std::find_if(found.begin(), found.end(),
-                                                 [&](const Decision& f) { return f.recordId == d.recordId; });
-            if (earlierDay == found.end()) return false;
-            // A denial keeps the reason it was written with.
-            if (earlierDay->approve != d.approve || (!d.approve && reason != earlier.reason))
-                leftAsEarlier_.push_back(*earlierDay);
-            return true;
-        });
-        if (toWrite.empty()) return {};
-    }
-    return ApplyDecisions(gdbDatabase, toWrite, glUserID, gsUserName, reason,
-                          dayNumberWithFraction(environment().now()));
-}
-
-// Tells the employee by mail what became of his requests.
-void frmApproval::EMailNotice() { MailStatus(msEMailAddress, msStatusList, txtReasonForRefusal->toPlainText()); }
-
-void frmApproval::MailStatus(const QString& address, const QString& statusList, const QString& reason) {
-    if (address.isEmpty()) return;
+// Tells the employee by mail what became of his requests: the days decided
+// and the reason as they were written.
+void frmApproval::EMailNotice(const DecisionsSave& done) {
+    if (done.eMailAddress.isEmpty()) return;
     const bool en = English();
     mail::Sending sending(QStringLiteral("frmApproval"));
-    sending.Send({address, StatusMailSubject(en), StatusMailBody(gsUserName, environment().now(), statusList, reason, en),
+    sending.Send({done.eMailAddress, StatusMailSubject(en),
+                  StatusMailBody(gsUserName, environment().now(), StatusList(done.written.decided, en), done.reason, en),
                   {}});
 }
 
@@ -409,27 +390,14 @@ void frmApproval::ResetVariables() {
     entries_.clear();
 }
 
-void frmApproval::SettleKeptDecisions() {
-    if (!unsettled_) return;
-    const Unsettled earlier = *std::exchange(unsettled_, std::nullopt);
-    std::optional<std::vector<Decision>> found;
-    try {
-        ConnectForSave();
-        found = DecidedAsWritten(gdbDatabase, earlier.written, gsUserName, earlier.moment);
-    } catch (const dao::DaoError&) {
-        // Still not known.
-    }
-    if (!found) return ui::TellForgottenUnknown(earlier.lost, English());
-    const lostanswer::Found was = found->empty() ? lostanswer::Found::NotSaved : lostanswer::Found::Saved;
-    ShowMessage(lostanswer::EarlierChangeTitle(was, English()),
-                lostanswer::EarlierFoundText(was, Tr("your decisions below", "vos décisions ci-dessous"), English()) +
-                    kApprovalCrLf + kApprovalCrLf + StatusList(earlier.written, English()),
-                0, was == lostanswer::Found::Saved ? 3 : 0);
-    // What follows those decisions: their requester is told.
-    if (!found->empty()) MailStatus(earlier.eMailAddress, StatusList(*found, English()), earlier.reason);
+void frmApproval::cmdCancelOperation_Click() {
+    // Decisions kept after a lost answer end as decisions do before the
+    // window lets them go.
+    SettleKeptDecisions();
+    ResetWindow();
 }
 
-void frmApproval::cmdCancelOperation_Click() {
+void frmApproval::ResetWindow() {
     ResetVariables();
     flxRecordsToApprove->setRows(1);
     flxRecordsToApprove->setRows(2);

@@ -3,10 +3,10 @@
 // line per request; the days of the chosen one with an approve and a deny
 // mark; the decisions written, and the requester told by e-mail.
 #include "attendance/LeaveRequests.h"
+#include "core/LostAnswer.h"
 #include "ui/DataWindow.h"
 
 #include <QDialog>
-#include <optional>
 
 class QComboBox;
 class QFrame;
@@ -49,7 +49,8 @@ public:
     void cmdCancelOperation_Click();
     void cmdQuit_Click();
     void ResetVariables();
-    void EMailNotice();
+    // Tells the requester by mail what became of the days `done` decided.
+    void EMailNotice(const attendance::DecisionsSave& done);
 
     const std::vector<attendance::RequestEntry>& entries() const { return entries_; }
 
@@ -60,23 +61,19 @@ private:
     std::vector<attendance::RequestEntry> entries_;
     QString msEMailAddress;
     QString msStatusList;
-    // Decisions whose answer was lost and could not be read back: the next
-    // Process reads them back first and tells them, mails their requester
-    // when they are there, then writes what the window holds now (none of
-    // it twice). They outlive a change of request; closed, the window reads
-    // them back and mails their requester when they are there.
-    struct Unsettled {
-        lostanswer::Settled lost;
-        std::vector<attendance::Decision> written;
-        double moment = 0;
-        QString eMailAddress, reason;
-    };
-    std::optional<Unsettled> unsettled_;
-    void SettleKeptDecisions();
-    // Days the window marked otherwise than the earlier decisions found
-    // written: left as those decided them.
-    std::vector<attendance::Decision> leftAsEarlier_;
-    attendance::DecisionOutcome ProcessDecisions(const std::vector<attendance::Decision>& decisions,
-                                                 const QString& reason);
-    void MailStatus(const QString& address, const QString& statusList, const QString& reason);
+    // Decisions whose answer was lost and could not be read back: read back
+    // before Process writes again, and before ↺ or Close lets them go.
+    lostanswer::Pending<attendance::DecisionsSave> pending_;
+    // The marks and the reason as the window holds them.
+    attendance::DecisionsSave MarkedNow() const;
+    // True when the kept decisions let nothing be written now (told here).
+    bool SettleEarlierDecisions(const attendance::DecisionsSave& now);
+    // The kept decisions read back and done with; true when found saved
+    // (what follows them ran).
+    bool SettleKeptDecisions();
+    // What follows decisions written: the requester's mail and the
+    // completion message with `note`.
+    void TellDecided(const attendance::DecisionsSave& done, const QString& note);
+    // The window idle again, the list read again.
+    void ResetWindow();
 };

@@ -10,6 +10,7 @@
 #include "ui/LoginCharacters.h"
 
 #include <map>
+#include <tuple>
 #include <optional>
 
 namespace employees {
@@ -374,9 +375,12 @@ ImportResult AfterLostAnswer(dao::Database db, const ImportRequest& request, con
     result.number = lost.number();
     result.description = lost.description();
     const qint32 employee = written.newEmployee;
-    switch (lostanswer::ReadBack(db, lostanswer::ThisCommit(db, [request, employee](dao::Database session) {
-                                     return ImportArrived(session, request, employee);
-                                 }))) {
+    const lostanswer::WasSaved thisCommit = lostanswer::ThisCommit(db, [request, employee](dao::Database session) {
+        return ImportArrived(session, request, employee);
+    });
+    const lostanswer::Found found = lostanswer::ReadBack(db, thisCommit);
+    result.lostAnswer.emplace(lost, found, thisCommit);
+    switch (found) {
     case lostanswer::Found::Saved: result.outcome = ImportResult::Outcome::Arrived; break;
     case lostanswer::Found::NotSaved: result.outcome = ImportResult::Outcome::NotArrived; break;
     case lostanswer::Found::Unknown: result.outcome = ImportResult::Outcome::ArrivalUnknown; break;
@@ -386,6 +390,11 @@ ImportResult AfterLostAnswer(dao::Database db, const ImportRequest& request, con
 
 } // namespace
 
+bool operator==(const ImportSave& a, const ImportSave& b) {
+    return std::tie(a.file, a.review, a.organization, a.department, a.group, a.match) ==
+           std::tie(b.file, b.review, b.organization, b.department, b.group, b.match);
+}
+
 ImportResult RunEmployeeImport(dao::Database db, const ImportRequest& request) {
     ImportResult result;
     try {
@@ -393,12 +402,6 @@ ImportResult RunEmployeeImport(dao::Database db, const ImportRequest& request) {
         if (const auto refusal = ImportRefused(db, request.userId, request.fiscalYear)) {
             result.outcome = ImportResult::Outcome::Denied;
             result.notAdministrator = *refusal;
-            return result;
-        }
-        if (ImportArrived(db, request, request.earlierAttempt)) {
-            // An earlier run whose answer was lost was saved after all.
-            result.outcome = ImportResult::Outcome::Arrived;
-            result.newEmployee = request.earlierAttempt;
             return result;
         }
         if (request.organization <= 0) {

@@ -4,6 +4,7 @@
 // place, the category match, the duplicate question's check, and the
 // import itself, which writes the employee row, his entitlements, his
 // attendance records of the year and the stale mark in one transaction.
+#include "core/LostAnswer.h"
 #include "db/Dao.h"
 #include "employees/ExportFile.h"
 
@@ -51,6 +52,7 @@ struct MatchRow {
     bool timeBank = false;  // a time-bank line of the file: matched by its name only
     bool toTimeBank = false;  // matched by a time-bank name: its hours go to no entitlement
     bool manual = false;    // set by the user's choice
+    bool operator==(const MatchRow&) const = default;
 };
 
 // A file's time-bank line carries one of the four system names in both
@@ -84,6 +86,7 @@ bool DoesEmployeeAlreadyExist(dao::Database db, qint16 fiscalYear, qint16 organi
 struct ReviewValues {
     QString familyName, firstName, staffNumber, addressLine1, postalCode, city, provinceState, country, phoneHome,
         phoneOffice, hourlyRate, email;
+    bool operator==(const ReviewValues&) const = default;
 };
 
 struct ImportRequest {
@@ -98,10 +101,6 @@ struct ImportRequest {
     QDate today;
     QLocale regional;
     bool english = true;
-    // The employee row an earlier run of this import wrote before its
-    // commit's answer was lost (0 = none): found in the database, it is
-    // the import, and nothing is written again.
-    qint32 earlierAttempt = 0;
 };
 
 // The attendance lines the import leaves out: outside the year, or of a
@@ -119,14 +118,13 @@ struct ImportResult {
         Denied,   // not the administrator with the employees module, or the year is closed
         NoPlace,  // no organisation chosen
         Failed,   // the database refused a step; nothing written
-        // The commit's answer was lost (`number`, `description`), or an
-        // earlier run's was; `newEmployee` is the row that run wrote. Read
-        // again on a new session: he arrived ...
+        // The commit's answer was lost (`number`, `description`, and
+        // `lostAnswer` with how to read it back again); `newEmployee` is the
+        // row the run wrote. Read again on a new session: he arrived ...
         Arrived,
         // ... he did not, nothing was written: the import may run again ...
         NotArrived,
-        // ... or the database could not be read again: the next run of the
-        // same import looks for him first.
+        // ... or the database could not be read again.
         ArrivalUnknown,
     };
     Outcome outcome = Outcome::Imported;
@@ -136,15 +134,29 @@ struct ImportResult {
     qint32 newEmployee = 0;
     bool loginDropped = false;  // the file's login was not written
     int entitlements = 0, records = 0;
+    std::optional<lostanswer::Settled> lostAnswer;
 };
+
+// One import as the wizard held it when it ran, and what it wrote, for
+// what follows it. The same import is the same file, review values,
+// place and matches, whatever the run wrote.
+struct ImportSave {
+    QString file;
+    ReviewValues review;
+    qint16 organization = 0;
+    qint32 department = 0, group = 0;
+    std::vector<MatchRow> match;
+    qint32 newEmployee = 0;
+    bool loginDropped = false;
+};
+bool operator==(const ImportSave& a, const ImportSave& b);
 
 ImportResult RunEmployeeImport(dao::Database db, const ImportRequest& request);
 
 // Whether the row `employee` is the one this import wrote: the id its
 // insert was given (never given again on either engine), with the marks
-// the import writes (EnteredBy "IMPORTED", the year). Not the names: they
-// may be corrected on the review page before the next run, or changed at
-// another workstation once he arrived.
+// the import writes (EnteredBy "IMPORTED", the year), not the names. The
+// read back of an engine that keeps no commit marks.
 bool ImportArrived(dao::Database db, const ImportRequest& request, qint32 employee);
 
 // The leading number of the rate box (blanks passed over, full stop as the

@@ -237,42 +237,20 @@ Message ImportError(long number, const QString& description, bool e) {
                                "administrateur du système.")};
 }
 
-Message LostAnswer(int arrival, long number, const QString& description, bool e) {
+Message LostAnswerUnknown(long number, const QString& description, bool e) {
     const QString n2 = kImportLineBreak + kImportLineBreak;
-    QString text = ImportTextPick(e, "The connection to the database was lost as the import was being saved:",
-                                  "La connexion à la banque de données a été perdue pendant l'enregistrement de "
-                                  "l'importation:") +
-                   n2 + QString::number(number) + QStringLiteral(": ") + description + n2;
-    if (arrival > 0)
-        return {ImportTextPick(e, "OPERATION COMPLETED:", "OPÉRATION COMPLÉTÉE:"),
-                text + ImportTextPick(e, "Read again once connected anew, the database shows that the new employee "
-                                         "has arrived: he has been imported in your database. Do not import him again.",
-                                      "Relue après une nouvelle connexion, la banque de données montre que le nouvel "
-                                      "employé est arrivé: il a été importé dans votre banque de données. Ne "
-                                      "l'importez pas à nouveau.")};
-    if (arrival == 0)
-        return {ImportTextPick(e, "AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
-                text + ImportTextPick(e, "Read again once connected anew, the database shows that the new employee has "
-                                         "not arrived: nothing of him was saved. You may import him again.",
-                                      "Relue après une nouvelle connexion, la banque de données montre que le nouvel "
-                                      "employé n'est pas arrivé: rien de lui n'a été enregistré. Vous pouvez "
-                                      "l'importer à nouveau.")};
     return {ImportTextPick(e, "AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
-            text + ImportTextPick(e, "The database cannot be read again to know whether the new employee has arrived. "
-                                     "Import him again from this window once the database can be reached: it looks "
-                                     "for him first and never writes him twice.",
-                                  "La banque de données ne peut être relue pour savoir si le nouvel employé est "
-                                  "arrivé. Importez-le à nouveau à partir de cette fenêtre lorsque la banque de "
-                                  "données pourra être jointe: elle le cherche d'abord et ne l'inscrit jamais deux "
-                                  "fois.")};
-}
-
-Message EarlierImportArrived(bool e) {
-    return {ImportTextPick(e, "OPERATION COMPLETED:", "OPÉRATION COMPLÉTÉE:"),
-            ImportTextPick(e, "The earlier import of this employee, whose answer was lost, had arrived after all: he "
-                              "is in your database, and was not written again.",
-                           "L'importation précédente de cet employé, dont la réponse avait été perdue, était arrivée: "
-                           "il se trouve dans votre banque de données, et n'a pas été inscrit à nouveau.")};
+            ImportTextPick(e, "The connection to the database was lost as the import was being saved:",
+                           "La connexion à la banque de données a été perdue pendant l'enregistrement de "
+                           "l'importation:") +
+                n2 + QString::number(number) + QStringLiteral(": ") + description + n2 +
+                ImportTextPick(e, "The database cannot be read again to know whether the new employee has arrived. "
+                                  "Import him again from this window once the database can be reached: it looks "
+                                  "for him first and never writes him twice.",
+                               "La banque de données ne peut être relue pour savoir si le nouvel employé est "
+                               "arrivé. Importez-le à nouveau à partir de cette fenêtre lorsque la banque de "
+                               "données pourra être jointe: elle le cherche d'abord et ne l'inscrit jamais deux "
+                               "fois.")};
 }
 
 Message NoPlace(bool e) {

@@ -48,11 +48,9 @@ Message DuplicateQuestion(const QString& firstName, const QString& familyName, b
 Message Confirmation(const QString& firstName, const QString& familyName, int linesLeftOut, bool english);
 Message Completed(bool loginDropped, bool english);
 Message ImportError(long number, const QString& description, bool english);
-// The import's commit lost its answer; read again, the employee arrived
-// (1), did not (0), or could not be looked for (-1).
-Message LostAnswer(int arrival, long number, const QString& description, bool english);
-// The import again after such an answer found the employee there.
-Message EarlierImportArrived(bool english);
+// The import's commit lost its answer, and the employee could not be
+// looked for again.
+Message LostAnswerUnknown(long number, const QString& description, bool english);
 Message NoPlace(bool english);
 // The rate box holds a rate below 0 or beyond the largest one (a file's).
 Message RateOutOfRange(bool english);

@@ -5,6 +5,7 @@
 #include "employees/ImportWizardTexts.h"
 #include "ui/KeyFilters.h"
 #include "ui/MessageBox.h"
+#include "ui/PendingSave.h"
 #include "ui/NumberLimit.h"
 #include "ui/Prompter.h"
 #include "ui/TextLength.h"
@@ -458,6 +459,12 @@ void frmEmployeeImportWizard::cmdPrevious_Click() {
 
 void frmEmployeeImportWizard::cmdCancel_Click() {
     if (closed_) return;
+    // An import kept after a lost answer ends as an import does before the
+    // wizard lets it go (Imported closes the wizard).
+    if (ui::SettleBeforeForgetting<employees::ImportSave>(
+            mPending, [this] { return datAbsence.database(); }, ImportInEnglish(),
+            [this](const employees::ImportSave& done, const QString& note) { Imported(done, note); }))
+        return;
     closed_ = true;
     ResetVariables();
     DisconnectPassingOver(*this);
@@ -491,7 +498,7 @@ void frmEmployeeImportWizard::ResetVariables() {
     mlGridDepartment = 0;
     miChooserRow = -1;
     mlNewEmployee = 0;
-    mlUnsettledImport = 0;
+    mPending.Clear();
     mblnCloseWizard = false;
 }
 

@@ -50,9 +50,10 @@ public:
     bool mblnCancel = false;
     bool mblnCloseWizard = false;
     qint32 mlNewEmployee = 0;
-    // The row a run wrote whose commit lost its answer and whose arrival
-    // could not be read: the next run looks for it first.
-    qint32 mlUnsettledImport = 0;
+    // An import whose commit lost its answer and whose arrival could not be
+    // read: read back before the next run writes anything, and before
+    // Cancel lets it go.
+    lostanswer::Pending<employees::ImportSave> mPending;
     QString msImportFile;
     std::optional<exportfile::EmployeeExport> mImport;  // the file, once taken
     qint16 miOrganizationID = 0;
@@ -124,6 +125,11 @@ private:
     // False (told) when the check could not be made.
     bool DoesEmployeeAlreadyExist();
     void FillListBoxes();
+    // The import as the wizard holds it now.
+    employees::ImportSave SaveOfWizard() const;
+    // What follows an import: its completion message with `note`, the
+    // wizard closed.
+    void Imported(const employees::ImportSave& done, const QString& note);
     bool closed_ = false;
 };
 

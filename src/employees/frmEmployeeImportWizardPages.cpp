@@ -8,6 +8,7 @@
 #include "db/ResumeNext.h"
 #include "employees/ImportWizardTexts.h"
 #include "ui/MessageBox.h"
+#include "ui/PendingSave.h"
 #include "ui/ErrorGuard.h"
 #include "ui/Prompter.h"
 #include "ui/TextLength.h"
@@ -435,6 +436,14 @@ void frmEmployeeImportWizard::ImportEmployee() {
         return;
     }
     if (!RateAccepted()) return;
+    // The last import's answer was lost: it is read back first, so the
+    // employee is never written twice (nor asked about as a duplicate of
+    // himself).
+    employees::ImportSave save = SaveOfWizard();
+    if (ui::SettleEarlierSave<employees::ImportSave>(
+            mPending, [this] { return datAbsence.database(); }, save, e,
+            [this](const employees::ImportSave& done, const QString& note) { Imported(done, note); }))
+        return;
     if (!DoesEmployeeAlreadyExist()) return;
     if (mblnCloseWizard) return;
     AreCategoriesMatched();
@@ -457,7 +466,6 @@ void frmEmployeeImportWizard::ImportEmployee() {
     request.today = environment().today();
     request.regional = environment().systemLocale();
     request.english = e;
-    request.earlierAttempt = mlUnsettledImport;
     const tx::Message question = tx::Confirmation(txtFirstName->text(), txtFamilyName->text(),
                                                   employees::LinesLeftOut(request), e);
     if (ShowMessage(question.title, question.text, e ? 4 : 9, 1) == 7) return;
@@ -470,13 +478,11 @@ void frmEmployeeImportWizard::ImportEmployee() {
     }
     using Outcome = employees::ImportResult::Outcome;
     switch (result.outcome) {
-    case Outcome::Imported: {
-        mlNewEmployee = result.newEmployee;
-        const tx::Message m = tx::Completed(result.loginDropped, e);
-        ShowMessage(m.title, m.text, 0, 3);
-        cmdCancel_Click();
+    case Outcome::Imported:
+        save.newEmployee = result.newEmployee;
+        save.loginDropped = result.loginDropped;
+        Imported(save, QString());
         break;
-    }
     case Outcome::Denied:
         if (refused) refused(result.notAdministrator);
         mblnCloseWizard = true;
@@ -493,24 +499,38 @@ void frmEmployeeImportWizard::ImportEmployee() {
         mblnCloseWizard = true;
         break;
     }
-    case Outcome::Arrived: {
-        mlUnsettledImport = 0;
-        mlNewEmployee = result.newEmployee;
-        const tx::Message m = result.number != 0 ? tx::LostAnswer(1, result.number, result.description, e)
-                                                 : tx::EarlierImportArrived(e);
-        ShowMessage(m.title, m.text, 0, 3);
-        cmdCancel_Click();
-        break;
-    }
+    case Outcome::Arrived:
     case Outcome::NotArrived:
     case Outcome::ArrivalUnknown: {
-        const bool unknown = result.outcome == Outcome::ArrivalUnknown;
-        mlUnsettledImport = unknown ? result.newEmployee : 0;
-        const tx::Message m = tx::LostAnswer(unknown ? -1 : 0, result.number, result.description, e);
-        ShowMessage(m.title, m.text, 0, 0);
+        save.newEmployee = result.newEmployee;
+        save.loginDropped = result.loginDropped;
+        const bool saved = ui::SavedDespite<employees::ImportSave>(
+            *result.lostAnswer, mPending, save, e, [&](const QString& note) { Imported(save, note); }, [&] {
+                const tx::Message m = tx::LostAnswerUnknown(result.number, result.description, e);
+                ShowMessage(m.title, m.text, 0, 0);
+            });
         // What was typed stays, to import again.
-        for (QPushButton* b : {cmdCancel, cmdNext, cmdPrevious}) b->setEnabled(true);
+        if (!saved)
+            for (QPushButton* b : {cmdCancel, cmdNext, cmdPrevious}) b->setEnabled(true);
         break;
     }
     }
+}
+
+employees::ImportSave frmEmployeeImportWizard::SaveOfWizard() const {
+    employees::ImportSave save;
+    save.file = msImportFile;
+    save.review = Review();
+    save.organization = miOrganizationID;
+    save.department = mlDepartmentID;
+    save.group = mlGroupID;
+    save.match = mMatch;
+    return save;
+}
+
+void frmEmployeeImportWizard::Imported(const employees::ImportSave& done, const QString& note) {
+    mlNewEmployee = done.newEmployee;
+    const tx::Message m = tx::Completed(done.loginDropped, PagesInEnglish());
+    ShowMessage(m.title, ui::WithNote(m.text, note), 0, 3);
+    cmdCancel_Click();
 }

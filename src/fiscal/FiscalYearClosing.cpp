@@ -8,8 +8,8 @@
 #include "fiscal/ClosingTexts.h"
 #include "fiscal/ClosingWrites.h"
 #include "ui/MessageBox.h"
-#include "ui/PendingSave.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <tuple>
@@ -24,6 +24,22 @@ int closingShow(const CreationMessage& m, int buttonSet, int picture) {
 }
 
 } // namespace
+
+bool operator==(const ClosingOrder& a, const ClosingOrder& b) {
+    const auto sameEntitlement = [](const EntitlementBalanceLine& x, const EntitlementBalanceLine& y) {
+        return std::tie(x.recordId, x.successorEmployee, x.successorCategory, x.balance, x.ticked) ==
+               std::tie(y.recordId, y.successorEmployee, y.successorCategory, y.balance, y.ticked);
+    };
+    const auto sameTimeBank = [](const TimeBankBalanceLine& x, const TimeBankBalanceLine& y) {
+        return std::tie(x.successorEmployee, x.category, x.balance, x.organizationId, x.departmentId, x.groupId,
+                        x.ticked) == std::tie(y.successorEmployee, y.category, y.balance, y.organizationId,
+                                              y.departmentId, y.groupId, y.ticked);
+    };
+    return a.fiscalYear == b.fiscalYear &&
+           std::equal(a.entitlements.begin(), a.entitlements.end(), b.entitlements.begin(), b.entitlements.end(),
+                      sameEntitlement) &&
+           std::equal(a.timeBanks.begin(), a.timeBanks.end(), b.timeBanks.begin(), b.timeBanks.end(), sameTimeBank);
+}
 
 FiscalYearClosing::FiscalYearClosing(dao::Database db) : db_(std::move(db)) {}
 
@@ -78,20 +94,10 @@ ClosingOutcome FiscalYearClosing::CloseFiscalYear(const ClosingOrder& order) {
                            .toInt() > 0;
             });
         }
-    } catch (const lostanswer::Settled& lost) {
+    } catch (const lostanswer::Settled&) {
+        // What reading back found is the wizard's to tell and to keep.
         announced.end();
-        if (lost.found() == lostanswer::Found::Saved) {
-            CreationMessage done = ClosingCompletedMessage(order.yearName);
-            done.text = ui::WithNote(done.text, lostanswer::FoundText(lost, lost.found(), gblnEnglish == -1));
-            closingShow(done, 0, 3);
-            return ClosingOutcome::Completed;
-        }
-        if (lost.found() == lostanswer::Found::Unknown) unsettled = lost;
-        closingShow(ClosingFailedMessage(lost.number(), lost.found() == lostanswer::Found::NotSaved
-                                                            ? lostanswer::FoundText(lost, lost.found(), gblnEnglish == -1)
-                                                            : lost.description()),
-                    0, 0);
-        return ClosingOutcome::Failed;
+        throw;
     } catch (const dao::DaoError& e) {
         announced.end();
         try {

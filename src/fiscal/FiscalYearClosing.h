@@ -11,7 +11,8 @@
 // with the new figures and nothing is written) and that every ticked
 // entitlement balance has its successor's row. A refusal or a
 // failure writes nothing, so running the closing again adds each balance
-// once. The class shows its question and messages through the prompter.
+// once. The class shows its question and messages through the prompter;
+// a commit whose answer was lost is the window's to tell (see CloseFiscalYear).
 #include "core/LostAnswer.h"
 #include "db/Dao.h"
 #include "fiscal/ClosingBalances.h"
@@ -33,6 +34,10 @@ struct ClosingOrder {
     dao::ChangeMark shownAt;
 };
 
+// The same choices: the same balances of the same rows, each ticked alike
+// (the mark of where the database stood aside).
+bool operator==(const ClosingOrder& a, const ClosingOrder& b);
+
 // BalancesMoved: the balances read at FINISH differ from those shown;
 // nothing was written and the closing holds the balances as they stand.
 enum class ClosingOutcome { Declined, Refused, Failed, Completed, BalancesMoved };
@@ -49,16 +54,14 @@ public:
     // "COMMIT" stands for the commit.
     std::function<void(const QString&)> statementProbe;
 
+    // A commit whose answer was lost is thrown as lostanswer::Settled, read
+    // back, with nothing told.
     ClosingOutcome CloseFiscalYear(const ClosingOrder& order);
 
     // After BalancesMoved: every balance as it stands, each line shown before
     // keeping the tick it had, a new one taking its own.
     std::vector<EntitlementBalanceLine> entitlementsNow;
     std::vector<TimeBankBalanceLine> timeBanksNow;
-
-    // After Failed at a commit whose answer was lost and could not be read
-    // back: how to read it back, before FINISH writes anything again.
-    std::optional<lostanswer::Settled> unsettled;
 
 private:
     ClosingOutcome Refuse(const CreationMessage& message);

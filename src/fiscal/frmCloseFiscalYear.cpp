@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <memory>
 #include <utility>
 
 using namespace modCommon;
@@ -240,7 +241,10 @@ void frmCloseFiscalYear::cmdCancel_Click() {
     if (busy_) return;
     // A closing kept after a lost answer ends as a closing does before the
     // wizard lets it go.
-    if (SettleKeptClosing()) return;
+    if (ui::SettleBeforeForgetting<fiscal::ClosingOrder>(
+            pending_, [] { return gdbDatabase; }, gblnEnglish == -1,
+            [this](const fiscal::ClosingOrder& done, const QString& note) { ClosingCompleted(done, note); }))
+        return;
     DisconnectPassingOver(*this);
     ResetVariables();
     ClearWindow();
@@ -343,48 +347,7 @@ std::vector<fiscal::TimeBankBalanceLine> frmCloseFiscalYear::TimeBankLines() con
     return linesOf(lstTimeBanks, timeBanks_);
 }
 
-bool frmCloseFiscalYear::SettleEarlierClosing() {
-    if (!unsettled_) return false;
-    const bool english = gblnEnglish == -1;
-    const lostanswer::Found again = lostanswer::ReadBack(gdbDatabase, unsettled_->wasSaved());
-    if (again == lostanswer::Found::Unknown) {
-        ui::TellStillUnknown(*unsettled_, english);
-        return true;
-    }
-    const lostanswer::Settled lost = *std::exchange(unsettled_, std::nullopt);
-    if (again == lostanswer::Found::NotSaved) return false;
-    fiscal::CreationMessage done = fiscal::ClosingCompletedMessage(msFiscalYear);
-    done.text = ui::WithNote(done.text, lostanswer::FoundText(lost, again, english));
-    ShowMessage(done.title, done.text, 0, 3);
-    ResetVariables();
-    ClearWindow();
-    QDialog::accept();
-    return true;
-}
-
-bool frmCloseFiscalYear::SettleKeptClosing() {
-    if (!unsettled_) return false;
-    const lostanswer::Settled lost = *std::exchange(unsettled_, std::nullopt);
-    const bool english = gblnEnglish == -1;
-    const lostanswer::Found found = lostanswer::ReadBack(gdbDatabase, lost.wasSaved());
-    if (found == lostanswer::Found::Saved) {
-        // Read back again by the road FINISH takes, which ends the closing.
-        unsettled_ = lost;
-        return SettleEarlierClosing();
-    }
-    if (found == lostanswer::Found::NotSaved) ui::TellNotSaved(lost, english, false);
-    else ui::TellForgottenUnknown(lost, english);
-    return false;
-}
-
-void frmCloseFiscalYear::CloseFiscalYear() {
-    // The last closing's answer was lost: it is looked for first.
-    if (SettleEarlierClosing()) return;
-    // An empty list that failed to load is not a year without balances.
-    if (entitlementsUnread_ || timeBanksUnread_) {
-        tell(fiscal::BalancesUnreadMessage(), 0);
-        return;
-    }
+fiscal::ClosingOrder frmCloseFiscalYear::OrderOfWindow() const {
     fiscal::ClosingOrder order;
     order.yearName = msFiscalYear;
     order.fiscalYear = miFiscalYear;
@@ -393,19 +356,54 @@ void frmCloseFiscalYear::CloseFiscalYear() {
     order.timeBanks = TimeBankLines();
     // Nothing written between the two lists' loads: the earlier mark holds for both.
     if (entitlementsShownAt_ == timeBanksShownAt_) order.shownAt = entitlementsShownAt_;
+    return order;
+}
+
+void frmCloseFiscalYear::ClosingCompleted(const fiscal::ClosingOrder& done, const QString& note) {
+    fiscal::CreationMessage message = fiscal::ClosingCompletedMessage(done.yearName);
+    ShowMessage(message.title, ui::WithNote(message.text, note), 0, 3);
+    // The connection stays open for the windows that share it.
+    ResetVariables();
+    ClearWindow();
+    QDialog::accept();
+}
+
+void frmCloseFiscalYear::CloseFiscalYear() {
+    const fiscal::ClosingOrder order = OrderOfWindow();
+    const bool english = gblnEnglish == -1;
+    const auto completed = [this](const fiscal::ClosingOrder& done, const QString& note) {
+        ClosingCompleted(done, note);
+    };
+    // The last closing's answer was lost: it is read back first, so nothing
+    // is carried twice.
+    if (ui::SettleEarlierSave<fiscal::ClosingOrder>(pending_, [] { return gdbDatabase; }, order, english, completed))
+        return;
+    // An empty list that failed to load is not a year without balances.
+    if (entitlementsUnread_ || timeBanksUnread_) {
+        tell(fiscal::BalancesUnreadMessage(), 0);
+        return;
+    }
     fiscal::FiscalYearClosing closing(gdbDatabase);
     closing.onProgress = [this](const QString& text) { ShowProgress(text); };
-    fiscal::ClosingOutcome outcome;
+    fiscal::ClosingOutcome outcome = fiscal::ClosingOutcome::Failed;
     {
         std::unique_ptr<WaitCursor> wait;
         closing.onStarted = [this, &wait] {
             wait = std::make_unique<WaitCursor>();
             SetClosing(true);
         };
-        outcome = closing.CloseFiscalYear(order);
+        try {
+            outcome = closing.CloseFiscalYear(order);
+        } catch (const lostanswer::Settled& lost) {
+            wait.reset();
+            SetClosing(false);
+            ui::SavedDespite<fiscal::ClosingOrder>(
+                lost, pending_, order, english, [&](const QString& note) { ClosingCompleted(order, note); },
+                [&] { tell(fiscal::ClosingFailedMessage(lost.number(), lost.description()), 0); });
+            return;
+        }
         SetClosing(false);
     }
-    unsettled_ = closing.unsettled;
     if (outcome == fiscal::ClosingOutcome::BalancesMoved) {
         // The lists show the balances as they stand now, for another FINISH.
         entitlements_ = std::move(closing.entitlementsNow);

@@ -8,11 +8,11 @@
 #include "core/LostAnswer.h"
 #include "core/modCommon.h"
 #include "fiscal/ClosingBalances.h"
+#include "fiscal/FiscalYearClosing.h"
 #include "ui/DataWindow.h"
 
 #include <QDialog>
 #include <array>
-#include <optional>
 
 class QFrame;
 class QLabel;
@@ -65,14 +65,14 @@ protected:
     void reject() override;
 
 private:
-    // A closing whose answer was lost and could not be read back, looked
-    // for before FINISH writes anything again.
-    std::optional<lostanswer::Settled> unsettled_;
-    // True when the kept closing lets nothing be written now (told here).
-    bool SettleEarlierClosing();
-    // At Cancel: the kept closing read back and done with; true when it was
-    // found saved (completed, the wizard accepted).
-    bool SettleKeptClosing();
+    // A closing whose answer was lost and could not be read back: read back
+    // before FINISH writes anything again, and before Cancel lets it go.
+    lostanswer::Pending<fiscal::ClosingOrder> pending_;
+    // The closing as the wizard holds it now.
+    fiscal::ClosingOrder OrderOfWindow() const;
+    // What follows a closing: its completion message with `note`, the
+    // wizard closed.
+    void ClosingCompleted(const fiscal::ClosingOrder& done, const QString& note);
     void BuildWindow();
     void BuildListStep(int step, QLabel*& heading, QListWidget*& list, QRadioButton*& selectAll,
                        QRadioButton*& deselectAll);

@@ -141,28 +141,24 @@ void frmChangePassword::cmdAccept_Click() {
     try {
         passwords::StoreNewPassword(datAbsence.database(), glUserID, txtNewPassword->text());
     } catch (const dao::DaoError& e) {
-        const auto* settled = dynamic_cast<const lostanswer::Settled*>(&e);
-        const auto found = settled ? settled->found() : lostanswer::Found::Unknown;
-        if (found == lostanswer::Found::Saved) {
-            settledNote = kBreak + kBreak + lostanswer::FoundText(e, found, gblnEnglish == -1);
-        } else {
-            QString text = Tr("The following error has occurred as your new password was being written to the "
-                              "database:",
-                              "L'erreur suivante est survenue au moment où votre nouveau mot-clé s'enregistrait dans "
-                              "votre banque de données:") +
-                           kBreak + kBreak +
-                           (found == lostanswer::Found::NotSaved
-                                ? lostanswer::FoundText(e, found, gblnEnglish == -1)
-                                : QString::number(e.number()) + QLatin1Char(':') + e.description());
-            // Never after a lost answer: a retry after a saved change fails
-            // as a wrong current password.
-            if (!dao::isOutcomeUnknown(e.number()))
-                text += kBreak + kBreak + Tr("Please try again.", "Veuillez essayer à nouveau.");
-            ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"), WithBusyNotice(text, e.number()), 0,
-                        0);
-            if (settled) pending_.Keep(*settled, txtNewPassword->text());
-            return;
-        }
+        const bool saved = ui::SavedDespite<QString>(
+            e, pending_, txtNewPassword->text(), gblnEnglish == -1,
+            [&](const QString& note) { settledNote = kBreak + kBreak + note; }, [&] {
+                // The change not known after a lost answer is kept for the
+                // next Accept, which reads it back first.
+                QString text = Tr("The following error has occurred as your new password was being written to the "
+                                  "database:",
+                                  "L'erreur suivante est survenue au moment où votre nouveau mot-clé s'enregistrait "
+                                  "dans votre banque de données:") +
+                               kBreak + kBreak + QString::number(e.number()) + QLatin1Char(':') + e.description();
+                // Never after a lost answer: a retry after a saved change
+                // fails as a wrong current password.
+                if (!dao::isOutcomeUnknown(e.number()))
+                    text += kBreak + kBreak + Tr("Please try again.", "Veuillez essayer à nouveau.");
+                ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
+                            WithBusyNotice(text, e.number()), 0, 0);
+            });
+        if (!saved) return;
     }
     Accepted(settledNote);
 }

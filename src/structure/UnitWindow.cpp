@@ -417,24 +417,18 @@ bool UnitWindow::runWriteKeeping(const std::function<void(dao::Database)>& write
         ShowMessage(Tr("OPERATION DENIED:", "OPÉRATION REFUSÉE:"), denied.text(), 0, 0);
         return false;
     } catch (const dao::DaoError& e) {
-        const auto* settled = dynamic_cast<const lostanswer::Settled*>(&e);
-        const auto found = settled ? settled->found() : lostanswer::Found::Unknown;
-        if (found == lostanswer::Found::Saved) {
-            settledNote_ = lostanswer::FoundText(e, found, english());
-            passed = true;
-        } else if (found == lostanswer::Found::NotSaved) {
-            ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
-                        lostanswer::FoundText(e, found, english()) +
-                            (keepsEntry ? QLatin1Char(' ') + Tr("What you typed is kept.",
-                                                                "Ce que vous avez tapé est conservé.")
-                                        : QString()),
-                        0, 0);
-        } else {
-            if (settled && keep) pending_.Keep(*settled, *keep);
+        const auto showError = [&] {
             const QString text = ErrorMessageText(errorIntro, e.number(), e.description());
             ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
                         keepsEntry ? WithBusyNotice(text, e.number()) : text, 0, 0);
-        }
+        };
+        // A save's lost answer: found saved it ends as a save does, not
+        // known it is kept for the next press; a read has nothing to keep.
+        if (keep)
+            passed = ui::SavedDespite<UnitSave>(
+                e, pending_, *keep, english(), [&](const QString& note) { settledNote_ = note; }, showError);
+        else
+            showError();
         ResumeNext().PassOver([&] {
             LogError(e.number(), e.description(), windowName(), QString::fromLatin1(procedure), QString(),
                      CurrentMoment());

@@ -7,6 +7,8 @@
 #include "attendance/LeaveRequests.h"
 #include "attendance/RecordRemoval.h"
 #include "attendance/frmApproval.h"
+#include "main/MainWindowHooks.h"
+#include "main/frmMain.h"
 #include "support/CommitRelay.h"
 #include "support/LostDatabase.h"
 #include "support/MailFixture.h"
@@ -15,10 +17,14 @@
 #include "ui/Twips.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
 
 using namespace modCommon;
 using namespace attendance;
@@ -440,6 +446,8 @@ TEST_P(ApprovalLostAnswerTest, DecidedDaysAreReadBackAndTheRequesterIsMailed) {
         if (!readBackDecided) {
             window->cmdProcess_Click();
             EXPECT_EQ(prompter.messages.back().title, "OPERATION COMPLETED:");
+            EXPECT_FALSE(prompter.messages.back().text.contains("withdrawn or decided"))
+                << "no day written twice: " << prompter.messages.back().text.toStdString();
             EXPECT_EQ(row(days[0])["RequestStatus"].toInt(), 2);
             EXPECT_EQ(row(days[1])["RequestStatus"].toInt(), 3);
             EXPECT_EQ(sink->received().size(), mailed + 1);
@@ -449,13 +457,123 @@ TEST_P(ApprovalLostAnswerTest, DecidedDaysAreReadBackAndTheRequesterIsMailed) {
     EXPECT_EQ(relay.cuts(), 3);
 }
 
-// Ann's two days approved, the answer lost and not read back (the server
-// away a moment). The approver then marks otherwise, or turns to another
-// request: the next Process tells the earlier decisions for what they are
-// (and mails Ann when they are there), then decides what the window holds,
-// never a day twice; a day marked otherwise than its saved decision is
-// named as left as that decided it.
-TEST_P(ApprovalLostAnswerTest, EarlierDecisionsAreToldFirstThenWhatTheWindowHoldsIsDecided) {
+// The approver's own road: the main window's Approve tool opens the
+// approval window (the program's own wiring); `drive` works it, then
+// closes it as a user would.
+void ApprovalThroughMainWindow(ui::ScriptedPrompter& prompter, const std::function<void(frmApproval&)>& drive) {
+    mainwin::resetHooks();
+    frmMain main;
+    main.msEmployee = QStringLiteral("Bo Lee");
+    main.Load();
+    main.timAbsence->stop();
+    main.timTimeOut->stop();
+    main.show();
+    prompter.answerModal([&](QDialog& dialog) {
+        auto& window = dynamic_cast<frmApproval&>(dialog);
+        drive(window);
+        window.cmdQuit->click();
+        return window.result();
+    });
+    const size_t shownBefore = prompter.modalForms.size();
+    QTest::mouseClick(main.imgApprove, Qt::LeftButton);
+    ASSERT_EQ(prompter.modalForms.size(), shownBefore + 1);
+    EXPECT_EQ(prompter.modalForms.back(), "frmApproval");
+}
+
+void ChooseRequestOf(frmApproval& w, const char* requester) {
+    w.cboRecords->setCurrentIndex(w.cboRecords->findText(QLatin1String(requester), Qt::MatchContains));
+    w.cboRecords_Click();
+}
+
+// Ann's first day approved, the answer lost and not read back (the server
+// away a moment); then her second day marked too, and Process again. Found
+// saved, the earlier decision ends as any save does (Ann is mailed that
+// day, the list is read again) and the mark made since is told as not
+// written: the next Process goes through every check, and the day, still
+// awaiting, is decided once picked again. Found not saved, what the window
+// holds is decided. Either way no day is written twice.
+TEST_P(ApprovalLostAnswerTest, DecisionsEditedAfterALostAnswerAreNotWrittenOverTheSavedOnes) {
+    if (engine() == Engine::File) GTEST_SKIP() << "a lost answer is the server's";
+    CommitRelay relay;
+    pointProgramAtServer(relay.app(serverDatabase()));
+    logInAs(approver, "BO");
+    struct Case {
+        const char* name;
+        CommitRelay::Cut cut;
+        QStringList titles;  // after Process with the second day marked too
+        int secondDay;       // its RequestStatus then
+        QStringList mailedDays;
+    };
+    const Case cases[] = {
+        {"earlier saved", CommitRelay::Cut::AfterCommit, {"OPERATION COMPLETED:"}, 0, {"01-Mar", "02-Mar"}},
+        {"earlier not saved", CommitRelay::Cut::BeforeCommit, {"CONFIRM:", "OPERATION COMPLETED:"}, 2,
+         {"01-Mar 02-Mar"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        onMain("UPDATE Attendance SET Submitted = 1, RequestStatus = 0, ApprovedBy = '', DeniedBy = '', "
+               "CancelledDate = 0");
+        const qsizetype mailedBefore = sink->received().size();
+        QStringList titles;
+        QString told;
+        ApprovalThroughMainWindow(prompter, [&](frmApproval& w) {
+            ChooseRequestOf(w, "Roy, Ann");
+            ASSERT_EQ(w.flxRecordsToApprove->rows(), 3);
+            w.flxRecordsToApprove_Click(1, 0);
+            if (c.cut == CommitRelay::Cut::AfterCommit) relay.loseNextCommitAnswer(true);
+            else relay.dropNextCommit(true);
+            w.cmdProcess->click();
+            relay.refuseNewConnections(false);
+            ASSERT_TRUE(prompter.messages.back().text.contains("may have been saved"))
+                << prompter.messages.back().text.toStdString();
+
+            w.flxRecordsToApprove_Click(2, 0);
+            prompter.messages.clear();
+            w.cmdProcess_Click();
+            for (const auto& m : prompter.messages) titles << m.title;
+            told = prompter.messages.back().text;
+            if (c.secondDay != 0) return;
+            // The window idle with the list read again: Process asks for a
+            // decision, and the day left awaiting is decided once picked.
+            EXPECT_FALSE(w.cmdProcess->isEnabled());
+            prompter.messages.clear();
+            w.cmdProcess_Click();
+            EXPECT_EQ(prompter.messages.back().title, "ERROR:");
+            ChooseRequestOf(w, "Roy, Ann");
+            ASSERT_EQ(w.flxRecordsToApprove->rows(), 2);
+            EXPECT_EQ(w.flxRecordsToApprove->textMatrix(1, 2), "02-Mar");
+            w.flxRecordsToApprove_Click(1, 0);
+            w.cmdProcess_Click();
+            EXPECT_EQ(prompter.messages.back().title, "OPERATION COMPLETED:");
+        });
+        EXPECT_EQ(titles, c.titles);
+        EXPECT_EQ(told.contains("What was changed in the window since was not written"), c.secondDay == 0)
+            << told.toStdString();
+        EXPECT_FALSE(told.contains("withdrawn or decided")) << "no day written twice: " << told.toStdString();
+        EXPECT_EQ(row(days[0])["RequestStatus"].toInt(), 2);
+        EXPECT_EQ(row(days[1])["RequestStatus"].toInt(), 2);
+        QStringList mailedDays;
+        for (const ReceivedMail& mail : sink->received().mid(mailedBefore)) {
+            EXPECT_EQ(mail.to, "ann@tallyra.test");
+            QStringList inMail;
+            for (const char* d : {"01-Mar", "02-Mar"})
+                if (mail.body.contains(QStringLiteral("\t%1\t").arg(QLatin1String(d)))) inMail << QLatin1String(d);
+            mailedDays << inMail.join(' ');
+        }
+        // Saved earlier: that day's mail, then the second day's own.
+        EXPECT_EQ(mailedDays, c.mailedDays);
+    }
+    EXPECT_EQ(relay.cuts(), 2);
+}
+
+// Ann's two days, one approved and one denied, the answer lost and not
+// read back; then ↺ (the only way out of a loaded request: Close waits for
+// it). The decisions are read back before the window lets them go: found
+// saved they end as decisions do (Ann is mailed the approval and the
+// denial with its reason, once) and another request is decided as usual;
+// still not known, the approver is told to look before deciding again.
+// Close then has nothing left to tell.
+TEST_P(ApprovalLostAnswerTest, DecisionsKeptAtCancelOperationAreReadBackAndMailed) {
     if (engine() == Engine::File) GTEST_SKIP() << "a lost answer is the server's";
     CommitRelay relay;
     pointProgramAtServer(relay.app(serverDatabase()));
@@ -465,108 +583,65 @@ TEST_P(ApprovalLostAnswerTest, EarlierDecisionsAreToldFirstThenWhatTheWindowHold
                                                {"SubmittedBy", backup}, {"SubmittedDateTime", day(2004, 2, 21)},
                                                {"EnteredDate", day(2004, 2, 21)}, {"SubmittedTo_First", approver}});
     logInAs(approver, "BO");
-    const auto choose = [](frmApproval& w, const char* requester) {
-        w.cboRecords->setCurrentIndex(w.cboRecords->findText(QLatin1String(requester), Qt::MatchContains));
-        w.cboRecords_Click();
-    };
-    struct Case {
+    const struct {
         const char* name;
-        CommitRelay::Cut cut;
-        bool anotherRequest;  // ↺ and Cy's request instead of marking Ann's again
-        const char* earlier;
-        int firstDay, secondDay, cysDay;  // RequestStatus afterwards
+        bool serverBack;  // at ↺
+        const char *title, *told;
         QStringList mailedTo;
-        bool leftNamed;  // the first day named as left as the earlier decision made it
+    } cases[] = {
+        {"server back", true, "OPERATION COMPLETED:", "the database shows that the change was saved",
+         {"ann@tallyra.test", "cy@tallyra.test"}},
+        {"server still away", false, "AN ERROR HAS OCCURRED:",
+         "It still cannot be read back, and the window no longer holds it", {}},
     };
-    const Case cases[] = {
-        {"marked otherwise, earlier saved", CommitRelay::Cut::AfterCommit, false, "database shows that it was saved",
-         2, 2, 0, {"ann@tallyra.test"}, true},
-        {"marked otherwise, earlier not saved", CommitRelay::Cut::BeforeCommit, false,
-         "database shows that it was not saved", 3, 2, 0, {"ann@tallyra.test"}, false},
-        {"another request, earlier saved", CommitRelay::Cut::AfterCommit, true, "database shows that it was saved", 2,
-         2, 2, {"ann@tallyra.test", "cy@tallyra.test"}, false},
-    };
-    for (const Case& c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         onMain("UPDATE Attendance SET Submitted = 1, RequestStatus = 0, ApprovedBy = '', DeniedBy = '', "
                "CancelledDate = 0, ApprovalRefusalMessage = ''");
         const qsizetype mailedBefore = sink->received().size();
-        frmApproval window;
-        window.Form_Load();
-        choose(window, "Roy, Ann");
-        ASSERT_EQ(window.flxRecordsToApprove->rows(), 3);
-        window.optAll_Click(true);
-        if (c.cut == CommitRelay::Cut::AfterCommit) relay.loseNextCommitAnswer(true);
-        else relay.dropNextCommit(true);
-        window.cmdProcess_Click();
-        relay.refuseNewConnections(false);
-        ASSERT_TRUE(prompter.messages.back().text.contains("may have been saved"))
-            << prompter.messages.back().text.toStdString();
-
-        prompter.messages.clear();
-        if (c.anotherRequest) {
-            window.cmdCancelOperation_Click();
-            choose(window, "Dan, Cy");
-            ASSERT_EQ(window.flxRecordsToApprove->rows(), 2);
-            window.flxRecordsToApprove_Click(1, 0);
-        } else {
-            window.flxRecordsToApprove_Click(1, 1);  // the first day denied now
-            window.txtReasonForRefusal->setPlainText("Short-staffed");
-        }
-        window.cmdProcess_Click();
-        ASSERT_EQ(prompter.messages.size(), 3u);  // the question, the earlier decisions, the outcome
-        EXPECT_EQ(prompter.messages[1].title, "EARLIER CHANGE:");
-        EXPECT_TRUE(prompter.messages[1].text.contains(c.earlier)) << prompter.messages[1].text.toStdString();
-        EXPECT_TRUE(prompter.messages[1].text.contains("Approved     \t01-Mar\tSick"));
-        EXPECT_EQ(prompter.messages[2].title, "OPERATION COMPLETED:");
-        EXPECT_EQ(prompter.messages[2].text.contains("marked otherwise than your earlier decisions"), c.leftNamed)
-            << prompter.messages[2].text.toStdString();
-        EXPECT_FALSE(prompter.messages[2].text.contains("the change was saved")) << "told of the earlier save only";
-        EXPECT_EQ(row(days[0])["RequestStatus"].toInt(), c.firstDay);
-        EXPECT_EQ(row(days[1])["RequestStatus"].toInt(), c.secondDay);
-        EXPECT_EQ(row(cyDay)["RequestStatus"].toInt(), c.cysDay);
+        size_t toldAtClose = 0;
+        ApprovalThroughMainWindow(prompter, [&](frmApproval& w) {
+            ChooseRequestOf(w, "Roy, Ann");
+            ASSERT_EQ(w.flxRecordsToApprove->rows(), 3);
+            w.flxRecordsToApprove_Click(1, 0);
+            w.flxRecordsToApprove_Click(2, 1);
+            w.txtReasonForRefusal->setPlainText("Short-staffed");
+            relay.loseNextCommitAnswer(true);
+            w.cmdProcess->click();
+            ASSERT_TRUE(prompter.messages.back().text.contains("may have been saved"))
+                << prompter.messages.back().text.toStdString();
+            EXPECT_TRUE(w.cmdProcess->isEnabled()) << "the marks kept for another Process";
+            EXPECT_FALSE(w.cmdQuit->isEnabled());
+            relay.refuseNewConnections(!c.serverBack);
+            prompter.messages.clear();
+            w.cmdCancelOperation->click();
+            relay.refuseNewConnections(false);
+            ASSERT_FALSE(prompter.messages.empty());
+            EXPECT_EQ(prompter.messages[0].title, c.title);
+            EXPECT_TRUE(prompter.messages[0].text.contains(c.told)) << prompter.messages[0].text.toStdString();
+            EXPECT_TRUE(w.cmdQuit->isEnabled());
+            if (c.serverBack) {
+                ChooseRequestOf(w, "Dan, Cy");
+                ASSERT_EQ(w.flxRecordsToApprove->rows(), 2);
+                w.flxRecordsToApprove_Click(1, 0);
+                w.cmdProcess_Click();
+            }
+            toldAtClose = prompter.messages.size();
+        });
+        EXPECT_EQ(prompter.messages.size(), toldAtClose) << "nothing kept past ↺";
+        EXPECT_EQ(row(days[0])["RequestStatus"].toInt(), 2);
+        EXPECT_EQ(row(days[1])["RequestStatus"].toInt(), 3);
+        EXPECT_EQ(row(cyDay)["RequestStatus"].toInt(), c.serverBack ? 2 : 0);
+        const auto mails = sink->received().mid(mailedBefore);
         QStringList mailedTo;
-        for (const ReceivedMail& mail : sink->received().mid(mailedBefore)) mailedTo << mail.to;
+        for (const ReceivedMail& mail : mails) mailedTo << mail.to;
         EXPECT_EQ(mailedTo, c.mailedTo);
-        window.cmdQuit_Click();
+        if (!c.serverBack || mails.isEmpty()) continue;
+        EXPECT_TRUE(mails[0].body.contains("Approved     \t01-Mar\tSick")) << mails[0].body.toStdString();
+        EXPECT_TRUE(mails[0].body.contains("Denied        \t02-Mar\tSick")) << mails[0].body.toStdString();
+        EXPECT_TRUE(mails[0].body.contains("REASON FOR REFUSAL:\nShort-staffed")) << mails[0].body.toStdString();
     }
-    EXPECT_EQ(relay.cuts(), 3);
-}
-
-// A day approved and a day denied, the answer lost and not read back; ↺,
-// then Close: the decisions are read back before the window goes, told,
-// and Ann is mailed both, the denial with its reason.
-TEST_P(ApprovalLostAnswerTest, DecisionsKeptAtCloseAreReadBackAndMailed) {
-    if (engine() == Engine::File) GTEST_SKIP() << "a lost answer is the server's";
-    CommitRelay relay;
-    pointProgramAtServer(relay.app(serverDatabase()));
-    logInAs(approver, "BO");
-    auto window = openEntry();
-    ASSERT_EQ(window->flxRecordsToApprove->rows(), 3);
-    window->flxRecordsToApprove_Click(1, 0);
-    window->flxRecordsToApprove_Click(2, 1);
-    window->txtReasonForRefusal->setPlainText("Short-staffed");
-    relay.loseNextCommitAnswer(true);
-    window->cmdProcess_Click();
-    relay.refuseNewConnections(false);
-    ASSERT_TRUE(prompter.messages.back().text.contains("may have been saved"))
-        << prompter.messages.back().text.toStdString();
-    const qsizetype mailedBefore = sink->received().size();
-    prompter.messages.clear();
-    window->cmdCancelOperation_Click();
-    EXPECT_EQ(sink->received().size(), mailedBefore) << "kept past ↺";
-    window->cmdQuit_Click();
-    ASSERT_FALSE(prompter.messages.empty());
-    EXPECT_EQ(prompter.messages.back().title, "EARLIER CHANGE:");
-    EXPECT_TRUE(prompter.messages.back().text.contains("database shows that it was saved"))
-        << prompter.messages.back().text.toStdString();
-    const auto mails = sink->received().mid(mailedBefore);
-    ASSERT_EQ(mails.size(), 1);
-    EXPECT_EQ(mails[0].to, "ann@tallyra.test");
-    EXPECT_TRUE(mails[0].body.contains("Approved     \t01-Mar\tSick")) << mails[0].body.toStdString();
-    EXPECT_TRUE(mails[0].body.contains("Denied")) << mails[0].body.toStdString();
-    EXPECT_TRUE(mails[0].body.contains("REASON FOR REFUSAL:\nShort-staffed")) << mails[0].body.toStdString();
-    EXPECT_EQ(row(days[1])["RequestStatus"].toInt(), 3);
+    EXPECT_EQ(relay.cuts(), 2);
 }
 
 TALLYRA_ON_BOTH_ENGINES(ApprovalLostAnswerTest);

@@ -6,6 +6,7 @@
 // deactivated, and an imported employee is never written twice.
 #include "ExportFixture.h"
 
+#include "core/LostAnswer.h"
 #include "db/ErrorKinds.h"
 #include "employees/EmployeeImport.h"
 #include "support/CommitRelay.h"
@@ -149,45 +150,35 @@ TEST_P(LostCommitAnswerTest, AnImportLooksForTheEmployeeItWroteAndNeverWritesHim
         EXPECT_EQ(result.number, dao::errCommitOutcomeUnknown);
         EXPECT_EQ(zoeRows(), c.rows);
 
-        // The import again, as the wizard runs it after such an answer:
-        // one employee in the end, whatever the first run did.
-        employees::ImportRequest again = zoe();
-        if (c.outcome == LostAnswerImportOutcome::ArrivalUnknown) again.earlierAttempt = result.newEmployee;
-        if (c.outcome != LostAnswerImportOutcome::Arrived) {
-            const employees::ImportResult second = employees::RunEmployeeImport(relayed, again);
-            EXPECT_EQ(second.outcome, c.rows == 1 ? LostAnswerImportOutcome::Arrived : LostAnswerImportOutcome::Imported);
-            if (c.rows == 1) {
-                EXPECT_EQ(second.newEmployee, result.newEmployee);
-            }
+        // As the wizard goes on after such an answer: a run not known is
+        // read back again (by its own commit) before the import runs again,
+        // which it does only when nothing was saved. One employee in the
+        // end, whatever the first run did.
+        ASSERT_TRUE(result.lostAnswer);
+        lostanswer::Found found = result.lostAnswer->found();
+        if (found == lostanswer::Found::Unknown) found = lostanswer::ReadBack(relayed, result.lostAnswer->wasSaved());
+        EXPECT_EQ(found, c.rows == 1 ? lostanswer::Found::Saved : lostanswer::Found::NotSaved);
+        if (found == lostanswer::Found::NotSaved) {
+            EXPECT_EQ(employees::RunEmployeeImport(relayed, zoe()).outcome, LostAnswerImportOutcome::Imported);
         }
         EXPECT_EQ(zoeRows(), 1);
         db.Execute("DELETE FROM Employees WHERE FamilyName = ? AND FiscalYear = ?", {"Roy", year});
     }
 }
 
-// The import again after an arrival not known, with the names changed
-// meanwhile: corrected on the review page, or the arrived employee renamed
-// at another workstation. The row the first run's insert got settles it.
-TEST_P(LostCommitAnswerTest, AnImportRetriedWithOtherNamesFindsTheRowItWrote) {
-    const char* const changes[] = {"corrected on the review page", "renamed at another workstation"};
-    for (const char* change : changes) {
-        SCOPED_TRACE(change);
-        cutAtCommit(LostAnswerCut::AfterCommit, true);
-        const employees::ImportResult first = employees::RunEmployeeImport(relayed, zoe());
-        relay->refuseNewConnections(false);
-        employees::setImportStepHook({});
-        ASSERT_EQ(first.outcome, LostAnswerImportOutcome::ArrivalUnknown);
-
-        employees::ImportRequest again = zoe();
-        again.earlierAttempt = first.newEmployee;
-        if (change == changes[0]) again.review.firstName = QStringLiteral("Zoe");
-        else db.Execute("UPDATE Employees SET FirstName = 'Zoey' WHERE RecordID = ?", {first.newEmployee});
-        const employees::ImportResult second = employees::RunEmployeeImport(relayed, again);
-        EXPECT_EQ(second.outcome, LostAnswerImportOutcome::Arrived);
-        EXPECT_EQ(second.newEmployee, first.newEmployee);
-        EXPECT_EQ(zoeRows(), 1);
-        db.Execute("DELETE FROM Employees WHERE FamilyName = ? AND FiscalYear = ?", {"Roy", year});
-    }
+// An arrival not known, read back later with the arrived employee renamed
+// at another workstation meanwhile: the run's own commit settles it, not
+// the names.
+TEST_P(LostCommitAnswerTest, AnImportReadBackLaterFindsItsOwnCommitWhateverTheNames) {
+    cutAtCommit(LostAnswerCut::AfterCommit, true);
+    const employees::ImportResult first = employees::RunEmployeeImport(relayed, zoe());
+    relay->refuseNewConnections(false);
+    employees::setImportStepHook({});
+    ASSERT_EQ(first.outcome, LostAnswerImportOutcome::ArrivalUnknown);
+    ASSERT_TRUE(first.lostAnswer);
+    db.Execute("UPDATE Employees SET FirstName = 'Zoey' WHERE RecordID = ?", {first.newEmployee});
+    EXPECT_EQ(lostanswer::ReadBack(relayed, first.lostAnswer->wasSaved()), lostanswer::Found::Saved);
+    EXPECT_EQ(zoeRows(), 1);
 }
 
 TALLYRA_ON_BOTH_ENGINES(LostCommitAnswerTest);

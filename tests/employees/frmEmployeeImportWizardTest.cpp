@@ -173,17 +173,20 @@ TEST_P(ImportWizardTest, FromTheSpecialMenuAnEmployeeIsImportedPageByPage) {
 // On the server, the connection drops at the import's COMMIT after the
 // server carried it out, and the server cannot be reached at once: the
 // administrator is told that it is not known whether the employee arrived
-// and to import again from the wizard, which then finds him and writes
-// nobody twice, even with his first name corrected on the review page
-// meanwhile.
+// and to import again from the wizard. IMPORT again reads that run back
+// first and ends as an import does, writing nobody twice; with his first
+// name corrected on the review page meanwhile, the correction is told as
+// not written. Cancelled instead, the run is read back before the wizard
+// goes, and ends the same way.
 TEST_P(ImportWizardTest, AnImportWhoseAnswerIsLostIsImportedAgainWithoutASecondCopy) {
     if (engine() == Engine::File) GTEST_SKIP() << "a lost answer is the server's";
     const QString file = path("out/helene.exp");
     ASSERT_EQ(run(helene, file).outcome, employees::ExportRunResult::Outcome::Exported);
     CommitRelay relay;
     pointProgramAtServer(relay.app(serverDatabase()));
-    for (const bool corrected : {false, true}) {
-        SCOPED_TRACE(corrected ? "first name corrected" : "same names");
+    enum class Then { ImportAgain, CorrectAndImportAgain, Cancel };
+    for (const Then then : {Then::ImportAgain, Then::CorrectAndImportAgain, Then::Cancel}) {
+        SCOPED_TRACE(then == Then::ImportAgain ? "same names" : then == Then::Cancel ? "cancelled" : "corrected");
         prompter.messages.clear();
         employees::setImportStepHook([&relay](const QString& step) {
             if (step == "Commit") relay.loseNextCommitAnswer(true);
@@ -205,16 +208,26 @@ TEST_P(ImportWizardTest, AnImportWhoseAnswerIsLostIsImportedAgainWithoutASecondC
             EXPECT_TRUE(told.contains("Import him again from this window")) << told.toStdString();
             EXPECT_TRUE(w.cmdNext->isEnabled());
             prompter.messages.clear();
-            if (corrected) w.txtFirstName->setText(w.txtFirstName->text() + "x");
-            w.cmdNext->click();  // IMPORT again: the row the first run wrote settles it
+            if (then == Then::CorrectAndImportAgain) w.txtFirstName->setText(w.txtFirstName->text() + "x");
+            if (then == Then::Cancel) w.cmdCancel->click();
+            else w.cmdNext->click();  // IMPORT again: the first run's own commit settles it
         });
-        EXPECT_EQ(titles().back(), "OPERATION COMPLETED:");
-        EXPECT_TRUE(prompter.messages.back().text.contains("had arrived after all"))
-            << prompter.messages.back().text.toStdString();
+        ASSERT_FALSE(titles().isEmpty());
+        EXPECT_EQ(titles()[0], "OPERATION COMPLETED:");
+        EXPECT_FALSE(titles().contains("CONFIRM:")) << "nothing asked, nothing written again";
+        const QString done = prompter.messages[0].text;
+        EXPECT_TRUE(done.startsWith("The new employee has been imported in your database.")) << done.toStdString();
+        EXPECT_TRUE(done.contains("the database shows that the change was saved")) << done.toStdString();
+        EXPECT_EQ(done.contains("What was changed in the window since was not written"),
+                  then == Then::CorrectAndImportAgain)
+            << done.toStdString();
         EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM Employees WHERE EnteredBy = 'IMPORTED'").toInt(), 1);
+        EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM Employees WHERE EnteredBy = 'IMPORTED' AND FirstName LIKE '%x'")
+                      .toInt(),
+                  0);
         db.Execute("DELETE FROM Employees WHERE EnteredBy = 'IMPORTED'");
     }
-    EXPECT_EQ(relay.cuts(), 2);
+    EXPECT_EQ(relay.cuts(), 3);
     main.reset();
 }
 

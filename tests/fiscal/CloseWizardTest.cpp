@@ -6,15 +6,20 @@
 #include "core/modCommon.h"
 #include "fiscal/CloseCommand.h"
 #include "fiscal/frmCloseFiscalYear.h"
+#include "main/MainWindowHooks.h"
+#include "main/frmMain.h"
 #include "support/CommitRelay.h"
 #include "support/PdfWords.h"
 
 #include <QDate>
+#include <QDateTime>
+#include <QDialog>
 #include <QFrame>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 using namespace modCommon;
 
@@ -80,6 +85,10 @@ protected:
         EXPECT_EQ(wizard->lstEntitlements->count(), 0);
         EXPECT_EQ(wizard->lstTimeBanks->count(), 0);
     }
+
+    // The closing from the main window's menu, its COMMIT cut as `cut`
+    // says, then FINISH again (its messages `titlesAgain`).
+    void finishTwiceFromTheMenu(CommitRelay::Cut cut, const QStringList& titlesAgain, bool untickedSince = false);
 
     std::unique_ptr<frmCloseFiscalYear> wizard;
     QString untouched;  // written() before any closing
@@ -259,39 +268,6 @@ TEST_P(CloseWizardTest, FinishClosesTheYearAfterYesAndKeepsStepFourOtherwise) {
     expectCleared();
 }
 
-// On the server, the closing's commit answer lost and not read back: FINISH
-// pressed again finds the year closed by this closing and says so, never
-// "already closed" by someone else, and carries nothing twice.
-TEST_P(CloseWizardTest, FinishPressedAgainAfterALostAnswerFindsTheYearClosed) {
-    if (engine() == Engine::File) GTEST_SKIP() << "a lost answer is the server's";
-    CommitRelay relay;
-    // The wizard's connection, shared by the program's windows, goes
-    // through the relay.
-    wizard.reset();
-    dao::DBEngine::Workspaces(0).Close();
-    pointProgramAtServer(relay.app(serverDatabase()));
-    open();
-    for (int step = 0; step < 3; ++step) wizard->cmdNext->click();
-    const double carriedBefore = carried();
-    relay.loseNextCommitAnswer(true);
-    prompter.messages.clear();
-    wizard->cmdNext->click();  // FINISH, Yes
-    relay.refuseNewConnections(false);
-    EXPECT_EQ(messageTitles(), QStringList({"CONFIRM:", "AN ERROR HAS OCCURRED:"}));
-    EXPECT_TRUE(prompter.messages.back().text.contains("may have been saved"));
-    EXPECT_TRUE(wizard->isVisible());
-    const QString closed = written();
-    prompter.messages.clear();
-    wizard->cmdNext->click();
-    EXPECT_EQ(messageTitles(), QStringList({"OPERATION COMPLETED:"}));
-    EXPECT_TRUE(prompter.messages.back().text.startsWith("Fiscal year 2026 is now closed!"));
-    EXPECT_TRUE(prompter.messages.back().text.contains("the database shows that the change was saved"));
-    EXPECT_EQ(written(), closed) << "nothing carried twice";
-    EXPECT_NE(carried(), carriedBefore);
-    EXPECT_EQ(wizard->result(), QDialog::Accepted);
-    EXPECT_EQ(relay.cuts(), 1);
-}
-
 // The same closing kept, the wizard cancelled: read back before it goes,
 // found saved it ends as a closing does.
 TEST_P(CloseWizardTest, CancelAfterALostAnswerEndsTheClosingFoundSaved) {
@@ -313,6 +289,98 @@ TEST_P(CloseWizardTest, CancelAfterALostAnswerEndsTheClosingFoundSaved) {
     EXPECT_TRUE(prompter.messages.back().text.contains("the database shows that the change was saved"));
     EXPECT_EQ(wizard->result(), QDialog::Accepted);
     EXPECT_EQ(relay.cuts(), 1);
+}
+
+// From the main window's Special menu on the server, with the time-bank
+// balances ticked alone: the closing's COMMIT cut with the server away a moment,
+// so the wizard keeps the closing it could not read back. FINISH again
+// reads it back first: the year is closed once and each balance carried
+// once, the completion told once, and the wizard goes. A tick taken off
+// since is told as not written.
+void CloseWizardTest::finishTwiceFromTheMenu(CommitRelay::Cut cut, const QStringList& titlesAgain,
+                                             bool untickedSince) {
+    CommitRelay relay;
+    wizard.reset();
+    dao::DBEngine::Workspaces(0).Close();
+    pointProgramAtServer(relay.app(serverDatabase()));
+    // The year has ended; its closing is not announced (No to announcing it).
+    clock.moment = QDateTime(QDate(2027, 1, 20), QTime(9, 0));
+    mainwin::resetHooks();
+    frmMain main;
+    main.msEmployee = QStringLiteral("Ada Admin");
+    main.Load();
+    main.timAbsence->stop();
+    main.timTimeOut->stop();
+    prompter.messages.clear();
+    QStringList titlesFirst, again;
+    QString completion;
+    prompter.answerButton(2);
+    prompter.answerModal([&](QDialog& dialog) {
+        auto& w = dynamic_cast<frmCloseFiscalYear&>(dialog);
+        w.cmdNext->click();
+        w.optDeselectAllEntitl->click();
+        w.cmdNext->click();
+        w.optSelectAllTimeBanks->click();
+        w.cmdNext->click();
+        if (cut == CommitRelay::Cut::AfterCommit) relay.loseNextCommitAnswer(true);
+        else relay.dropNextCommit(true);
+        prompter.messages.clear();
+        w.cmdNext->click();  // FINISH, Yes
+        relay.refuseNewConnections(false);
+        titlesFirst = messageTitles();
+        EXPECT_TRUE(prompter.messages.back().text.contains("may have been saved"))
+            << prompter.messages.back().text.toStdString();
+        EXPECT_EQ(w.miStep, 4) << "the wizard stays on its last step";
+        EXPECT_EQ(onMain("SELECT COUNT(*) FROM Attendance WHERE FiscalYear = ?", {next}).toInt(),
+                  cut == CommitRelay::Cut::AfterCommit ? 1 : 0);
+        if (untickedSince) {
+            w.cmdPrevious->click();
+            w.optDeselectAllTimeBanks->click();
+            w.cmdNext->click();
+        }
+        prompter.messages.clear();
+        w.cmdNext->click();  // FINISH again
+        again = messageTitles();
+        completion = prompter.messages.empty() ? QString() : prompter.messages.back().text;
+        return w.result();
+    });
+    main.RunMenuCommand("mnuSpecialFiscalYearClose");
+    ASSERT_EQ(prompter.modalForms, std::vector<QString>{"frmCloseFiscalYear"});
+    EXPECT_EQ(titlesFirst, QStringList({"CONFIRM:", "AN ERROR HAS OCCURRED:"}));
+    EXPECT_EQ(again, titlesAgain);
+    EXPECT_TRUE(completion.startsWith("Fiscal year 2026 is now closed!")) << completion.toStdString();
+    // Found saved, it is this closing's, never one "already closed" by another.
+    EXPECT_EQ(completion.contains("the database shows that the change was saved"), cut == CommitRelay::Cut::AfterCommit)
+        << completion.toStdString();
+    EXPECT_EQ(completion.contains("What was changed in the window since was not written"), untickedSince)
+        << completion.toStdString();
+    EXPECT_EQ(onMain("SELECT COUNT(*) FROM Attendance WHERE FiscalYear = ?", {next}).toInt(), 1) << "carried once";
+    EXPECT_EQ(onMain("SELECT TotalDuration FROM Attendance WHERE FiscalYear = ?", {next}).toDouble(), -3.75);
+    EXPECT_EQ(onMain("SELECT ClosedBy FROM FiscalYears WHERE RecordID = ?", {id.at("year")}).toString(), "ADMIN");
+    EXPECT_EQ(relay.cuts(), 1);
+}
+
+TEST_P(CloseWizardTest, FinishAgainAfterALostAnswerClosesTheYearOnce) {
+    if (engine() == Engine::File) GTEST_SKIP() << "a lost answer is the server's";
+    timeBankRecord("clerk", systemCategories[7], -3.75);
+    const struct {
+        const char* name;
+        CommitRelay::Cut cut;
+        QStringList titlesAgain;
+        bool untickedSince;
+    } cases[] = {
+        {"found saved", CommitRelay::Cut::AfterCommit, {"OPERATION COMPLETED:"}, false},
+        {"found saved, a tick taken off since", CommitRelay::Cut::AfterCommit, {"OPERATION COMPLETED:"}, true},
+        {"found not saved", CommitRelay::Cut::BeforeCommit, {"CONFIRM:", "OPERATION COMPLETED:"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The year open again, nothing carried.
+        onMain("DELETE FROM Attendance WHERE FiscalYear = ?", {next});
+        onMain("UPDATE FiscalYears SET ClosedDate = 0, ClosedBy = '' WHERE RecordID = ?", {id.at("year")});
+        prompter.modalForms.clear();
+        finishTwiceFromTheMenu(c.cut, c.titlesAgain, c.untickedSince);
+    }
 }
 
 // Step 4's report prints the balances as the lists stand and gives the
