@@ -49,11 +49,11 @@ constexpr size_t kBatchIdsPerRead = 900;
 
 // The live records from `fromDay` on of every target, by target, each's in id order.
 //
-// On the server every target's id goes in one bound array, each target's
-// records read by the employees' index (the lateral join keeps the
-// planner from walking the whole table for them, as it did for a list of
-// hundreds of bound values, statement after statement). The file binds a
-// slice at a time.
+// A slice of the targets a statement, so that the rows held at once stay
+// bounded (the server's come whole). On the server the slice's ids go in
+// one bound array, each target's records read by the employees' index:
+// the lateral join keeps the planner from walking the whole table for
+// them, as it did for a list of hundreds of bound values.
 std::map<qint64, std::vector<BatchRetimeRow>> BatchRetimeRows(dao::Database db, const std::vector<qint64>& targets,
                                                              qint32 fromDay) {
     std::map<qint64, std::vector<BatchRetimeRow>> rows;
@@ -106,7 +106,7 @@ std::map<qint64, std::vector<BatchRetimeRow>> BatchRetimeRows(dao::Database db, 
         std::vector<qint64> distinct = targets;
         std::sort(distinct.begin(), distinct.end());
         distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
-        read(distinct);
+        dao::ForEachSlice(distinct, kBatchIdsPerRead, read);
     } else {
         dao::ForEachSlice(targets, kBatchIdsPerRead, read);
     }
