@@ -106,10 +106,13 @@ std::unique_ptr<YtdStatisticsFigures> YtdStatisticsFigures::Read(const FigureInp
     if (in.reading == RecordReading::WholeScope && !in.employees.empty()) {
         // Every employee at once on the server, which groups as it scans.
         // The file groups by sorting every row read, in memory (its
-        // temporary store is kept there): a read of a few hundred employees
-        // at a time keeps that sort, and the process, from growing with the
-        // office.
-        const bool everyone = in.scope == ListScope::Global && in.data.datAbsence.database().IsServer();
+        // temporary store is kept there): beyond a small office, a read of
+        // a few hundred employees at a time keeps that sort, and the
+        // process, from growing with the office.
+        constexpr size_t kSortedAtOnce = 2000;
+        const bool server = in.data.datAbsence.database().IsServer();
+        const bool small = in.employees.size() <= kSortedAtOnce && EmployeesPerReadSetting() == 0;
+        const bool everyone = in.scope == ListScope::Global && (server || small);
         const std::vector<YtdEmployees> reads =
             everyone ? std::vector<YtdEmployees>{YtdEmployees()} : YtdEmployees::Listed(in.employees);
         for (const YtdEmployees& who : reads)
