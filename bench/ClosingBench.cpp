@@ -81,7 +81,12 @@ void BM_EntitlementBalancesFloor(benchmark::State& state, const bench::Generated
         "WHERE a.FiscalYear = ? AND a.CancelledDate = 0 GROUP BY a.EmployeeID, a.CategoryID) u "
         "ON u.EmployeeID = n.EmployeeID AND u.CategoryID = n.CategoryID "
         "WHERE n.FiscalYear = ? AND n.Active = 1 AND n.AnnualEntitlement <> 0 "
-        "ORDER BY e.FamilyName, e.FirstName, c.CategoryEnglishName, n.RecordID");
+        "ORDER BY %1, n.RecordID")
+        // The server's citext names sorted by their folded texts, as the list sorts them.
+        .arg(data.engine == bench::Engine::Server
+                 ? QStringLiteral("lower(e.FamilyName) COLLATE ucs_basic, lower(e.FirstName) COLLATE ucs_basic, "
+                                  "lower(c.CategoryEnglishName) COLLATE ucs_basic")
+                 : QStringLiteral("e.FamilyName, e.FirstName, c.CategoryEnglishName"));
     timeFloor(state, f, sql, {f.nextYear, f.nextYear, f.year(), f.year()});
 }
 BENCHMARK_ON_BOTH_ENGINES(BM_EntitlementBalancesFloor, ->Unit(benchmark::kMillisecond));

@@ -20,5 +20,10 @@ int KeyDerivationRounds();
 // The keys this process derived from passwords so far (its own and
 // SQLCipher's derivations).
 int KeyDerivations();
+// Encrypted files made from now on (CreateDatabase) in SQLCipher 3's
+// format, as the program made them before it moved to SQLCipher 4, while
+// `earlier` is set; in the program's own format again once it is not. A
+// benchmark sets the two formats side by side with it.
+void MakeFilesInEarlierFormat(bool earlier);
 
 } // namespace dao::testing

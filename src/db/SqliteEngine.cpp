@@ -45,6 +45,7 @@ namespace {
 
 std::atomic<int> gKeyDerivationRounds{0};
 std::atomic<int> gKeyDerivations{0};
+std::atomic<bool> gNewFilesInEarlierFormat{false};  // a benchmark's
 thread_local bool gEngineDefences = true;  // off only while a test plants
 
 // The two formats of an encrypted file. Files made before the program moved
@@ -451,7 +452,8 @@ public:
         exclusive_ = exclusive;
         int rc = SQLITE_OK;
         if (key_.isEmpty() || create) {
-            rc = connect(flags, {}, CipherFormat::Version4, busyTimeoutMs);
+            format_ = gNewFilesInEarlierFormat ? CipherFormat::Version3 : CipherFormat::Version4;
+            rc = connect(flags, {}, format_, busyTimeoutMs);
         } else {
             const QByteArray salt = DerivedKeys::saltOf(path_);
             const std::vector<CipherFormat> formats = salt.isEmpty()
@@ -774,6 +776,17 @@ public:
             rows.values.push_back(std::move(row));
         }
         return rows;
+    }
+
+    // The reads of one batch outside a transaction under one read lock,
+    // taken once rather than by each read: they see the file at one moment.
+    std::vector<Rows> queries(const std::vector<dao::engine::Statement>& reads) override {
+        HeldReadLock held;
+        if (reads.size() > 1) held = lookAtSchemaAgain(true);
+        std::vector<Rows> out;
+        out.reserve(reads.size());
+        for (const dao::engine::Statement& r : reads) out.push_back(query(r.sql, r.params));
+        return out;
     }
 
     std::unique_ptr<RowStream> stream(const QString& sql, const QVariantList& params) override;
@@ -1156,6 +1169,7 @@ namespace dao::testing {
 void SetKeyDerivationRounds(int rounds) { engine::gKeyDerivationRounds = rounds; }
 int KeyDerivationRounds() { return engine::gKeyDerivationRounds; }
 int KeyDerivations() { return engine::gKeyDerivations; }
+void MakeFilesInEarlierFormat(bool earlier) { engine::gNewFilesInEarlierFormat = earlier; }
 
 AnotherTool::AnotherTool() { engine::gEngineDefences = false; }
 AnotherTool::~AnotherTool() { engine::gEngineDefences = true; }

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 
 using namespace modCommon;
@@ -33,12 +34,6 @@ void batchRunStep(const char* step, qint64 target) {
     if (batchRunStepHook()) batchRunStepHook()(QLatin1String(step), target);
 }
 
-std::optional<float> batchOptionalSingle(const dao::Recordset& rs, const char* column) {
-    const QVariant v = rs.Fields(QLatin1String(column)).Value();
-    if (v.isNull()) return std::nullopt;
-    return float(v.toDouble());
-}
-
 QVariant batchSingle(float value) { return double(value); }
 
 // One attendance record as the re-timing reads it.
@@ -53,34 +48,68 @@ struct BatchRetimeRow {
 constexpr size_t kBatchIdsPerRead = 900;
 
 // The live records from `fromDay` on of every target, by target, each's in id order.
+//
+// A slice of the targets a statement, so that the rows held at once stay
+// bounded (the server's come whole). On the server the slice's ids go in
+// one bound array, each target's records read by the employees' index:
+// the lateral join keeps the planner from walking the whole table for
+// them, as it did for a list of hundreds of bound values.
 std::map<qint64, std::vector<BatchRetimeRow>> BatchRetimeRows(dao::Database db, const std::vector<qint64>& targets,
                                                              qint32 fromDay) {
     std::map<qint64, std::vector<BatchRetimeRow>> rows;
-    dao::ForEachSlice(targets, kBatchIdsPerRead, [&](const std::vector<qint64>& slice) {
+    const bool server = db.IsServer();
+    const auto read = [&](const std::vector<qint64>& slice) {
+        const QString columns = QStringLiteral("RecordID, EmployeeID, RecordDate, WholeDay, Duration, StartTime, "
+                                               "EndTime, TimeMultiplicator, HourlyRate");
         QVariantList params;
-        const QString in = dao::BindList(slice, params);
-        params << fromDay;
-        dao::Recordset rs = db.OpenRecordset(
-            QStringLiteral("SELECT RecordID, EmployeeID, RecordDate, WholeDay, Duration, StartTime, EndTime, "
-                           "TimeMultiplicator, HourlyRate FROM Attendance WHERE EmployeeID IN (%1) AND RecordDate >= ? "
-                           "AND CancelledDate = 0")
-                .arg(in),
-            params);
+        QString sql;
+        if (server) {
+            params << dao::IdArrayText(slice) << fromDay;
+            sql = QStringLiteral("SELECT r.* FROM unnest(CAST(? AS INTEGER ARRAY)) AS t (id), LATERAL (SELECT %1 FROM "
+                                 "Attendance WHERE EmployeeID = t.id AND RecordDate >= ? AND CancelledDate = 0) AS r")
+                      .arg(columns);
+        } else {
+            sql = QStringLiteral("SELECT %1 FROM Attendance WHERE EmployeeID IN (%2) AND RecordDate >= ? AND "
+                                 "CancelledDate = 0")
+                      .arg(columns, dao::BindList(slice, params));
+            params << fromDay;
+        }
+        // Read forward, each column found once: a quarter of a year's records.
+        dao::Recordset rs = db.OpenRecordset(sql, params, dao::dbOpenForwardOnly);
+        const dao::Field id = rs.Fields(QStringLiteral("RecordID")), employee = rs.Fields(QStringLiteral("EmployeeID")),
+                         date = rs.Fields(QStringLiteral("RecordDate")), wholeDay = rs.Fields(QStringLiteral("WholeDay")),
+                         duration = rs.Fields(QStringLiteral("Duration")), start = rs.Fields(QStringLiteral("StartTime")),
+                         end = rs.Fields(QStringLiteral("EndTime")),
+                         multiplier = rs.Fields(QStringLiteral("TimeMultiplicator")),
+                         rate = rs.Fields(QStringLiteral("HourlyRate"));
+        const auto single = [](const dao::Field& f) -> std::optional<float> {
+            const QVariant v = f.Value();
+            if (v.isNull()) return std::nullopt;
+            return float(v.toDouble());
+        };
         for (; !rs.isEOF(); rs.MoveNext()) {
             BatchRetimeRow r;
-            r.id = rs.Fields(QStringLiteral("RecordID")).toLongLong();
-            r.date = rs.Fields(QStringLiteral("RecordDate")).toInt();
-            const QVariant whole = rs.Fields(QStringLiteral("WholeDay")).Value();
+            r.id = id.toLongLong();
+            r.date = date.toInt();
+            const QVariant whole = wholeDay.Value();
             if (!whole.isNull()) r.timing.wholeDay = whole.toInt();
-            r.timing.duration = batchOptionalSingle(rs, "Duration");
-            r.timing.startTime = batchOptionalSingle(rs, "StartTime");
-            r.timing.endTime = batchOptionalSingle(rs, "EndTime");
-            r.timing.multiplier = float(rs.Fields(QStringLiteral("TimeMultiplicator")).toDouble());
-            r.rate = float(numbertext::LeadingNumber(rs.Fields(QStringLiteral("HourlyRate")).toString(),
-                                                     numbertext::kWithDecimalPoint));
-            rows[rs.Fields(QStringLiteral("EmployeeID")).toLongLong()].push_back(r);
+            r.timing.duration = single(duration);
+            r.timing.startTime = single(start);
+            r.timing.endTime = single(end);
+            r.timing.multiplier = float(multiplier.toDouble());
+            r.rate = float(numbertext::LeadingNumber(rate.toString(), numbertext::kWithDecimalPoint));
+            rows[employee.toLongLong()].push_back(r);
         }
-    });
+    };
+    if (server) {
+        // Each target once, as a list of ids names him.
+        std::vector<qint64> distinct = targets;
+        std::sort(distinct.begin(), distinct.end());
+        distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+        dao::ForEachSlice(distinct, kBatchIdsPerRead, read);
+    } else {
+        dao::ForEachSlice(targets, kBatchIdsPerRead, read);
+    }
     // Put in id order here: on the server, ordering a quarter of the year's
     // records in the statement spilled its sort to disk.
     for (auto& [employee, own] : rows)

@@ -4,6 +4,7 @@
 #include "core/modCommon.h"
 
 #include <QCollator>
+#include <QStringList>
 #include <algorithm>
 #include <map>
 
@@ -33,16 +34,30 @@ std::map<qint32, qint32> successorsIn(dao::Database db, const QString& table, qi
     return out;
 }
 
-// Each text is made once: making it costs more than comparing it.
+// The ORDER BY of names. On the server they are citext, which folds both
+// texts to lower case at each comparison of a sort: ordering a large
+// office's entitlements took most of the list's time. The folded texts,
+// made once a row and compared by code point, give citext's own order
+// under the database's C.UTF-8 collation. The file's NOCASE stays.
+QString nameOrder(const dao::Database& db, const QStringList& columns) {
+    if (!db.IsServer()) return columns.join(QStringLiteral(", "));
+    QStringList folded;
+    for (const QString& column : columns) folded << QStringLiteral("lower(%1) COLLATE ucs_basic").arg(column);
+    return folded.join(QStringLiteral(", "));
+}
+
+// Each text is made once, and its sort key with it: comparing two keys
+// costs a fraction of comparing two texts by the locale, and a large
+// office's list compares its lines a million times and more.
 template <typename Line>
 void sortByText(std::vector<Line>& lines) {
-    std::vector<std::pair<QString, std::size_t>> keys;
-    keys.reserve(lines.size());
-    for (std::size_t i = 0; i < lines.size(); ++i) keys.emplace_back(lines[i].text(), i);
     // As the database orders names: by the locale, case aside.
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    const auto before = [&collator](const auto& a, const auto& b) { return collator.compare(a.first, b.first) < 0; };
+    std::vector<std::pair<QCollatorSortKey, std::size_t>> keys;
+    keys.reserve(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) keys.emplace_back(collator.sortKey(lines[i].text()), i);
+    const auto before = [](const auto& a, const auto& b) { return a.first.compare(b.first) < 0; };
     // The lines mostly come in this order already (the database sorts by
     // name): one pass tells whether there is anything to sort.
     if (std::is_sorted(keys.begin(), keys.end(), before)) return;
@@ -120,8 +135,9 @@ std::vector<EntitlementBalanceLine> LoadEntitlementBalances(dao::Database db, qi
             "INNER JOIN Employees w ON w.RecordID = a.EmployeeID WHERE w.FiscalYear = ? AND a.CancelledDate = 0 "
             "GROUP BY a.EmployeeID, a.CategoryID) u ON u.EmployeeID = n.EmployeeID AND u.CategoryID = n.CategoryID "
             "WHERE n.FiscalYear = ? AND n.Active = 1 AND n.AnnualEntitlement <> 0 "
-            "ORDER BY e.FamilyName, e.FirstName, c.%1, n.RecordID")
-            .arg(categoryName),
+            "ORDER BY %2, n.RecordID")
+            .arg(categoryName, nameOrder(db, {QStringLiteral("e.FamilyName"), QStringLiteral("e.FirstName"),
+                                               QStringLiteral("c.") + categoryName})),
         {fiscalYear, fiscalYear});
 
     struct Row {
@@ -198,7 +214,8 @@ TimeBankBalances LoadTimeBankBalances(dao::Database db, qint16 fiscalYear, qint3
                        "INNER JOIN Categories c ON c.RecordID = a.CategoryID "
                        "WHERE e.FiscalYear = ? AND e.DeactivatedDate = 0 AND c.TimeBankRelated = 1 "
                        "AND a.CancelledDate = 0 GROUP BY e.RecordID, e.FamilyName, e.FirstName "
-                       "ORDER BY e.FamilyName, e.FirstName, e.RecordID"),
+                       "ORDER BY %1, e.RecordID")
+            .arg(nameOrder(db, {QStringLiteral("e.FamilyName"), QStringLiteral("e.FirstName")})),
         {fiscalYear});
     std::vector<TimeBankBalanceLine> candidates;
     for (; !rs.isEOF(); rs.MoveNext()) {

@@ -692,6 +692,8 @@ void setEmployeeRowHook(std::function<void(int row)> hook) { employeeRowHook() =
 
 void setEmployeesPerRead(int employees) { employeesPerReadSetting() = employees > 0 ? size_t(employees) : 0; }
 
+int EmployeesPerReadSetting() { return int(employeesPerReadSetting()); }
+
 void setBetweenReadsHook(std::function<void(int readsDone)> hook) { betweenReadsHook() = std::move(hook); }
 
 void NoteBetweenReads(int readsDone) {

@@ -274,6 +274,8 @@ void setEmployeeRowHook(std::function<void(int row)> hook);
 // statement reads (0: the program's own number), and a hook run between two
 // statements, once the earlier one's read has ended.
 void setEmployeesPerRead(int employees);
+// That number, 0 when the program's own.
+int EmployeesPerReadSetting();
 void setBetweenReadsHook(std::function<void(int readsDone)> hook);
 // Runs that hook, where set (a report that reads in several statements).
 void NoteBetweenReads(int readsDone);

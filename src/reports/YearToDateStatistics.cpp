@@ -32,11 +32,12 @@ std::vector<YtdEmployees> YtdEmployees::Listed(const std::vector<EmployeeSlot>& 
     // Bounded so that a large organisation stays within either engine's
     // number of bound values.
     constexpr size_t kIdsPerRead = 500;
+    const size_t perRead = EmployeesPerReadSetting() > 0 ? size_t(EmployeesPerReadSetting()) : kIdsPerRead;
     std::vector<YtdEmployees> reads;
-    for (size_t first = 0; first < employees.size(); first += kIdsPerRead) {
+    for (size_t first = 0; first < employees.size(); first += perRead) {
         YtdEmployees who;
         who.kind = Kind::Listed;
-        const size_t end = std::min(employees.size(), first + kIdsPerRead);
+        const size_t end = std::min(employees.size(), first + perRead);
         for (size_t i = first; i < end; ++i) who.ids.push_back(employees[i].employeeId);
         reads.push_back(std::move(who));
     }
@@ -103,8 +104,17 @@ std::unique_ptr<YtdStatisticsFigures> YtdStatisticsFigures::Read(const FigureInp
     std::unique_ptr<YtdStatisticsFigures> figures(new YtdStatisticsFigures(in));
     if (!figures->readReportWide(err)) return nullptr;
     if (in.reading == RecordReading::WholeScope && !in.employees.empty()) {
+        // Every employee at once on the server, which groups as it scans.
+        // The file groups by sorting every row read, in memory (its
+        // temporary store is kept there): beyond a small office, a read of
+        // a few hundred employees at a time keeps that sort, and the
+        // process, from growing with the office.
+        constexpr size_t kSortedAtOnce = 2000;
+        const bool server = in.data.datAbsence.database().IsServer();
+        const bool small = in.employees.size() <= kSortedAtOnce && EmployeesPerReadSetting() == 0;
+        const bool everyone = in.scope == ListScope::Global && (server || small);
         const std::vector<YtdEmployees> reads =
-            in.scope == ListScope::Global ? std::vector<YtdEmployees>{YtdEmployees()} : YtdEmployees::Listed(in.employees);
+            everyone ? std::vector<YtdEmployees>{YtdEmployees()} : YtdEmployees::Listed(in.employees);
         for (const YtdEmployees& who : reads)
             if (!figures->readEmployees(who, err)) return nullptr;
     }
@@ -214,6 +224,9 @@ bool YtdStatisticsFigures::readEmployees(const YtdEmployees& who, ResumeNext& er
     // to and including today and booked after it, and every live one of a
     // time-bank category (pending and future ones included), whose sum is
     // the time banked; a hidden one among them keeps the report from the mail.
+    // The listed employees' records are found by the employees' index (the
+    // unary plus keeps the categories' from being taken, whose records are
+    // nearly all of the year's).
     std::vector<qint32> read = all;
     read.insert(read.end(), bankCategories_.begin(), bankCategories_.end());
     if (read.empty()) return true;
@@ -223,7 +236,7 @@ bool YtdStatisticsFigures::readEmployees(const YtdEmployees& who, ResumeNext& er
                        "AND Attendance.RecordDate <= ? THEN Attendance.TotalDuration ELSE 0 END) AS Taken, SUM(CASE "
                        "WHEN Attendance.Submitted = 0 AND Attendance.RecordDate > ? THEN Attendance.TotalDuration ELSE "
                        "0 END) AS Booked, SUM(Attendance.TotalDuration) AS Live FROM Attendance WHERE "
-                       "Attendance.CancelledDate = 0 AND Attendance.CategoryID IN (") +
+                       "Attendance.CancelledDate = 0 AND +Attendance.CategoryID IN (") +
         dao::BindList(read, params) + QLatin1Char(')');
     sql += who.condition(QStringLiteral("Attendance.EmployeeID"), params) +
            QStringLiteral(" GROUP BY Attendance.EmployeeID, Attendance.CategoryID");

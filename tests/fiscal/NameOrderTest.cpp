@@ -142,6 +142,59 @@ TEST_P(NameOrderTest, NamesEqualButForCaseTieByTheNextKey) {
     }
 }
 
+// The balance lists as read (the closing's look under its lock) keep the
+// order the statement's plain ORDER BY of the names gives on each engine:
+// the server's names, case folded once a row, compare as citext does,
+// accents and case pairs included.
+TEST_P(NameOrderTest, TheClosingListsAsReadKeepTheNamesOrderOfTheEngine) {
+    const qint16 year = qint16(id.at("year"));
+    const std::pair<const char*, const char*> names[] = {{"boss", "école"}, {"clerk", "ÉCOLE"}, {"porter", "Ecole"}};
+    for (const auto& [who, family] : names) {
+        onMain("UPDATE Employees SET FamilyName = ?, FirstName = 'Zo' WHERE RecordID = ?",
+               {QString::fromUtf8(family), id[who]});
+        insert("Attendance", {{"FiscalYear", year}, {"EmployeeID", id[who]}, {"CategoryID", systemCategories[4]},
+                              {"RecordDate", day(2026, 3, 2)}, {"Duration", 2}, {"TotalDuration", 2},
+                              {"TimeMultiplicator", 1}, {"EnteredBy", "MARY"}});
+    }
+    onMain("UPDATE Employees SET FirstName = 'zO' WHERE RecordID = ?", {id["clerk"]});
+    dao::Database db = openMain(dao::DBEngine::CreateWorkspace());
+    const auto recordsInOrder = [&db](const QString& sql, const QVariantList& params, const QString& column) {
+        std::vector<qint32> out;
+        for (dao::Recordset rs = db.OpenRecordset(sql, params); !rs.isEOF(); rs.MoveNext())
+            out.push_back(rs.Fields(column).toInt());
+        return out;
+    };
+    // What the plain order gives, kept to the lines the list holds.
+    const auto plainOrder = [](const std::vector<qint32>& all, const std::vector<qint32>& listed) {
+        std::vector<qint32> out;
+        for (qint32 id : all)
+            if (std::find(listed.begin(), listed.end(), id) != listed.end()) out.push_back(id);
+        return out;
+    };
+
+    std::vector<qint32> entitlements;
+    for (const auto& l : fiscal::LoadEntitlementBalances(db, year, day(2026, 12, 31), {}, fiscal::BalanceLineOrder::AsRead))
+        entitlements.push_back(l.recordId);
+    ASSERT_GE(entitlements.size(), 3u);
+    EXPECT_EQ(entitlements,
+              plainOrder(recordsInOrder("SELECT n.RecordID FROM Entitlements n INNER JOIN Employees e ON e.RecordID = "
+                                        "n.EmployeeID INNER JOIN Categories c ON c.RecordID = n.CategoryID WHERE "
+                                        "n.FiscalYear = ? ORDER BY e.FamilyName, e.FirstName, c.CategoryEnglishName, "
+                                        "n.RecordID",
+                                        {year}, "RecordID"),
+                         entitlements));
+
+    std::vector<qint32> banks;
+    for (const auto& l :
+         fiscal::LoadTimeBankBalances(db, year, day(2026, 12, 31), {}, fiscal::BalanceLineOrder::AsRead).lines)
+        banks.push_back(l.successorEmployee);
+    const std::vector<qint32> successors = recordsInOrder(
+        "SELECT s.RecordID FROM Employees e INNER JOIN Employees s ON s.PreviousID = e.RecordID WHERE e.FiscalYear = ? "
+        "ORDER BY e.FamilyName, e.FirstName, e.RecordID, s.RecordID",
+        {year}, "RecordID");
+    EXPECT_EQ(banks, plainOrder(successors, banks));
+}
+
 TALLYRA_ON_BOTH_ENGINES(NameOrderTest);
 
 } // namespace

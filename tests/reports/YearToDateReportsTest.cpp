@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -659,16 +660,26 @@ TEST_P(YtdReportsTest, BothWaysOfReadingBuildTheSameGrid) {
     hours(young, 7.5);
     for (const ListFamily* family : {&YearToDateStatistics(), &YearToDateTimeBank()}) {
         SCOPED_TRACE(family->commandPrefix.toStdString());
-        QStringList grids[2];
-        for (const RecordReading reading : {RecordReading::PerEmployee, RecordReading::WholeScope}) {
+        // Per employee, the whole scope, and the whole scope three
+        // employees a statement (slices that part a department).
+        struct Way {
+            RecordReading reading;
+            int perRead;
+        };
+        QStringList grids[3];
+        const Way ways[] = {{RecordReading::PerEmployee, 0}, {RecordReading::WholeScope, 0}, {RecordReading::WholeScope, 3}};
+        for (size_t way = 0; way < std::size(ways); ++way) {
             if (family->asksCategories) answerAllRegular();
+            setEmployeesPerRead(ways[way].perRead);
             auto w = window(family->commandPrefix + " GLOBAL");
-            RunListReport(*w, *family, ListScope::Global, reading);
+            RunListReport(*w, *family, ListScope::Global, ways[way].reading);
+            setEmployeesPerRead(0);
             ASSERT_TRUE(w->mblnReportCompleted);
             for (int r = 0; r < w->grid().rowCount(); ++r)
-                grids[int(reading)] << dump(w->grid())[r] + " | " + w->grid().cells(r).join("|");
+                grids[way] << dump(w->grid())[r] + " | " + w->grid().cells(r).join("|");
         }
         EXPECT_EQ(grids[0], grids[1]);
+        EXPECT_EQ(grids[0], grids[2]);
         EXPECT_EQ(grids[0].filter(QRegularExpression("^total ")).size(), family->asksCategories ? 8 : 0);
     }
 }
