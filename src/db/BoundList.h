@@ -1,10 +1,13 @@
 #pragma once
 // The placeholders of an IN (…) list, its values appended to the statement's
 // parameters: ids reach a statement as bound values, never as its text.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
 #include <algorithm>
+#include <charconv>
+#include <type_traits>
 #include <vector>
 
 namespace dao {
@@ -44,11 +47,39 @@ inline QString ArrayText(const QStringList& items) {
     return QLatin1Char('{') + items.join(QLatin1Char(',')) + QLatin1Char('}');
 }
 
+// "{3,1.25,-7.5}": numbers as one server array, each written as it reads
+// back (a double to its last bit), without a string made for each.
+template <typename Number>
+QString NumbersArrayText(const std::vector<Number>& values) {
+    QByteArray text("{");
+    text.reserve(qsizetype(values.size()) * 12 + 2);
+    char item[32];
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i > 0) text += ',';
+        Number value = values[i];
+        if constexpr (std::is_floating_point_v<Number>) {
+            if (value == 0) value = 0;  // no sign on a zero, as the file keeps it
+        }
+        text.append(item, qsizetype(std::to_chars(item, item + sizeof item, value).ptr - item));
+    }
+    text += '}';
+    return QString::fromLatin1(text);
+}
+
 template <typename Id>
 QString IdArrayText(const std::vector<Id>& ids) {
-    QStringList items;
-    for (const Id& id : ids) items << QString::number(id);
-    return ArrayText(items);
+    return NumbersArrayText(ids);
+}
+
+// A double as the shortest text that reads back as the same double (a
+// zero without its sign, as the file keeps it): many times quicker to make
+// than 17 digits, which counts where tens of thousands of values go to one
+// statement.
+inline QByteArray ExactNumberText(double value) {
+    if (value == 0) value = 0;
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    return QByteArray(text, qsizetype(end - text));
 }
 
 } // namespace dao

@@ -172,9 +172,10 @@ int serverFillFactor(const QString& table) {
     if (table.compare(QLatin1String("Employees"), Qt::CaseInsensitive) == 0) return 50;
     // The closing adds a balance to the CarriedOver of every entitlement of
     // the next year, whose rows the year's creation has just written: with
-    // room on their pages each new version stays there, and no index takes
-    // a new entry (a third of the closing's time on the server without it).
-    if (table.compare(QLatin1String("Entitlements"), Qt::CaseInsensitive) == 0) return 70;
+    // room on their pages for a new version of each row, every one stays
+    // there and no index takes a new entry (at 70 a little over half of
+    // them moved, and the carry-over took twice as long).
+    if (table.compare(QLatin1String("Entitlements"), Qt::CaseInsensitive) == 0) return 45;
     return 100;
 }
 

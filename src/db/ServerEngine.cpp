@@ -1,4 +1,5 @@
 #include "db/ServerEngine.h"
+#include "db/BoundList.h"
 #include "db/ErrorKinds.h"
 
 #include "db/DaoError.h"
@@ -177,7 +178,7 @@ struct Parameters {
                     text = v.toBool() ? "1" : "0";
                     break;
                 case QMetaType::Double: case QMetaType::Float:
-                    text = QByteArray::number(v.toDouble(), 'g', 17);
+                    text = ExactNumberText(v.toDouble());
                     break;
                 case QMetaType::QByteArray:
                     text = v.toByteArray();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <unordered_map>
 #include <utility>
 
 namespace fiscal {
@@ -52,9 +53,6 @@ const QString kServerTimeBankSelect = QStringLiteral(
     "CAST(? AS DOUBLE PRECISION ARRAY)) WITH ORDINALITY AS v (EmployeeID, GroupID, DepartmentID, OrganizationID, "
     "CategoryID, Hours, Position) ORDER BY v.Position");
 
-// A double as the server reads it back to the last bit.
-QString closingArrayNumber(double value) { return QString::number(value, 'g', 17); }
-
 // Each row once, its balances in the lines' order.
 using RowBalances = std::vector<std::pair<qint32, std::vector<double>>>;
 RowBalances balancesByRow(const std::vector<EntitlementBalanceLine>& lines, const std::vector<qint32>& rows,
@@ -87,32 +85,6 @@ void writeCarriedByCase(const RowBalances& adds, const ClosingWrite& write) {
     }
     sql += QStringLiteral(" END WHERE RecordID IN (%1)").arg(dao::BindList(ids, params));
     write(sql, params);
-}
-
-// The server: the rows that take one balance, all in one statement of two
-// arrays; the few that take several (two entitlements of one category)
-// as the file adds them, one CASE for every 150 such rows.
-void writeCarriedOnServer(const RowBalances& adds, const ClosingWrite& write) {
-    QStringList ids, balances;
-    RowBalances several;
-    for (const auto& add : adds) {
-        if (add.second.size() > 1) {
-            several.push_back(add);
-            continue;
-        }
-        ids << QString::number(add.first);
-        balances << closingArrayNumber(add.second.front());
-    }
-    if (!ids.isEmpty())
-        write(QStringLiteral("UPDATE Entitlements SET CarriedOver = CarriedOver + v.Balance FROM "
-                             "unnest(CAST(? AS INTEGER ARRAY), CAST(? AS DOUBLE PRECISION ARRAY)) AS v (RecordID, "
-                             "Balance) WHERE Entitlements.RecordID = v.RecordID"),
-              {dao::ArrayText(ids), dao::ArrayText(balances)});
-    for (std::size_t from = 0; from < several.size(); from += kEntitlementLinesPerBatch / 2)
-        writeCarriedByCase(RowBalances(several.begin() + qsizetype(from),
-                                       several.begin() + qsizetype(std::min(several.size(),
-                                                                            from + kEntitlementLinesPerBatch / 2))),
-                           write);
 }
 
 } // namespace
@@ -174,18 +146,71 @@ SuccessorRows FindSuccessorRows(dao::Database db, qint16 nextYear, const std::ve
 }
 
 void CarryEntitlementBalances(const std::vector<EntitlementBalanceLine>& lines, const std::vector<qint32>& rows,
-                              const ClosingWrite& write, const ClosingLinesDone& done, ClosingEngine engine) {
-    const bool server = engine == ClosingEngine::Server;
+                              const ClosingWrite& write, const ClosingLinesDone& done) {
     inClosingBatches(
-        lines, server ? kServerLinesPerStatement : kEntitlementLinesPerBatch,
-        [&](const std::vector<std::size_t>& batch) {
-            const RowBalances adds = balancesByRow(lines, rows, batch);
-            if (server)
-                writeCarriedOnServer(adds, write);
-            else
-                writeCarriedByCase(adds, write);
-        },
+        lines, kEntitlementLinesPerBatch,
+        [&](const std::vector<std::size_t>& batch) { writeCarriedByCase(balancesByRow(lines, rows, batch), write); },
         done);
+}
+
+bool CarryEntitlementBalancesOnServer(const std::vector<EntitlementBalanceLine>& lines, qint16 nextYear,
+                                      const ClosingCountedWrite& write, const ClosingLinesDone& done) {
+    // Each pair of successors once, its balances in the lines' order.
+    struct Successors {
+        qint32 employee, category;
+        std::vector<double> balances;
+    };
+    std::vector<Successors> targets;
+    std::unordered_map<quint64, std::size_t> targetOf;
+    targetOf.reserve(lines.size());
+    for (const EntitlementBalanceLine& line : lines) {
+        if (!line.ticked) continue;
+        const quint64 key = (quint64(quint32(line.successorEmployee)) << 32) | quint32(line.successorCategory);
+        const auto [at, isNew] = targetOf.emplace(key, targets.size());
+        if (isNew) targets.push_back({line.successorEmployee, line.successorCategory, {}});
+        targets[at->second].balances.push_back(double(line.balance));
+    }
+    // The rows that take as many balances go in one statement.
+    std::map<std::size_t, std::vector<const Successors*>> byCount;
+    for (const Successors& t : targets) byCount[t.balances.size()].push_back(&t);
+    qint64 carried = 0;
+    for (const auto& [count, group] : byCount) {
+        QStringList additions, arrays, columns, names;
+        std::vector<qint32> employees, categories;
+        for (const Successors* t : group) {
+            employees.push_back(t->employee);
+            categories.push_back(t->category);
+        }
+        QVariantList params{dao::IdArrayText(employees), dao::IdArrayText(categories)};
+        for (std::size_t k = 0; k < count; ++k) {
+            const QString name = QStringLiteral("Balance%1").arg(k + 1);
+            additions << QStringLiteral(" + v.") + name;
+            arrays << QStringLiteral(", CAST(? AS DOUBLE PRECISION ARRAY)");
+            names << name;
+            std::vector<double> balances;
+            balances.reserve(group.size());
+            for (const Successors* t : group) balances.push_back(t->balances[k]);
+            params << dao::NumbersArrayText(balances);
+        }
+        params << nextYear;
+        const QString listed = names.join(QStringLiteral(", "));
+        carried += write(QStringLiteral("UPDATE Entitlements SET CarriedOver = CarriedOver%1 FROM (SELECT "
+                                        "MIN(n.RecordID) AS RecordID, %4 FROM unnest(CAST(? AS INTEGER ARRAY), "
+                                        "CAST(? AS INTEGER ARRAY)%3) WITH ORDINALITY AS l (EmployeeID, CategoryID, "
+                                        "%2, Place) INNER JOIN Entitlements n ON n.EmployeeID = l.EmployeeID AND "
+                                        "n.CategoryID = l.CategoryID WHERE n.FiscalYear = ? GROUP BY l.Place, %4) "
+                                        "AS v WHERE Entitlements.RecordID = v.RecordID")
+                             .arg(additions.join(QString()), listed, arrays.join(QString()),
+                                  QStringLiteral("l.") + names.join(QStringLiteral(", l."))),
+                         params);
+    }
+    if (carried != qint64(targets.size())) return false;
+    int ticked = 0;
+    for (const EntitlementBalanceLine& line : lines) {
+        if (line.ticked) ++ticked;
+        if (done) done(ticked);
+    }
+    return true;
 }
 
 void WriteTimeBankRecords(const std::vector<TimeBankBalanceLine>& lines, const TimeBankRecordStamp& stamp,
@@ -194,20 +219,21 @@ void WriteTimeBankRecords(const std::vector<TimeBankBalanceLine>& lines, const T
         inClosingBatches(
             lines, kServerLinesPerStatement,
             [&](const std::vector<std::size_t>& batch) {
-                QStringList employees, groups, departments, organizations, categories, hours;
+                std::vector<qint32> employees, groups, departments, organizations, categories;
+                std::vector<double> hours;
                 for (const std::size_t i : batch) {
                     const TimeBankBalanceLine& line = lines[i];
-                    employees << QString::number(line.successorEmployee);
-                    groups << QString::number(line.groupId);
-                    departments << QString::number(line.departmentId);
-                    organizations << QString::number(line.organizationId);
-                    categories << QString::number(line.category);
-                    hours << closingArrayNumber(double(line.balance));
+                    employees.push_back(line.successorEmployee);
+                    groups.push_back(line.groupId);
+                    departments.push_back(line.departmentId);
+                    organizations.push_back(line.organizationId);
+                    categories.push_back(line.category);
+                    hours.push_back(double(line.balance));
                 }
                 write(kClosingTimeBankInsert.chopped(QStringLiteral(" VALUES ").size()) + kServerTimeBankSelect,
-                      {stamp.nextYear, stamp.firstDay, stamp.comment, stamp.today, dao::ArrayText(employees),
-                       dao::ArrayText(groups), dao::ArrayText(departments), dao::ArrayText(organizations),
-                       dao::ArrayText(categories), dao::ArrayText(hours)});
+                      {stamp.nextYear, stamp.firstDay, stamp.comment, stamp.today, dao::IdArrayText(employees),
+                       dao::IdArrayText(groups), dao::IdArrayText(departments), dao::IdArrayText(organizations),
+                       dao::IdArrayText(categories), dao::NumbersArrayText(hours)});
             },
             done);
         return;

@@ -7,8 +7,9 @@
 // time-bank records.
 //
 // On the server, where a long list of bound values parses slower than it
-// runs, each column's values go as one bound array: one statement carries
-// every balance, one writes every time-bank record.
+// runs and every statement is a round trip, each column's values go as one
+// bound array: one statement finds and carries every balance of the rows
+// that take as many balances, one writes every time-bank record.
 //
 // The arithmetic is that of one UPDATE per line: each balance is added to
 // the row as the engine adds a bound value, and a row that takes several
@@ -31,7 +32,8 @@ inline constexpr int kEntitlementLinesPerBatch = 300;
 // Employees whose entitlement rows one SELECT reads on the file: one value
 // each (the server reads them all at once, as one array).
 inline constexpr std::size_t kSuccessorEmployeesPerLookup = 900;
-// Lines one server statement handles: every line of a large organisation.
+// Time-bank lines one server statement handles: every line of a large
+// organisation.
 inline constexpr std::size_t kServerLinesPerStatement = 100000;
 // Time-bank records in one INSERT: eleven values each.
 inline constexpr int kTimeBankValuesPerRecord = 11;
@@ -39,6 +41,8 @@ inline constexpr int kTimeBankRecordsPerInsert = kClosingMostBoundValues / kTime
 
 // Runs one write; the closing's probe sees it first.
 using ClosingWrite = std::function<void(const QString& sql, const QVariantList& params)>;
+// The same, telling how many rows the write changed.
+using ClosingCountedWrite = std::function<qint64(const QString& sql, const QVariantList& params)>;
 // After every line, ticked or not: the ticked lines handled so far.
 using ClosingLinesDone = std::function<void(int ticked)>;
 
@@ -57,11 +61,17 @@ SuccessorRows FindSuccessorRows(dao::Database db, qint16 nextYear, const std::ve
 // Which statements the writes take.
 enum class ClosingEngine { File, Server };
 
-// Adds every ticked line's balance to the CarriedOver of its row (`rows`
-// as FindSuccessorRows gives them).
+// The file: adds every ticked line's balance to the CarriedOver of its row
+// (`rows` as FindSuccessorRows gives them).
 void CarryEntitlementBalances(const std::vector<EntitlementBalanceLine>& lines, const std::vector<qint32>& rows,
-                              const ClosingWrite& write, const ClosingLinesDone& done,
-                              ClosingEngine engine = ClosingEngine::File);
+                              const ClosingWrite& write, const ClosingLinesDone& done);
+// The server: the same, each line's row found by the statement that writes
+// it, as FindSuccessorRows finds it (no read of tens of thousands of rows
+// first). False, with `done` not called, when a ticked line's successors
+// have no row: what was written is then to be rolled back, and
+// FindSuccessorRows names the line.
+bool CarryEntitlementBalancesOnServer(const std::vector<EntitlementBalanceLine>& lines, qint16 nextYear,
+                                      const ClosingCountedWrite& write, const ClosingLinesDone& done);
 
 // What every carried time-bank record shares.
 struct TimeBankRecordStamp {

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <vector>
 
 namespace fiscal {
 
@@ -51,9 +52,8 @@ void FiscalYearCreation::CopyTicked(const std::vector<qint32>& ticked, const Cop
         } else if (db_.IsServer()) {
             // One parameter, however long the list: the server parses a
             // long VALUES list of bound pairs slower than it copies the rows.
-            QStringList ids;
-            for (size_t i = 0; i < count; ++i) ids << QString::number(ticked[first + i]);
-            params << dao::ArrayText(ids);
+            params << dao::NumbersArrayText(std::vector<qint32>(ticked.begin() + qsizetype(first),
+                                                                ticked.begin() + qsizetype(first + count)));
             rows = kTickedAsArray;
         } else {
             for (size_t i = 0; i < count; ++i) params << qint64(i) << ticked[first + i];
@@ -149,16 +149,19 @@ void FiscalYearCreation::CreateEntitlements() {
     if (db_.IsServer()) {
         // One statement, each column's values a bound array, the rows
         // inserted in the list's order.
-        QStringList columns[5];
+        std::vector<qint32> categories, employees;
+        std::vector<double> hours;
+        std::vector<qint16> carryOver, active;
         for (const NewEntitlement& e : written) {
-            columns[0] << QString::number(e.category);
-            columns[1] << QString::number(e.employee);
-            columns[2] << QString::number(double(e.hours), 'g', 17);
-            columns[3] << QString::number(e.carryOver);
-            columns[4] << QString::number(e.active);
+            categories.push_back(e.category);
+            employees.push_back(e.employee);
+            hours.push_back(double(e.hours));
+            carryOver.push_back(e.carryOver);
+            active.push_back(e.active);
         }
-        QVariantList params;
-        for (const QStringList& c : columns) params << dao::ArrayText(c);
+        const QVariantList params{dao::NumbersArrayText(categories), dao::NumbersArrayText(employees),
+                                  dao::NumbersArrayText(hours), dao::NumbersArrayText(carryOver),
+                                  dao::NumbersArrayText(active)};
         if (!written.empty()) {
             Execute(head + QStringLiteral("SELECT %1, v.CategoryID, v.EmployeeID, 0, v.Hours, v.CarryOver, 'SYSTEM', "
                                           "%2, '', 0, v.Active, 'SYSTEM GENERATED' FROM unnest(CAST(? AS INTEGER "

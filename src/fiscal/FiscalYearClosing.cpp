@@ -5,6 +5,7 @@
 #include "core/Environment.h"
 #include "core/Logs.h"
 #include "core/modCommon.h"
+#include "db/DaoError.h"
 #include "fiscal/ClosingTexts.h"
 #include "fiscal/ClosingWrites.h"
 #include "ui/MessageBox.h"
@@ -143,17 +144,30 @@ std::optional<CreationMessage> FiscalYearClosing::WriteClosing(const ClosingOrde
         return BalancesMovedMessage(moved);
     }
 
-    const SuccessorRows successors = FindSuccessorRows(db_, next->id, order.entitlements);
-    if (successors.missing)
-        return SuccessorEntitlementMissingMessage(successors.missing->employee, successors.missing->category);
     const ClosingWrite write = [this](const QString& sql, const QVariantList& params) { Execute(sql, params); };
+    const ClosingLinesDone carried = [this](int done) {
+        if (onProgress) onProgress(EntitlementsProcessedText(done));
+    };
+    const auto missing = [&](const SuccessorRows& successors) {
+        return SuccessorEntitlementMissingMessage(successors.missing->employee, successors.missing->category);
+    };
     const ClosingEngine engine = db_.IsServer() ? ClosingEngine::Server : ClosingEngine::File;
-    CarryEntitlementBalances(
-        order.entitlements, successors.rows, write,
-        [this](int done) {
-            if (onProgress) onProgress(EntitlementsProcessedText(done));
-        },
-        engine);
+    if (engine == ClosingEngine::Server) {
+        const ClosingCountedWrite counted = [this](const QString& sql, const QVariantList& params) {
+            Execute(sql, params);
+            return db_.RecordsAffected();
+        };
+        if (!CarryEntitlementBalancesOnServer(order.entitlements, next->id, counted, carried)) {
+            // Rolled back with the transaction; the line is named as on the file.
+            const SuccessorRows successors = FindSuccessorRows(db_, next->id, order.entitlements);
+            if (!successors.missing) dao::raise(dao::errNoCurrentRecord);
+            return missing(successors);
+        }
+    } else {
+        const SuccessorRows successors = FindSuccessorRows(db_, next->id, order.entitlements);
+        if (successors.missing) return missing(successors);
+        CarryEntitlementBalances(order.entitlements, successors.rows, write, carried);
+    }
     WriteTimeBankRecords(
         order.timeBanks, {next->id, next->commencing, TimeBankComment(order.yearName), today_}, write,
         [this](int done) {

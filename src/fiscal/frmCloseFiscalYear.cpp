@@ -100,6 +100,11 @@ void frmCloseFiscalYear::BuildWindow() {
 
     txtProgress = fiscal::PlaceProgressBox(this, 600, 2400, 6900, 1215, kDarkBlue);
     txtProgress->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    progressFlush_.setSingleShot(true);
+    connect(&progressFlush_, &QTimer::timeout, this, [this] {
+        txtProgress->setPlainText(pendingProgress_);
+        progressShown_.start();
+    });
 
     const fiscal::WizardButtons buttons = fiscal::PlaceWizardButtons(this);
     cmdPrintReport = buttons.printReport;
@@ -265,10 +270,22 @@ void frmCloseFiscalYear::ResetVariables() {
     mlTimeAccumulatedCategory = mlTimeBorrowedCategory = 0;
 }
 
+// Told after every line read or written, a hundred thousand times at
+// 8,000 employees, where a text shown with its events costs about a quarter
+// of a millisecond: the box takes a new one at most every 40 ms, and the
+// one told last when the event loop next turns (a message box's at the
+// latest), so that it never stays behind.
 void frmCloseFiscalYear::ShowProgress(const QString& text) {
+    pendingProgress_ = text;
+    if (progressShown_.isValid() && !progressShown_.hasExpired(40) && txtProgress->isVisible()) {
+        if (!progressFlush_.isActive()) progressFlush_.start(0);
+        return;
+    }
+    progressFlush_.stop();
     txtProgress->setPlainText(text);
     txtProgress->show();
     txtProgress->raise();
+    progressShown_.start();
     QCoreApplication::processEvents();
 }
 

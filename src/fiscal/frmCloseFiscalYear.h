@@ -12,6 +12,8 @@
 #include "ui/DataWindow.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <array>
 
 class QFrame;
@@ -61,6 +63,9 @@ public:
     std::vector<fiscal::EntitlementBalanceLine> EntitlementLines() const;
     std::vector<fiscal::TimeBankBalanceLine> TimeBankLines() const;
 
+    // The progress box's text, as the lists load and the closing runs.
+    void ShowProgress(const QString& text);
+
 protected:
     void reject() override;
 
@@ -81,7 +86,6 @@ private:
     void LoadEntitlements();
     void LoadTimeBanks();
     void CloseFiscalYear();
-    void ShowProgress(const QString& text);
     void SetLoading(bool loading);
     void SetClosing(bool closing);
     void ClearWindow();
@@ -91,6 +95,11 @@ private:
     // Where the database stood as each list began to load.
     dao::ChangeMark entitlementsShownAt_, timeBanksShownAt_;
     bool busy_ = false;
+    // The progress told last and when the box last took a text; the timer
+    // gives the box the text told last on the event loop's next turn.
+    QString pendingProgress_;
+    QElapsedTimer progressShown_;
+    QTimer progressFlush_;
     // A list whose loading failed: FINISH is refused until it loads.
     bool entitlementsUnread_ = false;
     bool timeBanksUnread_ = false;

@@ -1,6 +1,7 @@
 #include "startup/AttendanceCostFill.h"
 
 #include "core/RecordCosts.h"
+#include "db/BoundList.h"
 #include "db/DatabaseSchema.h"
 #include "db/ServerDatabase.h"
 
@@ -95,15 +96,11 @@ void fillEmployee(dao::Database db, const QStringList& columns, qint64 employee,
     }
 }
 
-// Rows of the joined list per statement (two parameters each), inside the
-// server's limit of 65,535 parameters: each statement reads the whole table.
-constexpr size_t kCostRowsPerStatement = 30000;
-
 // Without its indexes the table is read whole by every statement, so the
-// owner's fill on the server writes many employees' records in each: one
-// UPDATE joined to a list of (employee, duration, rate, unit cost,
-// extended cost), the same values the per-employee statements write, to
-// the same records.
+// owner's fill on the server writes every employee's records in one: one
+// UPDATE joined to the list of (employee, duration, rate, unit cost,
+// extended cost), each column one bound array, the same values the
+// per-employee statements write, to the same records.
 void fillEmployeesJoined(dao::Database db, const QStringList& columns, const std::vector<EmployeeRate>& employees,
                          const std::map<qint64, std::vector<QVariant>>& durations) {
     const bool extended = columns.contains(QLatin1String("ExtendedCost"));
@@ -113,34 +110,34 @@ void fillEmployeesJoined(dao::Database db, const QStringList& columns, const std
         if (columns.contains(QLatin1String(column)))
             sets << QStringLiteral("\"%1\" = v.%2").arg(QLatin1String(column), QLatin1String(value));
     if (sets.isEmpty()) return;
-    QStringList rows;
-    QVariantList params;
-    auto flush = [&] {
-        if (rows.isEmpty()) return;
-        db.Execute(QStringLiteral("UPDATE \"Attendance\" SET %1 FROM (VALUES %2) AS v (employee, duration, rate, unit, "
-                                  "extended) WHERE \"Attendance\".\"EmployeeID\" = v.employee%3")
-                       .arg(sets.join(QLatin1String(", ")), rows.join(QLatin1String(", ")),
-                            extended ? QStringLiteral(" AND \"Attendance\".\"TotalDuration\" = v.duration")
-                                     : QString()),
-                   params);
-        rows.clear();
-        params.clear();
-    };
+    std::vector<qint64> ids, units, extendedCosts;
+    std::vector<double> totals;
+    QStringList rates;
     for (const EmployeeRate& e : employees) {
         const auto found = durations.find(e.id);
         if (found == durations.end()) continue;
-        const QString rate = RateText(e.rate), unit = dao::sqlNumber(UnitCostOf(e.rate));
+        // A rate's text is digits, a sign and a point: quoted all the same.
+        const QString rate = QLatin1Char('"') + RateText(e.rate) + QLatin1Char('"');
+        const qint64 unit = UnitCostOf(e.rate);
         // Without the extended cost one row per employee serves.
         const std::vector<QVariant> none{QVariant(0.0)};
         for (const QVariant& d : extended ? found->second : none) {
-            rows << QStringLiteral("(%1, CAST(? AS double precision), CAST(? AS text), %2, %3)")
-                        .arg(dao::sqlNumber(e.id), unit,
-                             dao::sqlNumber(extended ? ExtendedCostOf(e.rate, float(d.toDouble())) : qint64(0)));
-            params << d << rate;
-            if (size_t(rows.size()) >= kCostRowsPerStatement) flush();
+            ids.push_back(e.id);
+            totals.push_back(d.toDouble());
+            rates << rate;
+            units.push_back(unit);
+            extendedCosts.push_back(extended ? ExtendedCostOf(e.rate, float(d.toDouble())) : 0);
         }
     }
-    flush();
+    if (ids.empty()) return;
+    db.Execute(QStringLiteral("UPDATE \"Attendance\" SET %1 FROM unnest(CAST(? AS INTEGER ARRAY), CAST(? AS DOUBLE "
+                              "PRECISION ARRAY), CAST(? AS TEXT ARRAY), CAST(? AS BIGINT ARRAY), CAST(? AS BIGINT "
+                              "ARRAY)) AS v (employee, duration, rate, unit, extended) WHERE "
+                              "\"Attendance\".\"EmployeeID\" = v.employee%2")
+                   .arg(sets.join(QLatin1String(", ")),
+                        extended ? QStringLiteral(" AND \"Attendance\".\"TotalDuration\" = v.duration") : QString()),
+               {dao::NumbersArrayText(ids), dao::NumbersArrayText(totals), dao::ArrayText(rates),
+                dao::NumbersArrayText(units), dao::NumbersArrayText(extendedCosts)});
 }
 
 void fillYear(dao::Database db, const QStringList& columns, int fiscalYear, bool joined) {

@@ -226,6 +226,36 @@ TEST_P(EmployeeImportTest, AnAccentedLoginLogsInAsTypedAndIsHeldOnceInTheYear) {
     EXPECT_FALSE(employees::LoginNameTaken(db, year, 0, "JOSEE"));
 }
 
+// Only the rows that may hold the name are read: a name held in a spelling
+// the engines do not fold to it (lower case of an older version, a long s
+// or a sharp s that upper case makes ASCII, in either column, or in the
+// administrator's row) is found all the same.
+TEST_P(EmployeeImportTest, ALoginHeldInAnySpellingThatUpperCaseMakesItIsNotTakenAgain) {
+    const struct {
+        const char* column;
+        const char* held;
+        qint16 fiscalYear;
+    } held[] = {{"LoginID", "zoe", year},   {"Username", "ſam", year}, {"LoginID", "straße", year},
+                {"Username", "Kim", 0},     {"LoginID", "lé", year}};
+    for (const auto& h : held)
+        insertRow(db, "Employees", {{"FiscalYear", h.fiscalYear}, {"FamilyName", "Held"}, {h.column, QString::fromUtf8(h.held)}});
+    const struct {
+        const char* login;
+        bool dropped;
+    } cases[] = {{"ZOE", true},  {"Sam", true},      {"STRASSE", true}, {"kim", true},
+                 {"LÉ", true},   {"SAMUEL", false}, {"STRAS", false}};
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.login);
+        employees::ImportRequest r = request();
+        r.review.familyName = QStringLiteral("Spelled%1").arg(++n);
+        r.file.employee.loginId = QString::fromUtf8(c.login);
+        const ImportResult result = import(r);
+        ASSERT_GT(result.newEmployee, 0);
+        EXPECT_EQ(result.loginDropped, c.dropped);
+    }
+}
+
 TEST_P(EmployeeImportTest, EntitlementsGoToEveryCategoryOfTheNewPlaceWithTheMatchedHours) {
     // Name, RequiresMonitoring, Active, IsPublic, link (-1 none, else IsUsed); the row's Active.
     struct Case {

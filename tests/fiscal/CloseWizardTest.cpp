@@ -11,12 +11,14 @@
 #include "support/CommitRelay.h"
 #include "support/PdfWords.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QDialog>
 #include <QFrame>
 #include <QLabel>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -213,6 +215,16 @@ TEST_P(CloseWizardTest, ANextYearWithoutItsTimeBankCategoriesEndsTheWizardAtStep
     EXPECT_FALSE(wizard->fraStep[2]->isVisible());
     expectCleared();
     EXPECT_EQ(written(), untouched);
+}
+
+// Progress comes after every line, faster than a box can show it: the box
+// skips texts in a burst, but the last one told reaches it as soon as the
+// event loop turns (behind a message box, at the latest).
+TEST_P(CloseWizardTest, ABurstOfProgressEndsOnTheLastTextTold) {
+    for (int i = 1; i <= 2000; ++i) wizard->ShowProgress(QString::number(i));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(wizard->txtProgress->toPlainText(), "2000");
+    EXPECT_TRUE(wizard->txtProgress->isVisible());
 }
 
 TEST_P(CloseWizardTest, FinishClosesTheYearAfterYesAndKeepsStepFourOtherwise) {

@@ -12,6 +12,7 @@
 #include "fiscal/FiscalYearClosing.h"
 
 #include <map>
+#include <set>
 
 namespace {
 
@@ -120,6 +121,8 @@ protected:
                 for (int k = 0; k < 60; ++k) entitlement(now, vacation, year, 0.3 + 0.13 * k, 0);
             entitlement(later, vacationNext, next, 0, 0.1 * i);
             entitlement(later, sickNext, next, 0, 0.3);
+            // A second row of the successors: the first takes the balance.
+            if (i == 7) entitlement(later, vacationNext, next, 0, 0.5);
             const double banked = (i % 2 ? 1 : -1) * (0.3 + 0.01 * i);
             for (const auto& [category, hours] : {std::pair{vacation, 1.1 + 0.01 * i}, std::pair{accumulated, banked}})
                 insert("Attendance", {{"FiscalYear", year}, {"EmployeeID", now}, {"CategoryID", category},
@@ -186,10 +189,16 @@ TEST_P(ClosingBatchTest, BatchesLeaveTheRowsOfOneStatementPerLine) {
     EXPECT_EQ(nextYearRows(modCommon::gdbDatabase), reference);
 
     // The stamp, two UPDATEs of entitlements, two INSERTs, the commit; on
-    // the server one UPDATE of every row that takes one balance, one of the
-    // few that take several, one INSERT.
+    // the server one UPDATE for the rows that take as many balances (one,
+    // two, or the heavy one's), one INSERT.
+    std::map<std::pair<qint32, qint32>, int> balancesOfRow;
+    for (const auto& line : o.entitlements)
+        if (line.ticked) ++balancesOfRow[{line.successorEmployee, line.successorCategory}];
+    std::set<int> counts;
+    for (const auto& row : balancesOfRow) counts.insert(row.second);
+    ASSERT_EQ(counts.size(), 3u);
     EXPECT_EQ(writes, engine() == Engine::Server
-                          ? QStringList({"UPDATE", "UPDATE", "UPDATE", "INSERT", "COMMIT"})
+                          ? QStringList({"UPDATE", "UPDATE", "UPDATE", "UPDATE", "INSERT", "COMMIT"})
                           : QStringList({"UPDATE", "UPDATE", "UPDATE", "INSERT", "INSERT", "COMMIT"}));
     // Progress after every line, ticked or not, as one line at a time told it.
     QStringList told{fiscal::ClosingHeading()};
