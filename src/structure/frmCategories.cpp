@@ -344,17 +344,8 @@ void frmCategories::cmdCancelOperation_Click() {
                                                       optEntitlementVaries, optNoAnnualEntitlement})
         w->setEnabled(false);
     mblnExitSub = true;
-    for (QLineEdit* box : {txtEnglishName, txtFrenchName, txtCategoryCode, txtAnnualEntitlement_Hours,
-                           txtAnnualEntitlement_Minutes})
-        box->clear();
-    msOriginalName.clear();
-    SetColourBox(kWhite);
+    ClearShownCategory();
     cboRecords->setCurrentIndex(-1);
-    chkCarryOver->setChecked(false);
-    chkConstitutesAnAbsence->setChecked(true);
-    chkCategoryIsPublic->setChecked(true);
-    chkHiddenCategory->setChecked(false);
-    ChooseOption(nullptr);
     for (QRadioButton* o : {optSelectAll, optDeselectAll}) {
         o->setAutoExclusive(false);
         o->setChecked(false);
@@ -530,12 +521,9 @@ void frmCategories::ShowPicked(qint32 id, const PickedCategory& p) {
     }
 }
 
-void frmCategories::ShowNoCategory() {
-    mlRecordID = 0;
-    const int timeBank = mShown.timeBankRelated;
-    mShown = {};
-    mShown.timeBankRelated = timeBank;
-    mblnExitSub = true;
+// The boxes, colour, ticks and entitlement option as for no category (the
+// caller holds mblnExitSub, so no handler takes them for the user's edits).
+void frmCategories::ClearShownCategory() {
     for (QLineEdit* box : {txtEnglishName, txtFrenchName, txtCategoryCode, txtAnnualEntitlement_Hours,
                            txtAnnualEntitlement_Minutes})
         box->clear();
@@ -546,6 +534,15 @@ void frmCategories::ShowNoCategory() {
     chkCategoryIsPublic->setChecked(true);
     chkHiddenCategory->setChecked(false);
     ChooseOption(nullptr);
+}
+
+void frmCategories::ShowNoCategory() {
+    mlRecordID = 0;
+    const int timeBank = mShown.timeBankRelated;
+    mShown = {};
+    mShown.timeBankRelated = timeBank;
+    mblnExitSub = true;
+    ClearShownCategory();
     TickAllDepartments(true);
     sstCategories->setTabEnabled(1, false);
     sstCategories->setCurrentIndex(0);

@@ -136,6 +136,7 @@ private:
     // shown and nothing to save, back at the choice of a category.
     void ShowPicked(qint32 id, const PickedCategory& picked);
     void ShowNoCategory();
+    void ClearShownCategory();
     void SelectUserDepartments(const std::vector<bool>& used);
     void EnableForKind();
     categories::CategoryInput CollectInput() const;
