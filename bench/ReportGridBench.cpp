@@ -204,8 +204,14 @@ void BM_ReportGridYear(benchmark::State& state, const bench::GeneratedDatabase& 
         malloc_trim(0);
         const double before = bench::ResidentBytes();
         bench::ResetPeakResident();
+        QElapsedTimer timer;
+        timer.start();
         const ReportGrid grid = f.compose();
+        const double ms = double(timer.nsecsElapsed()) / 1e6;
         state.counters["report_peak_MB"] = bench::PeakResidentMB();
+        state.counters["ms"] = ms;
+        // Beside the floor's one statement, where it ran first in this process.
+        if (f.floorMs > 0) state.counters["xFloor"] = ms / f.floorMs;
         malloc_trim(0);  // what the statement's rows took is given back: the grid stays
         state.counters["MB"] = (bench::ResidentBytes() - before) / 1e6;
         state.counters["rows"] = grid.rowCount();
