@@ -197,7 +197,10 @@ void BM_FloorYearStatement(benchmark::State& state, const bench::GeneratedDataba
 }
 BENCHMARK_ON_BOTH_ENGINES(BM_FloorYearStatement, ->Iterations(1)->Unit(benchmark::kMillisecond));
 
-void BM_ReportGridYear(benchmark::State& state, const bench::GeneratedDatabase& data) {
+// The grid of the year composed as the program reads it, or (`oneStatement`,
+// for comparison) from the floor's one statement, whose sort the file holds
+// whole in memory.
+void BM_ReportGridYear(benchmark::State& state, const bench::GeneratedDatabase& data, bool oneStatement) {
     Fixture& f = fixture(data);
     const bench::RoundTrips trips;
     for (auto _ : state) {
@@ -206,7 +209,7 @@ void BM_ReportGridYear(benchmark::State& state, const bench::GeneratedDatabase& 
         bench::ResetPeakResident();
         QElapsedTimer timer;
         timer.start();
-        const ReportGrid grid = f.compose();
+        const ReportGrid grid = f.compose(1 << 30, oneStatement ? -1 : 0);
         const double ms = double(timer.nsecsElapsed()) / 1e6;
         state.counters["report_peak_MB"] = bench::PeakResidentMB();
         state.counters["ms"] = ms;
@@ -218,7 +221,12 @@ void BM_ReportGridYear(benchmark::State& state, const bench::GeneratedDatabase& 
     }
     trips.report(state);
 }
-BENCHMARK_ON_BOTH_ENGINES(BM_ReportGridYear, ->Iterations(1)->Unit(benchmark::kMillisecond));
+[[maybe_unused]] const bool registeredGrid = [] {
+    for (const auto& [oneStatement, name] : {std::pair{false, "BM_ReportGridYear"},
+                                             std::pair{true, "BM_ReportGridYear/OneStatement"}})
+        bench::OnBothEnginesOnce(name, BM_ReportGridYear, oneStatement);
+    return true;
+}();
 
 // The year read a few employees to a statement composes the grid of the one
 // statement, row for row (the first employees' rows, in slices of 7 and in
