@@ -99,6 +99,9 @@ struct Fixture {
     // `perSlice` is below 0).
     void readRowsInSlices(const std::function<void(dao::Recordset&)>& eachRow, int perSlice = 0,
                           const std::function<bool()>& enough = {}, size_t employeesRead = 0) {
+        const QVariantList year{data.organisation.fiscalYear};
+        // The server needs no list of whom to read.
+        if (perSlice == 0 && employeesRead == 0 && db.IsServer()) return readStatement(kYearRows, year, eachRow);
         std::vector<qint32> employees;
         readStatement(kEmployeesInOrder, {}, [&employees](dao::Recordset& rs) {
             employees.push_back(rs.Fields(QStringLiteral("RecordID")).toInt());
@@ -108,8 +111,7 @@ struct Fixture {
             if (perSlice < 0) perSlice = int(employees.size());
         }
         if (perSlice <= 0) {
-            const bool whole = db.IsServer() || employees.size() <= size_t(kSortedAtOnce);
-            if (whole) return (void)readStatement(kYearRows, {data.organisation.fiscalYear}, eachRow);
+            if (employees.size() <= size_t(kSortedAtOnce)) return readStatement(kYearRows, year, eachRow);
             perSlice = kEmployeesPerSlice;
         }
         for (size_t first = 0; first < employees.size() && !(enough && enough()); first += size_t(perSlice)) {
