@@ -1,8 +1,9 @@
 // A whole-year report of the generated organisation: its grid composed
 // through the builders from the year's rows read as the program reads a
-// year (memory), beside the one statement of those rows alone (the floor); its text export and its 2,000 HTML pages, each timed
-// against the floor; and printing, in pages per second. On the database
-// file and on the database server.
+// year (memory), beside the one statement of those rows alone (the floor);
+// its text export and its 2,000 HTML pages, each timed against the floor;
+// and printing, in pages per second. On the database file and on the
+// database server.
 #include "BenchSupport.h"
 
 #include "reports/ReportCommands.h"
@@ -35,8 +36,9 @@ const QVector<ReportColumn> kColumns = {
     {"Pending request?", 9, CellAlign::CentreBottom}, {"Comment", 15, CellAlign::LeftCentre},
     {"Entered date", 9, CellAlign::LeftCentre}};
 
-// Every attendance row of the year with its employee, in report order; the
-// rows of some employees only when `employees` is given (their ids bound).
+// Every attendance row of the year with its employee, in report order (the
+// columns and condition, then the order, so that a slice's condition goes
+// between them).
 const QString kYearColumns = QStringLiteral(
     "SELECT E.RecordID, E.FamilyName, E.FirstName, E.EMailAddress, A.RecordDate, C.CategoryEnglishName, A.StartTime, "
     "A.EndTime, A.TotalDuration, A.Justified, A.Submitted, A.EnteredDate "
@@ -44,7 +46,10 @@ const QString kYearColumns = QStringLiteral(
     "INNER JOIN Categories C ON C.RecordID = A.CategoryID WHERE A.FiscalYear = ?");
 const QString kYearOrder = QStringLiteral(" ORDER BY E.FamilyName, E.FirstName, E.RecordID, A.RecordDate, A.RecordID");
 const QString kYearRows = kYearColumns + kYearOrder;
-const QString kYearSliceColumns = QString(kYearColumns).replace(QStringLiteral("A.FiscalYear"), QStringLiteral("+A.FiscalYear"));
+// A slice's: the unary plus keeps the year's index, which holds nearly every
+// record, from being taken over the employees'.
+const QString kYearSliceColumns =
+    QString(kYearColumns).replace(QStringLiteral("A.FiscalYear"), QStringLiteral("+A.FiscalYear"));
 
 // The employees in the statement's order, whose rows are contiguous in it:
 // reading them a slice at a time, in this order, gives the same rows in the
@@ -122,8 +127,6 @@ struct Fixture {
                 params << employees[i];
                 marks << QStringLiteral("?");
             }
-            // The unary plus keeps the year's index, which holds nearly
-            // every record, from being taken over the employees'.
             readStatement(kYearSliceColumns + QStringLiteral(" AND A.EmployeeID IN (") + marks.join(QLatin1Char(',')) +
                               QLatin1Char(')') + kYearOrder,
                           params, eachRow);
