@@ -23,7 +23,9 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <algorithm>
+#include <functional>
 #include <optional>
+#include <vector>
 
 namespace {
 
