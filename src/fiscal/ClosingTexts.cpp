@@ -34,14 +34,23 @@ QString ClosingHeading() {
                 "***  Transfert des soldes de temps alloué en cours!  ***");
 }
 
-QString EntitlementsProcessedText(int count) {
-    return ClosingHeading() + QLatin1Char('\n') + QString::number(count) +
-           closingPick(" annual entitlements processed...", " soldes de temps alloué traités...");
-}
+QString EntitlementsProcessedText(int count) { return ProcessedTexts(ProcessedTexts::Of::Entitlements)(count); }
 
-QString TimeBanksProcessedText(int count) {
-    return ClosingHeading() + QLatin1Char('\n') + QString::number(count) +
-           closingPick(" time bank records processed...", " banques de temps traitées...");
+QString TimeBanksProcessedText(int count) { return ProcessedTexts(ProcessedTexts::Of::TimeBanks)(count); }
+
+ProcessedTexts::ProcessedTexts(Of of)
+    : head_(ClosingHeading() + QLatin1Char('\n')),
+      tail_(of == Of::Entitlements
+                ? closingPick(" annual entitlements processed...", " soldes de temps alloué traités...")
+                : closingPick(" time bank records processed...", " banques de temps traitées...")) {}
+
+QString ProcessedTexts::operator()(int count) const {
+    QString text;
+    text.reserve(head_.size() + 11 + tail_.size());
+    text += head_;
+    text += QString::number(count);
+    text += tail_;
+    return text;
 }
 
 QString TimeBankComment(const QString& yearName) {

@@ -12,6 +12,17 @@ CreationMessage CloseConfirmationQuestion(const QString& yearName);
 QString ClosingHeading();
 QString EntitlementsProcessedText(int count);
 QString TimeBanksProcessedText(int count);
+// The same texts count after count, their fixed parts made once: a closing
+// tells one after every line, hundreds of thousands of them.
+class ProcessedTexts {
+public:
+    enum class Of { Entitlements, TimeBanks };
+    explicit ProcessedTexts(Of of);
+    QString operator()(int count) const;
+
+private:
+    QString head_, tail_;
+};
 // The comment of the time-bank records written into the next year.
 QString TimeBankComment(const QString& yearName);
 CreationMessage ClosingCompletedMessage(const QString& yearName);

@@ -153,14 +153,64 @@ void CarryEntitlementBalances(const std::vector<EntitlementBalanceLine>& lines, 
         done);
 }
 
+namespace {
+
+// A pair of successors once, its balances in the lines' order.
+struct CarryTarget {
+    qint32 employee, category;
+    std::vector<double> balances;
+};
+
+// One UPDATE for `targets`: each row found by a hash of the next year's
+// rows (the lowest id of its pair kept by an anti-join, not by a probe per
+// row), its balances added one after the other, as one UPDATE a line did.
+// A row that takes fewer balances than the most reads zeros it never adds.
+qint64 carryOnServer(const std::vector<const CarryTarget*>& targets, qint16 nextYear,
+                     const ClosingCountedWrite& write) {
+    std::size_t most = 0;
+    std::set<std::size_t> counts;
+    for (const CarryTarget* t : targets) {
+        most = std::max(most, t->balances.size());
+        counts.insert(t->balances.size());
+    }
+    std::vector<qint32> employees, categories, balanceCounts;
+    for (const CarryTarget* t : targets) {
+        employees.push_back(t->employee);
+        categories.push_back(t->category);
+        balanceCounts.push_back(qint32(t->balances.size()));
+    }
+    QVariantList params{dao::IdArrayText(employees), dao::IdArrayText(categories), dao::IdArrayText(balanceCounts)};
+    QString arrays, names;
+    for (std::size_t k = 0; k < most; ++k) {
+        arrays += QStringLiteral(", CAST(? AS DOUBLE PRECISION ARRAY)");
+        names += QStringLiteral(", Balance%1").arg(k + 1);
+        std::vector<double> balances;
+        balances.reserve(targets.size());
+        for (const CarryTarget* t : targets) balances.push_back(k < t->balances.size() ? t->balances[k] : 0.0);
+        params << dao::NumbersArrayText(balances);
+    }
+    QString sum = QStringLiteral("CASE l.Balances");
+    for (const std::size_t count : counts) {
+        sum += QStringLiteral(" WHEN %1 THEN CarriedOver").arg(count);
+        for (std::size_t k = 0; k < count; ++k) sum += QStringLiteral(" + l.Balance%1").arg(k + 1);
+    }
+    sum += QStringLiteral(" END");
+    params << nextYear << nextYear;
+    return write(QStringLiteral("UPDATE Entitlements SET CarriedOver = %1 FROM unnest(CAST(? AS INTEGER ARRAY), "
+                                "CAST(? AS INTEGER ARRAY), CAST(? AS INTEGER ARRAY)%2) AS l (EmployeeID, CategoryID, "
+                                "Balances%3) WHERE Entitlements.EmployeeID = l.EmployeeID AND Entitlements.CategoryID "
+                                "= l.CategoryID AND Entitlements.FiscalYear = ? AND NOT EXISTS (SELECT 1 FROM "
+                                "Entitlements f WHERE f.EmployeeID = Entitlements.EmployeeID AND f.CategoryID = "
+                                "Entitlements.CategoryID AND f.FiscalYear = ? AND f.RecordID < Entitlements.RecordID)")
+                     .arg(sum, arrays, names),
+                 params);
+}
+
+} // namespace
+
 bool CarryEntitlementBalancesOnServer(const std::vector<EntitlementBalanceLine>& lines, qint16 nextYear,
                                       const ClosingCountedWrite& write, const ClosingLinesDone& done) {
-    // Each pair of successors once, its balances in the lines' order.
-    struct Successors {
-        qint32 employee, category;
-        std::vector<double> balances;
-    };
-    std::vector<Successors> targets;
+    std::vector<CarryTarget> targets;
     std::unordered_map<quint64, std::size_t> targetOf;
     targetOf.reserve(lines.size());
     for (const EntitlementBalanceLine& line : lines) {
@@ -170,39 +220,24 @@ bool CarryEntitlementBalancesOnServer(const std::vector<EntitlementBalanceLine>&
         if (isNew) targets.push_back({line.successorEmployee, line.successorCategory, {}});
         targets[at->second].balances.push_back(double(line.balance));
     }
-    // The rows that take as many balances go in one statement.
-    std::map<std::size_t, std::vector<const Successors*>> byCount;
-    for (const Successors& t : targets) byCount[t.balances.size()].push_back(&t);
+    // The rows that take few balances go in one statement; a row that takes
+    // more goes with those that take as many, so that no array is mostly
+    // the zeros of the few.
+    std::map<std::size_t, std::vector<const CarryTarget*>> statements;
+    for (const CarryTarget& t : targets)
+        statements[t.balances.size() <= kCarriedCountsInOneStatement ? 0 : t.balances.size()].push_back(&t);
     qint64 carried = 0;
-    for (const auto& [count, group] : byCount) {
-        QStringList additions, arrays, columns, names;
-        std::vector<qint32> employees, categories;
-        for (const Successors* t : group) {
-            employees.push_back(t->employee);
-            categories.push_back(t->category);
-        }
-        QVariantList params{dao::IdArrayText(employees), dao::IdArrayText(categories)};
-        for (std::size_t k = 0; k < count; ++k) {
-            const QString name = QStringLiteral("Balance%1").arg(k + 1);
-            additions << QStringLiteral(" + v.") + name;
-            arrays << QStringLiteral(", CAST(? AS DOUBLE PRECISION ARRAY)");
-            names << name;
-            std::vector<double> balances;
-            balances.reserve(group.size());
-            for (const Successors* t : group) balances.push_back(t->balances[k]);
-            params << dao::NumbersArrayText(balances);
-        }
-        params << nextYear;
-        const QString listed = names.join(QStringLiteral(", "));
-        carried += write(QStringLiteral("UPDATE Entitlements SET CarriedOver = CarriedOver%1 FROM (SELECT "
-                                        "MIN(n.RecordID) AS RecordID, %4 FROM unnest(CAST(? AS INTEGER ARRAY), "
-                                        "CAST(? AS INTEGER ARRAY)%3) WITH ORDINALITY AS l (EmployeeID, CategoryID, "
-                                        "%2, Place) INNER JOIN Entitlements n ON n.EmployeeID = l.EmployeeID AND "
-                                        "n.CategoryID = l.CategoryID WHERE n.FiscalYear = ? GROUP BY l.Place, %4) "
-                                        "AS v WHERE Entitlements.RecordID = v.RecordID")
-                             .arg(additions.join(QString()), listed, arrays.join(QString()),
-                                  QStringLiteral("l.") + names.join(QStringLiteral(", l."))),
-                         params);
+    if (!statements.empty()) {
+        // For these statements only: each hashes the next year's rows rather
+        // than probing them once per row, which the server, unable to tell
+        // how many rows the arrays meet, would choose. Taken back at once:
+        // without nested loops the catalog reads of the transaction's later
+        // statements take hundreds of times as long.
+        write(QStringLiteral("SET LOCAL work_mem = '64MB'"), {});
+        write(QStringLiteral("SET LOCAL enable_nestloop = off"), {});
+        for (const auto& [count, group] : statements) carried += carryOnServer(group, nextYear, write);
+        write(QStringLiteral("SET LOCAL enable_nestloop TO DEFAULT"), {});
+        write(QStringLiteral("SET LOCAL work_mem TO DEFAULT"), {});
     }
     if (carried != qint64(targets.size())) return false;
     int ticked = 0;

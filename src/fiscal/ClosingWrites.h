@@ -35,6 +35,9 @@ inline constexpr std::size_t kSuccessorEmployeesPerLookup = 900;
 // Time-bank lines one server statement handles: every line of a large
 // organisation.
 inline constexpr std::size_t kServerLinesPerStatement = 100000;
+// Rows of the next year that take at most this many balances are carried in
+// one server statement; each greater number of balances takes its own.
+inline constexpr std::size_t kCarriedCountsInOneStatement = 4;
 // Time-bank records in one INSERT: eleven values each.
 inline constexpr int kTimeBankValuesPerRecord = 11;
 inline constexpr int kTimeBankRecordsPerInsert = kClosingMostBoundValues / kTimeBankValuesPerRecord;

@@ -145,8 +145,9 @@ std::optional<CreationMessage> FiscalYearClosing::WriteClosing(const ClosingOrde
     }
 
     const ClosingWrite write = [this](const QString& sql, const QVariantList& params) { Execute(sql, params); };
-    const ClosingLinesDone carried = [this](int done) {
-        if (onProgress) onProgress(EntitlementsProcessedText(done));
+    const ProcessedTexts entitlementsProcessed(ProcessedTexts::Of::Entitlements);
+    const ClosingLinesDone carried = [this, &entitlementsProcessed](int done) {
+        if (onProgress) onProgress(entitlementsProcessed(done));
     };
     const auto missing = [&](const SuccessorRows& successors) {
         return SuccessorEntitlementMissingMessage(successors.missing->employee, successors.missing->category);
@@ -170,8 +171,8 @@ std::optional<CreationMessage> FiscalYearClosing::WriteClosing(const ClosingOrde
     }
     WriteTimeBankRecords(
         order.timeBanks, {next->id, next->commencing, TimeBankComment(order.yearName), today_}, write,
-        [this](int done) {
-            if (onProgress) onProgress(TimeBanksProcessedText(done));
+        [this, timeBanksProcessed = ProcessedTexts(ProcessedTexts::Of::TimeBanks)](int done) {
+            if (onProgress) onProgress(timeBanksProcessed(done));
         },
         engine);
     return std::nullopt;
