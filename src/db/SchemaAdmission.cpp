@@ -255,10 +255,12 @@ bool admittedIndex(const SchemaRow& row) {
     const auto table = objectName(t, i, plain);
     if (!table || !plain || *table != folded(row.table)) return false;
     const auto items = listAt(t, i);
-    if (!items || i != t.size()) return false;  // a WHERE is an expression
+    if (!items) return false;
+    // The program's partial indexes are admitted as written, condition and all.
     if (const ProgramTable* program = programTable(*table))
         return std::find(program->indexes.begin(), program->indexes.end(), t) != program->indexes.end() ||
-               admittedExtra(QByteArray(), t);
+               (i == t.size() && admittedExtra(QByteArray(), t));
+    if (i != t.size()) return false;  // a WHERE is an expression
     for (const Tokens& item : *items)
         if (!plainIndexColumn(item)) return false;
     return true;

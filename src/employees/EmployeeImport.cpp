@@ -6,6 +6,7 @@
 #include "core/LostAnswer.h"
 #include "core/PasswordDigest.h"
 #include "db/ErrorKinds.h"
+#include "employees/LoginRows.h"
 #include "employees/WriteSteps.h"
 #include "ui/LoginCharacters.h"
 
@@ -52,32 +53,14 @@ std::optional<bool> ImportRefused(dao::Database db, qint32 userId, qint16 fiscal
 
 namespace {
 
-// Whether every character is a printable ASCII one.
-bool PrintableAscii(const QString& text) {
-    for (const QChar c : text)
-        if (c.unicode() < 0x20 || c.unicode() > 0x7e) return false;
-    return true;
-}
-
 // The file's login, unless it is "ADMIN" or already held in the year or by
 // the administrator's row (compared as the login compares names).
 bool LoginAvailable(dao::Database db, const QString& login, qint16 fiscalYear) {
     if (logins::Same(login, QStringLiteral("ADMIN"))) return false;
-    QString sql = QStringLiteral("SELECT LoginID, Username FROM Employees WHERE (FiscalYear = ? OR FiscalYear = 0)");
-    QVariantList params{fiscalYear};
-    // A name of printable ASCII in upper case is held only by a name the
-    // engine finds equal (both fold ASCII letters) or by one with some
-    // other character (a long s, a dotless i, a ligature upper-case into
-    // ASCII): only those rows are read, not every employee's.
-    const QString stored = logins::Stored(login);
-    if (PrintableAscii(stored)) {
-        sql += db.IsServer() ? QStringLiteral(" AND (LoginID = ? OR Username = ? OR LoginID ~ '[^ -~]' OR "
-                                              "Username ~ '[^ -~]')")
-                             : QStringLiteral(" AND (LoginID = ? OR Username = ? OR LoginID GLOB '*[^ -~]*' OR "
-                                              "Username GLOB '*[^ -~]*')");
-        params << stored << stored;
-    }
-    for (auto rs = db.OpenRecordset(sql, params); !rs.isEOF(); rs.MoveNext()) {
+    const LoginRowsQuery q = LoginRowsThatMayHold(
+        db, QStringLiteral("SELECT LoginID, Username FROM Employees WHERE (FiscalYear = ? OR FiscalYear = 0)"),
+        {fiscalYear}, login);
+    for (auto rs = db.OpenRecordset(q.sql, q.params); !rs.isEOF(); rs.MoveNext()) {
         if (logins::Same(rs.Fields(QStringLiteral("LoginID")).toString(), login) ||
             logins::Same(rs.Fields(QStringLiteral("Username")).toString(), login))
             return false;
