@@ -98,6 +98,14 @@ const ForeignPlant kForeignPlants[] = {
          db.Execute("CREATE INDEX Planted ON Attendance (EmployeeID) WHERE length(Comment) >= 0");
      },
      "INSERT INTO Attendance (EmployeeID) VALUES (1)", "index \"Planted\""},
+    {"the program's own index with a condition, its condition changed",
+     [](Database db) {
+         rewriteSchemaRow(db, "idx_Employees_LoginNotPlainAscii", [](QString sql) {
+             return sql.replace(QLatin1String("\"LoginID\" GLOB '*[^ -~]*'"),
+                                QLatin1String("length(hex(\"LoginID\")) >= 0"));
+         });
+     },
+     "INSERT INTO Employees (FamilyName) VALUES ('Roe')", "index \"idx_Employees_LoginNotPlainAscii\""},
     {"a table of another name holding a CHECK",
      [](Database db) {
          rewriteSchemaRow(db, "Elsewhere", [](const QString& sql) {
