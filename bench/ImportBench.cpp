@@ -4,6 +4,7 @@
 // same rows inserted by one prepared statement each in one transaction.
 #include "BenchSupport.h"
 
+#include "db/DatabaseSchema.h"
 #include "employees/EmployeeImport.h"
 #include "employees/ExportRows.h"
 
@@ -116,11 +117,21 @@ qint32 InsertFloor(dao::Database db, const employees::ImportRequest& r) {
     return employee;
 }
 
+// A generated file made before the indexes the login check reads by gets
+// them as the upgrade gives them (the server's copy comes from the
+// installation tool's database, which has them).
+void AddMissingEmployeeIndexes(dao::Database db) {
+    if (db.IsServer()) return;
+    for (const QString& sql : schema::indexStatements(*schema::findMainTable(QStringLiteral("Employees"))))
+        db.Execute(sql);
+}
+
 // Runs `write` on a throwaway copy of the engine's generated organisation,
 // each iteration undone untimed.
 template <typename Write>
 void TimeImport(benchmark::State& state, const bench::GeneratedDatabase& data, Write write) {
     bench::ScratchCopy target(data, data.file);
+    AddMissingEmployeeIndexes(target.db);
     const employees::ImportRequest request = ImportRequestFor(target.db, data.organisation);
     const double before = bench::ResidentBytes();
     const bench::RoundTrips trips;

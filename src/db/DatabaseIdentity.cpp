@@ -48,20 +48,25 @@ qint64 NewNumber() {
 QString ServerIdentity(Database& db) {
     // The database's number alone repeats from one server to the next (the
     // first database made on each gets the same); the server's system
-    // identifier tells the servers apart.
-    const QString database = db.Scalar(QStringLiteral("SELECT CAST(oid AS text) FROM pg_database "
-                                                      "WHERE datname = current_database()"))
-                                 .toString();
-    QString server;
+    // identifier tells the servers apart. Both come in one trip.
+    const QString ofDatabase = QStringLiteral("FROM pg_database d WHERE d.datname = current_database()");
+    QString database, server;
     try {
-        server = db.Scalar(QStringLiteral("SELECT CAST(system_identifier AS text) FROM pg_control_system()"))
-                     .toString();
+        Recordset rs = db.OpenRecordset(
+            QStringLiteral("SELECT CAST(d.oid AS text) AS db, CAST((SELECT system_identifier FROM "
+                           "pg_control_system()) AS text) AS server ") +
+            ofDatabase);
+        database = rs.Fields(QStringLiteral("db")).toString();
+        server = rs.Fields(QStringLiteral("server")).toString();
     } catch (const DaoError&) {
         // A server that keeps its control data from its users: its address
         // as the server itself gives it stands in.
-        server = db.Scalar(QStringLiteral("SELECT COALESCE(CAST(inet_server_addr() AS text), '') || ':' || "
-                                          "CAST(inet_server_port() AS text)"))
-                     .toString();
+        Recordset rs = db.OpenRecordset(
+            QStringLiteral("SELECT CAST(d.oid AS text) AS db, COALESCE(CAST(inet_server_addr() AS text), '') || "
+                           "':' || CAST(inet_server_port() AS text) AS server ") +
+            ofDatabase);
+        database = rs.Fields(QStringLiteral("db")).toString();
+        server = rs.Fields(QStringLiteral("server")).toString();
     }
     return QStringLiteral("server:") + server + QLatin1Char('/') + database;
 }

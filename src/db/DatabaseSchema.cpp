@@ -86,6 +86,7 @@ QString declaration(const Column& c) {
 }
 
 QString indexName(const Table& table, const Index& index) {
+    if (!index.name.isEmpty()) return index.name;
     return QStringLiteral("idx_") + table.name + QLatin1Char('_') + index.columns.join(QLatin1Char('_'));
 }
 
@@ -194,7 +195,7 @@ QStringList createStatements(const Table& table, Level upTo, Dialect dialect) {
     const int fillFactor = serverFillFactor(table.name);
     if (dialect == Dialect::Server && fillFactor < 100)
         create += QStringLiteral(" WITH (fillfactor = %1)").arg(fillFactor);
-    return QStringList{create} + indexStatements(table, upTo);
+    return QStringList{create} + indexStatements(table, upTo, dialect);
 }
 
 namespace {
@@ -212,13 +213,16 @@ std::vector<Index> indexesAt(const Table& table, Level upTo) {
 
 } // namespace
 
-QStringList indexStatements(const Table& table, Level upTo) {
+QStringList indexStatements(const Table& table, Level upTo, Dialect dialect) {
     QStringList out;
     for (const Index& index : indexesAt(table, upTo)) {
         QStringList cols;
         for (const QString& c : index.columns) cols << quoted(c);
-        out << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
-                   .arg(quoted(indexName(table, index)), quoted(table.name), cols.join(QLatin1String(", ")));
+        QString sql = QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                          .arg(quoted(indexName(table, index)), quoted(table.name), cols.join(QLatin1String(", ")));
+        const QString& where = dialect == Dialect::Server ? index.serverWhere : index.fileWhere;
+        if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where;
+        out << sql;
     }
     return out;
 }

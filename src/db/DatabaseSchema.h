@@ -52,8 +52,13 @@ struct Column {
     int size() const { return kind == Kind::Text ? kTextSize : 0; }
 };
 
+// An index of a table's columns; a partial one (a name of its own and a
+// condition in each engine's words) holds only the rows that meet it.
 struct Index {
     QStringList columns;
+    QString name;         // empty: idx_<table>_<columns>
+    QString fileWhere;    // empty: every row
+    QString serverWhere;
 };
 
 struct Table {
@@ -100,7 +105,7 @@ int serverFillFactor(const QString& table);
 QStringList createStatements(const Table& table, Level upTo = Level::Final, Dialect dialect = Dialect::File);
 // The CREATE INDEX statements alone, of the indexes whose columns all exist
 // at the level; each passes over an index that exists already.
-QStringList indexStatements(const Table& table, Level upTo = Level::Final);
+QStringList indexStatements(const Table& table, Level upTo = Level::Final, Dialect dialect = Dialect::File);
 // DROP INDEX statements of the same indexes; each passes over an index
 // that is missing.
 QStringList dropIndexStatements(const Table& table, Level upTo = Level::Final);

@@ -21,6 +21,17 @@ Index idx(std::initializer_list<const char*> columns) {
     return i;
 }
 
+// The rows whose login names hold a character outside printable ASCII:
+// upper case may make such a name one of plain ASCII, which the engines'
+// comparison does not find, so a check that a name is free reads them all.
+Index loginNamesNotPlainAscii() {
+    Index i = idx({"FiscalYear", "LoginID", "Username"});
+    i.name = QStringLiteral("idx_Employees_LoginNotPlainAscii");
+    i.fileWhere = QStringLiteral("\"LoginID\" GLOB '*[^ -~]*' OR \"Username\" GLOB '*[^ -~]*'");
+    i.serverWhere = QStringLiteral("\"LoginID\" ~ '[^ -~]' OR \"Username\" ~ '[^ -~]'");
+    return i;
+}
+
 Table identification() {
     return {QStringLiteral("Identification"), Level::Base,
             {col("Company", K::Text, 50), col("EMailAddress", K::Text)}, {}, {}};
@@ -120,7 +131,9 @@ Table employees() {
         c.push_back(x);
     return {QStringLiteral("Employees"), Level::Base, c,
             {idx({"FiscalYear"}), idx({"OrganizationID"}), idx({"DepartmentID"}), idx({"GroupID"}),
-             idx({"PreviousID"}), idx({"LoginID"})},
+             idx({"PreviousID"}), idx({"LoginID"}),
+             // A name within its year: the pair outweighs the year's index.
+             idx({"LoginID", "FiscalYear"}), idx({"Username", "FiscalYear"}), loginNamesNotPlainAscii()},
             {}};
 }
 

@@ -164,10 +164,25 @@ QHash<QByteArray, ProgramTable> buildProgramTables() {
     return out;
 }
 
-const ProgramTable* programTable(const QByteArray& name) {
+const QHash<QByteArray, ProgramTable>& programTables() {
     static const QHash<QByteArray, ProgramTable> tables = buildProgramTables();
-    const auto it = tables.find(name);
-    return it == tables.end() ? nullptr : &*it;
+    return tables;
+}
+
+const ProgramTable* programTable(const QByteArray& name) {
+    const auto it = programTables().find(name);
+    return it == programTables().end() ? nullptr : &*it;
+}
+
+// One of the program's indexes, its table since renamed (a rename writes
+// the table's new name into the index's text): the same statement but for
+// the table's name, at `tableAt`.
+bool programIndexOfRenamedTable(Tokens t, size_t tableAt) {
+    for (auto it = programTables().begin(); it != programTables().end(); ++it) {
+        t[tableAt] = Token{Tok::Quoted, it.key()};
+        if (std::find(it->indexes.begin(), it->indexes.end(), t) != it->indexes.end()) return true;
+    }
+    return false;
 }
 
 // The process's verdicts by row, and the definitions tests admit.
@@ -251,14 +266,16 @@ bool admittedIndex(const SchemaRow& row) {
     bool plain = true;
     const auto name = objectName(t, i, plain);
     if (!name || *name != folded(row.name) || i >= t.size() || !t[i].word("ON")) return false;
-    ++i;
+    const size_t tableAt = ++i;
     const auto table = objectName(t, i, plain);
     if (!table || !plain || *table != folded(row.table)) return false;
     const auto items = listAt(t, i);
-    if (!items || i != t.size()) return false;  // a WHERE is an expression
+    if (!items) return false;
+    // The program's partial indexes are admitted as written, condition and all.
     if (const ProgramTable* program = programTable(*table))
         return std::find(program->indexes.begin(), program->indexes.end(), t) != program->indexes.end() ||
-               admittedExtra(QByteArray(), t);
+               (i == t.size() && admittedExtra(QByteArray(), t));
+    if (i != t.size()) return programIndexOfRenamedTable(t, tableAt);  // else a WHERE is an expression
     for (const Tokens& item : *items)
         if (!plainIndexColumn(item)) return false;
     return true;

@@ -26,7 +26,9 @@ struct SchemaRow {
 // - an index on such a table that is one of the program's own indexes;
 // - any other table or index holding no expression at all (no CHECK, no
 //   computed column, no DEFAULT but a literal; an index of plain columns),
-//   or only column definitions the program writes.
+//   or only column definitions the program writes; an index on it that is
+//   one of the program's own indexes, made on a program table since
+//   renamed to it.
 // Anything else (a trigger, a view, a virtual table, a text of any other
 // shape) is not. Verdicts are remembered by the row's text, so a later
 // connection to the same file only looks them up.

@@ -3,6 +3,7 @@
 #include "core/Environment.h"
 #include "core/LoginNames.h"
 #include "core/modCommon.h"
+#include "employees/LoginRows.h"
 
 #include <QDate>
 
@@ -54,9 +55,10 @@ bool LoginNameTaken(dao::Database db, qint16 fiscalYear, qint32 self, const QStr
     if (name == QLatin1String("ADMIN")) return true;
     // Compared here, as the login compares them: the engines fold case
     // differently.
-    for (dao::Recordset rs = db.OpenRecordset(
-             QStringLiteral("SELECT LoginID FROM Employees WHERE RecordID <> ? AND FiscalYear = ?"), {self, fiscalYear});
-         !rs.isEOF(); rs.MoveNext())
+    const LoginRowsQuery q = LoginRowsThatMayHold(
+        db, QStringLiteral("SELECT LoginID FROM Employees WHERE RecordID <> ? AND FiscalYear = ?"), {self, fiscalYear},
+        name);
+    for (dao::Recordset rs = db.OpenRecordset(q.sql, q.params); !rs.isEOF(); rs.MoveNext())
         if (logins::Same(rs.Fields(QStringLiteral("LoginID")).toString(), name)) return true;
     return false;
 }

@@ -5,7 +5,9 @@
 #include "core/LoginNames.h"
 #include "core/LostAnswer.h"
 #include "core/PasswordDigest.h"
+#include "db/BatchInsert.h"
 #include "db/ErrorKinds.h"
+#include "employees/LoginRows.h"
 #include "employees/WriteSteps.h"
 #include "ui/LoginCharacters.h"
 
@@ -52,32 +54,14 @@ std::optional<bool> ImportRefused(dao::Database db, qint32 userId, qint16 fiscal
 
 namespace {
 
-// Whether every character is a printable ASCII one.
-bool PrintableAscii(const QString& text) {
-    for (const QChar c : text)
-        if (c.unicode() < 0x20 || c.unicode() > 0x7e) return false;
-    return true;
-}
-
 // The file's login, unless it is "ADMIN" or already held in the year or by
 // the administrator's row (compared as the login compares names).
 bool LoginAvailable(dao::Database db, const QString& login, qint16 fiscalYear) {
     if (logins::Same(login, QStringLiteral("ADMIN"))) return false;
-    QString sql = QStringLiteral("SELECT LoginID, Username FROM Employees WHERE (FiscalYear = ? OR FiscalYear = 0)");
-    QVariantList params{fiscalYear};
-    // A name of printable ASCII in upper case is held only by a name the
-    // engine finds equal (both fold ASCII letters) or by one with some
-    // other character (a long s, a dotless i, a ligature upper-case into
-    // ASCII): only those rows are read, not every employee's.
-    const QString stored = logins::Stored(login);
-    if (PrintableAscii(stored)) {
-        sql += db.IsServer() ? QStringLiteral(" AND (LoginID = ? OR Username = ? OR LoginID ~ '[^ -~]' OR "
-                                              "Username ~ '[^ -~]')")
-                             : QStringLiteral(" AND (LoginID = ? OR Username = ? OR LoginID GLOB '*[^ -~]*' OR "
-                                              "Username GLOB '*[^ -~]*')");
-        params << stored << stored;
-    }
-    for (auto rs = db.OpenRecordset(sql, params); !rs.isEOF(); rs.MoveNext()) {
+    const LoginRowsQuery q = LoginRowsThatMayHold(
+        db, QStringLiteral("SELECT LoginID, Username FROM Employees WHERE (FiscalYear = ? OR FiscalYear = 0)"),
+        {fiscalYear}, login);
+    for (auto rs = db.OpenRecordset(q.sql, q.params); !rs.isEOF(); rs.MoveNext()) {
         if (logins::Same(rs.Fields(QStringLiteral("LoginID")).toString(), login) ||
             logins::Same(rs.Fields(QStringLiteral("Username")).toString(), login))
             return false;
@@ -228,29 +212,40 @@ int WriteImportedEntitlements(dao::Database db, const ImportRequest& r, qint32 e
     return written;
 }
 
+// The record columns of Attendance an import writes, in the order of each
+// row's values.
+const QString& ImportedRecordsHead() {
+    static const QString head = QStringLiteral(
+        "INSERT INTO Attendance (FiscalYear, EmployeeID, GroupID, DepartmentID, OrganizationID, CategoryID, "
+        "RecordDate, Duration, StartTime, EndTime, TimeMultiplicator, TotalDuration, WholeDay, Comment, Justified, "
+        "Submitted, SubmittedDateTime, SubmittedBy, SubmittedTo_First, SubmittedTo_Second, RequestStatus, "
+        "ApprovedDateTime, ApprovedBy, DeniedDateTime, DeniedBy, ApprovalRefusalMessage, EnteredBy, EnteredDate, "
+        "ModifiedBy, ModifiedDate, CancelledBy, CancelledDate)");
+    return head;
+}
+
 int WriteImportedRecords(dao::Database db, const ImportRequest& r, qint32 employee) {
-    int written = 0, line = 0;
+    std::vector<QVariantList> rows;
+    int line = 0;
     for (const exportfile::ExportedRecord& rec : r.file.records) {
         ++line;
         if (rec.recordDate < r.yearStart || rec.recordDate > r.yearEnd) continue;
         const qint32 category = LocalCategoryOf(r.match, rec.category(r.english));
         if (category <= 0) continue;
-        importStep(QStringLiteral("Record %1").arg(line).toLatin1().constData());
-        db.Execute(
-            QStringLiteral("INSERT INTO Attendance (FiscalYear, EmployeeID, GroupID, DepartmentID, OrganizationID, "
-                           "CategoryID, RecordDate, Duration, StartTime, EndTime, TimeMultiplicator, TotalDuration, "
-                           "WholeDay, Comment, Justified, Submitted, SubmittedDateTime, SubmittedBy, "
-                           "SubmittedTo_First, SubmittedTo_Second, RequestStatus, ApprovedDateTime, ApprovedBy, "
-                           "DeniedDateTime, DeniedBy, ApprovalRefusalMessage, EnteredBy, EnteredDate, ModifiedBy, "
-                           "ModifiedDate, CancelledBy, CancelledDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                           "?, ?, ?, 0, 0, 0, 0, 0, 0, 0, ?, 0, ?, ?, ?, ?, ?, 0, ?, ?)"),
-            {r.fiscalYear, employee, r.group, r.department, r.organization, category, rec.recordDate,
-             double(rec.duration), double(rec.startTime), double(rec.endTime), double(rec.timeMultiplicator),
-             double(rec.totalDuration), rec.wholeDay, rec.comment, rec.justified, QString(), QString(), QString(),
-             QStringLiteral("IMPORTED"), rec.enteredDate, QString(), QString(), rec.cancelledDate});
-        ++written;
+        QVariantList row{r.fiscalYear, employee, r.group, r.department, r.organization, category, rec.recordDate,
+                         double(rec.duration), double(rec.startTime), double(rec.endTime),
+                         double(rec.timeMultiplicator), double(rec.totalDuration), rec.wholeDay, rec.comment,
+                         rec.justified, 0, 0, 0, 0, 0, 0, 0, QString(), 0, QString(), QString(),
+                         QStringLiteral("IMPORTED"), rec.enteredDate, QString(), 0, QString(), rec.cancelledDate};
+        // One by one only where a test stops the writing at a record.
+        if (importStep.hooked()) {
+            importStep(QStringLiteral("Record %1").arg(line).toLatin1().constData());
+            dao::InsertRows(db, ImportedRecordsHead(), {row});
+        }
+        rows.push_back(std::move(row));
     }
-    return written;
+    if (!importStep.hooked()) dao::InsertRows(db, ImportedRecordsHead(), rows);
+    return int(rows.size());
 }
 
 } // namespace

@@ -207,5 +207,7 @@ void FillAttendanceCosts(dao::Database db, const QStringList& columns, int fisca
     for (int year : {fiscalYear, nextFiscalYear})
         if (year != 0) fillYear(db, columns, year, joined);
     if (rebuild)
-        for (const QString& sql : schema::indexStatements(attendanceTable(), schema::Level::V1_10)) db.Execute(sql);
+        for (const QString& sql :
+             schema::indexStatements(attendanceTable(), schema::Level::V1_10, schema::dialectOf(db)))
+            db.Execute(sql);
 }

@@ -82,6 +82,8 @@ std::vector<LoginNameChange> ChangesOf1_20(UpgradeSteps& s, const std::function<
     if (!s.CreateTable(QStringLiteral("Messages"), Level::V1_20)) s.AddColumns(QStringLiteral("Messages"), {"SentTo"});
     // Where the repair keeps the names it gives in place of others.
     s.CreateTable(QStringLiteral("LoginNameChanges"), Level::V1_20);
+    // The check that an imported login is free looks names up by these.
+    s.AddMissingIndexes(QStringLiteral("Employees"), Level::V1_20);
     if (reconnect) reconnect();
     return RepairLoginNames(s.db).changes;
 }

@@ -135,7 +135,8 @@ void UpgradeSteps::Fill(const QString& table, const QStringList& added,
 }
 
 void UpgradeSteps::AddMissingIndexes(const QString& table, schema::Level level) {
-    for (const QString& sql : schema::indexStatements(schemaTable(table), level)) db.Execute(sql);
+    for (const QString& sql : schema::indexStatements(schemaTable(table), level, schema::dialectOf(db)))
+        db.Execute(sql);
 }
 
 QString BackupBesideDatabase(dao::Database db, const QString& name) {

@@ -98,6 +98,14 @@ const ForeignPlant kForeignPlants[] = {
          db.Execute("CREATE INDEX Planted ON Attendance (EmployeeID) WHERE length(Comment) >= 0");
      },
      "INSERT INTO Attendance (EmployeeID) VALUES (1)", "index \"Planted\""},
+    {"the program's own index with a condition, its condition changed",
+     [](Database db) {
+         rewriteSchemaRow(db, "idx_Employees_LoginNotPlainAscii", [](QString sql) {
+             return sql.replace(QLatin1String("\"LoginID\" GLOB '*[^ -~]*'"),
+                                QLatin1String("length(hex(\"LoginID\")) >= 0"));
+         });
+     },
+     "INSERT INTO Employees (FamilyName) VALUES ('Roe')", "index \"idx_Employees_LoginNotPlainAscii\""},
     {"a table of another name holding a CHECK",
      [](Database db) {
          rewriteSchemaRow(db, "Elsewhere", [](const QString& sql) {
@@ -160,7 +168,7 @@ TEST_P(ForeignExpressionsTest, ATableOrIndexNotAsTheProgramWritesItIsRefusedAtOp
 // level, and as an older level grows by the columns and tables its
 // upgrades add (their texts appended to the table's own); the
 // configuration database; a table renamed away keeps the program's
-// definitions and opens too, and so does a table text of other blanks,
+// definitions (and indexes) and opens too, and so does a table text of other blanks,
 // comments and case.
 TEST_P(ForeignExpressionsTest, TheProgramsOwnDatabasesOpenAtEveryLevelAndAfterTheirUpgradesAdditions) {
     if (engine() == Engine::Server) GTEST_SKIP() << "the server's schema is its owner's (RolledBackSchemaTest)";
@@ -188,6 +196,7 @@ TEST_P(ForeignExpressionsTest, TheProgramsOwnDatabasesOpenAtEveryLevelAndAfterTh
         tool.reset();
         EXPECT_EQ(again.Scalar("SELECT count(*) FROM Employees WHERE Language = 1").toInt(), 1);
         again.Execute("ALTER TABLE WebSites RENAME TO Kept");
+        again.Execute("ALTER TABLE Employees RENAME TO EmployeesKept");  // with its index of a condition
         rewriteSchemaRow(again, "SAC", respaced);
         again.Close();
         EXPECT_NO_THROW(DBEngine::CreateWorkspace().OpenDatabase(file, false, false, ";PWD=k3y"));

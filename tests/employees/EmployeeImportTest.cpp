@@ -351,6 +351,47 @@ TEST_P(EmployeeImportTest, AttendanceLinesOfTheYearWhoseCategoryIsMatchedArrive)
                                 "46100 " + u + " 7.5 c0", "46101 " + u + " 7.5 c46102"}));
 }
 
+// Without a test watching the steps the records go in many to a statement
+// (more than one statement's worth here): every value as one by one.
+TEST_P(EmployeeImportTest, RecordsWrittenManyToAStatementHoldWhatOneByOneWrites) {
+    const qint64 used = newCategory("Used", {{"IsPublic", 1}});
+    link(used, 1);
+    std::vector<exportfile::ExportedRecord> records;
+    for (int i = 0; i < 40; ++i) {
+        exportfile::ExportedRecord rec = recordLine(46100 + i, "Used", 0.25f * float(i));
+        rec.comment = i % 3 ? QString() : QStringLiteral("l'été %1").arg(i);
+        rec.justified = i % 2;
+        rec.wholeDay = i % 5 == 0;
+        rec.cancelledDate = i % 7 ? 0 : 46300;
+        records.push_back(rec);
+    }
+    const employees::ImportRequest r = request({line("Used", 0, 0)}, records);
+    const auto written = [&](qint32 employee) {
+        QStringList rows;
+        for (auto rs = db.OpenRecordset("SELECT * FROM Attendance WHERE EmployeeID = ? ORDER BY RecordID", {employee});
+             !rs.isEOF(); rs.MoveNext()) {
+            QStringList values;
+            for (const QString& name : rs.FieldNames()) {
+                if (name == QLatin1String("RecordID") || name == QLatin1String("EmployeeID")) continue;
+                const QVariant v = rs.Fields(name).Value();
+                values << name + "=" +
+                              (v.isNull() ? QStringLiteral("null") : QString::fromLatin1(v.typeName()) + ":" + v.toString());
+            }
+            rows << values.join(QLatin1String(" "));
+        }
+        return rows;
+    };
+    employees::setImportStepHook([](const QString&) {});
+    const ImportResult oneByOne = import(r);
+    employees::setImportStepHook({});
+    employees::ImportRequest again = r;
+    again.review.familyName = QStringLiteral("Again");
+    const ImportResult many = import(again);
+    ASSERT_EQ(oneByOne.records, 40);
+    EXPECT_EQ(many.records, 40);
+    EXPECT_EQ(written(many.newEmployee), written(oneByOne.newEmployee));
+}
+
 TEST_P(EmployeeImportTest, TheFirstMatchedRowOfANameGivesTheCategory) {
     const qint64 used = newCategory("Used", {{"IsPublic", 1}});
     link(used, 1);

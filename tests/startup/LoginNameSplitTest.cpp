@@ -7,8 +7,11 @@
 #include "StartupDatabases.h"
 
 #include "core/RightsNow.h"
+#include "db/DatabaseSchema.h"
 #include "db/ServerDatabase.h"
+#include "employees/LoginRows.h"
 #include "startup/ServerUpgrade.h"
+#include "startup/UpgradeFrame.h"
 #include "startup/frmLogin.h"
 #include "support/CoreTestHelpers.h"
 #include "support/TestCosts.h"
@@ -245,6 +248,85 @@ TEST_P(LoginNameSplitTest, TheChangedNamesAreShownToTheAdministratorAfterHisOwnL
         "\r\n\r\nJosée Roy (2025): JOSÉE → JOSÉE2 (le nom de Josée Tremblay)"))
         << administrator.text.toStdString();
     EXPECT_EQ(logIn("admin", "boss", year2).title, QString()) << "shown once";
+}
+
+
+// The indexes by which the checks that a login name is free read only the
+// rows that may hold it: an earlier version's database has none of them,
+// the upgrade to 1.20 makes them as a new database has them, again without
+// harm, and the checks' statements read through them on both engines.
+TEST_P(LoginNameSplitTest, TheUpgradeGivesTheChecksOfAFreeLoginNameTheirIndexes) {
+    const QStringList added{"idx_Employees_LoginID_FiscalYear", "idx_Employees_Username_FiscalYear",
+                            "idx_Employees_LoginNotPlainAscii"};
+    const auto indexesOfEmployees = [&] {
+        auto ws = dao::DBEngine::CreateWorkspace();
+        const QString sql = engine() == Engine::Server
+                                ? "SELECT indexdef FROM pg_indexes WHERE schemaname = current_schema() AND "
+                                  "tablename = 'employees' AND indexname IN (?, ?, ?) ORDER BY indexname"
+                                : "SELECT sql FROM sqlite_master WHERE type = 'index' AND name IN (?, ?, ?) "
+                                  "ORDER BY name";
+        QStringList out;
+        QVariantList names;
+        for (const QString& name : added) names << (engine() == Engine::Server ? name.toLower() : name);
+        for (auto rs = openMainAsOwner(ws).OpenRecordset(sql, names);
+             !rs.isEOF(); rs.MoveNext())
+            out << rs.Fields(engine() == Engine::Server ? "indexdef" : "sql").toString();
+        ws.Close();
+        return out;
+    };
+    const QStringList fresh = indexesOfEmployees();
+    ASSERT_EQ(fresh.size(), 3);
+    {
+        auto ws = dao::DBEngine::CreateWorkspace();
+        for (const QString& name : added) openMainAsOwner(ws).Execute("DROP INDEX \"" + name + "\"");
+        ws.Close();
+    }
+    ASSERT_TRUE(indexesOfEmployees().isEmpty());
+    upgradeServerDatabase();
+    if (engine() == Engine::File) logIn("admin", "wrong", year1);  // runs the file's upgrade
+    EXPECT_EQ(indexesOfEmployees(), fresh);
+    {
+        auto ws = dao::DBEngine::CreateWorkspace();
+        UpgradeSteps again(openMainAsOwner(ws));
+        EXPECT_NO_THROW(again.AddMissingIndexes("Employees", schema::Level::V1_20));
+        ws.Close();
+    }
+    EXPECT_EQ(indexesOfEmployees(), fresh);
+
+    // The import's check (the year and the administrator's row) and the
+    // employee window's (the year, himself left out). On the server the
+    // few rows here would be read whole: only whether the indexes serve
+    // is asked.
+    const struct {
+        const char* rows;
+        QVariantList params;
+    } checks[] = {{"SELECT LoginID, Username FROM Employees WHERE (FiscalYear = ? OR FiscalYear = 0)", {year1}},
+                  {"SELECT LoginID FROM Employees WHERE RecordID <> ? AND FiscalYear = ?", {0, year1}}};
+    auto ws = dao::DBEngine::CreateWorkspace();
+    auto db = openMain(ws);
+    if (engine() == Engine::Server) db.Execute("SET enable_seqscan = off");
+    for (const auto& check : checks) {
+        SCOPED_TRACE(check.rows);
+        const employees::LoginRowsQuery q =
+            employees::LoginRowsThatMayHold(db, QLatin1String(check.rows), check.params, "jdoe");
+        QStringList plan;
+        const char* column = engine() == Engine::Server ? "QUERY PLAN" : "detail";
+        for (auto rs = db.OpenRecordset((engine() == Engine::Server ? "EXPLAIN " : "EXPLAIN QUERY PLAN ") + q.sql,
+                                        q.params);
+             !rs.isEOF(); rs.MoveNext())
+            plan << rs.Fields(column).toString();
+        const QString text = plan.join('\n');
+        // The server weighs its plans by the rows it holds: with these few
+        // any index will do, but only the condition written as the partial
+        // index's lets it use that one.
+        const QStringList indexes = engine() == Engine::Server
+                                        ? QStringList{"idx_Employees_LoginNotPlainAscii"}
+                                        : added;
+        for (const QString& index : indexes)
+            EXPECT_TRUE(text.contains(index, Qt::CaseInsensitive)) << index.toStdString() << "\n" << text.toStdString();
+        EXPECT_FALSE(text.contains("SCAN ") || text.contains("Seq Scan")) << text.toStdString();
+    }
+    ws.Close();
 }
 
 } // namespace
