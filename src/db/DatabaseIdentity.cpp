@@ -49,24 +49,20 @@ QString ServerIdentity(Database& db) {
     // The database's number alone repeats from one server to the next (the
     // first database made on each gets the same); the server's system
     // identifier tells the servers apart. Both come in one trip.
-    const QString ofDatabase = QStringLiteral("FROM pg_database d WHERE d.datname = current_database()");
     QString database, server;
-    try {
-        Recordset rs = db.OpenRecordset(
-            QStringLiteral("SELECT CAST(d.oid AS text) AS db, CAST((SELECT system_identifier FROM "
-                           "pg_control_system()) AS text) AS server ") +
-            ofDatabase);
+    const auto read = [&](const QString& serverExpression) {
+        Recordset rs = db.OpenRecordset(QStringLiteral("SELECT CAST(d.oid AS text) AS db, ") + serverExpression +
+                                        QStringLiteral(" AS server FROM pg_database d WHERE d.datname = "
+                                                       "current_database()"));
         database = rs.Fields(QStringLiteral("db")).toString();
         server = rs.Fields(QStringLiteral("server")).toString();
+    };
+    try {
+        read(QStringLiteral("CAST((SELECT system_identifier FROM pg_control_system()) AS text)"));
     } catch (const DaoError&) {
         // A server that keeps its control data from its users: its address
         // as the server itself gives it stands in.
-        Recordset rs = db.OpenRecordset(
-            QStringLiteral("SELECT CAST(d.oid AS text) AS db, COALESCE(CAST(inet_server_addr() AS text), '') || "
-                           "':' || CAST(inet_server_port() AS text) AS server ") +
-            ofDatabase);
-        database = rs.Fields(QStringLiteral("db")).toString();
-        server = rs.Fields(QStringLiteral("server")).toString();
+        read(QStringLiteral("COALESCE(CAST(inet_server_addr() AS text), '') || ':' || CAST(inet_server_port() AS text)"));
     }
     return QStringLiteral("server:") + server + QLatin1Char('/') + database;
 }

@@ -169,12 +169,10 @@ qint64 carryOnServer(const std::vector<const CarryTarget*>& targets, qint16 next
                      const ClosingCountedWrite& write) {
     std::size_t most = 0;
     std::set<std::size_t> counts;
+    std::vector<qint32> employees, categories, balanceCounts;
     for (const CarryTarget* t : targets) {
         most = std::max(most, t->balances.size());
         counts.insert(t->balances.size());
-    }
-    std::vector<qint32> employees, categories, balanceCounts;
-    for (const CarryTarget* t : targets) {
         employees.push_back(t->employee);
         categories.push_back(t->category);
         balanceCounts.push_back(qint32(t->balances.size()));
