@@ -1,5 +1,6 @@
 #include "core/History.h"
 
+#include "db/BoundArray.h"
 #include "db/BoundList.h"
 
 #include <QRegularExpression>
@@ -226,7 +227,7 @@ struct ServerSnapshots {
 ServerSnapshots takeOnServer(dao::Database db, const std::vector<qint64>& targets) {
     const QStringList names =
         snapshotNames(QStringLiteral("Employees"), EmployeeSnapshotColumns(EmployeeSnapshot::BatchUpdates));
-    const QString array = dao::IdArrayText(targets);
+    const QVariant array = dao::NumbersArray(targets);
     dao::Recordset rs = db.OpenRecordset(
         QStringLiteral("INSERT INTO \"Employees_Modifications\" (%1) SELECT %2 FROM unnest(CAST(? AS INTEGER ARRAY)) "
                        "WITH ORDINALITY AS t (id, place) JOIN \"Employees\" e ON e.\"RecordID\" = t.id "

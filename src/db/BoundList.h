@@ -7,7 +7,6 @@
 #include <QVariantList>
 #include <algorithm>
 #include <charconv>
-#include <type_traits>
 #include <vector>
 
 namespace dao {
@@ -42,33 +41,10 @@ void ForEachSlice(const std::vector<Id>& ids, size_t perSlice, Each each) {
 }
 
 // The text of a server array bound as one parameter ("{1,2.5}"), each item
-// already written as the server reads it. Only server statements take it.
+// already written as the server reads it (numbers go quicker as a
+// NumberArray, BoundArray.h). Only server statements take it.
 inline QString ArrayText(const QStringList& items) {
     return QLatin1Char('{') + items.join(QLatin1Char(',')) + QLatin1Char('}');
-}
-
-// "{3,1.25,-7.5}": numbers as one server array, each written as it reads
-// back (a double to its last bit), without a string made for each.
-template <typename Number>
-QString NumbersArrayText(const std::vector<Number>& values) {
-    QByteArray text("{");
-    text.reserve(qsizetype(values.size()) * 12 + 2);
-    char item[32];
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        if (i > 0) text += ',';
-        Number value = values[i];
-        if constexpr (std::is_floating_point_v<Number>) {
-            if (value == 0) value = 0;  // no sign on a zero, as the file keeps it
-        }
-        text.append(item, qsizetype(std::to_chars(item, item + sizeof item, value).ptr - item));
-    }
-    text += '}';
-    return QString::fromLatin1(text);
-}
-
-template <typename Id>
-QString IdArrayText(const std::vector<Id>& ids) {
-    return NumbersArrayText(ids);
 }
 
 // A double as the shortest text that reads back as the same double (a

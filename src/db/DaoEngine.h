@@ -3,7 +3,9 @@
 // parameters, the description of a table, transactions and a backup. The
 // database file (SQLite/SQLCipher) and the database server (PostgreSQL)
 // each implement it; the recordset rules above them live in Dao.cpp only.
+#include "db/BoundArray.h"
 #include "db/Dao.h"
+#include "db/DaoError.h"
 
 #include <QHash>
 #include <QString>
@@ -225,7 +227,11 @@ private:
 
 // A text parameter as both engines store it: without NUL characters, which
 // the server cannot hold (it cut the text there) and the file would keep.
+// An array of numbers is no text: only a server statement takes one, as
+// one binary parameter; anywhere else it is refused, not written empty.
 inline QByteArray storedText(const QVariant& value) {
+    if (BoundArrayOf(value))
+        raise(errReserved, QStringLiteral("an array of values is bound to a server statement only"));
     QString text = value.toString();
     text.remove(QChar(0));
     return text.toUtf8();

@@ -1,4 +1,5 @@
 #include "db/ServerEngine.h"
+#include "db/BoundArray.h"
 #include "db/BoundList.h"
 #include "db/ErrorKinds.h"
 
@@ -163,14 +164,19 @@ QVariant valueOf(const PGresult* r, int row, int col, Oid type, ColumnTexts* tex
 
 // Parameters go untyped and as text, so the server takes each one's type
 // from where it stands (a citext comparison stays blind to case); only
-// byte arrays go as binary.
+// byte arrays and number arrays go as binary, an array with its type.
 struct Parameters {
     explicit Parameters(const QVariantList& params) {
         for (const QVariant& v : params) {
             bool binary = false;
             bool null = false;
+            Oid type = 0;
             QByteArray text;
-            if (!v.isValid() || (v.isNull() && v.typeId() != QMetaType::QString)) {
+            if (const NumberArray* array = BoundArrayOf(v)) {
+                text = array->bytes();
+                binary = true;
+                type = array->type();
+            } else if (!v.isValid() || (v.isNull() && v.typeId() != QMetaType::QString)) {
                 null = true;
             } else {
                 switch (v.typeId()) {
@@ -192,17 +198,32 @@ struct Parameters {
             data.push_back(text);
             nulls.push_back(null);
             formats.push_back(binary ? 1 : 0);
+            types.push_back(type);
+            typed = typed || type != 0;
         }
         for (size_t i = 0; i < data.size(); ++i) {
             values.push_back(nulls[i] ? nullptr : data[i].constData());
             lengths.push_back(int(data[i].size()));
         }
     }
+    // The types for libpq: none at all when every parameter goes untyped.
+    const Oid* typeList() const { return typed ? types.data() : nullptr; }
+    // What the session's prepared statements know `text` by: a statement
+    // prepared with typed parameters runs only with values of those types.
+    QByteArray preparedKey(const QByteArray& text) const {
+        if (!typed) return text;
+        QByteArray key = text;
+        key += '\0';
+        for (const Oid type : types) key += QByteArray::number(type) + ',';
+        return key;
+    }
     std::vector<QByteArray> data;
     std::vector<bool> nulls;
     std::vector<const char*> values;
     std::vector<int> lengths;
     std::vector<int> formats;
+    std::vector<Oid> types;
+    bool typed = false;
 };
 
 class ServerEngine final : public Engine {
@@ -692,7 +713,7 @@ private:
         check();
         const bool idle = PQtransactionStatus(conn_) == PQTRANS_IDLE;
         const Parameters p(params);
-        Result r(tripExecParams(conn_, sql.constData(), int(p.values.size()), nullptr, p.values.data(),
+        Result r(tripExecParams(conn_, sql.constData(), int(p.values.size()), p.typeList(), p.values.data(),
                               p.lengths.data(), p.formats.data(), 0));
         if (!r || !succeeded(r.get())) fail(r.get(), lockRequest, !idle);
         return r;
@@ -714,11 +735,12 @@ private:
         const bool step = inTransaction();
         const Parameters p(params);
         const QByteArray text = t.text.toUtf8();
+        const QByteArray key = p.preparedKey(text);
         const bool keep = keepsPrepared(t.text);
-        const auto plan = [&] { return keep ? statements_.use(text) : server::PreparedStatements::Use{}; };
+        const auto plan = [&] { return keep ? statements_.use(key) : server::PreparedStatements::Use{}; };
         server::PreparedStatements::Use use = plan();
         StatementTrip trip = statementTrip(text, p, use, step, false);
-        if (!trip.ok() && preparesAgain(text, use, trip)) {
+        if (!trip.ok() && preparesAgain(key, use, trip)) {
             // The failed try ran under the step's savepoint (or alone): going
             // back to it leaves the caller's transaction as it was.
             use = plan();
@@ -802,11 +824,13 @@ private:
         }
         if (step) sendPlain(kSavepoint, retry ? "ROLLBACK TO SAVEPOINT tallyra_step" : "SAVEPOINT tallyra_step");
         if (!use.name.isEmpty() && !use.prepared)
-            sendPart(kPrepare, [&] { return PQsendPrepare(conn_, use.name.constData(), text.constData(), count, nullptr); });
+            sendPart(kPrepare, [&] {
+                return PQsendPrepare(conn_, use.name.constData(), text.constData(), count, p.typeList());
+            });
         sendPart(kStatement, [&] {
             return use.name.isEmpty()
-                       ? PQsendQueryParams(conn_, text.constData(), count, nullptr, p.values.data(), p.lengths.data(),
-                                           p.formats.data(), 0)
+                       ? PQsendQueryParams(conn_, text.constData(), count, p.typeList(), p.values.data(),
+                                           p.lengths.data(), p.formats.data(), 0)
                        : PQsendQueryPrepared(conn_, use.name.constData(), count, p.values.data(), p.lengths.data(),
                                              p.formats.data(), 0);
         });
@@ -827,7 +851,7 @@ private:
             if (!r) break;  // the session ended
             const bool good = succeeded(r.get());
             if (part == kSavepoint) out.savepointHeld = good;
-            if (part == kPrepare && good) statements_.prepared(text, use.name);
+            if (part == kPrepare && good) statements_.prepared(p.preparedKey(text), use.name);
             if (part == kReleaseSavepoint && good) out.savepointHeld = false;
             if (part == kRowByRowOff || part == kReleaseName || part == kSync) continue;
             if (PQresultStatus(r.get()) == PGRES_FATAL_ERROR && !out.failure) {
@@ -879,11 +903,12 @@ private:
         for (size_t i = 0; i < texts.size(); ++i) {
             sent.push_back({texts[i].text.toUtf8(), {}, Parameters(reads[i].params)});
             Sent& s = sent.back();
-            s.use = statements_.use(s.text);
+            s.use = statements_.use(s.params.preparedKey(s.text));
             const int count = int(s.params.values.size());
             if (!s.use.name.isEmpty() && !s.use.prepared)
                 sendPart(kPrepare, i, [&] {
-                    return PQsendPrepare(conn_, s.use.name.constData(), s.text.constData(), count, nullptr);
+                    return PQsendPrepare(conn_, s.use.name.constData(), s.text.constData(), count,
+                                         s.params.typeList());
                 });
             // The server's own choice would plan such a read anew for each
             // value whenever its estimate for the value is a little below
@@ -897,8 +922,9 @@ private:
             if (onePlan) setting("SET plan_cache_mode = force_generic_plan");
             sendPart(kStatement, i, [&] {
                 return s.use.name.isEmpty()
-                           ? PQsendQueryParams(conn_, s.text.constData(), count, nullptr, s.params.values.data(),
-                                               s.params.lengths.data(), s.params.formats.data(), 0)
+                           ? PQsendQueryParams(conn_, s.text.constData(), count, s.params.typeList(),
+                                               s.params.values.data(), s.params.lengths.data(),
+                                               s.params.formats.data(), 0)
                            : PQsendQueryPrepared(conn_, s.use.name.constData(), count, s.params.values.data(),
                                                  s.params.lengths.data(), s.params.formats.data(), 0);
             });
@@ -927,7 +953,8 @@ private:
                 break;  // the session ended
             }
             const bool good = succeeded(r.get());
-            if (part == kPrepare && good) statements_.prepared(sent[i].text, sent[i].use.name);
+            if (part == kPrepare && good)
+                statements_.prepared(sent[i].params.preparedKey(sent[i].text), sent[i].use.name);
             if (part == kRowByRowOff || part == kSync) continue;
             if (!good) ok = false;
             if (part == kPlanSetting) continue;
@@ -964,14 +991,15 @@ private:
     // A name the server no longer has, cannot run (the statement's columns
     // changed) or had already: the next use prepares anew. Only the
     // preparation or the statement failed, which nothing else saw.
-    bool preparesAgain(const QByteArray& text, const server::PreparedStatements::Use& use, const StatementTrip& trip) {
+    // `key`: the statement as the session's prepared statements know it.
+    bool preparesAgain(const QByteArray& key, const server::PreparedStatements::Use& use, const StatementTrip& trip) {
         if (use.name.isEmpty() || !trip.failedInStatement || PQstatus(conn_) != CONNECTION_OK) return false;
         if (use.prepared && trip.failedState == "26000") {
-            statements_.lost(text);
+            statements_.lost(key);
         } else if (use.prepared && trip.failedState == "0A000") {
-            statements_.stale(text);
+            statements_.stale(key);
         } else if (!use.prepared && trip.failedState == "42P05") {
-            statements_.lost(text);
+            statements_.lost(key);
         } else {
             return false;
         }
@@ -1104,8 +1132,10 @@ private:
         std::vector<ResultColumn> columns;
         std::vector<int> shown;
     };
-    const StreamShape& streamShape(const server::Translated& t, const QByteArray& text, const QVariantList& params);
-    QHash<QString, StreamShape> streamShapes_;  // by statement text, until the schema changes
+    const StreamShape& streamShape(const server::Translated& t, const QByteArray& text, const QVariantList& params,
+                                   const Parameters& p);
+    // By statement text and parameter types, until the schema changes.
+    QHash<QByteArray, StreamShape> streamShapes_;
     // libpq keeps single-row mode on after a stream until a statement is sent
     // outside a pipeline; the first statement of a pipeline would inherit it.
     bool rowByRowLeft_ = false;
@@ -1187,20 +1217,21 @@ private:
 // those of its own rows, none of them made: it runs once inside a query
 // that stops before its first row.
 const ServerEngine::StreamShape& ServerEngine::streamShape(const server::Translated& t, const QByteArray& text,
-                                                           const QVariantList& params) {
+                                                           const QVariantList& params, const Parameters& p) {
     constexpr int kDescribedParametersMost = 7400;
-    if (auto it = streamShapes_.find(t.text); it != streamShapes_.end()) return *it;
+    const QByteArray key = p.preparedKey(text);
+    if (auto it = streamShapes_.find(key); it != streamShapes_.end()) return *it;
     StreamShape shape;
     if (t.parameters > kDescribedParametersMost) {
         server::Translated empty = t;
         empty.text = QStringLiteral("SELECT * FROM (") + t.text + QStringLiteral(") AS tallyra_shape LIMIT 0");
         const Result r = run(empty, params);
         shape.columns = columnsOf(r.get(), t.spellings, shape.shown);
-        return *streamShapes_.insert(t.text, shape);
+        return *streamShapes_.insert(key, shape);
     }
     auto prepare = [&] {
         ++serverTrips;
-        return Result(PQprepare(conn_, "", text.constData(), t.parameters, nullptr));
+        return Result(PQprepare(conn_, "", text.constData(), t.parameters, p.typeList()));
     };
     Result prepared = prepare();
     // A session the server ended while idle is opened again: nothing ran.
@@ -1211,7 +1242,7 @@ const ServerEngine::StreamShape& ServerEngine::streamShape(const server::Transla
     const Result described(PQdescribePrepared(conn_, ""));
     if (!described || !succeeded(described.get())) fail(described.get(), false, false);
     shape.columns = columnsOf(described.get(), t.spellings, shape.shown);
-    return *streamShapes_.insert(t.text, shape);
+    return *streamShapes_.insert(key, shape);
 }
 
 std::unique_ptr<RowStream> ServerEngine::stream(const QString& sql, const QVariantList& params) {
@@ -1228,11 +1259,11 @@ std::unique_ptr<RowStream> ServerEngine::stream(const QString& sql, const QVaria
               QStringLiteral("(%1 parameters expected, %2 given)").arg(t.parameters).arg(params.size()));
     applyTimeout();
     const QByteArray text = t.text.toUtf8();
-    const StreamShape& shape = streamShape(t, text, params);
     const Parameters p(params);
+    const StreamShape& shape = streamShape(t, text, params, p);
     ++serverTrips;
-    if (!PQsendQueryParams(conn_, text.constData(), int(p.values.size()), nullptr, p.values.data(), p.lengths.data(),
-                           p.formats.data(), 0) ||
+    if (!PQsendQueryParams(conn_, text.constData(), int(p.values.size()), p.typeList(), p.values.data(),
+                           p.lengths.data(), p.formats.data(), 0) ||
         !PQsetSingleRowMode(conn_)) {
         while (PGresult* rest = PQgetResult(conn_)) PQclear(rest);
         fail(nullptr, false, false);

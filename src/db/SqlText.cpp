@@ -1,5 +1,7 @@
 #include "db/SqlText.h"
 
+#include "db/BoundArray.h"
+
 namespace dao::sql {
 
 bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
@@ -49,6 +51,7 @@ qsizetype skipLength(const QString& s, qsizetype i) {
 namespace {
 
 QString literal(const QVariant& v) {
+    if (const NumberArray* array = BoundArrayOf(v)) return QLatin1Char('\'') + array->text() + QLatin1Char('\'');
     if (v.isNull() || !v.isValid()) return QStringLiteral("NULL");
     switch (v.typeId()) {
     case QMetaType::Bool: return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");

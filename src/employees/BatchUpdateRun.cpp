@@ -1,4 +1,5 @@
 #include "employees/BatchUpdateRun.h"
+#include "db/BoundArray.h"
 #include "db/BoundList.h"
 
 #include "core/EmployeesListCache.h"
@@ -64,7 +65,7 @@ std::map<qint64, std::vector<BatchRetimeRow>> BatchRetimeRows(dao::Database db, 
         QVariantList params;
         QString sql;
         if (server) {
-            params << dao::IdArrayText(slice) << fromDay;
+            params << dao::NumbersArray(slice) << fromDay;
             sql = QStringLiteral("SELECT r.* FROM unnest(CAST(? AS INTEGER ARRAY)) AS t (id), LATERAL (SELECT %1 FROM "
                                  "Attendance WHERE EmployeeID = t.id AND RecordDate >= ? AND CancelledDate = 0) AS r")
                       .arg(columns);

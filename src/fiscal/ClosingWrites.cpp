@@ -1,5 +1,6 @@
 #include "fiscal/ClosingWrites.h"
 
+#include "db/BoundArray.h"
 #include "db/BoundList.h"
 
 #include <algorithm>
@@ -110,7 +111,7 @@ SuccessorRows FindSuccessorRows(dao::Database db, qint16 nextYear, const std::ve
         QVariantList params;
         // The server takes the employees as one array.
         const QString marks = server ? QStringLiteral("?") : dao::BindList(employees, params);
-        if (server) params << dao::IdArrayText(employees);
+        if (server) params << dao::NumbersArray(employees);
         // The year and the lowest id are told apart here, not in the
         // statement: with them there the file engine reads every row of the
         // year, or of the table, for each batch instead of the employees'.
@@ -161,10 +162,12 @@ struct CarryTarget {
     std::vector<double> balances;
 };
 
-// One UPDATE for `targets`: each row found by a hash of the next year's
-// rows (the lowest id of its pair kept by an anti-join, not by a probe per
-// row), its balances added one after the other, as one UPDATE a line did.
-// A row that takes fewer balances than the most reads zeros it never adds.
+// One UPDATE for `targets`: next year's rows read once, joined to the
+// arrays by a hash, the lowest id of each pair kept by DISTINCT ON (one
+// sort, no second read of the rows for it); each kept row then updated by
+// its id, its balances added one after the other, as one UPDATE a line
+// did. A row that takes fewer balances than the most reads zeros it never
+// adds.
 qint64 carryOnServer(const std::vector<const CarryTarget*>& targets, qint16 nextYear,
                      const ClosingCountedWrite& write) {
     std::size_t most = 0;
@@ -177,15 +180,16 @@ qint64 carryOnServer(const std::vector<const CarryTarget*>& targets, qint16 next
         categories.push_back(t->category);
         balanceCounts.push_back(qint32(t->balances.size()));
     }
-    QVariantList params{dao::IdArrayText(employees), dao::IdArrayText(categories), dao::IdArrayText(balanceCounts)};
-    QString arrays, names;
+    QVariantList params{dao::NumbersArray(employees), dao::NumbersArray(categories), dao::NumbersArray(balanceCounts)};
+    QString arrays, names, picked;
     for (std::size_t k = 0; k < most; ++k) {
         arrays += QStringLiteral(", CAST(? AS DOUBLE PRECISION ARRAY)");
         names += QStringLiteral(", Balance%1").arg(k + 1);
+        picked += QStringLiteral(", a.Balance%1").arg(k + 1);
         std::vector<double> balances;
         balances.reserve(targets.size());
         for (const CarryTarget* t : targets) balances.push_back(k < t->balances.size() ? t->balances[k] : 0.0);
-        params << dao::NumbersArrayText(balances);
+        params << dao::NumbersArray(balances);
     }
     QString sum = QStringLiteral("CASE l.Balances");
     for (const std::size_t count : counts) {
@@ -193,14 +197,14 @@ qint64 carryOnServer(const std::vector<const CarryTarget*>& targets, qint16 next
         for (std::size_t k = 0; k < count; ++k) sum += QStringLiteral(" + l.Balance%1").arg(k + 1);
     }
     sum += QStringLiteral(" END");
-    params << nextYear << nextYear;
-    return write(QStringLiteral("UPDATE Entitlements SET CarriedOver = %1 FROM unnest(CAST(? AS INTEGER ARRAY), "
-                                "CAST(? AS INTEGER ARRAY), CAST(? AS INTEGER ARRAY)%2) AS l (EmployeeID, CategoryID, "
-                                "Balances%3) WHERE Entitlements.EmployeeID = l.EmployeeID AND Entitlements.CategoryID "
-                                "= l.CategoryID AND Entitlements.FiscalYear = ? AND NOT EXISTS (SELECT 1 FROM "
-                                "Entitlements f WHERE f.EmployeeID = Entitlements.EmployeeID AND f.CategoryID = "
-                                "Entitlements.CategoryID AND f.FiscalYear = ? AND f.RecordID < Entitlements.RecordID)")
-                     .arg(sum, arrays, names),
+    params << nextYear;
+    return write(QStringLiteral("UPDATE Entitlements SET CarriedOver = %1 FROM (SELECT DISTINCT ON (n.EmployeeID, "
+                                "n.CategoryID) n.RecordID, a.Balances%4 FROM unnest(CAST(? AS INTEGER ARRAY), CAST(? "
+                                "AS INTEGER ARRAY), CAST(? AS INTEGER ARRAY)%2) AS a (EmployeeID, CategoryID, "
+                                "Balances%3) INNER JOIN Entitlements n ON n.EmployeeID = a.EmployeeID AND n.CategoryID "
+                                "= a.CategoryID WHERE n.FiscalYear = ? ORDER BY n.EmployeeID, n.CategoryID, "
+                                "n.RecordID) AS l WHERE Entitlements.RecordID = l.RecordID")
+                     .arg(sum, arrays, names, picked),
                  params);
 }
 
@@ -264,9 +268,9 @@ void WriteTimeBankRecords(const std::vector<TimeBankBalanceLine>& lines, const T
                     hours.push_back(double(line.balance));
                 }
                 write(kClosingTimeBankInsert.chopped(QStringLiteral(" VALUES ").size()) + kServerTimeBankSelect,
-                      {stamp.nextYear, stamp.firstDay, stamp.comment, stamp.today, dao::IdArrayText(employees),
-                       dao::IdArrayText(groups), dao::IdArrayText(departments), dao::IdArrayText(organizations),
-                       dao::IdArrayText(categories), dao::NumbersArrayText(hours)});
+                      {stamp.nextYear, stamp.firstDay, stamp.comment, stamp.today, dao::NumbersArray(employees),
+                       dao::NumbersArray(groups), dao::NumbersArray(departments), dao::NumbersArray(organizations),
+                       dao::NumbersArray(categories), dao::NumbersArray(hours)});
             },
             done);
         return;

@@ -4,7 +4,7 @@
 #include "fiscal/FiscalYearCreation.h"
 
 #include "core/modCommon.h"
-#include "db/BoundList.h"
+#include "db/BoundArray.h"
 #include "db/DatabaseSchema.h"
 #include "ui/MessageBox.h"
 
@@ -52,8 +52,8 @@ void FiscalYearCreation::CopyTicked(const std::vector<qint32>& ticked, const Cop
         } else if (db_.IsServer()) {
             // One parameter, however long the list: the server parses a
             // long VALUES list of bound pairs slower than it copies the rows.
-            params << dao::NumbersArrayText(std::vector<qint32>(ticked.begin() + qsizetype(first),
-                                                                ticked.begin() + qsizetype(first + count)));
+            params << dao::NumbersArray(std::vector<qint32>(ticked.begin() + qsizetype(first),
+                                                            ticked.begin() + qsizetype(first + count)));
             rows = kTickedAsArray;
         } else {
             for (size_t i = 0; i < count; ++i) params << qint64(i) << ticked[first + i];
@@ -159,9 +159,9 @@ void FiscalYearCreation::CreateEntitlements() {
             carryOver.push_back(e.carryOver);
             active.push_back(e.active);
         }
-        const QVariantList params{dao::NumbersArrayText(categories), dao::NumbersArrayText(employees),
-                                  dao::NumbersArrayText(hours), dao::NumbersArrayText(carryOver),
-                                  dao::NumbersArrayText(active)};
+        const QVariantList params{dao::NumbersArray(categories), dao::NumbersArray(employees),
+                                  dao::NumbersArray(hours), dao::NumbersArray(carryOver),
+                                  dao::NumbersArray(active)};
         if (!written.empty()) {
             Execute(head + QStringLiteral("SELECT %1, v.CategoryID, v.EmployeeID, 0, v.Hours, v.CarryOver, 'SYSTEM', "
                                           "%2, '', 0, v.Active, 'SYSTEM GENERATED' FROM unnest(CAST(? AS INTEGER "

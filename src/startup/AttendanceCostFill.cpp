@@ -1,6 +1,7 @@
 #include "startup/AttendanceCostFill.h"
 
 #include "core/RecordCosts.h"
+#include "db/BoundArray.h"
 #include "db/BoundList.h"
 #include "db/DatabaseSchema.h"
 #include "db/ServerDatabase.h"
@@ -136,8 +137,8 @@ void fillEmployeesJoined(dao::Database db, const QStringList& columns, const std
                               "\"Attendance\".\"EmployeeID\" = v.employee%2")
                    .arg(sets.join(QLatin1String(", ")),
                         extended ? QStringLiteral(" AND \"Attendance\".\"TotalDuration\" = v.duration") : QString()),
-               {dao::NumbersArrayText(ids), dao::NumbersArrayText(totals), dao::ArrayText(rates),
-                dao::NumbersArrayText(units), dao::NumbersArrayText(extendedCosts)});
+               {dao::NumbersArray(ids), dao::NumbersArray(totals), dao::ArrayText(rates),
+                dao::NumbersArray(units), dao::NumbersArray(extendedCosts)});
 }
 
 void fillYear(dao::Database db, const QStringList& columns, int fiscalYear, bool joined) {
