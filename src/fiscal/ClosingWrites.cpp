@@ -162,16 +162,13 @@ struct CarryTarget {
     std::vector<double> balances;
 };
 
-// One UPDATE for `targets`. Next year's rows are read once, joined to the
-// arrays by a hash, and the lowest id of each pair is kept by DISTINCT ON
-// (one sort, not a second read of the rows); each kept row is then updated
-// where it lies, by its ctid: no probe of an index, no third read. The
-// closing's exclusive lock on the table keeps every row where the read
-// found it until the statement ends. The arrays are unnested in the select
-// list, value by value, rather than stored whole first as a FROM would.
-// Each row's balances are added one after the other, as one UPDATE a line
-// did; a row that takes fewer balances than the most reads zeros it never
-// adds.
+// One UPDATE for `targets`. The arrays are unnested in the select list,
+// value by value, rather than stored whole first as a FROM would; each
+// line's row is found by a hash of next year's rows, the lowest id of its
+// pair by a hash of the lowest ids grouped (no anti-join of the rows with
+// themselves, no probe per row). Each row's balances are added one after
+// the other, as one UPDATE a line did; a row that takes fewer balances
+// than the most reads zeros it never adds.
 qint64 carryOnServer(const std::vector<const CarryTarget*>& targets, qint16 nextYear,
                      const ClosingCountedWrite& write) {
     std::size_t most = 0;
@@ -185,10 +182,9 @@ qint64 carryOnServer(const std::vector<const CarryTarget*>& targets, qint16 next
         balanceCounts.push_back(qint32(t->balances.size()));
     }
     QVariantList params{dao::NumbersArray(employees), dao::NumbersArray(categories), dao::NumbersArray(balanceCounts)};
-    QString arrays, picked;
+    QString arrays;
     for (std::size_t k = 0; k < most; ++k) {
         arrays += QStringLiteral(", unnest(CAST(? AS DOUBLE PRECISION ARRAY)) AS Balance%1").arg(k + 1);
-        picked += QStringLiteral(", a.Balance%1").arg(k + 1);
         std::vector<double> balances;
         balances.reserve(targets.size());
         for (const CarryTarget* t : targets) balances.push_back(k < t->balances.size() ? t->balances[k] : 0.0);
@@ -200,14 +196,14 @@ qint64 carryOnServer(const std::vector<const CarryTarget*>& targets, qint16 next
         for (std::size_t k = 0; k < count; ++k) sum += QStringLiteral(" + l.Balance%1").arg(k + 1);
     }
     sum += QStringLiteral(" END");
-    params << nextYear;
-    return write(QStringLiteral("UPDATE Entitlements SET CarriedOver = %1 FROM (SELECT DISTINCT ON (n.EmployeeID, "
-                                "n.CategoryID) n.ctid AS Target, a.Balances%3 FROM (SELECT unnest(CAST(? AS INTEGER "
-                                "ARRAY)) AS EmployeeID, unnest(CAST(? AS INTEGER ARRAY)) AS CategoryID, unnest(CAST(? "
-                                "AS INTEGER ARRAY)) AS Balances%2) AS a INNER JOIN Entitlements n ON n.EmployeeID = "
-                                "a.EmployeeID AND n.CategoryID = a.CategoryID WHERE n.FiscalYear = ? ORDER BY "
-                                "n.EmployeeID, n.CategoryID, n.RecordID) AS l WHERE Entitlements.ctid = l.Target")
-                     .arg(sum, arrays, picked),
+    params << nextYear << nextYear;
+    return write(QStringLiteral("UPDATE Entitlements SET CarriedOver = %1 FROM (SELECT unnest(CAST(? AS INTEGER ARRAY)) "
+                                "AS EmployeeID, unnest(CAST(? AS INTEGER ARRAY)) AS CategoryID, unnest(CAST(? AS "
+                                "INTEGER ARRAY)) AS Balances%2) AS l, (SELECT MIN(f.RecordID) AS First FROM "
+                                "Entitlements f WHERE f.FiscalYear = ? GROUP BY f.EmployeeID, f.CategoryID) AS m WHERE "
+                                "Entitlements.EmployeeID = l.EmployeeID AND Entitlements.CategoryID = l.CategoryID AND "
+                                "Entitlements.FiscalYear = ? AND Entitlements.RecordID = m.First")
+                     .arg(sum, arrays),
                  params);
 }
 
@@ -233,11 +229,15 @@ bool CarryEntitlementBalancesOnServer(const std::vector<EntitlementBalanceLine>&
         statements[t.balances.size() <= kCarriedCountsInOneStatement ? 0 : t.balances.size()].push_back(&t);
     qint64 carried = 0;
     if (!statements.empty()) {
-        // For these statements only: the hash of next year's rows and the
-        // sort of the pairs stay in memory (hundreds of thousands of rows
-        // in a large organisation).
+        // For these statements only: each hashes the next year's rows rather
+        // than probing them once per row, which the server, unable to tell
+        // how many rows the arrays meet, would choose; the hashes stay in
+        // memory. Taken back at once: without nested loops the catalog reads
+        // of the transaction's later statements take hundreds of times as long.
         write(QStringLiteral("SET LOCAL work_mem = '64MB'"), {});
+        write(QStringLiteral("SET LOCAL enable_nestloop = off"), {});
         for (const auto& [count, group] : statements) carried += carryOnServer(group, nextYear, write);
+        write(QStringLiteral("SET LOCAL enable_nestloop TO DEFAULT"), {});
         write(QStringLiteral("SET LOCAL work_mem TO DEFAULT"), {});
     }
     if (carried != qint64(targets.size())) return false;
