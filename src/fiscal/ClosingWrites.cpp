@@ -162,13 +162,16 @@ struct CarryTarget {
     std::vector<double> balances;
 };
 
-// One UPDATE for `targets`. The arrays are unnested in the select list,
-// value by value, rather than stored whole first as a FROM would; each
-// line's row is found by a hash of next year's rows, the lowest id of its
-// pair by a hash of the lowest ids grouped (no anti-join of the rows with
-// themselves, no probe per row). Each row's balances are added one after
-// the other, as one UPDATE a line did; a row that takes fewer balances
-// than the most reads zeros it never adds.
+// One UPDATE for `targets`: each row found by a hash of the next year's
+// rows (the lowest id of its pair kept by an anti-join, not by a probe per
+// row), its balances added one after the other, as one UPDATE a line did.
+// The arrays are unnested in the select list, value by value, rather than
+// stored whole first as a FROM would (a tenth of a second for a large
+// organisation). Reading the next year's rows once instead (DISTINCT ON,
+// then each kept row updated by its ctid, or the lowest ids grouped and
+// joined) measured no faster: the fetch by ctid or the grouping costs what
+// the second hash saves. A row that takes fewer balances than the most
+// reads zeros it never adds.
 qint64 carryOnServer(const std::vector<const CarryTarget*>& targets, qint16 nextYear,
                      const ClosingCountedWrite& write) {
     std::size_t most = 0;
@@ -199,10 +202,11 @@ qint64 carryOnServer(const std::vector<const CarryTarget*>& targets, qint16 next
     params << nextYear << nextYear;
     return write(QStringLiteral("UPDATE Entitlements SET CarriedOver = %1 FROM (SELECT unnest(CAST(? AS INTEGER ARRAY)) "
                                 "AS EmployeeID, unnest(CAST(? AS INTEGER ARRAY)) AS CategoryID, unnest(CAST(? AS "
-                                "INTEGER ARRAY)) AS Balances%2) AS l, (SELECT MIN(f.RecordID) AS First FROM "
-                                "Entitlements f WHERE f.FiscalYear = ? GROUP BY f.EmployeeID, f.CategoryID) AS m WHERE "
-                                "Entitlements.EmployeeID = l.EmployeeID AND Entitlements.CategoryID = l.CategoryID AND "
-                                "Entitlements.FiscalYear = ? AND Entitlements.RecordID = m.First")
+                                "INTEGER ARRAY)) AS Balances%2) AS l WHERE Entitlements.EmployeeID = l.EmployeeID AND "
+                                "Entitlements.CategoryID = l.CategoryID AND Entitlements.FiscalYear = ? AND NOT EXISTS "
+                                "(SELECT 1 FROM Entitlements f WHERE f.EmployeeID = Entitlements.EmployeeID AND "
+                                "f.CategoryID = Entitlements.CategoryID AND f.FiscalYear = ? AND f.RecordID < "
+                                "Entitlements.RecordID)")
                      .arg(sum, arrays),
                  params);
 }
