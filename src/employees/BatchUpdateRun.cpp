@@ -150,28 +150,30 @@ void BatchRetimeEmployee(qint64 employee, const std::vector<BatchRetimeRow>& row
 constexpr size_t kRetimedPerFileUpdate = 2000;
 constexpr size_t kRetimedPerServerUpdate = 5000;
 
-// The values as the text of a server array: "{1,2.5,…}".
-template <class Value>
-QString batchArrayText(const std::vector<BatchRetimedRecord>& records, size_t first, size_t last, Value value) {
-    QStringList items;
-    for (size_t i = first; i < last; ++i) items << value(records[i]);
-    return dao::ArrayText(items);
-}
-
 void BatchWriteRetimedSlice(dao::Database db, const std::vector<BatchRetimedRecord>& records, size_t first,
                             size_t last, qint32 today) {
     if (db.IsServer()) {
-        const auto real = [](float v) { return QString::number(double(v), 'g', 17); };
-        const QVariantList params = {
-            QLatin1String(kBatchUpdatesStamp),
-            today,
-            batchArrayText(records, first, last, [](const BatchRetimedRecord& r) { return QString::number(r.id); }),
-            batchArrayText(records, first, last, [&](const BatchRetimedRecord& r) { return real(r.values.duration); }),
-            batchArrayText(records, first, last, [&](const BatchRetimedRecord& r) { return real(r.values.startTime); }),
-            batchArrayText(records, first, last, [&](const BatchRetimedRecord& r) { return real(r.values.endTime); }),
-            batchArrayText(records, first, last,
-                           [&](const BatchRetimedRecord& r) { return real(r.values.totalDuration); }),
-            batchArrayText(records, first, last, [](const BatchRetimedRecord& r) { return QString::number(r.cost); })};
+        // Each column's values as one array, the singles written as the
+        // shortest text that reads back as the same single.
+        std::vector<qint64> ids;
+        std::vector<float> durations, starts, ends, totals;
+        std::vector<qint32> costs;
+        for (auto* column : {&durations, &starts, &ends, &totals}) column->reserve(last - first);
+        ids.reserve(last - first);
+        costs.reserve(last - first);
+        for (size_t i = first; i < last; ++i) {
+            const BatchRetimedRecord& r = records[i];
+            ids.push_back(r.id);
+            durations.push_back(r.values.duration);
+            starts.push_back(r.values.startTime);
+            ends.push_back(r.values.endTime);
+            totals.push_back(r.values.totalDuration);
+            costs.push_back(r.cost);
+        }
+        const QVariantList params = {QLatin1String(kBatchUpdatesStamp), today, dao::IdArrayText(ids),
+                                     dao::NumbersArrayText(durations), dao::NumbersArrayText(starts),
+                                     dao::NumbersArrayText(ends), dao::NumbersArrayText(totals),
+                                     dao::NumbersArrayText(costs)};
         db.Execute(QStringLiteral(
                        "UPDATE Attendance SET Duration = v.Duration, StartTime = v.StartTime, EndTime = v.EndTime, "
                        "TotalDuration = v.TotalDuration, ExtendedCost = v.ExtendedCost, ModifiedBy = ?, "
