@@ -51,9 +51,11 @@ constexpr size_t kBatchIdsPerRead = 900;
 //
 // A slice of the targets a statement, so that the rows held at once stay
 // bounded (the server's come whole). On the server the slice's ids go in
-// one bound array, each target's records read by the employees' index:
-// the lateral join keeps the planner from walking the whole table for
-// them, as it did for a list of hundreds of bound values.
+// one bound array, each target's records read by the employees' index: the
+// lateral subquery, kept apart from the join by its OFFSET 0, keeps the
+// planner from walking and hashing the whole table for them, as it did
+// for a list of hundreds of bound values and for the plain lateral join
+// (ten times the index's time in an office of 2,000).
 std::map<qint64, std::vector<BatchRetimeRow>> BatchRetimeRows(dao::Database db, const std::vector<qint64>& targets,
                                                              qint32 fromDay) {
     std::map<qint64, std::vector<BatchRetimeRow>> rows;
@@ -66,7 +68,7 @@ std::map<qint64, std::vector<BatchRetimeRow>> BatchRetimeRows(dao::Database db, 
         if (server) {
             params << dao::IdArrayText(slice) << fromDay;
             sql = QStringLiteral("SELECT r.* FROM unnest(CAST(? AS INTEGER ARRAY)) AS t (id), LATERAL (SELECT %1 FROM "
-                                 "Attendance WHERE EmployeeID = t.id AND RecordDate >= ? AND CancelledDate = 0) AS r")
+                                 "Attendance WHERE EmployeeID = t.id AND RecordDate >= ? AND CancelledDate = 0 OFFSET 0) AS r")
                       .arg(columns);
         } else {
             sql = QStringLiteral("SELECT %1 FROM Attendance WHERE EmployeeID IN (%2) AND RecordDate >= ? AND "
