@@ -138,10 +138,11 @@ TEST_P(ClosingTest, EntitlementBalancesFollowTheirRecordsAndSuccessors) {
 
     // The planner setting the server's read takes is its own: the session
     // plans its next statements as before.
-    if (modCommon::gdbDatabase.IsServer())
+    if (modCommon::gdbDatabase.IsServer()) {
         EXPECT_EQ(modCommon::gdbDatabase.Scalar(QStringLiteral("SELECT current_setting('parallel_setup_cost')"))
                       .toString(),
                   QStringLiteral("1000"));
+    }
 }
 
 TEST_P(ClosingTest, TimeBankBalancesListActiveEmployeesWithACopy) {
