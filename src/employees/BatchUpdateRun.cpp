@@ -155,10 +155,10 @@ constexpr size_t kRetimedPerServerUpdate = 5000;
 void BatchWriteRetimedSlice(dao::Database db, const std::vector<BatchRetimedRecord>& records, size_t first,
                             size_t last, qint32 today) {
     if (db.IsServer()) {
-        // Each column's values as one array, the singles written as the
-        // shortest text that reads back as the same single.
+        // Each column's values as one array, each single as the shortest
+        // text of its double, which reads back as the same single.
         std::vector<qint64> ids;
-        std::vector<float> durations, starts, ends, totals;
+        std::vector<double> durations, starts, ends, totals;
         std::vector<qint32> costs;
         for (auto* column : {&durations, &starts, &ends, &totals}) column->reserve(last - first);
         ids.reserve(last - first);
@@ -166,10 +166,10 @@ void BatchWriteRetimedSlice(dao::Database db, const std::vector<BatchRetimedReco
         for (size_t i = first; i < last; ++i) {
             const BatchRetimedRecord& r = records[i];
             ids.push_back(r.id);
-            durations.push_back(r.values.duration);
-            starts.push_back(r.values.startTime);
-            ends.push_back(r.values.endTime);
-            totals.push_back(r.values.totalDuration);
+            durations.push_back(double(r.values.duration));
+            starts.push_back(double(r.values.startTime));
+            ends.push_back(double(r.values.endTime));
+            totals.push_back(double(r.values.totalDuration));
             costs.push_back(r.cost);
         }
         const QVariantList params = {QLatin1String(kBatchUpdatesStamp), today, dao::IdArrayText(ids),
