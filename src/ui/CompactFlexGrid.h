@@ -7,6 +7,8 @@
 #include <QAbstractTableModel>
 #include <QTableView>
 
+#include <vector>
+
 namespace ui {
 
 class CompactFlexGrid;
@@ -26,6 +28,7 @@ public:
     void setFormat(int row, int col, const GridCellFormat& format);
     void resize(int rows, int cols);
     void insertRowCells(int index, const QStringList& cells);
+    void insertRowsCells(int index, const std::vector<QStringList>& rows);
     void removeRowCells(int index);
     void clearCells();
     void refreshAll();
@@ -57,6 +60,9 @@ protected:
     void storeFormat(int row, int col, const GridCellFormat& f) override { m_model->setFormat(row, col, f); }
     void resizeStore(int rows, int cols) override { m_model->resize(rows, cols); }
     void insertStoreRow(int index, const QStringList& cells) override { m_model->insertRowCells(index, cells); }
+    void insertStoreRows(int index, const std::vector<QStringList>& rows) override {
+        m_model->insertRowsCells(index, rows);
+    }
     void removeStoreRow(int index) override { m_model->removeRowCells(index); }
     void clearStore() override { m_model->clearCells(); }
     void displayRulesChanged() override { m_model->refreshAll(); }

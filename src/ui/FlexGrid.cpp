@@ -153,14 +153,33 @@ void GridWidget::addItem(const QString& line, int index) {
     insertCells(line.split(QLatin1Char('\t')), index);
 }
 
-void GridWidget::addRow(const QStringList& cells, int index) {
+// The cells a row shows: as many as the grid has columns, each on one line.
+QStringList GridWidget::shownCells(const QStringList& cells) const {
     QStringList shown;
     shown.reserve(std::min(cells.size(), qsizetype(cols())));
     for (const QString& cell : cells) {
         if (shown.size() == cols()) break;
         shown << OneLineText(cell);
     }
-    insertCells(std::move(shown), index);
+    return shown;
+}
+
+void GridWidget::addRow(const QStringList& cells, int index) { insertCells(shownCells(cells), index); }
+
+void GridWidget::addRows(const std::vector<QStringList>& rows, int index) {
+    if (index == -1) index = this->rows();
+    if (index < 0 || index > this->rows()) throw GridRangeError("row index out of range");
+    if (rows.empty()) return;
+    std::vector<QStringList> shown;
+    shown.reserve(rows.size());
+    for (const QStringList& cells : rows) shown.push_back(shownCells(cells));
+    insertStoreRows(index, shown);
+    m_mergeRows.insert(m_mergeRows.begin() + index, rows.size(), false);
+    mergesChanged();
+}
+
+void GridWidget::insertStoreRows(int index, const std::vector<QStringList>& rows) {
+    for (const QStringList& cells : rows) insertStoreRow(index++, cells);
 }
 
 void GridWidget::insertCells(QStringList cells, int index) {

@@ -11,6 +11,7 @@
 #include <QFont>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QTableWidget>
 
 #include <functional>
@@ -79,6 +80,10 @@ public:
     // line break or other control character shows as a blank, so that the
     // text stays whole on the cell's one line. At the end when `index` is -1.
     void addRow(const QStringList& cells, int index = -1);
+    // Inserts the rows, as addRow one after the other would, in one step:
+    // the view and its panes take them in once (a schedule of thousands of
+    // employees goes in by blocks).
+    void addRows(const std::vector<QStringList>& rows, int index = -1);
     void removeItem(int index);
     // Empties every cell's text and format; the shape stays.
     void clear();
@@ -169,6 +174,8 @@ protected:
     virtual void storeFormat(int row, int col, const GridCellFormat& format) = 0;
     virtual void resizeStore(int rows, int cols) = 0;
     virtual void insertStoreRow(int index, const QStringList& cells) = 0;
+    // Several rows at `index`, in their order; by default one by one.
+    virtual void insertStoreRows(int index, const std::vector<QStringList>& rows);
     virtual void removeStoreRow(int index) = 0;
     virtual void clearStore() = 0;
     // A change of the grid font, fixed cells or column alignments that the
@@ -181,6 +188,7 @@ protected:
 
 private:
     void insertCells(QStringList cells, int index);
+    QStringList shownCells(const QStringList& cells) const;
     void checkCell(int row, int col) const;
     void updateFormat(int row, int col, const std::function<void(GridCellFormat&)>& change);
     bool mergesRow(int row) const;

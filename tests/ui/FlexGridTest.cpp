@@ -120,6 +120,35 @@ TYPED_TEST(FlexGridTest, ARowAddedCellByCellKeepsEachTextInItsCell) {
     }
 }
 
+// Rows put in together are the rows addRow gives one after the other, at
+// the same place: each text on its one line, cut to the columns, and the
+// rows below (a merged one too) moved down with their cells.
+TYPED_TEST(FlexGridTest, RowsPutInTogetherAreTheRowsAddedOneByOne) {
+    const std::vector<QStringList> rows{{"Doe, Ann", "X", "", "O"},
+                                        {"ann@example.org"},
+                                        {"Tab\there", "1", "2", "3", "4", "beyond the columns"},
+                                        {}};
+    TypeParam oneByOne(nullptr, 4, 5);
+    for (ui::GridWidget* g : {static_cast<ui::GridWidget*>(&oneByOne), static_cast<ui::GridWidget*>(&this->grid)}) {
+        for (int c = 0; c < 5; ++c) g->setTextMatrix(2, c, QStringLiteral("HEADING"));
+        g->setTextMatrix(3, 0, QStringLiteral("last"));
+        g->setMergeCells(ui::MergeRestrictRows);
+        g->setMergeRow(2, true);
+    }
+    for (size_t i = 0; i < rows.size(); ++i) oneByOne.addRow(rows[i], 2 + int(i));
+    this->grid.addRows(rows, 2);
+    this->grid.addRows({}, 0);  // nothing to put in changes nothing
+    ASSERT_EQ(this->grid.rows(), 8);
+    ASSERT_EQ(oneByOne.rows(), 8);
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 5; ++c) EXPECT_EQ(this->grid.textMatrix(r, c), oneByOne.textMatrix(r, c)) << r << ", " << c;
+    EXPECT_EQ(this->grid.textMatrix(4, 0), "Tab here");
+    EXPECT_EQ(this->grid.textMatrix(6, 4), "HEADING");
+    EXPECT_EQ(this->grid.mergedArea(6, 2), QRect(0, 6, 5, 1));
+    EXPECT_EQ(this->grid.mergedArea(2, 2), QRect(2, 2, 1, 1));
+    EXPECT_THROW(this->grid.addRows(rows, 9), ui::GridRangeError);
+}
+
 TYPED_TEST(FlexGridTest, ResizingKeepsCellsInsideAndDropsTheRest) {
     auto& g = this->grid;
     g.setTextMatrix(0, 1, QStringLiteral("kept"));
