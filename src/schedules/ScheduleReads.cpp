@@ -125,6 +125,11 @@ void ScheduleMarks::read(dao::DataControl& control, const ScopeDefinition& scope
     // Within either engine's number of bound values.
     constexpr size_t kIdsPerRead = 500;
     const bool everyone = scope.unitColumn == nullptr;
+    // The records are read only: a recordset that could change them would
+    // read every record's key besides.
+    control.setRecordSource({});
+    control.Refresh();
+    dao::Database db = control.database();
     for (size_t first = 0; first < entries.size(); first += kIdsPerRead) {
         QVariantList params{start, end};
         const QString chosen = IdMarks(categories, params);
@@ -143,13 +148,13 @@ void ScheduleMarks::read(dao::DataControl& control, const ScopeDefinition& scope
         // it. The deciding record of each employee and day is chosen here, as
         // "ORDER BY TotalDuration DESC, RecordID" would put it first (a record
         // without a duration after every one with a duration).
-        Open(control,
-             QStringLiteral("SELECT EmployeeID, RecordDate, WholeDay, TotalDuration, RecordID FROM Attendance WHERE "
-                            "RecordDate >= ? AND RecordDate <= ? AND Submitted = 0 AND CancelledDate = 0 AND "
-                            "CategoryID IN (%1)%2")
-                 .arg(chosen, employees),
-             params);
-        collect(control.recordset(), marks_);
+        std::vector<dao::Recordset> rs = db.OpenRecordsets(
+            {{QStringLiteral("SELECT EmployeeID, RecordDate, WholeDay, TotalDuration, RecordID FROM Attendance WHERE "
+                             "RecordDate >= ? AND RecordDate <= ? AND Submitted = 0 AND CancelledDate = 0 AND "
+                             "CategoryID IN (%1)%2")
+                  .arg(chosen, employees),
+              params}});
+        collect(rs[0], marks_);
         if (everyone) break;
     }
 }

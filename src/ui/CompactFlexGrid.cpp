@@ -83,7 +83,7 @@ GridCellFormat CompactGridModel::format(int row, int col) const {
     return {};
 }
 
-void CompactGridModel::setFormat(int row, int col, const GridCellFormat& f) {
+void CompactGridModel::keepFormat(int row, int col, const GridCellFormat& f) {
     auto& formats = m_rows[size_t(row)].formats;
     auto it = std::find_if(formats.begin(), formats.end(), [col](const auto& p) { return p.first == col; });
     if (f.isDefault()) {
@@ -93,8 +93,18 @@ void CompactGridModel::setFormat(int row, int col, const GridCellFormat& f) {
     } else {
         formats.emplace_back(col, f);
     }
+}
+
+void CompactGridModel::setFormat(int row, int col, const GridCellFormat& f) {
+    keepFormat(row, col, f);
     const QModelIndex at = index(row, col);
     emit dataChanged(at, at);
+}
+
+void CompactGridModel::setRowFormats(int row, const std::vector<GridCellFormat>& formats) {
+    if (formats.empty()) return;
+    for (size_t col = 0; col < formats.size(); ++col) keepFormat(row, int(col), formats[col]);
+    emit dataChanged(index(row, 0), index(row, int(formats.size()) - 1));
 }
 
 QVariant CompactGridModel::data(const QModelIndex& index, int role) const {

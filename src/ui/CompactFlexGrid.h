@@ -26,6 +26,7 @@ public:
     void setText(int row, int col, const QString& text);
     GridCellFormat format(int row, int col) const;
     void setFormat(int row, int col, const GridCellFormat& format);
+    void setRowFormats(int row, const std::vector<GridCellFormat>& formats);
     void resize(int rows, int cols);
     void insertRowCells(int index, const QStringList& cells);
     void insertRowsCells(int index, const std::vector<QStringList>& rows);
@@ -38,6 +39,7 @@ private:
         QByteArray texts;  // cells joined by the unit separator
         std::vector<std::pair<int, GridCellFormat>> formats;  // by column
     };
+    void keepFormat(int row, int col, const GridCellFormat& format);
     static QStringList split(const Row& row);
     static QByteArray join(const QStringList& cells);
 
@@ -58,6 +60,9 @@ protected:
     void storeText(int row, int col, const QString& text) override { m_model->setText(row, col, text); }
     GridCellFormat format(int row, int col) const override { return m_model->format(row, col); }
     void storeFormat(int row, int col, const GridCellFormat& f) override { m_model->setFormat(row, col, f); }
+    void storeRowFormats(int row, const std::vector<GridCellFormat>& formats) override {
+        m_model->setRowFormats(row, formats);
+    }
     void resizeStore(int rows, int cols) override { m_model->resize(rows, cols); }
     void insertStoreRow(int index, const QStringList& cells) override { m_model->insertRowCells(index, cells); }
     void insertStoreRows(int index, const std::vector<QStringList>& rows) override {

@@ -246,6 +246,23 @@ void GridWidget::setCellAlignment(int row, int col, int alignment) {
     updateFormat(row, col, [alignment](GridCellFormat& f) { f.alignment = alignment; });
 }
 
+void GridWidget::setRowFont(int row, bool bold, double points) {
+    if (row < 0 || row >= rows()) throw GridRangeError("row out of range");
+    std::vector<GridCellFormat> formats;
+    formats.reserve(size_t(cols()));
+    for (int col = 0; col < cols(); ++col) {
+        GridCellFormat f = format(row, col);
+        f.bold = bold;
+        f.fontSize = points;
+        formats.push_back(f);
+    }
+    storeRowFormats(row, formats);
+}
+
+void GridWidget::storeRowFormats(int row, const std::vector<GridCellFormat>& formats) {
+    for (size_t col = 0; col < formats.size(); ++col) storeFormat(row, int(col), formats[col]);
+}
+
 void GridWidget::setGridFont(const QString& family, double points, bool bold) {
     m_font = QFont(family);
     m_font.setPointSizeF(points);

@@ -107,6 +107,8 @@ public:
     void setCellFontBold(int row, int col, bool bold);
     void setCellFontSize(int row, int col, double points);
     void setCellAlignment(int row, int col, int alignment);
+    // Bold and point size of every cell of a row, set in one step.
+    void setRowFont(int row, bool bold, double points);
 
     quint32 cellBackColor() const { return cellBackColor(m_row, m_col); }
     quint32 cellForeColor() const { return cellForeColor(m_row, m_col); }
@@ -172,6 +174,9 @@ protected:
     virtual void storeText(int row, int col, const QString& text) = 0;
     virtual GridCellFormat format(int row, int col) const = 0;
     virtual void storeFormat(int row, int col, const GridCellFormat& format) = 0;
+    // The formats of a row's cells, from its first column on; by default
+    // one by one.
+    virtual void storeRowFormats(int row, const std::vector<GridCellFormat>& formats);
     virtual void resizeStore(int rows, int cols) = 0;
     virtual void insertStoreRow(int index, const QStringList& cells) = 0;
     // Several rows at `index`, in their order; by default one by one.

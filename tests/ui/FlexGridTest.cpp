@@ -68,6 +68,29 @@ TYPED_TEST(FlexGridTest, CellsFollowTheGridFontUntilSetThemselves) {
     EXPECT_EQ(shown.pointSizeF(), 11.0);
 }
 
+// A row's font set in one step is the font of each of its cells, shown as
+// such, the cells' other formats kept; the other rows follow the grid.
+TYPED_TEST(FlexGridTest, ARowsFontSetAtOnceIsEachCellsFont) {
+    auto& g = this->grid;
+    g.setCellBackColor(1, 3, 0x80C0FF);
+    g.setCellAlignment(1, 0, ui::AlignLeftCenter);
+    QSignalSpy changed(g.view()->model(), &QAbstractItemModel::dataChanged);
+    g.setRowFont(1, true, 8);
+    EXPECT_GE(changed.count(), 1);
+    for (int c = 0; c < g.cols(); ++c) {
+        SCOPED_TRACE(c);
+        EXPECT_TRUE(g.cellFontBold(1, c));
+        EXPECT_EQ(g.cellFontSize(1, c), 8.0);
+        const QFont shown = qvariant_cast<QFont>(g.view()->model()->index(1, c).data(Qt::FontRole));
+        EXPECT_TRUE(shown.bold());
+        EXPECT_EQ(shown.pointSizeF(), 8.0);
+        EXPECT_EQ(g.cellFontBold(2, c), g.gridFont().bold());
+    }
+    EXPECT_EQ(g.cellBackColor(1, 3), 0x80C0FFu);
+    EXPECT_EQ(g.cellAlignment(1, 0), ui::AlignLeftCenter);
+    EXPECT_THROW(g.setRowFont(4, true, 8), ui::GridRangeError);
+}
+
 TYPED_TEST(FlexGridTest, InsertedAndRemovedRowsCarryTheirCellsAlong) {
     auto& g = this->grid;
     g.setTextMatrix(1, 0, QStringLiteral("below"));
