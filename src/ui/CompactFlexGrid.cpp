@@ -67,6 +67,12 @@ QString CompactGridModel::text(int row, int col) const {
     return QString::fromUtf8(texts.constData() + start, end - start);
 }
 
+QStringList CompactGridModel::texts(int row) const {
+    QStringList cells = split(m_rows[size_t(row)]);
+    while (cells.size() < m_cols) cells << QString();
+    return cells;
+}
+
 void CompactGridModel::setText(int row, int col, const QString& text) {
     Row& r = m_rows[size_t(row)];
     QStringList cells = split(r);

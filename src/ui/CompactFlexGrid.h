@@ -23,6 +23,8 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
 
     QString text(int row, int col) const;
+    // Every column's text of a row, read in one pass.
+    QStringList texts(int row) const;
     void setText(int row, int col, const QString& text);
     GridCellFormat format(int row, int col) const;
     void setFormat(int row, int col, const GridCellFormat& format);
@@ -57,6 +59,7 @@ public:
 
 protected:
     QString cellText(int row, int col) const override { return m_model->text(row, col); }
+    QStringList rowTexts(int row) const override { return m_model->texts(row); }
     void storeText(int row, int col, const QString& text) override { m_model->setText(row, col, text); }
     GridCellFormat format(int row, int col) const override { return m_model->format(row, col); }
     void storeFormat(int row, int col, const GridCellFormat& f) override { m_model->setFormat(row, col, f); }

@@ -246,6 +246,13 @@ void GridWidget::setCellAlignment(int row, int col, int alignment) {
     updateFormat(row, col, [alignment](GridCellFormat& f) { f.alignment = alignment; });
 }
 
+QStringList GridWidget::rowTexts(int row) const {
+    QStringList texts;
+    texts.reserve(cols());
+    for (int col = 0; col < cols(); ++col) texts << cellText(row, col);
+    return texts;
+}
+
 void GridWidget::setRowFont(int row, bool bold, double points) {
     if (row < 0 || row >= rows()) throw GridRangeError("row out of range");
     std::vector<GridCellFormat> formats;
@@ -366,10 +373,11 @@ void GridWidget::applyMerges() const {
     if (anyRows) taken.assign(size_t(rowCount) * size_t(colCount), false);
     for (int r = 0; anyRows && r < rowCount; ++r) {
         if (!mergesRow(r)) continue;
+        const QStringList texts = rowTexts(r);
         for (int c = 0; c < colCount;) {
-            const QString t = cellText(r, c);
+            const QString& t = texts[c];
             int end = c + 1;
-            while (!t.isEmpty() && end < colCount && cellText(r, end) == t) ++end;
+            while (!t.isEmpty() && end < colCount && texts[end] == t) ++end;
             if (end - c > 1) {
                 v->setSpan(r, c, 1, end - c);
                 m_spans.push_back(QRect(c, r, end - c, 1));

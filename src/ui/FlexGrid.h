@@ -171,6 +171,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Cell storage of the derived widget.
     virtual QString cellText(int row, int col) const = 0;
+    // The texts of every cell of a row; by default cell by cell.
+    virtual QStringList rowTexts(int row) const;
     virtual void storeText(int row, int col, const QString& text) = 0;
     virtual GridCellFormat format(int row, int col) const = 0;
     virtual void storeFormat(int row, int col, const GridCellFormat& format) = 0;
