@@ -5,10 +5,12 @@
 // rows in the report's order. Goal: each report within 1.5 times its floor
 // on each engine, and the whole process under 300 MB (maxRSS_MB; the
 // floor's own statement holds every row at once, so reportRSS_MB gives the
-// peak while the report alone is built). The program's readings: the
-// report by date in one statement (OneStatement), the cost report one
-// statement per rated employee (PerEmployee); one statement per day and the
-// cost report's records in one statement are shown beside them.
+// peak while the report alone is built). The program's readings are the
+// OneStatement ones: the report by date over the whole period (a month to
+// a statement on the file), the cost report over the whole scope (on the
+// file 50 employees to a statement, on the server one statement). One
+// statement per day (PerDay) and one per rated employee (PerEmployee),
+// which the program no longer uses, are shown beside them.
 #include "BenchSupport.h"
 #include "ScriptedReports.h"
 

@@ -9,13 +9,18 @@
 #include "core/modCommon.h"
 #include "db/DatabaseSchema.h"
 #include "db/ServerEngine.h"
+#include "fiscal/CreationTexts.h"
 #include "fiscal/FiscalYearCreation.h"
 #include "fiscal/WizardEntitlements.h"
 #include "fiscal/WizardLists.h"
 #include "ui/Prompter.h"
 
 #include <QElapsedTimer>
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -32,6 +37,12 @@ struct Fixture {
     }
 };
 
+// The scratch copy of the whole database (hundreds of megabytes on the
+// file, gigabytes on the server) is written to the disk before the clock
+// runs: otherwise the disk is still busy with it while the creation writes
+// and commits, and each run times the copy's flush as much as its own work.
+void settle() { ::sync(); }
+
 void BM_CreateNextYearKeepingEverything(benchmark::State& state, const bench::GeneratedDatabase& data) {
     Fixture& f = bench::FixtureOf<Fixture>(data);
     const auto& g = f.data.organisation;
@@ -42,22 +53,38 @@ void BM_CreateNextYearKeepingEverything(benchmark::State& state, const bench::Ge
     modCommon::giFiscalYear = g.fiscalYear;
     qint64 longestGap = 0;
     qint64 trips = 0;
+    // Where the time goes: each step's, from its progress text to the next
+    // (the last takes the unlock and the commit too), and the lock before.
+    constexpr int kSteps = int(fiscal::CreationStep::ValidateNewFiscalYear) + 1;
+    std::vector<qint64> stepNs(kSteps + 1, 0);
     for (auto _ : state) {
         state.PauseTiming();
         auto copy = std::make_unique<bench::ScratchCopy>(f.data, f.prepared);
+        settle();
         const fiscal::CreationOrder order = bench::KeepEverything(copy->db, g);
         fiscal::FiscalYearCreation run(copy->db);
-        QElapsedTimer clock;
+        QElapsedTimer clock, stepClock;
         const auto painted = [&] {
             longestGap = std::max(longestGap, clock.restart());
         };
-        run.onProgress = [&](const QString&) { painted(); };
+        int step = 0;  // 0: the lock; then each step in turn
+        const auto stepEnds = [&] {
+            stepNs[size_t(std::min(step, kSteps))] += stepClock.nsecsElapsed();
+            stepClock.restart();
+            ++step;
+        };
+        run.onProgress = [&](const QString&) {
+            painted();
+            stepEnds();
+        };
         run.onBatch = painted;
         const qint64 tripsBefore = dao::serverRoundTrips();
         state.ResumeTiming();
         clock.start();
+        stepClock.start();
         const auto result = run.GenerateNewFiscalYear(order);
         painted();
+        stepEnds();
         state.PauseTiming();
         trips += dao::serverRoundTrips() - tripsBefore;
         if (result.outcome != fiscal::CreationOutcome::Completed)
@@ -68,6 +95,12 @@ void BM_CreateNextYearKeepingEverything(benchmark::State& state, const bench::Ge
     ui::setPrompter(nullptr);
     state.counters["longest_ms_without_repaint"] = double(longestGap);
     state.counters["trips"] = benchmark::Counter(double(trips), benchmark::Counter::kAvgIterations);
+    for (int i = 0; i <= kSteps; ++i) {
+        const std::string name = i == 0        ? std::string("LockAndChecks")
+                                 : i == kSteps ? std::string("ValidateAndCommit")
+                                               : fiscal::ProcedureName(fiscal::CreationStep(i - 1)).toStdString();
+        state.counters["ms_" + name] = benchmark::Counter(double(stepNs[size_t(i)]) / 1e6, benchmark::Counter::kAvgIterations);
+    }
 }
 BENCHMARK_ON_BOTH_ENGINES(BM_CreateNextYearKeepingEverything, ->Unit(benchmark::kSecond)->Iterations(3));
 
@@ -85,16 +118,26 @@ void BM_CreateNextYearFloor(benchmark::State& state, const bench::GeneratedDatab
     };
     const QString employees = copyAll("Employees"), entitlements = copyAll("Entitlements");
     qint64 trips = 0;
+    // Each statement's time and the commit's.
+    qint64 employeesNs = 0, entitlementsNs = 0, commitNs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto copy = std::make_unique<bench::ScratchCopy>(f.data, f.prepared);
+        settle();
         const qint64 tripsBefore = dao::serverRoundTrips();
         state.ResumeTiming();
         {
+            QElapsedTimer clock;
+            clock.start();
             dao::Transaction transaction(copy->db);
             copy->db.Execute(employees, {f.data.organisation.fiscalYear});
+            employeesNs += clock.nsecsElapsed();
+            clock.restart();
             copy->db.Execute(entitlements, {f.data.organisation.fiscalYear});
+            entitlementsNs += clock.nsecsElapsed();
+            clock.restart();
             transaction.Commit();
+            commitNs += clock.nsecsElapsed();
         }
         state.PauseTiming();
         trips += dao::serverRoundTrips() - tripsBefore;
@@ -102,6 +145,10 @@ void BM_CreateNextYearFloor(benchmark::State& state, const bench::GeneratedDatab
         state.ResumeTiming();
     }
     state.counters["trips"] = benchmark::Counter(double(trips), benchmark::Counter::kAvgIterations);
+    const auto ms = [](qint64 ns) { return benchmark::Counter(double(ns) / 1e6, benchmark::Counter::kAvgIterations); };
+    state.counters["ms_Employees"] = ms(employeesNs);
+    state.counters["ms_Entitlements"] = ms(entitlementsNs);
+    state.counters["ms_Commit"] = ms(commitNs);
 }
 BENCHMARK_ON_BOTH_ENGINES(BM_CreateNextYearFloor, ->Unit(benchmark::kSecond)->Iterations(3));
 

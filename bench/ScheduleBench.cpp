@@ -54,8 +54,7 @@ void BM_GlobalScheduleOf31Days(benchmark::State& state, const bench::GeneratedDa
     const auto scope = schedules::ScopeByWord(QStringLiteral("GLOBAL"));
     BenchWindow window;
     window.ConnectToDatabase();
-    const bench::RoundTrips trips;
-    for (auto _ : state) {
+    const auto build = [&] {
         ui::CompactFlexGrid grid(nullptr, 1, 16);
         schedules::PrepareScheduleGrid(grid);
         pickers::ScheduleMembers members;
@@ -74,7 +73,13 @@ void BM_GlobalScheduleOf31Days(benchmark::State& state, const bench::GeneratedDa
         builder.Run();
         if (!flags.mblnCompiled) state.SkipWithError("the schedule was not built");
         benchmark::DoNotOptimize(grid.rows());
-    }
+    };
+    // Built once before the timing, as the floor reads once before its own:
+    // both are timed once the period's rows have been read, and the employee
+    // list the generator leaves to be built is built here, not timed.
+    build();
+    const bench::RoundTrips trips;
+    for (auto _ : state) build();
     trips.report(state);
     state.counters["resident_MB"] = bench::ResidentBytes() / 1e6;
     window.DisconnectFromDatabase();
@@ -98,6 +103,13 @@ void BM_FloorOneStatement(benchmark::State& state, const bench::GeneratedDatabas
                                        "AND CategoryID IN (%1) AND EmployeeID IN (SELECT EmplID FROM Employees_List "
                                        "WHERE FiscalYear = ?)")
                             .arg(marks.join(QStringLiteral(", ")));
+    {
+        // Read once before the timing, as the schedule is built once before its own.
+        dao::Workspace ws = dao::DBEngine::CreateWorkspace();
+        const dao::Database db = bench::OpenGenerated(ws, f.data, true);
+        benchmark::DoNotOptimize(bench::SumOfColumn(db, sql, params, QStringLiteral("WholeDay")));
+        ws.Close();
+    }
     bench::TimeReading(state, f.data, {}, [&](dao::Database db) {
         return bench::SumOfColumn(db, sql, params, QStringLiteral("WholeDay"));
     });

@@ -900,6 +900,14 @@ private:
                      [&] { return PQsendQueryParams(conn_, "", 0, nullptr, nullptr, nullptr, nullptr, 0); });
             rowByRowLeft_ = false;
         }
+        // Reads that keep one plan one after the other share one setting.
+        bool genericPlans = false;
+        const auto plans = [&](bool generic, size_t i) {
+            if (generic == genericPlans) return;
+            const char* sql = generic ? "SET plan_cache_mode = force_generic_plan" : "RESET plan_cache_mode";
+            sendPart(kPlanSetting, i, [&] { return PQsendQueryParams(conn_, sql, 0, nullptr, nullptr, nullptr, nullptr, 0); });
+            genericPlans = generic;
+        };
         for (size_t i = 0; i < texts.size(); ++i) {
             sent.push_back({texts[i].text.toUtf8(), {}, Parameters(reads[i].params)});
             Sent& s = sent.back();
@@ -913,13 +921,9 @@ private:
             // The server's own choice would plan such a read anew for each
             // value whenever its estimate for the value is a little below
             // the average (with thousands of employees, for most of them).
-            const bool onePlan = reads[i].onePlan && !s.use.name.isEmpty();
-            const auto setting = [&](const char* sql) {
-                sendPart(kPlanSetting, i, [&] { return PQsendQueryParams(conn_, sql, 0, nullptr, nullptr, nullptr, nullptr, 0); });
-            };
             // The trip is one implicit transaction: a read failing in it takes
             // the setting back with it.
-            if (onePlan) setting("SET plan_cache_mode = force_generic_plan");
+            plans(reads[i].onePlan && !s.use.name.isEmpty(), i);
             sendPart(kStatement, i, [&] {
                 return s.use.name.isEmpty()
                            ? PQsendQueryParams(conn_, s.text.constData(), count, s.params.typeList(),
@@ -928,11 +932,11 @@ private:
                            : PQsendQueryPrepared(conn_, s.use.name.constData(), count, s.params.values.data(),
                                                  s.params.lengths.data(), s.params.formats.data(), 0);
             });
-            if (onePlan) setting("RESET plan_cache_mode");
             // The server sends each answer as soon as it is whole rather
             // than with the next one's, so that it can be taken apart meanwhile.
             if (!unsent && i + 1 < texts.size() && !PQsendFlushRequest(conn_)) unsent = true;
         }
+        plans(false, texts.size() - 1);
         if (PQpipelineSync(conn_)) {
             parts.emplace_back(kSync, 0);
         } else {

@@ -52,9 +52,11 @@ constexpr size_t kBatchIdsPerRead = 900;
 //
 // A slice of the targets a statement, so that the rows held at once stay
 // bounded (the server's come whole). On the server the slice's ids go in
-// one bound array, each target's records read by the employees' index:
-// the lateral join keeps the planner from walking the whole table for
-// them, as it did for a list of hundreds of bound values.
+// one bound array, each target's records read by the employees' index: the
+// lateral subquery, kept apart from the join by its OFFSET 0, keeps the
+// planner from walking and hashing the whole table for them, as it did
+// for a list of hundreds of bound values and for the plain lateral join
+// (ten times the index's time in an office of 2,000).
 std::map<qint64, std::vector<BatchRetimeRow>> BatchRetimeRows(dao::Database db, const std::vector<qint64>& targets,
                                                              qint32 fromDay) {
     std::map<qint64, std::vector<BatchRetimeRow>> rows;
@@ -67,7 +69,7 @@ std::map<qint64, std::vector<BatchRetimeRow>> BatchRetimeRows(dao::Database db, 
         if (server) {
             params << dao::NumbersArray(slice) << fromDay;
             sql = QStringLiteral("SELECT r.* FROM unnest(CAST(? AS INTEGER ARRAY)) AS t (id), LATERAL (SELECT %1 FROM "
-                                 "Attendance WHERE EmployeeID = t.id AND RecordDate >= ? AND CancelledDate = 0) AS r")
+                                 "Attendance WHERE EmployeeID = t.id AND RecordDate >= ? AND CancelledDate = 0 OFFSET 0) AS r")
                       .arg(columns);
         } else {
             sql = QStringLiteral("SELECT %1 FROM Attendance WHERE EmployeeID IN (%2) AND RecordDate >= ? AND "
@@ -151,28 +153,30 @@ void BatchRetimeEmployee(qint64 employee, const std::vector<BatchRetimeRow>& row
 constexpr size_t kRetimedPerFileUpdate = 2000;
 constexpr size_t kRetimedPerServerUpdate = 5000;
 
-// The values as the text of a server array: "{1,2.5,…}".
-template <class Value>
-QString batchArrayText(const std::vector<BatchRetimedRecord>& records, size_t first, size_t last, Value value) {
-    QStringList items;
-    for (size_t i = first; i < last; ++i) items << value(records[i]);
-    return dao::ArrayText(items);
-}
-
 void BatchWriteRetimedSlice(dao::Database db, const std::vector<BatchRetimedRecord>& records, size_t first,
                             size_t last, qint32 today) {
     if (db.IsServer()) {
-        const auto real = [](float v) { return QString::number(double(v), 'g', 17); };
-        const QVariantList params = {
-            QLatin1String(kBatchUpdatesStamp),
-            today,
-            batchArrayText(records, first, last, [](const BatchRetimedRecord& r) { return QString::number(r.id); }),
-            batchArrayText(records, first, last, [&](const BatchRetimedRecord& r) { return real(r.values.duration); }),
-            batchArrayText(records, first, last, [&](const BatchRetimedRecord& r) { return real(r.values.startTime); }),
-            batchArrayText(records, first, last, [&](const BatchRetimedRecord& r) { return real(r.values.endTime); }),
-            batchArrayText(records, first, last,
-                           [&](const BatchRetimedRecord& r) { return real(r.values.totalDuration); }),
-            batchArrayText(records, first, last, [](const BatchRetimedRecord& r) { return QString::number(r.cost); })};
+        // Each column's values as one array, each single as its double,
+        // which the cast to a single gives back exactly.
+        std::vector<qint64> ids;
+        std::vector<double> durations, starts, ends, totals;
+        std::vector<qint32> costs;
+        for (auto* column : {&durations, &starts, &ends, &totals}) column->reserve(last - first);
+        ids.reserve(last - first);
+        costs.reserve(last - first);
+        for (size_t i = first; i < last; ++i) {
+            const BatchRetimedRecord& r = records[i];
+            ids.push_back(r.id);
+            durations.push_back(double(r.values.duration));
+            starts.push_back(double(r.values.startTime));
+            ends.push_back(double(r.values.endTime));
+            totals.push_back(double(r.values.totalDuration));
+            costs.push_back(r.cost);
+        }
+        const QVariantList params = {QLatin1String(kBatchUpdatesStamp), today, dao::NumbersArray(ids),
+                                     dao::NumbersArray(durations), dao::NumbersArray(starts),
+                                     dao::NumbersArray(ends), dao::NumbersArray(totals),
+                                     dao::NumbersArray(costs)};
         db.Execute(QStringLiteral(
                        "UPDATE Attendance SET Duration = v.Duration, StartTime = v.StartTime, EndTime = v.EndTime, "
                        "TotalDuration = v.TotalDuration, ExtendedCost = v.ExtendedCost, ModifiedBy = ?, "

@@ -279,7 +279,8 @@ ExportRunResult RunEmployeeExport(dao::Database db, const ExportRunRequest& r) {
         result.description = description;
         return result;
     };
-    // The database's mark, made first if need be: it names the pending file.
+    // The database's mark, made first if need be: it names the pending file
+    // and tells this database's earlier files.
     QString mark;
     std::optional<dao::Transaction> transaction;
     try {
@@ -295,7 +296,7 @@ ExportRunResult RunEmployeeExport(dao::Database db, const ExportRunRequest& r) {
             result.notAdministrator = *refusal;
             return failed(Outcome::Denied, 0, {});
         }
-        if (const std::optional<EarlierExport> earlier = SettleEarlierExports(db, r.file)) {
+        if (const std::optional<EarlierExport> earlier = SettleEarlierExports(db, r.file, mark)) {
             result.earlierEmployee = earlier->employee;
             result.keptFile = earlier->keptFile;
             return failed(earlier->keptFile.isEmpty() ? Outcome::EarlierExportNamed : Outcome::EarlierExportLeft, 0,

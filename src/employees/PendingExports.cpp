@@ -139,6 +139,10 @@ void SyncFolder(const QString& folder) {
 }
 
 std::optional<EarlierExport> SettleEarlierExports(dao::Database db, const QString& file) {
+    return SettleEarlierExports(db, file, ExportMark(db));
+}
+
+std::optional<EarlierExport> SettleEarlierExports(dao::Database db, const QString& file, const QString& mark) {
     // The hidden temporaries of the former way of writing (".NAME.XXXXXX"):
     // such a file was never renamed, so its export was never committed.
     const QFileInfo target(file);
@@ -146,7 +150,6 @@ std::optional<EarlierExport> SettleEarlierExports(dao::Database db, const QStrin
                                     QStringLiteral("\\.[A-Za-z0-9]{6}$"));
     for (const QString& name : QDir(target.absolutePath()).entryList(QDir::Files | QDir::Hidden | QDir::System))
         if (former.match(name).hasMatch()) QFile::remove(target.dir().filePath(name));
-    const QString mark = ExportMark(db);
     if (mark.isEmpty()) return std::nullopt;
     for (PendingName& p : PendingNames(target.absolutePath())) {
         if (p.mark != mark || QFileInfo(p.target).fileName() != target.fileName()) continue;

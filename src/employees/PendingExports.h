@@ -50,6 +50,8 @@ struct EarlierExport {
 // temporaries of the former way of writing (".NAME.XXXXXX") were never
 // committed either, and are removed.
 std::optional<EarlierExport> SettleEarlierExports(dao::Database db, const QString& file);
+// The same with this database's mark already read (ExportMark).
+std::optional<EarlierExport> SettleEarlierExports(dao::Database db, const QString& file, const QString& mark);
 
 // A pending file of a committed export that could not take its name for
 // another reason than a file holding it.

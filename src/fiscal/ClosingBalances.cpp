@@ -2,6 +2,7 @@
 
 #include "attendance/HoursText.h"
 #include "core/modCommon.h"
+#include "db/DaoError.h"
 
 #include <QCollator>
 #include <QStringList>
@@ -125,7 +126,29 @@ std::vector<EntitlementBalanceLine> LoadEntitlementBalances(dao::Database db, qi
 
     // One grouped statement: the used time of every employee and category
     // of the year, records not cancelled (pending requests included).
-    auto rs = db.OpenRecordset(
+    const auto read = [&db](const QString& sql, const QVariantList& params) {
+        // The server's planner weighs the join that keeps the year's
+        // employees as too small a part of the records to share the scan of
+        // the whole table among its workers, and sums a large office's
+        // records alone, three times as slowly: told that starting them is
+        // cheap, it shares it. Taken back at once, whatever the read did.
+        if (!db.IsServer()) return db.OpenRecordset(sql, params);
+        db.Execute(QStringLiteral("SET parallel_setup_cost = 100"));
+        dao::Recordset rows;
+        try {
+            rows = db.OpenRecordset(sql, params);
+        } catch (const dao::DaoError&) {
+            try {
+                db.Execute(QStringLiteral("RESET parallel_setup_cost"));
+            } catch (const dao::DaoError&) {
+                // The read's own error is the one told.
+            }
+            throw;
+        }
+        db.Execute(QStringLiteral("RESET parallel_setup_cost"));
+        return rows;
+    };
+    auto rs = read(
         QStringLiteral(
             "SELECT n.RecordID, n.EmployeeID, n.CategoryID, n.AnnualEntitlement, n.MayBeCarriedOver, e.FamilyName, "
             "e.FirstName, c.%1 AS CategoryName, u.Used FROM Entitlements n "

@@ -20,6 +20,18 @@ QString copyOf(const char* table, const char* sourceColumn, qint16 newYear) {
         .arg(QLatin1String(table), dao::sqlNumber(qint64(newYear)), QLatin1String(sourceColumn));
 }
 
+// A LEFT JOIN of the new year's copies of `table` as `alias`, one row per
+// source (its first copy), matched to the source row's `sourceColumn`: the
+// few copies gathered once for all the rows, where a sub-select looked for
+// them row by row. Joined to the source rows' side, so that an engine that
+// cannot tell how many copies the new year holds (none when it last
+// counted) still reads the source rows once.
+QString copiesJoin(const char* table, const char* alias, const char* sourceColumn, qint16 newYear) {
+    return QStringLiteral(" LEFT JOIN (SELECT PreviousID, MIN(RecordID) AS RecordID FROM %1 WHERE FiscalYear = %2 AND "
+                          "PreviousID > 0 GROUP BY PreviousID) %3 ON %3.PreviousID = s.%4")
+        .arg(QLatin1String(table), dao::sqlNumber(qint64(newYear)), QLatin1String(alias), QLatin1String(sourceColumn));
+}
+
 // The author columns of a copy: written by the program, never modified.
 Overrides copyColumns(qint16 newYear, qint32 today, const char* enteredBy, const char* enteredDate) {
     return {{QStringLiteral("FiscalYear"), dao::sqlNumber(qint64(newYear))},
@@ -33,7 +45,9 @@ Overrides copyColumns(qint16 newYear, qint32 today, const char* enteredBy, const
 // One source row (`rows` 1, its RecordID the parameter), or `rows` of
 // them: the list of (place, RecordID) pairs, two parameters a row, copied
 // in the list's order.
-QString copyStatement(const QString& table, const Overrides& overrides, int rows, const QStringList& required = {}) {
+// `joins` come after the source row's, in the forms of several rows.
+QString copyStatement(const QString& table, const Overrides& overrides, int rows, const QStringList& required = {},
+                      const QString& joins = {}) {
     const schema::Table* t = schema::findMainTable(table);
     QStringList names, values;
     for (const schema::Column& c : t->columns) {
@@ -45,8 +59,8 @@ QString copyStatement(const QString& table, const Overrides& overrides, int rows
                       .arg(table, names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")));
     if (rows == kTickedAsArray) {
         sql += QStringLiteral("unnest(CAST(? AS INTEGER ARRAY)) WITH ORDINALITY AS ticked (source, place) "
-                              "INNER JOIN %1 s ON s.RecordID = ticked.source WHERE 1 = 1")
-                   .arg(table);
+                              "INNER JOIN %1 s ON s.RecordID = ticked.source%2 WHERE 1 = 1")
+                   .arg(table, joins);
     } else if (rows == 1) {
         sql += table + QStringLiteral(" s WHERE s.RecordID = ?");
     } else {
@@ -56,8 +70,8 @@ QString copyStatement(const QString& table, const Overrides& overrides, int rows
         // server gives a bare parameter of a list no type.
         QStringList pairs(rows - 1, QStringLiteral("(CAST(? AS INTEGER), CAST(? AS INTEGER))"));
         sql += QStringLiteral("(SELECT CAST(? AS INTEGER) AS place, CAST(? AS INTEGER) AS source UNION ALL VALUES %1) "
-                              "AS ticked INNER JOIN %2 s ON s.RecordID = ticked.source WHERE 1 = 1")
-                   .arg(pairs.join(QStringLiteral(", ")), table);
+                              "AS ticked INNER JOIN %2 s ON s.RecordID = ticked.source%3 WHERE 1 = 1")
+                   .arg(pairs.join(QStringLiteral(", ")), table, joins);
     }
     for (const QString& parent : required) sql += QStringLiteral(" AND ") + parent + QStringLiteral(" IS NOT NULL");
     if (rows != 1) sql += QStringLiteral(" ORDER BY ticked.place");
@@ -94,12 +108,21 @@ QString CopyEmployeeStatement(qint16 newYear, qint32 today, int rows) {
     Overrides o = copyColumns(newYear, today, "EnteredBy", "DateEntered");
     // A unit left behind leaves him without one, his organisation too: he
     // is carried over with 0 there, and the creation goes on.
-    o.insert(QStringLiteral("OrganizationID"),
-             QStringLiteral("COALESCE(%1, 0)").arg(copyOf("Organizations", "OrganizationID", newYear)));
-    o.insert(QStringLiteral("DepartmentID"),
-             QStringLiteral("COALESCE(%1, 0)").arg(copyOf("Departments", "DepartmentID", newYear)));
-    o.insert(QStringLiteral("GroupID"), QStringLiteral("COALESCE(%1, 0)").arg(copyOf("Groups", "GroupID", newYear)));
-    return copyStatement(QStringLiteral("Employees"), o, rows);
+    if (rows == 1) {
+        o.insert(QStringLiteral("OrganizationID"),
+                 QStringLiteral("COALESCE(%1, 0)").arg(copyOf("Organizations", "OrganizationID", newYear)));
+        o.insert(QStringLiteral("DepartmentID"),
+                 QStringLiteral("COALESCE(%1, 0)").arg(copyOf("Departments", "DepartmentID", newYear)));
+        o.insert(QStringLiteral("GroupID"), QStringLiteral("COALESCE(%1, 0)").arg(copyOf("Groups", "GroupID", newYear)));
+        return copyStatement(QStringLiteral("Employees"), o, rows);
+    }
+    o.insert(QStringLiteral("OrganizationID"), QStringLiteral("COALESCE(o.RecordID, 0)"));
+    o.insert(QStringLiteral("DepartmentID"), QStringLiteral("COALESCE(d.RecordID, 0)"));
+    o.insert(QStringLiteral("GroupID"), QStringLiteral("COALESCE(g.RecordID, 0)"));
+    return copyStatement(QStringLiteral("Employees"), o, rows, {},
+                         copiesJoin("Organizations", "o", "OrganizationID", newYear) +
+                             copiesJoin("Departments", "d", "DepartmentID", newYear) +
+                             copiesJoin("Groups", "g", "GroupID", newYear));
 }
 
 QString CopyCategoryStatement(qint16 newYear, qint32 today, int rows) {

@@ -340,20 +340,22 @@ BuildReading ReadCalendarBuild(dao::Database db, qint16 fiscalYear, qint32 first
                                bool withYear) {
     // The year's read goes first: the server answers it while the small
     // reads after it are still to run, and its rows are taken apart meanwhile.
+    // The day length's read follows it: the two keep one plan, under one
+    // setting.
     std::vector<dao::Database::Read> reads;
     reads.reserve(3);
     if (withYear) reads.push_back(yearRead(fiscalYear, first, last, s));
-    reads.push_back(holidays::LiveHolidaysRead(first, last));
     if (s.employee > 0) reads.push_back({QLatin1String(kDailyHoursSql), {s.employee}, true});
+    reads.push_back(holidays::LiveHolidaysRead(first, last));
     std::vector<dao::Recordset> rs = db.OpenRecordsets(reads);
     BuildReading out;
     size_t next = 0;
     if (withYear) out.year = yearOf(rs[next++], first, last);
-    for (const holidays::Holiday& h : holidays::LiveHolidaysOf(rs[next++])) out.holidays.push_back({h.date, h.name});
     if (s.employee > 0) {
-        const dao::Recordset& daily = rs[next];
+        const dao::Recordset& daily = rs[next++];
         out.dailyHours = daily.isEOF() ? 0 : float(daily.Fields(QStringLiteral("HoursWorkedDaily")).toDouble());
     }
+    for (const holidays::Holiday& h : holidays::LiveHolidaysOf(rs[next])) out.holidays.push_back({h.date, h.name});
     return out;
 }
 

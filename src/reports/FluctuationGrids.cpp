@@ -67,7 +67,9 @@ void SetDetailsGrid(ui::GridWidget& grid, const QStringList& headings, const std
 }
 
 void FillGrid(ui::GridWidget& grid, const std::vector<QStringList>& rows) {
-    for (const QStringList& cells : rows) grid.addRow(cells, grid.rows() - 1);
+    // In one step: a row put in alone makes the view and its panes lay out
+    // anew, for each of thousands of employees.
+    grid.addRows(rows, grid.rows() - 1);
     grid.removeItem(grid.rows() - 1);
 }
 

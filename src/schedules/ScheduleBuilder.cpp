@@ -242,22 +242,38 @@ void ScheduleBuilder::Fill() {
     // The grid is not redrawn while the rows go in: a shown grid would
     // place every changed row among all the rows above it.
     const UpdatesOff updatesOff(grid_);
+    // The employees' rows go in together, a block (or a thousand rows) at
+    // a time: each insertion makes the view and its panes lay out anew.
+    constexpr size_t kRowsAtOnce = 1000;
+    std::vector<QStringList> rows;
+    const auto putIn = [&] {
+        if (rows.empty()) return;
+        const int at = grid_.rows() - 1;
+        grid_.addRows(rows, at);
+        // Each employee's second row, his address, is kept out of sight.
+        for (int k = 1; k < int(rows.size()); k += 2) grid_.setRowHeight(at + k, 0);
+        rows.clear();
+    };
     qint16 organization = 0;
     qint32 department = 0, group = 0;
     for (const ScheduleEntry& entry : entries) {
         if (entry.organizationId != organization || entry.departmentId != department || entry.groupId != group) {
+            putIn();
             OpenBlock(entry);
             organization = entry.organizationId;
             department = entry.departmentId;
             group = entry.groupId;
         }
-        QStringList cells{entry.name};
+        QStringList cells;
+        cells.reserve(qsizetype(days_.size()) + 1);
+        cells << entry.name;
         for (qint32 day : days_) cells << marks.mark(entry.employeeId, day);
-        grid_.addRow(cells, grid_.rows() - 1);
-        grid_.addRow({entry.eMail}, grid_.rows() - 1);
-        grid_.setRowHeight(grid_.rows() - 2, 0);
+        rows.push_back(std::move(cells));
+        rows.push_back({entry.eMail});
+        if (rows.size() >= kRowsAtOnce) putIn();
         if (steps_.progress) steps_.progress(ProgressText(entry.name, english_));
     }
+    putIn();
     if (steps_.progress) steps_.progress(QString());
     flags_.mblnCompiling = false;
     flags_.mblnCompiled = true;

@@ -111,10 +111,7 @@ void AddMergedRow(ui::GridWidget& grid, const QString& heading, int heightTwips)
     // Every cell holds the heading; merging shows it once.
     grid.addRow(QStringList(grid.cols(), heading), row);
     grid.setCellAlignment(row, 0, ui::AlignLeftCenter);
-    for (int col = 0; col < grid.cols(); ++col) {
-        grid.setCellFontBold(row, col, true);
-        grid.setCellFontSize(row, col, kHeadingPoints);
-    }
+    grid.setRowFont(row, true, kHeadingPoints);
     grid.setRowHeight(row, heightTwips);
     grid.setMergeRow(row, true);
     grid.setMergeCells(ui::MergeRestrictRows);

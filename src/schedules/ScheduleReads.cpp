@@ -75,18 +75,25 @@ std::vector<ScheduleEntry> ReadScheduleEmployees(dao::DataControl& control, cons
                   order.join(QStringLiteral(", "))),
          params);
     std::vector<ScheduleEntry> entries;
-    for (dao::Recordset& rs = control.recordset(); !rs.isEOF(); rs.MoveNext()) {
+    dao::Recordset& rs = control.recordset();
+    // Each field found once: the whole office's rows repeat them.
+    const dao::Field org = rs.Fields(QStringLiteral("OrgID")), dept = rs.Fields(QStringLiteral("DeptID")),
+                     grp = rs.Fields(QStringLiteral("GroupID")), empl = rs.Fields(QStringLiteral("EmplID")),
+                     eMail = rs.Fields(QStringLiteral("EMail")), orgName = rs.Fields(QStringLiteral("Org")),
+                     deptName = rs.Fields(QStringLiteral("Dept")), grpName = rs.Fields(QStringLiteral("Grp")),
+                     family = rs.Fields(QStringLiteral("FamilyName")), first = rs.Fields(QStringLiteral("FirstName"));
+    entries.reserve(size_t(std::max(0, rs.RecordCount())));
+    for (; !rs.isEOF(); rs.MoveNext()) {
         ScheduleEntry e;
-        e.organizationId = qint16(rs.Fields(QStringLiteral("OrgID")).toInt());
-        e.departmentId = rs.Fields(QStringLiteral("DeptID")).toInt();
-        e.groupId = rs.Fields(QStringLiteral("GroupID")).toInt();
-        e.employeeId = rs.Fields(QStringLiteral("EmplID")).toInt();
-        e.eMail = rs.Fields(QStringLiteral("EMail")).toString();
-        e.organization = rs.Fields(QStringLiteral("Org")).toString();
-        e.department = rs.Fields(QStringLiteral("Dept")).toString();
-        e.group = rs.Fields(QStringLiteral("Grp")).toString();
-        e.name = rs.Fields(QStringLiteral("FamilyName")).toString() + QStringLiteral(", ") +
-                 rs.Fields(QStringLiteral("FirstName")).toString();
+        e.organizationId = qint16(org.toInt());
+        e.departmentId = dept.toInt();
+        e.groupId = grp.toInt();
+        e.employeeId = empl.toInt();
+        e.eMail = eMail.toString();
+        e.organization = orgName.toString();
+        e.department = deptName.toString();
+        e.group = grpName.toString();
+        e.name = family.toString() + QStringLiteral(", ") + first.toString();
         entries.push_back(std::move(e));
     }
     return entries;
@@ -103,8 +110,11 @@ QString MarkOf(const QVariant& wholeDay) {
 }
 
 QString ScheduleMarks::mark(qint32 employee, qint32 day) const {
+    // A deciding record without a mark leaves its day empty.
     const auto found = marks_.find(Key(employee, day));
-    return found == marks_.end() ? QString() : QString(QLatin1Char(found->second));
+    if (found == marks_.end() || found->second.mark == ' ') return {};
+    // The two marks' texts are shared by every cell, never made per cell.
+    return found->second.mark == 'X' ? QStringLiteral("X") : QStringLiteral("O");
 }
 
 void ScheduleMarks::read(dao::DataControl& control, const ScopeDefinition& scope,
@@ -115,7 +125,11 @@ void ScheduleMarks::read(dao::DataControl& control, const ScopeDefinition& scope
     // Within either engine's number of bound values.
     constexpr size_t kIdsPerRead = 500;
     const bool everyone = scope.unitColumn == nullptr;
-    std::unordered_map<quint64, Decider> deciders;
+    // The records are read only: a recordset that could change them would
+    // read every record's key besides.
+    control.setRecordSource({});
+    control.Refresh();
+    dao::Database db = control.database();
     for (size_t first = 0; first < entries.size(); first += kIdsPerRead) {
         QVariantList params{start, end};
         const QString chosen = IdMarks(categories, params);
@@ -134,19 +148,15 @@ void ScheduleMarks::read(dao::DataControl& control, const ScopeDefinition& scope
         // it. The deciding record of each employee and day is chosen here, as
         // "ORDER BY TotalDuration DESC, RecordID" would put it first (a record
         // without a duration after every one with a duration).
-        Open(control,
-             QStringLiteral("SELECT EmployeeID, RecordDate, WholeDay, TotalDuration, RecordID FROM Attendance WHERE "
-                            "RecordDate >= ? AND RecordDate <= ? AND Submitted = 0 AND CancelledDate = 0 AND "
-                            "CategoryID IN (%1)%2")
-                 .arg(chosen, employees),
-             params);
-        collect(control.recordset(), deciders);
+        std::vector<dao::Recordset> rs = db.OpenRecordsets(
+            {{QStringLiteral("SELECT EmployeeID, RecordDate, WholeDay, TotalDuration, RecordID FROM Attendance WHERE "
+                             "RecordDate >= ? AND RecordDate <= ? AND Submitted = 0 AND CancelledDate = 0 AND "
+                             "CategoryID IN (%1)%2")
+                  .arg(chosen, employees),
+              params}});
+        collect(rs[0], marks_);
         if (everyone) break;
     }
-    // A deciding record without a mark leaves its day empty.
-    marks_.reserve(deciders.size());
-    for (const auto& [key, d] : deciders)
-        if (d.mark != ' ') marks_.emplace(key, d.mark);
 }
 
 void ScheduleMarks::collect(dao::Recordset& rs, std::unordered_map<quint64, Decider>& deciders) {
@@ -156,6 +166,7 @@ void ScheduleMarks::collect(dao::Recordset& rs, std::unordered_map<quint64, Deci
                      wholeDay = rs.Fields(QStringLiteral("WholeDay")),
                      totalDuration = rs.Fields(QStringLiteral("TotalDuration")),
                      recordId = rs.Fields(QStringLiteral("RecordID"));
+    deciders.reserve(deciders.size() + size_t(std::max(0, rs.RecordCount())));
     for (; !rs.isEOF(); rs.MoveNext()) {
         const QVariant duration = totalDuration.Value();
         Decider d;

@@ -62,7 +62,8 @@ public:
 
 private:
     static void collect(dao::Recordset& rs, std::unordered_map<quint64, Decider>& deciders);
-    std::unordered_map<quint64, char> marks_;
+    // Each employee's and day's deciding record.
+    std::unordered_map<quint64, Decider> marks_;
 };
 
 // The same mark read for one cell alone.

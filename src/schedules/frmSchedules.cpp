@@ -126,7 +126,14 @@ void frmSchedules::ShowTitles(const schedules::ScheduleTitles& t) {
 void frmSchedules::ShowProgress(const QString& text) {
     txtProgress->setText(text);
     txtProgress->setVisible(!text.isEmpty());
+    // Pending events run a few times a second, not for every one of
+    // thousands of employees: each run lays the grid's merged headings out
+    // anew. The first text and the end of the notice always show at once.
+    constexpr qint64 kProgressMs = 40;
+    if (!text.isEmpty() && progressShown_.isValid() && progressShown_.elapsed() < kProgressMs) return;
+    progressShown_.start();
     QCoreApplication::processEvents();
+    if (text.isEmpty()) progressShown_.invalidate();
 }
 
 void frmSchedules::AddMergedRow(const QString& heading, int heightTwips) {

@@ -7,6 +7,7 @@
 #include "ui/DataWindow.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 
 class QFrame;
 class QLabel;
@@ -73,6 +74,7 @@ protected:
 private:
     void Unload();
     void ShowProgress(const QString& text);
+    QElapsedTimer progressShown_;  // since pending events last ran for the notice
     void ShowTitles(const schedules::ScheduleTitles& titles);
     void FindLastOrganizationRow();
     void SetButtons(bool enabled);

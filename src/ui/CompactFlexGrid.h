@@ -7,6 +7,8 @@
 #include <QAbstractTableModel>
 #include <QTableView>
 
+#include <vector>
+
 namespace ui {
 
 class CompactFlexGrid;
@@ -21,11 +23,15 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
 
     QString text(int row, int col) const;
+    // Every column's text of a row, read in one pass.
+    QStringList texts(int row) const;
     void setText(int row, int col, const QString& text);
     GridCellFormat format(int row, int col) const;
     void setFormat(int row, int col, const GridCellFormat& format);
+    void setRowFormats(int row, const std::vector<GridCellFormat>& formats);
     void resize(int rows, int cols);
     void insertRowCells(int index, const QStringList& cells);
+    void insertRowsCells(int index, const std::vector<QStringList>& rows);
     void removeRowCells(int index);
     void clearCells();
     void refreshAll();
@@ -35,6 +41,7 @@ private:
         QByteArray texts;  // cells joined by the unit separator
         std::vector<std::pair<int, GridCellFormat>> formats;  // by column
     };
+    void keepFormat(int row, int col, const GridCellFormat& format);
     static QStringList split(const Row& row);
     static QByteArray join(const QStringList& cells);
 
@@ -52,11 +59,18 @@ public:
 
 protected:
     QString cellText(int row, int col) const override { return m_model->text(row, col); }
+    QStringList rowTexts(int row) const override { return m_model->texts(row); }
     void storeText(int row, int col, const QString& text) override { m_model->setText(row, col, text); }
     GridCellFormat format(int row, int col) const override { return m_model->format(row, col); }
     void storeFormat(int row, int col, const GridCellFormat& f) override { m_model->setFormat(row, col, f); }
+    void storeRowFormats(int row, const std::vector<GridCellFormat>& formats) override {
+        m_model->setRowFormats(row, formats);
+    }
     void resizeStore(int rows, int cols) override { m_model->resize(rows, cols); }
     void insertStoreRow(int index, const QStringList& cells) override { m_model->insertRowCells(index, cells); }
+    void insertStoreRows(int index, const std::vector<QStringList>& rows) override {
+        m_model->insertRowsCells(index, rows);
+    }
     void removeStoreRow(int index) override { m_model->removeRowCells(index); }
     void clearStore() override { m_model->clearCells(); }
     void displayRulesChanged() override { m_model->refreshAll(); }

@@ -153,14 +153,33 @@ void GridWidget::addItem(const QString& line, int index) {
     insertCells(line.split(QLatin1Char('\t')), index);
 }
 
-void GridWidget::addRow(const QStringList& cells, int index) {
+// The cells a row shows: as many as the grid has columns, each on one line.
+QStringList GridWidget::shownCells(const QStringList& cells) const {
     QStringList shown;
     shown.reserve(std::min(cells.size(), qsizetype(cols())));
     for (const QString& cell : cells) {
         if (shown.size() == cols()) break;
         shown << OneLineText(cell);
     }
-    insertCells(std::move(shown), index);
+    return shown;
+}
+
+void GridWidget::addRow(const QStringList& cells, int index) { insertCells(shownCells(cells), index); }
+
+void GridWidget::addRows(const std::vector<QStringList>& rows, int index) {
+    if (index == -1) index = this->rows();
+    if (index < 0 || index > this->rows()) throw GridRangeError("row index out of range");
+    if (rows.empty()) return;
+    std::vector<QStringList> shown;
+    shown.reserve(rows.size());
+    for (const QStringList& cells : rows) shown.push_back(shownCells(cells));
+    insertStoreRows(index, shown);
+    m_mergeRows.insert(m_mergeRows.begin() + index, rows.size(), false);
+    mergesChanged();
+}
+
+void GridWidget::insertStoreRows(int index, const std::vector<QStringList>& rows) {
+    for (const QStringList& cells : rows) insertStoreRow(index++, cells);
 }
 
 void GridWidget::insertCells(QStringList cells, int index) {
@@ -225,6 +244,30 @@ void GridWidget::setCellFontSize(int row, int col, double points) {
 }
 void GridWidget::setCellAlignment(int row, int col, int alignment) {
     updateFormat(row, col, [alignment](GridCellFormat& f) { f.alignment = alignment; });
+}
+
+QStringList GridWidget::rowTexts(int row) const {
+    QStringList texts;
+    texts.reserve(cols());
+    for (int col = 0; col < cols(); ++col) texts << cellText(row, col);
+    return texts;
+}
+
+void GridWidget::setRowFont(int row, bool bold, double points) {
+    if (row < 0 || row >= rows()) throw GridRangeError("row out of range");
+    std::vector<GridCellFormat> formats;
+    formats.reserve(size_t(cols()));
+    for (int col = 0; col < cols(); ++col) {
+        GridCellFormat f = format(row, col);
+        f.bold = bold;
+        f.fontSize = points;
+        formats.push_back(f);
+    }
+    storeRowFormats(row, formats);
+}
+
+void GridWidget::storeRowFormats(int row, const std::vector<GridCellFormat>& formats) {
+    for (size_t col = 0; col < formats.size(); ++col) storeFormat(row, int(col), formats[col]);
 }
 
 void GridWidget::setGridFont(const QString& family, double points, bool bold) {
@@ -330,10 +373,11 @@ void GridWidget::applyMerges() const {
     if (anyRows) taken.assign(size_t(rowCount) * size_t(colCount), false);
     for (int r = 0; anyRows && r < rowCount; ++r) {
         if (!mergesRow(r)) continue;
+        const QStringList texts = rowTexts(r);
         for (int c = 0; c < colCount;) {
-            const QString t = cellText(r, c);
+            const QString& t = texts[c];
             int end = c + 1;
-            while (!t.isEmpty() && end < colCount && cellText(r, end) == t) ++end;
+            while (!t.isEmpty() && end < colCount && texts[end] == t) ++end;
             if (end - c > 1) {
                 v->setSpan(r, c, 1, end - c);
                 m_spans.push_back(QRect(c, r, end - c, 1));

@@ -11,6 +11,7 @@
 #include <QFont>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QTableWidget>
 
 #include <functional>
@@ -79,6 +80,10 @@ public:
     // line break or other control character shows as a blank, so that the
     // text stays whole on the cell's one line. At the end when `index` is -1.
     void addRow(const QStringList& cells, int index = -1);
+    // Inserts the rows, as addRow one after the other would, in one step:
+    // the view and its panes take them in once (a schedule of thousands of
+    // employees goes in by blocks).
+    void addRows(const std::vector<QStringList>& rows, int index = -1);
     void removeItem(int index);
     // Empties every cell's text and format; the shape stays.
     void clear();
@@ -102,6 +107,8 @@ public:
     void setCellFontBold(int row, int col, bool bold);
     void setCellFontSize(int row, int col, double points);
     void setCellAlignment(int row, int col, int alignment);
+    // Bold and point size of every cell of a row, set in one step.
+    void setRowFont(int row, bool bold, double points);
 
     quint32 cellBackColor() const { return cellBackColor(m_row, m_col); }
     quint32 cellForeColor() const { return cellForeColor(m_row, m_col); }
@@ -164,11 +171,18 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Cell storage of the derived widget.
     virtual QString cellText(int row, int col) const = 0;
+    // The texts of every cell of a row; by default cell by cell.
+    virtual QStringList rowTexts(int row) const;
     virtual void storeText(int row, int col, const QString& text) = 0;
     virtual GridCellFormat format(int row, int col) const = 0;
     virtual void storeFormat(int row, int col, const GridCellFormat& format) = 0;
+    // The formats of a row's cells, from its first column on; by default
+    // one by one.
+    virtual void storeRowFormats(int row, const std::vector<GridCellFormat>& formats);
     virtual void resizeStore(int rows, int cols) = 0;
     virtual void insertStoreRow(int index, const QStringList& cells) = 0;
+    // Several rows at `index`, in their order; by default one by one.
+    virtual void insertStoreRows(int index, const std::vector<QStringList>& rows);
     virtual void removeStoreRow(int index) = 0;
     virtual void clearStore() = 0;
     // A change of the grid font, fixed cells or column alignments that the
@@ -181,6 +195,7 @@ protected:
 
 private:
     void insertCells(QStringList cells, int index);
+    QStringList shownCells(const QStringList& cells) const;
     void checkCell(int row, int col) const;
     void updateFormat(int row, int col, const std::function<void(GridCellFormat&)>& change);
     bool mergesRow(int row) const;

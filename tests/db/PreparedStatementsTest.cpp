@@ -384,6 +384,27 @@ TEST_P(PreparedStatementTest, ReadsSentTogetherGiveEachItsOwnRowsInOneTrip) {
     check("after a failed read that keeps one plan");
 }
 
+// On the server, reads sent together that keep one plan run under it, one
+// after the other under one setting, and every other read, before, between
+// or after them, under the server's own choice; the session keeps its own.
+TEST_P(PreparedStatementTest, OnlyTheReadsThatKeepOnePlanRunUnderIt) {
+    if (!server()) GTEST_SKIP() << "the file plans every statement itself";
+    Database db = open();
+    std::vector<Database::Read> reads;
+    for (const bool onePlan : {false, true, true, false, true})
+        reads.push_back({QStringLiteral("SELECT current_setting('plan_cache_mode') AS Mode, %1 AS Place FROM Tallies "
+                                        "WHERE Count = ?").arg(reads.size()),
+                         {1}, onePlan});
+    const QStringList kept{"auto", "force_generic_plan", "force_generic_plan", "auto", "force_generic_plan"};
+    // The first trip runs the texts unnamed, each under the server's choice.
+    for (const QStringList& expected : {QStringList(5, "auto"), kept, kept}) {
+        QStringList modes;
+        for (Recordset& rs : db.OpenRecordsets(reads)) modes << rs.Fields("Mode").toString();
+        EXPECT_EQ(modes, expected);
+        EXPECT_EQ(db.Scalar("SELECT current_setting('plan_cache_mode')").toString(), "auto");
+    }
+}
+
 TALLYRA_ON_BOTH_ENGINES(PreparedStatementTest);
 
 } // namespace

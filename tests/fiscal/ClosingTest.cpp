@@ -135,6 +135,14 @@ TEST_P(ClosingTest, EntitlementBalancesFollowTheirRecordsAndSuccessors) {
     // No successor category: the line goes.
     onMain("UPDATE Categories SET PreviousID = 0 WHERE RecordID = ?", {copyOf("Categories", id["union"])});
     EXPECT_EQ(entitlementLines().size(), 2);
+
+    // The planner setting the server's read takes is its own: the session
+    // plans its next statements as before.
+    if (modCommon::gdbDatabase.IsServer()) {
+        EXPECT_EQ(modCommon::gdbDatabase.Scalar(QStringLiteral("SELECT current_setting('parallel_setup_cost')"))
+                      .toString(),
+                  QStringLiteral("1000"));
+    }
 }
 
 TEST_P(ClosingTest, TimeBankBalancesListActiveEmployeesWithACopy) {

@@ -3,8 +3,9 @@
 // one the writes it replaced leave, one INSERT ... SELECT per kept row, one
 // INSERT per entitlement and one UPDATE per copy with approvers, kept here
 // as the reference: the same rows in the same id order, also where a batch
-// ends inside a list, where the lists are not in id order and where units,
-// approvers and categories are left behind.
+// ends inside a list, where the lists are not in id order, where units,
+// approvers and categories are left behind, where a source is kept twice
+// and where an employee approves his own attendance.
 #include "CreationFixture.h"
 
 #include "core/modCommon.h"
@@ -93,14 +94,21 @@ void copiesRowByRow(dao::Database db, const fiscal::CreationOrder& o, qint16 yea
 }
 
 // Every row of the year's written tables in id order, every column but the
-// year and the row's own id; an id of a copy is written as its source's.
+// year and the row's own id; an id of a copy is written as its source's,
+// with its rank when the source has more than one copy.
 QStringList yearRows(dao::Database db, qint16 year) {
-    std::map<QString, std::unordered_map<qint64, qint64>> sourceOf;
-    for (const char* table : {"Organizations", "Departments", "Groups", "Employees", "Categories"})
-        for (auto rs = db.OpenRecordset(QString("SELECT RecordID, PreviousID FROM %1 WHERE FiscalYear = ?").arg(table),
-                                        {year});
-             !rs.isEOF(); rs.MoveNext())
-            sourceOf[table][rs.Fields("RecordID").toLongLong()] = rs.Fields("PreviousID").toLongLong();
+    std::map<QString, std::unordered_map<qint64, QString>> sourceOf;
+    for (const char* table : {"Organizations", "Departments", "Groups", "Employees", "Categories"}) {
+        std::unordered_map<qint64, int> copies;
+        for (auto rs = db.OpenRecordset(
+                 QString("SELECT RecordID, PreviousID FROM %1 WHERE FiscalYear = ? ORDER BY RecordID").arg(table), {year});
+             !rs.isEOF(); rs.MoveNext()) {
+            const qint64 source = rs.Fields("PreviousID").toLongLong();
+            const int rank = ++copies[source];
+            sourceOf[table][rs.Fields("RecordID").toLongLong()] =
+                QString::number(source) + (rank > 1 ? QString(" (copy %1)").arg(rank) : QString());
+        }
+    }
     const std::map<QString, QString> pointsTo = {
         {"organizationid", "Organizations"},        {"departmentid", "Departments"},
         {"groupid", "Groups"},                      {"categoryid", "Categories"},
@@ -127,7 +135,7 @@ QStringList yearRows(dao::Database db, qint16 year) {
                 if (target != pointsTo.end() && v.toLongLong() > 0) {
                     const auto& copies = sourceOf[target->second];
                     const auto source = copies.find(v.toLongLong());
-                    value = source == copies.end() ? "not a copy " + value : "copy of " + QString::number(source->second);
+                    value = source == copies.end() ? "not a copy " + value : "copy of " + source->second;
                 }
                 cells << key + "=" + value;
             }
@@ -197,6 +205,24 @@ TEST_P(CreationBatchTest, TheBatchedCopiesLeaveTheRowsOfOneStatementPerRow) {
              o.expectedEmployees = 3;
          },
          3, 2},
+        // A source kept twice has two copies, in different batches: what
+        // points to it (units, approvers, entitlements) takes the first.
+        {"sources kept twice", 3,
+         [this](fiscal::CreationOrder& o) {
+             o.departments.push_back(id.at("sales"));
+             o.employees.push_back(id.at("boss"));
+             o.entitlements = workRowsOf(o.employees);
+             o.expectedDepartments = 4;
+             o.expectedEmployees = 5;
+         },
+         5, 3},
+        // The boss approves his own attendance: his copy approves the copy's.
+        // Last: the change stays for the cases after it.
+        {"an approver of his own", 2,
+         [this](fiscal::CreationOrder&) {
+             onMain("UPDATE Employees SET AttendanceApprovedBy_Main = RecordID WHERE RecordID = ?", {id.at("boss")});
+         },
+         4, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

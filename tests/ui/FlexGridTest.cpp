@@ -68,6 +68,29 @@ TYPED_TEST(FlexGridTest, CellsFollowTheGridFontUntilSetThemselves) {
     EXPECT_EQ(shown.pointSizeF(), 11.0);
 }
 
+// A row's font set in one step is the font of each of its cells, shown as
+// such, the cells' other formats kept; the other rows follow the grid.
+TYPED_TEST(FlexGridTest, ARowsFontSetAtOnceIsEachCellsFont) {
+    auto& g = this->grid;
+    g.setCellBackColor(1, 3, 0x80C0FF);
+    g.setCellAlignment(1, 0, ui::AlignLeftCenter);
+    QSignalSpy changed(g.view()->model(), &QAbstractItemModel::dataChanged);
+    g.setRowFont(1, true, 8);
+    EXPECT_GE(changed.count(), 1);
+    for (int c = 0; c < g.cols(); ++c) {
+        SCOPED_TRACE(c);
+        EXPECT_TRUE(g.cellFontBold(1, c));
+        EXPECT_EQ(g.cellFontSize(1, c), 8.0);
+        const QFont shown = qvariant_cast<QFont>(g.view()->model()->index(1, c).data(Qt::FontRole));
+        EXPECT_TRUE(shown.bold());
+        EXPECT_EQ(shown.pointSizeF(), 8.0);
+        EXPECT_EQ(g.cellFontBold(2, c), g.gridFont().bold());
+    }
+    EXPECT_EQ(g.cellBackColor(1, 3), 0x80C0FFu);
+    EXPECT_EQ(g.cellAlignment(1, 0), ui::AlignLeftCenter);
+    EXPECT_THROW(g.setRowFont(4, true, 8), ui::GridRangeError);
+}
+
 TYPED_TEST(FlexGridTest, InsertedAndRemovedRowsCarryTheirCellsAlong) {
     auto& g = this->grid;
     g.setTextMatrix(1, 0, QStringLiteral("below"));
@@ -118,6 +141,35 @@ TYPED_TEST(FlexGridTest, ARowAddedCellByCellKeepsEachTextInItsCell) {
         EXPECT_EQ(g.textMatrix(0, 4), "77");
         EXPECT_EQ(g.textMatrix(2, 4), "4");
     }
+}
+
+// Rows put in together are the rows addRow gives one after the other, at
+// the same place: each text on its one line, cut to the columns, and the
+// rows below (a merged one too) moved down with their cells.
+TYPED_TEST(FlexGridTest, RowsPutInTogetherAreTheRowsAddedOneByOne) {
+    const std::vector<QStringList> rows{{"Doe, Ann", "X", "", "O"},
+                                        {"ann@example.org"},
+                                        {"Tab\there", "1", "2", "3", "4", "beyond the columns"},
+                                        {}};
+    TypeParam oneByOne(nullptr, 4, 5);
+    for (ui::GridWidget* g : {static_cast<ui::GridWidget*>(&oneByOne), static_cast<ui::GridWidget*>(&this->grid)}) {
+        for (int c = 0; c < 5; ++c) g->setTextMatrix(2, c, QStringLiteral("HEADING"));
+        g->setTextMatrix(3, 0, QStringLiteral("last"));
+        g->setMergeCells(ui::MergeRestrictRows);
+        g->setMergeRow(2, true);
+    }
+    for (size_t i = 0; i < rows.size(); ++i) oneByOne.addRow(rows[i], 2 + int(i));
+    this->grid.addRows(rows, 2);
+    this->grid.addRows({}, 0);  // nothing to put in changes nothing
+    ASSERT_EQ(this->grid.rows(), 8);
+    ASSERT_EQ(oneByOne.rows(), 8);
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 5; ++c) EXPECT_EQ(this->grid.textMatrix(r, c), oneByOne.textMatrix(r, c)) << r << ", " << c;
+    EXPECT_EQ(this->grid.textMatrix(4, 0), "Tab here");
+    EXPECT_EQ(this->grid.textMatrix(6, 4), "HEADING");
+    EXPECT_EQ(this->grid.mergedArea(6, 2), QRect(0, 6, 5, 1));
+    EXPECT_EQ(this->grid.mergedArea(2, 2), QRect(2, 2, 1, 1));
+    EXPECT_THROW(this->grid.addRows(rows, 9), ui::GridRangeError);
 }
 
 TYPED_TEST(FlexGridTest, ResizingKeepsCellsInsideAndDropsTheRest) {
