@@ -12,6 +12,7 @@
 #include "reports/ReportRun.h"
 #include "reports/frmReports.h"
 #include "ui/DataWindow.h"
+#include "db/BoundArray.h"
 #include "db/BoundList.h"
 #include "ui/MessageBox.h"
 
@@ -387,18 +388,18 @@ private:
             // employees: a statement of one bound value per employee would
             // take more values than the server's client library can have
             // described (some 7,500). An id listed twice keeps its first place.
-            QStringList ids, places;
+            std::vector<qint32> ids, places;
             std::unordered_set<qint32> listed;
             for (size_t i = 0; i < chunkSize; ++i) {
                 if (!listed.insert(chunk[i].employeeId).second) continue;
-                ids << QString::number(chunk[i].employeeId);
-                places << QString::number(i);
+                ids.push_back(chunk[i].employeeId);
+                places.push_back(qint32(i));
             }
             sql += QStringLiteral(" INNER JOIN unnest(CAST(? AS INTEGER ARRAY), CAST(? AS INTEGER ARRAY)) AS "
                                   "ReportPlaces (EmployeeID, Place) ON ReportPlaces.EmployeeID = Attendance.EmployeeID "
                                   "WHERE ") +
                    q.dateColumn + QStringLiteral(" BETWEEN ? AND ?");
-            params << dao::ArrayText(ids) << dao::ArrayText(places) << members_.mlStartDate << members_.mlEndDate;
+            params << dao::NumbersArray(ids) << dao::NumbersArray(places) << members_.mlStartDate << members_.mlEndDate;
             if (q.conditions) {
                 const QString more = q.conditions(params);
                 if (!more.isEmpty()) sql += QStringLiteral(" AND ") + more;
