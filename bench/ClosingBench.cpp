@@ -53,21 +53,38 @@ struct Fixture {
     qint32 yearEnd() const { return data.organisation.lastDay; }
 };
 
+// Times `read(db)` as TimeReading does, after one untimed reading on the
+// same connection: the wizard's list is read again at FINISH, so its pages
+// are warm then, and a single timed reading met pages cold or warm by the
+// order the benchmarks ran in (its figure moved by a third between runs).
+// A list and its floor are timed alike.
+template <typename Read>
+void timeWarmReading(benchmark::State& state, const Fixture& f, Read read) {
+    dao::Workspace ws = dao::DBEngine::CreateWorkspace();
+    dao::Database db = bench::OpenGenerated(ws, f.data, false, f.closing);
+    benchmark::DoNotOptimize(read(db));
+    const bench::RoundTrips trips;
+    for (auto _ : state) benchmark::DoNotOptimize(read(db));
+    trips.report(state);
+    state.SetLabel(bench::EngineName(f.data.engine));
+    ws.Close();
+}
+
 // A floor: the single grouped statement that computes the same balances,
 // every row read, as a list builder must at the least.
 void timeFloor(benchmark::State& state, const Fixture& f, const QString& sql, const QVariantList& params) {
-    bench::TimeReading(state, f.data, f.closing, [&](dao::Database db) {
+    timeWarmReading(state, f, [&](dao::Database db) {
         return bench::SumOfColumn(db, sql, params, QStringLiteral("Balance"));
     });
 }
 
 void BM_EntitlementBalances(benchmark::State& state, const bench::GeneratedDatabase& data) {
     const Fixture& f = bench::FixtureOf<Fixture>(data);
-    bench::TimeReading(state, f.data, f.closing, [&f](dao::Database db) {
+    timeWarmReading(state, f, [&f](dao::Database db) {
         return fiscal::LoadEntitlementBalances(db, f.year(), f.yearEnd(), [](int, int) {}).size();
     });
 }
-BENCHMARK_ON_BOTH_ENGINES(BM_EntitlementBalances, ->Unit(benchmark::kMillisecond));
+BENCHMARK_ON_BOTH_ENGINES(BM_EntitlementBalances, ->Unit(benchmark::kMillisecond)->Iterations(3));
 
 void BM_EntitlementBalancesFloor(benchmark::State& state, const bench::GeneratedDatabase& data) {
     const Fixture& f = bench::FixtureOf<Fixture>(data);
@@ -89,12 +106,12 @@ void BM_EntitlementBalancesFloor(benchmark::State& state, const bench::Generated
                  : QStringLiteral("e.FamilyName, e.FirstName, c.CategoryEnglishName"));
     timeFloor(state, f, sql, {f.nextYear, f.nextYear, f.year(), f.year()});
 }
-BENCHMARK_ON_BOTH_ENGINES(BM_EntitlementBalancesFloor, ->Unit(benchmark::kMillisecond));
+BENCHMARK_ON_BOTH_ENGINES(BM_EntitlementBalancesFloor, ->Unit(benchmark::kMillisecond)->Iterations(3));
 
 void BM_TimeBankBalances(benchmark::State& state, const bench::GeneratedDatabase& data) {
     const Fixture& f = bench::FixtureOf<Fixture>(data);
     std::size_t lines = 0;
-    bench::TimeReading(state, f.data, f.closing, [&](dao::Database db) {
+    timeWarmReading(state, f, [&](dao::Database db) {
         const auto banks = fiscal::LoadTimeBankBalances(db, f.year(), f.yearEnd(), [](int, int) {});
         if (banks.categoriesMissing) state.SkipWithError("the next year has no time-bank categories");
         lines = banks.lines.size();
@@ -102,7 +119,7 @@ void BM_TimeBankBalances(benchmark::State& state, const bench::GeneratedDatabase
     });
     state.counters["lines"] = double(lines);
 }
-BENCHMARK_ON_BOTH_ENGINES(BM_TimeBankBalances, ->Unit(benchmark::kMillisecond));
+BENCHMARK_ON_BOTH_ENGINES(BM_TimeBankBalances, ->Unit(benchmark::kMillisecond)->Iterations(3));
 
 void BM_TimeBankBalancesFloor(benchmark::State& state, const bench::GeneratedDatabase& data) {
     const Fixture& f = bench::FixtureOf<Fixture>(data);
@@ -115,7 +132,7 @@ void BM_TimeBankBalancesFloor(benchmark::State& state, const bench::GeneratedDat
         "GROUP BY e.RecordID, e.FamilyName, e.FirstName, s.RecordID ORDER BY e.FamilyName, e.FirstName, e.RecordID");
     timeFloor(state, f, sql, {f.nextYear, f.year()});
 }
-BENCHMARK_ON_BOTH_ENGINES(BM_TimeBankBalancesFloor, ->Unit(benchmark::kMillisecond));
+BENCHMARK_ON_BOTH_ENGINES(BM_TimeBankBalancesFloor, ->Unit(benchmark::kMillisecond)->Iterations(3));
 
 // FINISH with every balance of both lists ticked, on a fresh copy each time.
 void BM_CloseWithEverythingTicked(benchmark::State& state, const bench::GeneratedDatabase& data) {
