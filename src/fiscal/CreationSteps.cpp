@@ -21,17 +21,18 @@ namespace {
 // parameters each, within its 999 values a statement.
 constexpr int kEntitlementFileBatch = 199;
 
-// Rows per INSERT of the new year's entitlements on the server: bound as
-// arrays, any number fits, but the window repaints only between statements;
-// a piece of this size takes about a tenth of a second, and the pieces cost
-// no more than one statement did.
-constexpr size_t kEntitlementServerBatch = 8192;
+// Rows per INSERT of the new year's entitlements on the server. Bound as
+// arrays, any number would fit, but the window repaints only between
+// statements: a piece takes about a quarter of a second, no longer than
+// the approvers' one statement, and each piece costs about 3 ms of its own.
+constexpr size_t kEntitlementServerBatch = 16384;
 
 // Kept rows a copy statement carries: two values each, of the file's 999
-// a statement. On the server, a piece the window can repaint after (an
-// employee's copy, with its ten index entries, takes about 0.1 ms).
+// a statement. On the server, a piece the window can repaint after, as
+// long as an entitlements' piece (an employee's copy writes ten index
+// entries, some of them case-blind texts: about 0.1 ms).
 constexpr size_t kCopiesPerFileStatement = 400;
-constexpr size_t kCopiesPerServerStatement = 2000;
+constexpr size_t kCopiesPerServerStatement = 4000;
 
 } // namespace
 
