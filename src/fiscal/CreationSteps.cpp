@@ -24,7 +24,8 @@ constexpr int kEntitlementFileBatch = 199;
 // Rows per INSERT of the new year's entitlements on the server. Bound as
 // arrays, any number would fit, but the window repaints only between
 // statements: a piece takes about a quarter of a second, no longer than
-// the approvers' one statement, and each piece costs about 3 ms of its own.
+// the approvers' one statement, and a dozen pieces take no longer than one
+// statement of all their rows.
 constexpr size_t kEntitlementServerBatch = 16384;
 
 // Kept rows a copy statement carries: two values each, of the file's 999
@@ -192,8 +193,8 @@ void FiscalYearCreation::CreateEntitlements() {
         return;
     }
     const QString values = QStringLiteral("(%1, ?, ?, 0, ?, ?, 'SYSTEM', %2, '', 0, ?, 'SYSTEM GENERATED')").arg(year, today);
-    const int fileBatch = entitlementsPerStatement > 0 ? std::min(entitlementsPerStatement, kEntitlementFileBatch)
-                                                              : kEntitlementFileBatch;
+    const int fileBatch =
+        entitlementsPerStatement > 0 ? std::min(entitlementsPerStatement, kEntitlementFileBatch) : kEntitlementFileBatch;
     QStringList batch;
     QVariantList params;
     const auto flush = [&] {
@@ -237,9 +238,9 @@ void FiscalYearCreation::UpdateApproval() {
                                          "AttendanceApprovedBy_Backup > 0)")
                               .arg(year);
     if (db_.IsServer()) {
-        // The server looks up each copy once, where the form below looks
-        // the main approver's up twice (a third of its time); OFFSET 0
-        // keeps the two look-ups from being copied into each use.
+        // The server looks each copy up once, where the form below looks
+        // the main approver's up twice; OFFSET 0 keeps the two look-ups
+        // from being copied into each of their uses.
         Execute(QStringLiteral("UPDATE Employees SET (AttendanceApprovedBy_Main, AttendanceApprovedBy_Backup) = "
                                "(SELECT CASE WHEN x.Main > 0 THEN COALESCE(x.MainCopy, x.BackupCopy, 0) ELSE 0 END, "
                                "CASE WHEN x.Main > 0 AND x.MainCopy IS NULL THEN 0 ELSE COALESCE(x.BackupCopy, 0) END "
