@@ -58,8 +58,11 @@ QString copyStatement(const QString& table, const Overrides& overrides, int rows
     QString sql = QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM ")
                       .arg(table, names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")));
     if (rows == kTickedAsArray) {
+        // Each source row found by its id: joined, the server hashed the
+        // whole table once per statement, and a list goes in pieces.
         sql += QStringLiteral("unnest(CAST(? AS INTEGER ARRAY)) WITH ORDINALITY AS ticked (source, place) "
-                              "INNER JOIN %1 s ON s.RecordID = ticked.source%2 WHERE 1 = 1")
+                              "CROSS JOIN LATERAL (SELECT * FROM %1 WHERE RecordID = ticked.source OFFSET 0) s%2 "
+                              "WHERE 1 = 1")
                    .arg(table, joins);
     } else if (rows == 1) {
         sql += table + QStringLiteral(" s WHERE s.RecordID = ?");

@@ -9,6 +9,7 @@
 #include "ui/MessageBox.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -20,10 +21,19 @@ namespace {
 // parameters each, within its 999 values a statement.
 constexpr int kEntitlementFileBatch = 199;
 
+// Rows per INSERT of the new year's entitlements on the server. Bound as
+// arrays, any number would fit, but the window repaints only between
+// statements: a piece takes about a quarter of a second, no longer than
+// the approvers' one statement, and a dozen pieces take no longer than one
+// statement of all their rows.
+constexpr size_t kEntitlementServerBatch = 16384;
+
 // Kept rows a copy statement carries: two values each, of the file's 999
-// a statement, or of the server's 65,535.
+// a statement. On the server, a piece the window can repaint after, as
+// long as an entitlements' piece (an employee's copy writes ten index
+// entries, some of them case-blind texts: about 0.1 ms).
 constexpr size_t kCopiesPerFileStatement = 400;
-constexpr size_t kCopiesPerServerStatement = 30000;
+constexpr size_t kCopiesPerServerStatement = 4000;
 
 } // namespace
 
@@ -159,24 +169,32 @@ void FiscalYearCreation::CreateEntitlements() {
             carryOver.push_back(e.carryOver);
             active.push_back(e.active);
         }
-        const QVariantList params{dao::NumbersArray(categories), dao::NumbersArray(employees),
-                                  dao::NumbersArray(hours), dao::NumbersArray(carryOver),
-                                  dao::NumbersArray(active)};
-        if (!written.empty()) {
-            Execute(head + QStringLiteral("SELECT %1, v.CategoryID, v.EmployeeID, 0, v.Hours, v.CarryOver, 'SYSTEM', "
-                                          "%2, '', 0, v.Active, 'SYSTEM GENERATED' FROM unnest(CAST(? AS INTEGER "
-                                          "ARRAY), CAST(? AS INTEGER ARRAY), CAST(? AS DOUBLE PRECISION ARRAY), "
-                                          "CAST(? AS SMALLINT ARRAY), CAST(? AS SMALLINT ARRAY)) WITH ORDINALITY "
-                                          "AS v (CategoryID, EmployeeID, Hours, CarryOver, Active, Place) "
-                                          "ORDER BY v.Place")
-                               .arg(year, today),
-                    params);
-            entitlementsWritten_ = db_.RecordsAffected();
+        const QString sql = head + QStringLiteral("SELECT %1, v.CategoryID, v.EmployeeID, 0, v.Hours, v.CarryOver, "
+                                                  "'SYSTEM', %2, '', 0, v.Active, 'SYSTEM GENERATED' FROM "
+                                                  "unnest(CAST(? AS INTEGER ARRAY), CAST(? AS INTEGER ARRAY), CAST(? AS "
+                                                  "DOUBLE PRECISION ARRAY), CAST(? AS SMALLINT ARRAY), CAST(? AS "
+                                                  "SMALLINT ARRAY)) WITH ORDINALITY AS v (CategoryID, EmployeeID, "
+                                                  "Hours, CarryOver, Active, Place) ORDER BY v.Place")
+                                   .arg(year, today);
+        // In pieces of the list, in its order: the ids follow the list as
+        // one statement gives them.
+        const size_t perStatement = entitlementsPerStatement > 0 ? size_t(entitlementsPerStatement)
+                                                                 : kEntitlementServerBatch;
+        for (size_t first = 0; first < categories.size(); first += perStatement) {
+            const auto piece = [first, perStatement](const auto& values) {
+                using Values = std::decay_t<decltype(values)>;
+                const size_t end = std::min(values.size(), first + perStatement);
+                return dao::NumbersArray(Values(values.begin() + qsizetype(first), values.begin() + qsizetype(end)));
+            };
+            Execute(sql, {piece(categories), piece(employees), piece(hours), piece(carryOver), piece(active)});
+            entitlementsWritten_ += db_.RecordsAffected();
         }
         mblnSuccess = -1;
         return;
     }
     const QString values = QStringLiteral("(%1, ?, ?, 0, ?, ?, 'SYSTEM', %2, '', 0, ?, 'SYSTEM GENERATED')").arg(year, today);
+    const int fileBatch =
+        entitlementsPerStatement > 0 ? std::min(entitlementsPerStatement, kEntitlementFileBatch) : kEntitlementFileBatch;
     QStringList batch;
     QVariantList params;
     const auto flush = [&] {
@@ -189,7 +207,7 @@ void FiscalYearCreation::CreateEntitlements() {
     for (const NewEntitlement& e : written) {
         batch << values;
         params << e.category << e.employee << e.hours << e.carryOver << e.active;
-        if (batch.size() == kEntitlementFileBatch) flush();
+        if (batch.size() == fileBatch) flush();
     }
     flush();
     mblnSuccess = -1;
@@ -216,13 +234,30 @@ void FiscalYearCreation::UpdateApproval() {
     };
     const QString main = copyOf("AttendanceApprovedBy_Main");
     const QString backup = copyOf("AttendanceApprovedBy_Backup");
+    const QString which = QStringLiteral(" WHERE FiscalYear = %1 AND (AttendanceApprovedBy_Main > 0 OR "
+                                         "AttendanceApprovedBy_Backup > 0)")
+                              .arg(year);
+    if (db_.IsServer()) {
+        // The server looks each copy up once, where the form below looks
+        // the main approver's up twice; OFFSET 0 keeps the two look-ups
+        // from being copied into each of their uses.
+        Execute(QStringLiteral("UPDATE Employees SET (AttendanceApprovedBy_Main, AttendanceApprovedBy_Backup) = "
+                               "(SELECT CASE WHEN x.Main > 0 THEN COALESCE(x.MainCopy, x.BackupCopy, 0) ELSE 0 END, "
+                               "CASE WHEN x.Main > 0 AND x.MainCopy IS NULL THEN 0 ELSE COALESCE(x.BackupCopy, 0) END "
+                               "FROM (SELECT Employees.AttendanceApprovedBy_Main AS Main, %1 AS MainCopy, %2 AS "
+                               "BackupCopy OFFSET 0) AS x)")
+                    .arg(main, backup) +
+                which);
+        mblnSuccess = -1;
+        return;
+    }
     Execute(QStringLiteral("UPDATE Employees SET "
                            "AttendanceApprovedBy_Main = CASE WHEN AttendanceApprovedBy_Main > 0 THEN "
                            "COALESCE(%1, %2, 0) ELSE 0 END, "
                            "AttendanceApprovedBy_Backup = CASE WHEN AttendanceApprovedBy_Main > 0 AND %1 IS NULL THEN 0 "
-                           "ELSE COALESCE(%2, 0) END "
-                           "WHERE FiscalYear = %3 AND (AttendanceApprovedBy_Main > 0 OR AttendanceApprovedBy_Backup > 0)")
-                .arg(main, backup, year));
+                           "ELSE COALESCE(%2, 0) END")
+                .arg(main, backup) +
+            which);
     mblnSuccess = -1;
 }
 

@@ -231,6 +231,7 @@ TEST_P(CreationBatchTest, TheBatchedCopiesLeaveTheRowsOfOneStatementPerRow) {
         c.change(order);
         const auto result = create(order, [&c](fiscal::FiscalYearCreation& run) {
             run.copiesPerStatement = c.copiesPerStatement;
+            run.entitlementsPerStatement = c.copiesPerStatement;
         });
         ASSERT_EQ(result.outcome, fiscal::CreationOutcome::Completed) << messageTitles().join(" / ").toStdString();
         const QStringList batched = yearRows(setupDb, result.newFiscalYear);
