@@ -77,14 +77,38 @@ std::map<qint64, std::vector<BatchRetimeRow>> BatchRetimeRows(dao::Database db, 
                       .arg(columns, dao::BindList(slice, params));
             params << fromDay;
         }
-        // Read forward, each column found once: a quarter of a year's records.
+        const auto rate = [](const QString& text) {
+            return float(numbertext::LeadingNumber(text, numbertext::kWithDecimalPoint));
+        };
+        if (server) {
+            // Typed, by the columns' places: a quarter of a year's records,
+            // whose texts would cost more to write and read than the work.
+            db.ReadTyped(sql, params, [&](const dao::TypedRow& v) {
+                const auto single = [&v](int column) -> std::optional<float> {
+                    if (v.isNull(column)) return std::nullopt;
+                    return float(v.number(column));
+                };
+                BatchRetimeRow r;
+                r.id = v.whole(0);
+                r.date = qint32(v.whole(2));
+                if (!v.isNull(3)) r.timing.wholeDay = int(v.whole(3));
+                r.timing.duration = single(4);
+                r.timing.startTime = single(5);
+                r.timing.endTime = single(6);
+                r.timing.multiplier = float(v.number(7));
+                r.rate = rate(v.text(8));
+                rows[v.whole(1)].push_back(r);
+            });
+            return;
+        }
+        // Read forward, each column found once.
         dao::Recordset rs = db.OpenRecordset(sql, params, dao::dbOpenForwardOnly);
         const dao::Field id = rs.Fields(QStringLiteral("RecordID")), employee = rs.Fields(QStringLiteral("EmployeeID")),
                          date = rs.Fields(QStringLiteral("RecordDate")), wholeDay = rs.Fields(QStringLiteral("WholeDay")),
                          duration = rs.Fields(QStringLiteral("Duration")), start = rs.Fields(QStringLiteral("StartTime")),
                          end = rs.Fields(QStringLiteral("EndTime")),
                          multiplier = rs.Fields(QStringLiteral("TimeMultiplicator")),
-                         rate = rs.Fields(QStringLiteral("HourlyRate"));
+                         hourlyRate = rs.Fields(QStringLiteral("HourlyRate"));
         const auto single = [](const dao::Field& f) -> std::optional<float> {
             const QVariant v = f.Value();
             if (v.isNull()) return std::nullopt;
@@ -100,7 +124,7 @@ std::map<qint64, std::vector<BatchRetimeRow>> BatchRetimeRows(dao::Database db, 
             r.timing.startTime = single(start);
             r.timing.endTime = single(end);
             r.timing.multiplier = float(multiplier.toDouble());
-            r.rate = float(numbertext::LeadingNumber(rate.toString(), numbertext::kWithDecimalPoint));
+            r.rate = rate(hourlyRate.toString());
             rows[employee.toLongLong()].push_back(r);
         }
     };
