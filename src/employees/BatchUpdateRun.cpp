@@ -180,9 +180,10 @@ constexpr size_t kRetimedPerServerUpdate = 5000;
 void BatchWriteRetimedSlice(dao::Database db, const std::vector<BatchRetimedRecord>& records, size_t first,
                             size_t last, qint32 today) {
     if (db.IsServer()) {
-        // Each column's values as one array, each single as its double,
-        // which the cast to a single gives back exactly.
-        std::vector<qint64> ids;
+        // Each column's values as one array in the columns' own types, so
+        // that the server converts no element: the ids as the integers they
+        // are there, each single as its double (a single's double is exact).
+        std::vector<qint32> ids;
         std::vector<double> durations, starts, ends, totals;
         std::vector<qint32> costs;
         for (auto* column : {&durations, &starts, &ends, &totals}) column->reserve(last - first);
@@ -190,7 +191,7 @@ void BatchWriteRetimedSlice(dao::Database db, const std::vector<BatchRetimedReco
         costs.reserve(last - first);
         for (size_t i = first; i < last; ++i) {
             const BatchRetimedRecord& r = records[i];
-            ids.push_back(r.id);
+            ids.push_back(qint32(r.id));
             durations.push_back(double(r.values.duration));
             starts.push_back(double(r.values.startTime));
             ends.push_back(double(r.values.endTime));
@@ -204,8 +205,9 @@ void BatchWriteRetimedSlice(dao::Database db, const std::vector<BatchRetimedReco
         db.Execute(QStringLiteral(
                        "UPDATE Attendance SET Duration = v.Duration, StartTime = v.StartTime, EndTime = v.EndTime, "
                        "TotalDuration = v.TotalDuration, ExtendedCost = v.ExtendedCost, ModifiedBy = ?, "
-                       "ModifiedDate = ? FROM unnest(CAST(? AS INTEGER ARRAY), CAST(? AS REAL ARRAY), "
-                       "CAST(? AS REAL ARRAY), CAST(? AS REAL ARRAY), CAST(? AS REAL ARRAY), CAST(? AS INTEGER ARRAY)) "
+                       "ModifiedDate = ? FROM unnest(CAST(? AS INTEGER ARRAY), CAST(? AS DOUBLE PRECISION ARRAY), "
+                       "CAST(? AS DOUBLE PRECISION ARRAY), CAST(? AS DOUBLE PRECISION ARRAY), "
+                       "CAST(? AS DOUBLE PRECISION ARRAY), CAST(? AS INTEGER ARRAY)) "
                        "AS v (RecordID, Duration, StartTime, EndTime, TotalDuration, ExtendedCost) "
                        "WHERE Attendance.RecordID = v.RecordID"),
                    params);
