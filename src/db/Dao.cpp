@@ -1020,6 +1020,12 @@ void Database::ReadForward(const QString& sql, const QVariantList& params,
     }
 }
 
+void Database::ReadTyped(const QString& sql, const QVariantList& params,
+                         const std::function<void(const TypedRow& row)>& row) {
+    watchStatement(sql);
+    impl().e().readTyped(sql, params, row);
+}
+
 struct RowWriter::State {
     std::shared_ptr<DatabaseImpl> db;
     std::unique_ptr<engine::RowSink> stream;

@@ -127,6 +127,20 @@ private:
     std::unique_ptr<State> d_;
 };
 
+// One row of Database::ReadTyped: its values by their place in the
+// statement's list of columns, read as stored (yes/no columns unshaped).
+class TypedRow {
+public:
+    virtual ~TypedRow() = default;
+    virtual bool isNull(int column) const = 0;
+    // A number column's value, whole or real; 0 for Null.
+    virtual double number(int column) const = 0;
+    // A whole-number column's value; 0 for Null.
+    virtual qint64 whole(int column) const = 0;
+    // A text column's value; empty for Null.
+    virtual QString text(int column) const = 0;
+};
+
 // What CurrentChangeMark reads. On the file: this connection, the file's
 // version (moved by every commit of another connection) and the rows this
 // connection changed; on the server: the transactions that wrote to this
@@ -234,6 +248,12 @@ public:
     // on this database until the read ends.
     void ReadForward(const QString& sql, const QVariantList& params,
                      const std::function<bool(const QStringList& names, const std::vector<QVariant>& values)>& row);
+    // Reads the rows of a SELECT of number and text columns whole, each
+    // handed to `row` in turn. Made for reads of many rows: on the server
+    // the values come in the engine's binary form, neither written out as
+    // text there nor taken apart as text here, and go to `row` as they
+    // are (no values or recordset of their own).
+    void ReadTyped(const QString& sql, const QVariantList& params, const std::function<void(const TypedRow& row)>& row);
     // Adds rows to `table`'s `columns` as one stream (on the server, one
     // COPY). Nothing else may run on this database until it is finished.
     RowWriter StreamInto(const QString& table, const QStringList& columns);

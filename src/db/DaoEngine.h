@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -139,6 +140,11 @@ public:
         for (const Statement& r : reads) out.push_back(query(r.sql, r.params));
         return out;
     }
+    // Runs one read and hands each of its rows to `row` (see
+    // Database::ReadTyped): here from query()'s values; the server reads
+    // them in binary.
+    virtual void readTyped(const QString& sql, const QVariantList& params,
+                           const std::function<void(const TypedRow& row)>& row);
     // Runs one statement and gives its rows one at a time.
     virtual std::unique_ptr<RowStream> stream(const QString& sql, const QVariantList& params) = 0;
     // Runs one statement, or several when no parameters are given; the

@@ -1,4 +1,4 @@
-// What an engine does for streaming rows in when it
+// What an engine does for streaming rows in, and for typed reads, when it
 // has no faster way of its own.
 #include "db/DaoEngine.h"
 
@@ -51,7 +51,33 @@ private:
     bool done_ = false;
 };
 
+// A row of query()'s values seen as a typed row.
+class VariantTypedRow final : public TypedRow {
+public:
+    const std::vector<QVariant>* values = nullptr;
+    bool isNull(int column) const override {
+        const QVariant& v = at(column);
+        return !v.isValid() || v.isNull();
+    }
+    double number(int column) const override { return at(column).toDouble(); }
+    qint64 whole(int column) const override { return at(column).toLongLong(); }
+    QString text(int column) const override { return isNull(column) ? QString() : at(column).toString(); }
+
+private:
+    const QVariant& at(int column) const { return (*values)[size_t(column)]; }
+};
+
 } // namespace
+
+void Engine::readTyped(const QString& sql, const QVariantList& params,
+                       const std::function<void(const TypedRow& row)>& row) {
+    const Rows rows = query(sql, params);
+    VariantTypedRow typed;
+    for (const std::vector<QVariant>& values : rows.values) {
+        typed.values = &values;
+        row(typed);
+    }
+}
 
 std::unique_ptr<RowSink> Engine::streamInto(const QString& table, const QStringList& columns) {
     return std::make_unique<InsertedRows>(*this, table, columns);

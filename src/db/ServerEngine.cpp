@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <functional>
@@ -162,6 +163,62 @@ QVariant valueOf(const PGresult* r, int row, int col, Oid type, ColumnTexts* tex
     }
 }
 
+// A row of an answer in binary: numbers in network byte order, texts as
+// their UTF-8 bytes (text, citext and varchar alike). Columns of the
+// numeric type or of any other kind are refused rather than misread.
+class BinaryTypedRow final : public TypedRow {
+public:
+    explicit BinaryTypedRow(const PGresult* r) : r_(r) {
+        for (int i = 0; i < PQnfields(r); ++i) types_.push_back(PQftype(r, i));
+    }
+    int row = 0;
+
+    bool isNull(int column) const override { return PQgetisnull(r_, row, column); }
+    double number(int column) const override {
+        if (isNull(column)) return 0;
+        switch (types_[size_t(column)]) {
+        case kFloat4: return double(std::bit_cast<float>(quint32(big(column, 4))));
+        case kFloat8: return std::bit_cast<double>(big(column, 8));
+        default: return double(whole(column));
+        }
+    }
+    qint64 whole(int column) const override {
+        if (isNull(column)) return 0;
+        switch (types_[size_t(column)]) {
+        case kBool: return big(column, 1) != 0 ? 1 : 0;
+        case kInt2: return qint16(big(column, 2));
+        case kInt4: return qint32(big(column, 4));
+        case kOid: return qint64(quint32(big(column, 4)));
+        case kInt8: return qint64(big(column, 8));
+        case kFloat4: case kFloat8: return qint64(number(column));
+        default: refused(column);
+        }
+    }
+    QString text(int column) const override {
+        if (isNull(column)) return {};
+        switch (types_[size_t(column)]) {
+        case kBool: case kInt2: case kInt4: case kInt8: case kOid: case kFloat4: case kFloat8: case kNumeric:
+        case kBytea: refused(column);
+        default: return QString::fromUtf8(PQgetvalue(r_, row, column), PQgetlength(r_, row, column));
+        }
+    }
+
+private:
+    // The value's `size` bytes as one unsigned number.
+    quint64 big(int column, int size) const {
+        if (PQgetlength(r_, row, column) != size) refused(column);
+        const auto* v = reinterpret_cast<const unsigned char*>(PQgetvalue(r_, row, column));
+        quint64 out = 0;
+        for (int i = 0; i < size; ++i) out = (out << 8) | v[i];
+        return out;
+    }
+    [[noreturn]] void refused(int column) const {
+        raise(errReserved, QStringLiteral("column %1 of a typed read is of another kind").arg(column + 1));
+    }
+    const PGresult* r_;
+    std::vector<Oid> types_;
+};
+
 // Parameters go untyped and as text, so the server takes each one's type
 // from where it stands (a citext comparison stays blind to case); only
 // byte arrays and number arrays go as binary, an array with its type.
@@ -285,6 +342,24 @@ public:
     }
 
     std::unique_ptr<RowStream> stream(const QString& sql, const QVariantList& params) override;
+
+    // The read's answer in binary (see BinaryTypedRow), run as any program
+    // statement is.
+    void readTyped(const QString& sql, const QVariantList& params,
+                   const std::function<void(const TypedRow& row)>& row) override {
+        const server::Translated t = translated(sql);
+        resultFormat_ = 1;
+        Result r;
+        try {
+            r = run(t, params);
+        } catch (...) {
+            resultFormat_ = 0;
+            throw;
+        }
+        resultFormat_ = 0;
+        BinaryTypedRow typed(r.get());
+        for (int n = PQntuples(r.get()); typed.row < n; ++typed.row) row(typed);
+    }
 
     // Plain reads outside a transaction go together in one trip. Should
     // anything go amiss (a read fails, the session ended), each runs again
@@ -830,9 +905,9 @@ private:
         sendPart(kStatement, [&] {
             return use.name.isEmpty()
                        ? PQsendQueryParams(conn_, text.constData(), count, p.typeList(), p.values.data(),
-                                           p.lengths.data(), p.formats.data(), 0)
+                                           p.lengths.data(), p.formats.data(), resultFormat_)
                        : PQsendQueryPrepared(conn_, use.name.constData(), count, p.values.data(), p.lengths.data(),
-                                             p.formats.data(), 0);
+                                             p.formats.data(), resultFormat_);
         });
         if (step) sendPlain(kReleaseSavepoint, "RELEASE SAVEPOINT tallyra_step");
         // What was sent is answered once the sync follows it.
@@ -1144,6 +1219,8 @@ private:
     // outside a pipeline; the first statement of a pipeline would inherit it.
     bool rowByRowLeft_ = false;
 
+    // The format of the next program statement's answer: 1 for binary.
+    int resultFormat_ = 0;
     PGconn* conn_ = nullptr;
     QString name_;
     QString database_;

@@ -77,14 +77,38 @@ std::map<qint64, std::vector<BatchRetimeRow>> BatchRetimeRows(dao::Database db, 
                       .arg(columns, dao::BindList(slice, params));
             params << fromDay;
         }
-        // Read forward, each column found once: a quarter of a year's records.
+        const auto rate = [](const QString& text) {
+            return float(numbertext::LeadingNumber(text, numbertext::kWithDecimalPoint));
+        };
+        if (server) {
+            // Typed, by the columns' places: a quarter of a year's records,
+            // whose texts would cost more to write and read than the work.
+            db.ReadTyped(sql, params, [&](const dao::TypedRow& v) {
+                const auto single = [&v](int column) -> std::optional<float> {
+                    if (v.isNull(column)) return std::nullopt;
+                    return float(v.number(column));
+                };
+                BatchRetimeRow r;
+                r.id = v.whole(0);
+                r.date = qint32(v.whole(2));
+                if (!v.isNull(3)) r.timing.wholeDay = int(v.whole(3));
+                r.timing.duration = single(4);
+                r.timing.startTime = single(5);
+                r.timing.endTime = single(6);
+                r.timing.multiplier = float(v.number(7));
+                r.rate = rate(v.text(8));
+                rows[v.whole(1)].push_back(r);
+            });
+            return;
+        }
+        // Read forward, each column found once.
         dao::Recordset rs = db.OpenRecordset(sql, params, dao::dbOpenForwardOnly);
         const dao::Field id = rs.Fields(QStringLiteral("RecordID")), employee = rs.Fields(QStringLiteral("EmployeeID")),
                          date = rs.Fields(QStringLiteral("RecordDate")), wholeDay = rs.Fields(QStringLiteral("WholeDay")),
                          duration = rs.Fields(QStringLiteral("Duration")), start = rs.Fields(QStringLiteral("StartTime")),
                          end = rs.Fields(QStringLiteral("EndTime")),
                          multiplier = rs.Fields(QStringLiteral("TimeMultiplicator")),
-                         rate = rs.Fields(QStringLiteral("HourlyRate"));
+                         hourlyRate = rs.Fields(QStringLiteral("HourlyRate"));
         const auto single = [](const dao::Field& f) -> std::optional<float> {
             const QVariant v = f.Value();
             if (v.isNull()) return std::nullopt;
@@ -100,7 +124,7 @@ std::map<qint64, std::vector<BatchRetimeRow>> BatchRetimeRows(dao::Database db, 
             r.timing.startTime = single(start);
             r.timing.endTime = single(end);
             r.timing.multiplier = float(multiplier.toDouble());
-            r.rate = float(numbertext::LeadingNumber(rate.toString(), numbertext::kWithDecimalPoint));
+            r.rate = rate(hourlyRate.toString());
             rows[employee.toLongLong()].push_back(r);
         }
     };
@@ -156,9 +180,10 @@ constexpr size_t kRetimedPerServerUpdate = 5000;
 void BatchWriteRetimedSlice(dao::Database db, const std::vector<BatchRetimedRecord>& records, size_t first,
                             size_t last, qint32 today) {
     if (db.IsServer()) {
-        // Each column's values as one array, each single as its double,
-        // which the cast to a single gives back exactly.
-        std::vector<qint64> ids;
+        // Each column's values as one array in the columns' own types, so
+        // that the server converts no element: the ids as the integers they
+        // are there, each single as its double (a single's double is exact).
+        std::vector<qint32> ids;
         std::vector<double> durations, starts, ends, totals;
         std::vector<qint32> costs;
         for (auto* column : {&durations, &starts, &ends, &totals}) column->reserve(last - first);
@@ -166,7 +191,7 @@ void BatchWriteRetimedSlice(dao::Database db, const std::vector<BatchRetimedReco
         costs.reserve(last - first);
         for (size_t i = first; i < last; ++i) {
             const BatchRetimedRecord& r = records[i];
-            ids.push_back(r.id);
+            ids.push_back(qint32(r.id));
             durations.push_back(double(r.values.duration));
             starts.push_back(double(r.values.startTime));
             ends.push_back(double(r.values.endTime));
@@ -180,8 +205,9 @@ void BatchWriteRetimedSlice(dao::Database db, const std::vector<BatchRetimedReco
         db.Execute(QStringLiteral(
                        "UPDATE Attendance SET Duration = v.Duration, StartTime = v.StartTime, EndTime = v.EndTime, "
                        "TotalDuration = v.TotalDuration, ExtendedCost = v.ExtendedCost, ModifiedBy = ?, "
-                       "ModifiedDate = ? FROM unnest(CAST(? AS INTEGER ARRAY), CAST(? AS REAL ARRAY), "
-                       "CAST(? AS REAL ARRAY), CAST(? AS REAL ARRAY), CAST(? AS REAL ARRAY), CAST(? AS INTEGER ARRAY)) "
+                       "ModifiedDate = ? FROM unnest(CAST(? AS INTEGER ARRAY), CAST(? AS DOUBLE PRECISION ARRAY), "
+                       "CAST(? AS DOUBLE PRECISION ARRAY), CAST(? AS DOUBLE PRECISION ARRAY), "
+                       "CAST(? AS DOUBLE PRECISION ARRAY), CAST(? AS INTEGER ARRAY)) "
                        "AS v (RecordID, Duration, StartTime, EndTime, TotalDuration, ExtendedCost) "
                        "WHERE Attendance.RecordID = v.RecordID"),
                    params);

@@ -1,7 +1,8 @@
 // Rows streamed into a table (on the server one COPY in its text form) and
 // rows read forward one at a time: the values arrive as bound parameters
 // would store them, a stream larger than one chunk arrives whole, and a
-// stream that fails or is dropped adds nothing; on both engines.
+// stream that fails or is dropped adds nothing; a typed read gives the
+// values a recordset reads; on both engines.
 #include "support/EngineTest.h"
 
 #include "db/Dao.h"
@@ -136,6 +137,50 @@ TEST_P(RowStreamTest, AStreamOfManyChunksArrivesWholeAndReadsForwardInOrder) {
     db_.ReadForward("SELECT Whole FROM Streamed ORDER BY RecordID", {},
                     [&](const QStringList&, const std::vector<QVariant>&) { return ++seen < 10; });
     EXPECT_EQ(seen, 10) << "false from the reader stops the read";
+}
+
+// Each value of a row as text, by the column's kind: whole numbers, reals
+// (the last column as a single), texts.
+QString typedRowText(const std::function<bool(int)>& isNull, const std::function<qint64(int)>& whole,
+                     const std::function<double(int)>& number, const std::function<QString(int)>& text) {
+    QStringList f;
+    const auto field = [&](int c, const QString& value) { f << (isNull(c) ? QStringLiteral("Null") : value); };
+    for (int c : {0, 3, 6}) field(c, QString::number(whole(c)));
+    for (int c : {1, 2}) field(c, text(c));
+    for (int c : {4, 5}) field(c, QString::number(number(c), 'g', 17));
+    field(7, QString::number(float(number(7)), 'g', 9));
+    return f.join(QStringLiteral(" | "));
+}
+
+TEST_P(RowStreamTest, ATypedReadGivesTheValuesARecordsetReads) {
+    const std::vector<std::vector<QVariant>> rows{
+        {1, "Zoé Ñandú straße 日本 🙂", "line\nnext", 2147483647, -123456.78901234567, 0.1f, -45000},
+        {2, "", QVariant(), qint64(-9007199254740993LL), std::numeric_limits<double>::min(), -0.5, 0},
+        {3, QVariant(), "", qint64(0), -0.0, 16777217.0, 99999},
+        {4, "x", "y", -1, 1e300, QVariant(), QVariant()},
+    };
+    for (const auto& row : rows)
+        db_.Execute("INSERT INTO Bound (RecordID, Name, Note, Whole, Amount, Hours, Day) VALUES (?, ?, ?, ?, ?, ?, ?)",
+                    QVariantList(row.begin(), row.end()));
+    // In a transaction, as the writes that read so run.
+    Transaction tx(db_);
+    const QString sql = "SELECT RecordID, Name, Note, Whole, Amount, Hours, Day, CAST(Hours AS REAL) FROM Bound "
+                        "WHERE RecordID >= ? ORDER BY RecordID";
+    QStringList typed, read;
+    db_.ReadTyped(sql, {1}, [&](const TypedRow& v) {
+        typed << typedRowText([&](int c) { return v.isNull(c); }, [&](int c) { return v.whole(c); },
+                              [&](int c) { return v.number(c); }, [&](int c) { return v.text(c); });
+    });
+    db_.ReadForward(sql, {1}, [&](const QStringList&, const std::vector<QVariant>& v) {
+        const auto at = [&](int c) { return v[size_t(c)]; };
+        read << typedRowText([&](int c) { return !at(c).isValid(); }, [&](int c) { return at(c).toLongLong(); },
+                             [&](int c) { return at(c).toDouble(); }, [&](int c) { return at(c).toString(); });
+        return true;
+    });
+    EXPECT_EQ(typed, read);
+    ASSERT_EQ(typed.size(), 4);
+    EXPECT_EQ(typed[1], "2 | -9007199254740993 | 0 |  | Null | 2.2250738585072014e-308 | -0.5 | -0.5");
+    EXPECT_EQ(typed[3], "4 | -1 | Null | x | y | 1.0000000000000001e+300 | Null | Null");
 }
 
 TEST_P(RowStreamTest, AStreamThatFailsOrIsDroppedAddsNothingAndTheTransactionGoesOn) {
