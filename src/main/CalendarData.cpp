@@ -350,15 +350,16 @@ YearReading unitYearOf(dao::Recordset& rs, qint32 first, qint32 last) {
 // all read). A few dozen categories read beside the records cost the server
 // far less than joining them to each record, and each of the employee's
 // records is one that some result may need: the rules of the unit's read
-// are applied here, by the same comparisons.
+// are applied here, by the same comparisons. Of RowCounts the statement
+// works out what needs no category (kShown there: of the mode shown).
 const char* const kEmployeeRecordsSql =
-    "SELECT RecordDate, CategoryID, Submitted, FiscalYear, TotalDuration FROM Attendance "
-    "WHERE EmployeeID = ? AND CancelledDate = 0";
+    "SELECT RecordDate, CategoryID, CASE WHEN Submitted = ? THEN 1 ELSE 0 END + CASE WHEN FiscalYear = ? "
+    "THEN 2 ELSE 0 END AS Counts, TotalDuration FROM Attendance WHERE EmployeeID = ? AND CancelledDate = 0";
 const char* const kCategoryTraitsColumns = "SELECT RecordID, Restricted, TimeBankRelated, CategoryColorCode FROM Categories";
 
-dao::Database::Read employeeRecordsRead(const Selection& s) {
+dao::Database::Read employeeRecordsRead(qint16 fiscalYear, const Selection& s) {
     // The same plan serves every employee.
-    return {QLatin1String(kEmployeeRecordsSql), {s.employee}, true};
+    return {QLatin1String(kEmployeeRecordsSql), {s.showApproved ? 0 : 1, fiscalYear, s.employee}, true};
 }
 
 dao::Database::Read yearCategoriesRead(qint16 fiscalYear) {
@@ -416,24 +417,19 @@ private:
 };
 
 // An employee's year from his records and the categories read beside them.
-YearReading employeeYearOf(dao::Database db, dao::Recordset& rs, dao::Recordset& categories, qint16 fiscalYear,
-                           qint32 first, qint32 last, const Selection& s) {
+YearReading employeeYearOf(dao::Database db, dao::Recordset& rs, dao::Recordset& categories, qint32 first,
+                           qint32 last, const Selection& s) {
     CategoryTraitsById traits(categories);
     const dao::Field date = rs.Fields(QStringLiteral("RecordDate")), category = rs.Fields(QStringLiteral("CategoryID")),
-                     submitted = rs.Fields(QStringLiteral("Submitted")), year = rs.Fields(QStringLiteral("FiscalYear")),
-                     duration = rs.Fields(QStringLiteral("TotalDuration"));
+                     counts = rs.Fields(QStringLiteral("Counts")), duration = rs.Fields(QStringLiteral("TotalDuration"));
     const bool timeBank = s.organization != 0;
-    const qint64 shownMode = s.showApproved ? 0 : 1;
     YearTally tally(first, last, rs.RecordCount());
     for (; !rs.isEOF(); rs.MoveNext()) {
         const std::optional<qint64> id = wholeOf(category.Value());
         const CategoryTraits* c = id ? traits.find(db, qint32(*id)) : nullptr;
         if (!c) continue;  // the unit's read joins each record to its category
-        qint64 what = 0;
-        if (wholeOf(submitted.Value()) == shownMode && (s.category <= 0 || *id == s.category) &&
-            (s.hiddenAllowed || c->visible))
-            what |= kShown;
-        if (wholeOf(year.Value()) == fiscalYear) what |= kOfTheYear;
+        qint64 what = wholeOf(counts.Value()).value_or(0) & (kShown | kOfTheYear);
+        if ((s.category > 0 && *id != s.category) || (!s.hiddenAllowed && !c->visible)) what &= ~qint64(kShown);
         if (timeBank && c->timeBank) what |= kBanked;
         if (!tally.count(what, duration.toDouble())) continue;
         tally.day(wholeOf(date.Value()), c->id, [c] { return c->code; });
@@ -452,8 +448,8 @@ YearReading ReadCalendarYear(dao::Database db, qint16 fiscalYear, qint32 first, 
         dao::Recordset rs = db.OpenRecordset(read.sql, read.params);
         return unitYearOf(rs, first, last);
     }
-    std::vector<dao::Recordset> rs = db.OpenRecordsets({employeeRecordsRead(s), yearCategoriesRead(fiscalYear)});
-    return employeeYearOf(db, rs[0], rs[1], fiscalYear, first, last, s);
+    std::vector<dao::Recordset> rs = db.OpenRecordsets({employeeRecordsRead(fiscalYear, s), yearCategoriesRead(fiscalYear)});
+    return employeeYearOf(db, rs[0], rs[1], first, last, s);
 }
 
 float ReadDailyHours(dao::Database db, qint32 employee) {
@@ -471,7 +467,7 @@ BuildReading ReadCalendarBuild(dao::Database db, qint16 fiscalYear, qint32 first
     std::vector<dao::Database::Read> reads;
     reads.reserve(4);
     if (withYear && employee) {
-        reads.push_back(employeeRecordsRead(s));
+        reads.push_back(employeeRecordsRead(fiscalYear, s));
         reads.push_back(yearCategoriesRead(fiscalYear));
     } else if (withYear) {
         reads.push_back(unitYearRead(fiscalYear, first, last, s));
@@ -482,7 +478,7 @@ BuildReading ReadCalendarBuild(dao::Database db, qint16 fiscalYear, qint32 first
     BuildReading out;
     size_t next = 0;
     if (withYear && employee) {
-        out.year = employeeYearOf(db, rs[0], rs[1], fiscalYear, first, last, s);
+        out.year = employeeYearOf(db, rs[0], rs[1], first, last, s);
         next = 2;
     } else if (withYear) {
         out.year = unitYearOf(rs[next++], first, last);
