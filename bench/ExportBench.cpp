@@ -4,7 +4,10 @@
 // his entitlements deactivated in one transaction, on both engines; beside
 // its floor: the four statements that read the same rows and the three
 // updates of the deactivation, in one transaction, and the same file work
-// (as many bytes written to a new file, synced, renamed, the folder synced).
+// (as many bytes written to a new file, synced, named and the folder synced
+// before the commit, renamed and the folder synced again after it: a file
+// never under the chosen name before its commit, yet always found after a
+// crash once committed).
 // Goal: within 1.5 times the floor on each engine, and the whole process
 // under 300 MB (resident_MB).
 // Both run on a scratch copy of the generated database, with the
@@ -169,21 +172,33 @@ qint64 TouchExportRows(dao::Database db, const QString& sql, const QVariantList&
     return touched;
 }
 
-// The file work of an export at the least: its bytes into a new file,
-// synced, renamed to the chosen name, the folder synced.
-bool WriteExportFloorFile(const QString& target, qint64 bytes) {
-    const QString part = target + QStringLiteral(".floor");
+// The folder of `path` synced: a name given in it lasts.
+void SyncExportFloorFolder(const QString& path) {
+    const int dir = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
+// The file work of an export before its commit at the least: its bytes
+// into a new file, synced, named, the folder synced.
+bool WriteExportFloorFile(const QString& named, qint64 bytes) {
+    const QString part = named + QStringLiteral(".floor");
     const int fd = ::open(QFile::encodeName(part).constData(), O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC, 0600);
     if (fd < 0) return false;
     const QByteArray text(qsizetype(bytes), 'x');
     bool good = ::write(fd, text.constData(), std::size_t(text.size())) == ssize_t(text.size()) && ::fsync(fd) == 0;
     ::close(fd);
-    good = good && ::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) == 0;
-    const int dir = ::open(QFile::encodeName(QFileInfo(target).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    good = good && ::rename(QFile::encodeName(part).constData(), QFile::encodeName(named).constData()) == 0;
+    SyncExportFloorFolder(named);
+    return good;
+}
+
+// After the commit: the file under the chosen name, the folder synced.
+bool NameExportFloorFile(const QString& from, const QString& target) {
+    const bool good = ::rename(QFile::encodeName(from).constData(), QFile::encodeName(target).constData()) == 0;
+    SyncExportFloorFolder(target);
     return good;
 }
 
@@ -220,7 +235,8 @@ void BM_EmployeeExportFloor(benchmark::State& state, const bench::GeneratedDatab
                            "Categories.RecordID WHERE Attendance.EmployeeID = ? ORDER BY Attendance.RecordID"),
             {employee});
         benchmark::DoNotOptimize(touched);
-        if (!WriteExportFloorFile(f.file, f.fileBytes > 0 ? f.fileBytes : touched)) return false;
+        const QString pending = f.file + QStringLiteral(".pending");
+        if (!WriteExportFloorFile(pending, f.fileBytes > 0 ? f.fileBytes : touched)) return false;
         const QString stamp =
             QStringLiteral("UPDATE Employees SET DeactivatedDate = ?, DeactivatedBy = ?, ReasonForDeactivation = ? ");
         db.Execute(stamp + QStringLiteral("WHERE RecordID = ? AND DeactivatedDate = 0"),
@@ -231,7 +247,7 @@ void BM_EmployeeExportFloor(benchmark::State& state, const bench::GeneratedDatab
                                   "WHERE EmployeeID = ?"),
                    {user, today, employee});
         t.Commit();
-        return deactivated;
+        return NameExportFloorFile(pending, f.file) && deactivated;
     });
 }
 BENCHMARK_ON_BOTH_ENGINES(BM_EmployeeExportFloor, ->Unit(benchmark::kMillisecond));

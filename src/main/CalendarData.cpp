@@ -174,17 +174,19 @@ double ReadTimeBankBalance(dao::Database db, const Selection& s) {
 
 namespace {
 
-// The records one build reads: those of the selection's unit, live, of
-// categories the user may see or of the time bank, and among them only
-// those a result needs (the shown days, the fiscal year, the time-bank
-// categories). Cancelled records are left out by the statement, as the
-// separate statements did; a hidden time-bank category counts in the
-// balance only. What each row counts for comes as one number, worked out
-// by the same comparisons the separate statements make (kShown, kOfTheYear,
-// kBanked), so that a row converts five columns rather than seven.
+// What a record counts for in a build: the shown days and the year total
+// (kShown, kOfTheYear) and the time-bank balance (kBanked), by the same
+// comparisons the separate statements make.
 enum RowCounts { kShown = 1, kOfTheYear = 2, kBanked = 4 };
 
-QString yearReadingText(const Selection& s, const UnitCondition& unit, bool grouped, bool timeBank) {
+// The records a unit's build reads: those of the unit, live, of categories
+// the user may see or of the time bank, and among them only those a result
+// needs (the shown days, the fiscal year, the time-bank categories),
+// grouped by day and category. Cancelled records are left out by the
+// statement, as the separate statements did; a hidden time-bank category
+// counts in the balance only. What each row counts for comes as one number
+// (RowCounts).
+QString unitYearText(const Selection& s, const UnitCondition& unit, bool timeBank) {
     QString sql = QStringLiteral("SELECT Attendance.RecordDate, Attendance.CategoryID, Categories.CategoryColorCode, "
                                  "CASE WHEN Attendance.Submitted = ?");
     if (s.category > 0) sql += QStringLiteral(" AND Attendance.CategoryID = ?");
@@ -192,8 +194,7 @@ QString yearReadingText(const Selection& s, const UnitCondition& unit, bool grou
     sql += QStringLiteral(" THEN 1 ELSE 0 END + CASE WHEN Attendance.FiscalYear = ? THEN 2 ELSE 0 END");
     sql += timeBank ? QStringLiteral(" + CASE WHEN Categories.TimeBankRelated = 1 THEN 4 ELSE 0 END AS Counts")
                     : QStringLiteral(" AS Counts");
-    sql += grouped ? QStringLiteral(", SUM(Attendance.TotalDuration) AS TotalDuration")
-                   : QStringLiteral(", Attendance.TotalDuration");
+    sql += QStringLiteral(", SUM(Attendance.TotalDuration) AS TotalDuration");
     sql += QStringLiteral(" FROM Attendance, Categories WHERE Attendance.CategoryID = Categories.RecordID "
                           "AND Attendance.CancelledDate = 0");
     sql += QLatin1String(unit.sql);
@@ -203,15 +204,14 @@ QString yearReadingText(const Selection& s, const UnitCondition& unit, bool grou
     sql += timeBank ? QStringLiteral(" AND (Attendance.RecordDate BETWEEN ? AND ? OR Attendance.FiscalYear = ? "
                                      "OR Categories.TimeBankRelated = 1)")
                     : QStringLiteral(" AND (Attendance.RecordDate BETWEEN ? AND ? OR Attendance.FiscalYear = ?)");
-    if (grouped)
-        sql += QStringLiteral(" GROUP BY Attendance.RecordDate, Attendance.CategoryID, Attendance.FiscalYear, "
-                              "Attendance.Submitted, Categories.TimeBankRelated, Categories.Restricted, "
-                              "Categories.CategoryColorCode");
+    sql += QStringLiteral(" GROUP BY Attendance.RecordDate, Attendance.CategoryID, Attendance.FiscalYear, "
+                          "Attendance.Submitted, Categories.TimeBankRelated, Categories.Restricted, "
+                          "Categories.CategoryColorCode");
     return sql;
 }
 
-QString yearReadingQuery(QVariantList& params, qint16 fiscalYear, qint32 first, qint32 last, const Selection& s,
-                         bool grouped, bool timeBank) {
+QString unitYearQuery(QVariantList& params, qint16 fiscalYear, qint32 first, qint32 last, const Selection& s,
+                      bool timeBank) {
     const UnitCondition unit = unitCondition(s);
     params.reserve(7);
     params << (s.showApproved ? 0 : 1);
@@ -222,10 +222,10 @@ QString yearReadingQuery(QVariantList& params, qint16 fiscalYear, qint32 first, 
     // The text depends on the kind of selection alone: each kind's is
     // written once.
     static thread_local std::array<QString, 80> texts;
-    const size_t kind = size_t(grouped) | size_t(timeBank) << 1 | size_t(s.category > 0) << 2 |
-                        size_t(s.hiddenAllowed) << 3 | size_t(unit.kind) << 4;
+    const size_t kind = size_t(timeBank) << 1 | size_t(s.category > 0) << 2 | size_t(s.hiddenAllowed) << 3 |
+                        size_t(unit.kind) << 4;
     QString& text = texts[kind];
-    if (text.isEmpty()) text = yearReadingText(s, unit, grouped, timeBank);
+    if (text.isEmpty()) text = unitYearText(s, unit, timeBank);
     return text;
 }
 
@@ -239,17 +239,6 @@ std::optional<qint64> wholeOf(const QVariant& v) {
     }
 }
 
-}  // namespace
-
-namespace {
-
-dao::Database::Read yearRead(qint16 fiscalYear, qint32 first, qint32 last, const Selection& s) {
-    dao::Database::Read read;
-    read.sql = yearReadingQuery(read.params, fiscalYear, first, last, s, s.employee == 0, s.organization != 0);
-    read.onePlan = true;  // the same plan serves every employee and unit
-    return read;
-}
-
 // The colour a category's code gives a day it alone fills; a category
 // without a code leaves the day to the next category (DayColour's rule).
 struct CategoryCode {
@@ -258,56 +247,69 @@ struct CategoryCode {
     quint32 colour;
 };
 
-// The year's colours and sums from the rows of its read.
-YearReading yearOf(dao::Recordset& rs, qint32 first, qint32 last) {
-    const dao::Field date = rs.Fields(QStringLiteral("RecordDate")), category = rs.Fields(QStringLiteral("CategoryID")),
-                     counts = rs.Fields(QStringLiteral("Counts")), colour = rs.Fields(QStringLiteral("CategoryColorCode")),
-                     duration = rs.Fields(QStringLiteral("TotalDuration"));
-    YearReading out;
+// The year's sums and colours, row after row of a read: each row's hours
+// where it counts, and the shown days with their categories, coloured
+// once every row is in.
+class YearTally {
+public:
+    YearTally(qint32 first, qint32 last, int rows) : first_(first), last_(last) {
+        days_.reserve(size_t(std::max(0, rows)));
+    }
+
+    // Adds the hours of a row that counts for `what`; whether its day is
+    // to be coloured (a shown row).
+    bool count(qint64 what, double hours) {
+        if (what & kBanked) out_.timeBank += hours;
+        if (!(what & kShown)) return false;
+        if (what & kOfTheYear) out_.yearTotal += hours;
+        return true;
+    }
+
+    // A shown row's day and category; `code` gives the category's colour
+    // code, asked once for each category.
+    template <typename Code>
+    void day(const std::optional<qint64>& date, qint32 category, const Code& code) {
+        if (!date || *date < first_ || *date > last_) return;
+        days_.push_back({qint32(*date), category});
+        if (std::none_of(codes_.begin(), codes_.end(), [category](const CategoryCode& c) { return c.category == category; })) {
+            const QVariant value = code();
+            codes_.push_back({category, value.isNull(), value.isNull() ? 0 : CategoryColour(value)});
+        }
+    }
+
+    YearReading finish();
+
+private:
     struct DayOfCategory {
         qint32 date, category;
     };
-    std::vector<DayOfCategory> days;
-    days.reserve(size_t(std::max(0, rs.RecordCount())));
-    // A category has one code (its own row): its colour is worked out once.
-    std::vector<CategoryCode> codes;
-    for (; !rs.isEOF(); rs.MoveNext()) {
-        const qint64 what = wholeOf(counts.Value()).value_or(0);
-        if (!(what & (kBanked | kShown))) continue;
-        const double hours = duration.toDouble();
-        if (what & kBanked) out.timeBank += hours;
-        if (!(what & kShown)) continue;
-        if (what & kOfTheYear) out.yearTotal += hours;
-        const std::optional<qint64> day = wholeOf(date.Value());
-        if (!day || *day < first || *day > last) continue;
-        const qint32 id = qint32(wholeOf(category.Value()).value_or(0));
-        days.push_back({qint32(*day), id});
-        if (std::none_of(codes.begin(), codes.end(), [id](const CategoryCode& c) { return c.category == id; })) {
-            const QVariant code = colour.Value();
-            codes.push_back({id, code.isNull(), code.isNull() ? 0 : CategoryColour(code)});
-        }
-    }
-    rs.Close();
-    out.timeBank = double(float(out.timeBank));
-    // The days' distinct categories in the order the day query gave them.
-    std::sort(days.begin(), days.end(), [](const DayOfCategory& a, const DayOfCategory& b) {
+    qint32 first_, last_;
+    YearReading out_;
+    std::vector<DayOfCategory> days_;
+    std::vector<CategoryCode> codes_;
+};
+
+YearReading YearTally::finish() {
+    out_.timeBank = double(float(out_.timeBank));
+    // The days' distinct categories in the order the day query gives them.
+    std::sort(days_.begin(), days_.end(), [](const DayOfCategory& a, const DayOfCategory& b) {
         return a.date != b.date ? a.date < b.date : a.category < b.category;
     });
-    days.erase(std::unique(days.begin(), days.end(),
-                           [](const DayOfCategory& a, const DayOfCategory& b) {
-                               return a.date == b.date && a.category == b.category;
-                           }),
-               days.end());
-    const auto codeOf = [&codes](qint32 id) {
-        return *std::find_if(codes.begin(), codes.end(), [id](const CategoryCode& c) { return c.category == id; });
+    days_.erase(std::unique(days_.begin(), days_.end(),
+                            [](const DayOfCategory& a, const DayOfCategory& b) {
+                                return a.date == b.date && a.category == b.category;
+                            }),
+                days_.end());
+    const auto codeOf = [this](qint32 id) {
+        return *std::find_if(codes_.begin(), codes_.end(), [id](const CategoryCode& c) { return c.category == id; });
     };
     // DayColour's rule over each day's rows.
-    for (size_t i = 0; i < days.size();) {
+    for (size_t i = 0; i < days_.size();) {
         size_t end = i;
-        while (end < days.size() && days[end].date == days[i].date) ++end;
+        while (end < days_.size() && days_[end].date == days_[i].date) ++end;
         quint32 c = 0;
         for (size_t k = i; k < end; ++k) {
-            const CategoryCode code = codeOf(days[k].category);
+            const CategoryCode code = codeOf(days_[k].category);
             if (code.none) {
                 c = kNoColour;
                 continue;
@@ -315,10 +317,125 @@ YearReading yearOf(dao::Recordset& rs, qint32 first, qint32 last) {
             c = k + 1 < end ? kSeveralColours : code.colour;
             break;
         }
-        if (c != 0) out.colours.emplace_hint(out.colours.end(), days[i].date, c);
+        if (c != 0) out_.colours.emplace_hint(out_.colours.end(), days_[i].date, c);
         i = end;
     }
-    return out;
+    return std::move(out_);
+}
+
+dao::Database::Read unitYearRead(qint16 fiscalYear, qint32 first, qint32 last, const Selection& s) {
+    dao::Database::Read read;
+    read.sql = unitYearQuery(read.params, fiscalYear, first, last, s, s.organization != 0);
+    read.onePlan = true;  // the same plan serves every unit
+    return read;
+}
+
+// A unit's year from the rows of its read.
+YearReading unitYearOf(dao::Recordset& rs, qint32 first, qint32 last) {
+    const dao::Field date = rs.Fields(QStringLiteral("RecordDate")), category = rs.Fields(QStringLiteral("CategoryID")),
+                     counts = rs.Fields(QStringLiteral("Counts")), colour = rs.Fields(QStringLiteral("CategoryColorCode")),
+                     duration = rs.Fields(QStringLiteral("TotalDuration"));
+    YearTally tally(first, last, rs.RecordCount());
+    for (; !rs.isEOF(); rs.MoveNext()) {
+        if (!tally.count(wholeOf(counts.Value()).value_or(0), duration.toDouble())) continue;
+        tally.day(wholeOf(date.Value()), qint32(wholeOf(category.Value()).value_or(0)), [&colour] { return colour.Value(); });
+    }
+    rs.Close();
+    return tally.finish();
+}
+
+// An employee's build reads his live records alone, of every year, and the
+// categories apart: the fiscal year's and the time bank's of every year,
+// those his records use as a rule (a record of another category has them
+// all read). A few dozen categories read beside the records cost the server
+// far less than joining them to each record, and each of the employee's
+// records is one that some result may need: the rules of the unit's read
+// are applied here, by the same comparisons. Of RowCounts the statement
+// works out what needs no category (kShown there: of the mode shown).
+const char* const kEmployeeRecordsSql =
+    "SELECT RecordDate, CategoryID, CASE WHEN Submitted = ? THEN 1 ELSE 0 END + CASE WHEN FiscalYear = ? "
+    "THEN 2 ELSE 0 END AS Counts, TotalDuration FROM Attendance WHERE EmployeeID = ? AND CancelledDate = 0";
+const char* const kCategoryTraitsColumns = "SELECT RecordID, Restricted, TimeBankRelated, CategoryColorCode FROM Categories";
+
+dao::Database::Read employeeRecordsRead(qint16 fiscalYear, const Selection& s) {
+    // The same plan serves every employee.
+    return {QLatin1String(kEmployeeRecordsSql), {s.showApproved ? 0 : 1, fiscalYear, s.employee}, true};
+}
+
+dao::Database::Read yearCategoriesRead(qint16 fiscalYear) {
+    return {QLatin1String(kCategoryTraitsColumns) + QStringLiteral(" WHERE FiscalYear = ? OR TimeBankRelated = 1"),
+            {fiscalYear}, true};
+}
+
+// What the rules ask of a category, by its id.
+struct CategoryTraits {
+    qint32 id;
+    bool visible;   // Restricted = 0
+    bool timeBank;  // TimeBankRelated = 1
+    QVariant code;
+};
+
+class CategoryTraitsById {
+public:
+    explicit CategoryTraitsById(dao::Recordset& rs) { take(rs); }
+
+    // The category of `id`; every category read at the first that is not
+    // among those read yet. None for a category that does not exist.
+    const CategoryTraits* find(dao::Database db, qint32 id) {
+        if (last_ && last_->id == id) return last_;
+        if (const CategoryTraits* found = lookUp(id)) return last_ = found;
+        if (every_) return nullptr;
+        dao::Recordset rs = db.OpenRecordset(QLatin1String(kCategoryTraitsColumns));
+        take(rs);
+        every_ = true;
+        last_ = nullptr;
+        return last_ = lookUp(id);
+    }
+
+private:
+    void take(dao::Recordset& rs) {
+        traits_.clear();
+        const dao::Field id = rs.Fields(QStringLiteral("RecordID")), restricted = rs.Fields(QStringLiteral("Restricted")),
+                         timeBank = rs.Fields(QStringLiteral("TimeBankRelated")),
+                         code = rs.Fields(QStringLiteral("CategoryColorCode"));
+        for (; !rs.isEOF(); rs.MoveNext()) {
+            const std::optional<qint64> key = wholeOf(id.Value());
+            if (!key) continue;
+            traits_.push_back({qint32(*key), wholeOf(restricted.Value()) == 0, wholeOf(timeBank.Value()) == 1, code.Value()});
+        }
+        rs.Close();
+        std::sort(traits_.begin(), traits_.end(), [](const CategoryTraits& a, const CategoryTraits& b) { return a.id < b.id; });
+    }
+    const CategoryTraits* lookUp(qint32 id) const {
+        const auto it = std::lower_bound(traits_.begin(), traits_.end(), id,
+                                         [](const CategoryTraits& c, qint32 key) { return c.id < key; });
+        return it != traits_.end() && it->id == id ? &*it : nullptr;
+    }
+    std::vector<CategoryTraits> traits_;
+    const CategoryTraits* last_ = nullptr;
+    bool every_ = false;
+};
+
+// An employee's year from his records and the categories read beside them.
+YearReading employeeYearOf(dao::Database db, dao::Recordset& rs, dao::Recordset& categories, qint32 first,
+                           qint32 last, const Selection& s) {
+    CategoryTraitsById traits(categories);
+    const dao::Field date = rs.Fields(QStringLiteral("RecordDate")), category = rs.Fields(QStringLiteral("CategoryID")),
+                     counts = rs.Fields(QStringLiteral("Counts")), duration = rs.Fields(QStringLiteral("TotalDuration"));
+    const bool timeBank = s.organization != 0;
+    YearTally tally(first, last, rs.RecordCount());
+    for (; !rs.isEOF(); rs.MoveNext()) {
+        const std::optional<qint64> id = wholeOf(category.Value());
+        const CategoryTraits* c = id ? traits.find(db, qint32(*id)) : nullptr;
+        if (!c) continue;  // the unit's read joins each record to its category
+        qint64 what = wholeOf(counts.Value()).value_or(0) & (kShown | kOfTheYear);
+        if ((s.category > 0 && *id != s.category) || (!s.hiddenAllowed && !c->visible)) what &= ~qint64(kShown);
+        if (timeBank && c->timeBank) what |= kBanked;
+        if (!tally.count(what, duration.toDouble())) continue;
+        tally.day(wholeOf(date.Value()), c->id, [c] { return c->code; });
+    }
+    rs.Close();
+    return tally.finish();
 }
 
 const char* const kDailyHoursSql = "SELECT HoursWorkedDaily FROM Employees WHERE RecordID = ?";
@@ -326,9 +443,13 @@ const char* const kDailyHoursSql = "SELECT HoursWorkedDaily FROM Employees WHERE
 }  // namespace
 
 YearReading ReadCalendarYear(dao::Database db, qint16 fiscalYear, qint32 first, qint32 last, const Selection& s) {
-    const dao::Database::Read read = yearRead(fiscalYear, first, last, s);
-    dao::Recordset rs = db.OpenRecordset(read.sql, read.params);
-    return yearOf(rs, first, last);
+    if (s.employee == 0) {
+        const dao::Database::Read read = unitYearRead(fiscalYear, first, last, s);
+        dao::Recordset rs = db.OpenRecordset(read.sql, read.params);
+        return unitYearOf(rs, first, last);
+    }
+    std::vector<dao::Recordset> rs = db.OpenRecordsets({employeeRecordsRead(fiscalYear, s), yearCategoriesRead(fiscalYear)});
+    return employeeYearOf(db, rs[0], rs[1], first, last, s);
 }
 
 float ReadDailyHours(dao::Database db, qint32 employee) {
@@ -338,19 +459,30 @@ float ReadDailyHours(dao::Database db, qint32 employee) {
 
 BuildReading ReadCalendarBuild(dao::Database db, qint16 fiscalYear, qint32 first, qint32 last, const Selection& s,
                                bool withYear) {
-    // The year's read goes first: the server answers it while the small
-    // reads after it are still to run, and its rows are taken apart meanwhile.
-    // The day length's read follows it: the two keep one plan, under one
-    // setting.
+    // The year's reads go first: the server answers them while the small
+    // reads after them are still to run, and their rows are taken apart
+    // meanwhile. The day length's read follows them: they keep one plan,
+    // under one setting.
+    const bool employee = s.employee != 0;
     std::vector<dao::Database::Read> reads;
-    reads.reserve(3);
-    if (withYear) reads.push_back(yearRead(fiscalYear, first, last, s));
+    reads.reserve(4);
+    if (withYear && employee) {
+        reads.push_back(employeeRecordsRead(fiscalYear, s));
+        reads.push_back(yearCategoriesRead(fiscalYear));
+    } else if (withYear) {
+        reads.push_back(unitYearRead(fiscalYear, first, last, s));
+    }
     if (s.employee > 0) reads.push_back({QLatin1String(kDailyHoursSql), {s.employee}, true});
     reads.push_back(holidays::LiveHolidaysRead(first, last));
     std::vector<dao::Recordset> rs = db.OpenRecordsets(reads);
     BuildReading out;
     size_t next = 0;
-    if (withYear) out.year = yearOf(rs[next++], first, last);
+    if (withYear && employee) {
+        out.year = employeeYearOf(db, rs[0], rs[1], first, last, s);
+        next = 2;
+    } else if (withYear) {
+        out.year = unitYearOf(rs[next++], first, last);
+    }
     if (s.employee > 0) {
         const dao::Recordset& daily = rs[next++];
         out.dailyHours = daily.isEOF() ? 0 : float(daily.Fields(QStringLiteral("HoursWorkedDaily")).toDouble());

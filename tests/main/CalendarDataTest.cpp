@@ -6,6 +6,7 @@
 #include "main/CalendarData.h"
 
 #include <limits>
+#include <string>
 
 using namespace calendar;
 
@@ -282,6 +283,46 @@ TEST_P(CalendarDataTest, OneReadOfTheYearGivesWhatTheSeparateStatementsGave) {
     EXPECT_EQ(shown.yearTotal, 4 + 3.5 + 0.25 + 2 + 1 + 1.5 + 1 + 10 - 1.5 + 4);
     EXPECT_EQ(shown.timeBank, 10 - 1.5 - 2.5 + 6 + 2 + 3.25);  // the hidden bank counts
     EXPECT_EQ(compared, 8 * 6 * 2 * 2);
+}
+
+// An employee's records are read apart from their categories: a record of
+// a category of another year still counts, and one whose category is gone
+// counts nowhere, as in the statements that join each record to its category.
+TEST_P(CalendarDataTest, RecordsOfAnotherYearsCategoryOrOfNoneCountAsTheJoinedStatementsCountThem) {
+    const qint16 before = qint16(insertRow(db, "FiscalYears", {{"FiscalYearName", "2003"}, {"CommencingDate", day(2003, 1, 1)},
+                                                               {"EndingDate", day(2003, 12, 31)}}));
+    const qint32 leaveBefore = category("Leave", "Congé", "", "16711680", "");
+    db.Execute("UPDATE Categories SET FiscalYear = ? WHERE RecordID = ?", {before, leaveBefore});
+    const qint32 gone = category("Gone", "Disparue", "", "4210752", "", 0, 1);
+    db.Execute("DELETE FROM Categories WHERE RecordID = ?", {gone});
+    const qint32 mar1 = day(2004, 3, 1), mar2 = day(2004, 3, 2), mar3 = day(2004, 3, 3);
+    record(ann, leaveBefore, mar1, 2);
+    record(ann, vacation, mar1, 1);
+    record(ann, leaveBefore, mar2, 3);
+    record(ann, gone, mar3, 5);
+    record(ann, accumulated, day(2004, 5, 3), 4);
+    const qint32 first = day(2004, 1, 1), last = day(2004, 12, 31);
+    for (const qint32 filter : {0, leaveBefore, gone})
+        for (const bool hiddenAllowed : {false, true}) {
+            Selection s = of(ann);
+            s.category = filter;
+            s.hiddenAllowed = hiddenAllowed;
+            SCOPED_TRACE(std::to_string(filter) + (hiddenAllowed ? " hidden" : ""));
+            const YearReading one = ReadCalendarYear(db, year, first, last, s);
+            EXPECT_EQ(one.colours, ReadDayColours(db, first, last, s));
+            EXPECT_EQ(one.yearTotal, ReadYearTotal(db, year, s));
+            EXPECT_EQ(one.timeBank, ReadTimeBankBalance(db, s));
+            const BuildReading build = ReadCalendarBuild(db, year, first, last, s);
+            ASSERT_TRUE(build.year.has_value());
+            EXPECT_EQ(build.year->colours, one.colours);
+            EXPECT_EQ(build.year->yearTotal, one.yearTotal);
+            EXPECT_EQ(build.year->timeBank, one.timeBank);
+        }
+    const YearReading shown = ReadCalendarYear(db, year, first, last, of(ann));
+    EXPECT_EQ(shown.colours, (std::map<qint32, quint32>{{mar1, kSeveralColours}, {mar2, 16711680u},
+                                                        {day(2004, 5, 3), kNoColour}}));
+    EXPECT_EQ(shown.yearTotal, 2 + 1 + 3 + 4);
+    EXPECT_EQ(shown.timeBank, 4);
 }
 
 TEST_P(CalendarDataTest, HolidaysOfTheYearThatStillStand) {
