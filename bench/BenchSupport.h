@@ -92,10 +92,13 @@ double TimedMs(benchmark::State& state, Run run) {
 
 // Times `read(db)` on `database` of `data`; `read` returns what it computed
 // so that the work is not optimised away. Labels the engine, counts trips.
+// With `warm`, one untimed reading on the same connection comes first.
 template <typename Read>
-void TimeReading(benchmark::State& state, const GeneratedDatabase& data, const QString& database, Read read) {
+void TimeReading(benchmark::State& state, const GeneratedDatabase& data, const QString& database, Read read,
+                 bool warm = false) {
     dao::Workspace ws = dao::DBEngine::CreateWorkspace();
     dao::Database db = OpenGenerated(ws, data, false, database);
+    if (warm) benchmark::DoNotOptimize(read(db));
     const RoundTrips trips;
     for (auto _ : state) benchmark::DoNotOptimize(read(db));
     trips.report(state);

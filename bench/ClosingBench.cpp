@@ -53,21 +53,13 @@ struct Fixture {
     qint32 yearEnd() const { return data.organisation.lastDay; }
 };
 
-// Times `read(db)` as TimeReading does, after one untimed reading on the
-// same connection: the wizard's list is read again at FINISH, so its pages
-// are warm then, and a single timed reading met pages cold or warm by the
-// order the benchmarks ran in (its figure moved by a third between runs).
-// A list and its floor are timed alike.
+// Each list and its floor is read once untimed on its connection first:
+// the wizard's list is read again at FINISH, so its pages are warm then,
+// and a single timed reading met pages cold or warm by the order the
+// benchmarks ran in (its figure moved by a third between runs).
 template <typename Read>
 void timeWarmReading(benchmark::State& state, const Fixture& f, Read read) {
-    dao::Workspace ws = dao::DBEngine::CreateWorkspace();
-    dao::Database db = bench::OpenGenerated(ws, f.data, false, f.closing);
-    benchmark::DoNotOptimize(read(db));
-    const bench::RoundTrips trips;
-    for (auto _ : state) benchmark::DoNotOptimize(read(db));
-    trips.report(state);
-    state.SetLabel(bench::EngineName(f.data.engine));
-    ws.Close();
+    bench::TimeReading(state, f.data, f.closing, read, true);
 }
 
 // A floor: the single grouped statement that computes the same balances,

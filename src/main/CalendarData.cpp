@@ -385,10 +385,10 @@ public:
         if (last_ && last_->id == id) return last_;
         if (const CategoryTraits* found = lookUp(id)) return last_ = found;
         if (every_) return nullptr;
+        last_ = nullptr;  // take() refills the list it points into
         dao::Recordset rs = db.OpenRecordset(QLatin1String(kCategoryTraitsColumns));
         take(rs);
         every_ = true;
-        last_ = nullptr;
         return last_ = lookUp(id);
     }
 
