@@ -315,16 +315,29 @@ void Connection::endStreams() {
     streams.clear();
 }
 
+// The rules a column's values are written by, told from its declaration.
+struct ColumnRule {
+    bool yesNo = false, single = false;
+    int textSize = 0;
+    explicit ColumnRule(const engine::ColumnInfo& info)
+        : yesNo(info.yesNo()), single(info.single()), textSize(info.textSize) {}
+};
+
 namespace {
 
 // A value as it is written: the column's yes/no, single precision and
 // text size rules, the same on both engines.
-QVariant stored(QVariant v, const engine::ColumnInfo& info) {
-    if (info.yesNo() && !v.isNull()) v = (v.toLongLong() != 0 || v.toBool()) ? -1 : 0;
-    if (info.single() && !v.isNull()) v = double(float(v.toDouble()));
-    if (info.textSize > 0 && v.toString().size() > info.textSize) raise(errFieldTooSmall);
+QVariant stored(QVariant v, const ColumnRule& rule) {
+    if (rule.yesNo && !v.isNull()) v = (v.toLongLong() != 0 || v.toBool()) ? -1 : 0;
+    if (rule.single && !v.isNull()) v = double(float(v.toDouble()));
+    if (rule.textSize > 0) {
+        const qsizetype size = v.typeId() == QMetaType::QString ? static_cast<const QString*>(v.constData())->size()
+                                                                 : v.toString().size();
+        if (size > rule.textSize) raise(errFieldTooSmall);
+    }
     return v;
 }
+QVariant stored(QVariant v, const engine::ColumnInfo& info) { return stored(std::move(v), ColumnRule(info)); }
 
 // The parameters of a statement as they are written: those that go into a
 // column take its rules, as a recordset's update would give them; the others
@@ -1029,7 +1042,7 @@ void Database::ReadTyped(const QString& sql, const QVariantList& params,
 struct RowWriter::State {
     std::shared_ptr<DatabaseImpl> db;
     std::unique_ptr<engine::RowSink> stream;
-    std::vector<engine::ColumnInfo> columns;
+    std::vector<ColumnRule> columns;
     std::vector<QVariant> values;
 
     engine::RowSink& open() const {
@@ -1070,7 +1083,7 @@ RowWriter Database::StreamInto(const QString& table, const QStringList& columns)
     RowWriter w;
     w.d_ = std::make_unique<RowWriter::State>();
     w.d_->db = d_;
-    for (const QString& c : columns) w.d_->columns.push_back(e.column(table, c));
+    for (const QString& c : columns) w.d_->columns.emplace_back(e.column(table, c));
     w.d_->values.resize(size_t(columns.size()));
     w.d_->stream = e.streamInto(table, columns);
     return w;

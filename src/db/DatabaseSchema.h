@@ -77,6 +77,11 @@ struct Table {
 const std::vector<Table>& mainTables();
 // The one table of "Config.mdb".
 const std::vector<Table>& configTables();
+// The statements of the indexes earlier versions made on `table` and the
+// program makes no more, another index serving the reads they served: a
+// database made before still holds them, does no harm by them, and is
+// admitted as the program's own with them.
+QStringList retiredIndexStatements(const Table& table);
 // A table of the main database by name (case-insensitive); null if none.
 const Table* findMainTable(const QString& name);
 

@@ -131,8 +131,10 @@ Table employees() {
         c.push_back(x);
     return {QStringLiteral("Employees"), Level::Base, c,
             {idx({"FiscalYear"}), idx({"OrganizationID"}), idx({"DepartmentID"}), idx({"GroupID"}),
-             idx({"PreviousID"}), idx({"LoginID"}),
-             // A name within its year: the pair outweighs the year's index.
+             idx({"PreviousID"}),
+             // A name within its year: the pair outweighs the year's index,
+             // and serves the reads by name alone (an index of the name
+             // alone only made every new row dearer).
              idx({"LoginID", "FiscalYear"}), idx({"Username", "FiscalYear"}), loginNamesNotPlainAscii()},
             {}};
 }
@@ -294,6 +296,13 @@ std::vector<Table> buildMainTables() {
 const std::vector<Table>& mainTables() {
     static const std::vector<Table> tables = buildMainTables();
     return tables;
+}
+
+QStringList retiredIndexStatements(const Table& table) {
+    if (table.name != QLatin1String("Employees")) return {};
+    Table retired = table;
+    retired.indexes = {idx({"LoginID"})};
+    return indexStatements(retired);
 }
 
 const std::vector<Table>& configTables() {

@@ -153,7 +153,7 @@ QHash<QByteArray, ProgramTable> buildProgramTables() {
             ProgramTable& p = out[folded(t.name.toUtf8())];
             for (const schema::Column& c : t.columns)
                 p.columns.insert(folded(c.name.toUtf8()), tokenize(schema::columnDefinition(c)));
-            for (const QString& sql : schema::indexStatements(t)) {
+            for (const QString& sql : schema::indexStatements(t) + schema::retiredIndexStatements(t)) {
                 Tokens index = tokenize(sql);
                 // Kept without "IF NOT EXISTS", as SQLite stores it.
                 if (index.size() > 5 && index[2].word("IF")) index.erase(index.begin() + 2, index.begin() + 5);

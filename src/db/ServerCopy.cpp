@@ -1,8 +1,12 @@
 #include "db/ServerCopy.h"
 
+#include "db/BoundList.h"
 #include "db/DaoError.h"
 #include "db/ErrorKinds.h"
 
+#include <bit>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <utility>
 
@@ -13,21 +17,86 @@ namespace {
 // Rows are handed to libpq a chunk at a time: few calls, little held.
 constexpr qsizetype kCopyChunkBytes = 64 * 1024;
 
-void appendEscapedCopyText(QByteArray& line, const QByteArray& text) {
-    for (const char c : text) {
-        switch (c) {
-        case '\\': line += "\\\\"; break;
-        case '\t': line += "\\t"; break;
-        case '\n': line += "\\n"; break;
-        case '\r': line += "\\r"; break;
-        default: line += c; break;
-        }
+// The binary form's signature, flags and header extension, then its end.
+constexpr char kBinaryHeader[] = "PGCOPY\n\377\r\n\0\0\0\0\0\0\0\0\0";
+constexpr qsizetype kBinaryHeaderBytes = 19;
+
+template <typename Bits>
+void put(QByteArray& out, Bits value) {
+    char bytes[sizeof(Bits)];
+    for (size_t i = 0; i < sizeof(Bits); ++i) bytes[i] = char((value >> (8 * (sizeof(Bits) - 1 - i))) & 0xff);
+    out.append(bytes, qsizetype(sizeof(Bits)));
+}
+
+[[noreturn]] void refuse(const QString& why, const CopyColumn& column) {
+    raise(errReserved, QStringLiteral("%1 (column %2)").arg(why, column.name));
+}
+
+bool isText(const QVariant& v) { return v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray; }
+
+// A value as the text a parameter of it would be: how a number reaches a
+// text column, and how a text reaches a number column to be read there.
+QByteArray textOf(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::Bool: return v.toBool() ? "1" : "0";
+    case QMetaType::Double: case QMetaType::Float: return ExactNumberText(v.toDouble());
+    default: return storedText(v);
     }
+}
+
+qint64 wholeOf(const QVariant& v, const CopyColumn& column) {
+    bool ok = true;
+    qint64 whole = 0;
+    switch (v.typeId()) {
+    case QMetaType::Bool: whole = v.toBool() ? 1 : 0; break;
+    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::Short: case QMetaType::Char:
+    case QMetaType::SChar: case QMetaType::Long:
+        whole = v.toLongLong();
+        break;
+    case QMetaType::UInt: case QMetaType::UShort: case QMetaType::UChar: case QMetaType::ULong:
+    case QMetaType::ULongLong: {
+        const quint64 u = v.toULongLong();
+        ok = u <= quint64(std::numeric_limits<qint64>::max());
+        whole = qint64(u);
+        break;
+    }
+    case QMetaType::Double: case QMetaType::Float: {
+        const double d = v.toDouble();
+        // A whole double's text has no point: the server reads it as whole.
+        ok = std::isfinite(d) && std::floor(d) == d && d >= -9223372036854775808.0 && d < 9223372036854775808.0;
+        whole = ok ? qint64(d) : 0;
+        break;
+    }
+    default:
+        if (!isText(v)) refuse(QStringLiteral("a value of no number type for a whole number"), column);
+        whole = textOf(v).trimmed().toLongLong(&ok);
+        break;
+    }
+    if (!ok) refuse(QStringLiteral("\"%1\" is not a whole number").arg(QString::fromUtf8(textOf(v))), column);
+    return whole;
+}
+
+double realOf(const QVariant& v, const CopyColumn& column) {
+    if (!isText(v)) {
+        bool ok = false;
+        const double d = v.toDouble(&ok);
+        if (!ok) refuse(QStringLiteral("a value of no number type for a number"), column);
+        return d;
+    }
+    bool ok = false;
+    const double d = textOf(v).trimmed().toDouble(&ok);
+    if (!ok) refuse(QStringLiteral("\"%1\" is not a number").arg(v.toString()), column);
+    return d;
+}
+
+void inRange(qint64 whole, qint64 least, qint64 most, const CopyColumn& column) {
+    if (whole < least || whole > most) refuse(QStringLiteral("%1 is out of range").arg(whole), column);
 }
 
 class CopyIn final : public RowSink {
 public:
-    CopyIn(PGconn* conn, CopyEnds ends) : conn_(conn), ends_(std::move(ends)) {}
+    CopyIn(PGconn* conn, CopyEnds ends, std::vector<CopyColumn> columns)
+        : conn_(conn), ends_(std::move(ends)), columns_(std::move(columns)), lastTexts_(columns_.size()) {}
     ~CopyIn() override {
         if (!conn_) return;
         try {
@@ -48,20 +117,42 @@ public:
             ends_.failed(r.get());
         }
         chunk_.reserve(kCopyChunkBytes + 4096);
+        chunk_.append(kBinaryHeader, kBinaryHeaderBytes);
     }
 
     void add(const std::vector<QVariant>& values) override {
         if (!conn_) raise(errObjectInvalid);
+        if (values.size() != columns_.size()) raise(errTooFewParameters);
+        // The row is made whole before it joins the chunk: a value refused
+        // leaves nothing of its row behind.
+        row_.resize(0);
+        put(row_, quint16(values.size()));
         for (size_t i = 0; i < values.size(); ++i) {
-            if (i > 0) chunk_ += '\t';
-            appendCopyField(chunk_, values[i]);
+            const QVariant& value = values[i];
+            if (columns_[i].type != CopyType::Text || value.typeId() != QMetaType::QString) {
+                appendBinaryField(row_, value, columns_[i]);
+                continue;
+            }
+            // A text like the column's last one (the same words down a
+            // column) goes as that one went, without being encoded again.
+            LastText& last = lastTexts_[i];
+            const QString& text = *static_cast<const QString*>(value.constData());
+            if (!last.field.isEmpty() && last.text == text && last.text.isNull() == text.isNull()) {
+                row_ += last.field;
+                continue;
+            }
+            const qsizetype at = row_.size();
+            appendBinaryField(row_, value, columns_[i]);
+            last.text = text;
+            last.field = row_.mid(at);
         }
-        chunk_ += '\n';
+        chunk_ += row_;
         if (chunk_.size() >= kCopyChunkBytes) send();
     }
 
     void finish() override {
         if (!conn_) raise(errObjectInvalid);
+        put(chunk_, quint16(0xffff));
         send();
         end(nullptr, true);
     }
@@ -97,40 +188,81 @@ private:
 
     PGconn* conn_;
     CopyEnds ends_;
-    QByteArray chunk_;
+    std::vector<CopyColumn> columns_;
+    struct LastText {
+        QString text;
+        QByteArray field;  // its length and bytes, as appended
+    };
+    std::vector<LastText> lastTexts_;
+    QByteArray chunk_, row_;
 };
 
 } // namespace
 
-void appendCopyField(QByteArray& line, const QVariant& value) {
+std::optional<CopyType> copyTypeNamed(const QByteArray& typeName) {
+    static const std::pair<const char*, CopyType> kTypes[] = {
+        {"int2", CopyType::Int2},     {"int4", CopyType::Int4},       {"int8", CopyType::Int8},
+        {"float4", CopyType::Float4}, {"float8", CopyType::Float8},   {"bool", CopyType::Bool},
+        {"text", CopyType::Text},     {"varchar", CopyType::Text},    {"citext", CopyType::Text},
+    };
+    for (const auto& [name, type] : kTypes)
+        if (typeName == name) return type;
+    return std::nullopt;
+}
+
+void appendBinaryField(QByteArray& row, const QVariant& value, const CopyColumn& column) {
     if (!value.isValid() || (value.isNull() && value.typeId() != QMetaType::QString)) {
-        line += "\\N";
+        put(row, quint32(0xffffffff));
         return;
     }
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-        line += value.toBool() ? '1' : '0';
+    switch (column.type) {
+    case CopyType::Int2: {
+        const qint64 whole = wholeOf(value, column);
+        inRange(whole, std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max(), column);
+        put(row, quint32(2));
+        put(row, quint16(whole));
         break;
-    case QMetaType::Int: case QMetaType::LongLong:
-        // The digits its text would give, without the text.
-        line += QByteArray::number(value.toLongLong());
+    }
+    case CopyType::Int4: {
+        const qint64 whole = wholeOf(value, column);
+        inRange(whole, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max(), column);
+        put(row, quint32(4));
+        put(row, quint32(whole));
         break;
-    case QMetaType::Double: case QMetaType::Float:
-        line += QByteArray::number(value.toDouble(), 'g', 17);
+    }
+    case CopyType::Int8:
+        put(row, quint32(8));
+        put(row, quint64(wholeOf(value, column)));
         break;
-    case QMetaType::QByteArray:
-        // bytea's hex form, its backslash escaped for COPY.
-        line += "\\\\x";
-        line += value.toByteArray().toHex();
+    case CopyType::Float4: {
+        float real = float(realOf(value, column));
+        if (real == 0) real = 0;
+        put(row, quint32(4));
+        put(row, std::bit_cast<quint32>(real));
         break;
-    default:
-        appendEscapedCopyText(line, storedText(value));
+    }
+    case CopyType::Float8: {
+        double real = realOf(value, column);
+        if (real == 0) real = 0;
+        put(row, quint32(8));
+        put(row, std::bit_cast<quint64>(real));
         break;
+    }
+    case CopyType::Bool:
+        put(row, quint32(1));
+        row += char(wholeOf(value, column) != 0 ? 1 : 0);
+        break;
+    case CopyType::Text: {
+        const QByteArray text = textOf(value);
+        put(row, quint32(text.size()));
+        row += text;
+        break;
+    }
     }
 }
 
-std::unique_ptr<RowSink> startCopyIn(PGconn* conn, const QByteArray& sql, CopyEnds ends) {
-    auto copy = std::make_unique<CopyIn>(conn, std::move(ends));
+std::unique_ptr<RowSink> startCopyIn(PGconn* conn, const QByteArray& sql, CopyEnds ends, std::vector<CopyColumn> columns) {
+    auto copy = std::make_unique<CopyIn>(conn, std::move(ends), std::move(columns));
     copy->start(sql);
     return copy;
 }

@@ -420,6 +420,7 @@ public:
         missingTables_.clear();
         origins_.clear();
         streamShapes_.clear();
+        copyTypes_.clear();
     }
 
     ColumnInfo column(const QString& table, const QString& column) override {
@@ -638,14 +639,23 @@ public:
         return p.fd >= 0 && ::poll(&p, 1, 0) == 0;
     }
 
-    // One COPY for all the rows; inside a transaction under a savepoint, as
-    // any statement, so that its failure leaves the transaction going.
+    // One COPY for all the rows, in binary; inside a transaction under a
+    // savepoint, as any statement, so that its failure leaves the
+    // transaction going.
     std::unique_ptr<RowSink> streamInto(const QString& table, const QStringList& columns) override {
         QStringList names;
         for (const QString& c : columns) names << engineQuoted(c.toLower());
-        const QByteArray sql = QStringLiteral("COPY %1 (%2) FROM STDIN")
+        const QByteArray sql = QStringLiteral("COPY %1 (%2) FROM STDIN (FORMAT binary)")
                                    .arg(engineQuoted(table.toLower()), names.join(QLatin1String(", ")))
                                    .toUtf8();
+        std::vector<CopyColumn> copied;
+        const QHash<QString, std::optional<CopyType>>& types = copyTypes(table);
+        for (const QString& c : columns) {
+            const auto type = types.constFind(c.toLower());
+            if (type == types.constEnd()) raise(errTooFewParameters, c);
+            if (!*type) raise(errReserved, QStringLiteral("column %1 is of a type a stream cannot write").arg(c));
+            copied.push_back({c, **type});
+        }
         check();
         applyTimeout();
         const bool step = inTransaction();
@@ -662,7 +672,7 @@ public:
             }
         };
         ends.failed = [this, step](const PGresult* r) { fail(r, false, step); };
-        return startCopyIn(conn_, sql, std::move(ends));
+        return startCopyIn(conn_, sql, std::move(ends), std::move(copied));
     }
 
 private:
@@ -1112,6 +1122,25 @@ private:
         }
         return *tables_.insert(lower, info);
     }
+
+    // The type a binary copy writes each column of `table` in, by the
+    // column's lower-case name: the base type of a domain; none for a type
+    // it cannot write (a copy naming that column is refused).
+    const QHash<QString, std::optional<CopyType>>& copyTypes(const QString& table) {
+        const QString lower = table.toLower();
+        if (auto it = copyTypes_.find(lower); it != copyTypes_.end()) return *it;
+        const Result r = internal(
+            "SELECT a.attname, b.typname FROM pg_attribute a JOIN pg_type t ON t.oid = a.atttypid "
+            "JOIN pg_type b ON b.oid = CASE WHEN t.typtype = 'd' THEN t.typbasetype ELSE t.oid END "
+            "WHERE a.attrelid = to_regclass($1) AND a.attnum > 0 AND NOT a.attisdropped",
+            {engineQuoted(lower)});
+        if (PQntuples(r.get()) == 0) raise(errTableNotFound, table);
+        QHash<QString, std::optional<CopyType>> types;
+        for (int i = 0; i < PQntuples(r.get()); ++i)
+            types.insert(QString::fromUtf8(PQgetvalue(r.get(), i, 0)), copyTypeNamed(QByteArray(PQgetvalue(r.get(), i, 1))));
+        return *copyTypes_.insert(lower, types);
+    }
+    QHash<QString, QHash<QString, std::optional<CopyType>>> copyTypes_;
 
     struct Origin {
         QString table, column, declType;

@@ -9,7 +9,6 @@
 #include "ui/MessageBox.h"
 
 #include <algorithm>
-#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -21,12 +20,11 @@ namespace {
 // parameters each, within its 999 values a statement.
 constexpr int kEntitlementFileBatch = 199;
 
-// Rows per INSERT of the new year's entitlements on the server. Bound as
-// arrays, any number would fit, but the window repaints only between
-// statements: a piece takes about a quarter of a second, no longer than
-// the approvers' one statement, and a dozen pieces take no longer than one
-// statement of all their rows.
-constexpr size_t kEntitlementServerBatch = 16384;
+// Rows of the new year's entitlements the server takes in one stream: a
+// piece the window can repaint after (the client sends ahead of the
+// server, by as much as the connection's buffers hold, and a stream's end
+// waits for the server to catch up), each adding a few round trips.
+constexpr size_t kEntitlementsPerServerStream = 16384;
 
 // Kept rows a copy statement carries: two values each, of the file's 999
 // a statement. On the server, a piece the window can repaint after, as
@@ -150,48 +148,52 @@ void FiscalYearCreation::CreateEntitlements() {
         written.push_back({category->second, employee->second, row.hours(), row.carryOver, row.active});
     }
 
-    const QString head = QStringLiteral("INSERT INTO Entitlements (FiscalYear, CategoryID, EmployeeID, CarriedOver, "
-                                        "AnnualEntitlement, MayBeCarriedOver, EnteredBy, EnteredDate, ModifiedBy, "
-                                        "ModifiedDate, Active, Comment) ");
-    const QString year = dao::sqlNumber(qint64(miNewFiscalYear));
-    const QString today = dao::sqlNumber(qint64(today_));
+    const QStringList columns = {QStringLiteral("FiscalYear"),        QStringLiteral("CategoryID"),
+                                 QStringLiteral("EmployeeID"),        QStringLiteral("CarriedOver"),
+                                 QStringLiteral("AnnualEntitlement"), QStringLiteral("MayBeCarriedOver"),
+                                 QStringLiteral("EnteredBy"),         QStringLiteral("EnteredDate"),
+                                 QStringLiteral("ModifiedBy"),        QStringLiteral("ModifiedDate"),
+                                 QStringLiteral("Active"),            QStringLiteral("Comment")};
     entitlementsWritten_ = 0;
     if (db_.IsServer()) {
-        // One statement, each column's values a bound array, the rows
-        // inserted in the list's order.
-        std::vector<qint32> categories, employees;
-        std::vector<double> hours;
-        std::vector<qint16> carryOver, active;
-        for (const NewEntitlement& e : written) {
-            categories.push_back(e.category);
-            employees.push_back(e.employee);
-            hours.push_back(double(e.hours));
-            carryOver.push_back(e.carryOver);
-            active.push_back(e.active);
-        }
-        const QString sql = head + QStringLiteral("SELECT %1, v.CategoryID, v.EmployeeID, 0, v.Hours, v.CarryOver, "
-                                                  "'SYSTEM', %2, '', 0, v.Active, 'SYSTEM GENERATED' FROM "
-                                                  "unnest(CAST(? AS INTEGER ARRAY), CAST(? AS INTEGER ARRAY), CAST(? AS "
-                                                  "DOUBLE PRECISION ARRAY), CAST(? AS SMALLINT ARRAY), CAST(? AS "
-                                                  "SMALLINT ARRAY)) WITH ORDINALITY AS v (CategoryID, EmployeeID, "
-                                                  "Hours, CarryOver, Active, Place) ORDER BY v.Place")
-                                   .arg(year, today);
-        // In pieces of the list, in its order: the ids follow the list as
-        // one statement gives them.
-        const size_t perStatement = entitlementsPerStatement > 0 ? size_t(entitlementsPerStatement)
-                                                                 : kEntitlementServerBatch;
-        for (size_t first = 0; first < categories.size(); first += perStatement) {
-            const auto piece = [first, perStatement](const auto& values) {
-                using Values = std::decay_t<decltype(values)>;
-                const size_t end = std::min(values.size(), first + perStatement);
-                return dao::NumbersArray(Values(values.begin() + qsizetype(first), values.begin() + qsizetype(end)));
-            };
-            Execute(sql, {piece(categories), piece(employees), piece(hours), piece(carryOver), piece(active)});
-            entitlementsWritten_ += db_.RecordsAffected();
+        // Streams of rows in the list's order (the ids follow it), each
+        // value in its binary form. The server takes the rows as they come;
+        // each stream ends once the server has them all, so the window
+        // repaints at least between streams.
+        const size_t perStream =
+            entitlementsPerStatement > 0 ? size_t(entitlementsPerStatement) : kEntitlementsPerServerStream;
+        std::vector<QVariant> row = {qint64(miNewFiscalYear), 0, 0, 0, 0.0, 0, QStringLiteral("SYSTEM"),
+                                     qint64(today_), QStringLiteral(""), 0, 0, QStringLiteral("SYSTEM GENERATED")};
+        for (size_t first = 0; first < written.size(); first += perStream) {
+            const size_t end = std::min(written.size(), first + perStream);
+            lastStatement_ = QStringLiteral("COPY Entitlements (%1) FROM STDIN: rows %2 to %3")
+                                 .arg(columns.join(QStringLiteral(", ")))
+                                 .arg(first + 1)
+                                 .arg(end);
+            lastParams_.clear();
+            Probe(lastStatement_);
+            dao::RowWriter stream = db_.StreamInto(QStringLiteral("Entitlements"), columns);
+            for (size_t i = first; i < end; ++i) {
+                const NewEntitlement& e = written[i];
+                row[1] = e.category;
+                row[2] = e.employee;
+                row[4] = double(e.hours);
+                row[5] = e.carryOver;
+                row[10] = e.active;
+                stream.Add(row);
+            }
+            stream.Finish();
+            // All of them or none: the stream ends with the server's answer.
+            entitlementsWritten_ += qint64(end - first);
+            KeepAlive();
         }
         mblnSuccess = -1;
         return;
     }
+    const QString head =
+        QStringLiteral("INSERT INTO Entitlements (%1) ").arg(columns.join(QStringLiteral(", ")));
+    const QString year = dao::sqlNumber(qint64(miNewFiscalYear));
+    const QString today = dao::sqlNumber(qint64(today_));
     const QString values = QStringLiteral("(%1, ?, ?, 0, ?, ?, 'SYSTEM', %2, '', 0, ?, 'SYSTEM GENERATED')").arg(year, today);
     const int fileBatch =
         entitlementsPerStatement > 0 ? std::min(entitlementsPerStatement, kEntitlementFileBatch) : kEntitlementFileBatch;

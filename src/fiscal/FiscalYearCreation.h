@@ -40,8 +40,9 @@ public:
     // takes at most 999 values a statement; the server takes a whole list
     // in one (0: the program's own number for the engine).
     int copiesPerStatement = 0;
-    // New entitlement rows written by one INSERT (0: the program's own
-    // number for the engine; the file takes at most its own).
+    // New entitlement rows written by one INSERT on the file, one stream
+    // on the server (0: the program's own number for the engine; the file
+    // takes at most its own).
     int entitlementsPerStatement = 0;
 
     // GenerateNewFiscalYear: FINISH on the wizard's last step.

@@ -207,6 +207,28 @@ TEST_P(ForeignExpressionsTest, TheProgramsOwnDatabasesOpenAtEveryLevelAndAfterTh
     EXPECT_EQ(config.Scalar("SELECT count(*) FROM Configuration").toInt(), 1);
 }
 
+// An index earlier versions made and the program makes no more (another
+// index serves its reads): a database made now has none, and one made
+// before that still holds it opens as the program's own and is written and
+// read as ever.
+TEST_P(ForeignExpressionsTest, ADatabaseStillHoldingAnIndexTheProgramMakesNoMoreIsItsOwn) {
+    const auto loginIndexes = [&] {
+        return onMain(engine() == Engine::Server
+                          ? "SELECT count(*) FROM pg_indexes WHERE schemaname = current_schema() AND "
+                            "lower(indexname) = 'idx_employees_loginid'"
+                          : "SELECT count(*) FROM sqlite_master WHERE name = 'idx_Employees_LoginID'")
+            .toInt();
+    };
+    EXPECT_EQ(loginIndexes(), 0);
+    structureOnMain("CREATE INDEX IF NOT EXISTS \"idx_Employees_LoginID\" ON \"Employees\" (\"LoginID\")");
+    ASSERT_EQ(loginIndexes(), 1);
+    Workspace ws = DBEngine::CreateWorkspace();
+    Database db = openMain(ws);
+    db.Execute("INSERT INTO Employees (FamilyName, LoginID) VALUES ('Roe', 'jroe')");
+    EXPECT_EQ(db.Scalar("SELECT FamilyName FROM Employees WHERE LoginID = ?", {"JROE"}).toString(), "Roe");
+    ws.Close();
+}
+
 // The second wall: the functions fail on every connection, called by a
 // statement or from an expression that got past the first (admitted here
 // as a test may admit its own constraints); the program's write fails

@@ -1,4 +1,4 @@
-// Rows streamed into a table (on the server one COPY in its text form) and
+// Rows streamed into a table (on the server one COPY in its binary form) and
 // rows read forward one at a time: the values arrive as bound parameters
 // would store them, a stream larger than one chunk arrives whole, and a
 // stream that fails or is dropped adds nothing; a typed read gives the
@@ -7,6 +7,8 @@
 
 #include "db/Dao.h"
 #include "db/SchemaAdmission.h"
+
+#include <QRegularExpression>
 
 #include <cmath>
 #include <functional>
@@ -206,6 +208,40 @@ TEST_P(RowStreamTest, AStreamThatFailsOrIsDroppedAddsNothingAndTheTransactionGoe
     tx.Commit();
     EXPECT_EQ(onMain("SELECT COUNT(*) FROM Streamed").toInt(), 2);
     EXPECT_EQ(onMain("SELECT COUNT(*) FROM Streamed WHERE Name IN ('before', 'after')").toInt(), 2);
+}
+
+// The server's stream writes each value in its column's binary form: a
+// value of another type is taken or refused as a bound parameter of it is,
+// and a value taken arrives as the parameter's does.
+TEST_P(RowStreamTest, AStreamTakesAndRefusesWhatABoundParameterDoes) {
+    if (engine() == Engine::File) GTEST_SKIP() << "the file's stream is its bound INSERT";
+    const struct {
+        const char* column;
+        QVariant value;
+    } cases[] = {
+        {"Whole", " 42 "},         {"Whole", "4.5"},          {"Whole", "abc"},      {"Whole", ""},
+        {"Whole", QString()},      {"Whole", 12.0},           {"Whole", 12.5},       {"Whole", 1e19},
+        {"Whole", true},           {"Whole", qint64(std::numeric_limits<qint64>::max())},
+        {"RecordID", qint64(2147483648LL)}, {"RecordID", -5},  {"Amount", " 1.5"},    {"Amount", "abc"},
+        {"Amount", 3},             {"Amount", -0.0},          {"Hours", "0.1"},      {"Name", 12},
+        {"Name", 0.1},             {"Name", false},           {"Note", 1e300},       {"Day", "99999"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString("%1 = %2 (%3)").arg(c.column, c.value.toString(), c.value.typeName()).toStdString());
+        const long bound = errorOf([&] {
+            db_.Execute(QString("INSERT INTO Bound (%1) VALUES (?)").arg(c.column), {c.value});
+        });
+        const long streamed = errorOf([&] {
+            RowWriter writer = db_.StreamInto("Streamed", {c.column});
+            writer.Add({c.value});
+            writer.Finish();
+        });
+        EXPECT_EQ(streamed != 0, bound != 0);
+        EXPECT_EQ(rowsOf("Streamed").replaceInStrings(QRegularExpression("^int:\\d+ \\| "), ""),
+                  rowsOf("Bound").replaceInStrings(QRegularExpression("^int:\\d+ \\| "), ""));
+        db_.Execute("DELETE FROM Streamed");
+        db_.Execute("DELETE FROM Bound");
+    }
 }
 
 TALLYRA_ON_BOTH_ENGINES(RowStreamTest);

@@ -27,7 +27,9 @@ TEST_P(CreationFailureTest, AFailingStepUndoesEverythingAndNamesItself) {
         {"INSERT INTO Groups", "AN ERROR HAS OCCURRED:", "your list of groups was being", "CreateGroups"},
         {"INSERT INTO Employees", "AN ERROR HAS OCCURRED:", "your list of employees was being", "CreateEmployees"},
         {"SELECT RecordID FROM Categories", "AN ERROR HAS OCCURRED:", "your list of categories was being", "CreateCategories"},
-        {"INSERT INTO Entitlements", "AN ERROR HAS OCCURRED:", "The following error has occurred:", "CreateEntitlements"},
+        // The server takes the entitlements as one stream of rows.
+        {GetParam() == Engine::Server ? "COPY Entitlements" : "INSERT INTO Entitlements", "AN ERROR HAS OCCURRED:",
+         "The following error has occurred:", "CreateEntitlements"},
         {"INSERT INTO CategoriesDepartments", "AN ERROR HAS OCCURRED:", "The following error has occurred:", "CreateCrossReferencing"},
         {"UPDATE Employees", "AN ERROR HAS OCCURRED:", "The following error has occurred:", "UpdateApproval"},
         {"SELECT COUNT(*) FROM Groups", "AN ERROR HAS OCCURRED:", "The following error has occurred:", "ValidateNewFiscalYear"},
