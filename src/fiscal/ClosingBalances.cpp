@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <map>
+#include <unordered_map>
 
 namespace fiscal {
 
@@ -24,14 +25,14 @@ QString nameOf(const dao::Recordset& rs) {
 }
 
 // Record id -> the first copy of it in the next year (lowest id).
-std::map<qint32, qint32> successorsIn(dao::Database db, const QString& table, qint16 nextYear) {
-    std::map<qint32, qint32> out;
-    auto rs = db.OpenRecordset(QStringLiteral("SELECT RecordID, PreviousID FROM %1 WHERE FiscalYear = ? "
-                                              "AND PreviousID <> 0 ORDER BY RecordID")
-                                   .arg(table),
-                               {nextYear});
-    for (; !rs.isEOF(); rs.MoveNext())
-        out.emplace(rs.Fields(QStringLiteral("PreviousID")).toInt(), rs.Fields(QStringLiteral("RecordID")).toInt());
+std::unordered_map<qint32, qint32> successorsIn(dao::Database db, const QString& table, qint16 nextYear) {
+    std::unordered_map<qint32, qint32> out;
+    db.ReadTyped(QStringLiteral("SELECT RecordID, PreviousID FROM %1 WHERE FiscalYear = ? AND PreviousID <> 0 "
+                                "ORDER BY RecordID")
+                     .arg(table),
+                 {nextYear}, [&out](const dao::TypedRow& row) {
+                     out.emplace(qint32(row.whole(1)), qint32(row.whole(0)));
+                 });
     return out;
 }
 
@@ -124,19 +125,41 @@ std::vector<EntitlementBalanceLine> LoadEntitlementBalances(dao::Database db, qi
     const auto categories = successorsIn(db, QStringLiteral("Categories"), next->id);
     const QString categoryName = english() ? QStringLiteral("CategoryEnglishName") : QStringLiteral("CategoryFrenchName");
 
+    struct Row {
+        EntitlementBalanceLine line;
+        float annual = 0, used = 0;
+    };
+    std::vector<Row> rows;
     // One grouped statement: the used time of every employee and category
-    // of the year, records not cancelled (pending requests included).
-    const auto read = [&db](const QString& sql, const QVariantList& params) {
+    // of the year, records not cancelled (pending requests included). Its
+    // rows are read typed, by their columns' places: on the server they
+    // come in binary, with no text written out there nor read back here
+    // for a large office's hundreds of thousands of values.
+    const auto read = [&](const QString& sql, const QVariantList& params) {
+        const auto take = [&](const dao::TypedRow& v) {
+            const auto employee = employees.find(qint32(v.whole(1)));
+            const auto category = categories.find(qint32(v.whole(2)));
+            if (employee == employees.end() || category == categories.end()) return;
+            Row row;
+            row.line.employee = v.text(5) + QStringLiteral(", ") + v.text(6);
+            row.line.category = v.text(7);
+            row.line.successorEmployee = employee->second;
+            row.line.successorCategory = category->second;
+            row.line.recordId = qint32(v.whole(0));
+            row.line.ticked = v.whole(4) == 1;
+            row.annual = float(v.number(3));
+            row.used = float(v.number(8));  // Null (no record) reads 0
+            rows.push_back(std::move(row));
+        };
         // The server's planner weighs the join that keeps the year's
         // employees as too small a part of the records to share the scan of
         // the whole table among its workers, and sums a large office's
         // records alone, three times as slowly: told that starting them is
         // cheap, it shares it. Taken back at once, whatever the read did.
-        if (!db.IsServer()) return db.OpenRecordset(sql, params);
+        if (!db.IsServer()) return db.ReadTyped(sql, params, take);
         db.Execute(QStringLiteral("SET parallel_setup_cost = 100"));
-        dao::Recordset rows;
         try {
-            rows = db.OpenRecordset(sql, params);
+            db.ReadTyped(sql, params, take);
         } catch (const dao::DaoError&) {
             try {
                 db.Execute(QStringLiteral("RESET parallel_setup_cost"));
@@ -146,43 +169,45 @@ std::vector<EntitlementBalanceLine> LoadEntitlementBalances(dao::Database db, qi
             throw;
         }
         db.Execute(QStringLiteral("RESET parallel_setup_cost"));
-        return rows;
     };
-    auto rs = read(
-        QStringLiteral(
-            "SELECT n.RecordID, n.EmployeeID, n.CategoryID, n.AnnualEntitlement, n.MayBeCarriedOver, e.FamilyName, "
-            "e.FirstName, c.%1 AS CategoryName, u.Used FROM Entitlements n "
-            "INNER JOIN Employees e ON e.RecordID = n.EmployeeID "
-            "INNER JOIN Categories c ON c.RecordID = n.CategoryID "
-            "LEFT JOIN (SELECT a.EmployeeID, a.CategoryID, SUM(a.TotalDuration) AS Used FROM Attendance a "
-            "INNER JOIN Employees w ON w.RecordID = a.EmployeeID WHERE w.FiscalYear = ? AND a.CancelledDate = 0 "
-            "GROUP BY a.EmployeeID, a.CategoryID) u ON u.EmployeeID = n.EmployeeID AND u.CategoryID = n.CategoryID "
-            "WHERE n.FiscalYear = ? AND n.Active = 1 AND n.AnnualEntitlement <> 0 "
-            "ORDER BY %2, n.RecordID")
-            .arg(categoryName, nameOrder(db, {QStringLiteral("e.FamilyName"), QStringLiteral("e.FirstName"),
-                                               QStringLiteral("c.") + categoryName})),
-        {fiscalYear, fiscalYear});
-
-    struct Row {
-        EntitlementBalanceLine line;
-        float annual = 0, used = 0;
-    };
-    std::vector<Row> rows;
-    for (; !rs.isEOF(); rs.MoveNext()) {
-        const auto employee = employees.find(rs.Fields(QStringLiteral("EmployeeID")).toInt());
-        const auto category = categories.find(rs.Fields(QStringLiteral("CategoryID")).toInt());
-        if (employee == employees.end() || category == categories.end()) continue;
-        Row row;
-        row.line.employee = nameOf(rs);
-        row.line.category = rs.Fields(QStringLiteral("CategoryName")).toString();
-        row.line.successorEmployee = employee->second;
-        row.line.successorCategory = category->second;
-        row.line.recordId = rs.Fields(QStringLiteral("RecordID")).toInt();
-        row.line.ticked = rs.Fields(QStringLiteral("MayBeCarriedOver")).toInt() == 1;
-        row.annual = float(rs.Fields(QStringLiteral("AnnualEntitlement")).toDouble());
-        row.used = float(rs.Fields(QStringLiteral("Used")).toDouble());  // Null (no record) reads 0
-        rows.push_back(std::move(row));
-    }
+    // The used time counts every record of the year's employees, those
+    // filed under another year too. The file joins each record to its
+    // employee. On the server that join of millions of records was most of
+    // the read: there the year's records are summed by themselves, as its
+    // index finds them, and only the few filed under another year are
+    // joined to their employees; the sums of an employee of another year,
+    // which the join left out, are left out by the employee's own year.
+    const bool server = db.IsServer();
+    const QString used =
+        server ? QStringLiteral(
+                     "SELECT p.EmployeeID, p.CategoryID, SUM(p.Used) AS Used FROM (SELECT a.EmployeeID, a.CategoryID, "
+                     "SUM(a.TotalDuration) AS Used FROM Attendance a WHERE a.FiscalYear = ? AND a.CancelledDate = 0 "
+                     "GROUP BY a.EmployeeID, a.CategoryID UNION ALL SELECT a.EmployeeID, a.CategoryID, "
+                     "SUM(a.TotalDuration) AS Used FROM Attendance a INNER JOIN Employees w ON w.RecordID = "
+                     "a.EmployeeID WHERE w.FiscalYear = ? AND (a.FiscalYear < ? OR a.FiscalYear > ?) AND "
+                     "a.CancelledDate = 0 GROUP BY a.EmployeeID, a.CategoryID) p GROUP BY p.EmployeeID, p.CategoryID")
+               : QStringLiteral(
+                     "SELECT a.EmployeeID, a.CategoryID, SUM(a.TotalDuration) AS Used FROM Attendance a "
+                     "INNER JOIN Employees w ON w.RecordID = a.EmployeeID WHERE w.FiscalYear = ? AND "
+                     "a.CancelledDate = 0 GROUP BY a.EmployeeID, a.CategoryID");
+    QVariantList params;
+    params << fiscalYear;
+    if (server) params << fiscalYear << fiscalYear << fiscalYear << fiscalYear;
+    params << fiscalYear;
+    read(QStringLiteral(
+             "SELECT n.RecordID, n.EmployeeID, n.CategoryID, n.AnnualEntitlement, n.MayBeCarriedOver, e.FamilyName, "
+             "e.FirstName, c.%1 AS CategoryName, %3 AS Used FROM Entitlements n "
+             "INNER JOIN Employees e ON e.RecordID = n.EmployeeID "
+             "INNER JOIN Categories c ON c.RecordID = n.CategoryID "
+             "LEFT JOIN (%4) u ON u.EmployeeID = n.EmployeeID AND u.CategoryID = n.CategoryID "
+             "WHERE n.FiscalYear = ? AND n.Active = 1 AND n.AnnualEntitlement <> 0 "
+             "ORDER BY %2, n.RecordID")
+             .arg(categoryName,
+                  nameOrder(db, {QStringLiteral("e.FamilyName"), QStringLiteral("e.FirstName"),
+                                 QStringLiteral("c.") + categoryName}),
+                  server ? QStringLiteral("CASE WHEN e.FiscalYear = ? THEN u.Used END") : QStringLiteral("u.Used"),
+                  used),
+         params);
     const int total = int(rows.size());
     for (int i = 0; i < total; ++i) {
         Row& row = rows[std::size_t(i)];

@@ -118,6 +118,20 @@ TEST_P(ClosingTest, EntitlementBalancesFollowTheirRecordsAndSuccessors) {
     onMain("UPDATE Employees SET PreviousID = 0 WHERE RecordID = ?", {copyOf("Employees", id["deputy"])});
     insert("Employees", {{"FiscalYear", 99}, {"FamilyName", "Deputy"}, {"PreviousID", id["deputy"]}});
 
+    // The used time is the employee's: a record of the boss filed under
+    // the next year counts; a record of the closing year whose employee is
+    // of another year counts neither for the year's employees nor for that
+    // employee's own entitlement of the closing year.
+    insert("Attendance", {{"FiscalYear", next}, {"EmployeeID", id["boss"]}, {"CategoryID", vacation},
+                          {"RecordDate", day(2027, 1, 4)}, {"Duration", 1.5}, {"TotalDuration", 1.5},
+                          {"TimeMultiplicator", 1}, {"EnteredBy", "MARY"}});
+    const qint32 stranger = qint32(insert("Employees", {{"FiscalYear", next}, {"FamilyName", "Odd"}}));
+    const qint32 strangerNext =
+        qint32(insert("Employees", {{"FiscalYear", next}, {"FamilyName", "Odd"}, {"PreviousID", stranger}}));
+    insert("Entitlements", {{"FiscalYear", id["year"]}, {"EmployeeID", stranger}, {"CategoryID", vacation},
+                            {"AnnualEntitlement", 10}, {"Active", 1}});
+    record(stranger, vacation, 4);
+
     const QString bossV = QString::number(copyOf("Employees", id["boss"]));
     const QString clerkV = QString::number(copyOf("Employees", id["clerk"]));
     const QString porter = QString::number(copyOf("Employees", id["porter"]));
@@ -126,15 +140,17 @@ TEST_P(ClosingTest, EntitlementBalancesFollowTheirRecordsAndSuccessors) {
     EXPECT_EQ(entitlementLines(), QStringList({
                                       "Abcdefghijklmnopqrstuvwxy Union representation leav 07:15|" + porter + "|" + u +
                                           "|7.25|0",
-                                      "Boss, Ann                 Vacation                  -(10:00)|" + bossV + "|" +
-                                          v + "|-10|1",
+                                      "Boss, Ann                 Vacation                  -(11:30)|" + bossV + "|" +
+                                          v + "|-11.5|1",
                                       "Clerk, Ann                Vacation                  10:00|" + clerkV + "|" + v +
                                           "|10|0",
+                                      "Odd,                      Vacation                  10:00|" +
+                                          QString::number(strangerNext) + "|" + v + "|10|0",
                                   }));
 
     // No successor category: the line goes.
     onMain("UPDATE Categories SET PreviousID = 0 WHERE RecordID = ?", {copyOf("Categories", id["union"])});
-    EXPECT_EQ(entitlementLines().size(), 2);
+    EXPECT_EQ(entitlementLines().size(), 3);
 
     // The planner setting the server's read takes is its own: the session
     // plans its next statements as before.
