@@ -19,9 +19,11 @@ bool english() { return modCommon::gblnEnglish == -1; }
 // The first 25 characters, blanks up to 26.
 QString column(const QString& text) { return text.left(25).leftJustified(26, QLatin1Char(' ')); }
 
+QString nameOf(const QString& familyName, const QString& firstName) {
+    return familyName + QStringLiteral(", ") + firstName;
+}
 QString nameOf(const dao::Recordset& rs) {
-    return rs.Fields(QStringLiteral("FamilyName")).toString() + QStringLiteral(", ") +
-           rs.Fields(QStringLiteral("FirstName")).toString();
+    return nameOf(rs.Fields(QStringLiteral("FamilyName")).toString(), rs.Fields(QStringLiteral("FirstName")).toString());
 }
 
 // Record id -> the first copy of it in the next year (lowest id).
@@ -141,7 +143,7 @@ std::vector<EntitlementBalanceLine> LoadEntitlementBalances(dao::Database db, qi
             const auto category = categories.find(qint32(v.whole(2)));
             if (employee == employees.end() || category == categories.end()) return;
             Row row;
-            row.line.employee = v.text(5) + QStringLiteral(", ") + v.text(6);
+            row.line.employee = nameOf(v.text(5), v.text(6));
             row.line.category = v.text(7);
             row.line.successorEmployee = employee->second;
             row.line.successorCategory = category->second;
