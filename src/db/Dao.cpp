@@ -17,6 +17,7 @@
 #include <deque>
 #include <limits>
 #include <optional>
+#include <vector>
 
 namespace dao {
 
@@ -345,13 +346,19 @@ QVariant stored(QVariant v, const engine::ColumnInfo& info) { return stored(std:
 QVariantList storedParameters(engine::Engine& e, const QString& sql, QVariantList params) {
     const ParameterColumns target = parameterColumns(sql);
     if (target.table.isEmpty() || target.columns.size() != params.size()) return params;
-    QHash<QString, engine::ColumnInfo> columns;  // the rows of a batch share them
+    // The rows of a batch share their columns: each column's rule is made
+    // once, from the name's first place.
+    std::vector<ColumnRule> rules;
+    QHash<QString, size_t> ruleOf;
     for (int i = 0; i < params.size(); ++i) {
         const QString& name = target.columns[i];
         if (name.isEmpty()) continue;
-        auto it = columns.constFind(name);
-        if (it == columns.constEnd()) it = columns.insert(name, e.column(target.table, name));
-        params[i] = stored(params[i], *it);
+        auto it = ruleOf.constFind(name);
+        if (it == ruleOf.constEnd()) {
+            it = ruleOf.insert(name, rules.size());
+            rules.emplace_back(e.column(target.table, name));
+        }
+        params[i] = stored(std::move(params[i]), rules[*it]);
     }
     return params;
 }

@@ -197,19 +197,24 @@ void FiscalYearCreation::CreateEntitlements() {
     const QString values = QStringLiteral("(%1, ?, ?, 0, ?, ?, 'SYSTEM', %2, '', 0, ?, 'SYSTEM GENERATED')").arg(year, today);
     const int fileBatch =
         entitlementsPerStatement > 0 ? std::min(entitlementsPerStatement, kEntitlementFileBatch) : kEntitlementFileBatch;
-    QStringList batch;
+    // A full batch's text is the same each time: made once.
+    const auto textOf = [&](int rows) {
+        return head + QStringLiteral("VALUES ") + QStringList(rows, values).join(QStringLiteral(", "));
+    };
+    const QString fullBatch = textOf(fileBatch);
     QVariantList params;
+    params.reserve(fileBatch * 5);
+    int batched = 0;
     const auto flush = [&] {
-        if (batch.isEmpty()) return;
-        Execute(head + QStringLiteral("VALUES ") + batch.join(QStringLiteral(", ")), params);
+        if (batched == 0) return;
+        Execute(batched == fileBatch ? fullBatch : textOf(batched), params);
         entitlementsWritten_ += db_.RecordsAffected();
-        batch.clear();
+        batched = 0;
         params.clear();
     };
     for (const NewEntitlement& e : written) {
-        batch << values;
         params << e.category << e.employee << e.hours << e.carryOver << e.active;
-        if (batch.size() == fileBatch) flush();
+        if (++batched == fileBatch) flush();
     }
     flush();
     mblnSuccess = -1;
