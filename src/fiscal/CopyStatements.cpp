@@ -70,10 +70,13 @@ QString copyStatement(const QString& table, const Overrides& overrides, int rows
         // The first pair names the columns, a VALUES list brings the
         // others: the server plans the list as one scan, where a UNION of
         // as many SELECTs took it longer to plan than to run. Typed, as the
-        // server gives a bare parameter of a list no type.
+        // server gives a bare parameter of a list no type. The list comes
+        // first and each source row is found by its id: the file keeps the
+        // tables in the order a CROSS JOIN names them, where it otherwise
+        // scanned the whole table once a statement.
         QStringList pairs(rows - 1, QStringLiteral("(CAST(? AS INTEGER), CAST(? AS INTEGER))"));
         sql += QStringLiteral("(SELECT CAST(? AS INTEGER) AS place, CAST(? AS INTEGER) AS source UNION ALL VALUES %1) "
-                              "AS ticked INNER JOIN %2 s ON s.RecordID = ticked.source%3 WHERE 1 = 1")
+                              "AS ticked CROSS JOIN %2 s%3 WHERE s.RecordID = ticked.source")
                    .arg(pairs.join(QStringLiteral(", ")), table, joins);
     }
     for (const QString& parent : required) sql += QStringLiteral(" AND ") + parent + QStringLiteral(" IS NOT NULL");
