@@ -2,9 +2,11 @@
 
 #include "core/EmployeesListCache.h"
 #include "core/History.h"
+#include "core/LoginNames.h"
 #include "core/RightsNow.h"
 #include "core/modCommon.h"
 #include "db/DaoError.h"
+#include "employees/EmployeeChecks.h"
 #include "employees/RetroactiveRate.h"
 #include "employees/TransferLists.h"
 #include "employees/WriteSteps.h"
@@ -120,6 +122,16 @@ ModifyResult ModifyEmployee(dao::Database db, const Modification& edited) {
     const qint16 year = qint16(db.Scalar(QStringLiteral("SELECT FiscalYear FROM Employees WHERE RecordID = ?"),
                                          {employee})
                                    .toInt());
+    // A new login name is asked again under the writers' lock: another
+    // workstation may have given it to someone else since the window
+    // checked it, and two employees of a year never share one.
+    const QString storedLogin =
+        db.Scalar(QStringLiteral("SELECT LoginID FROM Employees WHERE RecordID = ?"), {employee}).toString();
+    if (!edited.record.LoginID.trimmed().isEmpty() && !logins::Same(storedLogin, edited.record.LoginID.trimmed()) &&
+        LoginNameTaken(db, year, employee, edited.record.LoginID)) {
+        result.outcome = ModifyOutcome::LoginTaken;
+        return result;
+    }
     if (auto inactive = FindInactiveApprover(db, year, edited.record.AttendanceApprovedBy_Main,
                                              edited.record.AttendanceApprovedBy_Backup)) {
         result.outcome = ModifyOutcome::ApproverInactive;

@@ -49,6 +49,9 @@ enum class ModifyOutcome {
     // A main or backup approver is no longer an active employee of the
     // year: nothing was written.
     ApproverInactive,
+    // Another employee of the year holds the login name (given at another
+    // workstation since the window checked it): nothing was written.
+    LoginTaken,
 };
 
 struct ModifyResult {

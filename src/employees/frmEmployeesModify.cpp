@@ -5,6 +5,7 @@
 #include "core/Logs.h"
 #include "core/modCommon.h"
 #include "employees/RetroactiveRate.h"
+#include "employees/ValidationTexts.h"
 #include "structure/WindowAccess.h"
 #include "ui/MessageBox.h"
 #include "ui/PendingSave.h"
@@ -50,6 +51,9 @@ bool frmEmployees::ReportModifyRefusal(const employees::ModifyResult& result) {
         RefuseApproverChoice(result.inactiveApprover.level,
                              employees::InactiveApproverRefusal(result.inactiveApprover.name));
         return true;  // still modifying: another approver may be chosen
+    case employees::ModifyOutcome::LoginTaken:
+        Refuse(employees::texts::UsernameTaken(), txtUserName);
+        return true;  // still modifying: another name may be typed
     }
     cmdCancelOperation_Click();
     return true;

@@ -1,5 +1,6 @@
 #include "startup/AdministratorProfile.h"
 
+#include "core/LostAnswer.h"
 #include "db/ResumeNext.h"
 #include "startup/UserLogin.h"
 
@@ -36,7 +37,8 @@ Profile LoadProfile(dao::Database db) {
     return p;
 }
 
-QString SaveProfile(dao::Database db, const Profile& profile, bool storeCompany) {
+void SaveProfile(dao::Database db, const Profile& profile, bool storeCompany, QString& recordedElsewhere) {
+    recordedElsewhere.clear();
     dao::Transaction transaction(db);
     dao::Recordset rs = administratorRow(db);
     rs.MoveFirst();
@@ -46,7 +48,6 @@ QString SaveProfile(dao::Database db, const Profile& profile, bool storeCompany)
     rs.Fields(QStringLiteral("EMailAddress")) = profile.email.trimmed();
     rs.Fields(QStringLiteral("PhoneOffice")) = profile.phone.trimmed();
     rs.Update();
-    QString recordedElsewhere;
     if (storeCompany) {
         // Only while none is recorded: the window's memory of an empty name
         // is checked against the row inside the save.
@@ -62,8 +63,13 @@ QString SaveProfile(dao::Database db, const Profile& profile, bool storeCompany)
             }
         }
     }
-    transaction.Commit();
-    return recordedElsewhere;
+    // Read back after a lost answer: on the server, whether this very
+    // commit was carried out; an engine without that mark reads the row.
+    lostanswer::Commit(transaction, db, [profile](dao::Database session) {
+        const Profile stored = LoadProfile(session);
+        return stored.familyName == profile.familyName.trimmed() && stored.firstName == profile.firstName.trimmed() &&
+               stored.email == profile.email.trimmed() && stored.phone == profile.phone.trimmed();
+    });
 }
 
 QString AdministratorName(dao::Database db) {

@@ -22,6 +22,7 @@ struct Profile {
     QString firstName;
     QString phone;
     QString email;
+    bool operator==(const Profile&) const = default;
 };
 
 // Each value without surrounding blanks; one whose row or column is missing
@@ -31,11 +32,13 @@ Profile LoadProfile(dao::Database db);
 
 // Writes the four values of the administrator's row and, when asked, the
 // organisation's name (only into an existing Identification row whose name
-// is still empty), without surrounding blanks, all or nothing. Returns the
-// organisation's name recorded at another workstation meanwhile when the
-// one asked for was therefore not stored (empty otherwise). Throws
-// DaoError, 3021 when the administrator has no row.
-QString SaveProfile(dao::Database db, const Profile& profile, bool storeCompany);
+// is still empty), without surrounding blanks, all or nothing.
+// `recordedElsewhere` takes, before the commit, the organisation's name
+// recorded at another workstation meanwhile when the one asked for is
+// therefore not stored (empty otherwise). Throws DaoError, 3021 when the
+// administrator has no row; a commit whose answer was lost is read back
+// and thrown as lostanswer::Settled.
+void SaveProfile(dao::Database db, const Profile& profile, bool storeCompany, QString& recordedElsewhere);
 
 // "First Family" of the administrator's row; empty when it cannot be read.
 QString AdministratorName(dao::Database db);

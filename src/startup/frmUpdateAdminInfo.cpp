@@ -4,6 +4,7 @@
 #include "ui/KeyFilters.h"
 #include "ui/MessageBox.h"
 #include "ui/OneLineText.h"
+#include "ui/PendingSave.h"
 #include "core/modCommon.h"
 #include "main/frmMain.h"
 #include "startup/AdministratorProfile.h"
@@ -136,30 +137,60 @@ void frmUpdateAdminInfo::cmdUpdate_Click() {
                        "Souhaitez-vous enregistrer les modifications au profil de l'administrateur?"),
                     gblnEnglish == -1 ? 4 : 9, 1) == 7)
         return;
-    QString recordedElsewhere;
-    {
-        const admin::Profile profile{txtCompany->text(), txtLastName->text(), txtFirstName->text(),
-                                     txtPhoneNumber->text(), txtEMail->text()};
-        try {
-            recordedElsewhere = admin::SaveProfile(datAbsence.database(), profile, storeCompany_);
-        } catch (const dao::DaoError& e) {
-            // Nothing was saved; the dialog stays open with what was typed.
-            ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"), WithBusyNotice(e.text(), e.number()),
-                        0, 0);
-            return;
-        }
+    const bool english = gblnEnglish == -1;
+    Save save{{txtCompany->text(), txtLastName->text(), txtFirstName->text(), txtPhoneNumber->text(), txtEMail->text()},
+              storeCompany_,
+              {}};
+    // Pressed again after a lost answer: the earlier save is read back
+    // first, so that its own organisation's name is never told as recorded
+    // at another workstation, and nothing is written over it unknown.
+    if (ui::SettleEarlierSave<Save>(
+            pending_, [this] { return datAbsence.database(); }, save, english,
+            [this](const Save& kept, const QString& note) {
+                TellSaved(kept, note);
+                cmdClose_Click();
+            },
+            {},
+            [this](const Save&, const QString& note) {
+                // What was typed since was not written: the window closes,
+                // and opens again on the profile as the database holds it.
+                ShowMessage(Tr("OPERATION COMPLETED:", "OPÉRATION COMPLÉTÉE:"), note, 0, 3);
+                cmdClose_Click();
+            }))
+        return;
+    try {
+        admin::SaveProfile(datAbsence.database(), save.profile, save.storeCompany, save.recordedElsewhere);
+    } catch (const dao::DaoError& e) {
+        ui::SavedDespite<Save>(
+            e, pending_, save, english,
+            [&](const QString& note) {
+                TellSaved(save, note);
+                cmdClose_Click();
+            },
+            [&] {
+                // Nothing was saved, or it may have been (told so); the
+                // dialog stays open with what was typed.
+                ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
+                            WithBusyNotice(e.text(), e.number()), 0, 0);
+            });
+        return;
     }
-    if (!recordedElsewhere.isEmpty()) {
-        // Only what was written is told as saved.
-        ShowMessage(Tr("OPERATION COMPLETED:", "OPÉRATION COMPLÉTÉE:"), CompanyKeptText(recordedElsewhere), 0, 2);
-        cmdClose_Click();
+    TellSaved(save, QString());
+    cmdClose_Click();
+}
+
+void frmUpdateAdminInfo::TellSaved(const Save& saved, const QString& note) {
+    // Only what was written is told as saved.
+    if (!saved.recordedElsewhere.isEmpty()) {
+        ShowMessage(Tr("OPERATION COMPLETED:", "OPÉRATION COMPLÉTÉE:"),
+                    ui::WithNote(CompanyKeptText(saved.recordedElsewhere), note), 0, 2);
         return;
     }
     ShowMessage(Tr("OPERATION COMPLETED:", "OPÉRATION COMPLÉTÉE:"),
-                Tr("All modifications to the administrator profile have been saved!",
-                   "Les modifications au profil de l'administrateur ont été enregistrées!"),
+                ui::WithNote(Tr("All modifications to the administrator profile have been saved!",
+                                "Les modifications au profil de l'administrateur ont été enregistrées!"),
+                             note),
                 0, 3);
-    cmdClose_Click();
 }
 
 QString CompanyKeptText(const QString& recorded) {
@@ -171,6 +202,10 @@ QString CompanyKeptText(const QString& recorded) {
 }
 
 void frmUpdateAdminInfo::cmdClose_Click() {
+    // A save kept after a lost answer is read back before the window lets
+    // it go: found saved, it is told as any save.
+    ui::SettleBeforeForgetting<Save>(pending_, [this] { return datAbsence.database(); }, gblnEnglish == -1,
+                                     [this](const Save& kept, const QString& note) { TellSaved(kept, note); });
     DisconnectShowingError(*this);
     storeCompany_ = false;
     QDialog::reject();

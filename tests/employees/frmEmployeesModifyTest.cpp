@@ -8,6 +8,7 @@
 #include "core/PasswordDigest.h"
 #include "employees/EmployeeModify.h"
 #include "employees/frmEmployees.h"
+#include "employees/ValidationTexts.h"
 #include "reports/frmSelectPeriod.h"
 #include "support/CommitRelay.h"
 #include "support/TestCosts.h"
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <utility>
 
 using namespace modCommon;
 
@@ -348,6 +350,48 @@ TEST_P(frmEmployeesModifyTest, ASaveFromAnotherWorkstationMeanwhileIsNeverOverwr
     EXPECT_EQ(titles().last(), "OPERATION COMPLETED:");
     EXPECT_EQ(column(ann, "City").toString(), "Laval");
     EXPECT_EQ(column(ann, "Password").toString(), newDigest);
+}
+
+// A prompter that makes another workstation act when the next question is
+// asked, then answers as scripted.
+class ActingPrompter : public ui::ScriptedPrompter {
+public:
+    std::function<void()> beforeNextQuestion;
+    ui::MessageBoxAnswer messageBox(const ui::MessageBoxRequest& request) override {
+        if (beforeNextQuestion) std::exchange(beforeNextQuestion, {})();
+        return ScriptedPrompter::messageBox(request);
+    }
+};
+
+// The login name typed here is given to another employee at another
+// workstation after the window checked it, while the summary is read: the
+// save checks it again under the writers' lock, writes nothing and says the
+// name is taken, so two employees of a year never share one login (in
+// either case), and another name then saves.
+TEST_P(frmEmployeesModifyTest, ALoginNameGivenElsewhereAfterTheCheckIsRefusedAtTheSave) {
+    const qint64 bob = employee("Stone", "Bob", acme, sales, north, {{"LoginID", "BSTONE"}});
+    loadAnn();
+    w.txtUserName->setText(QString::fromUtf8("josée"));
+    ActingPrompter acting;
+    acting.beforeNextQuestion = [&] {
+        db.Execute("UPDATE Employees SET LoginID = ? WHERE RecordID = ?", {QString::fromUtf8("JOSÉE"), bob});
+    };
+    acting.answerButton(1);  // Yes to the summary
+    ui::setPrompter(&acting);
+    w.cmdModify->click();
+    ASSERT_FALSE(acting.messages.empty());
+    EXPECT_EQ(acting.messages.back().title, "ERROR:");
+    EXPECT_EQ(acting.messages.back().text, employees::texts::UsernameTaken());
+    EXPECT_EQ(column(ann, "LoginID").toString(), "ADOE");
+    EXPECT_EQ(snapshots(), 0);
+    EXPECT_EQ(w.mblnModifying, -1) << "still modifying: another name may be typed";
+
+    w.txtUserName->setText("ANNDOE");
+    acting.answerButton(1);
+    w.cmdModify->click();
+    ui::setPrompter(&prompter);
+    EXPECT_EQ(acting.messages.back().title, "OPERATION COMPLETED:");
+    EXPECT_EQ(column(ann, "LoginID").toString(), "ANNDOE");
 }
 
 // On the server, the commit's answer lost: the modification reads back its

@@ -3,6 +3,7 @@
 #include "StartupDatabases.h"
 
 #include "startup/frmUpdateAdminInfo.h"
+#include "support/CommitRelay.h"
 
 #include <QLineEdit>
 
@@ -101,6 +102,70 @@ TEST_P(AdministratorProfileTest, AnOrganisationRecordedMeanwhileIsNotWrittenOver
     EXPECT_TRUE(told.contains(QString::fromUtf8("Your name, phone number and e-mail address have been saved. The name "
                                                 "of your company or organization was not: «Acme Ltd» was recorded")))
         << told.toStdString();
+}
+
+// The save's commit answer lost on the server: read back at once, it ends
+// as a save does; not known (the server away a moment), pressed again with
+// another organisation's name typed, the earlier save is read back first and
+// its own name is never told as recorded at another workstation; closed, it
+// is read back and told as saved.
+TEST_P(AdministratorProfileTest, ASaveWhoseAnswerIsLostIsReadBackBeforeAnythingElse) {
+    if (engine() == Engine::File) GTEST_SKIP() << "a lost answer is the server's";
+    CommitRelay relay;
+    pointProgramAtServer(relay.app(serverDatabase()));
+    enum class Then { Nothing, UpdateWithOtherName, Close };
+    const struct {
+        const char* name;
+        bool away;
+        Then then;
+    } cases[] = {{"read back at once", false, Then::Nothing},
+                 {"not known, another name typed, pressed again", true, Then::UpdateWithOtherName},
+                 {"not known, closed", true, Then::Close}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        onMain("UPDATE Identification SET Company = ''");
+        onMain("UPDATE Employees SET FamilyName = 'Root' WHERE RecordID = ?", {admin});
+        prompter = ui::ScriptedPrompter();
+        frmUpdateAdminInfo dialog;
+        dialog.Load();
+        dialog.txtCompany->setText("Acme");
+        dialog.txtLastName->setText("Lovelace");
+        prompter.answerButton(1);  // Yes
+        relay.loseNextCommitAnswer(c.away);
+        dialog.cmdUpdate_Click();
+        relay.refuseNewConnections(false);
+        if (c.away) {
+            ASSERT_EQ(prompter.messages.size(), 2u);
+            EXPECT_EQ(prompter.messages[1].title, "AN ERROR HAS OCCURRED:");
+            EXPECT_TRUE(prompter.messages[1].text.contains("may have been saved"))
+                << prompter.messages[1].text.toStdString();
+            prompter.messages.clear();
+            if (c.then == Then::UpdateWithOtherName) {
+                dialog.txtCompany->setText("Acme Inc");
+                prompter.answerButton(1);
+                dialog.cmdUpdate_Click();
+                ASSERT_FALSE(prompter.messages.empty());
+                const QString told = prompter.messages.back().text;
+                EXPECT_EQ(prompter.messages.back().title, "OPERATION COMPLETED:");
+                EXPECT_FALSE(told.contains("another workstation")) << told.toStdString();
+                EXPECT_TRUE(told.contains("the database shows that the change was saved")) << told.toStdString();
+                EXPECT_TRUE(told.contains("was not written")) << told.toStdString();
+            } else {
+                dialog.cmdClose_Click();
+            }
+        }
+        ASSERT_FALSE(prompter.messages.empty());
+        if (c.then != Then::UpdateWithOtherName) {
+            const QString told = prompter.messages.back().text;
+            EXPECT_EQ(prompter.messages.back().title, "OPERATION COMPLETED:");
+            EXPECT_TRUE(told.startsWith("All modifications to the administrator profile have been saved!"))
+                << told.toStdString();
+            EXPECT_TRUE(told.contains("the database shows that the change was saved")) << told.toStdString();
+        }
+        EXPECT_EQ(onMain("SELECT Company FROM Identification").toString(), "Acme");
+        EXPECT_EQ(column("FamilyName", admin), "Lovelace");
+    }
+    EXPECT_EQ(relay.cuts(), 3);
 }
 
 TALLYRA_ON_BOTH_ENGINES(AdministratorProfileTest);
