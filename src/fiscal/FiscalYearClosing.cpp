@@ -163,7 +163,8 @@ std::optional<CreationMessage> FiscalYearClosing::WriteClosing(const ClosingOrde
         // under the lock. A line without one has it looked for here.
         std::vector<qint32> rows = SuccessorRowsNow(order, !unchanged);
         bool unknown = false;
-        for (std::size_t i = 0; i < rows.size(); ++i) unknown = unknown || (order.entitlements[i].ticked && rows[i] == 0);
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            unknown = unknown || (order.entitlements[i].ticked && rows[i] == 0);
         if (unknown) {
             SuccessorRows found = FindSuccessorRows(db_, next->id, order.entitlements);
             if (found.missing) return missing(found);

@@ -354,8 +354,11 @@ TEST_P(ClosingTest, SuccessorRowsChangedAfterTheListsWereShownAreFoundAgainUnder
     };
     const Step steps[] = {
         {"nothing written", {}, first, first},
-        {"the row moved to another category", QStringLiteral("UPDATE Entitlements SET CategoryID = %1 WHERE RecordID = ?").arg(sickNext), first, second},
-        {"a lower row joined the pair", QStringLiteral("UPDATE Entitlements SET CategoryID = %1 WHERE RecordID = %2").arg(vacationNext).arg(first), second, first},
+        {"the row moved to another category",
+         QStringLiteral("UPDATE Entitlements SET CategoryID = %1 WHERE RecordID = ?").arg(sickNext), first, second},
+        {"a lower row joined the pair",
+         QStringLiteral("UPDATE Entitlements SET CategoryID = %1 WHERE RecordID = %2").arg(vacationNext).arg(first),
+         second, first},
         {"the row removed", QStringLiteral("DELETE FROM Entitlements WHERE RecordID = ?"), first, second},
         {"the pair's last row removed", QStringLiteral("DELETE FROM Entitlements WHERE RecordID = ?"), second, 0},
     };
