@@ -369,8 +369,11 @@ TEST_P(ClosingTest, SuccessorRowsChangedAfterTheListsWereShownAreFoundAgainUnder
         o.shownAt = shownAt;
         tick(o, "Clerk, Ann", "Vacation");
         // The server's list brings the row; the file finds it at FINISH.
-        for (const auto& l : o.entitlements)
-            if (l.ticked) EXPECT_EQ(l.successorRow, engine() == Engine::Server ? step.listed : 0);
+        for (const auto& l : o.entitlements) {
+            if (l.ticked) {
+                EXPECT_EQ(l.successorRow, engine() == Engine::Server ? step.listed : 0);
+            }
+        }
         if (!step.change.isEmpty())
             onMain(step.change, step.change.contains(QLatin1Char('?')) ? QVariantList{step.listed} : QVariantList{});
         prompter.messages.clear();
