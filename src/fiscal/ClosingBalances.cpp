@@ -38,6 +38,23 @@ std::unordered_map<qint32, qint32> successorsIn(dao::Database db, const QString&
     return out;
 }
 
+quint64 pairKey(qint32 employee, qint32 category) {
+    return (quint64(quint32(employee)) << 32) | quint32(category);
+}
+
+// (employee, category) of the next year -> its entitlement row that takes
+// a carried balance: the lowest id of the pair.
+std::unordered_map<quint64, qint32> entitlementRowsIn(dao::Database db, qint16 nextYear) {
+    std::unordered_map<quint64, qint32> out;
+    db.ReadTyped(QStringLiteral("SELECT RecordID, EmployeeID, CategoryID FROM Entitlements WHERE FiscalYear = ?"),
+                 {nextYear}, [&out](const dao::TypedRow& row) {
+                     const qint32 id = qint32(row.whole(0));
+                     const auto [at, isNew] = out.emplace(pairKey(qint32(row.whole(1)), qint32(row.whole(2))), id);
+                     if (!isNew && id < at->second) at->second = id;
+                 });
+    return out;
+}
+
 // The ORDER BY of names. On the server they are citext, which folds both
 // texts to lower case at each comparison of a sort: ordering a large
 // office's entitlements took most of the list's time. The folded texts,
@@ -210,10 +227,17 @@ std::vector<EntitlementBalanceLine> LoadEntitlementBalances(dao::Database db, qi
                   server ? QStringLiteral("CASE WHEN e.FiscalYear = ? THEN u.Used END") : QStringLiteral("u.Used"),
                   used),
          params);
+    // The server's closing updates its rows by their ids, read here with
+    // the list: the change mark tells it whether they still stand.
+    std::unordered_map<quint64, qint32> successorRows;
+    if (server) successorRows = entitlementRowsIn(db, next->id);
     const int total = int(rows.size());
     for (int i = 0; i < total; ++i) {
         Row& row = rows[std::size_t(i)];
         row.line.balance = row.annual - row.used;
+        if (const auto at = successorRows.find(pairKey(row.line.successorEmployee, row.line.successorCategory));
+            at != successorRows.end())
+            row.line.successorRow = at->second;
         if (progress) progress(i, total);
         if (row.line.balance != 0) lines.push_back(std::move(row.line));
     }

@@ -29,6 +29,11 @@ struct EntitlementBalanceLine {
     // The closing year's entitlement row: an employee may hold two of one
     // category, whose balances both go to the one row of the successors.
     qint32 recordId = 0;
+    // On the server, read with the list: the successors' entitlement row of
+    // the next year that takes the balance (the lowest id of the pair); 0
+    // when they have none, and on the file, whose closing finds the rows
+    // under its lock.
+    qint32 successorRow = 0;
     bool ticked = false;
     // Name at 1, category at 27, the balance at 53.
     QString text() const;

@@ -156,35 +156,35 @@ void CarryEntitlementBalances(const std::vector<EntitlementBalanceLine>& lines, 
 
 namespace {
 
-// A pair of successors once, its balances in the lines' order.
+// A row of the next year once, with the pair it belongs to and its
+// balances in the lines' order.
 struct CarryTarget {
-    qint32 employee, category;
+    qint32 row, employee, category;
     std::vector<double> balances;
 };
 
-// One UPDATE for `targets`: each row found by a hash of the next year's
-// rows (the lowest id of its pair kept by an anti-join, not by a probe per
-// row), its balances added one after the other, as one UPDATE a line did.
-// The arrays are unnested in the select list, value by value, rather than
-// stored whole first as a FROM would (a tenth of a second for a large
-// organisation). Reading the next year's rows once instead (DISTINCT ON,
-// then each kept row updated by its ctid, or the lowest ids grouped and
-// joined) measured no faster: the fetch by ctid or the grouping costs what
-// the second hash saves. A row that takes fewer balances than the most
-// reads zeros it never adds.
+// One UPDATE for `targets`, each row found by its id (a probe of the
+// primary key, no read of the next year's rows), taken only while it still
+// belongs to the year and the pair it was read with; its balances added one
+// after the other, as one UPDATE a line did. The arrays are unnested in the
+// select list, value by value, rather than stored whole first as a FROM
+// would (a tenth of a second for a large organisation). A row that takes
+// fewer balances than the most reads zeros it never adds.
 qint64 carryOnServer(const std::vector<const CarryTarget*>& targets, qint16 nextYear,
                      const ClosingCountedWrite& write) {
     std::size_t most = 0;
     std::set<std::size_t> counts;
-    std::vector<qint32> employees, categories, balanceCounts;
+    std::vector<qint32> rows, employees, categories, balanceCounts;
     for (const CarryTarget* t : targets) {
         most = std::max(most, t->balances.size());
         counts.insert(t->balances.size());
+        rows.push_back(t->row);
         employees.push_back(t->employee);
         categories.push_back(t->category);
         balanceCounts.push_back(qint32(t->balances.size()));
     }
-    QVariantList params{dao::NumbersArray(employees), dao::NumbersArray(categories), dao::NumbersArray(balanceCounts)};
+    QVariantList params{dao::NumbersArray(rows), dao::NumbersArray(employees), dao::NumbersArray(categories),
+                        dao::NumbersArray(balanceCounts)};
     QString arrays;
     for (std::size_t k = 0; k < most; ++k) {
         arrays += QStringLiteral(", unnest(CAST(? AS DOUBLE PRECISION ARRAY)) AS Balance%1").arg(k + 1);
@@ -199,32 +199,34 @@ qint64 carryOnServer(const std::vector<const CarryTarget*>& targets, qint16 next
         for (std::size_t k = 0; k < count; ++k) sum += QStringLiteral(" + l.Balance%1").arg(k + 1);
     }
     sum += QStringLiteral(" END");
-    params << nextYear << nextYear;
+    params << nextYear;
     return write(QStringLiteral("UPDATE Entitlements SET CarriedOver = %1 FROM (SELECT unnest(CAST(? AS INTEGER ARRAY)) "
-                                "AS EmployeeID, unnest(CAST(? AS INTEGER ARRAY)) AS CategoryID, unnest(CAST(? AS "
-                                "INTEGER ARRAY)) AS Balances%2) AS l WHERE Entitlements.EmployeeID = l.EmployeeID AND "
-                                "Entitlements.CategoryID = l.CategoryID AND Entitlements.FiscalYear = ? AND NOT EXISTS "
-                                "(SELECT 1 FROM Entitlements f WHERE f.EmployeeID = Entitlements.EmployeeID AND "
-                                "f.CategoryID = Entitlements.CategoryID AND f.FiscalYear = ? AND f.RecordID < "
-                                "Entitlements.RecordID)")
+                                "AS RecordID, unnest(CAST(? AS INTEGER ARRAY)) AS EmployeeID, unnest(CAST(? AS "
+                                "INTEGER ARRAY)) AS CategoryID, unnest(CAST(? AS INTEGER ARRAY)) AS Balances%2) AS l "
+                                "WHERE Entitlements.RecordID = l.RecordID AND Entitlements.FiscalYear = ? AND "
+                                "Entitlements.EmployeeID = l.EmployeeID AND Entitlements.CategoryID = l.CategoryID")
                      .arg(sum, arrays),
                  params);
 }
 
 } // namespace
 
-bool CarryEntitlementBalancesOnServer(const std::vector<EntitlementBalanceLine>& lines, qint16 nextYear,
+bool CarryEntitlementBalancesOnServer(const std::vector<EntitlementBalanceLine>& lines,
+                                      const std::vector<qint32>& rows, qint16 nextYear,
                                       const ClosingCountedWrite& write, const ClosingLinesDone& done) {
     std::vector<CarryTarget> targets;
-    std::unordered_map<quint64, std::size_t> targetOf;
+    std::unordered_map<qint32, std::size_t> targetOf;
     targetOf.reserve(lines.size());
-    for (const EntitlementBalanceLine& line : lines) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const EntitlementBalanceLine& line = lines[i];
         if (!line.ticked) continue;
-        const quint64 key = (quint64(quint32(line.successorEmployee)) << 32) | quint32(line.successorCategory);
-        const auto [at, isNew] = targetOf.emplace(key, targets.size());
-        if (isNew) targets.push_back({line.successorEmployee, line.successorCategory, {}});
+        if (rows[i] == 0) return false;
+        const auto [at, isNew] = targetOf.emplace(rows[i], targets.size());
+        if (isNew) targets.push_back({rows[i], line.successorEmployee, line.successorCategory, {}});
         targets[at->second].balances.push_back(double(line.balance));
     }
+    // In the order of the ids, as the rows mostly stand in the table.
+    std::sort(targets.begin(), targets.end(), [](const CarryTarget& a, const CarryTarget& b) { return a.row < b.row; });
     // The rows that take few balances go in one statement; a row that takes
     // more goes with those that take as many, so that no array is mostly
     // the zeros of the few.
@@ -232,18 +234,7 @@ bool CarryEntitlementBalancesOnServer(const std::vector<EntitlementBalanceLine>&
     for (const CarryTarget& t : targets)
         statements[t.balances.size() <= kCarriedCountsInOneStatement ? 0 : t.balances.size()].push_back(&t);
     qint64 carried = 0;
-    if (!statements.empty()) {
-        // For these statements only: each hashes the next year's rows rather
-        // than probing them once per row, which the server, unable to tell
-        // how many rows the arrays meet, would choose; the hashes stay in
-        // memory. Taken back at once: without nested loops the catalog reads
-        // of the transaction's later statements take hundreds of times as long.
-        write(QStringLiteral("SET LOCAL work_mem = '64MB'"), {});
-        write(QStringLiteral("SET LOCAL enable_nestloop = off"), {});
-        for (const auto& [count, group] : statements) carried += carryOnServer(group, nextYear, write);
-        write(QStringLiteral("SET LOCAL enable_nestloop TO DEFAULT"), {});
-        write(QStringLiteral("SET LOCAL work_mem TO DEFAULT"), {});
-    }
+    for (const auto& [count, group] : statements) carried += carryOnServer(group, nextYear, write);
     if (carried != qint64(targets.size())) return false;
     int ticked = 0;
     for (const EntitlementBalanceLine& line : lines) {

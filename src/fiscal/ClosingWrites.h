@@ -8,8 +8,9 @@
 //
 // On the server, where a long list of bound values parses slower than it
 // runs and every statement is a round trip, each column's values go as one
-// bound array: one statement finds and carries every balance of the rows
-// that take as many balances, one writes every time-bank record.
+// bound array: one statement carries every balance of the rows that take
+// as many balances, each row found by its id, one writes every time-bank
+// record.
 //
 // The arithmetic is that of one UPDATE per line: each balance is added to
 // the row as the engine adds a bound value, and a row that takes several
@@ -68,12 +69,13 @@ enum class ClosingEngine { File, Server };
 // (`rows` as FindSuccessorRows gives them).
 void CarryEntitlementBalances(const std::vector<EntitlementBalanceLine>& lines, const std::vector<qint32>& rows,
                               const ClosingWrite& write, const ClosingLinesDone& done);
-// The server: the same, each line's row found by the statement that writes
-// it, as FindSuccessorRows finds it (no read of tens of thousands of rows
-// first). False, with `done` not called, when a ticked line's successors
-// have no row: what was written is then to be rolled back, and
-// FindSuccessorRows names the line.
-bool CarryEntitlementBalancesOnServer(const std::vector<EntitlementBalanceLine>& lines, qint16 nextYear,
+// The server: the same, each row updated by its id (`rows` by line, as
+// FindSuccessorRows or the list gave them) while it still belongs to the
+// next year and to the line's successors. False, with `done` not called,
+// when a ticked line has no row or a row was not found so: what was written
+// is then to be rolled back, and FindSuccessorRows tells which.
+bool CarryEntitlementBalancesOnServer(const std::vector<EntitlementBalanceLine>& lines,
+                                      const std::vector<qint32>& rows, qint16 nextYear,
                                       const ClosingCountedWrite& write, const ClosingLinesDone& done);
 
 // What every carried time-bank record shares.

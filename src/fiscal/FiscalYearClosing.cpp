@@ -158,7 +158,19 @@ std::optional<CreationMessage> FiscalYearClosing::WriteClosing(const ClosingOrde
             Execute(sql, params);
             return db_.RecordsAffected();
         };
-        if (!CarryEntitlementBalancesOnServer(order.entitlements, next->id, counted, carried)) {
+        // Each line's row as read with the lines that stand now: those
+        // shown when nothing was written since, else those read again
+        // under the lock. A line without one has it looked for here.
+        std::vector<qint32> rows = SuccessorRowsNow(order, !unchanged);
+        bool unknown = false;
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            unknown = unknown || (order.entitlements[i].ticked && rows[i] == 0);
+        if (unknown) {
+            SuccessorRows found = FindSuccessorRows(db_, next->id, order.entitlements);
+            if (found.missing) return missing(found);
+            rows = std::move(found.rows);
+        }
+        if (!CarryEntitlementBalancesOnServer(order.entitlements, rows, next->id, counted, carried)) {
             // Rolled back with the transaction; the line is named as on the file.
             const SuccessorRows successors = FindSuccessorRows(db_, next->id, order.entitlements);
             if (!successors.missing) dao::raise(dao::errNoCurrentRecord);
@@ -214,6 +226,23 @@ void compareLines(const std::vector<Line>& shown, std::vector<Line>& now, QStrin
 }
 
 } // namespace
+
+std::vector<qint32> FiscalYearClosing::SuccessorRowsNow(const ClosingOrder& order, bool readAgain) const {
+    std::vector<qint32> rows(order.entitlements.size(), 0);
+    std::map<EntitlementKey, qint32> rowOf;
+    if (readAgain)
+        for (const EntitlementBalanceLine& l : entitlementsNow) rowOf.emplace(keyOf(l), l.successorRow);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const EntitlementBalanceLine& l = order.entitlements[i];
+        if (!l.ticked) continue;
+        if (!readAgain) {
+            rows[i] = l.successorRow;
+        } else if (const auto at = rowOf.find(keyOf(l)); at != rowOf.end()) {
+            rows[i] = at->second;
+        }
+    }
+    return rows;
+}
 
 QStringList FiscalYearClosing::BalancesMovedSinceShown(const ClosingOrder& order) {
     // Sorted only when a change is to be shown, then in the lists' order:

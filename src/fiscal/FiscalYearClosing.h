@@ -71,6 +71,10 @@ private:
     // The balances read again inside the closing's transaction, under its
     // write lock, against those shown: the changes, one line each.
     QStringList BalancesMovedSinceShown(const ClosingOrder& order);
+    // By line of the order: the successors' row each ticked line's balance
+    // goes to, from the lines shown or, `readAgain`, from those read under
+    // the lock; 0 where it is not known.
+    std::vector<qint32> SuccessorRowsNow(const ClosingOrder& order, bool readAgain) const;
     void Execute(const QString& sql, const QVariantList& params);
 
     dao::Database db_;

@@ -190,8 +190,7 @@ TEST_P(ClosingBatchTest, BatchesLeaveTheRowsOfOneStatementPerLine) {
 
     // The stamp, two UPDATEs of entitlements, two INSERTs, the commit; on
     // the server one UPDATE for the rows that take one or two balances, one
-    // for the heavy one's, between the planner's settings and their undoing,
-    // one INSERT.
+    // for the heavy one's, one INSERT.
     std::map<std::pair<qint32, qint32>, int> balancesOfRow;
     for (const auto& line : o.entitlements)
         if (line.ticked) ++balancesOfRow[{line.successorEmployee, line.successorCategory}];
@@ -199,7 +198,7 @@ TEST_P(ClosingBatchTest, BatchesLeaveTheRowsOfOneStatementPerLine) {
     for (const auto& row : balancesOfRow) counts.insert(row.second);
     ASSERT_EQ(counts.size(), 3u);
     EXPECT_EQ(writes, engine() == Engine::Server
-                          ? QStringList({"UPDATE", "SET LO", "SET LO", "UPDATE", "UPDATE", "SET LO", "SET LO", "INSERT", "COMMIT"})
+                          ? QStringList({"UPDATE", "UPDATE", "UPDATE", "INSERT", "COMMIT"})
                           : QStringList({"UPDATE", "UPDATE", "UPDATE", "INSERT", "INSERT", "COMMIT"}));
     // Progress after every line, ticked or not, as one line at a time told it.
     QStringList told{fiscal::ClosingHeading()};

@@ -326,6 +326,71 @@ TEST_P(ClosingTest, DeclinedRefusedOrFailedClosingsWriteNothing) {
     EXPECT_EQ(nextYearRecords(), 1);
 }
 
+// The row a balance goes to is the one that stands at FINISH: the lists
+// were shown, then another workstation moved or removed the successors'
+// rows, or gave their pair a lower one; the closing finds them again under
+// its lock. Each closing below is undone by reopening the year.
+TEST_P(ClosingTest, SuccessorRowsChangedAfterTheListsWereShownAreFoundAgainUnderTheLock) {
+    const qint32 vacation = systemCategories[0];
+    const qint32 clerkNext = copyOf("Employees", id["clerk"]), vacationNext = copyOf("Categories", vacation);
+    const qint32 sickNext = copyOf("Categories", systemCategories[1]);
+    record(id["clerk"], vacation, 103);  // Clerk's vacation balance 2
+    const qint32 first = onMain("SELECT RecordID FROM Entitlements WHERE EmployeeID = ? AND CategoryID = ?",
+                                {clerkNext, vacationNext})
+                             .toInt();
+    const qint32 second = qint32(insert("Entitlements", {{"FiscalYear", next}, {"EmployeeID", clerkNext},
+                                                         {"CategoryID", vacationNext}, {"CarriedOver", 0.5},
+                                                         {"Active", 1}}));
+    ASSERT_LT(first, second);
+    const auto carried = [this](qint32 row) {
+        return onMain("SELECT CarriedOver FROM Entitlements WHERE RecordID = ?", {row}).toDouble();
+    };
+    std::map<qint32, double> expected{{first, carried(first)}, {second, 0.5}};
+    struct Step {
+        const char* what;
+        QString change;  // by another workstation, of the row the list found
+        qint32 listed;   // the row the list found
+        qint32 takes;    // the row that takes the balance; 0: refused
+    };
+    const Step steps[] = {
+        {"nothing written", {}, first, first},
+        {"the row moved to another category",
+         QStringLiteral("UPDATE Entitlements SET CategoryID = %1 WHERE RecordID = ?").arg(sickNext), first, second},
+        {"a lower row joined the pair",
+         QStringLiteral("UPDATE Entitlements SET CategoryID = %1 WHERE RecordID = %2").arg(vacationNext).arg(first),
+         second, first},
+        {"the row removed", QStringLiteral("DELETE FROM Entitlements WHERE RecordID = ?"), first, second},
+        {"the pair's last row removed", QStringLiteral("DELETE FROM Entitlements WHERE RecordID = ?"), second, 0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        const dao::ChangeMark shownAt = modCommon::gdbDatabase.CurrentChangeMark();
+        auto o = shownOrder();
+        o.shownAt = shownAt;
+        tick(o, "Clerk, Ann", "Vacation");
+        // The server's list brings the row; the file finds it at FINISH.
+        for (const auto& l : o.entitlements) {
+            if (l.ticked) {
+                EXPECT_EQ(l.successorRow, engine() == Engine::Server ? step.listed : 0);
+            }
+        }
+        if (!step.change.isEmpty())
+            onMain(step.change, step.change.contains(QLatin1Char('?')) ? QVariantList{step.listed} : QVariantList{});
+        prompter.messages.clear();
+        if (step.takes == 0) {
+            EXPECT_EQ(close(o), ClosingOutcome::Refused);
+            EXPECT_TRUE(prompter.messages.back().text.contains("Clerk, Ann for the category Vacation"));
+            EXPECT_EQ(stamp(), "@0");
+            continue;
+        }
+        EXPECT_EQ(close(o), ClosingOutcome::Completed) << messageTitles().join(", ").toStdString();
+        expected[step.takes] += 2.0;
+        if (step.change.startsWith(QLatin1String("DELETE"))) expected.erase(step.listed);
+        for (const auto& [row, value] : expected) EXPECT_DOUBLE_EQ(carried(row), value) << row;
+        onMain("UPDATE FiscalYears SET ClosedDate = 0, ClosedBy = '' WHERE RecordID = ?", {id["year"]});
+    }
+}
+
 TEST_P(ClosingTest, ClosedMeanwhileElsewhereOrWithoutNextYearIsRefused) {
     auto o = order();
     o.timeBanks = {};
