@@ -4,12 +4,14 @@
 // Each reads its figures for the whole scope in a few grouped statements
 // (RecordReading::WholeScope) or per employee (PerEmployee); both give the
 // same grid.
+#include "db/Dao.h"
 #include "reports/ListReport.h"
 
 #include <QHash>
 #include <QSet>
 
 #include <array>
+#include <functional>
 #include <map>
 #include <optional>
 
