@@ -12,6 +12,8 @@
 #include "ScriptedReports.h"
 
 #include "core/Environment.h"
+#include "core/modCommon.h"
+#include "db/Dao.h"
 #include "reports/ListFamilies.h"
 #include "reports/ReportRun.h"
 #include "reports/frmReports.h"
@@ -53,14 +55,27 @@ double ytdFloorMs(dao::Database db, bool timeBank, const bench::GeneratedOrganis
     return bench::TouchEveryFieldMs(db, sql, params);
 }
 
+void warmListOrder(dao::Database db) {
+    dao::Recordset rs = db.OpenRecordset(
+        QStringLiteral("SELECT EmplID FROM Employees_List WHERE FiscalYear = ? ORDER BY FamilyName COLLATE LOCALE, "
+                       "FirstName COLLATE LOCALE, EmplID"),
+        {modCommon::giFiscalYear}, dao::dbOpenForwardOnly);
+    while (!rs.isEOF()) rs.MoveNext();
+}
+
 void BM_GlobalYtd(benchmark::State& state, const bench::GeneratedDatabase& data, const ListFamily* family,
                   RecordReading reading) {
     bench::ScriptedReports program(data);
     for (auto _ : state) {
         const auto window =
             program.openGlobal(family->commandPrefix + QStringLiteral(" GLOBAL"), family->asksCategories, false);
-        // One untimed read first, so that neither side pays for a cold cache.
+        // One untimed read first, so that neither side pays for a cold cache:
+        // the floor's own, and the year's employees in the order the report
+        // lists them, which also has the server open its locale's collator
+        // (some 25-40 ms, once per server session: a program's session has
+        // sorted by it long before its first report).
         ytdFloorMs(window->datAbsence.database(), !family->asksCategories, data.organisation);
+        warmListOrder(window->datAbsence.database());
         bench::ResetPeakResident();
         const double ms =
             bench::TimedMs(state, [&] { RunListReport(*window, *family, ListScope::Global, reading); });

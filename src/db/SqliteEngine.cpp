@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <atomic>
+#include <cstring>
 #include <functional>
 #include <QStringList>
 #include <map>
@@ -174,6 +175,10 @@ QString quotedTableName(const QString& name) {
 }
 
 int collateLocale(void*, int n1, const void* s1, int n2, const void* s2) {
+    // The same bytes are the same text: a sort of names meets them at most
+    // of its comparisons (the employees of one unit share its names), each
+    // otherwise two conversions and the locale's comparison.
+    if (n1 == n2 && (n1 == 0 || std::memcmp(s1, s2, size_t(n1)) == 0)) return 0;
     thread_local QCollator collator = [] {
         QCollator c;
         c.setCaseSensitivity(Qt::CaseInsensitive);

@@ -4,12 +4,14 @@
 // Each reads its figures for the whole scope in a few grouped statements
 // (RecordReading::WholeScope) or per employee (PerEmployee); both give the
 // same grid.
+#include "db/Dao.h"
 #include "reports/ListReport.h"
 
 #include <QHash>
 #include <QSet>
 
 #include <array>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -142,6 +144,12 @@ private:
 // is no error.
 bool YtdEachRow(DataWindow& data, ResumeNext& err, const QString& sql, const QVariantList& params,
                 const std::function<void(const dao::Recordset&)>& eachRow);
+// The same through the typed read, for the reads of many rows: no
+// recordset is made, and the server's values come in binary. `start` runs
+// before each attempt, so that a read begun again after its reconnect
+// starts from nothing.
+bool YtdEachTypedRow(DataWindow& data, ResumeNext& err, const QString& sql, const QVariantList& params,
+                     const std::function<void()>& start, const std::function<void(const dao::TypedRow&)>& eachRow);
 // The same over rows already read.
 bool YtdEachRowOf(dao::Recordset& rs, ResumeNext& err, const std::function<void(const dao::Recordset&)>& eachRow);
 

@@ -65,6 +65,20 @@ bool YtdEachRow(DataWindow& data, ResumeNext& err, const QString& sql, const QVa
     return YtdEachRowOf(data.datAbsence.recordset(), err, eachRow);
 }
 
+bool YtdEachTypedRow(DataWindow& data, ResumeNext& err, const QString& sql, const QVariantList& params,
+                     const std::function<void()>& start, const std::function<void(const dao::TypedRow&)>& eachRow) {
+    const auto read = [&] {
+        start();
+        return err.PassOver([&] { data.datAbsence.database().ReadTyped(sql, params, eachRow); });
+    };
+    err.Clear();
+    if (read()) return true;
+    if (!IsReconnectError(err.Number())) return false;
+    err.Clear();
+    data.ConnectToDatabase();
+    return read();
+}
+
 bool YtdEachRowOf(dao::Recordset& rs, ResumeNext& err, const std::function<void(const dao::Recordset&)>& eachRow) {
     for (;;) {
         bool atEnd = true;
@@ -210,14 +224,18 @@ bool YtdStatisticsFigures::readEmployees(const YtdEmployees& who, ResumeNext& er
         sql += who.condition(QStringLiteral("Entitlements.EmployeeID"), params) +
             QStringLiteral(" ORDER BY Entitlements.EmployeeID, Entitlements.CategoryID, CASE WHEN "
                            "Entitlements.Active = 1 THEN 0 ELSE 1 END, Entitlements.RecordID");
-        if (!YtdEachRow(data_, err, sql, params, [this](const dao::Recordset& rs) {
-                const quint64 key = ytdPairKey(rs.Fields(QStringLiteral("EmployeeID")).toInt(),
-                                               rs.Fields(QStringLiteral("CategoryID")).toInt());
-                if (entitlements_.contains(key)) return;
-                entitlements_.insert(key, {float(rs.Fields(QStringLiteral("AnnualEntitlement")).toDouble()),
-                                           float(rs.Fields(QStringLiteral("CarriedOver")).toDouble())});
-            }))
+        // The rows already in before an attempt that failed are kept apart
+        // from those of the read that succeeds.
+        QHash<quint64, Entitlement> found;
+        if (!YtdEachTypedRow(
+                data_, err, sql, params, [&found] { found.clear(); },
+                [&found](const dao::TypedRow& row) {
+                    const quint64 key = ytdPairKey(qint32(row.whole(0)), qint32(row.whole(1)));
+                    if (!found.contains(key)) found.insert(key, {float(row.number(2)), float(row.number(3))});
+                }))
             return false;
+        for (auto it = found.cbegin(); it != found.cend(); ++it)
+            if (!entitlements_.contains(it.key())) entitlements_.insert(it.key(), it.value());
     }
     // In one pass over the records of the chosen and the time-bank
     // categories, per employee and category: the effective ones taken up
@@ -242,19 +260,28 @@ bool YtdStatisticsFigures::readEmployees(const YtdEmployees& who, ResumeNext& er
            QStringLiteral(" GROUP BY Attendance.EmployeeID, Attendance.CategoryID");
     const QSet<qint32> bank(bankCategories_.begin(), bankCategories_.end());
     QHash<qint32, double> banked;
-    if (!YtdEachRow(data_, err, sql, params, [&](const dao::Recordset& rs) {
-            const qint32 employee = rs.Fields(QStringLiteral("EmployeeID")).toInt();
-            const qint32 category = rs.Fields(QStringLiteral("CategoryID")).toInt();
+    QHash<quint64, std::pair<float, float>> sums;
+    QSet<qint32> hiddenBanked;
+    const auto start = [&] {
+        banked.clear();
+        sums.clear();
+        hiddenBanked.clear();
+    };
+    // The columns by place: employee, category, taken, booked, live.
+    if (!YtdEachTypedRow(data_, err, sql, params, start, [&](const dao::TypedRow& row) {
+            const qint32 employee = qint32(row.whole(0));
+            const qint32 category = qint32(row.whole(1));
             if (bank.contains(category)) {
-                banked[employee] += rs.Fields(QStringLiteral("Live")).toDouble();
-                if (hiddenBankCategories_.contains(category)) hiddenBanked_.insert(employee);
+                banked[employee] += row.number(4);
+                if (hiddenBankCategories_.contains(category)) hiddenBanked.insert(employee);
                 return;
             }
-            sums_.insert(ytdPairKey(employee, category), {float(rs.Fields(QStringLiteral("Taken")).toDouble()),
-                                                          float(rs.Fields(QStringLiteral("Booked")).toDouble())});
+            sums.insert(ytdPairKey(employee, category), {float(row.number(2)), float(row.number(3))});
         }))
         return false;
+    for (auto it = sums.cbegin(); it != sums.cend(); ++it) sums_.insert(it.key(), it.value());
     for (auto it = banked.cbegin(); it != banked.cend(); ++it) banked_.insert(it.key(), float(it.value()));
+    hiddenBanked_.unite(hiddenBanked);
     return true;
 }
 

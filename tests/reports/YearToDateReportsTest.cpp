@@ -17,8 +17,11 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+#include <algorithm>
 #include <iterator>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -610,6 +613,37 @@ TEST_P(YtdReportsTest, AReadThatFailsStopsTheReportWithItsError) {
             ASSERT_EQ(prompter.messages.size(), 1u);
             EXPECT_EQ(prompter.messages[0].title, "UNABLE TO PROCEED:");
         }
+}
+
+// The many-row reads of the figures go through the typed read with the
+// data control's one reconnect: a read that meets a lost connection runs
+// once more from nothing (what the first attempt took is dropped), and one
+// that fails for itself is not run again and keeps its error.
+TEST_P(YtdReportsTest, ATypedFiguresReadConnectsOnceAgainAndStartsFromNothing) {
+    record(martin, today, {{"CategoryID", holiday}, {"TotalDuration", 7.5}});
+    record(young, today, {{"CategoryID", holiday}, {"TotalDuration", 2.0}});
+    auto w = window("YTD STATS GLOBAL");
+    int starts = 0;
+    std::vector<std::pair<qint64, double>> rows;
+    const auto start = [&] {
+        ++starts;
+        rows.clear();
+    };
+    const auto take = [&](const dao::TypedRow& row) { rows.emplace_back(row.whole(0), row.number(1)); };
+    const QString sql = "SELECT EmployeeID, TotalDuration FROM Attendance WHERE CategoryID = ? ORDER BY EmployeeID";
+    const std::vector<std::pair<qint64, double>> expected{{std::min(martin, young), martin < young ? 7.5 : 2.0},
+                                                         {std::max(martin, young), martin < young ? 2.0 : 7.5}};
+
+    dao::DBEngine::Workspaces(0).Close();
+    ResumeNext err;
+    EXPECT_TRUE(YtdEachTypedRow(*w, err, sql, {holiday}, start, take)) << err.Text().toStdString();
+    EXPECT_EQ(starts, 2);
+    EXPECT_EQ(rows, expected);
+
+    starts = 0;
+    EXPECT_FALSE(YtdEachTypedRow(*w, err, "SELECT EmployeeID FROM AttendanceAway", {}, start, take));
+    EXPECT_EQ(starts, 1);
+    EXPECT_NE(err.Number(), 0);
 }
 
 TEST_P(YtdReportsTest, TheFrenchTimeBankedRowIsATotalForTheExportAndThePage) {
