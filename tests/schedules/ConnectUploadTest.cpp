@@ -349,9 +349,12 @@ TEST_P(ConnectUploadTest, ASavedServerWhoseCommitAnswerIsLostIsReadBackNotReport
         d->cmdAdd_Click();
         fill(*d, "Office", "clerk", "s3cret");
         d->chkSaveInfo->setChecked(true);
+        const int cutsBefore = relay.cuts();
         c.cut();
         d->cmdUpload_Click();
         relay.refuseNewConnections(false);
+        // The row is written in a transaction of its own, whose COMMIT met the cut.
+        EXPECT_EQ(relay.cuts(), cutsBefore + 1) << c.what;
         EXPECT_EQ(served("pub/june_schedule.html"), kPage) << c.what;
         EXPECT_EQ(onMain("SELECT COUNT(*) FROM WebSites WHERE HostName = 'Office'").toInt(), c.rows) << c.what;
         if (!c.told) {

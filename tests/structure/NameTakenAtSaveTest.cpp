@@ -9,6 +9,7 @@
 #include "structure/frmCategories.h"
 #include "structure/frmDepartments.h"
 #include "structure/frmOrganizations.h"
+#include "ui/MessageBox.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -74,11 +75,11 @@ protected:
         ASSERT_FALSE(acting.messages.empty()) << c.what;
         const auto& last = acting.messages.back();
         if (c.refused) {
-            EXPECT_EQ(last.title, "ERROR:") << c.what;
+            EXPECT_EQ(last.title, Tr("ERROR:", "ERREUR:")) << c.what;
             EXPECT_EQ(last.text, refusal) << c.what;
             EXPECT_EQ(named, 1) << c.what << ": one entry of the name";
         } else {
-            EXPECT_EQ(last.title, "OPERATION COMPLETED:") << c.what;
+            EXPECT_EQ(last.title, Tr("OPERATION COMPLETED:", "OPÉRATION COMPLÉTÉE:")) << c.what;
             EXPECT_EQ(named, 2) << c.what;
         }
     }
@@ -139,8 +140,9 @@ TEST_P(NameTakenAtSaveTest, ADepartmentNameGivenElsewhereMeanwhileIsRefusedInFre
                                     : "Le nom anglais du département a déjà été utilisé au cours de l'année fiscale "
                                       "2026!",
                           count("SELECT COUNT(*) FROM Departments WHERE UPPER(DepartmentEnglishName) = 'LEGAL'"));
-            if (c.refused && c.rename)
+            if (c.refused && c.rename) {
                 EXPECT_EQ(value("Departments", payroll, "DepartmentEnglishName"), "Payroll") << c.what;
+            }
         }
     }
     gblnEnglish = -1;
@@ -167,7 +169,9 @@ TEST_P(NameTakenAtSaveTest, ACategoryNameGivenElsewhereMeanwhileIsRefused) {
         expectOutcome(c,
                       "The English name you specified for the category has already been used in fiscal year 2026!",
                       count("SELECT COUNT(*) FROM Categories WHERE UPPER(CategoryEnglishName) = 'LEGAL'"));
-        if (c.refused) EXPECT_EQ(count("SELECT COUNT(*) FROM Entitlements"), 0) << c.what;
+        if (c.refused) {
+            EXPECT_EQ(count("SELECT COUNT(*) FROM Entitlements"), 0) << c.what;
+        }
         w.cmdCancelOperation_Click();
     }
 }
