@@ -10,6 +10,7 @@
 #include "structure/frmDepartments.h"
 #include "structure/frmOrganizations.h"
 #include "ui/MessageBox.h"
+#include "ui/Prompter.h"
 
 #include <QComboBox>
 #include <QLineEdit>
