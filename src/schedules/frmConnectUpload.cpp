@@ -4,6 +4,7 @@
 #include "schedules/frmConnect.h"
 
 #include "core/Environment.h"
+#include "core/LostAnswer.h"
 #include "core/InstallationSettings.h"
 #include "core/Logs.h"
 #include "core/Rights.h"
@@ -12,6 +13,7 @@
 #include "schedules/UploadEntries.h"
 #include "ui/KeyFilters.h"
 #include "ui/MessageBox.h"
+#include "ui/PendingSave.h"
 #include "ui/WaitCursor.h"
 
 #include <QCheckBox>
@@ -210,10 +212,17 @@ void frmConnect::txtURL_LostFocus() {
 
 void frmConnect::AddNewServer() {
     const schedules::UploadFields& f = uploadedEntries_;
-    datAbsence.database().Execute(
+    dao::Database db = datAbsence.database();
+    dao::Transaction t(db);
+    db.Execute(
         QStringLiteral("INSERT INTO WebSites (HostName, IPAddress, Username, Password, RemoteFolderName, URL) VALUES "
                        "(?, ?, ?, ?, ?, ?)"),
         {f.serverName, f.address, f.username, f.password, f.folder, f.url});
+    // Its own key, never given again: no other save leaves that row.
+    const qint64 id = db.LastInsertId();
+    lostanswer::Commit(t, db, [id](dao::Database again) {
+        return again.Scalar(QStringLiteral("SELECT COUNT(*) FROM WebSites WHERE RecordID = ?"), {id}).toInt() > 0;
+    });
 }
 
 void frmConnect::ModifyServerInfo() {
@@ -232,10 +241,20 @@ void frmConnect::ModifyServerInfo() {
                     0, 2);
         return;
     }
-    datAbsence.database().Execute(
-        QStringLiteral("UPDATE WebSites SET HostName = ?, IPAddress = ?, Username = ?, Password = ?, "
-                       "RemoteFolderName = ?, URL = ? WHERE RecordID = ?"),
-        {f.serverName, f.address, f.username, f.password, f.folder, f.url, miServerID});
+    dao::Database db = datAbsence.database();
+    dao::Transaction t(db);
+    const QVariantList values{f.serverName, f.address, f.username, f.password, f.folder, f.url, miServerID};
+    db.Execute(QStringLiteral("UPDATE WebSites SET HostName = ?, IPAddress = ?, Username = ?, Password = ?, "
+                              "RemoteFolderName = ?, URL = ? WHERE RecordID = ?"),
+               values);
+    lostanswer::Commit(t, db, [values](dao::Database again) {
+        return again
+                   .Scalar(QStringLiteral("SELECT COUNT(*) FROM WebSites WHERE HostName = ? AND IPAddress = ? AND "
+                                          "Username = ? AND Password = ? AND RemoteFolderName = ? AND URL = ? AND "
+                                          "RecordID = ?"),
+                           values)
+                   .toInt() > 0;
+    });
 }
 
 void frmConnect::ResetVariables() {
@@ -326,6 +345,13 @@ void frmConnect::cmdUpload_Click() {
         try {
             if (miServerID == 0) AddNewServer();
             else ModifyServerInfo();
+        } catch (const lostanswer::Settled& lost) {
+            // Read back once connected anew: found saved it ends as a save
+            // does; otherwise told for what it is, never as a server that
+            // cannot be reached, so that saving again makes no second row.
+            const bool english = gblnEnglish == -1;
+            if (lost.found() == lostanswer::Found::NotSaved) ui::TellNotSaved(lost, english, false);
+            else if (lost.found() == lostanswer::Found::Unknown) ui::TellForgottenUnknown(lost, english);
         } catch (const dao::DaoError& e) {
             ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"), e.text(), 0, 0);
         }

@@ -112,9 +112,11 @@ void requireCategoriesYearOpen(dao::Database db) {
 }
 } // namespace
 
-qint32 AddCategory(dao::Database db, const CategoryInput& in, const Author& by, const ProgressNotice& notice) {
+qint32 AddCategory(dao::Database db, const CategoryInput& in, const Author& by, const ProgressNotice& notice,
+                   const structure::NameCheck& names) {
     dao::Transaction tx(db);
     requireCategoriesYearOpen(db);
+    if (names) names(db);
     db.Execute(QStringLiteral("INSERT INTO Categories (FiscalYear, CategoryFrenchName, CategoryEnglishName, "
                               "CategoryCode, SystemName, CanBeRemoved, ConstitutesAnAbsence, StandardEntitlement, "
                               "CarryOverAtYearEnd, TimeBankRelated, Restricted, PreviousID, CreatedBy, CreatedDate, "
@@ -143,10 +145,11 @@ EntitlementEffects EffectsOfModification(const ShownCategory& shown, const Categ
 }
 
 WriteResult ModifyCategory(dao::Database db, const ShownCategory& shown, const CategoryInput& in, const Author& by,
-                           const ProgressNotice& notice) {
+                           const ProgressNotice& notice, const structure::NameCheck& names) {
     dao::Transaction tx(db);
     requireCategoriesYearOpen(db);
     if (!stillAsShown(db, shown)) return WriteResult::ChangedMeanwhile;
+    if (names) names(db);
     history::AppendSnapshot(db, QStringLiteral("Categories"), shown.recordId, categoryColumns());
     QVariantList params{in.frenchName.trimmed(),
                         in.englishName.trimmed(),

@@ -5,6 +5,7 @@
 #include "db/Dao.h"
 #include "structure/CategoryEntitlements.h"
 #include "structure/CategoryRules.h"
+#include "structure/NameInUse.h"
 
 #include <QString>
 #include <vector>
@@ -53,14 +54,17 @@ struct Author {
 ShownCategory ReadCategory(dao::Database db, qint32 recordId);
 
 // Adds the category with its links and entitlement rows; its new id.
-qint32 AddCategory(dao::Database db, const CategoryInput& in, const Author& by, const ProgressNotice& notice = {});
+// `names`, when given, asks the names again inside the write's transaction
+// (NameInUse: nothing written), as ModifyCategory's.
+qint32 AddCategory(dao::Database db, const CategoryInput& in, const Author& by, const ProgressNotice& notice = {},
+                   const structure::NameCheck& names = {});
 
 enum class WriteResult { Written, ChangedMeanwhile };
 
 // Modifies the shown category: history copy, row, entitlement effects by
 // the rule table, links, and the rule's Active on every entitlement row.
 WriteResult ModifyCategory(dao::Database db, const ShownCategory& shown, const CategoryInput& in, const Author& by,
-                           const ProgressNotice& notice = {});
+                           const ProgressNotice& notice = {}, const structure::NameCheck& names = {});
 
 // Deactivates a user category (the caller refuses system categories).
 WriteResult DeactivateCategory(dao::Database db, const ShownCategory& shown, const Author& by);

@@ -148,13 +148,15 @@ void addModifiedBy(Assignments& set, const WriteContext& ctx) {
 }
 
 // One write of a unit in one transaction: the rights asked again first,
-// the employees list marked for reloading, then the commit. The write
+// then the names, under the writers' lock (`names` may be empty), the
+// employees list marked for reloading, then the commit. The write
 // returns how to read back what it wrote, should the commit's answer be
 // lost (thrown as lostanswer::Settled).
 template <typename Write>
-void unitWrite(dao::Database db, UnitKind kind, const WriteContext& ctx, Write write) {
+void unitWrite(dao::Database db, UnitKind kind, const WriteContext& ctx, Write write, const NameCheck& names = {}) {
     dao::Transaction t(db);
     RequireUnitAccess(db, kind);
+    if (names) names(db);
     const lostanswer::WasSaved wasSaved = write();
     employeeslist::EmployeesListToBeReloaded(db, ctx.fiscalYear);
     lostanswer::Commit(t, db, wasSaved);
@@ -274,7 +276,8 @@ OrganizationFields OrganizationFieldsOf(const RowState& row) {
     return {v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]};
 }
 
-qint32 AddOrganization(dao::Database db, const OrganizationFields& fields, const WriteContext& ctx) {
+qint32 AddOrganization(dao::Database db, const OrganizationFields& fields, const WriteContext& ctx,
+                       const NameCheck& names) {
     qint32 id = 0;
     unitWrite(db, UnitKind::Organization, ctx, [&] {
         const QStringList columns = info(UnitKind::Organization).editedColumns;
@@ -286,12 +289,12 @@ qint32 AddOrganization(dao::Database db, const OrganizationFields& fields, const
                 QVariantList{ctx.today, ctx.userName});
         id = qint32(db.LastInsertId());
         return readBackRow(UnitKind::Organization, id);
-    });
+    }, names);
     return id;
 }
 
 void ModifyOrganization(dao::Database db, qint32 id, const OrganizationFields& fields, const RowState& asRead,
-                        const WriteContext& ctx) {
+                        const WriteContext& ctx, const NameCheck& names) {
     unitWrite(db, UnitKind::Organization, ctx, [&] {
         SnapshotUnit(db, UnitKind::Organization, id);
         Assignments set;
@@ -300,11 +303,11 @@ void ModifyOrganization(dao::Database db, qint32 id, const OrganizationFields& f
         for (int i = 0; i < columns.size(); ++i) set.add(columns[i], values[i]);
         addModifiedBy(set, ctx);
         return updateUnchangedRow(db, UnitKind::Organization, id, set, asRead);
-    });
+    }, names);
 }
 
 qint32 AddDepartment(dao::Database db, qint32 organizationId, const QString& englishName, const QString& frenchName,
-                     const WriteContext& ctx) {
+                     const WriteContext& ctx, const NameCheck& names) {
     qint32 id = 0;
     unitWrite(db, UnitKind::Department, ctx, [&] {
         requireActiveOrganization(db, organizationId, ctx.fiscalYear);
@@ -332,12 +335,13 @@ qint32 AddDepartment(dao::Database db, qint32 organizationId, const QString& eng
                                "VALUES (?, ?, ?, ?)"),
                 {ctx.fiscalYear, category, id, isPublic});
         return readBackRow(UnitKind::Department, id);
-    });
+    }, names);
     return id;
 }
 
 void ModifyDepartment(dao::Database db, qint32 id, qint32 organizationId, const QString& englishName,
-                      const QString& frenchName, const RowState& asRead, const WriteContext& ctx) {
+                      const QString& frenchName, const RowState& asRead, const WriteContext& ctx,
+                      const NameCheck& names) {
     unitWrite(db, UnitKind::Department, ctx, [&] {
         const bool moves = organizationId != asRead.value(QStringLiteral("OrganizationID")).toInt();
         if (moves) requireActiveOrganization(db, organizationId, ctx.fiscalYear);
@@ -352,7 +356,7 @@ void ModifyDepartment(dao::Database db, qint32 id, qint32 organizationId, const 
                     {organizationId, id});
         }
         return wasSaved;
-    });
+    }, names);
 }
 
 qint32 AddGroup(dao::Database db, qint32 departmentId, const QString& englishName, const QString& frenchName,

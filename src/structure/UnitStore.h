@@ -5,6 +5,7 @@
 // year's employee list. Each write asks the unit access check again inside
 // its transaction, so a right withdrawn or a year closed meanwhile stops it.
 #include "db/Dao.h"
+#include "structure/NameInUse.h"
 #include "structure/UnitAccess.h"
 
 #include <QString>
@@ -62,18 +63,22 @@ struct OrganizationFields {
 };
 OrganizationFields OrganizationFieldsOf(const RowState& row);
 
-qint32 AddOrganization(dao::Database db, const OrganizationFields& fields, const WriteContext& ctx);
+// `names`, when given, asks the names again inside the write's
+// transaction (NameInUse: nothing written).
+qint32 AddOrganization(dao::Database db, const OrganizationFields& fields, const WriteContext& ctx,
+                       const NameCheck& names = {});
 void ModifyOrganization(dao::Database db, qint32 id, const OrganizationFields& fields, const RowState& asRead,
-                        const WriteContext& ctx);
+                        const WriteContext& ctx, const NameCheck& names = {});
 
 // A new department under an organisation, linked to every category of the
 // year (IsUsed from the category's IsPublic).
 qint32 AddDepartment(dao::Database db, qint32 organizationId, const QString& englishName, const QString& frenchName,
-                     const WriteContext& ctx);
+                     const WriteContext& ctx, const NameCheck& names = {});
 // New names, and a move to another organisation that carries the
 // department's groups and employees along.
 void ModifyDepartment(dao::Database db, qint32 id, qint32 organizationId, const QString& englishName,
-                      const QString& frenchName, const RowState& asRead, const WriteContext& ctx);
+                      const QString& frenchName, const RowState& asRead, const WriteContext& ctx,
+                      const NameCheck& names = {});
 
 // A new group under a department, in that department's organisation.
 qint32 AddGroup(dao::Database db, qint32 departmentId, const QString& englishName, const QString& frenchName,

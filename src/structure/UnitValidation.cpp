@@ -33,49 +33,59 @@ Validation& refuse(Validation& v, UnitBox focus, const QString& message) {
 
 UnitBox currentLanguageNameBox() { return english() ? UnitBox::EnglishName : UnitBox::FrenchName; }
 
-struct Used {
-    bool english = false;
-    bool french = false;
+struct UnitWords {
+    const char* englishUnit;
+    const char* frenchUnitEnglishName;
+    const char* frenchUnitFrenchName;
 };
 
-Used namesUsed(const Validation& v, const std::vector<UnitEntry>& listed, qint32 recordId) {
-    Used used;
-    const QString englishName = v.englishName.trimmed();
-    const QString frenchName = v.frenchName.trimmed();
+const UnitWords kOrganizationWords{"organization", "Le nom anglais de l'organisation a déjà été utilisé au cours de ",
+                                   "Le nom français de l'organisation a déjà été utilisé au cours de "};
+const UnitWords kDepartmentWords{"department", "Le nom anglais du département a déjà été utilisé au cours de ",
+                                 "Le nom français du département a déjà été utilisé au cours de "};
+
+QString usedNameText(const UnitWords& w, bool englishName) {
+    return (englishName ? Tr("The English name you specified for the ", w.frenchUnitEnglishName)
+                        : Tr("The French name you specified for the ", w.frenchUnitFrenchName)) +
+           (english() ? QString::fromUtf8(w.englishUnit) + QStringLiteral(" has already been used in fiscal year ")
+                      : QStringLiteral("l'année fiscale ")) +
+           gsFiscalYear + QStringLiteral("!");
+}
+
+// The duplicate refusal, the English name reported first.
+bool refuseUsedNames(Validation& v, TakenNames used, const UnitWords& words) {
+    if (!used.any()) return false;
+    refuse(v, used.english ? UnitBox::EnglishName : UnitBox::FrenchName, usedNameText(words, used.english));
+    return true;
+}
+
+} // namespace
+
+TakenNames UnitNamesTaken(const QString& englishName, const QString& frenchName,
+                          const std::vector<UnitEntry>& listed, qint32 recordId) {
+    TakenNames used;
+    const QString en = englishName.trimmed();
+    const QString fr = frenchName.trimmed();
     for (const UnitEntry& e : listed) {
         if (e.id == recordId) continue;
-        used.english = used.english || e.englishName == englishName;
-        used.french = used.french || e.frenchName == frenchName;
+        used.english = used.english || e.englishName == en;
+        used.french = used.french || e.frenchName == fr;
     }
     return used;
 }
 
-// The duplicate refusal, the English name reported first.
-bool refuseUsedNames(Validation& v, Used used, const char* englishUnit, const char* frenchUnitEnglishName,
-                     const char* frenchUnitFrenchName) {
-    const QString year = gsFiscalYear + QStringLiteral("!");
-    if (used.english) {
-        refuse(v, UnitBox::EnglishName,
-               Tr("The English name you specified for the ", frenchUnitEnglishName) +
-                   (english() ? QString::fromUtf8(englishUnit) +
-                                    QStringLiteral(" has already been used in fiscal year ")
-                              : QStringLiteral("l'année fiscale ")) +
-                   year);
-        return true;
-    }
-    if (used.french) {
-        refuse(v, UnitBox::FrenchName,
-               Tr("The French name you specified for the ", frenchUnitFrenchName) +
-                   (english() ? QString::fromUtf8(englishUnit) +
-                                    QStringLiteral(" has already been used in fiscal year ")
-                              : QStringLiteral("l'année fiscale ")) +
-                   year);
-        return true;
-    }
-    return false;
+NameCheck UnitNamesCheck(UnitKind kind, const QString& englishName, const QString& frenchName, qint32 recordId) {
+    const qint16 year = giFiscalYear;
+    return [=](dao::Database db) {
+        const bool organization = kind == UnitKind::Organization;
+        const std::vector<UnitEntry> listed =
+            organization ? ListOrganizations(db, year, english(), false)
+                         : ListDepartments(db, year, english(), DepartmentList::UnderActiveOrganizations);
+        RefuseTaken(UnitNamesTaken(englishName, frenchName, listed, recordId), [&](bool englishTaken) {
+            return usedNameText(organization ? kOrganizationWords : kDepartmentWords, englishTaken);
+        });
+    };
 }
-
-} // namespace
 
 Validation ValidateOrganization(const OrganizationFields& typed, const std::vector<UnitEntry>& listed,
                                 qint32 recordId) {
@@ -100,9 +110,7 @@ Validation ValidateOrganization(const OrganizationFields& typed, const std::vect
     };
     for (const auto& r : required)
         if (r.text.trimmed().isEmpty()) return refuse(v, r.box, Tr(r.english, r.french));
-    if (refuseUsedNames(v, namesUsed(v, listed, recordId), "organization",
-                        "Le nom anglais de l'organisation a déjà été utilisé au cours de ",
-                        "Le nom français de l'organisation a déjà été utilisé au cours de "))
+    if (refuseUsedNames(v, UnitNamesTaken(v.englishName, v.frenchName, listed, recordId), kOrganizationWords))
         return v;
     v.valid = true;
     return v;
@@ -119,9 +127,7 @@ Validation ValidateDepartment(const QString& englishName, const QString& frenchN
     if (bothNamesEmpty(v))
         return refuse(v, currentLanguageNameBox(),
                       Tr("You must specify a name for the department!", "Vous devez spécifier le nom du département!"));
-    if (refuseUsedNames(v, namesUsed(v, listed, recordId), "department",
-                        "Le nom anglais du département a déjà été utilisé au cours de ",
-                        "Le nom français du département a déjà été utilisé au cours de "))
+    if (refuseUsedNames(v, UnitNamesTaken(v.englishName, v.frenchName, listed, recordId), kDepartmentWords))
         return v;
     v.valid = true;
     return v;

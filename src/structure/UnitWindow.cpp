@@ -4,6 +4,7 @@
 #include "core/LostAnswer.h"
 #include "core/Logs.h"
 #include "core/modCommon.h"
+#include "structure/NameInUse.h"
 #include "ui/FormDesign.h"
 #include "ui/KeyFilters.h"
 #include "ui/MessageBox.h"
@@ -415,6 +416,12 @@ bool UnitWindow::runWriteKeeping(const std::function<void(dao::Database)>& write
     } catch (const AccessDenied& denied) {
         DisconnectFromDatabase();
         ShowMessage(Tr("OPERATION DENIED:", "OPÉRATION REFUSÉE:"), denied.text(), 0, 0);
+        return false;
+    } catch (const NameInUse& taken) {
+        // Given elsewhere since the check: refused as the check refuses it,
+        // and the window keeps what was typed.
+        DisconnectFromDatabase();
+        TellNameInUse(taken, txtEnglishName, txtFrenchName, true);
         return false;
     } catch (const dao::DaoError& e) {
         const auto showError = [&] {

@@ -5,6 +5,7 @@
 // connects at its start and disconnects at its end.
 #include "core/LostAnswer.h"
 #include "structure/CategoryStore.h"
+#include "structure/NameInUse.h"
 #include "structure/UnitAccess.h"
 #include "ui/DataWindow.h"
 
@@ -147,6 +148,9 @@ private:
     void ChangedElsewhere();
     // The year was closed at another workstation: nothing was written.
     void YearClosedMeanwhile(const structure::AccessDenied& denied);
+    // The window's name test, asked again inside the add or modify write.
+    structure::NameCheck NamesCheck(const categories::CategoryInput& in) const;
+    void NameTakenMeanwhile(const structure::NameInUse& taken);
     // A modification or deactivation once the database is let go: refused
     // when the row changed meanwhile, otherwise `completed` is shown.
     void AfterWrite(categories::WriteResult result, const QString& completed);

@@ -7,6 +7,7 @@
 #include "core/Logs.h"
 #include "core/Rights.h"
 #include "core/modCommon.h"
+#include "structure/CategoryNames.h"
 #include "structure/EntitlementRecord.h"
 #include "structure/NamePair.h"
 #include "structure/UnitAccess.h"
@@ -49,26 +50,14 @@ void frmCategories::ValidateRecord() {
         return;
     }
     // The list holds the active categories' names in the current language.
-    bool englishTaken = false, frenchTaken = false;
-    for (int i = 0; i < cboRecords->count(); ++i) {
-        if (cboRecords->itemData(i).toInt() == mlRecordID) continue;
-        const QString entry = cboRecords->itemText(i).trimmed();
-        englishTaken = englishTaken || entry == txtEnglishName->text().trimmed();
-        frenchTaken = frenchTaken || entry == txtFrenchName->text().trimmed();
-    }
-    if (msOriginalName == txtEnglishName->text()) englishTaken = false;
-    if (msOriginalName == txtFrenchName->text()) frenchTaken = false;
-    if (englishTaken || frenchTaken) {
-        ShowMessage(error,
-                    (englishTaken ? Tr("The English name you specified for the category has already been used in "
-                                       "fiscal year ",
-                                       "Le nom anglais de la catégorie a déjà été utilisé au cours de l'année fiscale ")
-                                  : Tr("The French name you specified for the category has already been used in "
-                                       "fiscal year ",
-                                       "Le nom français de la catégorie a déjà été utilisé au cours de l'année fiscale ")) +
-                        gsFiscalYear + QLatin1Char('!'),
-                    0, 0);
-        (englishTaken ? txtEnglishName : txtFrenchName)->setFocus();
+    std::vector<ListedCategory> listed;
+    for (int i = 0; i < cboRecords->count(); ++i)
+        listed.push_back({cboRecords->itemData(i).toInt(), cboRecords->itemText(i).trimmed()});
+    const structure::TakenNames taken =
+        CategoryNamesTaken(listed, mlRecordID, txtEnglishName->text(), txtFrenchName->text(), msOriginalName);
+    if (taken.any()) {
+        ShowMessage(error, CategoryNameTakenText(taken.english), 0, 0);
+        (taken.english ? txtEnglishName : txtFrenchName)->setFocus();
         return;
     }
     if (!optStandardEntitlement->isChecked() && !optEntitlementVaries->isChecked() &&
@@ -203,6 +192,17 @@ void frmCategories::YearClosedMeanwhile(const structure::AccessDenied& denied) {
     cmdCancelOperation_Click();
 }
 
+structure::NameCheck frmCategories::NamesCheck(const CategoryInput& in) const {
+    return CategoryNamesCheck(mlRecordID, in.englishName, in.frenchName, msOriginalName);
+}
+
+void frmCategories::NameTakenMeanwhile(const structure::NameInUse& taken) {
+    // Given elsewhere since the check: refused as the check refuses it,
+    // and the window keeps what was typed.
+    DisconnectFromDatabase();
+    structure::TellNameInUse(taken, txtEnglishName, txtFrenchName, false);
+}
+
 void frmCategories::AfterWrite(WriteResult result, const QString& completed) {
     if (result == WriteResult::ChangedMeanwhile) return ChangedElsewhere();
     mblnReloadCategories = true;
@@ -287,9 +287,12 @@ void frmCategories::SaveAdd() {
         WaitCursor wait;
         // The wait notice lets events run: no click may run inside the save.
         const ui::InputsLock inputs(this, txtProgress);
-        mlRecordID = AddCategory(datAbsence.database(), save.input, Author(), [this](bool on) { ShowProgress(on); });
+        mlRecordID = AddCategory(datAbsence.database(), save.input, Author(), [this](bool on) { ShowProgress(on); },
+                                 NamesCheck(save.input));
     } catch (const structure::AccessDenied& denied) {
         return YearClosedMeanwhile(denied);
+    } catch (const structure::NameInUse& taken) {
+        return NameTakenMeanwhile(taken);
     } catch (const dao::DaoError& e) {
         ResumeNext().PassOver([&] {
             LogError(e.number(), e.description(), windowName(), QStringLiteral("cmdAdd_Click"), QString(), CurrentMoment());
@@ -323,9 +326,12 @@ void frmCategories::SaveModify() {
         ConnectForSave();
         WaitCursor wait;
         const ui::InputsLock inputs(this, txtProgress);
-        result = ModifyCategory(datAbsence.database(), mShown, save.input, Author(), [this](bool on) { ShowProgress(on); });
+        result = ModifyCategory(datAbsence.database(), mShown, save.input, Author(),
+                                [this](bool on) { ShowProgress(on); }, NamesCheck(save.input));
     } catch (const structure::AccessDenied& denied) {
         return YearClosedMeanwhile(denied);
+    } catch (const structure::NameInUse& taken) {
+        return NameTakenMeanwhile(taken);
     } catch (const dao::DaoError& e) {
         ResumeNext().PassOver([&] {
             LogError(e.number(), e.description(), windowName(), QStringLiteral("cmdModify_Click"),

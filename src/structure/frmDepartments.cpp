@@ -1,6 +1,7 @@
 #include "structure/frmDepartments.h"
 
 #include "core/modCommon.h"
+#include "structure/UnitValidation.h"
 #include "ui/MessageBox.h"
 
 #include <QLabel>
@@ -96,11 +97,12 @@ QString frmDepartments::addedText() const {
 }
 
 void frmDepartments::addUnit(dao::Database db, qint32 parentId, const QString& en, const QString& fr) {
-    AddDepartment(db, parentId, en, fr, WriteContext::current());
+    AddDepartment(db, parentId, en, fr, WriteContext::current(), UnitNamesCheck(UnitKind::Department, en, fr, 0));
 }
 
 void frmDepartments::modifyUnit(dao::Database db, qint32 parentId, const QString& en, const QString& fr) {
-    ModifyDepartment(db, miRecordID, parentId, en, fr, asRead_, WriteContext::current());
+    ModifyDepartment(db, miRecordID, parentId, en, fr, asRead_, WriteContext::current(),
+                     UnitNamesCheck(UnitKind::Department, en, fr, miRecordID));
 }
 
 UnitWindow::Texts frmDepartments::kindTexts() const {

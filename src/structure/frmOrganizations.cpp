@@ -1,6 +1,7 @@
 #include "structure/frmOrganizations.h"
 
 #include "core/modCommon.h"
+#include "structure/UnitValidation.h"
 #include "ui/FormDesign.h"
 #include "ui/MessageBox.h"
 
@@ -143,7 +144,10 @@ void frmOrganizations::SaveNew() {
                     "Souhaitez-vous ajouter l'organisation suivante dans votre  banque de données?") +
                  kBreak + kBreak + confirmationLines(f)))
         return;
-    saveAndComplete([&](dao::Database db) { AddOrganization(db, f, WriteContext::current()); }, "cmdAdd_Click",
+    saveAndComplete([&](dao::Database db) {
+        AddOrganization(db, f, WriteContext::current(),
+                        UnitNamesCheck(UnitKind::Organization, f.englishName, f.frenchName, 0));
+    }, "cmdAdd_Click",
                     AddErrorIntro(),
                     Tr("The new organization has been added to your database.",
                        "La nouvelle organisation a été ajoutée dans votre banque de données."));
@@ -158,7 +162,10 @@ void frmOrganizations::SaveModification() {
                  kBreak + kBreak + confirmationLines(f)))
         return;
     saveAndComplete(
-        [&](dao::Database db) { ModifyOrganization(db, miRecordID, f, asRead_, WriteContext::current()); },
+        [&](dao::Database db) {
+            ModifyOrganization(db, miRecordID, f, asRead_, WriteContext::current(),
+                               UnitNamesCheck(UnitKind::Organization, f.englishName, f.frenchName, miRecordID));
+        },
         "cmdModify_Click", ModifyErrorIntro(), AllModificationsRecorded());
 }
 

@@ -3,6 +3,7 @@
 // upload, the page arriving byte for byte and read back, the failures that
 // end in the abort message, the abort question on the test clock, and the
 // storing of a server's details.
+#include "support/CommitRelay.h"
 #include "support/EngineTest.h"
 #include "support/FtpFixture.h"
 #include "support/MainRows.h"
@@ -25,6 +26,7 @@
 #include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 using namespace modCommon;
 
@@ -317,6 +319,55 @@ TEST_P(ConnectUploadTest, AServerThatStopsAnsweringBringsTheAbortQuestionEveryTh
     EXPECT_GE(before.secsTo(ticking.moment), 60);
     EXPECT_FALSE(uploaded);
     EXPECT_TRUE(d->cmdUpload->isEnabled());
+}
+
+// On the server, the answer to the saved server's COMMIT lost after the
+// upload: the row is read back by the commit's own mark on a new session.
+// Found saved, the upload ends as with any save (no error, one row); found
+// not saved, or not known, it is told for what it is, never as a server
+// that cannot be reached, which would have the user save it a second time.
+TEST_P(ConnectUploadTest, ASavedServerWhoseCommitAnswerIsLostIsReadBackNotReportedUnreachable) {
+    if (engine() == Engine::File) GTEST_SKIP() << "a lost answer is the server's";
+    CommitRelay relay;
+    pointProgramAtServer(relay.app(serverDatabase()));
+    struct Case {
+        const char* what;
+        std::function<void()> cut;
+        int rows;
+        const char* told;  // nullptr: nothing told
+    };
+    const Case cases[] = {
+        {"answer lost", [&] { relay.loseNextCommitAnswer(); }, 1, nullptr},
+        {"commit never arrived", [&] { relay.dropNextCommit(); }, 0, "the change was not saved"},
+        {"answer lost, server away", [&] { relay.loseNextCommitAnswer(true); }, 1, "look"},
+    };
+    for (const Case& c : cases) {
+        onMain("DELETE FROM WebSites");
+        relay.refuseNewConnections(false);
+        prompter.messages.clear();
+        auto d = open();
+        d->cmdAdd_Click();
+        fill(*d, "Office", "clerk", "s3cret");
+        d->chkSaveInfo->setChecked(true);
+        const int cutsBefore = relay.cuts();
+        c.cut();
+        d->cmdUpload_Click();
+        relay.refuseNewConnections(false);
+        // The row is written in a transaction of its own, whose COMMIT met the cut.
+        EXPECT_EQ(relay.cuts(), cutsBefore + 1) << c.what;
+        EXPECT_EQ(served("pub/june_schedule.html"), kPage) << c.what;
+        EXPECT_EQ(onMain("SELECT COUNT(*) FROM WebSites WHERE HostName = 'Office'").toInt(), c.rows) << c.what;
+        if (!c.told) {
+            EXPECT_TRUE(titles().isEmpty()) << c.what << ": " << titles().join(" | ").toStdString();
+        } else {
+            ASSERT_EQ(prompter.messages.size(), 1u) << c.what;
+            EXPECT_TRUE(prompter.messages[0].text.contains(QLatin1String(c.told), Qt::CaseInsensitive))
+                << c.what << ": " << prompter.messages[0].text.toStdString();
+        }
+        for (const auto& m : prompter.messages)
+            EXPECT_FALSE(m.text.contains("try again") || m.text.contains("cannot be reached")) << m.text.toStdString();
+        EXPECT_EQ(d->result(), QDialog::Accepted) << c.what;
+    }
 }
 
 TEST_P(ConnectUploadTest, APickedServerIsModifiedInPlaceAndANewOneOfTheSameNameAdded) {
