@@ -55,42 +55,6 @@ std::unordered_map<quint64, qint32> entitlementRowsIn(dao::Database db, qint16 n
     return out;
 }
 
-// The used time of each (employee, category) of the year's employees on
-// the file, records not cancelled, those filed under another year too.
-// Joining every record to its employee read the records in the
-// employees' order, a page of the table for nearly each one, where the
-// year's records read by their year come page after page. An employee's
-// records are all filed under the year but for a rare few: the count of
-// all of them, read from the employee index alone, tells whose others to
-// look up, and only theirs are read one by one.
-std::unordered_map<quint64, double> usedOnFile(dao::Database db, qint16 fiscalYear) {
-    std::unordered_map<quint64, double> used;
-    std::unordered_map<qint32, qint64> filedUnderYear;
-    db.ReadTyped(QStringLiteral("SELECT EmployeeID, CategoryID, SUM(CASE WHEN CancelledDate = 0 THEN TotalDuration "
-                                "END), COUNT(*) FROM Attendance WHERE FiscalYear = ? GROUP BY EmployeeID, CategoryID"),
-                 {fiscalYear}, [&](const dao::TypedRow& row) {
-                     const qint32 employee = qint32(row.whole(0));
-                     if (!row.isNull(2)) used.emplace(pairKey(employee, qint32(row.whole(1))), row.number(2));
-                     filedUnderYear[employee] += row.whole(3);
-                 });
-    std::vector<qint32> filedElsewhere;
-    db.ReadTyped(QStringLiteral("SELECT EmployeeID, COUNT(*) FROM Attendance WHERE EmployeeID IN "
-                                "(SELECT RecordID FROM Employees WHERE FiscalYear = ?) GROUP BY EmployeeID"),
-                 {fiscalYear}, [&](const dao::TypedRow& row) {
-                     const qint32 employee = qint32(row.whole(0));
-                     const auto here = filedUnderYear.find(employee);
-                     if (row.whole(1) != (here == filedUnderYear.end() ? 0 : here->second))
-                         filedElsewhere.push_back(employee);
-                 });
-    for (const qint32 employee : filedElsewhere)
-        db.ReadTyped(QStringLiteral("SELECT CategoryID, SUM(TotalDuration) FROM Attendance WHERE EmployeeID = ? AND "
-                                    "FiscalYear <> ? AND CancelledDate = 0 GROUP BY CategoryID"),
-                     {employee, fiscalYear}, [&](const dao::TypedRow& row) {
-                         if (!row.isNull(1)) used[pairKey(employee, qint32(row.whole(0)))] += row.number(1);
-                     });
-    return used;
-}
-
 // The ORDER BY of names. On the server they are citext, which folds both
 // texts to lower case at each comparison of a sort: ordering a large
 // office's entitlements took most of the list's time. The folded texts,
@@ -185,9 +149,6 @@ std::vector<EntitlementBalanceLine> LoadEntitlementBalances(dao::Database db, qi
         float annual = 0, used = 0;
     };
     std::vector<Row> rows;
-    const bool server = db.IsServer();
-    const std::unordered_map<quint64, double> usedOnTheFile =
-        server ? std::unordered_map<quint64, double>{} : usedOnFile(db, fiscalYear);
     // One grouped statement: the used time of every employee and category
     // of the year, records not cancelled (pending requests included). Its
     // rows are read typed, by their columns' places: on the server they
@@ -206,12 +167,7 @@ std::vector<EntitlementBalanceLine> LoadEntitlementBalances(dao::Database db, qi
             row.line.recordId = qint32(v.whole(0));
             row.line.ticked = v.whole(4) == 1;
             row.annual = float(v.number(3));
-            if (server) {
-                row.used = float(v.number(8));  // Null (no record) reads 0
-            } else if (v.whole(8) == fiscalYear) {  // the employee's own year: their records count
-                const auto at = usedOnTheFile.find(pairKey(qint32(v.whole(1)), qint32(v.whole(2))));
-                if (at != usedOnTheFile.end()) row.used = float(at->second);
-            }
+            row.used = float(v.number(8));  // Null (no record) reads 0
             rows.push_back(std::move(row));
         };
         // The server's planner weighs the join that keeps the year's
@@ -234,38 +190,43 @@ std::vector<EntitlementBalanceLine> LoadEntitlementBalances(dao::Database db, qi
         db.Execute(QStringLiteral("RESET parallel_setup_cost"));
     };
     // The used time counts every record of the year's employees, those
-    // filed under another year too. On the server the join of millions of
-    // records to their employees was most of the read: there the year's
-    // records are summed by themselves, as its index finds them, and only
-    // the few filed under another year are joined to their employees; the
-    // sums of an employee of another year, which the join left out, are
-    // left out by the employee's own year. The file's sums are read apart
-    // (usedOnFile); its rows give the employee's year in their place.
-    const QString entitlements = QStringLiteral(
-        "SELECT n.RecordID, n.EmployeeID, n.CategoryID, n.AnnualEntitlement, n.MayBeCarriedOver, e.FamilyName, "
-        "e.FirstName, c.%1 AS CategoryName, %3 FROM Entitlements n "
-        "INNER JOIN Employees e ON e.RecordID = n.EmployeeID "
-        "INNER JOIN Categories c ON c.RecordID = n.CategoryID %4"
-        "WHERE n.FiscalYear = ? AND n.Active = 1 AND n.AnnualEntitlement <> 0 "
-        "ORDER BY %2, n.RecordID");
-    const QString byName = nameOrder(db, {QStringLiteral("e.FamilyName"), QStringLiteral("e.FirstName"),
-                                         QStringLiteral("c.") + categoryName});
-    if (!server) {
-        read(entitlements.arg(categoryName, byName, QStringLiteral("e.FiscalYear"), QString()), {fiscalYear});
-    } else {
-        const QString used = QStringLiteral(
-            "SELECT p.EmployeeID, p.CategoryID, SUM(p.Used) AS Used FROM (SELECT a.EmployeeID, a.CategoryID, "
-            "SUM(a.TotalDuration) AS Used FROM Attendance a WHERE a.FiscalYear = ? AND a.CancelledDate = 0 "
-            "GROUP BY a.EmployeeID, a.CategoryID UNION ALL SELECT a.EmployeeID, a.CategoryID, "
-            "SUM(a.TotalDuration) AS Used FROM Attendance a INNER JOIN Employees w ON w.RecordID = "
-            "a.EmployeeID WHERE w.FiscalYear = ? AND (a.FiscalYear < ? OR a.FiscalYear > ?) AND "
-            "a.CancelledDate = 0 GROUP BY a.EmployeeID, a.CategoryID) p GROUP BY p.EmployeeID, p.CategoryID");
-        read(entitlements.arg(categoryName, byName, QStringLiteral("CASE WHEN e.FiscalYear = ? THEN u.Used END AS Used"),
-                              QStringLiteral("LEFT JOIN (%1) u ON u.EmployeeID = n.EmployeeID AND u.CategoryID = "
-                                             "n.CategoryID ")
-                                  .arg(used)),
-             {fiscalYear, fiscalYear, fiscalYear, fiscalYear, fiscalYear, fiscalYear});
-    }
+    // filed under another year too. The file joins each record to its
+    // employee. On the server that join of millions of records was most of
+    // the read: there the year's records are summed by themselves, as its
+    // index finds them, and only the few filed under another year are
+    // joined to their employees; the sums of an employee of another year,
+    // which the join left out, are left out by the employee's own year.
+    const bool server = db.IsServer();
+    const QString used =
+        server ? QStringLiteral(
+                     "SELECT p.EmployeeID, p.CategoryID, SUM(p.Used) AS Used FROM (SELECT a.EmployeeID, a.CategoryID, "
+                     "SUM(a.TotalDuration) AS Used FROM Attendance a WHERE a.FiscalYear = ? AND a.CancelledDate = 0 "
+                     "GROUP BY a.EmployeeID, a.CategoryID UNION ALL SELECT a.EmployeeID, a.CategoryID, "
+                     "SUM(a.TotalDuration) AS Used FROM Attendance a INNER JOIN Employees w ON w.RecordID = "
+                     "a.EmployeeID WHERE w.FiscalYear = ? AND (a.FiscalYear < ? OR a.FiscalYear > ?) AND "
+                     "a.CancelledDate = 0 GROUP BY a.EmployeeID, a.CategoryID) p GROUP BY p.EmployeeID, p.CategoryID")
+               : QStringLiteral(
+                     "SELECT a.EmployeeID, a.CategoryID, SUM(a.TotalDuration) AS Used FROM Attendance a "
+                     "INNER JOIN Employees w ON w.RecordID = a.EmployeeID WHERE w.FiscalYear = ? AND "
+                     "a.CancelledDate = 0 GROUP BY a.EmployeeID, a.CategoryID");
+    QVariantList params;
+    params << fiscalYear;
+    if (server) params << fiscalYear << fiscalYear << fiscalYear << fiscalYear;
+    params << fiscalYear;
+    read(QStringLiteral(
+             "SELECT n.RecordID, n.EmployeeID, n.CategoryID, n.AnnualEntitlement, n.MayBeCarriedOver, e.FamilyName, "
+             "e.FirstName, c.%1 AS CategoryName, %3 AS Used FROM Entitlements n "
+             "INNER JOIN Employees e ON e.RecordID = n.EmployeeID "
+             "INNER JOIN Categories c ON c.RecordID = n.CategoryID "
+             "LEFT JOIN (%4) u ON u.EmployeeID = n.EmployeeID AND u.CategoryID = n.CategoryID "
+             "WHERE n.FiscalYear = ? AND n.Active = 1 AND n.AnnualEntitlement <> 0 "
+             "ORDER BY %2, n.RecordID")
+             .arg(categoryName,
+                  nameOrder(db, {QStringLiteral("e.FamilyName"), QStringLiteral("e.FirstName"),
+                                 QStringLiteral("c.") + categoryName}),
+                  server ? QStringLiteral("CASE WHEN e.FiscalYear = ? THEN u.Used END") : QStringLiteral("u.Used"),
+                  used),
+         params);
     // The server's closing updates its rows by their ids, read here with
     // the list: the change mark tells it whether they still stand.
     std::unordered_map<quint64, qint32> successorRows;
