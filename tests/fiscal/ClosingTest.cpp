@@ -108,7 +108,7 @@ TEST_P(ClosingTest, EntitlementBalancesFollowTheirRecordsAndSuccessors) {
     record(id["clerk"], vacation, 10, 0, 1);
     // Clerk's sick leave is used up exactly: no line.
     record(id["clerk"], sick, 37.5);
-    // Porter has no record (the annual amount), a long name and a long category.
+    // Porter has a long name and a long category.
     onMain("UPDATE Employees SET FamilyName = 'Abcdefghijklmnopqrstuvwxyz' WHERE RecordID = ?", {id["porter"]});
     onMain("UPDATE Categories SET CategoryEnglishName = 'Union representation leave' WHERE RecordID = ?",
            {id["union"]});
@@ -125,6 +125,14 @@ TEST_P(ClosingTest, EntitlementBalancesFollowTheirRecordsAndSuccessors) {
     insert("Attendance", {{"FiscalYear", next}, {"EmployeeID", id["boss"]}, {"CategoryID", vacation},
                           {"RecordDate", day(2027, 1, 4)}, {"Duration", 1.5}, {"TotalDuration", 1.5},
                           {"TimeMultiplicator", 1}, {"EnteredBy", "MARY"}});
+    // So does one filed under an earlier year, the only record of the
+    // porter's pair; a cancelled one filed under the next year does not.
+    insert("Attendance", {{"FiscalYear", 0}, {"EmployeeID", id["porter"]}, {"CategoryID", id["union"]},
+                          {"RecordDate", day(2026, 5, 4)}, {"Duration", 1.25}, {"TotalDuration", 1.25},
+                          {"TimeMultiplicator", 1}, {"EnteredBy", "MARY"}});
+    insert("Attendance", {{"FiscalYear", next}, {"EmployeeID", id["clerk"]}, {"CategoryID", vacation},
+                          {"RecordDate", day(2027, 1, 5)}, {"Duration", 3}, {"TotalDuration", 3},
+                          {"TimeMultiplicator", 1}, {"CancelledDate", day(2027, 1, 6)}, {"EnteredBy", "MARY"}});
     const qint32 stranger = qint32(insert("Employees", {{"FiscalYear", next}, {"FamilyName", "Odd"}}));
     const qint32 strangerNext =
         qint32(insert("Employees", {{"FiscalYear", next}, {"FamilyName", "Odd"}, {"PreviousID", stranger}}));
@@ -138,8 +146,8 @@ TEST_P(ClosingTest, EntitlementBalancesFollowTheirRecordsAndSuccessors) {
     const QString v = QString::number(copyOf("Categories", vacation));
     const QString u = QString::number(copyOf("Categories", id["union"]));
     EXPECT_EQ(entitlementLines(), QStringList({
-                                      "Abcdefghijklmnopqrstuvwxy Union representation leav 07:15|" + porter + "|" + u +
-                                          "|7.25|0",
+                                      "Abcdefghijklmnopqrstuvwxy Union representation leav 06:00|" + porter + "|" + u +
+                                          "|6|0",
                                       "Boss, Ann                 Vacation                  -(11:30)|" + bossV + "|" +
                                           v + "|-11.5|1",
                                       "Clerk, Ann                Vacation                  10:00|" + clerkV + "|" + v +
