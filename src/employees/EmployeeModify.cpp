@@ -118,15 +118,22 @@ ModifyResult ModifyEmployee(dao::Database db, const Modification& edited) {
         result.outcome = ModifyOutcome::PasswordBeyondGrant;
         return result;
     }
-    // His year, as stored: the approvers must be active employees of it.
-    const qint16 year = qint16(db.Scalar(QStringLiteral("SELECT FiscalYear FROM Employees WHERE RecordID = ?"),
-                                         {employee})
-                                   .toInt());
-    // A new login name is asked again under the writers' lock: another
-    // workstation may have given it to someone else since the window
-    // checked it, and two employees of a year never share one.
-    const QString storedLogin =
-        db.Scalar(QStringLiteral("SELECT LoginID FROM Employees WHERE RecordID = ?"), {employee}).toString();
+    // His year and login name, as stored: the approvers must be active
+    // employees of the year, and a new login name is asked again under the
+    // writers' lock (another workstation may have given it to someone else
+    // since the window checked it, and two employees of a year never share
+    // one).
+    qint16 year = 0;
+    QString storedLogin;
+    {
+        dao::Recordset own =
+            db.OpenRecordset(QStringLiteral("SELECT FiscalYear, LoginID FROM Employees WHERE RecordID = ?"), {employee});
+        if (!own.isEOF()) {
+            year = qint16(own.Fields(QStringLiteral("FiscalYear")).toInt());
+            storedLogin = own.Fields(QStringLiteral("LoginID")).toString();
+        }
+        own.Close();
+    }
     if (!edited.record.LoginID.trimmed().isEmpty() && !logins::Same(storedLogin, edited.record.LoginID.trimmed()) &&
         LoginNameTaken(db, year, employee, edited.record.LoginID)) {
         result.outcome = ModifyOutcome::LoginTaken;

@@ -5,6 +5,21 @@
 
 namespace categories {
 
+std::vector<ListedCategory> ListedCategories(dao::Database db, qint16 year, bool english) {
+    const QString name = english ? QStringLiteral("CategoryEnglishName") : QStringLiteral("CategoryFrenchName");
+    std::vector<ListedCategory> listed;
+    dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT RecordID, ") + name +
+                                             QStringLiteral(" AS ShownName FROM Categories WHERE FiscalYear = ? AND "
+                                                            "Active = 1 ORDER BY ") +
+                                             name + QStringLiteral(" COLLATE LOCALE, RecordID"),
+                                         {year});
+    for (; !rs.isEOF(); rs.MoveNext())
+        listed.push_back({rs.Fields(QStringLiteral("RecordID")).toInt(),
+                          rs.Fields(QStringLiteral("ShownName")).toString().trimmed()});
+    rs.Close();
+    return listed;
+}
+
 structure::TakenNames CategoryNamesTaken(const std::vector<ListedCategory>& listed, qint32 self,
                                          const QString& englishName, const QString& frenchName,
                                          const QString& originalName) {
@@ -34,17 +49,8 @@ structure::NameCheck CategoryNamesCheck(qint32 self, const QString& englishName,
     const qint16 year = modCommon::giFiscalYear;
     const bool english = modCommon::gblnEnglish == -1;
     return [=](dao::Database db) {
-        const QString column = english ? QStringLiteral("CategoryEnglishName") : QStringLiteral("CategoryFrenchName");
-        std::vector<ListedCategory> listed;
-        dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT RecordID, ") + column +
-                                                 QStringLiteral(" AS ShownName FROM Categories WHERE FiscalYear = ? "
-                                                                "AND Active = 1"),
-                                             {year});
-        for (; !rs.isEOF(); rs.MoveNext())
-            listed.push_back({rs.Fields(QStringLiteral("RecordID")).toInt(),
-                              rs.Fields(QStringLiteral("ShownName")).toString().trimmed()});
-        rs.Close();
-        structure::RefuseTaken(CategoryNamesTaken(listed, self, englishName, frenchName, originalName),
+        structure::RefuseTaken(CategoryNamesTaken(ListedCategories(db, year, english), self, englishName, frenchName,
+                                                  originalName),
                                CategoryNameTakenText);
     };
 }

@@ -16,6 +16,10 @@ struct ListedCategory {
     QString name;
 };
 
+// The year's active categories as the window lists them, in the locale's
+// order of their names in the current language (`english`).
+std::vector<ListedCategory> ListedCategories(dao::Database db, qint16 year, bool english);
+
 // Each typed name, trimmed, against every listed name but `self`'s,
 // exactly (case counts); a match is excused when the box's text equals
 // `originalName`, the shown category's name as loaded.

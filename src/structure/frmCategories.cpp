@@ -5,6 +5,7 @@
 #include "core/Rights.h"
 #include "core/WholeRecord.h"
 #include "core/modCommon.h"
+#include "structure/CategoryNames.h"
 #include "structure/EntitlementRecord.h"
 #include "structure/WindowAccess.h"
 #include "structure/frmLists.h"
@@ -246,18 +247,11 @@ void frmCategories::LoadCaptions() {
 
 bool frmCategories::LoadRecords() {
     cboRecords->clear();
-    const QString name = gblnEnglish == -1 ? QStringLiteral("CategoryEnglishName") : QStringLiteral("CategoryFrenchName");
     ConnectToDatabase();
     try {
-        dao::Recordset rs = datAbsence.database().OpenRecordset(
-            QStringLiteral("SELECT RecordID, ") + name + QStringLiteral(" AS ShownName FROM Categories WHERE "
-                                                                       "FiscalYear = ? AND Active = 1 ORDER BY ") +
-                name + QStringLiteral(" COLLATE LOCALE, RecordID"),
-            {giFiscalYear});
-        for (; !rs.isEOF(); rs.MoveNext())
-            cboRecords->addItem(rs.Fields(QStringLiteral("ShownName")).toString().trimmed(),
-                                rs.Fields(QStringLiteral("RecordID")).toInt());
-        rs.Close();
+        // The names the save asks again read as the list reads them.
+        for (const ListedCategory& c : ListedCategories(datAbsence.database(), giFiscalYear, gblnEnglish == -1))
+            cboRecords->addItem(c.name, c.id);
     } catch (const dao::DaoError& e) {
         cboRecords->clear();
         structure::ShowReadError(Tr("The following error has occurred as the list of categories was being read:",
