@@ -569,14 +569,7 @@ void CalendarTools::RemoveMarkedRecords() {
     if (written && requests) {
         // One e-mail per main approver of the withdrawn requests.
         for (const auto& [approver, dates] : result.datesByApprover) {
-            QString address;
-            try {
-                host_.withDatabase([&](dao::Database db) {
-                    address = db.Scalar(QStringLiteral("SELECT EMailAddress FROM Employees WHERE RecordID = ?"), {approver}).toString().trimmed();
-                });
-            } catch (const dao::DaoError&) {
-                continue;  // no address: no e-mail, as for an approver without one
-            }
+            const QString address = result.approverAddresses[approver];
             if (address.isEmpty()) continue;
             if (gblnUseMailComponent == 0 && glMAPISession == 0) OpenMailer();
             const CancellationMail m = CancellationMailText(gsUserFullName, host_.shownEmployee(),

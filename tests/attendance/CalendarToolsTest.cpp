@@ -8,6 +8,7 @@
 #include "attendance/frmSelectDates.h"
 #include "main/MainCalendar.h"
 #include "support/CommitRelay.h"
+#include "support/HeldBetweenReads.h"
 #include "support/MailFixture.h"
 #include "ui/DataWindow.h"
 
@@ -379,6 +380,35 @@ TEST_P(WithdrawalMailTest, OnlyTheUserHimselfWithdrawsAndOnlyLiveRequestsOfHis) 
     clickDay(day(2004, 3, 8));
     EXPECT_EQ(prompter.messages.back().title, "ERROR!");
     tools->Escape();
+}
+
+// Another workstation begins to hold the database once the withdrawal is
+// written, as the calendar is drawn again: the withdrawal still reaches
+// its approver, whose address was read with the rows it withdrew.
+TEST_P(WithdrawalMailTest, TheApproverIsMailedWhenTheDatabaseIsHeldOnceTheWithdrawalIsWritten) {
+    db.Execute("UPDATE Employees SET EMailAddress = ? WHERE RecordID = ?", {"bob@tallyra.test", bob});
+    for (int d : {4, 5}) request(day(2004, 3, d), bob);
+    gsUserFullName = "Ann Smith";
+    gblnShowApproved = 0;
+    cal->LoadDates();
+    tools->FirstClick(Tool::Remove);
+    for (int d : {4, 5}) clickDay(day(2004, 3, d));
+    prompter.answerButton(1);
+    auto ws = dao::DBEngine::CreateWorkspace();
+    {
+        HeldBetweenReads hold(openMain(ws), engine() == Engine::Server);
+        hold.at(QStringLiteral("Holidays"), QStringLiteral("Employees"));  // the redraw that follows the write
+        tools->SecondClick(Tool::Remove);
+        EXPECT_TRUE(hold.holding());
+    }
+    ws.Close();
+    EXPECT_EQ(onMain("SELECT COUNT(*) FROM Attendance WHERE CancelledBy = 'ANN'").toInt(), 2);
+    const QList<ReceivedMail> mails = sink->received();
+    ASSERT_EQ(mails.size(), 1);
+    EXPECT_EQ(mails[0].recipients.join(","), "bob@tallyra.test");
+    EXPECT_TRUE(mails[0].body.contains(CancelledDateText(day(2004, 3, 4)) + "\n" + CancelledDateText(day(2004, 3, 5))))
+        << mails[0].body.toStdString();
+    EXPECT_EQ(tools->state(), ToolState::Idle);
 }
 
 // The answer to the withdrawal's COMMIT is lost (a relay on 127.0.0.1):
