@@ -268,6 +268,8 @@ void MainCalendar::LoadDates() {
     if (read) drawn_ = key;
 }
 
+bool MainCalendar::ShowsSelectionReadWhole() const { return drawn_ && *drawn_ == DrawnDates::Now(); }
+
 MainCalendar::DrawnDates MainCalendar::DrawnDates::Now() {
     return {Selection::FromState(), giFiscalYear, glFiscalYearStartDate, glFiscalYearEndDate, gblnEnglish == -1};
 }
