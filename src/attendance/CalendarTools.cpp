@@ -230,8 +230,9 @@ bool CalendarTools::DayOffAccepted(qint32 day, qint32 employee) {
     bool hasSchedule = gblnShownHasSchedule == -1;
     float hours = gsngShownHoursWorked[size_t(weekday)];
     QString name = host_.shownEmployee();
-    if (employee != glEmployee) {
-        // The requester's own schedule, when the calendar shows someone else.
+    if (employee != glEmployee || glShownScheduleOf != employee) {
+        // The requester's own schedule, when the calendar shows someone else
+        // or the shown employee's could not be read.
         static const char* const columns[] = {"HoursWorkedSunday", "HoursWorkedMonday", "HoursWorkedTuesday",
                                               "HoursWorkedWednesday", "HoursWorkedThursday", "HoursWorkedFriday",
                                               "HoursWorkedSaturday"};

@@ -6,6 +6,7 @@
 #include "attendance/ConsecutiveDays.h"
 #include "attendance/frmSelectAttendanceRecord.h"
 #include "attendance/frmSelectDates.h"
+#include "main/EmployeeProfile.h"
 #include "main/MainCalendar.h"
 #include "support/CommitRelay.h"
 #include "support/HeldBetweenReads.h"
@@ -223,6 +224,41 @@ TEST_P(CalendarToolsTest, SubmitChecksTheRequesterAndForgetsAcceptedConflictsOfA
     EXPECT_EQ(glSelectedDates[1], 0);
     EXPECT_TRUE(ran.contains("attendance"));
     EXPECT_EQ(tools->state(), ToolState::Idle);
+}
+
+// The shown employee's schedule could not be read (another workstation
+// held the database as the calendar turned to her): a day she does not
+// work still asks before a record is made on it, never taken as a day of a
+// schedule-less employee.
+TEST_P(CalendarToolsTest, ADayOffOfAnEmployeeWhoseScheduleWasNotReadStillAsks) {
+    db.Execute("UPDATE Employees SET HoursWorkedMonday = 8 WHERE RecordID = ?", {ann});
+    cal->LoadDates();
+    for (const Tool tool : {Tool::CreateSingle, Tool::CreateMultiple}) {
+        SCOPED_TRACE(int(tool));
+        auto ws = dao::DBEngine::CreateWorkspace();
+        {
+            HeldBetweenReads hold(openMain(ws), engine() == Engine::Server);
+            hold.now(QStringLiteral("Employees"));
+            const auto turnToHer = [this] {
+                host->ConnectToDatabase();
+                mainwin::LoadShownEmployee(host->datAbsence.database(), ann);
+            };
+            EXPECT_THROW(turnToHer(), dao::DaoError);
+        }
+        DisconnectPassingOver(*host);
+        ws.Close();
+        ran.clear();
+        prompter.messages.clear();
+        tools->FirstClick(tool);
+        prompter.answerButton(2);  // no to working on a Tuesday
+        clickDay(day(2004, 3, 2));
+        ASSERT_FALSE(prompter.messages.empty());
+        EXPECT_TRUE(prompter.messages.back().text.contains("Ann Smith doesn't work on Tuesdays!"))
+            << prompter.messages.back().text.toStdString();
+        EXPECT_FALSE(ran.contains("attendance"));
+        EXPECT_EQ(glMarkedDates[size_t(day(2004, 3, 2) - glFiscalYearStartDate)], 0);
+        tools->Escape();
+    }
 }
 
 TEST(ConsecutiveDaysTest, LeapYearWeekdaysHolidaysAndDaysOff) {
