@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QFrame>
+#include <QLabel>
 #include <QListWidget>
 #include <memory>
 
