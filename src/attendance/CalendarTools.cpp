@@ -230,8 +230,9 @@ bool CalendarTools::DayOffAccepted(qint32 day, qint32 employee) {
     bool hasSchedule = gblnShownHasSchedule == -1;
     float hours = gsngShownHoursWorked[size_t(weekday)];
     QString name = host_.shownEmployee();
-    if (employee != glEmployee) {
-        // The requester's own schedule, when the calendar shows someone else.
+    if (employee != glEmployee || glShownScheduleOf != employee) {
+        // The requester's own schedule, when the calendar shows someone else
+        // or the shown employee's could not be read.
         static const char* const columns[] = {"HoursWorkedSunday", "HoursWorkedMonday", "HoursWorkedTuesday",
                                               "HoursWorkedWednesday", "HoursWorkedThursday", "HoursWorkedFriday",
                                               "HoursWorkedSaturday"};
@@ -569,14 +570,7 @@ void CalendarTools::RemoveMarkedRecords() {
     if (written && requests) {
         // One e-mail per main approver of the withdrawn requests.
         for (const auto& [approver, dates] : result.datesByApprover) {
-            QString address;
-            try {
-                host_.withDatabase([&](dao::Database db) {
-                    address = db.Scalar(QStringLiteral("SELECT EMailAddress FROM Employees WHERE RecordID = ?"), {approver}).toString().trimmed();
-                });
-            } catch (const dao::DaoError&) {
-                continue;  // no address: no e-mail, as for an approver without one
-            }
+            const QString address = result.approverAddresses[approver];
             if (address.isEmpty()) continue;
             if (gblnUseMailComponent == 0 && glMAPISession == 0) OpenMailer();
             const CancellationMail m = CancellationMailText(gsUserFullName, host_.shownEmployee(),

@@ -49,7 +49,7 @@ EmployeeContext LoadEmployeeContext(dao::Database db, qint32 employee) {
     return c;
 }
 
-void PublishEmployeeContext(const EmployeeContext& c) {
+void PublishEmployeeContext(const EmployeeContext& c, qint32 employee) {
     using namespace modCommon;
     giOrganization = c.organization;
     glDepartment = c.department;
@@ -63,6 +63,7 @@ void PublishEmployeeContext(const EmployeeContext& c) {
         gsngShownSecondHalfEnd[d] = c.halves[d].secondEnd;
     }
     gblnShownHasSchedule = c.hasSchedule() ? -1 : 0;
+    glShownScheduleOf = employee;
 }
 
 HalfDayStates HalfDaysFor(const EmployeeContext& c, const std::vector<qint32>& days) {

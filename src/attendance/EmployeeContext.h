@@ -27,8 +27,9 @@ struct EmployeeContext {
 };
 // 3021 when the employee has no row.
 EmployeeContext LoadEmployeeContext(dao::Database db, qint32 employee);
-// Copies the context into the shared state the calendar tools read too.
-void PublishEmployeeContext(const EmployeeContext& context);
+// Copies the context of `employee` into the shared state the calendar
+// tools read too.
+void PublishEmployeeContext(const EmployeeContext& context, qint32 employee);
 
 // Weekday index of a day number: 0 Sunday .. 6 Saturday.
 int WeekdayOf(qint32 day);

@@ -78,6 +78,14 @@ RemovalResult CancelRecords(dao::Database db, const std::vector<qint32>& recordI
         result.cancelled.push_back(id);
         if (requests) withdrawn[id] = {approver, date};
     }
+    // The addresses the mails of the withdrawal go to, read with the rows.
+    std::map<qint32, QString> addresses;
+    for (const auto& [id, withdrawal] : withdrawn)
+        if (!addresses.count(withdrawal.first))
+            addresses[withdrawal.first] =
+                db.Scalar(QStringLiteral("SELECT EMailAddress FROM Employees WHERE RecordID = ?"), {withdrawal.first})
+                    .toString()
+                    .trimmed();
     // Read back after a lost answer: a row cancelled as written carries
     // this user's name and day.
     std::vector<qint32> found;
@@ -104,6 +112,7 @@ RemovalResult CancelRecords(dao::Database db, const std::vector<qint32>& recordI
     for (qint32 id : result.cancelled)
         if (const auto w = withdrawn.find(id); w != withdrawn.end())
             result.datesByApprover[w->second.first].push_back(w->second.second);
+    for (const auto& [approver, dates] : result.datesByApprover) result.approverAddresses[approver] = addresses[approver];
     for (auto& [approver, dates] : result.datesByApprover) std::sort(dates.begin(), dates.end());
     return result;
 }

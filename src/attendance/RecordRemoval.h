@@ -29,6 +29,10 @@ struct RemovalResult {
     // Withdrawn requests by main approver: his id and the dates of his
     // requests in ascending order.
     std::map<qint32, std::vector<qint32>> datesByApprover;
+    // Each of those approvers' e-mail address, read with the rows it
+    // withdrew (trimmed; empty for none): the mails that follow the
+    // withdrawal need no read once it is written.
+    std::map<qint32, QString> approverAddresses;
     // The commit's answer was lost: what reading the cancelled rows back
     // found. Saved: `cancelled` (and the mails' dates) holds the rows found
     // cancelled as written; NotSaved: none is; Unknown: the database could

@@ -373,7 +373,7 @@ void frmAttendance::LoadEmployeeInfo() {
         cmdQuit_Click();
         return;
     }
-    PublishEmployeeContext(context_);
+    PublishEmployeeContext(context_, glEmployee);
     members().mlApprovedBy_Level1 = context_.mainApprover;
     mlApprovedBy_Backup = context_.backupApprover;
     rateTag_ = QString::number(context_.hourlyRate, 'g', 7);

@@ -71,7 +71,8 @@ using AutomationObject = std::shared_ptr<mail::MailObject>;
     X(Int16, giTimeBankRelated) X(WeekSingles, gsngShownFirstHalfStart)                            \
     X(WeekSingles, gsngShownFirstHalfEnd) X(WeekSingles, gsngShownSecondHalfStart)                 \
     X(WeekSingles, gsngShownSecondHalfEnd) X(WeekSingles, gsngShownHoursWorked)                    \
-    X(Flag, gblnShownHasSchedule)                                                                  \
+    /* whose schedule the Shown arrays hold: 0 when none was read whole */                        \
+    X(Flag, gblnShownHasSchedule) X(Int32, glShownScheduleOf)                                      \
     /* F. The employee being edited */                                                             \
     X(WeekSingles, gsngFirstHalfStart) X(WeekSingles, gsngFirstHalfEnd)                            \
     X(WeekSingles, gsngSecondHalfStart) X(WeekSingles, gsngSecondHalfEnd)                          \

@@ -21,6 +21,9 @@ void LoadShownEmployee(dao::Database db, qint32 employee) {
                               &gsngShownSecondHalfStart, &gsngShownSecondHalfEnd})
         for (int d = 0; d < 7; ++d) (*week)[d] = 0;
     gblnShownHasSchedule = 0;
+    // Until the row is read whole, the arrays are nobody's schedule: the
+    // calendar's day-off question reads the employee's row itself.
+    glShownScheduleOf = 0;
 
     dao::Recordset row = db.OpenRecordset(EmployeeProfileStatement(), {employee});
     if (row.isEOF()) throw dao::DaoError(3021, QStringLiteral("No current record."));
@@ -40,6 +43,7 @@ void LoadShownEmployee(dao::Database db, qint32 employee) {
         gsngShownSecondHalfStart[d] = single(day + QStringLiteral("_SecondHalfStart"));
         gsngShownSecondHalfEnd[d] = single(day + QStringLiteral("_SecondHalfEnd"));
     }
+    glShownScheduleOf = employee;
 }
 
 } // namespace mainwin

@@ -8,8 +8,10 @@ namespace mainwin {
 // The statement that reads the row (for the error log).
 QString EmployeeProfileStatement();
 // Clears the weekday arrays and gblnShownHasSchedule, then copies the row
-// of `employee`. Throws DaoError when the row cannot be read (3021 when no
-// row has that id); values copied before the failure keep their contents.
+// of `employee`; glShownScheduleOf names him once all of it is read.
+// Throws DaoError when the row cannot be read (3021 when no row has that
+// id), glShownScheduleOf then 0; values copied before the failure keep
+// their contents.
 void LoadShownEmployee(dao::Database db, qint32 employee);
 
 } // namespace mainwin

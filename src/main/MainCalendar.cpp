@@ -189,16 +189,6 @@ void MainCalendar::ShowError(const QString& procedure, const dao::DaoError& e) {
 
 // ---- The year grid ----
 
-void MainCalendar::LoadHolidays() {
-    ShowHolidays({});
-    try {
-        Connected c(data_);
-        ShowHolidays(ReadHolidays(c.db(), glFiscalYearStartDate, glFiscalYearEndDate));
-    } catch (const dao::DaoError& e) {
-        ShowError(QStringLiteral("LoadHolidays"), e);
-    }
-}
-
 void MainCalendar::ShowHolidays(const std::vector<Holiday>& holidays) {
     glHolidayDates.fill(0);
     for (QString& name : gsHolidayNames) name.clear();
@@ -277,6 +267,8 @@ void MainCalendar::LoadDates() {
     drawnYear_ = key.fiscalYear;
     if (read) drawn_ = key;
 }
+
+bool MainCalendar::ShowsSelectionReadWhole() const { return drawn_ && *drawn_ == DrawnDates::Now(); }
 
 MainCalendar::DrawnDates MainCalendar::DrawnDates::Now() {
     return {Selection::FromState(), giFiscalYear, glFiscalYearStartDate, glFiscalYearEndDate, gblnEnglish == -1};

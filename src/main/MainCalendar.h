@@ -73,7 +73,8 @@ public:
     // be read (told once), the grid keeps what it showed of the same
     // selection; of another it shows the days alone, with no total.
     void LoadDates();
-    void LoadHolidays();
+    // Whether the grid shows the current selection as last read whole.
+    bool ShowsSelectionReadWhole() const;
     // The holidays into the shared arrays of the displayed year.
     void ShowHolidays(const std::vector<calendar::Holiday>& holidays);
     void LoadCategories();

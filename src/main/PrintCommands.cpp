@@ -82,13 +82,26 @@ printing::CalendarPage PageOf(frmMain& main) {
     return page;
 }
 
+// The calendar as the page will show it: drawn before the first tick, and
+// read again when the grid shows less than the selection read whole (a
+// read that another workstation or the network stopped). False, the read
+// failing again (told once), when nothing may be printed from it.
+bool CalendarReadWhole(frmMain& main) {
+    const MainCalendar::OneNotice once(*main.calendar);
+    main.DrawCalendarOnce();
+    if (main.calendar->ShowsSelectionReadWhole()) return true;
+    main.LoadDates();
+    main.ResizeScreen();
+    return main.calendar->ShowsSelectionReadWhole();
+}
+
 } // namespace
 
 void MainPrintCalendar(frmMain& main) {
     if (!main.calendar) return;
     Printing printing(main);
     // Chosen before the first tick: the calendar printed is the one drawn now.
-    main.DrawCalendarOnce();
+    if (!CalendarReadWhole(main)) return;
     auto surface = ui::PrintSurface::Start();
     if (!surface) return;
     printing.HideCalendar();
@@ -105,7 +118,7 @@ void MainPrintCalendar(frmMain& main) {
 void MainPrintRequest(frmMain& main) {
     if (!main.calendar) return;
     Printing printing(main);
-    main.DrawCalendarOnce();
+    if (!CalendarReadWhole(main)) return;
     gsSelectedCategories.clear();
     gsSelectedCategoryNames.clear();
     main.ConnectToDatabase();

@@ -44,11 +44,13 @@ std::vector<Holiday> ReadLiveHolidays(dao::Database db, qint32 first, qint32 las
 
 std::vector<Holiday> LoadHolidays(dao::Database db, qint32 first, qint32 last, modCommon::DayNumbers& dates,
                                   modCommon::DayTexts& names) {
+    // Read before anything is cleared: the arrays are the calendar's and
+    // its tools', and a read that fails leaves them as they were.
+    std::vector<Holiday> out = ReadLiveHolidays(db, first, last);
     for (int i = 0; i < 366; ++i) {
         dates[size_t(i)] = 0;
         names[size_t(i)].clear();
     }
-    std::vector<Holiday> out = ReadLiveHolidays(db, first, last);
     for (const Holiday& h : out) {
         const qint32 index = h.date - first;
         if (index < 0 || index >= 366) continue;

@@ -23,7 +23,8 @@ std::vector<Holiday> ReadLiveHolidays(dao::Database db, qint32 first, qint32 las
 dao::Database::Read LiveHolidaysRead(qint32 first, qint32 last);
 std::vector<Holiday> LiveHolidaysOf(dao::Recordset& rs);
 // The same, and fills slots 0 to 365
-// of the arrays (cleared first). A failed read throws.
+// of the arrays (cleared first). A failed read throws and leaves the
+// arrays as they were.
 std::vector<Holiday> LoadHolidays(dao::Database db, qint32 first, qint32 last, modCommon::DayNumbers& dates,
                                   modCommon::DayTexts& names);
 

@@ -490,8 +490,10 @@ void UnitWindow::cboRecords_Click(int index) {
     if (settleKept()) return;
     miRecordID = cboRecords->itemData(index).toInt();
     const QString name = cboRecords->itemText(index);
-    ConnectToDatabase();
     try {
+        // A connection refused (the database held, or out of reach) is a
+        // read that failed: nothing of the earlier unit stays chosen.
+        ConnectToDatabase();
         asRead_ = ReadUnit(datAbsence.database(), kind_, miRecordID);
         showChosen(asRead_);
         // After the boxes: filling them empties the name.

@@ -6,8 +6,10 @@
 #include "attendance/ConsecutiveDays.h"
 #include "attendance/frmSelectAttendanceRecord.h"
 #include "attendance/frmSelectDates.h"
+#include "main/EmployeeProfile.h"
 #include "main/MainCalendar.h"
 #include "support/CommitRelay.h"
+#include "support/HeldBetweenReads.h"
 #include "support/MailFixture.h"
 #include "ui/DataWindow.h"
 
@@ -224,6 +226,41 @@ TEST_P(CalendarToolsTest, SubmitChecksTheRequesterAndForgetsAcceptedConflictsOfA
     EXPECT_EQ(tools->state(), ToolState::Idle);
 }
 
+// The shown employee's schedule could not be read (another workstation
+// held the database as the calendar turned to her): a day she does not
+// work still asks before a record is made on it, never taken as a day of a
+// schedule-less employee.
+TEST_P(CalendarToolsTest, ADayOffOfAnEmployeeWhoseScheduleWasNotReadStillAsks) {
+    db.Execute("UPDATE Employees SET HoursWorkedMonday = 8 WHERE RecordID = ?", {ann});
+    cal->LoadDates();
+    for (const Tool tool : {Tool::CreateSingle, Tool::CreateMultiple}) {
+        SCOPED_TRACE(int(tool));
+        auto ws = dao::DBEngine::CreateWorkspace();
+        {
+            HeldBetweenReads hold(openMain(ws), engine() == Engine::Server);
+            hold.now(QStringLiteral("Employees"));
+            const auto turnToHer = [this] {
+                host->ConnectToDatabase();
+                mainwin::LoadShownEmployee(host->datAbsence.database(), ann);
+            };
+            EXPECT_THROW(turnToHer(), dao::DaoError);
+        }
+        DisconnectPassingOver(*host);
+        ws.Close();
+        ran.clear();
+        prompter.messages.clear();
+        tools->FirstClick(tool);
+        prompter.answerButton(2);  // no to working on a Tuesday
+        clickDay(day(2004, 3, 2));
+        ASSERT_FALSE(prompter.messages.empty());
+        EXPECT_TRUE(prompter.messages.back().text.contains("Ann Smith doesn't work on Tuesdays!"))
+            << prompter.messages.back().text.toStdString();
+        EXPECT_FALSE(ran.contains("attendance"));
+        EXPECT_EQ(glMarkedDates[size_t(day(2004, 3, 2) - glFiscalYearStartDate)], 0);
+        tools->Escape();
+    }
+}
+
 TEST(ConsecutiveDaysTest, LeapYearWeekdaysHolidaysAndDaysOff) {
     const qint32 start = dayNumber(QDate(2004, 1, 1));
     std::array<qint32, 367> holidays{};
@@ -379,6 +416,35 @@ TEST_P(WithdrawalMailTest, OnlyTheUserHimselfWithdrawsAndOnlyLiveRequestsOfHis) 
     clickDay(day(2004, 3, 8));
     EXPECT_EQ(prompter.messages.back().title, "ERROR!");
     tools->Escape();
+}
+
+// Another workstation begins to hold the database once the withdrawal is
+// written, as the calendar is drawn again: the withdrawal still reaches
+// its approver, whose address was read with the rows it withdrew.
+TEST_P(WithdrawalMailTest, TheApproverIsMailedWhenTheDatabaseIsHeldOnceTheWithdrawalIsWritten) {
+    db.Execute("UPDATE Employees SET EMailAddress = ? WHERE RecordID = ?", {"bob@tallyra.test", bob});
+    for (int d : {4, 5}) request(day(2004, 3, d), bob);
+    gsUserFullName = "Ann Smith";
+    gblnShowApproved = 0;
+    cal->LoadDates();
+    tools->FirstClick(Tool::Remove);
+    for (int d : {4, 5}) clickDay(day(2004, 3, d));
+    prompter.answerButton(1);
+    auto ws = dao::DBEngine::CreateWorkspace();
+    {
+        HeldBetweenReads hold(openMain(ws), engine() == Engine::Server);
+        hold.at(QStringLiteral("Holidays"), QStringLiteral("Employees"));  // the redraw that follows the write
+        tools->SecondClick(Tool::Remove);
+        EXPECT_TRUE(hold.holding());
+    }
+    ws.Close();
+    EXPECT_EQ(onMain("SELECT COUNT(*) FROM Attendance WHERE CancelledBy = 'ANN'").toInt(), 2);
+    const QList<ReceivedMail> mails = sink->received();
+    ASSERT_EQ(mails.size(), 1);
+    EXPECT_EQ(mails[0].recipients.join(","), "bob@tallyra.test");
+    EXPECT_TRUE(mails[0].body.contains(CancelledDateText(day(2004, 3, 4)) + "\n" + CancelledDateText(day(2004, 3, 5))))
+        << mails[0].body.toStdString();
+    EXPECT_EQ(tools->state(), ToolState::Idle);
 }
 
 // The answer to the withdrawal's COMMIT is lost (a relay on 127.0.0.1):

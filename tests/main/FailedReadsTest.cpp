@@ -9,18 +9,22 @@
 // hold lets through, the server is taken away.
 #include "main/MainWindowFixture.h"
 
+#include "attendance/ConsecutiveDays.h"
 #include "core/EndProgram.h"
 #include "startup/frmUpdateAdminInfo.h"
 #include "structure/frmEntitlements.h"
 #include "ui/FlexGrid.h"
+#include "support/HeldBetweenReads.h"
 #include "support/LostDatabase.h"
 #include "ui/ErrorGuard.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <vector>
 
 using namespace modCommon;
 
@@ -217,6 +221,49 @@ TEST_P(FailedReadsTest, AYearMoveThatCannotReadTheYearSaysWhyAndStays) {
     EXPECT_EQ(giFiscalYear, year);
     const char* wording = engine() == Engine::File ? "The database is busy" : "once the database can be reached";
     EXPECT_EQ(told.filter(QLatin1String(wording)).size(), 1) << told.join("\n").toStdString();
+}
+
+// The holidays window opened while the database does not answer, or held
+// as it reads the holidays, leaves the holidays the calendar read as they
+// were: the calendar's look of the day and the days a run of records
+// skips as holidays still know it.
+TEST_P(FailedReadsTest, AHolidaysWindowThatCouldNotReadLeavesTheCalendarsHolidays) {
+    const qint32 holiday = glFiscalYearStartDate + 10;
+    onMain("INSERT INTO Holidays (HolidayDate, HolidayName, EnteredBy, EnteredDate, CancelledBy, CancelledDate) "
+           "VALUES (?, 'Founders Day', 'ADMIN', 46000, '', 0)",
+           {holiday});
+    window().LoadDates();
+    ASSERT_EQ(glHolidayDates[10], holiday);
+
+    for (const bool atItsRead : {false, true}) {
+        SCOPED_TRACE(atItsRead ? "held at the window's read" : "stopped");
+        const size_t messages = prompter.messages.size();
+        if (atItsRead) {
+            dao::Workspace other = dao::DBEngine::CreateWorkspace();
+            HeldBetweenReads hold(openMain(other), engine() == Engine::Server);
+            hold.at(QStringLiteral("Holidays"));
+            ASSERT_TRUE(asEvent([&] { menu("mnuFileHolidays"); })) << "the program ended";
+            EXPECT_TRUE(hold.holding());
+            hold.release();
+            other.Close();
+        } else {
+            stop();
+            ASSERT_TRUE(asEvent([&] { menu("mnuFileHolidays"); })) << "the program ended";
+            answer();
+        }
+        EXPECT_FALSE(messagesSince(messages).isEmpty());
+        EXPECT_EQ(glHolidayDates[10], holiday);
+        EXPECT_EQ(gsHolidayNames[10], "Founders Day");
+    }
+    attendance::ConsecutiveRun run;
+    run.from = holiday - 2;
+    run.to = holiday + 2;
+    run.weekdays.fill(true);
+    run.ignoreDaysOff = false;
+    const std::vector<qint32> days =
+        attendance::ConsecutiveDates(run, glFiscalYearStartDate, glHolidayDates, gsngShownHoursWorked, false);
+    EXPECT_EQ(std::count(days.begin(), days.end(), holiday), 0);
+    EXPECT_EQ(days.size(), 4u);
 }
 
 TALLYRA_ON_BOTH_ENGINES(FailedReadsTest);

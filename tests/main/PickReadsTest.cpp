@@ -8,6 +8,7 @@
 
 #include "main/MainCalendar.h"
 #include "structure/frmCategories.h"
+#include "structure/frmGroups.h"
 #include "support/HeldBetweenReads.h"
 #include "ui/FlexGrid.h"
 
@@ -187,6 +188,59 @@ TEST_P(PickReadsTest, ACategoryNotReadWholeCannotBeSaved) {
                       .toDouble(),
                   40);
     }
+}
+
+// A group picked while another workstation holds the database from the
+// first step of its read (the connection itself): told, the window holds
+// nothing of it nor of the group shown before, so no save can write the
+// earlier group's names into it; picked again once the database answers,
+// it shows as the database holds it.
+TEST_P(PickReadsTest, AUnitPickedWhileTheDatabaseIsHeldLeavesNothingToSave) {
+    const qint32 north = department("North");
+    for (const char* name : {"Day", "Night"})
+        onMain("INSERT INTO Groups (FiscalYear, OrganizationID, DepartmentID, GroupEnglishName, GroupFrenchName, "
+               "Active) VALUES (?, 1, ?, ?, ?, 1)",
+               {year, north, QString::fromLatin1(name), QString::fromLatin1(name)});
+    QStringList told;
+    bool saveOn = true;
+    QString shownAfter;
+    prompter.answerModal([&](QDialog& d) {
+        auto& w = static_cast<frmGroups&>(d);
+        const auto pick = [&w](const QString& name) {
+            const int index = w.cboRecords->findText(name);
+            if (index < 0) {
+                ADD_FAILURE() << name.toStdString();
+                return;
+            }
+            w.cboRecords->setCurrentIndex(index);
+            w.cboRecords_Click(index);
+        };
+        w.cmdModify_Click();
+        pick("Day");
+        const size_t messages = prompter.messages.size();
+        hold().now(QStringLiteral("Groups"));
+        EXPECT_TRUE(asEvent([&] { pick("Night"); })) << "the program ended";
+        hold().release();
+        told = messagesSince(messages);
+        saveOn = w.cmdModify->isEnabled();
+        if (saveOn) {
+            w.txtEnglishName->setText("Day shift");
+            prompter.answerButton(1);
+            w.cmdModify->click();
+        }
+        w.cmdCancelOperation_Click();
+        w.cmdModify_Click();
+        pick("Night");
+        shownAfter = w.cmdModify->isEnabled() ? w.txtEnglishName->text() : QString();
+        w.cmdCancelOperation_Click();
+        w.cmdQuit_Click();
+        return int(QDialog::Accepted);
+    });
+    ASSERT_TRUE(asEvent([&] { menu("mnuFileGroups"); }));
+    EXPECT_TRUE(toldAsHeld(told)) << told.join("\n").toStdString();
+    EXPECT_FALSE(saveOn) << "a save of a group not read";
+    EXPECT_EQ(shownAfter, "Night");
+    EXPECT_EQ(onMain("SELECT COUNT(*) FROM Groups WHERE GroupEnglishName IN ('Day', 'Night')").toInt(), 2);
 }
 
 TALLYRA_ON_BOTH_ENGINES(PickReadsTest);

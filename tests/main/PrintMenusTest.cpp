@@ -4,13 +4,16 @@
 
 #include "main/MainCalendar.h"
 #include "reports/frmSelectReportCriteria.h"
+#include "support/HeldBetweenReads.h"
 #include "support/PdfWords.h"
 #include "ui/FlexGrid.h"
 #include "ui/PrintSurface.h"
 
 #include <QFile>
 #include <QFrame>
+#include <QLabel>
 #include <QListWidget>
+#include <memory>
 
 using namespace modCommon;
 
@@ -125,6 +128,51 @@ TEST_P(PrintMenusTest, ACalendarThatCannotBeDrawnCancelsTheDocument) {
         EXPECT_EQ(state(), before);
         EXPECT_TRUE(prompter.allAnswered());
     }
+}
+
+// The calendar turned to another employee while another workstation held
+// the database shows her days alone, with no total: printed, the calendar
+// is read again first. Still held, nothing is printed and the busy
+// database is told; once it answers, the page shows her year as read.
+TEST_P(PrintMenusTest, ACalendarNotReadWholeIsReadAgainBeforeItIsPrinted) {
+    const qint32 ann = addEmployee(giFiscalYear, "ANN", {}, 1, 0, 0);
+    onMain("INSERT INTO Attendance (FiscalYear, EmployeeID, CategoryID, RecordDate, Duration, TotalDuration, "
+           "TimeMultiplicator, EnteredBy) VALUES (?, ?, 1, 46100, 7.5, 7.5, 1, 'ADMIN')",
+           {giFiscalYear, ann});
+    MainCalendar& calendar = *window().calendar;
+    dao::Workspace other = dao::DBEngine::CreateWorkspace();
+    auto hold = std::make_unique<HeldBetweenReads>(openMain(other), engine() == Engine::Server);
+    glEmployee = ann;
+    hold->now(QStringLiteral("Attendance"));
+    window().LoadDates();
+    ASSERT_TRUE(calendar.lblTotalForTheYear_DISPLAY->text().isEmpty());
+    for (const char* item : {"mnuFilePrintCalendar", "mnuFilePrintRequest"}) {
+        SCOPED_TRACE(item);
+        const int dialogs = prompter.printDialogsShown;
+        const size_t forms = prompter.modalForms.size();
+        prompter.messages.clear();
+        run(item);
+        EXPECT_EQ(prompter.printDialogsShown, dialogs);
+        EXPECT_EQ(prompter.modalForms.size(), forms);  // no category asked for a form that cannot print
+        ASSERT_FALSE(prompter.messages.empty());
+        EXPECT_TRUE(prompter.messages.back().text.contains("busy", Qt::CaseInsensitive))
+            << prompter.messages.back().text.toStdString();
+        EXPECT_TRUE(prompter.allAnswered());
+    }
+    hold.reset();
+    other.Close();
+
+    QFile::remove(pdf());
+    prompter.messages.clear();
+    prompter.answerPrintToPdf(pdf());
+    run("mnuFilePrintCalendar");
+    const QString total = calendar.lblTotalForTheYear_DISPLAY->text();
+    EXPECT_FALSE(total.isEmpty());
+    ASSERT_TRUE(QFile::exists(pdf()));
+    const auto pages = PdfWords(pdf());
+    ASSERT_FALSE(pages.empty());
+    EXPECT_TRUE(Find(pages[0], total.section(QLatin1Char(' '), 0, 0))) << total.toStdString();
+    EXPECT_TRUE(prompter.allAnswered());
 }
 
 TALLYRA_ON_BOTH_ENGINES(PrintMenusTest);

@@ -16,8 +16,10 @@ HeldBetweenReads::~HeldBetweenReads() {
     dao::DBEngine::setBusyTimeout(savedTimeout_);
 }
 
-void HeldBetweenReads::at(const QString& table) {
-    const QRegularExpression names(QStringLiteral("\\b%1\\b").arg(table), QRegularExpression::CaseInsensitiveOption);
+void HeldBetweenReads::at(const QString& table) { at(table, table); }
+
+void HeldBetweenReads::at(const QString& trigger, const QString& table) {
+    const QRegularExpression names(QStringLiteral("\\b%1\\b").arg(trigger), QRegularExpression::CaseInsensitiveOption);
     dao::SetStatementWatch([this, names, table](const QString& sql) {
         if (!holding_ && names.match(sql).hasMatch()) hold(table);
     });

@@ -20,6 +20,9 @@ public:
 
     // The hold begins before the program's first statement naming `table`.
     void at(const QString& table);
+    // The hold of `table` begins before the program's first statement
+    // naming `trigger`: what the program reads after that step meets it.
+    void at(const QString& trigger, const QString& table);
     // The hold begins now, on `table` (the whole file on the file engine).
     void now(const QString& table);
     void release();
