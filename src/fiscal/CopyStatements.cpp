@@ -57,11 +57,16 @@ QString copyStatement(const QString& table, const Overrides& overrides, int rows
     }
     QString sql = QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM ")
                       .arg(table, names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")));
-    if (rows == kTickedAsArray) {
+    if (rows == kTickedAsArray || rows == kTickedWithApprovers) {
         // Each source row found by its id: joined, the server hashed the
         // whole table once per statement, and a list goes in pieces.
-        sql += QStringLiteral("unnest(CAST(? AS INTEGER ARRAY)) WITH ORDINALITY AS ticked (source, place) "
-                              "CROSS JOIN LATERAL (SELECT * FROM %1 WHERE RecordID = ticked.source OFFSET 0) s%2 "
+        // With the approvers: each copy's two, as the caller worked them out.
+        const char* ticked = rows == kTickedAsArray
+                                 ? "unnest(CAST(? AS INTEGER ARRAY)) WITH ORDINALITY AS ticked (source, place) "
+                                 : "unnest(CAST(? AS INTEGER ARRAY), CAST(? AS INTEGER ARRAY), CAST(? AS INTEGER ARRAY)) "
+                                   "WITH ORDINALITY AS ticked (source, main, backup, place) ";
+        sql += QLatin1String(ticked) +
+               QStringLiteral("CROSS JOIN LATERAL (SELECT * FROM %1 WHERE RecordID = ticked.source OFFSET 0) s%2 "
                               "WHERE 1 = 1")
                    .arg(table, joins);
     } else if (rows == 1) {
@@ -94,20 +99,33 @@ QString CopyOrganizationStatement(qint16 newYear, qint32 today, int rows) {
 
 QString CopyDepartmentStatement(qint16 newYear, qint32 today, int rows) {
     Overrides o = copyColumns(newYear, today, "EnteredBy", "EnteredDate");
-    const QString organization = copyOf("Organizations", "OrganizationID", newYear);
-    o.insert(QStringLiteral("OrganizationID"), organization);
     o.insert(QStringLiteral("Active"), QStringLiteral("1"));
-    return copyStatement(QStringLiteral("Departments"), o, rows, {organization});
+    if (rows == 1) {
+        const QString organization = copyOf("Organizations", "OrganizationID", newYear);
+        o.insert(QStringLiteral("OrganizationID"), organization);
+        return copyStatement(QStringLiteral("Departments"), o, rows, {organization});
+    }
+    // Several rows: each parent's copy looked up once, not twice a row.
+    o.insert(QStringLiteral("OrganizationID"), QStringLiteral("o.RecordID"));
+    return copyStatement(QStringLiteral("Departments"), o, rows, {QStringLiteral("o.RecordID")},
+                         copiesJoin("Organizations", "o", "OrganizationID", newYear));
 }
 
 QString CopyGroupStatement(qint16 newYear, qint32 today, int rows) {
     Overrides o = copyColumns(newYear, today, "EnteredBy", "EnteredDate");
-    const QString organization = copyOf("Organizations", "OrganizationID", newYear);
-    const QString department = copyOf("Departments", "DepartmentID", newYear);
-    o.insert(QStringLiteral("OrganizationID"), organization);
-    o.insert(QStringLiteral("DepartmentID"), department);
     o.insert(QStringLiteral("Active"), QStringLiteral("1"));
-    return copyStatement(QStringLiteral("Groups"), o, rows, {organization, department});
+    if (rows == 1) {
+        const QString organization = copyOf("Organizations", "OrganizationID", newYear);
+        const QString department = copyOf("Departments", "DepartmentID", newYear);
+        o.insert(QStringLiteral("OrganizationID"), organization);
+        o.insert(QStringLiteral("DepartmentID"), department);
+        return copyStatement(QStringLiteral("Groups"), o, rows, {organization, department});
+    }
+    o.insert(QStringLiteral("OrganizationID"), QStringLiteral("o.RecordID"));
+    o.insert(QStringLiteral("DepartmentID"), QStringLiteral("d.RecordID"));
+    return copyStatement(QStringLiteral("Groups"), o, rows, {QStringLiteral("o.RecordID"), QStringLiteral("d.RecordID")},
+                         copiesJoin("Organizations", "o", "OrganizationID", newYear) +
+                             copiesJoin("Departments", "d", "DepartmentID", newYear));
 }
 
 QString CopyEmployeeStatement(qint16 newYear, qint32 today, int rows) {
@@ -126,6 +144,19 @@ QString CopyEmployeeStatement(qint16 newYear, qint32 today, int rows) {
     o.insert(QStringLiteral("DepartmentID"), QStringLiteral("COALESCE(d.RecordID, 0)"));
     o.insert(QStringLiteral("GroupID"), QStringLiteral("COALESCE(g.RecordID, 0)"));
     return copyStatement(QStringLiteral("Employees"), o, rows, {},
+                         copiesJoin("Organizations", "o", "OrganizationID", newYear) +
+                             copiesJoin("Departments", "d", "DepartmentID", newYear) +
+                             copiesJoin("Groups", "g", "GroupID", newYear));
+}
+
+QString CopyEmployeeWithApproversStatement(qint16 newYear, qint32 today) {
+    Overrides o = copyColumns(newYear, today, "EnteredBy", "DateEntered");
+    o.insert(QStringLiteral("OrganizationID"), QStringLiteral("COALESCE(o.RecordID, 0)"));
+    o.insert(QStringLiteral("DepartmentID"), QStringLiteral("COALESCE(d.RecordID, 0)"));
+    o.insert(QStringLiteral("GroupID"), QStringLiteral("COALESCE(g.RecordID, 0)"));
+    o.insert(QStringLiteral("AttendanceApprovedBy_Main"), QStringLiteral("ticked.main"));
+    o.insert(QStringLiteral("AttendanceApprovedBy_Backup"), QStringLiteral("ticked.backup"));
+    return copyStatement(QStringLiteral("Employees"), o, kTickedWithApprovers, {},
                          copiesJoin("Organizations", "o", "OrganizationID", newYear) +
                              copiesJoin("Departments", "d", "DepartmentID", newYear) +
                              copiesJoin("Groups", "g", "GroupID", newYear));

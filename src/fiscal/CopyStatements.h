@@ -21,6 +21,13 @@ QString CopyGroupStatement(qint16 newYear, qint32 today, int rows = 1);
 QString CopyEmployeeStatement(qint16 newYear, qint32 today, int rows = 1);
 QString CopyCategoryStatement(qint16 newYear, qint32 today, int rows = 1);
 
+// The server's copy of employees that writes the approvers too, where
+// the approvers' step otherwise sets them: three arrays of as many values,
+// the RecordIDs to copy (in their order) and each copy's main and backup
+// approver.
+constexpr int kTickedWithApprovers = -1;
+QString CopyEmployeeWithApproversStatement(qint16 newYear, qint32 today);
+
 // The new year's links between the copies of linked categories and
 // departments; parameter: the displayed year.
 QString CopyLinksStatement(qint16 newYear);

@@ -9,6 +9,7 @@
 #include "ui/MessageBox.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -89,7 +90,63 @@ void FiscalYearCreation::CreateGroups() {
 }
 
 void FiscalYearCreation::CreateEmployees() {
-    CopyTicked(order_->employees, CopyEmployeeStatement);
+    employeesFirstCopy_ = 0;
+    const auto& ticked = order_->employees;
+    if (!db_.IsServer() || ticked.size() < 2) {
+        CopyTicked(ticked, CopyEmployeeStatement);
+        mblnSuccess = -1;
+        return;
+    }
+    // On the server the copies write their approvers' copies themselves,
+    // sparing the approvers' step a second write of every row: the first
+    // copy gives the id the others follow, one a place in the list's order
+    // (the writers' lock keeps other workstations from adding employees
+    // meanwhile), and an approver's copy is the one of his first place.
+    // The approvers' step checks that the copies took those ids.
+    const QVariant whole = dao::NumbersArray(ticked);
+    std::unordered_map<qint32, std::pair<qint32, qint32>> approvers;  // source: main, backup
+    for (auto rs = Query(QStringLiteral("SELECT RecordID, AttendanceApprovedBy_Main, AttendanceApprovedBy_Backup "
+                                        "FROM Employees WHERE RecordID = ANY (CAST(? AS INTEGER ARRAY))"),
+                         {whole});
+         !rs.isEOF(); rs.MoveNext())
+        approvers.emplace(rs.Fields(QStringLiteral("RecordID")).toInt(),
+                          std::pair{rs.Fields(QStringLiteral("AttendanceApprovedBy_Main")).toInt(),
+                                    rs.Fields(QStringLiteral("AttendanceApprovedBy_Backup")).toInt()});
+    Execute(CopyEmployeeStatement(miNewFiscalYear, today_, 1), {ticked.front()});
+    if (db_.RecordsAffected() != 1) dao::raise(dao::errNoCurrentRecord);
+    employeesFirstCopy_ = db_.LastInsertId();
+    if (employeesFirstCopy_ <= 0) dao::raise(dao::errNoCurrentRecord);
+    std::unordered_map<qint32, qint64> copyOf;  // the first copy wins
+    for (size_t place = 0; place < ticked.size(); ++place)
+        copyOf.emplace(ticked[place], employeesFirstCopy_ + qint64(place));
+    const auto copy = [&copyOf](qint32 source) -> std::optional<qint64> {
+        const auto it = source > 0 ? copyOf.find(source) : copyOf.end();
+        if (it == copyOf.end()) return std::nullopt;
+        return it->second;
+    };
+    const QString statement = CopyEmployeeWithApproversStatement(miNewFiscalYear, today_);
+    const size_t perStatement = copiesPerStatement > 0 ? size_t(copiesPerStatement) : kCopiesPerServerStatement;
+    for (size_t first = 1; first < ticked.size(); first += perStatement) {
+        const size_t count = std::min(perStatement, ticked.size() - first);
+        std::vector<qint32> sources, mains, backups;
+        for (size_t i = first; i < first + count; ++i) {
+            const auto source = approvers.find(ticked[i]);
+            // A source row gone: its copy comes short below.
+            const auto [main, backup] = source == approvers.end() ? std::pair{0, 0} : source->second;
+            // As the approvers' step sets them.
+            qint64 newMain = main, newBackup = backup;
+            if (main > 0 || backup > 0) {
+                const auto mainCopy = copy(main), backupCopy = copy(backup);
+                newMain = main > 0 ? mainCopy.value_or(backupCopy.value_or(0)) : 0;
+                newBackup = main > 0 && !mainCopy ? 0 : backupCopy.value_or(0);
+            }
+            sources.push_back(ticked[i]);
+            mains.push_back(qint32(newMain));
+            backups.push_back(qint32(newBackup));
+        }
+        Execute(statement, {dao::NumbersArray(sources), dao::NumbersArray(mains), dao::NumbersArray(backups)});
+        if (db_.RecordsAffected() != qint64(count)) dao::raise(dao::errNoCurrentRecord);
+    }
     mblnSuccess = -1;
 }
 
@@ -234,6 +291,26 @@ void FiscalYearCreation::CreateCrossReferencing() {
 // have two).
 void FiscalYearCreation::UpdateApproval() {
     const QString year = dao::sqlNumber(qint64(miNewFiscalYear));
+    QString only;  // the copies still to set
+    if (employeesFirstCopy_ > 0) {
+        // The copies after the first wrote their approvers' copies by the
+        // ids they expected; they took them when the year's copies hold
+        // exactly the ids from the first on. Then only the first copy is
+        // left to set. Otherwise (ids taken meanwhile) every copy takes its
+        // source's approvers again and is set here.
+        const qint64 copies = qint64(order_->employees.size());
+        const qint64 inPlace = Count(QStringLiteral("SELECT COUNT(*) FROM Employees WHERE FiscalYear = ? AND "
+                                                    "RecordID BETWEEN ? AND ?"),
+                                     {miNewFiscalYear, employeesFirstCopy_, employeesFirstCopy_ + copies - 1});
+        if (inPlace == copies) {
+            only = QStringLiteral(" AND RecordID = %1").arg(dao::sqlNumber(employeesFirstCopy_));
+        } else {
+            Execute(QStringLiteral("UPDATE Employees SET (AttendanceApprovedBy_Main, AttendanceApprovedBy_Backup) = "
+                                   "(SELECT p.AttendanceApprovedBy_Main, p.AttendanceApprovedBy_Backup FROM Employees p "
+                                   "WHERE p.RecordID = Employees.PreviousID) WHERE FiscalYear = %1")
+                        .arg(year));
+        }
+    }
     const auto copyOf = [&year](const char* column) {
         return QStringLiteral("(SELECT c.RecordID FROM Employees c WHERE c.FiscalYear = %1 AND c.PreviousID > 0 AND "
                               "c.PreviousID = Employees.%2 ORDER BY c.RecordID LIMIT 1)")
@@ -243,7 +320,8 @@ void FiscalYearCreation::UpdateApproval() {
     const QString backup = copyOf("AttendanceApprovedBy_Backup");
     const QString which = QStringLiteral(" WHERE FiscalYear = %1 AND (AttendanceApprovedBy_Main > 0 OR "
                                          "AttendanceApprovedBy_Backup > 0)")
-                              .arg(year);
+                              .arg(year) +
+                          only;
     if (db_.IsServer()) {
         // The server looks each copy up once, where the form below looks
         // the main approver's up twice; OFFSET 0 keeps the two look-ups

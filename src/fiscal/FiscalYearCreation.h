@@ -95,6 +95,9 @@ private:
     QString lostNote_;
     const CreationOrder* order_ = nullptr;
     qint32 today_ = 0;
+    // The server's first employee copy when the others carried their
+    // approvers' copies (0 otherwise).
+    qint64 employeesFirstCopy_ = 0;
     QString lastStatement_;
     QVariantList lastParams_;
     QElapsedTimer sinceRepaint_;
