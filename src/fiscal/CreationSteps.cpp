@@ -105,13 +105,13 @@ void FiscalYearCreation::CreateEmployees() {
     // The approvers' step checks that the copies took those ids.
     const QVariant whole = dao::NumbersArray(ticked);
     std::unordered_map<qint32, std::pair<qint32, qint32>> approvers;  // source: main, backup
-    for (auto rs = Query(QStringLiteral("SELECT RecordID, AttendanceApprovedBy_Main, AttendanceApprovedBy_Backup "
-                                        "FROM Employees WHERE RecordID = ANY (CAST(? AS INTEGER ARRAY))"),
-                         {whole});
-         !rs.isEOF(); rs.MoveNext())
-        approvers.emplace(rs.Fields(QStringLiteral("RecordID")).toInt(),
-                          std::pair{rs.Fields(QStringLiteral("AttendanceApprovedBy_Main")).toInt(),
-                                    rs.Fields(QStringLiteral("AttendanceApprovedBy_Backup")).toInt()});
+    lastStatement_ = QStringLiteral("SELECT RecordID, AttendanceApprovedBy_Main, AttendanceApprovedBy_Backup FROM "
+                                    "Employees WHERE RecordID = ANY (CAST(? AS INTEGER ARRAY))");
+    lastParams_ = {whole};
+    Probe(lastStatement_);
+    db_.ReadTyped(lastStatement_, lastParams_, [&approvers](const dao::TypedRow& row) {
+        approvers.emplace(qint32(row.whole(0)), std::pair{qint32(row.whole(1)), qint32(row.whole(2))});
+    });
     Execute(CopyEmployeeStatement(miNewFiscalYear, today_, 1), {ticked.front()});
     if (db_.RecordsAffected() != 1) dao::raise(dao::errNoCurrentRecord);
     employeesFirstCopy_ = db_.LastInsertId();
