@@ -21,12 +21,12 @@ QString CopyGroupStatement(qint16 newYear, qint32 today, int rows = 1);
 QString CopyEmployeeStatement(qint16 newYear, qint32 today, int rows = 1);
 QString CopyCategoryStatement(qint16 newYear, qint32 today, int rows = 1);
 
-// The server's copy of employees that writes the approvers too, where
-// the approvers' step otherwise sets them: three arrays of as many values,
-// the RecordIDs to copy (in their order) and each copy's main and backup
-// approver.
-constexpr int kTickedWithApprovers = -1;
-QString CopyEmployeeWithApproversStatement(qint16 newYear, qint32 today);
+// The copy of employees that writes their approvers too, where the
+// approvers' step otherwise sets them: each row of the list (`rows` of
+// them, one or more) is a place, a RecordID and the copy's main and backup
+// approvers, four parameters a row; kTickedAsArray (server): three arrays
+// of as many values, the RecordIDs in their order and the approvers.
+QString CopyEmployeeWithApproversStatement(qint16 newYear, qint32 today, int rows);
 
 // The new year's links between the copies of linked categories and
 // departments; parameter: the displayed year.

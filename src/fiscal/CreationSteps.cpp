@@ -33,6 +33,8 @@ constexpr size_t kEntitlementsPerServerStream = 16384;
 // entries, some of them case-blind texts: about 0.1 ms).
 constexpr size_t kCopiesPerFileStatement = 400;
 constexpr size_t kCopiesPerServerStatement = 4000;
+// Employees' copies with their approvers: four values each.
+constexpr size_t kCopiesWithApproversPerFileStatement = 249;
 
 } // namespace
 
@@ -92,61 +94,82 @@ void FiscalYearCreation::CreateGroups() {
 void FiscalYearCreation::CreateEmployees() {
     employeesFirstCopy_ = 0;
     const auto& ticked = order_->employees;
-    if (!db_.IsServer() || ticked.size() < 2) {
+    // The copies write their approvers' copies themselves, sparing the
+    // approvers' step a second write of every row: the first copy gives the
+    // id the others follow, one a place in the list's order (the writers'
+    // lock keeps other workstations from adding employees meanwhile), and
+    // an approver's copy is the one of his first place. The approvers' step
+    // checks that the copies took those ids.
+    std::unordered_map<qint32, std::pair<qint32, qint32>> approvers;  // source: main, backup
+    if (ticked.size() >= 2) {
+        const QVariant whole = db_.IsServer() ? dao::NumbersArray(ticked) : QVariant();
+        lastStatement_ = QStringLiteral("SELECT RecordID, AttendanceApprovedBy_Main, AttendanceApprovedBy_Backup FROM "
+                                        "Employees WHERE ") +
+                         (db_.IsServer() ? QStringLiteral("RecordID = ANY (CAST(? AS INTEGER ARRAY))")
+                                         : QStringLiteral("FiscalYear = ?"));
+        lastParams_ = {db_.IsServer() ? whole : QVariant(modCommon::giFiscalYear)};
+        Probe(lastStatement_);
+        db_.ReadTyped(lastStatement_, lastParams_, [&approvers](const dao::TypedRow& row) {
+            approvers.emplace(qint32(row.whole(0)), std::pair{qint32(row.whole(1)), qint32(row.whole(2))});
+        });
+    }
+    // One alone, or a source not found: copied as they stand, the
+    // approvers' step sets them all (and a missing source fails the copy).
+    const bool allFound = std::all_of(ticked.begin(), ticked.end(), [&](qint32 e) { return approvers.count(e) > 0; });
+    if (ticked.size() < 2 || !allFound) {
         CopyTicked(ticked, CopyEmployeeStatement);
         mblnSuccess = -1;
         return;
     }
-    // On the server the copies write their approvers' copies themselves,
-    // sparing the approvers' step a second write of every row: the first
-    // copy gives the id the others follow, one a place in the list's order
-    // (the writers' lock keeps other workstations from adding employees
-    // meanwhile), and an approver's copy is the one of his first place.
-    // The approvers' step checks that the copies took those ids.
-    const QVariant whole = dao::NumbersArray(ticked);
-    std::unordered_map<qint32, std::pair<qint32, qint32>> approvers;  // source: main, backup
-    lastStatement_ = QStringLiteral("SELECT RecordID, AttendanceApprovedBy_Main, AttendanceApprovedBy_Backup FROM "
-                                    "Employees WHERE RecordID = ANY (CAST(? AS INTEGER ARRAY))");
-    lastParams_ = {whole};
-    Probe(lastStatement_);
-    db_.ReadTyped(lastStatement_, lastParams_, [&approvers](const dao::TypedRow& row) {
-        approvers.emplace(qint32(row.whole(0)), std::pair{qint32(row.whole(1)), qint32(row.whole(2))});
-    });
     Execute(CopyEmployeeStatement(miNewFiscalYear, today_, 1), {ticked.front()});
     if (db_.RecordsAffected() != 1) dao::raise(dao::errNoCurrentRecord);
-    employeesFirstCopy_ = db_.LastInsertId();
-    if (employeesFirstCopy_ <= 0) dao::raise(dao::errNoCurrentRecord);
+    const qint64 firstCopy = db_.LastInsertId();
+    if (firstCopy <= 0) dao::raise(dao::errNoCurrentRecord);
     std::unordered_map<qint32, qint64> copyOf;  // the first copy wins
-    for (size_t place = 0; place < ticked.size(); ++place)
-        copyOf.emplace(ticked[place], employeesFirstCopy_ + qint64(place));
+    for (size_t place = 0; place < ticked.size(); ++place) copyOf.emplace(ticked[place], firstCopy + qint64(place));
     const auto copy = [&copyOf](qint32 source) -> std::optional<qint64> {
         const auto it = source > 0 ? copyOf.find(source) : copyOf.end();
         if (it == copyOf.end()) return std::nullopt;
         return it->second;
     };
-    const QString statement = CopyEmployeeWithApproversStatement(miNewFiscalYear, today_);
-    const size_t perStatement = copiesPerStatement > 0 ? size_t(copiesPerStatement) : kCopiesPerServerStatement;
+    // As the approvers' step sets them.
+    const auto approversOf = [&](qint32 source) {
+        const auto [main, backup] = approvers.at(source);
+        if (main <= 0 && backup <= 0) return std::pair<qint64, qint64>{main, backup};
+        const auto mainCopy = copy(main), backupCopy = copy(backup);
+        return std::pair<qint64, qint64>{main > 0 ? mainCopy.value_or(backupCopy.value_or(0)) : 0,
+                                         main > 0 && !mainCopy ? 0 : backupCopy.value_or(0)};
+    };
+    const size_t ownNumber = db_.IsServer() ? kCopiesPerServerStatement : kCopiesWithApproversPerFileStatement;
+    const size_t perStatement = copiesPerStatement > 0 ? size_t(copiesPerStatement) : ownNumber;
+    // The text of a full statement is the same each time: made once.
+    const QString full = CopyEmployeeWithApproversStatement(miNewFiscalYear, today_,
+                                                            db_.IsServer() ? kTickedAsArray : int(perStatement));
     for (size_t first = 1; first < ticked.size(); first += perStatement) {
         const size_t count = std::min(perStatement, ticked.size() - first);
-        std::vector<qint32> sources, mains, backups;
-        for (size_t i = first; i < first + count; ++i) {
-            const auto source = approvers.find(ticked[i]);
-            // A source row gone: its copy comes short below.
-            const auto [main, backup] = source == approvers.end() ? std::pair{0, 0} : source->second;
-            // As the approvers' step sets them.
-            qint64 newMain = main, newBackup = backup;
-            if (main > 0 || backup > 0) {
-                const auto mainCopy = copy(main), backupCopy = copy(backup);
-                newMain = main > 0 ? mainCopy.value_or(backupCopy.value_or(0)) : 0;
-                newBackup = main > 0 && !mainCopy ? 0 : backupCopy.value_or(0);
+        QVariantList params;
+        if (db_.IsServer()) {
+            std::vector<qint32> sources, mains, backups;
+            for (size_t i = first; i < first + count; ++i) {
+                const auto [main, backup] = approversOf(ticked[i]);
+                sources.push_back(ticked[i]);
+                mains.push_back(qint32(main));
+                backups.push_back(qint32(backup));
             }
-            sources.push_back(ticked[i]);
-            mains.push_back(qint32(newMain));
-            backups.push_back(qint32(newBackup));
+            params = {dao::NumbersArray(sources), dao::NumbersArray(mains), dao::NumbersArray(backups)};
+        } else {
+            for (size_t i = first; i < first + count; ++i) {
+                const auto [main, backup] = approversOf(ticked[i]);
+                params << qint64(i) << ticked[i] << main << backup;
+            }
         }
-        Execute(statement, {dao::NumbersArray(sources), dao::NumbersArray(mains), dao::NumbersArray(backups)});
+        Execute(db_.IsServer() || count == perStatement
+                    ? full
+                    : CopyEmployeeWithApproversStatement(miNewFiscalYear, today_, int(count)),
+                params);
         if (db_.RecordsAffected() != qint64(count)) dao::raise(dao::errNoCurrentRecord);
     }
+    employeesFirstCopy_ = firstCopy;
     mblnSuccess = -1;
 }
 
