@@ -311,7 +311,7 @@ void FiscalYearCreation::CreateCrossReferencing() {
 // keeps none: only his backup is pointed at its copy, since a copy never
 // keeps an id of the displayed year. One statement for the whole year, each
 // approver's copy found by its PreviousID (the first copy should a source
-// have two).
+// have two); only the first copy when the others were written with theirs.
 void FiscalYearCreation::UpdateApproval() {
     const QString year = dao::sqlNumber(qint64(miNewFiscalYear));
     QString only;  // the copies still to set

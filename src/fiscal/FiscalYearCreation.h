@@ -95,7 +95,7 @@ private:
     QString lostNote_;
     const CreationOrder* order_ = nullptr;
     qint32 today_ = 0;
-    // The server's first employee copy when the others carried their
+    // The first employee copy when the others were written with their
     // approvers' copies (0 otherwise).
     qint64 employeesFirstCopy_ = 0;
     QString lastStatement_;
