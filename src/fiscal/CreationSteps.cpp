@@ -102,12 +102,12 @@ void FiscalYearCreation::CreateEmployees() {
     // checks that the copies took those ids.
     std::unordered_map<qint32, std::pair<qint32, qint32>> approvers;  // source: main, backup
     if (ticked.size() >= 2) {
-        const QVariant whole = db_.IsServer() ? dao::NumbersArray(ticked) : QVariant();
+        // The displayed year's, whose employees the lists hold. (The
+        // server plans a list of thousands of ids slower than it reads
+        // the year.)
         lastStatement_ = QStringLiteral("SELECT RecordID, AttendanceApprovedBy_Main, AttendanceApprovedBy_Backup FROM "
-                                        "Employees WHERE ") +
-                         (db_.IsServer() ? QStringLiteral("RecordID = ANY (CAST(? AS INTEGER ARRAY))")
-                                         : QStringLiteral("FiscalYear = ?"));
-        lastParams_ = {db_.IsServer() ? whole : QVariant(modCommon::giFiscalYear)};
+                                        "Employees WHERE FiscalYear = ?");
+        lastParams_ = {modCommon::giFiscalYear};
         Probe(lastStatement_);
         db_.ReadTyped(lastStatement_, lastParams_, [&approvers](const dao::TypedRow& row) {
             approvers.emplace(qint32(row.whole(0)), std::pair{qint32(row.whole(1)), qint32(row.whole(2))});
