@@ -44,10 +44,11 @@ Overrides copyColumns(qint16 newYear, qint32 today, const char* enteredBy, const
 
 // One source row (`rows` 1, its RecordID the parameter), or `rows` of
 // them: the list of (place, RecordID) pairs, two parameters a row, copied
-// in the list's order.
+// in the list's order. `withApprovers`: each row of the list, even alone,
+// brings the copy's main and backup approvers after its RecordID.
 // `joins` come after the source row's, in the forms of several rows.
 QString copyStatement(const QString& table, const Overrides& overrides, int rows, const QStringList& required = {},
-                      const QString& joins = {}) {
+                      const QString& joins = {}, bool withApprovers = false) {
     const schema::Table* t = schema::findMainTable(table);
     QStringList names, values;
     for (const schema::Column& c : t->columns) {
@@ -57,14 +58,19 @@ QString copyStatement(const QString& table, const Overrides& overrides, int rows
     }
     QString sql = QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM ")
                       .arg(table, names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")));
+    const bool list = rows != 1 || withApprovers;
     if (rows == kTickedAsArray) {
         // Each source row found by its id: joined, the server hashed the
         // whole table once per statement, and a list goes in pieces.
-        sql += QStringLiteral("unnest(CAST(? AS INTEGER ARRAY)) WITH ORDINALITY AS ticked (source, place) "
-                              "CROSS JOIN LATERAL (SELECT * FROM %1 WHERE RecordID = ticked.source OFFSET 0) s%2 "
+        const char* ticked = withApprovers
+                                 ? "unnest(CAST(? AS INTEGER ARRAY), CAST(? AS INTEGER ARRAY), CAST(? AS INTEGER ARRAY)) "
+                                   "WITH ORDINALITY AS ticked (source, main, backup, place) "
+                                 : "unnest(CAST(? AS INTEGER ARRAY)) WITH ORDINALITY AS ticked (source, place) ";
+        sql += QLatin1String(ticked) +
+               QStringLiteral("CROSS JOIN LATERAL (SELECT * FROM %1 WHERE RecordID = ticked.source OFFSET 0) s%2 "
                               "WHERE 1 = 1")
                    .arg(table, joins);
-    } else if (rows == 1) {
+    } else if (!list) {
         sql += table + QStringLiteral(" s WHERE s.RecordID = ?");
     } else {
         // The first pair names the columns, a VALUES list brings the
@@ -74,13 +80,19 @@ QString copyStatement(const QString& table, const Overrides& overrides, int rows
         // first and each source row is found by its id: the file keeps the
         // tables in the order a CROSS JOIN names them, where it otherwise
         // scanned the whole table once a statement.
-        QStringList pairs(rows - 1, QStringLiteral("(CAST(? AS INTEGER), CAST(? AS INTEGER))"));
-        sql += QStringLiteral("(SELECT CAST(? AS INTEGER) AS place, CAST(? AS INTEGER) AS source UNION ALL VALUES %1) "
-                              "AS ticked CROSS JOIN %2 s%3 WHERE s.RecordID = ticked.source")
-                   .arg(pairs.join(QStringLiteral(", ")), table, joins);
+        const QString head = withApprovers ? QStringLiteral("SELECT CAST(? AS INTEGER) AS place, CAST(? AS INTEGER) AS "
+                                                            "source, CAST(? AS INTEGER) AS main, CAST(? AS INTEGER) AS backup")
+                                           : QStringLiteral("SELECT CAST(? AS INTEGER) AS place, CAST(? AS INTEGER) AS source");
+        const QString tuple = withApprovers ? QStringLiteral("(CAST(? AS INTEGER), CAST(? AS INTEGER), CAST(? AS INTEGER), "
+                                                             "CAST(? AS INTEGER))")
+                                            : QStringLiteral("(CAST(? AS INTEGER), CAST(? AS INTEGER))");
+        const QString others =
+            rows > 1 ? QStringLiteral(" UNION ALL VALUES ") + QStringList(rows - 1, tuple).join(QStringLiteral(", ")) : QString();
+        sql += QStringLiteral("(%1%2) AS ticked CROSS JOIN %3 s%4 WHERE s.RecordID = ticked.source")
+                   .arg(head, others, table, joins);
     }
     for (const QString& parent : required) sql += QStringLiteral(" AND ") + parent + QStringLiteral(" IS NOT NULL");
-    if (rows != 1) sql += QStringLiteral(" ORDER BY ticked.place");
+    if (list) sql += QStringLiteral(" ORDER BY ticked.place");
     return sql;
 }
 
@@ -94,20 +106,33 @@ QString CopyOrganizationStatement(qint16 newYear, qint32 today, int rows) {
 
 QString CopyDepartmentStatement(qint16 newYear, qint32 today, int rows) {
     Overrides o = copyColumns(newYear, today, "EnteredBy", "EnteredDate");
-    const QString organization = copyOf("Organizations", "OrganizationID", newYear);
-    o.insert(QStringLiteral("OrganizationID"), organization);
     o.insert(QStringLiteral("Active"), QStringLiteral("1"));
-    return copyStatement(QStringLiteral("Departments"), o, rows, {organization});
+    if (rows == 1) {
+        const QString organization = copyOf("Organizations", "OrganizationID", newYear);
+        o.insert(QStringLiteral("OrganizationID"), organization);
+        return copyStatement(QStringLiteral("Departments"), o, rows, {organization});
+    }
+    // Several rows: each parent's copy looked up once, not twice a row.
+    o.insert(QStringLiteral("OrganizationID"), QStringLiteral("o.RecordID"));
+    return copyStatement(QStringLiteral("Departments"), o, rows, {QStringLiteral("o.RecordID")},
+                         copiesJoin("Organizations", "o", "OrganizationID", newYear));
 }
 
 QString CopyGroupStatement(qint16 newYear, qint32 today, int rows) {
     Overrides o = copyColumns(newYear, today, "EnteredBy", "EnteredDate");
-    const QString organization = copyOf("Organizations", "OrganizationID", newYear);
-    const QString department = copyOf("Departments", "DepartmentID", newYear);
-    o.insert(QStringLiteral("OrganizationID"), organization);
-    o.insert(QStringLiteral("DepartmentID"), department);
     o.insert(QStringLiteral("Active"), QStringLiteral("1"));
-    return copyStatement(QStringLiteral("Groups"), o, rows, {organization, department});
+    if (rows == 1) {
+        const QString organization = copyOf("Organizations", "OrganizationID", newYear);
+        const QString department = copyOf("Departments", "DepartmentID", newYear);
+        o.insert(QStringLiteral("OrganizationID"), organization);
+        o.insert(QStringLiteral("DepartmentID"), department);
+        return copyStatement(QStringLiteral("Groups"), o, rows, {organization, department});
+    }
+    o.insert(QStringLiteral("OrganizationID"), QStringLiteral("o.RecordID"));
+    o.insert(QStringLiteral("DepartmentID"), QStringLiteral("d.RecordID"));
+    return copyStatement(QStringLiteral("Groups"), o, rows, {QStringLiteral("o.RecordID"), QStringLiteral("d.RecordID")},
+                         copiesJoin("Organizations", "o", "OrganizationID", newYear) +
+                             copiesJoin("Departments", "d", "DepartmentID", newYear));
 }
 
 QString CopyEmployeeStatement(qint16 newYear, qint32 today, int rows) {
@@ -129,6 +154,20 @@ QString CopyEmployeeStatement(qint16 newYear, qint32 today, int rows) {
                          copiesJoin("Organizations", "o", "OrganizationID", newYear) +
                              copiesJoin("Departments", "d", "DepartmentID", newYear) +
                              copiesJoin("Groups", "g", "GroupID", newYear));
+}
+
+QString CopyEmployeeWithApproversStatement(qint16 newYear, qint32 today, int rows) {
+    Overrides o = copyColumns(newYear, today, "EnteredBy", "DateEntered");
+    o.insert(QStringLiteral("OrganizationID"), QStringLiteral("COALESCE(o.RecordID, 0)"));
+    o.insert(QStringLiteral("DepartmentID"), QStringLiteral("COALESCE(d.RecordID, 0)"));
+    o.insert(QStringLiteral("GroupID"), QStringLiteral("COALESCE(g.RecordID, 0)"));
+    o.insert(QStringLiteral("AttendanceApprovedBy_Main"), QStringLiteral("ticked.main"));
+    o.insert(QStringLiteral("AttendanceApprovedBy_Backup"), QStringLiteral("ticked.backup"));
+    return copyStatement(QStringLiteral("Employees"), o, rows, {},
+                         copiesJoin("Organizations", "o", "OrganizationID", newYear) +
+                             copiesJoin("Departments", "d", "DepartmentID", newYear) +
+                             copiesJoin("Groups", "g", "GroupID", newYear),
+                         true);
 }
 
 QString CopyCategoryStatement(qint16 newYear, qint32 today, int rows) {

@@ -9,6 +9,7 @@
 #include "ui/MessageBox.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -32,6 +33,8 @@ constexpr size_t kEntitlementsPerServerStream = 16384;
 // entries, some of them case-blind texts: about 0.1 ms).
 constexpr size_t kCopiesPerFileStatement = 400;
 constexpr size_t kCopiesPerServerStatement = 4000;
+// Employees' copies with their approvers: four values each.
+constexpr size_t kCopiesWithApproversPerFileStatement = 249;
 
 } // namespace
 
@@ -89,7 +92,84 @@ void FiscalYearCreation::CreateGroups() {
 }
 
 void FiscalYearCreation::CreateEmployees() {
-    CopyTicked(order_->employees, CopyEmployeeStatement);
+    employeesFirstCopy_ = 0;
+    const auto& ticked = order_->employees;
+    // The copies write their approvers' copies themselves, sparing the
+    // approvers' step a second write of every row: the first copy gives the
+    // id the others follow, one a place in the list's order (the writers'
+    // lock keeps other workstations from adding employees meanwhile), and
+    // an approver's copy is the one of his first place. The approvers' step
+    // checks that the copies took those ids.
+    std::unordered_map<qint32, std::pair<qint32, qint32>> approvers;  // source: main, backup
+    if (ticked.size() >= 2) {
+        // The displayed year's, whose employees the lists hold. (The
+        // server plans a list of thousands of ids slower than it reads
+        // the year.)
+        lastStatement_ = QStringLiteral("SELECT RecordID, AttendanceApprovedBy_Main, AttendanceApprovedBy_Backup FROM "
+                                        "Employees WHERE FiscalYear = ?");
+        lastParams_ = {modCommon::giFiscalYear};
+        Probe(lastStatement_);
+        db_.ReadTyped(lastStatement_, lastParams_, [&approvers](const dao::TypedRow& row) {
+            approvers.emplace(qint32(row.whole(0)), std::pair{qint32(row.whole(1)), qint32(row.whole(2))});
+        });
+    }
+    // One alone, or a source not found: copied as they stand, the
+    // approvers' step sets them all (and a missing source fails the copy).
+    const bool allFound = std::all_of(ticked.begin(), ticked.end(), [&](qint32 e) { return approvers.count(e) > 0; });
+    if (ticked.size() < 2 || !allFound) {
+        CopyTicked(ticked, CopyEmployeeStatement);
+        mblnSuccess = -1;
+        return;
+    }
+    Execute(CopyEmployeeStatement(miNewFiscalYear, today_, 1), {ticked.front()});
+    if (db_.RecordsAffected() != 1) dao::raise(dao::errNoCurrentRecord);
+    const qint64 firstCopy = db_.LastInsertId();
+    if (firstCopy <= 0) dao::raise(dao::errNoCurrentRecord);
+    std::unordered_map<qint32, qint64> copyOf;  // the first copy wins
+    for (size_t place = 0; place < ticked.size(); ++place) copyOf.emplace(ticked[place], firstCopy + qint64(place));
+    const auto copy = [&copyOf](qint32 source) -> std::optional<qint64> {
+        const auto it = source > 0 ? copyOf.find(source) : copyOf.end();
+        if (it == copyOf.end()) return std::nullopt;
+        return it->second;
+    };
+    // As the approvers' step sets them.
+    const auto approversOf = [&](qint32 source) {
+        const auto [main, backup] = approvers.at(source);
+        if (main <= 0 && backup <= 0) return std::pair<qint64, qint64>{main, backup};
+        const auto mainCopy = copy(main), backupCopy = copy(backup);
+        return std::pair<qint64, qint64>{main > 0 ? mainCopy.value_or(backupCopy.value_or(0)) : 0,
+                                         main > 0 && !mainCopy ? 0 : backupCopy.value_or(0)};
+    };
+    const size_t ownNumber = db_.IsServer() ? kCopiesPerServerStatement : kCopiesWithApproversPerFileStatement;
+    const size_t perStatement = copiesPerStatement > 0 ? size_t(copiesPerStatement) : ownNumber;
+    // The text of a full statement is the same each time: made once.
+    const QString full = CopyEmployeeWithApproversStatement(miNewFiscalYear, today_,
+                                                            db_.IsServer() ? kTickedAsArray : int(perStatement));
+    for (size_t first = 1; first < ticked.size(); first += perStatement) {
+        const size_t count = std::min(perStatement, ticked.size() - first);
+        QVariantList params;
+        if (db_.IsServer()) {
+            std::vector<qint32> sources, mains, backups;
+            for (size_t i = first; i < first + count; ++i) {
+                const auto [main, backup] = approversOf(ticked[i]);
+                sources.push_back(ticked[i]);
+                mains.push_back(qint32(main));
+                backups.push_back(qint32(backup));
+            }
+            params = {dao::NumbersArray(sources), dao::NumbersArray(mains), dao::NumbersArray(backups)};
+        } else {
+            for (size_t i = first; i < first + count; ++i) {
+                const auto [main, backup] = approversOf(ticked[i]);
+                params << qint64(i) << ticked[i] << main << backup;
+            }
+        }
+        Execute(db_.IsServer() || count == perStatement
+                    ? full
+                    : CopyEmployeeWithApproversStatement(miNewFiscalYear, today_, int(count)),
+                params);
+        if (db_.RecordsAffected() != qint64(count)) dao::raise(dao::errNoCurrentRecord);
+    }
+    employeesFirstCopy_ = firstCopy;
     mblnSuccess = -1;
 }
 
@@ -231,9 +311,29 @@ void FiscalYearCreation::CreateCrossReferencing() {
 // keeps none: only his backup is pointed at its copy, since a copy never
 // keeps an id of the displayed year. One statement for the whole year, each
 // approver's copy found by its PreviousID (the first copy should a source
-// have two).
+// have two); only the first copy when the others were written with theirs.
 void FiscalYearCreation::UpdateApproval() {
     const QString year = dao::sqlNumber(qint64(miNewFiscalYear));
+    QString only;  // the copies still to set
+    if (employeesFirstCopy_ > 0) {
+        // The copies after the first wrote their approvers' copies by the
+        // ids they expected; they took them when the year's copies hold
+        // exactly the ids from the first on. Then only the first copy is
+        // left to set. Otherwise (ids taken meanwhile) every copy takes its
+        // source's approvers again and is set here.
+        const qint64 copies = qint64(order_->employees.size());
+        const qint64 inPlace = Count(QStringLiteral("SELECT COUNT(*) FROM Employees WHERE FiscalYear = ? AND "
+                                                    "RecordID BETWEEN ? AND ?"),
+                                     {miNewFiscalYear, employeesFirstCopy_, employeesFirstCopy_ + copies - 1});
+        if (inPlace == copies) {
+            only = QStringLiteral(" AND RecordID = %1").arg(dao::sqlNumber(employeesFirstCopy_));
+        } else {
+            Execute(QStringLiteral("UPDATE Employees SET (AttendanceApprovedBy_Main, AttendanceApprovedBy_Backup) = "
+                                   "(SELECT p.AttendanceApprovedBy_Main, p.AttendanceApprovedBy_Backup FROM Employees p "
+                                   "WHERE p.RecordID = Employees.PreviousID) WHERE FiscalYear = %1")
+                        .arg(year));
+        }
+    }
     const auto copyOf = [&year](const char* column) {
         return QStringLiteral("(SELECT c.RecordID FROM Employees c WHERE c.FiscalYear = %1 AND c.PreviousID > 0 AND "
                               "c.PreviousID = Employees.%2 ORDER BY c.RecordID LIMIT 1)")
@@ -243,7 +343,8 @@ void FiscalYearCreation::UpdateApproval() {
     const QString backup = copyOf("AttendanceApprovedBy_Backup");
     const QString which = QStringLiteral(" WHERE FiscalYear = %1 AND (AttendanceApprovedBy_Main > 0 OR "
                                          "AttendanceApprovedBy_Backup > 0)")
-                              .arg(year);
+                              .arg(year) +
+                          only;
     if (db_.IsServer()) {
         // The server looks each copy up once, where the form below looks
         // the main approver's up twice; OFFSET 0 keeps the two look-ups

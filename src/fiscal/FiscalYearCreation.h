@@ -95,6 +95,9 @@ private:
     QString lostNote_;
     const CreationOrder* order_ = nullptr;
     qint32 today_ = 0;
+    // The first employee copy when the others were written with their
+    // approvers' copies (0 otherwise).
+    qint64 employeesFirstCopy_ = 0;
     QString lastStatement_;
     QVariantList lastParams_;
     QElapsedTimer sinceRepaint_;

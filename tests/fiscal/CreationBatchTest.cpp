@@ -1,5 +1,6 @@
 // The creation copies its kept rows a batch to a statement and sets the
-// approvers of a batch of copies by one UPDATE. The new year must be the
+// approvers of a batch of copies by one UPDATE (on the server the copies
+// write them themselves, unless their ids were not the ones expected). The new year must be the
 // one the writes it replaced leave, one INSERT ... SELECT per kept row, one
 // INSERT per entitlement and one UPDATE per copy with approvers, kept here
 // as the reference: the same rows in the same id order, also where a batch
@@ -165,6 +166,10 @@ TEST_P(CreationBatchTest, TheBatchedCopiesLeaveTheRowsOfOneStatementPerRow) {
         int copiesPerStatement;
         std::function<void(fiscal::CreationOrder&)> change;
         int employeeCopies, approvedCopies;  // shows what the case holds
+        // Server: another session takes an id of Employees while the
+        // copies after the first are written, so that they do not take the
+        // ids that follow the first copy's.
+        bool idTakenMeanwhile = false;
     };
     const Case cases[] = {
         {"everything, a statement a list", 400, [](fiscal::CreationOrder&) {}, 4, 3},
@@ -216,6 +221,9 @@ TEST_P(CreationBatchTest, TheBatchedCopiesLeaveTheRowsOfOneStatementPerRow) {
              o.expectedEmployees = 5;
          },
          5, 3},
+        // The copies' ids leave a gap: the approvers are set from their
+        // sources' all the same.
+        {"an id taken meanwhile, batches of two", 2, [](fiscal::CreationOrder&) {}, 4, 3, true},
         // The boss approves his own attendance: his copy approves the copy's.
         // Last: the change stays for the cases after it.
         {"an approver of his own", 2,
@@ -225,13 +233,20 @@ TEST_P(CreationBatchTest, TheBatchedCopiesLeaveTheRowsOfOneStatementPerRow) {
          4, 4},
     };
     for (const Case& c : cases) {
+        if (c.idTakenMeanwhile && GetParam() != Engine::Server) continue;
         SCOPED_TRACE(c.name);
         prompter.messages.clear();
         fiscal::CreationOrder order = keepEverything();
         c.change(order);
-        const auto result = create(order, [&c](fiscal::FiscalYearCreation& run) {
+        int employeeStatements = 0;
+        const auto result = create(order, [&](fiscal::FiscalYearCreation& run) {
             run.copiesPerStatement = c.copiesPerStatement;
             run.entitlementsPerStatement = c.copiesPerStatement;
+            if (!c.idTakenMeanwhile) return;
+            run.statementProbe = [&](const QString& sql) {
+                if (sql.startsWith("INSERT INTO Employees") && ++employeeStatements == 2)
+                    structureOnMain("SELECT nextval(pg_get_serial_sequence('employees', 'recordid'))");
+            };
         });
         ASSERT_EQ(result.outcome, fiscal::CreationOutcome::Completed) << messageTitles().join(" / ").toStdString();
         const QStringList batched = yearRows(setupDb, result.newFiscalYear);
@@ -243,6 +258,13 @@ TEST_P(CreationBatchTest, TheBatchedCopiesLeaveTheRowsOfOneStatementPerRow) {
         EXPECT_EQ(batched, yearRows(setupDb, reference));
         EXPECT_EQ(batched.filter(QRegularExpression("^Employees ")).size(), c.employeeCopies);
         EXPECT_EQ(batched.filter(QRegularExpression("attendanceapprovedby_main=copy of ")).size(), c.approvedCopies);
+        if (c.idTakenMeanwhile) {
+            // The gap is there: the first copy and the last are further apart.
+            const qint64 span = onMain("SELECT MAX(RecordID) - MIN(RecordID) FROM Employees WHERE FiscalYear = ?",
+                                       {result.newFiscalYear})
+                                    .toLongLong();
+            EXPECT_EQ(span, qint64(order.employees.size()));
+        }
         forgetNewYears();
     }
 }
