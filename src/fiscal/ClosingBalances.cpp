@@ -2,6 +2,7 @@
 
 #include "attendance/HoursText.h"
 #include "core/modCommon.h"
+#include "db/BoundList.h"
 #include "db/DaoError.h"
 
 #include <QCollator>
@@ -53,6 +54,55 @@ std::unordered_map<quint64, qint32> entitlementRowsIn(dao::Database db, qint16 n
                      if (!isNew && id < at->second) at->second = id;
                  });
     return out;
+}
+
+// The used time of the year's employees on the file, by (employee,
+// category): every record not cancelled (pending requests included), those
+// filed under another year too. The year's records are summed as their
+// year's index finds them, in the table's order; reached through each
+// employee's records by date, the same rows took twice as long, each found
+// by a search of the whole table (a large office's table is a level
+// deeper). Only employees with records filed under another year are read
+// again for those: the records of every year's employees counted on the
+// employees' index alone tell which. Sums of records whose employee is of
+// another year are left for the caller to ignore.
+std::unordered_map<quint64, double> usedOnFile(dao::Database db, qint16 fiscalYear) {
+    std::unordered_map<quint64, double> used;
+    std::unordered_map<qint32, qint64> filedInYear;  // employee -> records of the year, cancelled too
+    qint64 yearRecords = 0;
+    db.ReadTyped(QStringLiteral("SELECT a.EmployeeID, a.CategoryID, SUM(CASE WHEN a.CancelledDate = 0 THEN "
+                                "a.TotalDuration ELSE 0 END), COUNT(*) FROM Attendance a WHERE a.FiscalYear = ? "
+                                "GROUP BY a.EmployeeID, a.CategoryID"),
+                 {fiscalYear}, [&](const dao::TypedRow& row) {
+                     const qint32 employee = qint32(row.whole(0));
+                     used.emplace(pairKey(employee, qint32(row.whole(1))), row.number(2));
+                     filedInYear[employee] += row.whole(3);
+                     yearRecords += row.whole(3);
+                 });
+    // Every record of the table is the year's: no other one to find.
+    if (db.Scalar(QStringLiteral("SELECT COUNT(*) FROM Attendance")).toLongLong() == yearRecords) return used;
+    std::vector<qint32> filedElsewhere;
+    db.ReadTyped(QStringLiteral("SELECT w.RecordID, (SELECT COUNT(*) FROM Attendance a WHERE a.EmployeeID = "
+                                "w.RecordID) FROM Employees w WHERE w.FiscalYear = ?"),
+                 {fiscalYear}, [&](const dao::TypedRow& row) {
+                     const qint32 employee = qint32(row.whole(0));
+                     const auto inYear = filedInYear.find(employee);
+                     if (row.whole(1) > (inYear == filedInYear.end() ? 0 : inYear->second))
+                         filedElsewhere.push_back(employee);
+                 });
+    dao::ForEachSlice(filedElsewhere, 500, [&](const std::vector<qint32>& slice) {
+        QVariantList params;
+        const QString ids = dao::BindList(slice, params);
+        params << fiscalYear;
+        db.ReadTyped(QStringLiteral("SELECT a.EmployeeID, a.CategoryID, SUM(a.TotalDuration) FROM Attendance a "
+                                    "WHERE a.EmployeeID IN (%1) AND a.FiscalYear <> ? AND a.CancelledDate = 0 "
+                                    "GROUP BY a.EmployeeID, a.CategoryID")
+                         .arg(ids),
+                     params, [&](const dao::TypedRow& row) {
+                         used[pairKey(qint32(row.whole(0)), qint32(row.whole(1)))] += row.number(2);
+                     });
+    });
+    return used;
 }
 
 // The ORDER BY of names. On the server they are citext, which folds both
@@ -149,6 +199,8 @@ std::vector<EntitlementBalanceLine> LoadEntitlementBalances(dao::Database db, qi
         float annual = 0, used = 0;
     };
     std::vector<Row> rows;
+    const bool server = db.IsServer();
+    std::unordered_map<quint64, double> usedOfFile;  // the file's sums, by (employee, category)
     // One grouped statement: the used time of every employee and category
     // of the year, records not cancelled (pending requests included). Its
     // rows are read typed, by their columns' places: on the server they
@@ -167,7 +219,12 @@ std::vector<EntitlementBalanceLine> LoadEntitlementBalances(dao::Database db, qi
             row.line.recordId = qint32(v.whole(0));
             row.line.ticked = v.whole(4) == 1;
             row.annual = float(v.number(3));
-            row.used = float(v.number(8));  // Null (no record) reads 0
+            if (server) {
+                row.used = float(v.number(8));  // Null (no record) reads 0
+            } else if (v.whole(8) == fiscalYear) {
+                const auto at = usedOfFile.find(pairKey(qint32(v.whole(1)), qint32(v.whole(2))));
+                if (at != usedOfFile.end()) row.used = float(at->second);
+            }
             rows.push_back(std::move(row));
         };
         // The server's planner weighs the join that keeps the year's
@@ -175,7 +232,7 @@ std::vector<EntitlementBalanceLine> LoadEntitlementBalances(dao::Database db, qi
         // the whole table among its workers, and sums a large office's
         // records alone, three times as slowly: told that starting them is
         // cheap, it shares it. Taken back at once, whatever the read did.
-        if (!db.IsServer()) return db.ReadTyped(sql, params, take);
+        if (!server) return db.ReadTyped(sql, params, take);
         db.Execute(QStringLiteral("SET parallel_setup_cost = 100"));
         try {
             db.ReadTyped(sql, params, take);
@@ -190,42 +247,40 @@ std::vector<EntitlementBalanceLine> LoadEntitlementBalances(dao::Database db, qi
         db.Execute(QStringLiteral("RESET parallel_setup_cost"));
     };
     // The used time counts every record of the year's employees, those
-    // filed under another year too. The file joins each record to its
-    // employee. On the server that join of millions of records was most of
-    // the read: there the year's records are summed by themselves, as its
-    // index finds them, and only the few filed under another year are
-    // joined to their employees; the sums of an employee of another year,
-    // which the join left out, are left out by the employee's own year.
-    const bool server = db.IsServer();
-    const QString used =
-        server ? QStringLiteral(
-                     "SELECT p.EmployeeID, p.CategoryID, SUM(p.Used) AS Used FROM (SELECT a.EmployeeID, a.CategoryID, "
-                     "SUM(a.TotalDuration) AS Used FROM Attendance a WHERE a.FiscalYear = ? AND a.CancelledDate = 0 "
-                     "GROUP BY a.EmployeeID, a.CategoryID UNION ALL SELECT a.EmployeeID, a.CategoryID, "
-                     "SUM(a.TotalDuration) AS Used FROM Attendance a INNER JOIN Employees w ON w.RecordID = "
-                     "a.EmployeeID WHERE w.FiscalYear = ? AND (a.FiscalYear < ? OR a.FiscalYear > ?) AND "
-                     "a.CancelledDate = 0 GROUP BY a.EmployeeID, a.CategoryID) p GROUP BY p.EmployeeID, p.CategoryID")
-               : QStringLiteral(
-                     "SELECT a.EmployeeID, a.CategoryID, SUM(a.TotalDuration) AS Used FROM Attendance a "
-                     "INNER JOIN Employees w ON w.RecordID = a.EmployeeID WHERE w.FiscalYear = ? AND "
-                     "a.CancelledDate = 0 GROUP BY a.EmployeeID, a.CategoryID");
+    // filed under another year too. On the server that join of millions of
+    // records with their employees was most of the read: there the year's
+    // records are summed by themselves, as its index finds them, and only
+    // the few filed under another year are joined to their employees; the
+    // sums of an employee of another year, which the join left out, are
+    // left out by the employee's own year. The file sums them apart
+    // (usedOnFile) and reads the employee's year with each line.
+    const QString used = QStringLiteral(
+        "SELECT p.EmployeeID, p.CategoryID, SUM(p.Used) AS Used FROM (SELECT a.EmployeeID, a.CategoryID, "
+        "SUM(a.TotalDuration) AS Used FROM Attendance a WHERE a.FiscalYear = ? AND a.CancelledDate = 0 "
+        "GROUP BY a.EmployeeID, a.CategoryID UNION ALL SELECT a.EmployeeID, a.CategoryID, "
+        "SUM(a.TotalDuration) AS Used FROM Attendance a INNER JOIN Employees w ON w.RecordID = "
+        "a.EmployeeID WHERE w.FiscalYear = ? AND (a.FiscalYear < ? OR a.FiscalYear > ?) AND "
+        "a.CancelledDate = 0 GROUP BY a.EmployeeID, a.CategoryID) p GROUP BY p.EmployeeID, p.CategoryID");
+    if (!server) usedOfFile = usedOnFile(db, fiscalYear);
     QVariantList params;
-    params << fiscalYear;
-    if (server) params << fiscalYear << fiscalYear << fiscalYear << fiscalYear;
+    if (server) params << fiscalYear << fiscalYear << fiscalYear << fiscalYear << fiscalYear;
     params << fiscalYear;
     read(QStringLiteral(
              "SELECT n.RecordID, n.EmployeeID, n.CategoryID, n.AnnualEntitlement, n.MayBeCarriedOver, e.FamilyName, "
-             "e.FirstName, c.%1 AS CategoryName, %3 AS Used FROM Entitlements n "
+             "e.FirstName, c.%1 AS CategoryName, %3 FROM Entitlements n "
              "INNER JOIN Employees e ON e.RecordID = n.EmployeeID "
-             "INNER JOIN Categories c ON c.RecordID = n.CategoryID "
-             "LEFT JOIN (%4) u ON u.EmployeeID = n.EmployeeID AND u.CategoryID = n.CategoryID "
+             "INNER JOIN Categories c ON c.RecordID = n.CategoryID %4"
              "WHERE n.FiscalYear = ? AND n.Active = 1 AND n.AnnualEntitlement <> 0 "
              "ORDER BY %2, n.RecordID")
              .arg(categoryName,
                   nameOrder(db, {QStringLiteral("e.FamilyName"), QStringLiteral("e.FirstName"),
                                  QStringLiteral("c.") + categoryName}),
-                  server ? QStringLiteral("CASE WHEN e.FiscalYear = ? THEN u.Used END") : QStringLiteral("u.Used"),
-                  used),
+                  server ? QStringLiteral("CASE WHEN e.FiscalYear = ? THEN u.Used END AS Used")
+                         : QStringLiteral("e.FiscalYear"),
+                  server ? QStringLiteral("LEFT JOIN (%1) u ON u.EmployeeID = n.EmployeeID AND u.CategoryID = "
+                                          "n.CategoryID ")
+                               .arg(used)
+                         : QString()),
          params);
     // The server's closing updates its rows by their ids, read here with
     // the list: the change mark tells it whether they still stand.
