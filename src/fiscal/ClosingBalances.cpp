@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <map>
+#include <numeric>
 #include <unordered_map>
 
 namespace fiscal {
@@ -17,8 +18,13 @@ namespace {
 
 bool english() { return modCommon::gblnEnglish == -1; }
 
-// The first 25 characters, blanks up to 26.
-QString column(const QString& text) { return text.left(25).leftJustified(26, QLatin1Char(' ')); }
+// The first 25 characters, blanks up to 26, added to `out`: a line is made
+// for every balance, and again for its sort key.
+void appendColumn(QString& out, const QString& text) {
+    const QStringView cut = QStringView(text).left(25);
+    out += cut;
+    out.resize(out.size() + 26 - cut.size(), QLatin1Char(' '));
+}
 
 QString nameOf(const QString& familyName, const QString& firstName) {
     return familyName + QStringLiteral(", ") + firstName;
@@ -119,23 +125,28 @@ QString nameOrder(const dao::Database& db, const QStringList& columns) {
 
 // Each text is made once, and its sort key with it: comparing two keys
 // costs a fraction of comparing two texts by the locale, and a large
-// office's list compares its lines a million times and more.
+// office's list compares its lines a million times and more. The lines
+// are put in order by their places, the keys staying where they are.
 template <typename Line>
 void sortByText(std::vector<Line>& lines) {
     // As the database orders names: by the locale, case aside.
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::vector<std::pair<QCollatorSortKey, std::size_t>> keys;
+    std::vector<QCollatorSortKey> keys;
     keys.reserve(lines.size());
-    for (std::size_t i = 0; i < lines.size(); ++i) keys.emplace_back(collator.sortKey(lines[i].text()), i);
-    const auto before = [](const auto& a, const auto& b) { return a.first.compare(b.first) < 0; };
+    for (const Line& line : lines) keys.push_back(collator.sortKey(line.text()));
+    const auto before = [&keys](std::size_t a, std::size_t b) { return keys[a].compare(keys[b]) < 0; };
     // The lines mostly come in this order already (the database sorts by
     // name): one pass tells whether there is anything to sort.
-    if (std::is_sorted(keys.begin(), keys.end(), before)) return;
-    std::stable_sort(keys.begin(), keys.end(), before);
+    std::size_t i = 1;
+    while (i < keys.size() && !before(i, i - 1)) ++i;
+    if (i >= keys.size()) return;
+    std::vector<std::size_t> order(lines.size());
+    std::iota(order.begin(), order.end(), std::size_t(0));
+    std::stable_sort(order.begin(), order.end(), before);
     std::vector<Line> sorted;
     sorted.reserve(lines.size());
-    for (const auto& key : keys) sorted.push_back(std::move(lines[key.second]));
+    for (const std::size_t at : order) sorted.push_back(std::move(lines[at]));
     lines = std::move(sorted);
 }
 
@@ -154,7 +165,12 @@ void SortBalanceLines(std::vector<EntitlementBalanceLine>& lines) { sortByText(l
 void SortBalanceLines(std::vector<TimeBankBalanceLine>& lines) { sortByText(lines); }
 
 QString EntitlementBalanceLine::text() const {
-    return column(employee) + column(category) + attendance::HoursText(balance);
+    const QString hours = attendance::HoursText(balance);
+    QString out;
+    out.reserve(52 + hours.size());
+    appendColumn(out, employee);
+    appendColumn(out, category);
+    return out += hours;
 }
 
 QString TimeBankBalanceLine::text() const {
@@ -163,7 +179,9 @@ QString TimeBankBalanceLine::text() const {
         direction = balance > 0 ? QStringLiteral("Time accumulated          ") : QStringLiteral("Time owed by the employee ");
     else
         direction = balance > 0 ? QStringLiteral("Temps accumulé            ") : QStringLiteral("Temps dû par l'employé(e) ");
-    return column(employee) + direction + attendance::HoursText(balance);
+    QString out;
+    appendColumn(out, employee);
+    return out + direction + attendance::HoursText(balance);
 }
 
 QString LoadingEntitlementsText() {
