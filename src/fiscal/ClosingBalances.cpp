@@ -67,11 +67,11 @@ std::unordered_map<quint64, qint32> entitlementRowsIn(dao::Database db, qint16 n
 // filed under another year too. The year's records are summed as their
 // year's index finds them, in the table's order; reached through each
 // employee's records by date, the same rows took twice as long, each found
-// by a search of the whole table (a large office's table is a level
-// deeper). Only employees with records filed under another year are read
-// again for those: the records of every year's employees counted on the
-// employees' index alone tell which. Sums of records whose employee is of
-// another year are left for the caller to ignore.
+// by a search of the whole table. Only employees with records filed under
+// another year are read again for those: the records of every year's
+// employees counted on the employees' index alone tell which. Sums of
+// records whose employee is of another year are left for the caller to
+// ignore.
 std::unordered_map<quint64, double> usedOnFile(dao::Database db, qint16 fiscalYear) {
     std::unordered_map<quint64, double> used;
     std::unordered_map<qint32, qint64> filedInYear;  // employee -> records of the year, cancelled too
@@ -143,7 +143,18 @@ void sortByText(std::vector<Line>& lines) {
     if (i >= keys.size()) return;
     std::vector<std::size_t> order(lines.size());
     std::iota(order.begin(), order.end(), std::size_t(0));
-    std::stable_sort(order.begin(), order.end(), before);
+    // A few lines out of place (two employees of one name) each move a step
+    // or two: put in by insertion, within a budget of steps, the rest then
+    // sorted in full. Both keep lines of equal keys in their order.
+    std::size_t steps = 0;
+    const std::size_t budget = 4 * order.size();
+    for (; i < order.size() && steps <= budget; ++i) {
+        const std::size_t line = order[i];
+        std::size_t to = i;
+        for (; to > 0 && before(line, order[to - 1]) && steps <= budget; --to, ++steps) order[to] = order[to - 1];
+        order[to] = line;
+    }
+    if (steps > budget) std::stable_sort(order.begin(), order.end(), before);
     std::vector<Line> sorted;
     sorted.reserve(lines.size());
     for (const std::size_t at : order) sorted.push_back(std::move(lines[at]));
