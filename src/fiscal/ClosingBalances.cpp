@@ -2,12 +2,14 @@
 
 #include "attendance/HoursText.h"
 #include "core/modCommon.h"
+#include "db/BoundList.h"
 #include "db/DaoError.h"
 
 #include <QCollator>
 #include <QStringList>
 #include <algorithm>
 #include <map>
+#include <numeric>
 #include <unordered_map>
 
 namespace fiscal {
@@ -16,8 +18,13 @@ namespace {
 
 bool english() { return modCommon::gblnEnglish == -1; }
 
-// The first 25 characters, blanks up to 26.
-QString column(const QString& text) { return text.left(25).leftJustified(26, QLatin1Char(' ')); }
+// The first 25 characters, blanks up to 26, added to `out`: a line is made
+// for every balance, and again for its sort key.
+void appendColumn(QString& out, const QString& text) {
+    const QStringView cut = QStringView(text).left(25);
+    out += cut;
+    out.resize(out.size() + 26 - cut.size(), QLatin1Char(' '));
+}
 
 QString nameOf(const QString& familyName, const QString& firstName) {
     return familyName + QStringLiteral(", ") + firstName;
@@ -55,6 +62,55 @@ std::unordered_map<quint64, qint32> entitlementRowsIn(dao::Database db, qint16 n
     return out;
 }
 
+// The used time of the year's employees on the file, by (employee,
+// category): every record not cancelled (pending requests included), those
+// filed under another year too. The year's records are summed as their
+// year's index finds them, in the table's order; reached through each
+// employee's records by date, the same rows took twice as long, each found
+// by a search of the whole table. Only employees with records filed under
+// another year are read again for those: the records of every year's
+// employees counted on the employees' index alone tell which. Sums of
+// records whose employee is of another year are left for the caller to
+// ignore.
+std::unordered_map<quint64, double> usedOnFile(dao::Database db, qint16 fiscalYear) {
+    std::unordered_map<quint64, double> used;
+    std::unordered_map<qint32, qint64> filedInYear;  // employee -> records of the year, cancelled too
+    qint64 yearRecords = 0;
+    db.ReadTyped(QStringLiteral("SELECT a.EmployeeID, a.CategoryID, SUM(CASE WHEN a.CancelledDate = 0 THEN "
+                                "a.TotalDuration ELSE 0 END), COUNT(*) FROM Attendance a WHERE a.FiscalYear = ? "
+                                "GROUP BY a.EmployeeID, a.CategoryID"),
+                 {fiscalYear}, [&](const dao::TypedRow& row) {
+                     const qint32 employee = qint32(row.whole(0));
+                     used.emplace(pairKey(employee, qint32(row.whole(1))), row.number(2));
+                     filedInYear[employee] += row.whole(3);
+                     yearRecords += row.whole(3);
+                 });
+    // Every record of the table is the year's: no other one to find.
+    if (db.Scalar(QStringLiteral("SELECT COUNT(*) FROM Attendance")).toLongLong() == yearRecords) return used;
+    std::vector<qint32> filedElsewhere;
+    db.ReadTyped(QStringLiteral("SELECT w.RecordID, (SELECT COUNT(*) FROM Attendance a WHERE a.EmployeeID = "
+                                "w.RecordID) FROM Employees w WHERE w.FiscalYear = ?"),
+                 {fiscalYear}, [&](const dao::TypedRow& row) {
+                     const qint32 employee = qint32(row.whole(0));
+                     const auto inYear = filedInYear.find(employee);
+                     if (row.whole(1) > (inYear == filedInYear.end() ? 0 : inYear->second))
+                         filedElsewhere.push_back(employee);
+                 });
+    dao::ForEachSlice(filedElsewhere, 500, [&](const std::vector<qint32>& slice) {
+        QVariantList params;
+        const QString ids = dao::BindList(slice, params);
+        params << fiscalYear;
+        db.ReadTyped(QStringLiteral("SELECT a.EmployeeID, a.CategoryID, SUM(a.TotalDuration) FROM Attendance a "
+                                    "WHERE a.EmployeeID IN (%1) AND a.FiscalYear <> ? AND a.CancelledDate = 0 "
+                                    "GROUP BY a.EmployeeID, a.CategoryID")
+                         .arg(ids),
+                     params, [&](const dao::TypedRow& row) {
+                         used[pairKey(qint32(row.whole(0)), qint32(row.whole(1)))] += row.number(2);
+                     });
+    });
+    return used;
+}
+
 // The ORDER BY of names. On the server they are citext, which folds both
 // texts to lower case at each comparison of a sort: ordering a large
 // office's entitlements took most of the list's time. The folded texts,
@@ -69,23 +125,39 @@ QString nameOrder(const dao::Database& db, const QStringList& columns) {
 
 // Each text is made once, and its sort key with it: comparing two keys
 // costs a fraction of comparing two texts by the locale, and a large
-// office's list compares its lines a million times and more.
+// office's list compares its lines a million times and more. The lines
+// are put in order by their places, the keys staying where they are.
 template <typename Line>
 void sortByText(std::vector<Line>& lines) {
     // As the database orders names: by the locale, case aside.
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::vector<std::pair<QCollatorSortKey, std::size_t>> keys;
+    std::vector<QCollatorSortKey> keys;
     keys.reserve(lines.size());
-    for (std::size_t i = 0; i < lines.size(); ++i) keys.emplace_back(collator.sortKey(lines[i].text()), i);
-    const auto before = [](const auto& a, const auto& b) { return a.first.compare(b.first) < 0; };
+    for (const Line& line : lines) keys.push_back(collator.sortKey(line.text()));
+    const auto before = [&keys](std::size_t a, std::size_t b) { return keys[a].compare(keys[b]) < 0; };
     // The lines mostly come in this order already (the database sorts by
     // name): one pass tells whether there is anything to sort.
-    if (std::is_sorted(keys.begin(), keys.end(), before)) return;
-    std::stable_sort(keys.begin(), keys.end(), before);
+    std::size_t i = 1;
+    while (i < keys.size() && !before(i, i - 1)) ++i;
+    if (i >= keys.size()) return;
+    std::vector<std::size_t> order(lines.size());
+    std::iota(order.begin(), order.end(), std::size_t(0));
+    // A few lines out of place (two employees of one name) each move a step
+    // or two: put in by insertion, within a budget of steps, the rest then
+    // sorted in full. Both keep lines of equal keys in their order.
+    std::size_t steps = 0;
+    const std::size_t budget = 4 * order.size();
+    for (; i < order.size() && steps <= budget; ++i) {
+        const std::size_t line = order[i];
+        std::size_t to = i;
+        for (; to > 0 && before(line, order[to - 1]) && steps <= budget; --to, ++steps) order[to] = order[to - 1];
+        order[to] = line;
+    }
+    if (steps > budget) std::stable_sort(order.begin(), order.end(), before);
     std::vector<Line> sorted;
     sorted.reserve(lines.size());
-    for (const auto& key : keys) sorted.push_back(std::move(lines[key.second]));
+    for (const std::size_t at : order) sorted.push_back(std::move(lines[at]));
     lines = std::move(sorted);
 }
 
@@ -104,7 +176,12 @@ void SortBalanceLines(std::vector<EntitlementBalanceLine>& lines) { sortByText(l
 void SortBalanceLines(std::vector<TimeBankBalanceLine>& lines) { sortByText(lines); }
 
 QString EntitlementBalanceLine::text() const {
-    return column(employee) + column(category) + attendance::HoursText(balance);
+    const QString hours = attendance::HoursText(balance);
+    QString out;
+    out.reserve(52 + hours.size());
+    appendColumn(out, employee);
+    appendColumn(out, category);
+    return out += hours;
 }
 
 QString TimeBankBalanceLine::text() const {
@@ -113,7 +190,9 @@ QString TimeBankBalanceLine::text() const {
         direction = balance > 0 ? QStringLiteral("Time accumulated          ") : QStringLiteral("Time owed by the employee ");
     else
         direction = balance > 0 ? QStringLiteral("Temps accumulé            ") : QStringLiteral("Temps dû par l'employé(e) ");
-    return column(employee) + direction + attendance::HoursText(balance);
+    QString out;
+    appendColumn(out, employee);
+    return out + direction + attendance::HoursText(balance);
 }
 
 QString LoadingEntitlementsText() {
@@ -149,6 +228,8 @@ std::vector<EntitlementBalanceLine> LoadEntitlementBalances(dao::Database db, qi
         float annual = 0, used = 0;
     };
     std::vector<Row> rows;
+    const bool server = db.IsServer();
+    std::unordered_map<quint64, double> usedOfFile;  // the file's sums, by (employee, category)
     // One grouped statement: the used time of every employee and category
     // of the year, records not cancelled (pending requests included). Its
     // rows are read typed, by their columns' places: on the server they
@@ -167,7 +248,12 @@ std::vector<EntitlementBalanceLine> LoadEntitlementBalances(dao::Database db, qi
             row.line.recordId = qint32(v.whole(0));
             row.line.ticked = v.whole(4) == 1;
             row.annual = float(v.number(3));
-            row.used = float(v.number(8));  // Null (no record) reads 0
+            if (server) {
+                row.used = float(v.number(8));  // Null (no record) reads 0
+            } else if (v.whole(8) == fiscalYear) {
+                const auto at = usedOfFile.find(pairKey(qint32(v.whole(1)), qint32(v.whole(2))));
+                if (at != usedOfFile.end()) row.used = float(at->second);
+            }
             rows.push_back(std::move(row));
         };
         // The server's planner weighs the join that keeps the year's
@@ -175,7 +261,7 @@ std::vector<EntitlementBalanceLine> LoadEntitlementBalances(dao::Database db, qi
         // the whole table among its workers, and sums a large office's
         // records alone, three times as slowly: told that starting them is
         // cheap, it shares it. Taken back at once, whatever the read did.
-        if (!db.IsServer()) return db.ReadTyped(sql, params, take);
+        if (!server) return db.ReadTyped(sql, params, take);
         db.Execute(QStringLiteral("SET parallel_setup_cost = 100"));
         try {
             db.ReadTyped(sql, params, take);
@@ -190,42 +276,40 @@ std::vector<EntitlementBalanceLine> LoadEntitlementBalances(dao::Database db, qi
         db.Execute(QStringLiteral("RESET parallel_setup_cost"));
     };
     // The used time counts every record of the year's employees, those
-    // filed under another year too. The file joins each record to its
-    // employee. On the server that join of millions of records was most of
-    // the read: there the year's records are summed by themselves, as its
-    // index finds them, and only the few filed under another year are
-    // joined to their employees; the sums of an employee of another year,
-    // which the join left out, are left out by the employee's own year.
-    const bool server = db.IsServer();
-    const QString used =
-        server ? QStringLiteral(
-                     "SELECT p.EmployeeID, p.CategoryID, SUM(p.Used) AS Used FROM (SELECT a.EmployeeID, a.CategoryID, "
-                     "SUM(a.TotalDuration) AS Used FROM Attendance a WHERE a.FiscalYear = ? AND a.CancelledDate = 0 "
-                     "GROUP BY a.EmployeeID, a.CategoryID UNION ALL SELECT a.EmployeeID, a.CategoryID, "
-                     "SUM(a.TotalDuration) AS Used FROM Attendance a INNER JOIN Employees w ON w.RecordID = "
-                     "a.EmployeeID WHERE w.FiscalYear = ? AND (a.FiscalYear < ? OR a.FiscalYear > ?) AND "
-                     "a.CancelledDate = 0 GROUP BY a.EmployeeID, a.CategoryID) p GROUP BY p.EmployeeID, p.CategoryID")
-               : QStringLiteral(
-                     "SELECT a.EmployeeID, a.CategoryID, SUM(a.TotalDuration) AS Used FROM Attendance a "
-                     "INNER JOIN Employees w ON w.RecordID = a.EmployeeID WHERE w.FiscalYear = ? AND "
-                     "a.CancelledDate = 0 GROUP BY a.EmployeeID, a.CategoryID");
+    // filed under another year too. On the server that join of millions of
+    // records with their employees was most of the read: there the year's
+    // records are summed by themselves, as its index finds them, and only
+    // the few filed under another year are joined to their employees; the
+    // sums of an employee of another year, which the join left out, are
+    // left out by the employee's own year. The file sums them apart
+    // (usedOnFile) and reads the employee's year with each line.
+    const QString used = QStringLiteral(
+        "SELECT p.EmployeeID, p.CategoryID, SUM(p.Used) AS Used FROM (SELECT a.EmployeeID, a.CategoryID, "
+        "SUM(a.TotalDuration) AS Used FROM Attendance a WHERE a.FiscalYear = ? AND a.CancelledDate = 0 "
+        "GROUP BY a.EmployeeID, a.CategoryID UNION ALL SELECT a.EmployeeID, a.CategoryID, "
+        "SUM(a.TotalDuration) AS Used FROM Attendance a INNER JOIN Employees w ON w.RecordID = "
+        "a.EmployeeID WHERE w.FiscalYear = ? AND (a.FiscalYear < ? OR a.FiscalYear > ?) AND "
+        "a.CancelledDate = 0 GROUP BY a.EmployeeID, a.CategoryID) p GROUP BY p.EmployeeID, p.CategoryID");
+    if (!server) usedOfFile = usedOnFile(db, fiscalYear);
     QVariantList params;
-    params << fiscalYear;
-    if (server) params << fiscalYear << fiscalYear << fiscalYear << fiscalYear;
+    if (server) params << fiscalYear << fiscalYear << fiscalYear << fiscalYear << fiscalYear;
     params << fiscalYear;
     read(QStringLiteral(
              "SELECT n.RecordID, n.EmployeeID, n.CategoryID, n.AnnualEntitlement, n.MayBeCarriedOver, e.FamilyName, "
-             "e.FirstName, c.%1 AS CategoryName, %3 AS Used FROM Entitlements n "
+             "e.FirstName, c.%1 AS CategoryName, %3 FROM Entitlements n "
              "INNER JOIN Employees e ON e.RecordID = n.EmployeeID "
-             "INNER JOIN Categories c ON c.RecordID = n.CategoryID "
-             "LEFT JOIN (%4) u ON u.EmployeeID = n.EmployeeID AND u.CategoryID = n.CategoryID "
+             "INNER JOIN Categories c ON c.RecordID = n.CategoryID %4"
              "WHERE n.FiscalYear = ? AND n.Active = 1 AND n.AnnualEntitlement <> 0 "
              "ORDER BY %2, n.RecordID")
              .arg(categoryName,
                   nameOrder(db, {QStringLiteral("e.FamilyName"), QStringLiteral("e.FirstName"),
                                  QStringLiteral("c.") + categoryName}),
-                  server ? QStringLiteral("CASE WHEN e.FiscalYear = ? THEN u.Used END") : QStringLiteral("u.Used"),
-                  used),
+                  server ? QStringLiteral("CASE WHEN e.FiscalYear = ? THEN u.Used END AS Used")
+                         : QStringLiteral("e.FiscalYear"),
+                  server ? QStringLiteral("LEFT JOIN (%1) u ON u.EmployeeID = n.EmployeeID AND u.CategoryID = "
+                                          "n.CategoryID ")
+                               .arg(used)
+                         : QString()),
          params);
     // The server's closing updates its rows by their ids, read here with
     // the list: the change mark tells it whether they still stand.

@@ -118,10 +118,32 @@ TEST_P(ClosingTest, EntitlementBalancesFollowTheirRecordsAndSuccessors) {
     onMain("UPDATE Employees SET PreviousID = 0 WHERE RecordID = ?", {copyOf("Employees", id["deputy"])});
     insert("Employees", {{"FiscalYear", 99}, {"FamilyName", "Deputy"}, {"PreviousID", id["deputy"]}});
 
+    // A record of the closing year whose employee is of another year counts
+    // neither for the year's employees nor for that employee's own
+    // entitlement of the closing year.
+    const qint32 stranger = qint32(insert("Employees", {{"FiscalYear", next}, {"FamilyName", "Odd"}}));
+    const qint32 strangerNext =
+        qint32(insert("Employees", {{"FiscalYear", next}, {"FamilyName", "Odd"}, {"PreviousID", stranger}}));
+    insert("Entitlements", {{"FiscalYear", id["year"]}, {"EmployeeID", stranger}, {"CategoryID", vacation},
+                            {"AnnualEntitlement", 10}, {"Active", 1}});
+    record(stranger, vacation, 4);
+    const QString bossV = QString::number(copyOf("Employees", id["boss"]));
+    const QString clerkV = QString::number(copyOf("Employees", id["clerk"]));
+    const QString porter = QString::number(copyOf("Employees", id["porter"]));
+    const QString v = QString::number(copyOf("Categories", vacation));
+    const QString u = QString::number(copyOf("Categories", id["union"]));
+    const QString odd = "Odd,                      Vacation                  10:00|" + QString::number(strangerNext) +
+                        "|" + v + "|10|0";
+    // Every record filed under the closing year so far.
+    ASSERT_EQ(onMain("SELECT COUNT(*) FROM Attendance WHERE FiscalYear <> ?", {id["year"]}).toInt(), 0);
+    EXPECT_EQ(entitlementLines(),
+              QStringList({"Abcdefghijklmnopqrstuvwxy Union representation leav 07:15|" + porter + "|" + u + "|7.25|0",
+                           "Boss, Ann                 Vacation                  -(10:00)|" + bossV + "|" + v + "|-10|1",
+                           "Clerk, Ann                Vacation                  10:00|" + clerkV + "|" + v + "|10|0",
+                           odd}));
+
     // The used time is the employee's: a record of the boss filed under
-    // the next year counts; a record of the closing year whose employee is
-    // of another year counts neither for the year's employees nor for that
-    // employee's own entitlement of the closing year.
+    // the next year counts.
     insert("Attendance", {{"FiscalYear", next}, {"EmployeeID", id["boss"]}, {"CategoryID", vacation},
                           {"RecordDate", day(2027, 1, 4)}, {"Duration", 1.5}, {"TotalDuration", 1.5},
                           {"TimeMultiplicator", 1}, {"EnteredBy", "MARY"}});
@@ -133,18 +155,7 @@ TEST_P(ClosingTest, EntitlementBalancesFollowTheirRecordsAndSuccessors) {
     insert("Attendance", {{"FiscalYear", next}, {"EmployeeID", id["clerk"]}, {"CategoryID", vacation},
                           {"RecordDate", day(2027, 1, 5)}, {"Duration", 3}, {"TotalDuration", 3},
                           {"TimeMultiplicator", 1}, {"CancelledDate", day(2027, 1, 6)}, {"EnteredBy", "MARY"}});
-    const qint32 stranger = qint32(insert("Employees", {{"FiscalYear", next}, {"FamilyName", "Odd"}}));
-    const qint32 strangerNext =
-        qint32(insert("Employees", {{"FiscalYear", next}, {"FamilyName", "Odd"}, {"PreviousID", stranger}}));
-    insert("Entitlements", {{"FiscalYear", id["year"]}, {"EmployeeID", stranger}, {"CategoryID", vacation},
-                            {"AnnualEntitlement", 10}, {"Active", 1}});
-    record(stranger, vacation, 4);
 
-    const QString bossV = QString::number(copyOf("Employees", id["boss"]));
-    const QString clerkV = QString::number(copyOf("Employees", id["clerk"]));
-    const QString porter = QString::number(copyOf("Employees", id["porter"]));
-    const QString v = QString::number(copyOf("Categories", vacation));
-    const QString u = QString::number(copyOf("Categories", id["union"]));
     EXPECT_EQ(entitlementLines(), QStringList({
                                       "Abcdefghijklmnopqrstuvwxy Union representation leav 06:00|" + porter + "|" + u +
                                           "|6|0",
@@ -152,8 +163,7 @@ TEST_P(ClosingTest, EntitlementBalancesFollowTheirRecordsAndSuccessors) {
                                           v + "|-11.5|1",
                                       "Clerk, Ann                Vacation                  10:00|" + clerkV + "|" + v +
                                           "|10|0",
-                                      "Odd,                      Vacation                  10:00|" +
-                                          QString::number(strangerNext) + "|" + v + "|10|0",
+                                      odd,
                                   }));
 
     // No successor category: the line goes.

@@ -11,6 +11,8 @@
 
 #include <QCollator>
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -196,5 +198,47 @@ TEST_P(NameOrderTest, TheClosingListsAsReadKeepTheNamesOrderOfTheEngine) {
 }
 
 TALLYRA_ON_BOTH_ENGINES(NameOrderTest);
+
+// The balance lists' own sort gives the locale's order of the lines' texts,
+// case aside, lines of equal texts kept in the order read: from the order
+// the database nearly gives (a few lines a step out of place) and from one
+// far from it.
+TEST(BalanceLineSortTest, LinesGoInTheLocalesOrderWithEqualTextsInTheirOrder) {
+    std::vector<fiscal::EntitlementBalanceLine> read;
+    for (const char* family : {"Zèbre", "avion", "École", "bateau", "Bateau", "Ecole", "Côté", "cote", "St-Pierre",
+                               "Saint Pierre"})
+        for (const char* category : {"Vacation", "Sick leave", "vacation"}) {
+            fiscal::EntitlementBalanceLine line;
+            line.employee = QString::fromUtf8(family) + QStringLiteral(", Ann");
+            line.category = QString::fromUtf8(category);
+            line.balance = 7.5f;
+            line.recordId = qint32(read.size()) + 1;
+            read.push_back(line);
+        }
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    const auto ids = [](const std::vector<fiscal::EntitlementBalanceLine>& lines) {
+        std::vector<qint32> out;
+        for (const auto& line : lines) out.push_back(line.recordId);
+        return out;
+    };
+    std::vector<fiscal::EntitlementBalanceLine> inOrder = read;
+    std::stable_sort(inOrder.begin(), inOrder.end(),
+                     [&](const auto& a, const auto& b) { return collator.compare(a.text(), b.text()) < 0; });
+    std::vector<fiscal::EntitlementBalanceLine> stepOut = inOrder, reversed = inOrder;
+    std::swap(stepOut[3], stepOut[4]);
+    std::swap(stepOut[20], stepOut[22]);
+    std::reverse(reversed.begin(), reversed.end());
+    const std::pair<const char*, std::vector<fiscal::EntitlementBalanceLine>> cases[] = {
+        {"in order", inOrder}, {"as created", read}, {"a few a step out", stepOut}, {"reversed", reversed}};
+    for (const auto& [what, lines] : cases) {
+        SCOPED_TRACE(what);
+        std::vector<fiscal::EntitlementBalanceLine> expected = lines, sorted = lines;
+        std::stable_sort(expected.begin(), expected.end(),
+                         [&](const auto& a, const auto& b) { return collator.compare(a.text(), b.text()) < 0; });
+        fiscal::SortBalanceLines(sorted);
+        EXPECT_EQ(ids(sorted), ids(expected));
+    }
+}
 
 } // namespace
