@@ -42,6 +42,25 @@ int GeneralChars(double value, int digits, char* out) {
     // rounding below would leave it (the most usual values: hours, days).
     if (std::fabs(value) < kPowersOfTen[digits] && std::trunc(value) == value)
         return int(std::to_chars(out, out + 64, qint64(value)).ptr - out);
+    // So is a single of one or two decimals (a half or a quarter hour): a
+    // single times 100 is exact in a double, so when that is a whole number
+    // the single is exactly that many hundredths.
+    if (digits == 7 && double(float(value)) == value) {
+        for (int places = 1; places <= 2; ++places) {
+            const double scaled = std::fabs(value) * kPowersOfTen[places];
+            if (scaled >= kPowersOfTen[digits] || std::trunc(scaled) != scaled) continue;
+            const qint64 scaledWhole = qint64(scaled), unit = qint64(kPowersOfTen[places]);
+            char* o = out;
+            if (value < 0) *o++ = '-';
+            o = std::to_chars(o, o + 24, scaledWhole / unit).ptr;
+            *o++ = '.';
+            // The last decimal is not 0: one place fewer would have matched.
+            const qint64 fraction = scaledWhole % unit;
+            if (places == 2 && fraction < 10) *o++ = '0';
+            o = std::to_chars(o, o + 4, fraction).ptr;
+            return int(o - out);
+        }
+    }
     char text[64];  // "-d.dddde+XX"
     const auto r = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, digits - 1);
     const char* p = text;
@@ -102,14 +121,33 @@ QString GeneralText(double value, int digits) {
 
 template <class At>
 double ReadNumberOf(qsizetype n, At at) {
-    // A plain whole number of up to 15 digits (days, flags and most hours)
-    // is exact as a double: read at once, as the general way below would.
-    if (n > 0 && n <= 15) {
+    // A plain number of up to 15 digits with or without a point (days,
+    // flags, most hours) is read at once: its digits as a whole number and
+    // a power of ten are exact in a double, and their quotient is rounded
+    // once, to the double nearest to the number, as the general way below
+    // gives it.
+    if (n > 0 && n <= 17) {
         const bool minus = at(0) == '-';
         qsizetype k = minus ? 1 : 0;
         qint64 whole = 0;
-        for (; k < n && at(k) >= '0' && at(k) <= '9'; ++k) whole = whole * 10 + (at(k) - '0');
-        if (k == n && n > (minus ? 1 : 0)) return whole == 0 ? 0.0 : double(minus ? -whole : whole);
+        int digits = 0, places = -1;
+        for (; k < n; ++k) {
+            const auto c = at(k);
+            if (c >= '0' && c <= '9') {
+                whole = whole * 10 + (c - '0');
+                ++digits;
+                if (places >= 0) ++places;
+            } else if (c == '.' && places < 0) {
+                places = 0;
+            } else {
+                break;
+            }
+        }
+        if (k == n && digits > 0 && digits <= 15) {
+            if (whole == 0) return 0;
+            const double value = places > 0 ? double(whole) / kPowersOfTen[places] : double(whole);
+            return minus ? -value : value;
+        }
     }
     qsizetype i = 0;
     auto blank = [&](qsizetype k) { return at(k) == ' ' || at(k) == '\t'; };
