@@ -185,9 +185,9 @@ public:
     Recordset OpenRecordset(const QString& sqlOrTable, const QVariantList& params = {},
                             RecordsetType type = dbOpenDynaset);
     // Several SELECTs read at once, each into a recordset that is read only
-    // (rows as OpenRecordset gives them, in the same order): on the server,
-    // outside a transaction, all in one trip. A failing read raises its
-    // error, as OpenRecordset would.
+    // (rows as OpenRecordset gives them, in the same order): on the server
+    // all in one trip. A failing read raises its error, as OpenRecordset
+    // would, and leaves a transaction going.
     struct Read {
         QString sql;
         QVariantList params;

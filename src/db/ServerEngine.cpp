@@ -361,12 +361,14 @@ public:
         for (int n = PQntuples(r.get()); typed.row < n; ++typed.row) row(typed);
     }
 
-    // Plain reads outside a transaction go together in one trip. Should
-    // anything go amiss (a read fails, the session ended), each runs again
-    // alone, so that the first to fail raises its own error; a read changes
-    // nothing, so running it twice is harmless.
+    // Plain reads go together in one trip; inside a transaction under one
+    // savepoint, as a single statement runs. Should anything go amiss (a
+    // read fails, the session ended), each runs again alone, so that the
+    // first to fail raises its own error; a read changes nothing, so running
+    // it twice is harmless. A transaction whose session ended is lost, as
+    // with a single statement: nothing of it runs again on a new session.
     std::vector<Rows> queries(const std::vector<Statement>& reads) override {
-        if (reads.size() < 2 || inTransaction()) return Engine::queries(reads);
+        if (reads.size() < 2) return Engine::queries(reads);
         std::vector<server::Translated> texts;
         texts.reserve(reads.size());
         for (const Statement& r : reads) {
@@ -376,7 +378,9 @@ public:
         }
         check();
         applyTimeout();
-        if (std::optional<std::vector<Rows>> together = readsTrip(texts, reads)) return std::move(*together);
+        const bool step = inTransaction();
+        if (std::optional<std::vector<Rows>> together = readsTrip(texts, reads, step)) return std::move(*together);
+        if (step && PQstatus(conn_) == CONNECTION_BAD) connectionLost(true);
         return Engine::queries(reads);
     }
 
@@ -959,10 +963,12 @@ private:
     }
 
     // Sends the reads in one pipeline, each prepared as a single statement
-    // would be; their answers, or none when any part failed or went unsent.
+    // would be (a `step` of a transaction between a savepoint and its
+    // release); their answers, or none when any part failed or went unsent,
+    // the transaction then taken back to the savepoint.
     std::optional<std::vector<Rows>> readsTrip(const std::vector<server::Translated>& texts,
-                                               const std::vector<Statement>& reads) {
-        enum Part { kRowByRowOff, kPlanSetting, kPrepare, kStatement, kSync };
+                                               const std::vector<Statement>& reads, bool step) {
+        enum Part { kRowByRowOff, kSavepoint, kPlanSetting, kPrepare, kStatement, kReleaseSavepoint, kSync };
         struct Sent {
             QByteArray text;
             server::PreparedStatements::Use use;
@@ -985,6 +991,10 @@ private:
                      [&] { return PQsendQueryParams(conn_, "", 0, nullptr, nullptr, nullptr, nullptr, 0); });
             rowByRowLeft_ = false;
         }
+        const auto sendPlain = [&](Part part, const char* sql) {
+            sendPart(part, 0, [&] { return PQsendQueryParams(conn_, sql, 0, nullptr, nullptr, nullptr, nullptr, 0); });
+        };
+        if (step) sendPlain(kSavepoint, "SAVEPOINT tallyra_step");
         // Reads that keep one plan one after the other share one setting.
         bool genericPlans = false;
         const auto plans = [&](bool generic, size_t i) {
@@ -1022,6 +1032,7 @@ private:
             if (!unsent && i + 1 < texts.size() && !PQsendFlushRequest(conn_)) unsent = true;
         }
         plans(false, texts.size() - 1);
+        if (step) sendPlain(kReleaseSavepoint, "RELEASE SAVEPOINT tallyra_step");
         if (PQpipelineSync(conn_)) {
             parts.emplace_back(kSync, 0);
         } else {
@@ -1034,7 +1045,7 @@ private:
         // after the trip, as learning an origin takes a statement of its own.
         std::vector<Rows> out(texts.size());
         std::vector<Result> answers(texts.size());
-        bool ok = !unsent;
+        bool ok = !unsent, savepointHeld = false;
         for (const auto& [part, i] : parts) {
             Result r = nextPipelineResult();
             if (!r) {
@@ -1044,13 +1055,17 @@ private:
             const bool good = succeeded(r.get());
             if (part == kPrepare && good)
                 statements_.prepared(sent[i].params.preparedKey(sent[i].text), sent[i].use.name);
+            if (part == kSavepoint) savepointHeld = good;
+            if (part == kReleaseSavepoint && good) savepointHeld = false;
             if (part == kRowByRowOff || part == kSync) continue;
             if (!good) ok = false;
-            if (part == kPlanSetting) continue;
+            if (part == kPlanSetting || part == kSavepoint || part == kReleaseSavepoint) continue;
             else if (part == kStatement && ok && originsKnown(r.get())) out[i] = rowsOf(r.get(), texts[i].spellings);
             else if (part == kStatement) answers[i] = std::move(r);
         }
         leavePipeline();
+        if (savepointHeld && PQstatus(conn_) == CONNECTION_OK)
+            PQclear(tripExec(conn_, "ROLLBACK TO SAVEPOINT tallyra_step; RELEASE SAVEPOINT tallyra_step"));
         if (!ok) return std::nullopt;
         for (size_t i = 0; i < answers.size(); ++i)
             if (answers[i]) out[i] = rowsOf(answers[i].get(), texts[i].spellings);

@@ -43,14 +43,17 @@ QString PickText(bool english, const char* en, const char* fr) {
 }
 
 // The user is the administrator by his own row, with the employees module,
-// and the year is open: read inside the write's transaction. Empty when
-// allowed, else whether he is not the administrator.
-std::optional<bool> ExportRefusal(dao::Database db, const ExportRunRequest& r) {
-    // The year's closing comes with the user's row: one read.
-    dao::Recordset user = db.OpenRecordset(
-        QStringLiteral("SELECT FiscalYear, LoginID, AccessToEmployeesModule, (SELECT ClosedDate FROM FiscalYears "
-                       "WHERE FiscalYears.RecordID = ?) AS YearClosed FROM Employees WHERE RecordID = ?"),
-        {r.fiscalYear, r.userId});
+// and the year is open: read inside the write's transaction (the year's
+// closing comes with the user's row).
+dao::Database::Read RefusalRead(const ExportRunRequest& r) {
+    return {QStringLiteral("SELECT FiscalYear, LoginID, AccessToEmployeesModule, (SELECT ClosedDate FROM FiscalYears "
+                           "WHERE FiscalYears.RecordID = ?) AS YearClosed FROM Employees WHERE RecordID = ?"),
+            {r.fiscalYear, r.userId}};
+}
+
+// Of the user's row as RefusalRead reads it: empty when allowed, else
+// whether he is not the administrator.
+std::optional<bool> ExportRefusal(const dao::Recordset& user) {
     if (user.isEOF() || user.Fields(QStringLiteral("FiscalYear")).toInt() != 0 ||
         user.Fields(QStringLiteral("LoginID")).toString().toUpper() != QLatin1String("ADMIN"))
         return true;
@@ -292,7 +295,20 @@ ExportRunResult RunEmployeeExport(dao::Database db, const ExportRunRequest& r) {
 
     QByteArray bytes;
     try {
-        if (const std::optional<bool> refusal = ExportRefusal(db, r)) {
+        // The user's check and the rows in one go (one trip on the server).
+        // Should a read fail, the check is read again alone and still comes
+        // first, then the settling of earlier files; the failure after them.
+        std::vector<dao::Database::Read> reads{RefusalRead(r)};
+        for (dao::Database::Read& read : ExportRowReads(r.employee, r.fiscalYear)) reads.push_back(std::move(read));
+        std::vector<dao::Recordset> rows;
+        std::optional<dao::DaoError> readFailed;
+        try {
+            rows = db.OpenRecordsets(reads);
+        } catch (const dao::DaoError& e) {
+            readFailed = e;
+            rows = db.OpenRecordsets({reads.front()});
+        }
+        if (const std::optional<bool> refusal = ExportRefusal(rows.front())) {
             result.notAdministrator = *refusal;
             return failed(Outcome::Denied, 0, {});
         }
@@ -302,7 +318,9 @@ ExportRunResult RunEmployeeExport(dao::Database db, const ExportRunRequest& r) {
             return failed(earlier->keptFile.isEmpty() ? Outcome::EarlierExportNamed : Outcome::EarlierExportLeft, 0,
                           {});
         }
-        const std::optional<QByteArray> written = exportfile::WriteExport(ReadExportRows(db, r.employee, r.fiscalYear));
+        if (readFailed) throw *readFailed;
+        rows.erase(rows.begin());
+        const std::optional<QByteArray> written = exportfile::WriteExport(ExportRowsOf(rows, r.employee));
         if (!written) throw ExportValueRefused(QStringLiteral("Employees"), r.employee, QString());
         bytes = *written;
     } catch (const ExportValueRefused& v) {

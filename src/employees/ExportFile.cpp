@@ -27,12 +27,39 @@ const QChar kSeparatorChar(0x00AE);
 
 // ---- value forms ---------------------------------------------------------
 
+// 10 to the power of 0 to 15: the writer's digits at most.
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
 // General form with at most `digits` significant digits, written into
 // `out` (room for 64 characters); its length.
 int GeneralChars(double value, int digits, char* out) {
     if (value == 0 || !std::isfinite(value)) {
         out[0] = '0';
         return 1;
+    }
+    // A whole number of at most `digits` digits is written as it is, as the
+    // rounding below would leave it (the most usual values: hours, days).
+    if (std::fabs(value) < kPowersOfTen[digits] && std::trunc(value) == value)
+        return int(std::to_chars(out, out + 64, qint64(value)).ptr - out);
+    // So is a single of one or two decimals (a half or a quarter hour): a
+    // single times 100 is exact in a double, so when that is a whole number
+    // the single is exactly that many hundredths.
+    if (digits == 7 && double(float(value)) == value) {
+        for (int places = 1; places <= 2; ++places) {
+            const double scaled = std::fabs(value) * kPowersOfTen[places];
+            if (scaled >= kPowersOfTen[digits] || std::trunc(scaled) != scaled) continue;
+            const qint64 scaledWhole = qint64(scaled), unit = qint64(kPowersOfTen[places]);
+            char* o = out;
+            if (value < 0) *o++ = '-';
+            o = std::to_chars(o, o + 24, scaledWhole / unit).ptr;
+            *o++ = '.';
+            // The last decimal is not 0: one place fewer would have matched.
+            const qint64 fraction = scaledWhole % unit;
+            if (places == 2 && fraction < 10) *o++ = '0';
+            o = std::to_chars(o, o + 4, fraction).ptr;
+            return int(o - out);
+        }
     }
     char text[64];  // "-d.dddde+XX"
     const auto r = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, digits - 1);
@@ -94,6 +121,34 @@ QString GeneralText(double value, int digits) {
 
 template <class At>
 double ReadNumberOf(qsizetype n, At at) {
+    // A plain number of up to 15 digits with or without a point (days,
+    // flags, most hours) is read at once: its digits as a whole number and
+    // a power of ten are exact in a double, and their quotient is rounded
+    // once, to the double nearest to the number, as the general way below
+    // gives it.
+    if (n > 0 && n <= 17) {
+        const bool minus = at(0) == '-';
+        qsizetype k = minus ? 1 : 0;
+        qint64 whole = 0;
+        int digits = 0, places = -1;
+        for (; k < n; ++k) {
+            const auto c = at(k);
+            if (c >= '0' && c <= '9') {
+                whole = whole * 10 + (c - '0');
+                ++digits;
+                if (places >= 0) ++places;
+            } else if (c == '.' && places < 0) {
+                places = 0;
+            } else {
+                break;
+            }
+        }
+        if (k == n && digits > 0 && digits <= 15) {
+            if (whole == 0) return 0;
+            const double value = places > 0 ? double(whole) / kPowersOfTen[places] : double(whole);
+            return minus ? -value : value;
+        }
+    }
     qsizetype i = 0;
     auto blank = [&](qsizetype k) { return at(k) == ' ' || at(k) == '\t'; };
     auto skipBlanks = [&] {
@@ -109,7 +164,9 @@ double ReadNumberOf(qsizetype n, At at) {
     // value = 0.<significant> x 10^scale, written "0.<significant>e<scale>"
     // in place for the conversion.
     constexpr std::size_t kKeptDigits = 800;
-    char text[kKeptDigits + 32] = {'0', '.'};
+    char text[kKeptDigits + 32];  // only what is written is read
+    text[0] = '0';
+    text[1] = '.';
     std::size_t kept = 0;
     long long scale = 0;
     bool anyDigit = false, point = false;
@@ -210,18 +267,26 @@ using LineKind = ExportReadError::LineKind;
 // A character no text of the file may hold: a control character (C0, DEL
 // or C1); a tab only in a free text.
 bool IsControl(QChar c, bool freeText) {
+    const char16_t u = c.unicode();
+    if (u >= 0x20 && u < 0x7F) return false;
     if (c == QLatin1Char('\t')) return !freeText;
     return c.category() == QChar::Other_Control;
 }
 
 // A value as the file carries it: written and read back. Checks on this
 // value decide alike for a file and for the file written from what it gave.
-double Carried(float value) { return ReadNumber(SingleText(value)); }
+double Carried(float value) {
+    char text[64];
+    const int n = GeneralChars(double(value), 7, text);
+    return ReadNumberOf(n, [&text](qsizetype i) { return text[i]; });
+}
 
 // The values of a line: `terminated` values each ended by a separator, and
 // with `rest` one more value holding the rest of the line.
-std::vector<QByteArrayView> Values(QByteArrayView line, int lineNumber, int terminated, bool rest, LineKind kind) {
-    std::vector<QByteArrayView> values;
+// `values` is the caller's, kept from line to line.
+void Values(std::vector<QByteArrayView>& values, QByteArrayView line, int lineNumber, int terminated, bool rest,
+            LineKind kind) {
+    values.clear();
     values.reserve(std::size_t(terminated) + 1);
     qsizetype pos = 0;
     for (int k = 1; k <= terminated; ++k) {
@@ -232,7 +297,6 @@ std::vector<QByteArrayView> Values(QByteArrayView line, int lineNumber, int term
         pos = sep + 1;
     }
     if (rest) values.push_back(line.sliced(pos));
-    return values;
 }
 
 // Converts the values of one line, naming the line and value on a refusal.
@@ -296,8 +360,8 @@ private:
     LineKind kind_;
 };
 
-ExportedEmployee ReadEmployeeLine(QByteArrayView line) {
-    const auto values = Values(line, 1, 51, false, LineKind::Employee);
+ExportedEmployee ReadEmployeeLine(QByteArrayView line, std::vector<QByteArrayView>& values) {
+    Values(values, line, 1, 51, false, LineKind::Employee);
     const LineReader r(values, 1, LineKind::Employee);
     ExportedEmployee e;
     QString* texts[] = {&e.familyName, &e.firstName, &e.staffNumber, &e.addressLine1, &e.city,
@@ -315,14 +379,14 @@ ExportedEmployee ReadEmployeeLine(QByteArrayView line) {
     return e;
 }
 
-ExportedEntitlement ReadEntitlementLine(QByteArrayView line, int number) {
-    const auto values = Values(line, number, 3, true, LineKind::Entitlement);
+ExportedEntitlement ReadEntitlementLine(QByteArrayView line, int number, std::vector<QByteArrayView>& values) {
+    Values(values, line, number, 3, true, LineKind::Entitlement);
     const LineReader r(values, number, LineKind::Entitlement);
     return {r.text(1), r.text(2), r.within(3, kMostEntitlementHours), r.within(4, kMostEntitlementHours)};
 }
 
-ExportedRecord ReadAttendanceLine(QByteArrayView line, int number) {
-    const auto values = Values(line, number, 12, true, LineKind::Attendance);
+ExportedRecord ReadAttendanceLine(QByteArrayView line, int number, std::vector<QByteArrayView>& values) {
+    Values(values, line, number, 12, true, LineKind::Attendance);
     const LineReader r(values, number, LineKind::Attendance);
     ExportedRecord a;
     a.recordDate = r.day(1);
@@ -592,7 +656,8 @@ ExportReadResult ReadExport(QByteArrayView bytes) {
         if (!first) Refuse(ExportReadError::Kind::Empty, 0);
         if (!first->contains(kSeparator)) Refuse(ExportReadError::Kind::Format, 1);
         EmployeeExport data;
-        data.employee = ReadEmployeeLine(*first);
+        std::vector<QByteArrayView> values;
+        data.employee = ReadEmployeeLine(*first, values);
         bool attendance = false;
         while (const std::optional<QByteArrayView> line = lines.next()) {
             const int number = lines.number();
@@ -603,11 +668,11 @@ ExportReadResult ReadExport(QByteArrayView bytes) {
                 }
                 if (int(data.entitlements.size()) == kMaxEntitlementLines)
                     Refuse(ExportReadError::Kind::TooManyEntitlements, number);
-                data.entitlements.push_back(ReadEntitlementLine(*line, number));
+                data.entitlements.push_back(ReadEntitlementLine(*line, number, values));
             } else {
                 if (int(data.records.size()) == kMaxAttendanceLines)
                     Refuse(ExportReadError::Kind::TooManyRecords, number);
-                data.records.push_back(ReadAttendanceLine(*line, number));
+                data.records.push_back(ReadAttendanceLine(*line, number, values));
             }
         }
         result.data = std::move(data);

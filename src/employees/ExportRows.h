@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <exception>
+#include <vector>
 
 namespace employees {
 
@@ -25,8 +26,17 @@ public:
     QString field;
 };
 
-// Throws dao::DaoError on a failed read (3021 when the employee has no
-// row in the year), ExportValueRefused on a value the file cannot carry.
+// The reads of the rows, in this order: his row of the year, his
+// entitlements, the year's time-bank categories, his records; read
+// together (one trip on the server), with others of the caller's before
+// them when it has some.
+std::vector<dao::Database::Read> ExportRowReads(qint32 employee, qint16 fiscalYear);
+// What the file holds, from the recordsets of those reads, in their order.
+// Throws dao::DaoError 3021 when the employee has no row in the year,
+// ExportValueRefused on a value the file cannot carry.
+exportfile::EmployeeExport ExportRowsOf(std::vector<dao::Recordset>& rows, qint32 employee);
+
+// Both at once. Throws dao::DaoError on a failed read, as above.
 exportfile::EmployeeExport ReadExportRows(dao::Database db, qint32 employee, qint16 fiscalYear);
 
 } // namespace employees

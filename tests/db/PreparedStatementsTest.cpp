@@ -322,7 +322,8 @@ TEST(PreparedStatementNames, NamesComeAtTheSecondSightingAndGoBackWhenEvictedOrS
 // Reads sent together: each gets the rows it gets alone, read only, and on
 // the server all in one trip once their names are prepared; the same inside
 // a transaction and beside a forward-only read. A failing read raises the
-// error it raises alone, and the connection goes on.
+// error it raises alone, and the connection goes on; inside a transaction
+// the transaction goes on too, with what it wrote before.
 TEST_P(PreparedStatementTest, ReadsSentTogetherGiveEachItsOwnRowsInOneTrip) {
     Database db = open();
     const std::vector<Database::Read> reads{
@@ -341,15 +342,18 @@ TEST_P(PreparedStatementTest, ReadsSentTogetherGiveEachItsOwnRowsInOneTrip) {
         EXPECT_THROW(rs[1].Edit(), DaoError) << when << ": read only";
         EXPECT_TRUE(rs[2].isEOF()) << when;
     };
-    for (int i = 0; i < 3; ++i) check("run " + std::to_string(i));
-    if (server()) {
+    const auto checkOneTrip = [&](const std::string& when) {
         const qint64 before = serverRoundTrips();
-        check("prepared");
-        EXPECT_EQ(serverRoundTrips() - before, 1);
-    }
+        check(when);
+        if (server()) {
+            EXPECT_EQ(serverRoundTrips() - before, 1) << when;
+        }
+    };
+    for (int i = 0; i < 3; ++i) check("run " + std::to_string(i));
+    checkOneTrip("prepared");
     {
         Transaction t(db);
-        check("inside a transaction");
+        checkOneTrip("inside a transaction");
         t.Commit();
     }
     {
@@ -373,6 +377,22 @@ TEST_P(PreparedStatementTest, ReadsSentTogetherGiveEachItsOwnRowsInOneTrip) {
     EXPECT_NE(alone, 0);
     EXPECT_EQ(together, alone);
     check("after a failed read");
+    {
+        Transaction t(db);
+        db.Execute("UPDATE Tallies SET Flag = 5 WHERE Label = 'three'");
+        long inside = 0;
+        try {
+            db.OpenRecordsets({reads[0], {"SELECT Nothing FROM Tallies", {}}, reads[1]});
+        } catch (const DaoError& e) {
+            inside = e.number();
+        }
+        EXPECT_EQ(inside, alone) << "inside a transaction";
+        checkOneTrip("inside a transaction, after a failed read");
+        db.Execute("UPDATE Tallies SET Flag = Flag + 1 WHERE Label = 'three'");
+        t.Commit();
+    }
+    EXPECT_EQ(db.Scalar("SELECT Flag FROM Tallies WHERE Label = 'three'").toInt(), 6)
+        << "the transaction went on past the failed read";
     // On the server, a read that keeps one plan failing as it runs (a
     // division by zero; twice, the second time prepared): the session goes
     // back to the server's own choice of plans.

@@ -3,7 +3,12 @@
 #include "ExportFixture.h"
 
 #include "core/EmployeesListCache.h"
+#include "db/DaoError.h"
+#include "db/StatementWatch.h"
 #include "employees/ExportDeactivation.h"
+
+#include <QScopeGuard>
+#include <string>
 
 namespace {
 
@@ -101,16 +106,36 @@ TEST_P(ExportDeactivationTest, TheUserAndTheYearAreCheckedAgainInsideTheExport) 
          "UPDATE Employees SET FiscalYear = 99 WHERE LoginID = 'ADMIN'",
          "UPDATE Employees SET FiscalYear = 0 WHERE LoginID = 'ADMIN'", true},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        db.Execute(c.change);
-        const employees::ExportRunResult r = run(helene, path("out/h.exp"));
-        db.Execute(c.undo);
-        EXPECT_EQ(r.outcome, ExportDeactivationOutcome::Denied);
-        EXPECT_EQ(r.notAdministrator, c.notAdministrator);
-        EXPECT_TRUE(outFolder().isEmpty());
-        EXPECT_TRUE(active(helene));
+    // The check travels with the reads of the rows; should one of those
+    // fail (here the records' read, locked), the check still decides first.
+    const auto failRecordsRead = [](bool fail) {
+        dao::SetStatementWatch(!fail ? dao::StatementWatch() : [](const QString& sql) {
+            if (sql.contains(QLatin1String("FROM Attendance")))
+                throw dao::DaoError(3260, QStringLiteral("Attendance is locked by another workstation."));
+        });
+    };
+    const auto noWatch = qScopeGuard([] { dao::SetStatementWatch({}); });
+    for (const bool readFails : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (readFails ? ", the records' read failing" : ""));
+            db.Execute(c.change);
+            failRecordsRead(readFails);
+            const employees::ExportRunResult r = run(helene, path("out/h.exp"));
+            failRecordsRead(false);
+            db.Execute(c.undo);
+            EXPECT_EQ(r.outcome, ExportDeactivationOutcome::Denied);
+            EXPECT_EQ(r.notAdministrator, c.notAdministrator);
+            EXPECT_TRUE(outFolder().isEmpty());
+            EXPECT_TRUE(active(helene));
+        }
     }
+    failRecordsRead(true);
+    const employees::ExportRunResult failed = run(helene, path("out/h.exp"));
+    failRecordsRead(false);
+    EXPECT_EQ(failed.outcome, ExportDeactivationOutcome::FileFailed);
+    EXPECT_EQ(failed.number, 3260);
+    EXPECT_TRUE(outFolder().isEmpty());
+    EXPECT_TRUE(active(helene));
     EXPECT_EQ(run(helene, path("out/h.exp")).outcome, ExportDeactivationOutcome::Exported);
 }
 
