@@ -69,7 +69,12 @@ Translated translate(const QString& s) {
     qsizetype i = 0;
     while (i < n) {
         const QChar c = s[i];
-        if (const qsizetype skip = skipLength(s, i)) {
+        if (c == QLatin1Char('[') && i > 0 && (isWordChar(s[i - 1]) || s[i - 1] == QLatin1Char(')'))) {
+            // An array's subscript ("l.Balance[…]"): a bracketed name never
+            // follows a name or a parenthesis without a blank.
+            t += c;
+            ++i;
+        } else if (const qsizetype skip = skipLength(s, i)) {
             QString part = s.mid(i, skip);
             if (c == QLatin1Char('"') || c == QLatin1Char('[')) {
                 QString name = part.mid(1, part.size() - 2);

@@ -4,9 +4,10 @@
 #include "db/BoundList.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <map>
 #include <set>
-#include <unordered_map>
+#include <span>
 #include <utility>
 
 namespace fiscal {
@@ -157,19 +158,39 @@ void CarryEntitlementBalances(const std::vector<EntitlementBalanceLine>& lines, 
 namespace {
 
 // A row of the next year once, with the pair it belongs to and its
-// balances in the lines' order.
+// balances in the lines' order (held by the caller, all rows' together).
 struct CarryTarget {
     qint32 row, employee, category;
-    std::vector<double> balances;
+    std::span<const double> balances;
 };
 
-// One UPDATE for `targets`, each row found by its id (a probe of the
-// primary key, no read of the next year's rows), taken only while it still
-// belongs to the year and the pair it was read with; its balances added one
-// after the other, as one UPDATE a line did. The arrays are unnested in the
-// select list, value by value, rather than stored whole first as a FROM
-// would (a tenth of a second for a large organisation). A row that takes
-// fewer balances than the most reads zeros it never adds.
+// "CASE <count> WHEN 1 THEN CarriedOver + <balance 1> …": a row's
+// balances added one after the other, as one UPDATE a line did, for each
+// number of balances the rows take; `balance` names the k-th (from 1).
+template <class Balance>
+QString carriedSum(const QString& count, const std::set<std::size_t>& counts, Balance balance) {
+    QString sum = QStringLiteral("CASE ") + count;
+    for (const std::size_t n : counts) {
+        sum += QStringLiteral(" WHEN %1 THEN CarriedOver").arg(n);
+        for (std::size_t k = 0; k < n; ++k) sum += QStringLiteral(" + ") + balance(k + 1);
+    }
+    return sum + QStringLiteral(" END");
+}
+
+// The k-th balance of each target (0 past a target's last), in the targets' order.
+std::vector<double> kthBalances(const std::vector<const CarryTarget*>& targets, std::size_t k) {
+    std::vector<double> balances;
+    balances.reserve(targets.size());
+    for (const CarryTarget* t : targets) balances.push_back(k < t->balances.size() ? t->balances[k] : 0.0);
+    return balances;
+}
+
+// One UPDATE for `targets`, each row found by its id, taken only while it
+// still belongs to the year and the pair it was read with; its balances
+// added one after the other, as one UPDATE a line did. The arrays are
+// unnested in the select list, value by value, rather than stored whole
+// first as a FROM would (a tenth of a second for a large organisation). A
+// row that takes fewer balances than the most reads zeros it never adds.
 qint64 carryOnServer(const std::vector<const CarryTarget*>& targets, qint16 nextYear,
                      const ClosingCountedWrite& write) {
     std::size_t most = 0;
@@ -188,17 +209,10 @@ qint64 carryOnServer(const std::vector<const CarryTarget*>& targets, qint16 next
     QString arrays;
     for (std::size_t k = 0; k < most; ++k) {
         arrays += QStringLiteral(", unnest(CAST(? AS DOUBLE PRECISION ARRAY)) AS Balance%1").arg(k + 1);
-        std::vector<double> balances;
-        balances.reserve(targets.size());
-        for (const CarryTarget* t : targets) balances.push_back(k < t->balances.size() ? t->balances[k] : 0.0);
-        params << dao::NumbersArray(balances);
+        params << dao::NumbersArray(kthBalances(targets, k));
     }
-    QString sum = QStringLiteral("CASE l.Balances");
-    for (const std::size_t count : counts) {
-        sum += QStringLiteral(" WHEN %1 THEN CarriedOver").arg(count);
-        for (std::size_t k = 0; k < count; ++k) sum += QStringLiteral(" + l.Balance%1").arg(k + 1);
-    }
-    sum += QStringLiteral(" END");
+    const QString sum = carriedSum(QStringLiteral("l.Balances"), counts,
+                                   [](std::size_t k) { return QStringLiteral("l.Balance%1").arg(k); });
     params << nextYear;
     return write(QStringLiteral("UPDATE Entitlements SET CarriedOver = %1 FROM (SELECT unnest(CAST(? AS INTEGER ARRAY)) "
                                 "AS RecordID, unnest(CAST(? AS INTEGER ARRAY)) AS EmployeeID, unnest(CAST(? AS "
@@ -209,24 +223,97 @@ qint64 carryOnServer(const std::vector<const CarryTarget*>& targets, qint16 next
                  params);
 }
 
+// The same for a run of targets whose ids lie close together (sorted): the
+// arrays span the run's ids, each target's values at the place of its id
+// (the id less the one before the run's first), the places between them
+// holding no balance and so taking no row. The server reads the rows of
+// the run's ids once and finds each one's values by its place.
+qint64 carryRunOnServer(const std::vector<const CarryTarget*>& run, qint16 nextYear, const ClosingCountedWrite& write) {
+    const qint32 first = run.front()->row, last = run.back()->row;
+    const std::size_t span = std::size_t(last - first) + 1;
+    std::size_t most = 0;
+    std::set<std::size_t> counts;
+    std::vector<qint32> employees(span, 0), categories(span, 0), balanceCounts(span, 0);
+    for (const CarryTarget* t : run) {
+        const std::size_t at = std::size_t(t->row - first);
+        most = std::max(most, t->balances.size());
+        counts.insert(t->balances.size());
+        employees[at] = t->employee;
+        categories[at] = t->category;
+        balanceCounts[at] = qint32(t->balances.size());
+    }
+    QVariantList params{first - 1, dao::NumbersArray(employees), dao::NumbersArray(categories),
+                        dao::NumbersArray(balanceCounts)};
+    QString arrays;
+    for (std::size_t k = 0; k < most; ++k) {
+        arrays += QStringLiteral(", CAST(? AS DOUBLE PRECISION ARRAY) AS Balance%1").arg(k + 1);
+        std::vector<double> balances(span, 0.0);
+        for (const CarryTarget* t : run)
+            if (k < t->balances.size()) balances[std::size_t(t->row - first)] = t->balances[k];
+        params << dao::NumbersArray(balances);
+    }
+    const QString place = QStringLiteral("[Entitlements.RecordID - l.Before]");
+    const QString sum = carriedSum(QStringLiteral("l.Balances") + place, counts,
+                                   [&place](std::size_t k) { return QStringLiteral("l.Balance%1").arg(k) + place; });
+    params << first << last << nextYear;
+    return write(QStringLiteral("UPDATE Entitlements SET CarriedOver = %1 FROM (SELECT CAST(? AS INTEGER) AS Before, "
+                                "CAST(? AS INTEGER ARRAY) AS EmployeeID, CAST(? AS INTEGER ARRAY) AS CategoryID, "
+                                "CAST(? AS INTEGER ARRAY) AS Balances%2) AS l WHERE Entitlements.RecordID BETWEEN ? AND "
+                                "? AND Entitlements.FiscalYear = ? AND l.Balances%3 > 0 AND Entitlements.EmployeeID = "
+                                "l.EmployeeID%3 AND Entitlements.CategoryID = l.CategoryID%3")
+                     .arg(sum, arrays, place),
+                 params);
+}
+
+// Carries `targets` (sorted by id): each run that `runs` takes as one by
+// itself, the rest together.
+qint64 carryTargetsOnServer(const std::vector<const CarryTarget*>& targets, qint16 nextYear,
+                            const ClosingCountedWrite& write, const CarryRuns& runs) {
+    qint64 carried = 0;
+    std::vector<const CarryTarget*> joined;
+    for (std::size_t from = 0, to = 0; from < targets.size(); from = to) {
+        for (to = from + 1; to < targets.size(); ++to)
+            if (std::size_t(targets[to]->row - targets[to - 1]->row) - 1 > runs.mostSkipped) break;
+        const std::size_t count = to - from;
+        const std::size_t span = std::size_t(targets[to - 1]->row - targets[from]->row) + 1;
+        if (count >= std::max<std::size_t>(runs.shortestRun, 1) && (span + count - 1) / count <= runs.mostSpread) {
+            carried += carryRunOnServer({targets.begin() + std::ptrdiff_t(from), targets.begin() + std::ptrdiff_t(to)},
+                                        nextYear, write);
+        } else {
+            joined.insert(joined.end(), targets.begin() + std::ptrdiff_t(from), targets.begin() + std::ptrdiff_t(to));
+        }
+    }
+    if (!joined.empty()) carried += carryOnServer(joined, nextYear, write);
+    return carried;
+}
+
 } // namespace
 
 bool CarryEntitlementBalancesOnServer(const std::vector<EntitlementBalanceLine>& lines,
                                       const std::vector<qint32>& rows, qint16 nextYear,
-                                      const ClosingCountedWrite& write, const ClosingLinesDone& done) {
-    std::vector<CarryTarget> targets;
-    std::unordered_map<qint32, std::size_t> targetOf;
-    targetOf.reserve(lines.size());
+                                      const ClosingCountedWrite& write, const ClosingLinesDone& done,
+                                      const CarryRuns& runs) {
+    // The ticked lines by their rows, in the order of the ids, as the rows
+    // mostly stand in the table; a row's lines in their own order.
+    std::vector<std::pair<qint32, std::size_t>> byRow;
+    byRow.reserve(lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const EntitlementBalanceLine& line = lines[i];
-        if (!line.ticked) continue;
+        if (!lines[i].ticked) continue;
         if (rows[i] == 0) return false;
-        const auto [at, isNew] = targetOf.emplace(rows[i], targets.size());
-        if (isNew) targets.push_back({rows[i], line.successorEmployee, line.successorCategory, {}});
-        targets[at->second].balances.push_back(double(line.balance));
+        byRow.emplace_back(rows[i], i);
     }
-    // In the order of the ids, as the rows mostly stand in the table.
-    std::sort(targets.begin(), targets.end(), [](const CarryTarget& a, const CarryTarget& b) { return a.row < b.row; });
+    std::sort(byRow.begin(), byRow.end());
+    std::vector<double> balances;
+    balances.reserve(byRow.size());
+    for (const auto& [row, i] : byRow) balances.push_back(double(lines[i].balance));
+    std::vector<CarryTarget> targets;
+    for (std::size_t k = 0, first = 0; k < byRow.size(); ++k) {
+        if (k + 1 < byRow.size() && byRow[k + 1].first == byRow[k].first) continue;
+        const EntitlementBalanceLine& line = lines[byRow[first].second];
+        targets.push_back({byRow[k].first, line.successorEmployee, line.successorCategory,
+                           std::span<const double>(balances).subspan(first, k + 1 - first)});
+        first = k + 1;
+    }
     // The rows that take few balances go in one statement; a row that takes
     // more goes with those that take as many, so that no array is mostly
     // the zeros of the few.
@@ -234,7 +321,7 @@ bool CarryEntitlementBalancesOnServer(const std::vector<EntitlementBalanceLine>&
     for (const CarryTarget& t : targets)
         statements[t.balances.size() <= kCarriedCountsInOneStatement ? 0 : t.balances.size()].push_back(&t);
     qint64 carried = 0;
-    for (const auto& [count, group] : statements) carried += carryOnServer(group, nextYear, write);
+    for (const auto& [count, group] : statements) carried += carryTargetsOnServer(group, nextYear, write, runs);
     if (carried != qint64(targets.size())) return false;
     int ticked = 0;
     for (const EntitlementBalanceLine& line : lines) {

@@ -39,6 +39,21 @@ inline constexpr std::size_t kServerLinesPerStatement = 100000;
 // Rows of the next year that take at most this many balances are carried in
 // one server statement; each greater number of balances takes its own.
 inline constexpr std::size_t kCarriedCountsInOneStatement = 4;
+// How the server's carry finds its rows. Rows whose ids lie close together
+// (the next year's rows were written together by its creation) go as a run:
+// each value at the place of its row's id in arrays that span the run, so
+// that the server reads the run's rows in one scan of their ids and finds
+// their values by place, without joining every row of the year with the
+// values. A run breaks where more ids than `mostSkipped` lie between two
+// rows; one shorter than `shortestRun`, or whose arrays would be more than
+// `mostSpread` times as long as its rows are many, goes with the other
+// rows of its kind, joined with them by id.
+struct CarryRuns {
+    std::size_t mostSkipped = 64;
+    std::size_t shortestRun = 64;
+    std::size_t mostSpread = 4;
+};
+
 // Time-bank records in one INSERT: eleven values each.
 inline constexpr int kTimeBankValuesPerRecord = 11;
 inline constexpr int kTimeBankRecordsPerInsert = kClosingMostBoundValues / kTimeBankValuesPerRecord;
@@ -76,7 +91,8 @@ void CarryEntitlementBalances(const std::vector<EntitlementBalanceLine>& lines, 
 // is then to be rolled back, and FindSuccessorRows tells which.
 bool CarryEntitlementBalancesOnServer(const std::vector<EntitlementBalanceLine>& lines,
                                       const std::vector<qint32>& rows, qint16 nextYear,
-                                      const ClosingCountedWrite& write, const ClosingLinesDone& done);
+                                      const ClosingCountedWrite& write, const ClosingLinesDone& done,
+                                      const CarryRuns& runs = {});
 
 // What every carried time-bank record shares.
 struct TimeBankRecordStamp {

@@ -32,6 +32,9 @@ TEST(ServerSql, TranslatesPlaceholdersNamesAndLikeButNeverLiteralsOrComments) {
         {"SELECT Hours + ?, Hours+Extra, (A) + B, 'x' + C, ? + D, 1 + E, +5 FROM T",
          "SELECT Hours + $1, Hours+Extra, (A) + B, 'x' + C, $2 + D, 1 + E, +5 FROM T"},
         {"UPDATE T SET N = N + 1, M = '+M' WHERE K = ? -- +K", "UPDATE T SET N = N + 1, M = '+M' WHERE K = $1 -- +K"},
+        // Brackets straight after a name or a parenthesis hold an array's subscript.
+        {"SELECT l.Hours[T.RecordID - ?], (CAST(? AS INTEGER ARRAY))[2] + [Q] FROM T, [My Table] [x]",
+         "SELECT l.Hours[T.RecordID - $1], (CAST($2 AS INTEGER ARRAY))[2] + \"q\" FROM T, \"my table\" \"x\""},
     };
     for (const Case& c : cases) EXPECT_EQ(translate(QString::fromUtf8(c.in)).text, QString::fromUtf8(c.want)) << c.in;
     EXPECT_EQ(translate("SELECT ? , '?', ?").parameters, 2);

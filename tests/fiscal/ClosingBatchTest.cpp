@@ -2,7 +2,8 @@
 // leaves must be those of the writes it replaced, one UPDATE per
 // entitlement line and one INSERT per time-bank line, kept here as the
 // reference: to the last bit of every hours value, where a row takes two
-// balances, and where a batch ends in the middle of one row's balances.
+// balances, and where a batch ends in the middle of one row's balances;
+// on the server, however its carry cuts the rows into runs of close ids.
 #include "CreationFixture.h"
 
 #include "core/modCommon.h"
@@ -11,6 +12,9 @@
 #include "fiscal/ClosingWrites.h"
 #include "fiscal/FiscalYearClosing.h"
 
+#include <QRegularExpression>
+
+#include <limits>
 #include <map>
 #include <set>
 
@@ -80,6 +84,59 @@ protected:
                           .arg(QLatin1String(table)),
                       {next, source})
             .toInt();
+    }
+
+    // The server's carry finds its rows in runs of close ids or joined with
+    // the values by id (ClosingWrites.h): every way of cutting the rows into
+    // them leaves the entitlements of `reference` (one statement per line),
+    // and a row that left its pair is taken in neither. Each rolled back.
+    void checkEveryCutOfTheServersCarry(const fiscal::ClosingOrder& o, const std::vector<qint32>& rows,
+                                        const QStringList& reference) {
+        dao::Database db = modCommon::gdbDatabase;
+        const auto entitlementRows = [](const QStringList& all) {
+            QStringList out;
+            for (const QString& row : all)
+                if (row.startsWith(QLatin1String("Entitlements "))) out << row;
+            return out;
+        };
+        qint32 taken = 0;
+        for (std::size_t i = 0; i < o.entitlements.size() && !taken; ++i)
+            if (o.entitlements[i].ticked) taken = rows[i];
+        struct Cut {
+            const char* name;
+            fiscal::CarryRuns runs;
+            const char* forms;  // of the UPDATEs, in their order
+        };
+        const std::size_t none = std::numeric_limits<std::size_t>::max();
+        // The heavy row (61 balances) takes a statement of its own, the last.
+        const Cut cuts[] = {
+            {"as the closing cuts them: one run, the heavy row alone joined", {}, "run joined"},
+            {"every row joined", {64, none, 4}, "joined joined"},
+            {"runs of neighbours, the rest joined", {0, 2, 1}, "(run ){2,}joined joined"},
+            {"one run over every row", {none, 1, none}, "run run"},
+        };
+        for (const Cut& cut : cuts) {
+            SCOPED_TRACE(cut.name);
+            for (const bool moved : {false, true}) {
+                dao::Transaction undone(db);
+                // The first ticked line's row moved to another category meanwhile.
+                if (moved)
+                    db.Execute(QStringLiteral("UPDATE Entitlements SET CategoryID = CategoryID + 1000 WHERE RecordID = ?"),
+                               {taken});
+                QStringList forms;
+                const fiscal::ClosingCountedWrite counted = [&](const QString& sql, const QVariantList& params) {
+                    forms << (sql.contains(QLatin1String("unnest")) ? QStringLiteral("joined") : QStringLiteral("run"));
+                    db.Execute(sql, params);
+                    return db.RecordsAffected();
+                };
+                EXPECT_EQ(fiscal::CarryEntitlementBalancesOnServer(o.entitlements, rows, next, counted, {}, cut.runs),
+                          !moved);
+                if (moved) continue;
+                EXPECT_EQ(entitlementRows(nextYearRows(db)), entitlementRows(reference));
+                const QRegularExpression expected(QStringLiteral("^%1$").arg(QLatin1String(cut.forms)));
+                EXPECT_TRUE(expected.match(forms.join(QLatin1Char(' '))).hasMatch()) << forms.join(' ').toStdString();
+            }
+        }
     }
 
     // 150 more employees with their copies in the next year: two
@@ -180,6 +237,8 @@ TEST_P(ClosingBatchTest, BatchesLeaveTheRowsOfOneStatementPerLine) {
     }
     ASSERT_EQ(nextYearRows(modCommon::gdbDatabase), before);
     ASSERT_NE(reference, before);
+    if (engine() == Engine::Server) checkEveryCutOfTheServersCarry(o, rows.rows, reference);
+    ASSERT_EQ(nextYearRows(modCommon::gdbDatabase), before);
 
     fiscal::FiscalYearClosing closing(modCommon::gdbDatabase);
     QStringList progress, writes;
