@@ -42,6 +42,19 @@ Overrides copyColumns(qint16 newYear, qint32 today, const char* enteredBy, const
             {QStringLiteral("PreviousID"), QStringLiteral("s.RecordID")}};
 }
 
+// An employee's units taken from the copies the joins of unitCopiesJoin find.
+Overrides joinedUnits(Overrides o) {
+    o.insert(QStringLiteral("OrganizationID"), QStringLiteral("COALESCE(o.RecordID, 0)"));
+    o.insert(QStringLiteral("DepartmentID"), QStringLiteral("COALESCE(d.RecordID, 0)"));
+    o.insert(QStringLiteral("GroupID"), QStringLiteral("COALESCE(g.RecordID, 0)"));
+    return o;
+}
+
+QString unitCopiesJoin(qint16 newYear) {
+    return copiesJoin("Organizations", "o", "OrganizationID", newYear) +
+           copiesJoin("Departments", "d", "DepartmentID", newYear) + copiesJoin("Groups", "g", "GroupID", newYear);
+}
+
 // One source row (`rows` 1, its RecordID the parameter), or `rows` of
 // them: the list of (place, RecordID) pairs, two parameters a row, copied
 // in the list's order. `withApprovers`: each row of the list, even alone,
@@ -147,27 +160,14 @@ QString CopyEmployeeStatement(qint16 newYear, qint32 today, int rows) {
         o.insert(QStringLiteral("GroupID"), QStringLiteral("COALESCE(%1, 0)").arg(copyOf("Groups", "GroupID", newYear)));
         return copyStatement(QStringLiteral("Employees"), o, rows);
     }
-    o.insert(QStringLiteral("OrganizationID"), QStringLiteral("COALESCE(o.RecordID, 0)"));
-    o.insert(QStringLiteral("DepartmentID"), QStringLiteral("COALESCE(d.RecordID, 0)"));
-    o.insert(QStringLiteral("GroupID"), QStringLiteral("COALESCE(g.RecordID, 0)"));
-    return copyStatement(QStringLiteral("Employees"), o, rows, {},
-                         copiesJoin("Organizations", "o", "OrganizationID", newYear) +
-                             copiesJoin("Departments", "d", "DepartmentID", newYear) +
-                             copiesJoin("Groups", "g", "GroupID", newYear));
+    return copyStatement(QStringLiteral("Employees"), joinedUnits(o), rows, {}, unitCopiesJoin(newYear));
 }
 
 QString CopyEmployeeWithApproversStatement(qint16 newYear, qint32 today, int rows) {
     Overrides o = copyColumns(newYear, today, "EnteredBy", "DateEntered");
-    o.insert(QStringLiteral("OrganizationID"), QStringLiteral("COALESCE(o.RecordID, 0)"));
-    o.insert(QStringLiteral("DepartmentID"), QStringLiteral("COALESCE(d.RecordID, 0)"));
-    o.insert(QStringLiteral("GroupID"), QStringLiteral("COALESCE(g.RecordID, 0)"));
     o.insert(QStringLiteral("AttendanceApprovedBy_Main"), QStringLiteral("ticked.main"));
     o.insert(QStringLiteral("AttendanceApprovedBy_Backup"), QStringLiteral("ticked.backup"));
-    return copyStatement(QStringLiteral("Employees"), o, rows, {},
-                         copiesJoin("Organizations", "o", "OrganizationID", newYear) +
-                             copiesJoin("Departments", "d", "DepartmentID", newYear) +
-                             copiesJoin("Groups", "g", "GroupID", newYear),
-                         true);
+    return copyStatement(QStringLiteral("Employees"), joinedUnits(o), rows, {}, unitCopiesJoin(newYear), true);
 }
 
 QString CopyCategoryStatement(qint16 newYear, qint32 today, int rows) {
