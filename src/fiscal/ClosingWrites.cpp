@@ -193,11 +193,9 @@ std::vector<double> kthBalances(const std::vector<const CarryTarget*>& targets, 
 // row that takes fewer balances than the most reads zeros it never adds.
 qint64 carryOnServer(const std::vector<const CarryTarget*>& targets, qint16 nextYear,
                      const ClosingCountedWrite& write) {
-    std::size_t most = 0;
-    std::set<std::size_t> counts;
+    std::set<std::size_t> counts;  // the numbers of balances the rows take
     std::vector<qint32> rows, employees, categories, balanceCounts;
     for (const CarryTarget* t : targets) {
-        most = std::max(most, t->balances.size());
         counts.insert(t->balances.size());
         rows.push_back(t->row);
         employees.push_back(t->employee);
@@ -206,6 +204,7 @@ qint64 carryOnServer(const std::vector<const CarryTarget*>& targets, qint16 next
     }
     QVariantList params{dao::NumbersArray(rows), dao::NumbersArray(employees), dao::NumbersArray(categories),
                         dao::NumbersArray(balanceCounts)};
+    const std::size_t most = *counts.rbegin();
     QString arrays;
     for (std::size_t k = 0; k < most; ++k) {
         arrays += QStringLiteral(", unnest(CAST(? AS DOUBLE PRECISION ARRAY)) AS Balance%1").arg(k + 1);
@@ -231,12 +230,10 @@ qint64 carryOnServer(const std::vector<const CarryTarget*>& targets, qint16 next
 qint64 carryRunOnServer(const std::vector<const CarryTarget*>& run, qint16 nextYear, const ClosingCountedWrite& write) {
     const qint32 first = run.front()->row, last = run.back()->row;
     const std::size_t span = std::size_t(last - first) + 1;
-    std::size_t most = 0;
-    std::set<std::size_t> counts;
+    std::set<std::size_t> counts;  // the numbers of balances the rows take
     std::vector<qint32> employees(span, 0), categories(span, 0), balanceCounts(span, 0);
     for (const CarryTarget* t : run) {
         const std::size_t at = std::size_t(t->row - first);
-        most = std::max(most, t->balances.size());
         counts.insert(t->balances.size());
         employees[at] = t->employee;
         categories[at] = t->category;
@@ -244,6 +241,7 @@ qint64 carryRunOnServer(const std::vector<const CarryTarget*>& run, qint16 nextY
     }
     QVariantList params{first - 1, dao::NumbersArray(employees), dao::NumbersArray(categories),
                         dao::NumbersArray(balanceCounts)};
+    const std::size_t most = *counts.rbegin();
     QString arrays;
     for (std::size_t k = 0; k < most; ++k) {
         arrays += QStringLiteral(", CAST(? AS DOUBLE PRECISION ARRAY) AS Balance%1").arg(k + 1);
