@@ -114,9 +114,13 @@ int upgradeServerDatabase(const QCommandLineParser& args) {
             }
             std::fprintf(stderr,
                          "The connection to the server was lost as the upgrade was being committed, and the database "
-                         "cannot be read again to learn whether it was: it may have been brought up to date. Run this "
-                         "command again once the server can be reached: it tells whether the database is up to date, "
-                         "and brings it there if not.\n");
+                         "cannot be read again to learn whether it was: it may have been brought up to date%s. Run "
+                         "this command again once the server can be reached: it tells whether the database is up to "
+                         "date, and brings it there if not.\n",
+                         backup.isEmpty() ? ""
+                                          : qPrintable(QStringLiteral(" (its tables before the upgrade then kept in the "
+                                                                      "schema %1)")
+                                                           .arg(backup)));
             return 1;
         }
     } catch (const dao::DaoError& e) {

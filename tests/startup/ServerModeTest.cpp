@@ -507,7 +507,9 @@ TEST_P(ServerModeTest, AnUpgradeCommandWhoseCommitAnswerIsLostTellsWhatReadingBa
         bool upgraded;
     } cases[] = {
         {"saved, read back", Cut::AnswerLost, 0, "the database shows that the change was saved", true},
-        {"saved, the server away", Cut::AnswerLostServerAway, 1, "it may have been brought up to date", true},
+        {"saved, the server away", Cut::AnswerLostServerAway, 1,
+         "it may have been brought up to date (its tables before the upgrade then kept in the schema tallyra_before_106",
+         true},
         {"never committed", Cut::CommitDropped, 1, "nothing was changed", false},
     };
     for (const auto& c : cases) {
