@@ -31,14 +31,15 @@ private:
 // "tallyra_11"; a taken name gets "_2", "_3", ...). The cost fill treats
 // the year the start-up would open on `today` and the year after it.
 // Returns the levels brought in ("1.06", "1.10", "1.20"; empty when the
-// database was current) and sets `backup` to the schema made. Throws
-// dao::DaoError, leaving the database as it was. In the same transaction,
+// database was current) and sets `backup` to the schema made. A
+// dao::DaoError leaves the database as it was, but for a lost answer to
+// the COMMIT (CommitAnswerLost, below). In the same transaction,
 // the tables the program updates in bulk get the room on their pages a new
 // database has (serverdb::keepRoomForUpdates); `rewritten` names them.
 // `loginNames` receives the login names the upgrade to 1.20 had to give in
 // place of those upper case made one (LoginNameRepair.h). The outputs are
-// set before the commit; should its answer be lost, CommitAnswerLost is
-// thrown with what reading back found.
+// set before the commit: should its answer be lost, CommitAnswerLost is
+// thrown (a DaoError too) with what reading back found.
 QStringList UpgradeServerDatabase(dao::Database owner, qint32 today, QString* backup = nullptr,
                                   QStringList* rewritten = nullptr, std::vector<LoginNameChange>* loginNames = nullptr);
 
