@@ -21,6 +21,7 @@
 // (TALLYRA_OWNER_PASSWORD, TALLYRA_APP_PASSWORD) or, when absent, the
 // owner's from libpq's password file; never from the command line.
 #include "core/IniFile.h"
+#include "core/LostAnswer.h"
 #include "core/InstallationSettings.h"
 #include "core/ProgramFolder.h"
 #include "db/DatabaseSchema.h"
@@ -75,22 +76,53 @@ int upgradeServerDatabase(const QCommandLineParser& args) {
         QString backup;
         QStringList roomy;
         std::vector<LoginNameChange> loginNames;
-        const QStringList brought = serverupgrade::UpgradeServerDatabase(
-            ws.OpenServerDatabase(owner), dayNumber(QDate::currentDate()), &backup, &roomy, &loginNames);
-        ws.Close();
-        if (!roomy.isEmpty())
-            std::printf("The tables %s were rewritten with room on their pages for updates in place.\n",
-                        qPrintable(roomy.join(", ")));
-        if (brought.isEmpty()) {
-            std::printf("The server database %s is up to date.\n", qPrintable(owner.database));
-        } else {
-            std::printf("The server database %s was brought to version %s (upgrades %s); its tables before the "
-                        "upgrade are kept in the schema %s.\n",
-                        qPrintable(owner.database), qPrintable(brought.last()), qPrintable(brought.join(", ")),
-                        qPrintable(backup));
+        const auto upgraded = [&](const QStringList& brought) {
+            if (!roomy.isEmpty())
+                std::printf("The tables %s were rewritten with room on their pages for updates in place.\n",
+                            qPrintable(roomy.join(", ")));
+            if (brought.isEmpty()) {
+                std::printf("The server database %s is up to date.\n", qPrintable(owner.database));
+            } else {
+                std::printf("The server database %s was brought to version %s (upgrades %s); its tables before the "
+                            "upgrade are kept in the schema %s.\n",
+                            qPrintable(owner.database), qPrintable(brought.last()), qPrintable(brought.join(", ")),
+                            qPrintable(backup));
+            }
+            if (!loginNames.empty())
+                std::printf("%s\n",
+                            qPrintable(LoginNameChangesText(loginNames).replace(QStringLiteral("\r\n"), "\n")));
+        };
+        try {
+            const QStringList brought = serverupgrade::UpgradeServerDatabase(
+                ws.OpenServerDatabase(owner), dayNumber(QDate::currentDate()), &backup, &roomy, &loginNames);
+            ws.Close();
+            upgraded(brought);
+        } catch (const serverupgrade::CommitAnswerLost& lost) {
+            ws.Close();
+            // Read back on a new session: told for what it found, never as
+            // a change that was not made.
+            switch (lost.found()) {
+            case lostanswer::Found::Saved:
+                upgraded(lost.brought());
+                std::printf("%s\n", qPrintable(lostanswer::FoundText(lost, lost.found(), true)));
+                return 0;
+            case lostanswer::Found::NotSaved:
+                std::fprintf(stderr, "The server database could not be brought up to date; nothing was changed: %s\n",
+                             qPrintable(lostanswer::FoundText(lost, lost.found(), true)));
+                return 1;
+            case lostanswer::Found::Unknown: break;
+            }
+            std::fprintf(stderr,
+                         "The connection to the server was lost as the upgrade was being committed, and the database "
+                         "cannot be read again to learn whether it was: it may have been brought up to date%s. Run "
+                         "this command again once the server can be reached: it tells whether the database is up to "
+                         "date, and brings it there if not.\n",
+                         backup.isEmpty() ? ""
+                                          : qPrintable(QStringLiteral(" (its tables before the upgrade then kept in the "
+                                                                      "schema %1)")
+                                                           .arg(backup)));
+            return 1;
         }
-        if (!loginNames.empty())
-            std::printf("%s\n", qPrintable(LoginNameChangesText(loginNames).replace(QStringLiteral("\r\n"), "\n")));
     } catch (const dao::DaoError& e) {
         std::fprintf(stderr, "The server database could not be brought up to date; nothing was changed: %s\n",
                      e.what());

@@ -1,6 +1,7 @@
 #include "fiscal/CloseCommand.h"
 
 #include "core/Environment.h"
+#include "core/LostAnswer.h"
 #include "core/modCommon.h"
 #include "db/ErrorKinds.h"
 #include "fiscal/ClosingSchedule.h"
@@ -9,6 +10,8 @@
 #include "mail/frmTargettedEMail.h"
 #include "ui/DataWindow.h"
 #include "ui/MessageBox.h"
+
+#include <optional>
 
 using namespace modCommon;
 
@@ -52,12 +55,35 @@ CloseCommandOutcome Announce(const CloseCommandLinks& l, const DueYear& due) {
     if (l.closingNotice) l.closingNotice(l.scheduledClosingDate, due.name);
     if (l.scheduledClosingDate == 0) return CloseCommandOutcome::NoticeDropped;
     ResumeNext err;
+    std::optional<lostanswer::Settled> lost;
     err.PassOver([&] {
         l.main.ConnectToDatabase();
-        StoreScheduledClosingDate(gdbDatabase, due.id, l.scheduledClosingDate);
+        try {
+            StoreScheduledClosingDate(gdbDatabase, due.id, l.scheduledClosingDate);
+        } catch (const lostanswer::Settled& settled) {
+            lost.emplace(settled);
+        }
     });
     DisconnectPassingOver(l.main);
-    if (err.Number() != 0) {
+    // The answer was lost: told for what reading back found; a date found
+    // stored is announced as any stored date is.
+    if (lost) {
+        const bool english = gblnEnglish == -1;
+        switch (lost->found()) {
+        case lostanswer::Found::Saved:
+            ShowMessage(english ? QStringLiteral("OPERATION COMPLETED:") : QStringLiteral("OPÉRATION COMPLÉTÉE:"),
+                        lostanswer::FoundText(*lost, lost->found(), english), 0, 3);
+            break;
+        case lostanswer::Found::NotSaved:
+            show(ClosingDateNotStoredMessage(due.name, lost->number(),
+                                             lostanswer::FoundText(*lost, lost->found(), english)),
+                 0, 0);
+            return CloseCommandOutcome::DateNotStored;
+        case lostanswer::Found::Unknown:
+            show(ClosingDateNotKnownMessage(due.name, lost->text()), 0, 0);
+            return CloseCommandOutcome::DateNotKnown;
+        }
+    } else if (err.Number() != 0) {
         show(ClosingDateNotStoredMessage(due.name, err.Number(), err.Description()), 0, 0);
         return CloseCommandOutcome::DateNotStored;
     }

@@ -46,6 +46,7 @@ enum class CloseCommandOutcome {
     NoticeDropped,   // the targeted e-mail window dropped the notice
     Announced,       // the date is stored; the year stays open
     DateNotStored,   // the date could not be stored
+    DateNotKnown,    // the date may have been stored: the answer was lost
     EarlyDeclined,   // No to closing before the announced date
     WizardShown,     // the closing wizard was shown
 };

@@ -1,5 +1,7 @@
 #include "fiscal/ClosingSchedule.h"
 
+#include "core/LostAnswer.h"
+
 namespace fiscal {
 
 std::optional<DueYear> FindYearDueForClosing(dao::Database db, qint32 today) {
@@ -15,7 +17,17 @@ std::optional<DueYear> FindYearDueForClosing(dao::Database db, qint32 today) {
 }
 
 void StoreScheduledClosingDate(dao::Database db, qint16 year, qint32 day) {
+    // A transaction of its own, so that a lost answer is read back by its
+    // commit's mark rather than told as a date not stored.
+    dao::Transaction transaction(db);
     db.Execute(QStringLiteral("UPDATE FiscalYears SET ScheduledClosingDate = ? WHERE RecordID = ?"), {day, year});
+    lostanswer::Commit(transaction, db, [year, day](dao::Database session) {
+        return session
+                   .Scalar(QStringLiteral("SELECT COUNT(*) FROM FiscalYears WHERE RecordID = ? AND "
+                                          "ScheduledClosingDate = ?"),
+                           {year, day})
+                   .toInt() > 0;
+    });
 }
 
 std::optional<AnnouncedClosing> FindAnnouncedClosing(dao::Database db) {

@@ -21,7 +21,8 @@ struct DueYear {
 // raises (it is never "no year due").
 std::optional<DueYear> FindYearDueForClosing(dao::Database db, qint32 today);
 
-// Stores the announced closing day of the year.
+// Stores the announced closing day of the year. A lost answer is read back
+// and thrown as lostanswer::Settled.
 void StoreScheduledClosingDate(dao::Database db, qint16 year, qint32 day);
 
 struct AnnouncedClosing {

@@ -77,6 +77,17 @@ CreationMessage ClosingDateNotStoredMessage(const QString& yearName, long number
                      "fermeture afin de la planifier à nouveau.")};
 }
 
+CreationMessage ClosingDateNotKnownMessage(const QString& yearName, const QString& lost) {
+    return {errorTitle(),
+            pick("The closing date of fiscal year ", "La date de fermeture de l'année fiscale ") + yearName +
+                pick(" may have been saved:", " a peut-être été enregistrée:") + kTwoBreaks + lost + kTwoBreaks +
+                pick("Run the closing command again once the database can be reached: if the date was saved, it "
+                     "asks for no date again; if not, it asks for it.",
+                     "Reprenez la commande de fermeture lorsque la banque de données sera accessible: si la date a "
+                     "été enregistrée, aucune date ne vous sera demandée à nouveau; sinon, elle vous sera "
+                     "demandée.")};
+}
+
 CreationMessage ReadFailedMessage(long number, const QString& description) {
     return {errorTitle(),
             modCommon::WithReadBusyNotice(

@@ -13,6 +13,10 @@ CreationMessage AnnounceClosingQuestion(const QString& yearName);
 CreationMessage EarlyClosingQuestion(const QString& yearName, qint32 scheduledDate);
 // The announced date could not be stored (the notice may have gone out).
 CreationMessage ClosingDateNotStoredMessage(const QString& yearName, long number, const QString& description);
+// The connection was lost as the date was being stored, and the database
+// could not be read again to learn whether it was (`lost`: its error's
+// text, which says so).
+CreationMessage ClosingDateNotKnownMessage(const QString& yearName, const QString& lost);
 // A read failed: the error, never taken for "nothing found".
 CreationMessage ReadFailedMessage(long number, const QString& description);
 

@@ -1,5 +1,7 @@
 #include "mail/TargetedRecipients.h"
 
+#include "core/LostAnswer.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -91,7 +93,9 @@ void StoreInAddressBook(dao::Database db, qint32 owner, const QStringList& names
     for (qsizetype i = 0; i < addresses.size() && !addresses[i].isEmpty(); ++i)
         db.Execute(QStringLiteral("INSERT INTO AddressBook (EmployeeID, Name, EMailAddress) VALUES (?, ?, ?)"),
                    {owner, names.value(i), addresses[i]});
-    transaction.Commit();
+    // A lost answer is read back by this commit's own mark: the same
+    // entries may stand in the book from an earlier send.
+    lostanswer::Commit(transaction, db, {});
 }
 
 } // namespace mail

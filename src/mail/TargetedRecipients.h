@@ -32,7 +32,7 @@ QStringList ScopeRecipientLines(dao::Database db, const RecipientScope& scope);
 // The address book of `owner`, by name.
 QStringList AddressBookLines(dao::Database db, qint32 owner);
 // Appends the remembered recipients to the owner's address book, all or
-// none.
+// none. A lost answer is read back and thrown as lostanswer::Settled.
 void StoreInAddressBook(dao::Database db, qint32 owner, const QStringList& names, const QStringList& addresses);
 
 } // namespace mail

@@ -1,6 +1,7 @@
 #include "mail/frmTargettedEMail.h"
 
 #include "core/Logs.h"
+#include "core/LostAnswer.h"
 #include "core/modCommon.h"
 #include "db/ResumeNext.h"
 #include "mail/Mail.h"
@@ -11,6 +12,7 @@
 #include "ui/KeyFilters.h"
 #include "ui/MessageBox.h"
 #include "ui/OneLineText.h"
+#include "ui/PendingSave.h"
 #include "ui/Prompter.h"
 #include "ui/WaitCursor.h"
 
@@ -311,6 +313,17 @@ void frmTargettedEMail::UpdateAddressBook() {
     // window then closes as after any send.
     try {
         mail::StoreInAddressBook(gdbDatabase, glUserID, newNames(), newEMails());
+    } catch (const lostanswer::Settled& lost) {
+        // Told for what reading back found, as the window lets them go.
+        const bool english = gblnEnglish == -1;
+        switch (lost.found()) {
+        case lostanswer::Found::Saved:
+            ShowMessage(Tr("OPERATION COMPLETED:", "OPÉRATION COMPLÉTÉE:"),
+                        lostanswer::FoundText(lost, lost.found(), english), 0, 3);
+            break;
+        case lostanswer::Found::NotSaved: ui::TellNotSaved(lost, english, false); break;
+        case lostanswer::Found::Unknown: ui::TellForgottenUnknown(lost, english); break;
+        }
     } catch (const dao::DaoError& e) {
         ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"), e.text(), 0, 0);
     }

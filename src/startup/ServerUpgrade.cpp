@@ -81,9 +81,15 @@ QStringList UpgradeServerDatabase(dao::Database db, qint32 today, QString* backu
         serverdb::watchWrites(db);
         serverdb::renewDataRights(db);
     }
-    transaction.Commit();
     if (rewritten) *rewritten = roomy;
     if (loginNames) *loginNames = changedNames;
+    try {
+        // Read back by the commit's own mark: the levels' marks could be
+        // another run's of the tool.
+        lostanswer::Commit(transaction, db, {});
+    } catch (const lostanswer::Settled& lost) {
+        throw CommitAnswerLost(lost, brought);
+    }
     return brought;
 }
 

@@ -7,6 +7,7 @@
 #include "fiscal/ClosingSchedule.h"
 #include "fiscal/frmGetFYClosingDate.h"
 #include "fiscal/frmRenameFiscalYear.h"
+#include "support/CommitRelay.h"
 #include "support/EngineTest.h"
 #include "ui/DataWindow.h"
 
@@ -258,6 +259,58 @@ TEST_P(CloseCommandTest, ADateThatCannotBeStoredIsReportedWithItsError) {
     EXPECT_EQ(announcements, 0);
     EXPECT_FALSE(suspended);
     EXPECT_EQ(reply, 0);
+}
+
+// On the server, the date's commit answer lost: read back by that commit's
+// own mark, a date found stored is announced as any stored date (never
+// "could not be saved", the session's reminder taken as done); not known,
+// the server away, it is told that it may have been saved.
+TEST_P(CloseCommandTest, ADateWhoseCommitAnswerIsLostIsToldForWhatReadingBackFound) {
+    if (engine() == Engine::File) GTEST_SKIP() << "a lost answer is the server's";
+    CommitRelay relay;
+    pointProgramAtServer(relay.app(serverDatabase()));
+    const std::vector<Year> years = {{"2025-2026", -381, -16}, {"2026-2027", -15, 349}};
+    addYears(years);
+    display(years, 1);
+    enum class Cut { AnswerLost, AnswerLostServerAway, CommitDropped };
+    const struct {
+        const char* what;
+        Cut cut;
+        CloseCommandOutcome outcome;
+        const char* title;
+        const char* says;
+        bool stored;
+    } cases[] = {
+        {"saved, read back", Cut::AnswerLost, CloseCommandOutcome::Announced, "OPERATION COMPLETED:",
+         "the database shows that the change was saved", true},
+        {"saved, the server away", Cut::AnswerLostServerAway, CloseCommandOutcome::DateNotKnown,
+         "AN ERROR HAS OCCURRED:", "may have been saved", true},
+        {"never committed", Cut::CommitDropped, CloseCommandOutcome::DateNotStored, "AN ERROR HAS OCCURRED:",
+         "the change was not saved", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        onMain("UPDATE FiscalYears SET ScheduledClosingDate = 0 WHERE RecordID = ?", {ids[0]});
+        gdbDatabase = dao::Database();  // the command connects through the relay
+        prompter = ui::ScriptedPrompter();
+        prompter.answerButton(1);
+        announcements = 0;
+        if (c.cut == Cut::CommitDropped) relay.dropNextCommit();
+        else relay.loseNextCommitAnswer(c.cut == Cut::AnswerLostServerAway);
+        EXPECT_EQ(run(DateDialog::OkWithoutPick, Notice::Sent), c.outcome);
+        relay.refuseNewConnections(false);
+        ASSERT_EQ(titles(), QStringList({"IMPORTANT!", c.title}));
+        const QString text = prompter.messages[1].text;
+        EXPECT_TRUE(text.contains(c.says)) << text.toStdString();
+        if (c.stored) {
+            EXPECT_FALSE(text.contains("could not be saved")) << text.toStdString();
+        }
+        EXPECT_EQ(scheduled(ids[0]), c.stored ? today - 15 : 0);
+        EXPECT_EQ(announcements, c.outcome == CloseCommandOutcome::Announced ? 1 : 0);
+        EXPECT_FALSE(suspended);
+        EXPECT_EQ(reply, 0);
+    }
+    EXPECT_EQ(relay.cuts(), 3);
 }
 
 // The command, the reminder and the renaming list each show a failed read

@@ -3,6 +3,7 @@
 // "+" address test, the sending (one message per ticked line, the pause
 // after each system mailer message, a refused address stopping the loop),
 // the address book and the closing-notice question.
+#include "support/CommitRelay.h"
 #include "support/MailFixture.h"
 #include "support/MainRows.h"
 
@@ -300,6 +301,45 @@ TEST_P(TargetedEMailTest, OnlyAPlainYesSendsAndAFailingAddressBookStoresNoneAndS
     EXPECT_EQ(prompter.messages.back().title, "AN ERROR HAS OCCURRED:");
     EXPECT_EQ(addressBook(), QStringList{"Book=book@tallyra.test"});
     EXPECT_TRUE(w->closed());
+}
+
+// On the server, the address book's commit answer lost: read back by that
+// commit's own mark, never by entries an earlier send stored, and told for
+// what it found as the window closes.
+TEST_P(TargetedEMailTest, NewEntriesWhoseCommitAnswerIsLostAreToldForWhatReadingBackFound) {
+    if (engine() == Engine::File) GTEST_SKIP() << "a lost answer is the server's";
+    CommitRelay relay;
+    pointProgramAtServer(relay.app(serverDatabase()));
+    enum class Cut { AnswerLost, CommitDropped };
+    const struct {
+        const char* what;
+        Cut cut;
+        const char* title;
+        const char* says;
+        bool stored;
+    } cases[] = {
+        {"saved", Cut::AnswerLost, "OPERATION COMPLETED:", "the database shows that the change was saved", true},
+        {"never committed", Cut::CommitDropped, "AN ERROR HAS OCCURRED:", "the change was not saved", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        db.Execute("DELETE FROM AddressBook WHERE Name = 'Again'");
+        gdbDatabase = dao::Database();  // the window connects through the relay
+        prompter = ui::ScriptedPrompter();
+        auto w = closingNotice();
+        // The same entry, stored meanwhile by a send at another workstation.
+        stored(kUser, "Again", "again@tallyra.test");
+        add(*w, "Again", "again@tallyra.test");
+        prompter.answerButton(1).answerButton(1).answerButton(1);  // Yes; Yes to the book; OK
+        if (c.cut == Cut::CommitDropped) relay.dropNextCommit();
+        else relay.loseNextCommitAnswer();
+        w->cmdSend_Click();
+        EXPECT_TRUE(w->closed());
+        EXPECT_EQ(prompter.messages.back().title, c.title);
+        EXPECT_TRUE(prompter.messages.back().text.contains(c.says)) << prompter.messages.back().text.toStdString();
+        EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM AddressBook WHERE Name = 'Again'").toInt(), c.stored ? 2 : 1);
+    }
+    EXPECT_EQ(relay.cuts(), 2);
 }
 
 TEST_P(TargetedEMailTest, TheClosingQuestionDecidesWhetherTheCallerGoesOn) {

@@ -18,6 +18,7 @@
 #include <QTest>
 
 #include "core/ConfigurationFile.h"
+#include "support/CommitRelay.h"
 #include "support/TestCosts.h"
 
 using namespace modCommon;
@@ -485,6 +486,53 @@ TEST_P(ServerModeTest, TheUpgradeCommandBringsAnOlderDatabaseUpToDateOrSaysWhyNo
     login.ConnectToDatabase();
     EXPECT_NO_THROW(CheckDatabaseUpgrades(login));
     EXPECT_TRUE(prompter.messages.empty());
+}
+
+// The upgrade command's COMMIT loses its answer: read back on a new session
+// by that commit's own mark, it is told for what was found, and an upgrade
+// the server carried out is never told "nothing was changed".
+TEST_P(ServerModeTest, AnUpgradeCommandWhoseCommitAnswerIsLostTellsWhatReadingBackFound) {
+    CommitRelay relay;
+    const dao::ServerAddress owner = TestServer::owner(serverDatabase());
+    const dao::ServerAddress relayed = relay.app(serverDatabase());
+    const QStringList upgrade = {"--upgrade-server-database", "--database", owner.database, "--owner", owner.user,
+                                 "--home", path(""), "--host", relayed.host, "--port", QString::number(relayed.port),
+                                 "--sslmode", "disable"};
+    enum class Cut { AnswerLost, AnswerLostServerAway, CommitDropped };
+    const struct {
+        const char* what;
+        Cut cut;
+        int status;
+        const char* says;
+        bool upgraded;
+    } cases[] = {
+        {"saved, read back", Cut::AnswerLost, 0, "the database shows that the change was saved", true},
+        {"saved, the server away", Cut::AnswerLostServerAway, 1,
+         "it may have been brought up to date (its tables before the upgrade then kept in the schema tallyra_before_106",
+         true},
+        {"never committed", Cut::CommitDropped, 1, "nothing was changed", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        makeFirstVersionDatabase();
+        if (c.cut == Cut::CommitDropped) relay.dropNextCommit();
+        else relay.loseNextCommitAnswer(c.cut == Cut::AnswerLostServerAway);
+        const ToolRun run = runInstallTool(upgrade, owner.password);
+        relay.refuseNewConnections(false);
+        const QString told = run.out + run.err;
+        EXPECT_EQ(run.status, c.status) << told.toStdString();
+        EXPECT_TRUE(told.contains(c.says)) << told.toStdString();
+        if (c.upgraded) {
+            EXPECT_FALSE(told.contains("nothing was changed")) << told.toStdString();
+        }
+        if (c.cut == Cut::AnswerLost) {
+            EXPECT_TRUE(run.out.contains("was brought to version 1.20")) << told.toStdString();
+        }
+        auto ws = dao::DBEngine::CreateWorkspace();
+        EXPECT_EQ(openMainAsOwner(ws).ColumnExists("Employees", "LoginID"), c.upgraded);
+        ws.Close();
+    }
+    EXPECT_EQ(relay.cuts(), 3);
 }
 
 TALLYRA_ON_BOTH_ENGINES(ServerModeTest);
