@@ -131,17 +131,45 @@ int upgradeServerDatabase(const QCommandLineParser& args) {
     return 0;
 }
 
+// A database this run made and could not finish goes again, so that a
+// second run starts anew rather than finding it there. False when it could
+// not be removed.
+bool removeUnfinishedDatabase(dao::ServerAddress owner, const QString& maintenance, const QString& name) {
+    try {
+        auto ws = dao::DBEngine::CreateWorkspace();
+        owner.database = maintenance;
+        auto db = ws.OpenServerDatabase(owner);
+        db.Execute(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name));
+        ws.Close();
+        return true;
+    } catch (const dao::DaoError&) {
+        return false;
+    }
+}
+
 int createServerDatabase(const QCommandLineParser& args) {
     dao::ServerAddress owner = ownerAddress(args);
     if (owner.host.isEmpty()) return 2;
     const QString database = owner.database;
+    const QString maintenance = args.value(QStringLiteral("maintenance-database"));
+    const QString name = database.toLower();
+    bool created = false;
+    // Told when a failure comes after the database was made, once this
+    // run's sessions on it are closed.
+    const auto unfinished = [&] {
+        if (!created) return;
+        if (removeUnfinishedDatabase(ownerAddress(args), maintenance, name))
+            std::fprintf(stderr, "The database %s this run had made was removed.\n", qPrintable(name));
+        else
+            std::fprintf(stderr, "The database %s this run had made could not be removed: remove it (DROP DATABASE "
+                                 "%s) before running again.\n", qPrintable(name), qPrintable(name));
+    };
     try {
         {
             // Any database of the owner serves to create the new one.
             auto ws = dao::DBEngine::CreateWorkspace();
-            owner.database = args.value(QStringLiteral("maintenance-database"));
+            owner.database = maintenance;
             auto db = ws.OpenServerDatabase(owner);
-            const QString name = database.toLower();
             if (db.Scalar(QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = ?"), {name}).toInt() > 0)
                 dao::raise(dao::errDatabaseExists, name);
             for (const QChar c : name)
@@ -149,6 +177,7 @@ int createServerDatabase(const QCommandLineParser& args) {
                     dao::raise(dao::errReserved, QStringLiteral("not a valid database name: ") + name);
             db.Execute(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' "
                                       "LC_COLLATE 'C.UTF-8' LC_CTYPE 'C.UTF-8'").arg(name));
+            created = true;
             ws.Close();
         }
         auto ws = dao::DBEngine::CreateWorkspace();
@@ -167,12 +196,15 @@ int createServerDatabase(const QCommandLineParser& args) {
             if (!refused.isEmpty()) {
                 std::fprintf(stderr, "Nothing was copied; the server refuses these values:\n");
                 for (const QString& line : refused) std::fprintf(stderr, "  %s\n", qPrintable(line));
+                ws.Close();
+                unfinished();
                 return 1;
             }
         }
         ws.Close();
     } catch (const dao::DaoError& e) {
         std::fprintf(stderr, "The server database could not be created: %s\n", e.what());
+        unfinished();
         return 1;
     }
     std::printf("Created the server database %s\n", qPrintable(database));

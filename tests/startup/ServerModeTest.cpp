@@ -488,6 +488,37 @@ TEST_P(ServerModeTest, TheUpgradeCommandBringsAnOlderDatabaseUpToDateOrSaysWhyNo
     EXPECT_TRUE(prompter.messages.empty());
 }
 
+// A creation that fails once its database is made (here the file's values
+// the server refuses) takes that database away again: the next run, with
+// the file mended, creates it rather than finding it there.
+TEST_P(ServerModeTest, ACreationCommandThatFailsLeavesNoDatabaseBehind) {
+    const dao::ServerAddress owner = TestServer::owner(serverDatabase());
+    const QString made = QStringLiteral("tallyra_made_%1").arg(QCoreApplication::applicationPid());
+    const auto exists = [&] {
+        return onMain(QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = '%1'").arg(made)).toInt() > 0;
+    };
+    qint64 year = 0, user = 0;
+    const QString goodFile = path("Good.mdb");
+    ASSERT_TRUE(QFile::rename(oldFile(year, user), goodFile));
+    const QString refusedFile = oldFile(year, user, QStringLiteral("next"));
+    const QStringList create = {"--create-server-database", "--database", made, "--owner", owner.user,
+                                "--maintenance-database", owner.database, "--home", path(""), "--host", owner.host,
+                                "--port", QString::number(owner.port), "--sslmode", "disable", "--from-file"};
+
+    const ToolRun refused = runInstallTool(create + QStringList{refusedFile}, owner.password);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(refused.err.contains("Nothing was copied")) << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.contains("this run had made was removed")) << refused.err.toStdString();
+    EXPECT_FALSE(exists());
+
+    const ToolRun again = runInstallTool(create + QStringList{goodFile}, owner.password);
+    EXPECT_EQ(again.status, 0) << again.err.toStdString();
+    EXPECT_TRUE(exists());
+    auto ws = dao::DBEngine::CreateWorkspace();
+    openMainAsOwner(ws).Execute(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(made));
+    ws.Close();
+}
+
 // The upgrade command's COMMIT loses its answer: read back on a new session
 // by that commit's own mark, it is told for what was found, and an upgrade
 // the server carried out is never told "nothing was changed".
