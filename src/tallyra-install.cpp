@@ -25,6 +25,7 @@
 #include "core/InstallationSettings.h"
 #include "core/ProgramFolder.h"
 #include "db/DatabaseSchema.h"
+#include "db/ErrorKinds.h"
 #include "db/ServerDatabase.h"
 #include "core/Environment.h"
 #include "startup/FolderInstallation.h"
@@ -216,6 +217,8 @@ int createServerDatabase(const QCommandLineParser& args) {
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Tallyra"));
+    // The tool speaks English: the database's errors it tells too.
+    dao::setFrenchTexts([] { return false; });
     QCommandLineParser args;
     args.addHelpOption();
     args.addOptions({
