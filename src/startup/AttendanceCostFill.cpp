@@ -3,7 +3,6 @@
 #include "core/RecordCosts.h"
 #include "db/BoundArray.h"
 #include "db/BoundList.h"
-#include "db/DaoError.h"
 #include "db/DatabaseSchema.h"
 #include "db/ServerDatabase.h"
 
@@ -98,9 +97,6 @@ void fillEmployee(dao::Database db, const QStringList& columns, qint64 employee,
     }
 }
 
-// The memory the owner's joined fill gives the server's hash of the records.
-constexpr int kFillWorkMemoryMB = 64;
-
 // Without its indexes the table is read whole by every statement, so the
 // owner's fill on the server writes every employee's records in one: one
 // UPDATE joined to the list of (employee, duration, rate, unit cost,
@@ -135,32 +131,14 @@ void fillEmployeesJoined(dao::Database db, const QStringList& columns, const std
         }
     }
     if (ids.empty()) return;
-    const QString update =
-        QStringLiteral("UPDATE \"Attendance\" SET %1 FROM unnest(CAST(? AS INTEGER ARRAY), CAST(? AS DOUBLE PRECISION "
-                       "ARRAY), CAST(? AS TEXT ARRAY), CAST(? AS BIGINT ARRAY), CAST(? AS BIGINT ARRAY)) AS v (employee, "
-                       "duration, rate, unit, extended) WHERE \"Attendance\".\"EmployeeID\" = v.employee%2")
-            .arg(sets.join(QLatin1String(", ")),
-                 extended ? QStringLiteral(" AND \"Attendance\".\"TotalDuration\" = v.duration") : QString());
-    const QVariantList params{dao::NumbersArray(ids), dao::NumbersArray(totals), dao::ArrayText(rates),
-                              dao::NumbersArray(units), dao::NumbersArray(extendedCosts)};
-    // The server joins the records to the list by hashing the records: in
-    // the 4 MB a statement's hash gets by default, that of half a million
-    // records went to disk in four batches, and the update then reached the
-    // table's pages once a batch (6.2 s against 4.9 s joined in one pass).
-    // The owner's fill alone gets more, taken back at once, whatever the
-    // update did.
-    db.Execute(QStringLiteral("SET work_mem = '%1MB'").arg(kFillWorkMemoryMB));
-    try {
-        db.Execute(update, params);
-    } catch (const dao::DaoError&) {
-        try {
-            db.Execute(QStringLiteral("RESET work_mem"));
-        } catch (const dao::DaoError&) {
-            // The update's own error is the one told.
-        }
-        throw;
-    }
-    db.Execute(QStringLiteral("RESET work_mem"));
+    db.Execute(QStringLiteral("UPDATE \"Attendance\" SET %1 FROM unnest(CAST(? AS INTEGER ARRAY), CAST(? AS DOUBLE "
+                              "PRECISION ARRAY), CAST(? AS TEXT ARRAY), CAST(? AS BIGINT ARRAY), CAST(? AS BIGINT "
+                              "ARRAY)) AS v (employee, duration, rate, unit, extended) WHERE "
+                              "\"Attendance\".\"EmployeeID\" = v.employee%2")
+                   .arg(sets.join(QLatin1String(", ")),
+                        extended ? QStringLiteral(" AND \"Attendance\".\"TotalDuration\" = v.duration") : QString()),
+               {dao::NumbersArray(ids), dao::NumbersArray(totals), dao::ArrayText(rates),
+                dao::NumbersArray(units), dao::NumbersArray(extendedCosts)});
 }
 
 void fillYear(dao::Database db, const QStringList& columns, int fiscalYear, bool joined) {
