@@ -48,10 +48,10 @@ struct BatchRetimeRow {
 
 // Targets, or ids, one statement binds: the file takes at most 999 values.
 constexpr size_t kBatchIdsPerRead = 900;
-// Targets a server read of their records takes: a statement the server
-// weighs at tens of thousands of rows it compiles to machine code first
-// (about 45 ms for 500 targets, every time), which a plain index read of a
-// hundred targets' records never repays.
+// Targets a server read of their records takes. The server compiles a
+// statement it weighs as costly to machine code before running it (by
+// default the records of some 200 targets): 45 ms for the 500 of a run,
+// every time, which an index read never repays. A hundred stay below it.
 constexpr size_t kBatchTargetsPerServerRead = 100;
 
 // The live records from `fromDay` on of every target, by target, each's in id order.
