@@ -11,6 +11,7 @@
 #include "employees/ActiveApprovers.h"
 #include "employees/BatchRetiming.h"
 #include "employees/BatchTexts.h"
+#include "employees/BatchUpdateWrites.h"
 #include "employees/BatchViews.h"
 #include "employees/EmployeeModify.h"
 #include "ui/MessageBox.h"
@@ -47,6 +48,11 @@ struct BatchRetimeRow {
 
 // Targets, or ids, one statement binds: the file takes at most 999 values.
 constexpr size_t kBatchIdsPerRead = 900;
+// Targets a server read of their records takes. The server compiles a
+// statement it weighs as costly to machine code before running it (by
+// default the records of some 200 targets): 45 ms for the 500 of a run,
+// every time, which an index read never repays. A hundred stay below it.
+constexpr size_t kBatchTargetsPerServerRead = 100;
 
 // The live records from `fromDay` on of every target, by target, each's in id order.
 //
@@ -133,7 +139,7 @@ std::map<qint64, std::vector<BatchRetimeRow>> BatchRetimeRows(dao::Database db, 
         std::vector<qint64> distinct = targets;
         std::sort(distinct.begin(), distinct.end());
         distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
-        dao::ForEachSlice(distinct, kBatchIdsPerRead, read);
+        dao::ForEachSlice(distinct, kBatchTargetsPerServerRead, read);
     } else {
         dao::ForEachSlice(targets, kBatchIdsPerRead, read);
     }
@@ -144,18 +150,10 @@ std::map<qint64, std::vector<BatchRetimeRow>> BatchRetimeRows(dao::Database db, 
     return rows;
 }
 
-// A re-timed record's new values and cost.
-struct BatchRetimedRecord {
-    qint64 id = 0;
-    qint64 employee = 0;
-    Retimed values;
-    qint32 cost = 0;
-};
-
 // The target's records that the new schedule re-times.
 void BatchRetimeEmployee(qint64 employee, const std::vector<BatchRetimeRow>& rows,
                          const history::WorkSchedule& oldSchedule, const history::WorkSchedule& newSchedule,
-                         std::vector<BatchRetimedRecord>& retimed) {
+                         std::vector<RetimedRecord>& retimed) {
     for (const BatchRetimeRow& r : rows) {
         const int weekday = WeekdayIndex(r.date);
         const std::optional<Retimed> n = RetimeRecord(DayOf(oldSchedule, weekday), DayOf(newSchedule, weekday), r.timing);
@@ -163,78 +161,6 @@ void BatchRetimeEmployee(qint64 employee, const std::vector<BatchRetimeRow>& row
         // The cost follows the new total at the record's own rate.
         const costs::StoredCosts c = costs::StoredCostsOf(r.rate, n->totalDuration);
         retimed.push_back({r.id, employee, *n, r.rate == 0 ? 0 : c.extendedCost});
-    }
-}
-
-// Re-timed records written a batch to an UPDATE. `failed` hears of the
-// batch's first record's employee before its write.
-//
-// Each record's values are joined to it by id, so that thousands of
-// records take one statement: on the file a row of bound values per record
-// (six values each, well within the engine's 32,766 a statement); on the
-// server, where every statement is a trip and a long list of bound values
-// parses slower than it runs, each column's values as one bound array.
-constexpr size_t kRetimedPerFileUpdate = 2000;
-constexpr size_t kRetimedPerServerUpdate = 5000;
-
-void BatchWriteRetimedSlice(dao::Database db, const std::vector<BatchRetimedRecord>& records, size_t first,
-                            size_t last, qint32 today) {
-    if (db.IsServer()) {
-        // Each column's values as one array in the columns' own types, so
-        // that the server converts no element: the ids as the integers they
-        // are there, each single as its double (a single's double is exact).
-        std::vector<qint32> ids;
-        std::vector<double> durations, starts, ends, totals;
-        std::vector<qint32> costs;
-        for (auto* column : {&durations, &starts, &ends, &totals}) column->reserve(last - first);
-        ids.reserve(last - first);
-        costs.reserve(last - first);
-        for (size_t i = first; i < last; ++i) {
-            const BatchRetimedRecord& r = records[i];
-            ids.push_back(qint32(r.id));
-            durations.push_back(double(r.values.duration));
-            starts.push_back(double(r.values.startTime));
-            ends.push_back(double(r.values.endTime));
-            totals.push_back(double(r.values.totalDuration));
-            costs.push_back(r.cost);
-        }
-        const QVariantList params = {QLatin1String(kBatchUpdatesStamp), today, dao::NumbersArray(ids),
-                                     dao::NumbersArray(durations), dao::NumbersArray(starts),
-                                     dao::NumbersArray(ends), dao::NumbersArray(totals),
-                                     dao::NumbersArray(costs)};
-        db.Execute(QStringLiteral(
-                       "UPDATE Attendance SET Duration = v.Duration, StartTime = v.StartTime, EndTime = v.EndTime, "
-                       "TotalDuration = v.TotalDuration, ExtendedCost = v.ExtendedCost, ModifiedBy = ?, "
-                       "ModifiedDate = ? FROM unnest(CAST(? AS INTEGER ARRAY), CAST(? AS DOUBLE PRECISION ARRAY), "
-                       "CAST(? AS DOUBLE PRECISION ARRAY), CAST(? AS DOUBLE PRECISION ARRAY), "
-                       "CAST(? AS DOUBLE PRECISION ARRAY), CAST(? AS INTEGER ARRAY)) "
-                       "AS v (RecordID, Duration, StartTime, EndTime, TotalDuration, ExtendedCost) "
-                       "WHERE Attendance.RecordID = v.RecordID"),
-                   params);
-        return;
-    }
-    QStringList rows;
-    QVariantList params{QLatin1String(kBatchUpdatesStamp), today};
-    for (size_t i = first; i < last; ++i) {
-        const BatchRetimedRecord& r = records[i];
-        rows << QStringLiteral("(?, ?, ?, ?, ?, ?)");
-        params << r.id << batchSingle(r.values.duration) << batchSingle(r.values.startTime)
-               << batchSingle(r.values.endTime) << batchSingle(r.values.totalDuration) << r.cost;
-    }
-    db.Execute(QStringLiteral("UPDATE Attendance SET Duration = v.column2, StartTime = v.column3, EndTime = v.column4, "
-                              "TotalDuration = v.column5, ExtendedCost = v.column6, ModifiedBy = ?, ModifiedDate = ? "
-                              "FROM (VALUES ") +
-                   rows.join(QStringLiteral(", ")) + QStringLiteral(") AS v WHERE Attendance.RecordID = v.column1"),
-               params);
-}
-
-void BatchWriteRetimed(dao::Database db, const std::vector<BatchRetimedRecord>& records, qint32 today,
-                       const std::function<void(qint64 employee)>& failed) {
-    const size_t perUpdate = db.IsServer() ? kRetimedPerServerUpdate : kRetimedPerFileUpdate;
-    for (size_t first = 0; first < records.size(); first += perUpdate) {
-        const size_t last = std::min(records.size(), first + perUpdate);
-        failed(records[first].employee);
-        BatchWriteRetimedSlice(db, records, first, last, today);
     }
 }
 
@@ -559,7 +485,8 @@ std::optional<RunAnswers> AskRunQuestions(dao::Database db, const RunRequest& re
     return answers;
 }
 
-void WriteRunSteps(dao::Database db, const RunRequest& request, const RunAnswers& answers, RunResult& result) {
+void WriteRunSteps(dao::Database db, const RunRequest& request, const RunAnswers& answers, RunResult& result,
+                   const RetimeRuns& runs) {
     std::optional<std::vector<qint64>> profile;
     std::optional<history::WorkSchedule> schedule;
     if ((request.profile && !(profile = ReadTemplateProfile(db, request.templateId))) ||
@@ -607,7 +534,7 @@ void WriteRunSteps(dao::Database db, const RunRequest& request, const RunAnswers
         // Every target's records read in a few statements, re-timed here and
         // written a batch to an UPDATE.
         const auto rows = BatchRetimeRows(db, request.targets, answers.effectiveDate);
-        std::vector<BatchRetimedRecord> retimed;
+        std::vector<RetimedRecord> retimed;
         std::set<qint64> done;
         each([&](qint64 target) {
             batchRunStep("Retime", target);
@@ -617,7 +544,7 @@ void WriteRunSteps(dao::Database db, const RunRequest& request, const RunAnswers
             if (const std::optional<history::WorkSchedule> old = snapshots.PreviousSchedule(db, target))
                 BatchRetimeEmployee(target, own->second, *old, *schedule, retimed);
         });
-        BatchWriteRetimed(db, retimed, request.today, reached);
+        WriteRetimedRecords(db, retimed, request.today, reached, runs);
         result.failedTarget = 0;
         result.retimedRecords += int(retimed.size());
     }

@@ -9,6 +9,7 @@
 #include "core/LostAnswer.h"
 #include "core/History.h"
 #include "db/Dao.h"
+#include "employees/BatchUpdateWrites.h"
 
 #include <QString>
 #include <QStringList>
@@ -92,8 +93,10 @@ RunResult WriteRun(dao::Database db, const RunRequest& request, const RunAnswers
 
 // The run's writes on `db`, in the caller's transaction (the benchmark's,
 // which rolls them back); a failure throws dao::DaoError with
-// result.failedTarget naming the target it stopped at.
-void WriteRunSteps(dao::Database db, const RunRequest& request, const RunAnswers& answers, RunResult& result);
+// result.failedTarget naming the target it stopped at. `runs` cuts the
+// server's writes of re-timed records (tests try other cuttings).
+void WriteRunSteps(dao::Database db, const RunRequest& request, const RunAnswers& answers, RunResult& result,
+                   const RetimeRuns& runs = {});
 
 // Tests make a step fail: the hook runs before each target's write of a
 // step ("Profile", "Schedule", "Retime") and may throw dao::DaoError.

@@ -9,6 +9,7 @@
 #include "core/NumberText.h"
 #include "employees/BatchRetiming.h"
 
+#include <limits>
 #include <map>
 
 using namespace modCommon;
@@ -446,13 +447,16 @@ TEST_P(BatchUpdateRunTest, TheBatchedWritesLeaveTheRowsOfOneStatementPerRow) {
     setWeek(cedar, 8, 12, 13, 17, 8, 8, {"MONDAY", "TUESDAY"});
     const qint32 firstMonday = kYearStart + 4;
     db.BeginTrans();
-    for (int week = 0; week < 30; ++week)
+    for (int week = 0; week < 30; ++week) {
         for (qint64 t : {ash, birch, cedar}) {
             const qint32 d = firstMonday + 7 * week;
             record(t, d, 1, 8, 8, 17, {{"HourlyRate", "19.99"}, {"TimeMultiplicator", 1.5}});
             record(t, d + 1, 0, 4, 8, 12);
             record(t, d + 2, 0, 4.1f, 13.2f, 17.3f, {{"HourlyRate", "7"}});
         }
+        // Another employee's records between the targets' keep their values.
+        if (week % 3 == 0) record(templateId, firstMonday + 7 * week, 1, 8, 8, 17);
+    }
     db.CommitTrans();
     const qint64 vacation = category("Vacation", "Vacances");
     const qint64 sick = category("Sick", "Maladie");
@@ -463,21 +467,33 @@ TEST_P(BatchUpdateRunTest, TheBatchedWritesLeaveTheRowsOfOneStatementPerRow) {
     }
     const batch::RunRequest r = request({birch, ash, cedar}, false, true);
     const qint32 from = kYearStart + 30;
-
-    db.BeginTrans();
-    batch::RunResult result;
-    batch::WriteRunSteps(db, r, batch::RunAnswers{from, true}, result);
-    const QStringList batched = targetRows(db, r.targets);
-    db.Rollback();
-    ASSERT_EQ(result.outcome, batch::RunResult::Outcome::Done) << result.errorText.toStdString();
-    EXPECT_GT(result.retimedRecords, 80);  // more than one UPDATE holds
-    EXPECT_FALSE(result.revisedSummary.isEmpty());
+    std::vector<qint64> written = r.targets;
+    written.push_back(templateId);
 
     db.BeginTrans();
     scheduleCopyRowByRow(db, r, from);
-    const QStringList reference = targetRows(db, r.targets);
+    const QStringList reference = targetRows(db, written);
     db.Rollback();
-    EXPECT_EQ(batched, reference);
+
+    // The server's cuttings of the records into statements: as the run
+    // makes them, every record by its id, pieces of three (those without a
+    // gap by place, the others by their ids), and all of them by place in one.
+    const std::size_t all = std::numeric_limits<std::size_t>::max();
+    for (const auto& [name, runs] : {std::pair{"as made", batch::RetimeRuns{}},
+                                     std::pair{"by ids", batch::RetimeRuns{.shortestRun = all}},
+                                     std::pair{"pieces", batch::RetimeRuns{3, 2, 1, 3}},
+                                     std::pair{"one by place", batch::RetimeRuns{all, 1, all, all}}}) {
+        SCOPED_TRACE(name);
+        db.BeginTrans();
+        batch::RunResult result;
+        batch::WriteRunSteps(db, r, batch::RunAnswers{from, true}, result, runs);
+        const QStringList batched = targetRows(db, written);
+        db.Rollback();
+        ASSERT_EQ(result.outcome, batch::RunResult::Outcome::Done) << result.errorText.toStdString();
+        EXPECT_GT(result.retimedRecords, 80);  // more than one UPDATE holds
+        EXPECT_FALSE(result.revisedSummary.isEmpty());
+        EXPECT_EQ(batched, reference);
+    }
 }
 
 TALLYRA_ON_BOTH_ENGINES(BatchUpdateRunTest);
