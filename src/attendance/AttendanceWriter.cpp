@@ -4,6 +4,7 @@
 #include "core/LostAnswer.h"
 #include "core/RecordCosts.h"
 #include "core/RightsNow.h"
+#include "core/modCommon.h"
 
 
 namespace attendance {
@@ -46,6 +47,19 @@ rights::Target TargetOf(dao::Database db, const RecordValues& v) {
     const rights::Target now = rights::EmployeeTarget(db, v.employee);
     if (now.employee == 0) return {v.organization, v.department, v.group, v.employee};
     return now;
+}
+
+// A user whose create right is of a unit (organisation, department or
+// group) is offered, beside the employees of that unit, those whose main or
+// backup approver he is: he may create their records while the employee's
+// row of now still names him so.
+bool CreatesAsApprover(dao::Database db, qint32 employee) {
+    using namespace modCommon;
+    const bool unitLevel = giOrganizationLevelCreate == 1 || (giDepartmentLevelCreate == 1 && glUserDepartment != 0) ||
+                           (giGroupLevelCreate == 1 && glUserGroup != 0);
+    if (!unitLevel || !rights::YearOpen() || glUserID <= 0) return false;
+    const approvers::ProfileApprovers now = approvers::ApproversOf(db, employee);
+    return now.main == glUserID || now.backup == glUserID;
 }
 
 // A request goes to the employee's approvers as his row names them now
@@ -91,7 +105,9 @@ std::optional<approvers::InactiveApprover> WriteNewRecords(dao::Database db, con
     dao::Transaction transaction(db);
     // A request is the user's own; a record needs the create right on him.
     const rights::Target target = TargetOf(db, v);
-    rights::RequireNow(db, [&] { return v.request || rights::May(rights::Operation::Create, target); });
+    rights::RequireNow(db, [&] {
+        return v.request || rights::May(rights::Operation::Create, target) || CreatesAsApprover(db, v.employee);
+    });
     rights::RequireCategoriesSeenNow(db, {v.category});
     RefuseClosedYear(db, v.fiscalYear);
     RequestApprovers to{v.submittedToFirst, v.submittedToSecond, std::nullopt};

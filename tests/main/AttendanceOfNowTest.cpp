@@ -336,6 +336,9 @@ TEST_P(AttendanceOfNowTest, AnEmployeeMovedMeanwhileIsWrittenWithTheUnitsOfNow) 
                "GroupLevelModify = 0, GlobalLevelRead = 0, GlobalLevelCreate = 0, GlobalLevelModify = 0 "
                "WHERE RecordID IN (?, ?)",
                {sales, counter, boss, ann});
+        // Not her approver: his right alone decides.
+        onMain("UPDATE Employees SET AttendanceApprovedBy_Main = ?, AttendanceApprovedBy_Backup = 0 WHERE RecordID = ?",
+               {deputy, ann});
         for (const char* r : {"Read", "Create", "Modify"})
             onMain(QStringLiteral("UPDATE Employees SET %1Level%2 = 1 WHERE RecordID = ?")
                        .arg(QLatin1String(c.level), QLatin1String(r)),
