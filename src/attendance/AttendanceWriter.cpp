@@ -4,6 +4,7 @@
 #include "core/LostAnswer.h"
 #include "core/RecordCosts.h"
 #include "core/RightsNow.h"
+#include "core/modCommon.h"
 
 
 namespace attendance {
@@ -37,7 +38,29 @@ void RefuseClosedYear(dao::Database db, qint16 fiscalYear) {
         throw dao::DaoError(errYearClosed, QStringLiteral("The fiscal year is closed"));
 }
 
-rights::Target TargetOf(const RecordValues& v) { return {v.organization, v.department, v.group, v.employee}; }
+// The employee's units as his row holds them now, read in the write's
+// transaction: the dialog read them when it opened, and another workstation
+// may have moved him since. The right is checked against them and a new
+// record is written under them, as his other records now are. An employee
+// without a row keeps the units the dialog had.
+rights::Target TargetOf(dao::Database db, const RecordValues& v) {
+    const rights::Target now = rights::EmployeeTarget(db, v.employee);
+    if (now.employee == 0) return {v.organization, v.department, v.group, v.employee};
+    return now;
+}
+
+// A user whose create right is of a unit (organisation, department or
+// group) is offered, beside the employees of that unit, those whose main or
+// backup approver he is: he may create their records while the employee's
+// row of now still names him so.
+bool CreatesAsApprover(dao::Database db, qint32 employee) {
+    using namespace modCommon;
+    const bool unitLevel = giOrganizationLevelCreate == 1 || (giDepartmentLevelCreate == 1 && glUserDepartment != 0) ||
+                           (giGroupLevelCreate == 1 && glUserGroup != 0);
+    if (!unitLevel || !rights::YearOpen() || glUserID <= 0) return false;
+    const approvers::ProfileApprovers now = approvers::ApproversOf(db, employee);
+    return now.main == glUserID || now.backup == glUserID;
+}
 
 // A request goes to the employee's approvers as his row names them now
 // (the administrator may have changed them since the dialog read them),
@@ -81,7 +104,10 @@ std::optional<approvers::InactiveApprover> WriteNewRecords(dao::Database db, con
     const Costs costs = ComputeCosts(v.hourlyRate, v.total);
     dao::Transaction transaction(db);
     // A request is the user's own; a record needs the create right on him.
-    rights::RequireNow(db, [&] { return v.request || rights::May(rights::Operation::Create, TargetOf(v)); });
+    const rights::Target target = TargetOf(db, v);
+    rights::RequireNow(db, [&] {
+        return v.request || rights::May(rights::Operation::Create, target) || CreatesAsApprover(db, v.employee);
+    });
     rights::RequireCategoriesSeenNow(db, {v.category});
     RefuseClosedYear(db, v.fiscalYear);
     RequestApprovers to{v.submittedToFirst, v.submittedToSecond, std::nullopt};
@@ -100,7 +126,7 @@ std::optional<approvers::InactiveApprover> WriteNewRecords(dao::Database db, con
                        "ApprovalRefusalMessage, EnteredBy, EnteredDate, ModifiedBy, ModifiedDate, CancelledBy, "
                        "CancelledDate, HourlyRate, UnitCost, ExtendedCost) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
                        "?, ?, ?, ?, ?, ?, ?, ?, 0, 0, '', 0, '', '', ?, ?, '', 0, '', 0, ?, ?, ?)"),
-                   {v.fiscalYear, v.employee, v.group, v.department, v.organization, v.category, date,
+                   {v.fiscalYear, v.employee, target.group, target.department, target.organization, v.category, date,
                     double(v.duration), double(v.start), double(v.end), double(v.multiplicator), double(v.total),
                     v.wholeDay ? 1 : 0, v.comment, v.justified ? 1 : 0, v.request ? 1 : 0,
                     v.request ? v.today : 0, v.request ? v.submittedBy : 0, v.request ? to.first : 0,
@@ -136,7 +162,8 @@ bool ChangedSinceLoaded(dao::Database db, qint32 recordId, const RecordStamp& lo
 void ModifyRecord(dao::Database db, qint32 recordId, const RecordValues& v, const RecordStamp& loaded) {
     const Costs costs = ComputeCosts(v.hourlyRate, v.total);
     dao::Transaction transaction(db);
-    rights::RequireNow(db, [&] { return rights::May(rights::Operation::Modify, TargetOf(v)); });
+    const rights::Target target = TargetOf(db, v);
+    rights::RequireNow(db, [&] { return rights::May(rights::Operation::Modify, target); });
     // Neither the record's category nor the one it takes may be hidden
     // from the user now.
     const QVariant stored = db.Scalar(QStringLiteral("SELECT CategoryID FROM Attendance WHERE RecordID = ?"), {recordId});

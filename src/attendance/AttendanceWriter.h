@@ -56,7 +56,9 @@ struct RequestApprovers {
     std::optional<approvers::InactiveApprover> passedOver;
 };
 
-// Appends one row per date, in order, in one transaction; a year closed
+// Appends one row per date, in order, in one transaction, under the units
+// the employee's row holds at the write (not those of `values`, read when
+// the dialog opened), which the user's create right must reach; a year closed
 // meanwhile on another workstation takes none: errYearClosed; nor does a
 // hidden category once the user may no longer see hidden categories:
 // rights::errHiddenWithdrawn. A request that nobody could decide (its
@@ -79,8 +81,10 @@ bool ChangedSinceLoaded(dao::Database db, qint32 recordId, const RecordStamp& lo
 
 // Copies the record into its history table and rewrites its category,
 // span, durations, flags, comment, cost and modification columns, in one
-// transaction. A record cancelled, turned into something else or saved
-// on another workstation since it was read (`loaded`) is not written:
+// transaction, once the user's modify right reaches the employee's units
+// as his row holds them at the write. A record cancelled, turned into
+// something else or saved on another workstation since it was read
+// (`loaded`) is not written:
 // errRecordChanged; nor is one whose category, stored or new, is hidden
 // while the user may no longer see hidden categories:
 // rights::errHiddenWithdrawn. A lost commit answer is read back and thrown as

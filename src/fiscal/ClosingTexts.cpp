@@ -115,6 +115,14 @@ CreationMessage BalancesUnreadMessage() {
                 kClosingTwoBreaks + nothingWritten()};
 }
 
+CreationMessage BalancesUnreadForPrintMessage() {
+    return {closingPick("UNABLE TO PROCEED:", "OPÉRATION REFUSÉE:"),
+            closingPick("A list of balances could not be read: the report cannot be printed without it. Go back to "
+                        "its step to read it again.",
+                        "Une liste de soldes n'a pu être lue: le rapport ne peut être imprimé sans elle. Retournez à "
+                        "son étape pour la lire à nouveau.")};
+}
+
 CreationMessage BalancesMovedMessage(const QStringList& changes) {
     return {closingPick("BALANCES CHANGED:", "SOLDES MODIFIÉS:"),
             closingPick("Since the lists were shown, the following balances have changed at other workstations:",

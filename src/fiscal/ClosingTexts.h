@@ -34,6 +34,8 @@ CreationMessage ClosingFailedMessage(long number, const QString& description);
 CreationMessage BalancesReadFailedMessage(long number, const QString& description);
 // FINISH while a list of balances failed to load.
 CreationMessage BalancesUnreadMessage();
+// The same list not read, at "Print report": nothing is printed.
+CreationMessage BalancesUnreadForPrintMessage();
 // The balances read at FINISH differ from those shown: one line per change.
 CreationMessage BalancesMovedMessage(const QStringList& changes);
 // "<line as shown>  »  now: <balance now>".

@@ -396,7 +396,7 @@ void frmCloseFiscalYear::CloseFiscalYear() {
     if (ui::SettleEarlierSave<fiscal::ClosingOrder>(pending_, [] { return gdbDatabase; }, order, english, completed))
         return;
     // An empty list that failed to load is not a year without balances.
-    if (entitlementsUnread_ || timeBanksUnread_) {
+    if (!ListsReadWhole()) {
         tell(fiscal::BalancesUnreadMessage(), 0);
         return;
     }

@@ -100,9 +100,11 @@ private:
     QString pendingProgress_;
     QElapsedTimer progressShown_;
     QTimer progressFlush_;
-    // A list whose loading failed: FINISH is refused until it loads.
+    // A list whose loading failed: FINISH and the report are refused until
+    // it loads.
     bool entitlementsUnread_ = false;
     bool timeBanksUnread_ = false;
+    bool ListsReadWhole() const { return !entitlementsUnread_ && !timeBanksUnread_; }
 };
 
 namespace fiscal {

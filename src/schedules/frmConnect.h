@@ -80,8 +80,6 @@ private:
     void UploadExit();
     // The entries of the upload under way: what is stored after it.
     schedules::UploadFields uploadedEntries_;
-    // The picked row's values, to tell what the user changed.
-    QString msPickedHost, msPickedAddress, msPickedUsername, msPickedUrl;
     bool mblnLoading = false;
     bool mblnProceed = false;
     qint32 miServerID = 0;

@@ -161,10 +161,6 @@ void frmConnect::cboServerName_Click() {
         txtURL->setText(gsUploadURL);
         txtUsername->setText(gsUploadUsername);
         txtPassword->setText(gsUploadPassword);
-        msPickedHost = text("HostName");
-        msPickedAddress = gsUploadAddress;
-        msPickedUsername = gsUploadUsername;
-        msPickedUrl = gsUploadURL;
     } catch (const dao::DaoError& e) {
         // The list names the server the boxes still show, not one not read.
         {
@@ -227,34 +223,48 @@ void frmConnect::AddNewServer() {
 
 void frmConnect::ModifyServerInfo() {
     const schedules::UploadFields& f = uploadedEntries_;
-    // Another user's saved server keeps where it sends its password.
-    const bool redirects = f.serverName != msPickedHost || f.address != msPickedAddress ||
-                           f.username != msPickedUsername || f.url != msPickedUrl;
-    if (redirects && !rights::IsAdministrator()) {
-        ShowMessage(Tr("WARNING:", "ATTENTION:"),
-                    Tr("Your schedule was uploaded, but the information of this saved server was not changed: the "
-                       "name, address, username and URL of a saved server can only be changed by the system "
-                       "administrator (ADMIN).",
-                       "Votre horaire a été téléchargé, mais l'information de ce serveur n'a pas été modifiée: le nom, "
-                       "l'adresse, le nom d'usager et l'adresse du site Web d'un serveur sauvegardé ne peuvent être "
-                       "modifiés que par l'administrateur du système (ADMIN)."),
-                    0, 2);
-        return;
-    }
     dao::Database db = datAbsence.database();
-    dao::Transaction t(db);
-    const QVariantList values{f.serverName, f.address, f.username, f.password, f.folder, f.url, miServerID};
-    db.Execute(QStringLiteral("UPDATE WebSites SET HostName = ?, IPAddress = ?, Username = ?, Password = ?, "
-                              "RemoteFolderName = ?, URL = ? WHERE RecordID = ?"),
-               values);
-    lostanswer::Commit(t, db, [values](dao::Database again) {
-        return again
-                   .Scalar(QStringLiteral("SELECT COUNT(*) FROM WebSites WHERE HostName = ? AND IPAddress = ? AND "
-                                          "Username = ? AND Password = ? AND RemoteFolderName = ? AND URL = ? AND "
-                                          "RecordID = ?"),
-                           values)
-                   .toInt() > 0;
-    });
+    const bool written = [&] {
+        dao::Transaction t(db);
+        // Another user's saved server keeps where it sends its password:
+        // the entries are compared with its row as it stands now, in the
+        // write's transaction, so a change the administrator made at
+        // another workstation since the pick is never written back.
+        if (!rights::IsAdministrator()) {
+            dao::Recordset now = db.OpenRecordset(
+                QStringLiteral("SELECT HostName, IPAddress, Username, URL FROM WebSites WHERE RecordID = ?"),
+                {miServerID});
+            const bool redirects = now.isEOF() || f.serverName != now.Fields(QStringLiteral("HostName")).toString() ||
+                                   f.address != now.Fields(QStringLiteral("IPAddress")).toString() ||
+                                   f.username != now.Fields(QStringLiteral("Username")).toString() ||
+                                   f.url != now.Fields(QStringLiteral("URL")).toString();
+            now.Close();
+            if (redirects) return false;
+        }
+        const QVariantList values{f.serverName, f.address, f.username, f.password, f.folder, f.url, miServerID};
+        db.Execute(QStringLiteral("UPDATE WebSites SET HostName = ?, IPAddress = ?, Username = ?, Password = ?, "
+                                  "RemoteFolderName = ?, URL = ? WHERE RecordID = ?"),
+                   values);
+        lostanswer::Commit(t, db, [values](dao::Database again) {
+            return again
+                       .Scalar(QStringLiteral("SELECT COUNT(*) FROM WebSites WHERE HostName = ? AND IPAddress = ? AND "
+                                              "Username = ? AND Password = ? AND RemoteFolderName = ? AND URL = ? AND "
+                                              "RecordID = ?"),
+                               values)
+                       .toInt() > 0;
+        });
+        return true;
+    }();
+    if (written) return;
+    // Told once the transaction is over: nothing is held while the user reads.
+    ShowMessage(Tr("WARNING:", "ATTENTION:"),
+                Tr("Your schedule was uploaded, but the information of this saved server was not changed: the "
+                   "name, address, username and URL of a saved server can only be changed by the system "
+                   "administrator (ADMIN).",
+                   "Votre horaire a été téléchargé, mais l'information de ce serveur n'a pas été modifiée: le nom, "
+                   "l'adresse, le nom d'usager et l'adresse du site Web d'un serveur sauvegardé ne peuvent être "
+                   "modifiés que par l'administrateur du système (ADMIN)."),
+                0, 2);
 }
 
 void frmConnect::ResetVariables() {

@@ -8,6 +8,7 @@
 #include "attendance/RecordRemoval.h"
 #include "core/RightsNow.h"
 
+#include <QListWidget>
 #include <functional>
 
 using namespace modCommon;
@@ -90,6 +91,31 @@ TEST_P(AttendanceRightsOfNowTest, AWithdrawnUserIsRefusedAtHisNextWriteAndNothin
             onMain("DELETE FROM Attendance");
             onMain("DELETE FROM Attendance_Modifications");
         }
+    }
+}
+
+// The dialog offers a user whose create right reaches his group the
+// employees he approves in other groups too: his record for one of them is
+// written while he is still her approver, and refused once another
+// workstation has given her another approver.
+TEST_P(AttendanceRightsOfNowTest, AnApproversRecordForAnEmployeeHeApprovesElsewhereIsWrittenWhileHeStillIs) {
+    const qint64 other = insert("Groups", {{"FiscalYear", 1}, {"OrganizationID", org}, {"DepartmentID", dept},
+                                           {"GroupEnglishName", "Stock"}, {"GroupFrenchName", "Stock"}, {"Active", 1}});
+    onMain("UPDATE Employees SET GroupID = ?, AttendanceApprovedBy_Main = ? WHERE RecordID = ?", {other, user, ann});
+    for (const bool stillHers : {true, false}) {
+        SCOPED_TRACE(stillHers ? "still her approver" : "another approver given meanwhile");
+        onMain("UPDATE Employees SET AttendanceApprovedBy_Main = ? WHERE RecordID = ?", {user, ann});
+        grant("Group");
+        auto dialog = open("create", {day(2004, 3, 2)});
+        ASSERT_TRUE(dialog->lstWho->currentItem());
+        ASSERT_EQ(dialog->lstWho->currentItem()->data(Qt::UserRole).toLongLong(), ann);
+        choose(dialog->cboCategories, "Sick");
+        typeDuration(*dialog, "8", "00");
+        if (!stillHers) onMain("UPDATE Employees SET AttendanceApprovedBy_Main = ? WHERE RecordID = ?", {approver, ann});
+        dialog->cmdAddOrUpdate_Click();
+        EXPECT_EQ(dialog->recordsSaved(), stillHers);
+        EXPECT_EQ(onMain("SELECT COUNT(*) FROM Attendance WHERE EmployeeID = ?", {ann}).toInt(), stillHers ? 1 : 0);
+        onMain("DELETE FROM Attendance");
     }
 }
 

@@ -15,6 +15,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDialog>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QListWidget>
@@ -480,6 +481,17 @@ TEST_P(CloseWizardTest, FinishIsRefusedWhileABalanceListFailedToLoad) {
     wizard->ConnectToDatabase();
     wizard->cmdNext->click();
     ASSERT_EQ(wizard->miStep, 4);
+    // Nor is the report printed: a list not read would print as a year
+    // without balances of its kind.
+    prompter.messages.clear();
+    const int printDialogs = prompter.printDialogsShown;
+    prompter.answerPrintDialogWithPdf(path("unread.pdf"));
+    wizard->cmdPrintReport->click();
+    EXPECT_EQ(prompter.printDialogsShown, printDialogs);
+    EXPECT_FALSE(QFileInfo::exists(path("unread.pdf")));
+    EXPECT_EQ(messageTitles(), QStringList({"UNABLE TO PROCEED:"}));
+    EXPECT_TRUE(wizard->cmdPrintReport->isEnabled());
+    prompter.answerPrintDialogWithPdf({});
     prompter.messages.clear();
     wizard->cmdNext->click();  // FINISH
     EXPECT_EQ(messageTitles(), QStringList({"CLOSING REFUSED:"}));

@@ -297,6 +297,100 @@ TEST_P(AttendanceOfNowTest, ARequestGoesToTheApproversOfNowWhoCanDecideIt) {
     }
 }
 
+// While the user's dialog is open on an employee of his group, another
+// workstation moves her to another group: the record is checked against
+// her units of now and written with them. A user whose right reaches only
+// his own group is refused (nothing written); one whose right reaches
+// every unit writes it under her new group, as her other records now are.
+TEST_P(AttendanceOfNowTest, AnEmployeeMovedMeanwhileIsWrittenWithTheUnitsOfNow) {
+    const qint32 sales = onMain("INSERT INTO Departments (FiscalYear, OrganizationID, DepartmentEnglishName, "
+                                "DepartmentFrenchName, Active) VALUES (?, 1, 'Sales', 'Ventes', 1)",
+                                {year})
+                             .toInt();
+    const auto addGroup = [&](const char* name) {
+        return onMain("INSERT INTO Groups (FiscalYear, OrganizationID, DepartmentID, GroupEnglishName, "
+                      "GroupFrenchName, Active) VALUES (?, 1, ?, ?, ?, 1)",
+                      {year, sales, QString::fromLatin1(name), QString::fromLatin1(name)})
+            .toInt();
+    };
+    const qint32 counter = addGroup("Counter"), stock = addGroup("Stock");
+    onMain("INSERT INTO CategoriesDepartments (FiscalYear, CategoryID, DepartmentID, IsUsed) VALUES (?, ?, ?, 1)",
+           {year, training, sales});
+    struct Case {
+        const char* name;
+        const char* level;  // the user's rights: read, create and modify at this level
+        bool modify;        // a record of hers there before, modified
+        bool written;
+    };
+    const Case cases[] = {
+        {"create, group rights", "Group", false, false},
+        {"create, global rights", "Global", false, true},
+        {"modify, group rights", "Group", true, false},
+        {"modify, global rights", "Global", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        onMain("DELETE FROM Attendance");
+        onMain("DELETE FROM Attendance_Modifications");
+        onMain("UPDATE Employees SET DepartmentID = ?, GroupID = ?, GroupLevelRead = 0, GroupLevelCreate = 0, "
+               "GroupLevelModify = 0, GlobalLevelRead = 0, GlobalLevelCreate = 0, GlobalLevelModify = 0 "
+               "WHERE RecordID IN (?, ?)",
+               {sales, counter, boss, ann});
+        // Not her approver: his right alone decides.
+        onMain("UPDATE Employees SET AttendanceApprovedBy_Main = ?, AttendanceApprovedBy_Backup = 0 WHERE RecordID = ?",
+               {deputy, ann});
+        for (const char* r : {"Read", "Create", "Modify"})
+            onMain(QStringLiteral("UPDATE Employees SET %1Level%2 = 1 WHERE RecordID = ?")
+                       .arg(QLatin1String(c.level), QLatin1String(r)),
+                   {boss});
+        if (c.modify) {
+            onMain("INSERT INTO Attendance (FiscalYear, EmployeeID, OrganizationID, DepartmentID, GroupID, CategoryID, "
+                   "RecordDate, Duration, TotalDuration, TimeMultiplicator, EnteredBy) "
+                   "VALUES (?, ?, 1, ?, ?, ?, ?, 4, 4, 1, 'X')",
+                   {year, ann, sales, counter, training, kOnDay});
+        }
+        frmMain& m = drawnFor(boss, "BOSS", true);
+        ASSERT_GE(cell.first, 0);
+        // Her calendar, as the selection window would show it.
+        glEmployee = ann;
+        giOrganization = 1;
+        glDepartment = sales;
+        glGroup = counter;
+        m.LoadEmployeeInfo_ACCESS();
+        m.LoadDates();
+        const QString before = attendanceState();
+        bool saved = false;
+        prompter.answerModal([&](QDialog& d) {
+            auto& dialog = dynamic_cast<frmAttendance&>(d);
+            fill(dialog, training, "3");
+            onMain("UPDATE Employees SET GroupID = ? WHERE RecordID = ?", {stock, ann});
+            dialog.cmdAddOrUpdate_Click();
+            saved = dialog.recordsSaved();
+            return int(saved ? QDialog::Accepted : QDialog::Rejected);
+        });
+        if (c.modify) glCategory = training;  // the category filter the user chose
+        const size_t forms = prompter.modalForms.size();
+        mainwin::ToolClicked(m, int(c.modify ? attendance::Tool::Modify : attendance::Tool::CreateSingle));
+        clickDay(m);
+        ASSERT_EQ(prompter.modalForms.size(), forms + 1);
+        ASSERT_EQ(prompter.modalForms.back(), "frmAttendance");
+        EXPECT_EQ(saved, c.written);
+        if (!c.written) {
+            EXPECT_EQ(attendanceState(), before) << "written for a unit the user's right does not reach";
+            continue;
+        }
+        EXPECT_EQ(onMain("SELECT COUNT(*) FROM Attendance WHERE EmployeeID = ? AND TotalDuration = 3 AND "
+                         "CancelledDate = 0",
+                         {ann})
+                      .toInt(),
+                  1);
+        if (!c.modify) {
+            EXPECT_EQ(onMain("SELECT GroupID FROM Attendance WHERE EmployeeID = ?", {ann}).toInt(), stock)
+                << "a new record under the group she has left";
+        }
+    }
+}
+
 TALLYRA_ON_BOTH_ENGINES(AttendanceOfNowTest);
 
 } // namespace

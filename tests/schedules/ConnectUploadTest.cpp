@@ -429,6 +429,28 @@ TEST_P(ConnectUploadTest, AnotherUserUploadsToASavedServerButCannotRedirectIt) {
     EXPECT_EQ(onMain("SELECT Password FROM WebSites WHERE RecordID = ?", {id}).toString(), "s3cret");
 }
 
+// The administrator moves the saved server at another workstation while
+// another user's window still shows it as picked: that user's upload goes
+// where his boxes say, but his save never writes the old address back
+// over the administrator's, nor a password beside it.
+TEST_P(ConnectUploadTest, AnotherUsersSaveNeverWritesBackWhatTheAdministratorChangedSinceThePick) {
+    gsUserName = "JDOE";
+    const qint32 id = onMain("INSERT INTO WebSites (HostName, IPAddress, Username, Password, RemoteFolderName, URL) "
+                             "VALUES ('Office', ?, 'clerk', 's3cret', 'pub', 'www.example.com/s')",
+                             {host()})
+                          .toInt();
+    auto d = open();
+    d->cboServerName->setCurrentIndex(0);
+    d->cboServerName_Click();
+    onMain("UPDATE WebSites SET IPAddress = 'ftp.moved.example', Password = 'n3w' WHERE RecordID = ?", {id});
+    d->chkSaveInfo->setChecked(true);
+    d->cmdUpload_Click();
+    EXPECT_TRUE(uploaded);
+    EXPECT_EQ(titles(), QStringList{"WARNING:"});
+    EXPECT_EQ(onMain("SELECT IPAddress FROM WebSites WHERE RecordID = ?", {id}).toString(), "ftp.moved.example");
+    EXPECT_EQ(onMain("SELECT Password FROM WebSites WHERE RecordID = ?", {id}).toString(), "n3w");
+}
+
 TEST_P(ConnectUploadTest, OnlyTheFirstMissingFieldIsReportedAndAPastedLineBreakIsRefused) {
     auto d = open();
     d->cmdAdd_Click();
