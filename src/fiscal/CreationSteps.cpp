@@ -100,9 +100,9 @@ void FiscalYearCreation::CreateEmployees() {
     // id the others follow, one a place in the list's order (the writers'
     // lock keeps other workstations from adding employees meanwhile), and
     // an approver's copy is the one of his first place. The approvers' step
-    // checks that the copies took those ids. Their units' copies are given
-    // the same way: the engine, which cannot tell how many units the new
-    // year holds, otherwise compared each copy with every unit of the year.
+    // checks that the copies took those ids. Their units' copies are sent
+    // with them too: the server, which cannot tell how many units the new
+    // year holds, otherwise compared each copy with every unit copy.
     struct Source {
         qint32 main, backup, organization, department, group;
     };
