@@ -58,7 +58,8 @@ QString unitCopiesJoin(qint16 newYear) {
 // One source row (`rows` 1, its RecordID the parameter), or `rows` of
 // them: the list of (place, RecordID) pairs, two parameters a row, copied
 // in the list's order. `withApprovers`: each row of the list, even alone,
-// brings the copy's main and backup approvers after its RecordID.
+// brings after its RecordID the copy's main and backup approvers and its
+// organisation, department and group.
 // `joins` come after the source row's, in the forms of several rows.
 QString copyStatement(const QString& table, const Overrides& overrides, int rows, const QStringList& required = {},
                       const QString& joins = {}, bool withApprovers = false) {
@@ -76,8 +77,9 @@ QString copyStatement(const QString& table, const Overrides& overrides, int rows
         // Each source row found by its id: joined, the server hashed the
         // whole table once per statement, and a list goes in pieces.
         const char* ticked = withApprovers
-                                 ? "unnest(CAST(? AS INTEGER ARRAY), CAST(? AS INTEGER ARRAY), CAST(? AS INTEGER ARRAY)) "
-                                   "WITH ORDINALITY AS ticked (source, main, backup, place) "
+                                 ? "unnest(CAST(? AS INTEGER ARRAY), CAST(? AS INTEGER ARRAY), CAST(? AS INTEGER ARRAY), "
+                                   "CAST(? AS INTEGER ARRAY), CAST(? AS INTEGER ARRAY), CAST(? AS INTEGER ARRAY)) "
+                                   "WITH ORDINALITY AS ticked (source, main, backup, organization, department, grp, place) "
                                  : "unnest(CAST(? AS INTEGER ARRAY)) WITH ORDINALITY AS ticked (source, place) ";
         sql += QLatin1String(ticked) +
                QStringLiteral("CROSS JOIN LATERAL (SELECT * FROM %1 WHERE RecordID = ticked.source OFFSET 0) s%2 "
@@ -94,9 +96,12 @@ QString copyStatement(const QString& table, const Overrides& overrides, int rows
         // tables in the order a CROSS JOIN names them, where it otherwise
         // scanned the whole table once a statement.
         const QString head = withApprovers ? QStringLiteral("SELECT CAST(? AS INTEGER) AS place, CAST(? AS INTEGER) AS "
-                                                            "source, CAST(? AS INTEGER) AS main, CAST(? AS INTEGER) AS backup")
+                                                            "source, CAST(? AS INTEGER) AS main, CAST(? AS INTEGER) AS backup, "
+                                                            "CAST(? AS INTEGER) AS organization, CAST(? AS INTEGER) AS "
+                                                            "department, CAST(? AS INTEGER) AS grp")
                                            : QStringLiteral("SELECT CAST(? AS INTEGER) AS place, CAST(? AS INTEGER) AS source");
         const QString tuple = withApprovers ? QStringLiteral("(CAST(? AS INTEGER), CAST(? AS INTEGER), CAST(? AS INTEGER), "
+                                                             "CAST(? AS INTEGER), CAST(? AS INTEGER), CAST(? AS INTEGER), "
                                                              "CAST(? AS INTEGER))")
                                             : QStringLiteral("(CAST(? AS INTEGER), CAST(? AS INTEGER))");
         const QString others =
@@ -167,7 +172,10 @@ QString CopyEmployeeWithApproversStatement(qint16 newYear, qint32 today, int row
     Overrides o = copyColumns(newYear, today, "EnteredBy", "DateEntered");
     o.insert(QStringLiteral("AttendanceApprovedBy_Main"), QStringLiteral("ticked.main"));
     o.insert(QStringLiteral("AttendanceApprovedBy_Backup"), QStringLiteral("ticked.backup"));
-    return copyStatement(QStringLiteral("Employees"), joinedUnits(o), rows, {}, unitCopiesJoin(newYear), true);
+    o.insert(QStringLiteral("OrganizationID"), QStringLiteral("ticked.organization"));
+    o.insert(QStringLiteral("DepartmentID"), QStringLiteral("ticked.department"));
+    o.insert(QStringLiteral("GroupID"), QStringLiteral("ticked.grp"));
+    return copyStatement(QStringLiteral("Employees"), o, rows, {}, {}, true);
 }
 
 QString CopyCategoryStatement(qint16 newYear, qint32 today, int rows) {

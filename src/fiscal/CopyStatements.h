@@ -22,10 +22,12 @@ QString CopyEmployeeStatement(qint16 newYear, qint32 today, int rows = 1);
 QString CopyCategoryStatement(qint16 newYear, qint32 today, int rows = 1);
 
 // The copy of employees that writes their approvers too, where the
-// approvers' step otherwise sets them: each row of the list (`rows` of
-// them, one or more) is a place, a RecordID and the copy's main and backup
-// approvers, four parameters a row; kTickedAsArray (server): three arrays
-// of as many values, the RecordIDs in their order and the approvers.
+// approvers' step otherwise sets them, and takes the copies of their units
+// as given: each row of the list (`rows` of them, one or more) is a place,
+// a RecordID, the copy's main and backup approvers and its organisation,
+// department and group, seven parameters a row; kTickedAsArray (server):
+// six arrays of as many values, the RecordIDs in their order, then the
+// others.
 QString CopyEmployeeWithApproversStatement(qint16 newYear, qint32 today, int rows);
 
 // The new year's links between the copies of linked categories and

@@ -9,6 +9,7 @@
 #include "ui/MessageBox.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -33,8 +34,8 @@ constexpr size_t kEntitlementsPerServerStream = 16384;
 // entries, some of them case-blind texts: about 0.1 ms).
 constexpr size_t kCopiesPerFileStatement = 400;
 constexpr size_t kCopiesPerServerStatement = 4000;
-// Employees' copies with their approvers: four values each.
-constexpr size_t kCopiesWithApproversPerFileStatement = 249;
+// Employees' copies with their approvers and units: seven values each.
+constexpr size_t kCopiesWithApproversPerFileStatement = 142;
 
 } // namespace
 
@@ -99,23 +100,30 @@ void FiscalYearCreation::CreateEmployees() {
     // id the others follow, one a place in the list's order (the writers'
     // lock keeps other workstations from adding employees meanwhile), and
     // an approver's copy is the one of his first place. The approvers' step
-    // checks that the copies took those ids.
-    std::unordered_map<qint32, std::pair<qint32, qint32>> approvers;  // source: main, backup
+    // checks that the copies took those ids. Their units' copies are sent
+    // with them too: the server, which cannot tell how many units the new
+    // year holds, otherwise compared each copy with every unit copy.
+    struct Source {
+        qint32 main, backup, organization, department, group;
+    };
+    std::unordered_map<qint32, Source> sources;
     if (ticked.size() >= 2) {
         // The displayed year's, whose employees the lists hold. (The
         // server plans a list of thousands of ids slower than it reads
         // the year.)
-        lastStatement_ = QStringLiteral("SELECT RecordID, AttendanceApprovedBy_Main, AttendanceApprovedBy_Backup FROM "
-                                        "Employees WHERE FiscalYear = ?");
+        lastStatement_ = QStringLiteral("SELECT RecordID, AttendanceApprovedBy_Main, AttendanceApprovedBy_Backup, "
+                                        "OrganizationID, DepartmentID, GroupID FROM Employees WHERE FiscalYear = ?");
         lastParams_ = {modCommon::giFiscalYear};
         Probe(lastStatement_);
-        db_.ReadTyped(lastStatement_, lastParams_, [&approvers](const dao::TypedRow& row) {
-            approvers.emplace(qint32(row.whole(0)), std::pair{qint32(row.whole(1)), qint32(row.whole(2))});
+        db_.ReadTyped(lastStatement_, lastParams_, [&sources](const dao::TypedRow& row) {
+            sources.emplace(qint32(row.whole(0)), Source{qint32(row.whole(1)), qint32(row.whole(2)),
+                                                         qint32(row.whole(3)), qint32(row.whole(4)),
+                                                         qint32(row.whole(5))});
         });
     }
     // One alone, or a source not found: copied as they stand, the
     // approvers' step sets them all (and a missing source fails the copy).
-    const bool allFound = std::all_of(ticked.begin(), ticked.end(), [&](qint32 e) { return approvers.count(e) > 0; });
+    const bool allFound = std::all_of(ticked.begin(), ticked.end(), [&](qint32 e) { return sources.count(e) > 0; });
     if (ticked.size() < 2 || !allFound) {
         CopyTicked(ticked, CopyEmployeeStatement);
         mblnSuccess = -1;
@@ -133,12 +141,37 @@ void FiscalYearCreation::CreateEmployees() {
         return it->second;
     };
     // As the approvers' step sets them.
-    const auto approversOf = [&](qint32 source) {
-        const auto [main, backup] = approvers.at(source);
-        if (main <= 0 && backup <= 0) return std::pair<qint64, qint64>{main, backup};
-        const auto mainCopy = copy(main), backupCopy = copy(backup);
-        return std::pair<qint64, qint64>{main > 0 ? mainCopy.value_or(backupCopy.value_or(0)) : 0,
-                                         main > 0 && !mainCopy ? 0 : backupCopy.value_or(0)};
+    const auto approversOf = [&](const Source& s) {
+        if (s.main <= 0 && s.backup <= 0) return std::pair<qint64, qint64>{s.main, s.backup};
+        const auto mainCopy = copy(s.main), backupCopy = copy(s.backup);
+        return std::pair<qint64, qint64>{s.main > 0 ? mainCopy.value_or(backupCopy.value_or(0)) : 0,
+                                         s.main > 0 && !mainCopy ? 0 : backupCopy.value_or(0)};
+    };
+    // A unit's first copy in the new year, 0 for a unit left behind.
+    const auto unitsOf = [this](const QString& table) {
+        std::unordered_map<qint32, qint32> map;
+        for (const auto& [previous, unitCopy] : CopiesOf(table)) map.emplace(previous, unitCopy);
+        return map;
+    };
+    const auto organizations = unitsOf(QStringLiteral("Organizations"));
+    const auto departments = unitsOf(QStringLiteral("Departments"));
+    const auto groups = unitsOf(QStringLiteral("Groups"));
+    const auto unitCopy = [](const std::unordered_map<qint32, qint32>& units, qint32 unit) {
+        const auto it = unit > 0 ? units.find(unit) : units.end();
+        return it == units.end() ? 0 : it->second;
+    };
+    struct Written {
+        qint32 source, main, backup, organization, department, group;
+    };
+    const auto written = [&](qint32 source) {
+        const Source& s = sources.at(source);
+        const auto [main, backup] = approversOf(s);
+        return Written{source,
+                       qint32(main),
+                       qint32(backup),
+                       unitCopy(organizations, s.organization),
+                       unitCopy(departments, s.department),
+                       unitCopy(groups, s.group)};
     };
     const size_t ownNumber = db_.IsServer() ? kCopiesPerServerStatement : kCopiesWithApproversPerFileStatement;
     const size_t perStatement = copiesPerStatement > 0 ? size_t(copiesPerStatement) : ownNumber;
@@ -149,18 +182,21 @@ void FiscalYearCreation::CreateEmployees() {
         const size_t count = std::min(perStatement, ticked.size() - first);
         QVariantList params;
         if (db_.IsServer()) {
-            std::vector<qint32> sources, mains, backups;
+            std::array<std::vector<qint32>, 6> columns;  // in the statement's order
             for (size_t i = first; i < first + count; ++i) {
-                const auto [main, backup] = approversOf(ticked[i]);
-                sources.push_back(ticked[i]);
-                mains.push_back(qint32(main));
-                backups.push_back(qint32(backup));
+                const Written w = written(ticked[i]);
+                columns[0].push_back(w.source);
+                columns[1].push_back(w.main);
+                columns[2].push_back(w.backup);
+                columns[3].push_back(w.organization);
+                columns[4].push_back(w.department);
+                columns[5].push_back(w.group);
             }
-            params = {dao::NumbersArray(sources), dao::NumbersArray(mains), dao::NumbersArray(backups)};
+            for (const auto& c : columns) params << dao::NumbersArray(c);
         } else {
             for (size_t i = first; i < first + count; ++i) {
-                const auto [main, backup] = approversOf(ticked[i]);
-                params << qint64(i) << ticked[i] << main << backup;
+                const Written w = written(ticked[i]);
+                params << qint64(i) << w.source << w.main << w.backup << w.organization << w.department << w.group;
             }
         }
         Execute(db_.IsServer() || count == perStatement
