@@ -148,14 +148,9 @@ void FiscalYearCreation::CreateEmployees() {
                                          s.main > 0 && !mainCopy ? 0 : backupCopy.value_or(0)};
     };
     // A unit's first copy in the new year, 0 for a unit left behind.
-    const auto unitsOf = [this](const QString& table) {
-        std::unordered_map<qint32, qint32> map;
-        for (const auto& [previous, unitCopy] : CopiesOf(table)) map.emplace(previous, unitCopy);
-        return map;
-    };
-    const auto organizations = unitsOf(QStringLiteral("Organizations"));
-    const auto departments = unitsOf(QStringLiteral("Departments"));
-    const auto groups = unitsOf(QStringLiteral("Groups"));
+    const auto organizations = CopiesOf(QStringLiteral("Organizations"));
+    const auto departments = CopiesOf(QStringLiteral("Departments"));
+    const auto groups = CopiesOf(QStringLiteral("Groups"));
     const auto unitCopy = [](const std::unordered_map<qint32, qint32>& units, qint32 unit) {
         const auto it = unit > 0 ? units.find(unit) : units.end();
         return it == units.end() ? 0 : it->second;
@@ -225,25 +220,20 @@ void FiscalYearCreation::CreateCategories() {
 
 // PreviousID -> RecordID of the new year's copies in a table; the first
 // copy wins should a source have two.
-std::vector<std::pair<qint32, qint32>> FiscalYearCreation::CopiesOf(const QString& table) {
+std::unordered_map<qint32, qint32> FiscalYearCreation::CopiesOf(const QString& table) {
     auto rs = Query(QStringLiteral("SELECT RecordID, PreviousID FROM %1 WHERE FiscalYear = ? AND PreviousID > 0 "
                                    "ORDER BY RecordID")
                         .arg(table),
                     {miNewFiscalYear});
-    std::vector<std::pair<qint32, qint32>> copies;
+    std::unordered_map<qint32, qint32> copies;
     for (; !rs.isEOF(); rs.MoveNext())
-        copies.emplace_back(rs.Fields(QStringLiteral("PreviousID")).toInt(), rs.Fields(QStringLiteral("RecordID")).toInt());
+        copies.emplace(rs.Fields(QStringLiteral("PreviousID")).toInt(), rs.Fields(QStringLiteral("RecordID")).toInt());
     return copies;
 }
 
 void FiscalYearCreation::CreateEntitlements() {
-    const auto mapOf = [this](const QString& table) {
-        std::unordered_map<qint32, qint32> map;
-        for (const auto& [previous, copy] : CopiesOf(table)) map.emplace(previous, copy);
-        return map;
-    };
-    const auto employees = mapOf(QStringLiteral("Employees"));
-    const auto categories = mapOf(QStringLiteral("Categories"));
+    const auto employees = CopiesOf(QStringLiteral("Employees"));
+    const auto categories = CopiesOf(QStringLiteral("Categories"));
     const auto& rows = order_->entitlements;
     mlEntitlementsToProcess = qint32(rows.size());
 

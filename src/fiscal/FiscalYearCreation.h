@@ -18,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QString>
 #include <functional>
+#include <unordered_map>
 
 namespace fiscal {
 
@@ -79,7 +80,7 @@ private:
     // A copy statement of CopyStatements.h for the new year, of so many rows.
     using CopyStatement = QString (*)(qint16 newYear, qint32 today, int rows);
     void CopyTicked(const std::vector<qint32>& ticked, const CopyStatement& statement);
-    std::vector<std::pair<qint32, qint32>> CopiesOf(const QString& table);
+    std::unordered_map<qint32, qint32> CopiesOf(const QString& table);
 
     // Every statement of the run goes through these.
     void Execute(const QString& sql, const QVariantList& params = {});

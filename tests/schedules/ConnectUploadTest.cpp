@@ -81,6 +81,20 @@ protected:
         d->mblnFileWasUploaded = &uploaded;
         return d;
     }
+
+    // The saved server "Office" (login clerk), picked by another user than
+    // the administrator; `id` gets its row.
+    std::unique_ptr<frmConnect> savedOfficePickedByJdoe(qint32& id) {
+        gsUserName = "JDOE";
+        id = onMain("INSERT INTO WebSites (HostName, IPAddress, Username, Password, RemoteFolderName, URL) "
+                    "VALUES ('Office', ?, 'clerk', 's3cret', 'pub', 'www.example.com/s')",
+                    {host()})
+                 .toInt();
+        auto d = open();
+        d->cboServerName->setCurrentIndex(0);
+        d->cboServerName_Click();
+        return d;
+    }
     void fill(frmConnect& d, const QString& name, const QString& user, const QString& password,
               const QString& folder = "pub", const QString& url = "www.example.com/schedules") {
         d.txtServerName->setText(name);
@@ -408,14 +422,8 @@ TEST_P(ConnectUploadTest, APickedServerIsModifiedInPlaceAndANewOneOfTheSameNameA
 }
 
 TEST_P(ConnectUploadTest, AnotherUserUploadsToASavedServerButCannotRedirectIt) {
-    gsUserName = "JDOE";
-    const qint32 id = onMain("INSERT INTO WebSites (HostName, IPAddress, Username, Password, RemoteFolderName, URL) "
-                             "VALUES ('Office', ?, 'clerk', 's3cret', 'pub', 'www.example.com/s')",
-                             {host()})
-                          .toInt();
-    auto d = open();
-    d->cboServerName->setCurrentIndex(0);
-    d->cboServerName_Click();
+    qint32 id = 0;
+    auto d = savedOfficePickedByJdoe(id);
     // Another login: the saved password is not handed to it.
     QTest::keyClicks(d->txtUsername, "x");
     EXPECT_TRUE(d->txtPassword->text().isEmpty());
@@ -434,14 +442,8 @@ TEST_P(ConnectUploadTest, AnotherUserUploadsToASavedServerButCannotRedirectIt) {
 // where his boxes say, but his save never writes the old address back
 // over the administrator's, nor a password beside it.
 TEST_P(ConnectUploadTest, AnotherUsersSaveNeverWritesBackWhatTheAdministratorChangedSinceThePick) {
-    gsUserName = "JDOE";
-    const qint32 id = onMain("INSERT INTO WebSites (HostName, IPAddress, Username, Password, RemoteFolderName, URL) "
-                             "VALUES ('Office', ?, 'clerk', 's3cret', 'pub', 'www.example.com/s')",
-                             {host()})
-                          .toInt();
-    auto d = open();
-    d->cboServerName->setCurrentIndex(0);
-    d->cboServerName_Click();
+    qint32 id = 0;
+    auto d = savedOfficePickedByJdoe(id);
     onMain("UPDATE WebSites SET IPAddress = 'ftp.moved.example', Password = 'n3w' WHERE RecordID = ?", {id});
     d->chkSaveInfo->setChecked(true);
     d->cmdUpload_Click();
