@@ -845,6 +845,8 @@ ChangeMark Database::changeMark() {
 
 CommitMark Database::LostCommit() const { return impl().quiet().lostCommit(); }
 
+CommitMark Database::CurrentCommitMark() const { return impl().quiet().currentCommit(); }
+
 CommitOutcome Database::OutcomeOf(const CommitMark& mark) {
     if (!mark.isSet()) return CommitOutcome::Unknown;
     return impl().e().outcomeOf(mark);

@@ -235,6 +235,11 @@ public:
     // The mark of the last transaction of this database whose COMMIT lost
     // its answer (3036); none on the file, where a COMMIT always answers.
     CommitMark LostCommit() const;
+    // The mark of the transaction under way (the server gives it as the
+    // transaction begins), for a writer that leaves it where a later
+    // session can ask OutcomeOf; none on the file, and none outside a
+    // transaction or once its session is lost.
+    CommitMark CurrentCommitMark() const;
     // What became of the transaction of `mark`, asked on this database (a
     // new session after the lost answer). Never told before that
     // transaction is over: while its COMMIT is still being carried out, or

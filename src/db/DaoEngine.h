@@ -177,9 +177,10 @@ public:
     virtual void backupTo(const QString& target) = 0;
     virtual void close() = 0;
 
-    // See Database::LostCommit and Database::OutcomeOf: the file's COMMIT
-    // never loses its answer, and keeps no mark.
+    // See Database::LostCommit, CurrentCommitMark and OutcomeOf: the
+    // file's COMMIT never loses its answer, and keeps no mark.
     virtual CommitMark lostCommit() const { return {}; }
+    virtual CommitMark currentCommit() const { return {}; }
     virtual CommitOutcome outcomeOf(const CommitMark&) { return CommitOutcome::Unknown; }
 
     // A connection a window gives back, kept open for the next window of

@@ -507,6 +507,13 @@ public:
 
     CommitMark lostCommit() const override { return lostCommit_; }
 
+    // Set by begin() with the writers' lock, before any statement of the
+    // transaction.
+    CommitMark currentCommit() const override {
+        if (lostInTransaction_ || !conn_ || PQtransactionStatus(conn_) != PQTRANS_INTRANS) return {};
+        return mark_;
+    }
+
     // Asked of the server by the transaction's number, on this session: told
     // only once the transaction has left the server's running ones (its
     // COMMIT carried out or undone), so that a COMMIT still under way is

@@ -69,8 +69,9 @@ std::optional<bool> ExportRefusal(const dao::Recordset& user) {
 // closed; the pending name removed before, unless kept.
 class ExportFileOnDisk {
 public:
-    ExportFileOnDisk(QString target, const QString& mark, qint32 employee, bool replace, bool english)
-        : target_(std::move(target)), pending_(PendingExportFile(target_, mark, employee)), replace_(replace),
+    ExportFileOnDisk(QString target, const QString& mark, qint32 employee, const dao::CommitMark& commit, bool replace,
+                     bool english)
+        : target_(std::move(target)), pending_(PendingExportFile(target_, mark, employee, commit)), replace_(replace),
           english_(english) {}
     ExportFileOnDisk(const ExportFileOnDisk&) = delete;
     ExportFileOnDisk& operator=(const ExportFileOnDisk&) = delete;
@@ -333,7 +334,9 @@ ExportRunResult RunEmployeeExport(dao::Database db, const ExportRunRequest& r) {
         return failed(Outcome::FileFailed, e.number(), e.description());
     }
 
-    ExportFileOnDisk file(r.file, mark, r.employee, r.replaceExisting, r.english);
+    // The pending name carries the transaction's mark (the server's), by
+    // which a later settling asks whether this very export was committed.
+    ExportFileOnDisk file(r.file, mark, r.employee, db.CurrentCommitMark(), r.replaceExisting, r.english);
     try {
         file.Write(bytes);
         file.Verify(bytes);

@@ -15,13 +15,14 @@
 //  3. The employee, his next-year copy and his entitlements are
 //     deactivated and the lists marked stale, in the same transaction.
 //  4. The file is named "<chosen name>.pending-<database mark>-<employee's
-//     RecordID>" (PendingExports.h), the transaction commits, and the file
+//     RecordID>", on the server with the mark of the transaction after it
+//     (PendingExports.h), the transaction commits, and the file
 //     takes the chosen name, replacing what stood there in one step (only
 //     when the user agreed to replace a file there). A
 //     failed commit removes the pending file; a rename that fails after the
 //     commit keeps it and says so. A commit whose answer was lost keeps it
-//     until the employee's row, read again, tells whether the commit was
-//     done.
+//     until the server, asked by the transaction's mark, tells whether the
+//     commit was done.
 // From its creation to its rename or removal the file is locked, so that
 // no other workstation settles it meanwhile; the commit is sent only once
 // the pending name is seen to still hold it.

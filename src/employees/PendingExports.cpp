@@ -28,35 +28,70 @@ struct PendingName {
     QString target;  // the chosen name, in the same folder
     QString mark;    // empty: the former form, whose database cannot be told
     qint32 employee = 0;
+    dao::CommitMark commit;  // none: the file's, or an earlier version's
 };
 
 std::vector<PendingName> PendingNames(const QString& folder) {
     static const QRegularExpression pendingName(
-        QStringLiteral("^(.+\\.exp)\\.pending-(?:([0-9a-f]{16})-)?([1-9][0-9]{0,9})$"));
+        QStringLiteral("^(.+\\.exp)\\.pending-(?:([0-9a-f]{16})-)?([1-9][0-9]{0,9})"
+                       "(?:-t([1-9][0-9]{0,18})-s([1-9][0-9]{0,9}))?$"));
     const QDir dir(folder);
     std::vector<PendingName> out;
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
         const QRegularExpressionMatch m = pendingName.match(name);
-        bool number = false;
-        const qint32 employee = m.hasMatch() ? m.captured(3).toInt(&number) : 0;
-        if (!number) continue;
-        out.push_back({dir.filePath(name), dir.filePath(m.captured(1)), m.captured(2), employee});
+        if (!m.hasMatch()) continue;
+        bool number = false, transaction = true, session = true;
+        PendingName p{dir.filePath(name), dir.filePath(m.captured(1)), m.captured(2), m.captured(3).toInt(&number), {}};
+        if (m.hasCaptured(4)) {
+            p.commit.transaction = m.captured(4).toLongLong(&transaction);
+            p.commit.session = m.captured(5).toLongLong(&session);
+        }
+        if (number && transaction && session) out.push_back(std::move(p));
     }
     return out;
 }
 
-// The name of the employee an export deactivated (first name, a blank,
-// family name); empty when no export deactivated him.
-std::optional<QString> ExportedEmployee(dao::Database db, qint32 employee) {
+// The employee's row as the settling reads it: his name (first name, a
+// blank, family name), and whether an export deactivated him.
+struct EmployeeOfExport {
+    QString name;
+    bool exported = false;
+};
+EmployeeOfExport ReadEmployeeOfExport(dao::Database db, qint32 employee) {
     dao::Recordset row = db.OpenRecordset(
         QStringLiteral("SELECT FirstName, FamilyName, DeactivatedDate, ReasonForDeactivation FROM Employees "
                        "WHERE RecordID = ?"),
         {employee});
-    const bool exported = !row.isEOF() && row.Fields(QStringLiteral("DeactivatedDate")).toInt() != 0 &&
-                          row.Fields(QStringLiteral("ReasonForDeactivation")).toString().startsWith(kExportedReason);
-    if (!exported) return std::nullopt;
-    return row.Fields(QStringLiteral("FirstName")).toString() + QLatin1Char(' ') +
-           row.Fields(QStringLiteral("FamilyName")).toString();
+    if (row.isEOF()) return {};
+    return {row.Fields(QStringLiteral("FirstName")).toString() + QLatin1Char(' ') +
+                row.Fields(QStringLiteral("FamilyName")).toString(),
+            row.Fields(QStringLiteral("DeactivatedDate")).toInt() != 0 &&
+                row.Fields(QStringLiteral("ReasonForDeactivation")).toString().startsWith(kExportedReason)};
+}
+
+// The name of the employee of the export that left `p` when that export
+// was committed; empty when it was not. A name that carries its
+// transaction's mark is asked of the server by that mark, which only that
+// transaction leaves: another export of the same employee, committed since
+// at another workstation, never passes for this one. Without it (the
+// file's names, those of earlier versions), or when the server can no
+// longer tell (a transaction too old for it), the employee's row decides:
+// deactivated by an export.
+std::optional<QString> CommittedExport(dao::Database db, const PendingName& p) {
+    if (p.commit.isSet()) {
+        dao::CommitOutcome outcome = dao::CommitOutcome::Unknown;
+        try {
+            outcome = db.OutcomeOf(p.commit);
+        } catch (const dao::DaoError&) {
+            // A number the server refuses (a name made by hand): the row
+            // decides, and its read fails in turn when the server is away.
+        }
+        if (outcome == dao::CommitOutcome::Committed) return ReadEmployeeOfExport(db, p.employee).name;
+        if (outcome == dao::CommitOutcome::RolledBack) return std::nullopt;
+    }
+    const EmployeeOfExport row = ReadEmployeeOfExport(db, p.employee);
+    if (!row.exported) return std::nullopt;
+    return row.name;
 }
 
 enum class Settled { Finished, Removed, Blocked, Unnamed, Left };
@@ -72,14 +107,14 @@ Settled SettleOne(dao::Database db, const PendingName& p, QString& employeeName,
     if (fd < 0) {
         error = errno;
         if (error == ENOENT) return Settled::Left;  // settled meanwhile at another workstation
-        const std::optional<QString> exported = ExportedEmployee(db, p.employee);
+        const std::optional<QString> exported = CommittedExport(db, p);
         if (!exported) return Settled::Left;
         employeeName = *exported;
         return Settled::Unnamed;
     }
     const auto closeFile = qScopeGuard([fd] { ::close(fd); });
     if (::flock(fd, LOCK_SH | LOCK_NB) != 0 || !NamesFile(p.path, fd)) return Settled::Left;
-    const std::optional<QString> exported = ExportedEmployee(db, p.employee);
+    const std::optional<QString> exported = CommittedExport(db, p);
     if (!exported) return ::unlink(name.constData()) == 0 ? Settled::Removed : Settled::Left;
     employeeName = *exported;
     error = NameWithoutReplacing(p.path, p.target);
@@ -116,8 +151,11 @@ int NameWithoutReplacing(const QString& from, const QString& to) {
     return error;
 }
 
-QString PendingExportFile(const QString& file, const QString& mark, qint32 employee) {
-    return file + QStringLiteral(".pending-") + mark + QLatin1Char('-') + QString::number(employee);
+QString PendingExportFile(const QString& file, const QString& mark, qint32 employee, const dao::CommitMark& commit) {
+    QString name = file + QStringLiteral(".pending-") + mark + QLatin1Char('-') + QString::number(employee);
+    if (commit.isSet() && commit.transaction > 0 && commit.session > 0)
+        name += QStringLiteral("-t%1-s%2").arg(commit.transaction).arg(commit.session);
+    return name;
 }
 
 bool NamesFile(const QString& path, int fd) {

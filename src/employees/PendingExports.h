@@ -1,14 +1,18 @@
 #pragma once
 // The pending files of exports: an export's file bears the name
 // "<chosen name>.pending-<database mark>-<employee's RecordID>" from just
-// before its commit until it takes the chosen name, and the export holds
-// an exclusive lock on it (flock) from its creation to its rename or
-// removal. A pending file left in a folder is settled later, by the
-// database that wrote it only, and only when no export holds its lock:
-// removed when the employee is still active (the export was never
-// committed), given its name when an export deactivated him (it lost only
-// its rename), unless a file holds that name meanwhile: a settling never
-// replaces a file, it leaves the pending one and says so. A folder may be
+// before its commit until it takes the chosen name (on the server followed
+// by "-t<transaction>-s<session>", the mark of the export's transaction),
+// and the export holds an exclusive lock on it (flock) from its creation
+// to its rename or removal. A pending file left in a folder is settled
+// later, by the database that wrote it only, and only when no export holds
+// its lock: removed when its export was never committed, given its name
+// when it was (it lost only its rename), unless a file holds that name
+// meanwhile: a settling never replaces a file, it leaves the pending one
+// and says so. Whether the export was committed is asked of the server by
+// its transaction's mark, which no other transaction leaves; without one
+// (the file, earlier versions' names), or when the server can no longer
+// tell, the employee's row answers: deactivated by an export. A folder may be
 // shared by workstations and by databases: another database's file, or one
 // a running export holds, is left alone; a copy of a database file is
 // another database here (DatabaseIdentity.h). Files of the former form,
@@ -31,8 +35,10 @@ namespace employees {
 QString ExportMark(dao::Database db, bool create = false);
 
 // The name the file of an export of `employee` to `file` has between the
-// commit and its rename.
-QString PendingExportFile(const QString& file, const QString& mark, qint32 employee);
+// commit and its rename; it carries `commit`, the mark of the export's
+// transaction, when the database gives one (the server).
+QString PendingExportFile(const QString& file, const QString& mark, qint32 employee,
+                          const dao::CommitMark& commit = {});
 
 // Gives `from` the name `to` unless a file holds it (EEXIST then): 0 when
 // done, else the system's error number.

@@ -179,12 +179,13 @@ TEST_P(ExportCommandTest, EveryPathLeavesTheEmployeeAndTheFileAsTheUserExpects) 
 
 TEST_P(ExportCommandTest, ARenameFailingAfterTheCommitIsToldAndTheNextExportToTheNameFinishesIt) {
     const QString file = path("out/h.exp");
-    const QString kept = employees::PendingExportFile(file, employees::ExportMark(db, true), qint32(helene));
     // A folder holds the name: the file cannot take it.
     ASSERT_TRUE(QDir().mkpath(file + "/inside"));
     prompter.answerModal(selector(helene)).answerButton(1).answerFile(file).answerButton(1);
     main->RunMenuCommand("mnuSpecialExportEmployee");
     EXPECT_TRUE(prompter.allAnswered());
+    const QString kept = pendingFileOf(file, helene);
+    ASSERT_FALSE(kept.isEmpty());
     EXPECT_EQ(titles(), (QStringList{"CONFIRM:", "WARNING:", "AN ERROR HAS OCCURRED:"}));
     const QString told = prompter.messages.back().text;
     EXPECT_TRUE(told.startsWith("Hélène Bœuf has been deactivated in your database, but the file"))
@@ -224,7 +225,8 @@ TEST_P(ExportCommandTest, ASettlingNeverReplacesAFileThatTookItsName) {
     employees::setExportStepHook({});
     ASSERT_EQ(titles(), (QStringList{"CONFIRM:", "AN ERROR HAS OCCURRED:"}));
     ASSERT_FALSE(active(helene));
-    const QString kept = employees::PendingExportFile(file, employees::ExportMark(db), qint32(helene));
+    const QString kept = pendingFileOf(file, helene);
+    ASSERT_FALSE(kept.isEmpty());
     const QByteArray golden = corpusFile("golden-small.exp");
     ASSERT_EQ(bytesOf(kept), golden);
 
@@ -307,7 +309,8 @@ TEST_P(ExportCommandTest, AFileThatTakesAFreeNameMeanwhileIsNotReplaced) {
     main->RunMenuCommand("mnuSpecialExportEmployee");
     employees::setExportStepHook({});
     ASSERT_EQ(titles(), (QStringList{"CONFIRM:", "AN ERROR HAS OCCURRED:"}));
-    const QString kept = employees::PendingExportFile(file, employees::ExportMark(db), qint32(helene));
+    const QString kept = pendingFileOf(file, helene);
+    ASSERT_FALSE(kept.isEmpty());
     EXPECT_TRUE(prompter.messages.back().text.contains(
         "Another file has taken this name meanwhile; it is not replaced.\r\n\r\nThe file is kept as:\r\n\r\n" + kept))
         << prompter.messages.back().text.toStdString();

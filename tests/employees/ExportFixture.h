@@ -12,6 +12,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 
 class ExportFixture : public MainSessionTest {
 protected:
@@ -125,6 +127,20 @@ protected:
     // The names in the output folder (hidden ones included).
     QStringList outFolder() const {
         return QDir(path("out")).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    }
+    // The pending file an export of `employee` to `file` left beside it,
+    // empty when there is none: on the server its name ends with the mark
+    // of the export's transaction, which a test cannot know beforehand; on
+    // the file it carries none.
+    QString pendingFileOf(const QString& file, qint64 employee) {
+        const QString stem = QFileInfo(employees::PendingExportFile(file, employees::ExportMark(db), qint32(employee)))
+                                 .fileName();
+        const QRegularExpression form(QRegularExpression::anchoredPattern(
+            QRegularExpression::escape(stem) + (engine() == Engine::Server ? "-t[1-9][0-9]*-s[1-9][0-9]*" : "")));
+        const QDir folder = QFileInfo(file).dir();
+        for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden))
+            if (form.match(name).hasMatch()) return folder.filePath(name);
+        return {};
     }
     bool active(qint64 employee) { return db.Scalar("SELECT DeactivatedDate FROM Employees WHERE RecordID = ?", {employee}).toInt() == 0; }
 

@@ -98,7 +98,6 @@ protected:
 TEST_P(ExportKillTest, AKillAtAnyStepLeavesTheExportAndTheDeactivationTogetherOrNeither) {
     ASSERT_TRUE(killRole);
     const QString file = path("out/h.exp");
-    const QString pending = employees::PendingExportFile(file, employees::ExportMark(db, true), qint32(helene));
     const QByteArray golden = corpusFile("golden-small.exp");
     // The user's own file at the name, which he agreed to replace.
     const QByteArray own = "the user's own file\r\n";
@@ -125,6 +124,7 @@ TEST_P(ExportKillTest, AKillAtAnyStepLeavesTheExportAndTheDeactivationTogetherOr
         const ChildResult child = runAsChild("export-killed-at-step", env);
         const bool killed = step.name != "never";
         EXPECT_EQ(child.status, killed ? -1 : 0) << child.output.toStdString();
+        const QString pending = pendingFileOf(file, helene);
 
         // Right after the kill: the name holds the user's file until the
         // commit is done, and nothing but the pending file is left beside it.
@@ -132,6 +132,7 @@ TEST_P(ExportKillTest, AKillAtAnyStepLeavesTheExportAndTheDeactivationTogetherOr
         if (killed) {
             EXPECT_EQ(bytesOf(file), own);
             const bool pendingLeft = step.name == "Commit" || step.name == "Rename";
+            EXPECT_EQ(pending.isEmpty(), !pendingLeft);
             const QStringList left = pendingLeft ? QStringList{"h.exp", QFileInfo(pending).fileName()}
                                                  : QStringList{"h.exp"};
             EXPECT_EQ(outFolder(), left);
@@ -164,6 +165,36 @@ TEST_P(ExportKillTest, AKillAtAnyStepLeavesTheExportAndTheDeactivationTogetherOr
     }
 }
 
+// An export killed just before its commit leaves its pending file; another
+// workstation then exports the same employee to another file, and commits.
+// On the server the pending name carries the mark of the killed export's
+// own transaction, never committed: the settling removes the file. A
+// database file keeps no such mark: there the employee's row, deactivated
+// by an export, still decides, and the file is named.
+TEST_P(ExportKillTest, AnExportKilledBeforeItsCommitIsSettledByItsOwnTransaction) {
+    ASSERT_TRUE(killRole);
+    const QString first = path("out/a.exp"), second = path("out/b.exp");
+    QProcessEnvironment env = childEnvironment(first);
+    env.insert("TALLYRA_KILL_STEP", "Commit");
+    const ChildResult child = runAsChild("export-killed-at-step", env);
+    EXPECT_EQ(child.status, -1) << child.output.toStdString();
+    const QString pending = pendingFileOf(first, helene);
+    ASSERT_FALSE(pending.isEmpty());
+    ASSERT_TRUE(active(helene));
+    ASSERT_EQ(run(helene, second).outcome, employees::ExportRunResult::Outcome::Exported);
+
+    const employees::SettledExports settled = employees::SettlePendingExports(db, path("out"));
+    if (engine() == Engine::Server) {
+        EXPECT_TRUE(settled.finished.empty());
+        EXPECT_EQ(settled.removed, QStringList{pending});
+        EXPECT_EQ(outFolder(), QStringList{"b.exp"});
+    } else {
+        ASSERT_EQ(settled.finished.size(), 1u);
+        EXPECT_EQ(settled.finished.front(), std::make_pair(first, QString("Hélène Bœuf")));
+        EXPECT_EQ(outFolder(), (QStringList{"a.exp", "b.exp"}));
+    }
+}
+
 TEST_P(ExportKillTest, SettlingRemovesOnlyWhatNoCommittedExportLeft) {
     const QString file = path("out/h.exp");
     const QString mark = employees::ExportMark(db, true);
@@ -174,6 +205,8 @@ TEST_P(ExportKillTest, SettlingRemovesOnlyWhatNoCommittedExportLeft) {
     } leftovers[] = {
         {helenes, true},                                  // she is active
         {"h.exp.pending-" + mark + "-999999", true},     // no such employee
+        // A transaction the server never gave (a name made by hand): her row decides.
+        {helenes + "-t9000000000000000000-s1", true},
         {".h.exp.Ab12Cd", true},                          // the former hidden temporary
         {"h.exp.pending-" + QString::number(helene), false},        // the former form: whose database?
         {"h.exp.pending-0123456789abcdef-" + QString::number(helene), false},  // another database's
@@ -203,10 +236,11 @@ TEST_P(ExportKillTest, AnExportsPendingFileOutlivesASettlingByAnotherWorkstation
     ASSERT_TRUE(settleRole);
     const QString file = path("out/h.exp");
     const QString mark = employees::ExportMark(db, true);
-    const QString pending = employees::PendingExportFile(file, mark, qint32(helene));
     ChildResult other;
     employees::setExportStepHook([&](const QString& step) {
         if (step != "Commit") return;
+        const QString pending = pendingFileOf(file, helene);
+        EXPECT_FALSE(pending.isEmpty());
         EXPECT_EQ(outFolder(), QStringList{QFileInfo(pending).fileName()});
         other = runAsChild("settle-export-folder", childEnvironment(file));
     });
@@ -250,7 +284,8 @@ TEST_P(ExportKillTest, TwoDatabasesSharingAFolderSettleOnlyTheirOwnFiles) {
     const employees::ExportRunResult exported = run(helene, path("out/h.exp"));
     employees::setExportStepHook({});
     ASSERT_EQ(exported.outcome, employees::ExportRunResult::Outcome::NamingFailed);
-    EXPECT_EQ(exported.keptFile, employees::PendingExportFile(path("out/h.exp"), mark, qint32(helene)));
+    EXPECT_FALSE(exported.keptFile.isEmpty());
+    EXPECT_EQ(exported.keptFile, pendingFileOf(path("out/h.exp"), helene));
     const QString helenes = QFileInfo(exported.keptFile).fileName();
     // Pending files of the other database: of its Ann, whose export was
     // committed (this database's Ann is active), and of its Luc, whose

@@ -11,7 +11,11 @@
 #include "employees/EmployeeImport.h"
 #include "support/CommitRelay.h"
 
+#include <QFileInfo>
+
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -80,22 +84,21 @@ protected:
 
 TEST_P(LostCommitAnswerTest, AnExportReadsTheEmployeeAgainBeforeItKeepsOrRemovesItsFile) {
     const QString file = path("out/h.exp");
-    const QString pending = employees::PendingExportFile(file, employees::ExportMark(db, true), qint32(helene));
     struct Case {
         const char* name;
         LostAnswerCut cut;
         bool refused;
         LostAnswerExportOutcome outcome;
         bool deactivated;
-        QStringList left;
+        QStringList left;  // "pending": the export's pending file
     };
     const Case cases[] = {
         {"answer lost", LostAnswerCut::AfterCommit, false, LostAnswerExportOutcome::AnswerLostExported, true, {"h.exp"}},
         {"commit lost", LostAnswerCut::BeforeCommit, false, LostAnswerExportOutcome::AnswerLostUndone, false, {}},
         {"answer lost, server away", LostAnswerCut::AfterCommit, true, LostAnswerExportOutcome::AnswerLostUnknown, true,
-         {QFileInfo(pending).fileName()}},
+         {"pending"}},
         {"commit lost, server away", LostAnswerCut::BeforeCommit, true, LostAnswerExportOutcome::AnswerLostUnknown, false,
-         {QFileInfo(pending).fileName()}},
+         {"pending"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -106,11 +109,16 @@ TEST_P(LostCommitAnswerTest, AnExportReadsTheEmployeeAgainBeforeItKeepsOrRemoves
         EXPECT_EQ(result.number, dao::errCommitOutcomeUnknown);
         EXPECT_TRUE(result.description.contains("may have been saved")) << result.description.toStdString();
         EXPECT_EQ(!active(helene), c.deactivated);
-        EXPECT_EQ(outFolder(), c.left);
+        const QString pending = pendingFileOf(file, helene);
+        QStringList left = c.left;
+        for (QString& name : left)
+            if (name == QLatin1String("pending")) name = QFileInfo(pending).fileName();
+        EXPECT_EQ(outFolder(), left);
         if (c.outcome == LostAnswerExportOutcome::AnswerLostExported) {
             EXPECT_TRUE(exportfile::ReadExportFile(file).ok());
         }
         if (c.outcome == LostAnswerExportOutcome::AnswerLostUnknown) {
+            ASSERT_FALSE(pending.isEmpty());
             EXPECT_EQ(result.keptFile, pending);
             // The next export settles it as the database tells.
             const employees::SettledExports settled = employees::SettlePendingExports(db, path("out"));
@@ -124,6 +132,74 @@ TEST_P(LostCommitAnswerTest, AnExportReadsTheEmployeeAgainBeforeItKeepsOrRemoves
                    {helene});
     }
     EXPECT_EQ(relay->cuts(), 4);
+}
+
+// An export whose COMMIT lost its answer, which could not be read back,
+// keeps its pending file. Not committed, the employee stays active and
+// another workstation exports him to another file; committed, his row no
+// longer shows the export (rewritten by hand): either way the row tells
+// the opposite of what that export did. Its file is settled, by the folder
+// or by the next export to its name, as the server tells of that very
+// export's transaction: removed when it was not committed, named when it
+// was.
+TEST_P(LostCommitAnswerTest, APendingFileIsSettledByItsOwnExportsCommitNotByTheEmployeesRow) {
+    const QString first = path("out/a.exp"), second = path("out/b.exp");
+    struct Case {
+        const char* name;
+        LostAnswerCut cut;
+        bool byFolder;
+    };
+    const Case cases[] = {
+        {"commit lost, settled by the folder", LostAnswerCut::BeforeCommit, true},
+        {"commit lost, settled by the next export to its name", LostAnswerCut::BeforeCommit, false},
+        {"answer lost, settled by the folder", LostAnswerCut::AfterCommit, true},
+        {"answer lost, settled by the next export to its name", LostAnswerCut::AfterCommit, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool committed = c.cut == LostAnswerCut::AfterCommit;
+        cutAtCommit(c.cut, true);
+        const employees::ExportRunResult lost = employees::RunEmployeeExport(relayed, request(helene, first));
+        relay->refuseNewConnections(false);
+        employees::setExportStepHook({});
+        ASSERT_EQ(lost.outcome, LostAnswerExportOutcome::AnswerLostUnknown);
+        ASSERT_EQ(active(helene), !committed);
+        const QString pending = pendingFileOf(first, helene);
+        ASSERT_FALSE(pending.isEmpty());
+        EXPECT_EQ(lost.keptFile, pending);
+        const QByteArray written = bytesOf(pending);
+        ASSERT_FALSE(written.isEmpty());
+        if (committed) {
+            db.Execute("UPDATE Employees SET ReasonForDeactivation = 'Left' WHERE RecordID = ?", {helene});
+        } else {
+            ASSERT_EQ(run(helene, second).outcome, LostAnswerExportOutcome::Exported);
+            ASSERT_FALSE(active(helene));
+        }
+
+        QStringList left = committed ? QStringList{"a.exp"} : QStringList{"b.exp"};
+        if (c.byFolder) {
+            const employees::SettledExports settled = employees::SettlePendingExports(relayed, path("out"));
+            std::vector<std::pair<QString, QString>> finished;
+            if (committed) finished.push_back({first, QStringLiteral("Hélène Bœuf")});
+            EXPECT_EQ(settled.finished, finished);
+            EXPECT_EQ(settled.removed, committed ? QStringList{} : QStringList{pending});
+        } else {
+            // The next export to that name, of Ann, at the first workstation.
+            const employees::ExportRunResult next = employees::RunEmployeeExport(relayed, request(ann, first));
+            EXPECT_EQ(next.outcome,
+                      committed ? LostAnswerExportOutcome::EarlierExportNamed : LostAnswerExportOutcome::Exported)
+                << next.description.toStdString();
+            EXPECT_EQ(next.earlierEmployee, committed ? QString("Hélène Bœuf") : QString());
+            EXPECT_EQ(active(ann), committed);
+            if (!committed) left = QStringList{"a.exp", "b.exp"};
+        }
+        EXPECT_EQ(outFolder(), left);
+        EXPECT_EQ(bytesOf(first), committed ? written : c.byFolder ? QByteArray() : corpusFile("golden-bare.exp"));
+        for (const QString& f : {first, second}) QFile::remove(f);
+        db.Execute("UPDATE Employees SET DeactivatedDate = 0, DeactivatedBy = ' ', ReasonForDeactivation = ' ' "
+                   "WHERE RecordID IN (?, ?)",
+                   {helene, ann});
+    }
 }
 
 TEST_P(LostCommitAnswerTest, AnImportLooksForTheEmployeeItWroteAndNeverWritesHimTwice) {

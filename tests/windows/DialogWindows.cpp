@@ -86,13 +86,15 @@ std::unique_ptr<QWidget> busyStartBox(WindowSetting&) {
 // The message of the settled exports, with every part it can hold.
 std::unique_ptr<QWidget> settledExportsBox(WindowSetting&) {
     const QString folder = QStringLiteral("/home/administrateur/Exportations des employés vers les autres divisions/");
+    // The longest pending names: on the server they end with their transaction's mark.
+    const QString pending = QStringLiteral(".exp.pending-0f1e2d3c4b5a6978-2147483647-t9223372036854775807-s2147483647");
     employees::SettledExports settled;
     settled.finished = {{folder + QStringLiteral("Marie-Hélène Bérubé-Tremblay.exp"),
                          QStringLiteral("Marie-Hélène Bérubé-Tremblay")}};
-    settled.removed = {folder + QStringLiteral("Jean-François Létourneau.exp.pending-0f1e2d3c4b5a6978-2147483647")};
-    settled.blocked = {{folder + QStringLiteral("Marie-Ève Bélanger-Lapointe.exp.pending-0f1e2d3c4b5a6978-2147483647"),
+    settled.removed = {folder + QStringLiteral("Jean-François Létourneau") + pending};
+    settled.blocked = {{folder + QStringLiteral("Marie-Ève Bélanger-Lapointe") + pending,
                         folder + QStringLiteral("Marie-Ève Bélanger-Lapointe.exp")}};
-    settled.unnamed = {{folder + QStringLiteral("Anne-Sophie Castonguay-Ouellet.exp.pending-0f1e2d3c4b5a6978-2147483647"),
+    settled.unnamed = {{folder + QStringLiteral("Anne-Sophie Castonguay-Ouellet") + pending,
                         folder + QStringLiteral("Anne-Sophie Castonguay-Ouellet.exp"),
                         QStringLiteral("Permission non accordée")}};
     settled.undetermined = {folder + QStringLiteral("Geneviève Desrosiers.exp.pending-2147483647")};
@@ -118,7 +120,7 @@ std::unique_ptr<QWidget> earlierExportLeftBox(WindowSetting&) {
     employees::ExportRunResult r;
     r.outcome = employees::ExportRunResult::Outcome::EarlierExportLeft;
     r.earlierEmployee = QStringLiteral("Marie-Hélène Bérubé-Tremblay");
-    r.keptFile = file + QStringLiteral(".pending-0f1e2d3c4b5a6978-2147483647");
+    r.keptFile = file + QStringLiteral(".pending-0f1e2d3c4b5a6978-2147483647-t9223372036854775807-s2147483647");
     return boxShownBy([&] { employees::ShowEarlierExport(QStringLiteral("Jean-François Létourneau"), file, r); }, 1);
 }
 
