@@ -852,6 +852,11 @@ CommitOutcome Database::OutcomeOf(const CommitMark& mark) {
     return impl().e().outcomeOf(mark);
 }
 
+std::optional<CommitOutcome> Database::OutcomeNow(const CommitMark& mark) {
+    if (!mark.isSet()) return CommitOutcome::Unknown;
+    return impl().e().outcomeNow(mark);
+}
+
 bool NothingElseWritten(const ChangeMark& before, const ChangeMark& after, int ownTransactions) {
     if (!before.read() || !after.read() || before.connection != after.connection ||
         before.running != after.running)

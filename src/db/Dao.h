@@ -15,6 +15,7 @@
 #include <QVariantList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace dao {
@@ -247,6 +248,10 @@ public:
     // session is ended, so that a COMMIT still on its way finds nothing to
     // commit), and says Unknown when it still cannot be told.
     CommitOutcome OutcomeOf(const CommitMark& mark);
+    // The same asked once, by a reader that found the mark somewhere others
+    // can write (a file's name): it never waits and never ends a session;
+    // empty while that transaction is still running.
+    std::optional<CommitOutcome> OutcomeNow(const CommitMark& mark);
     // Reads the rows of a statement forward once, one row held at a time:
     // `row` gets the column names and each row's values as a recordset
     // reads them; false from it stops the read. No other statement may run

@@ -14,6 +14,7 @@
 #include <QVariantList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace dao::engine {
@@ -177,11 +178,12 @@ public:
     virtual void backupTo(const QString& target) = 0;
     virtual void close() = 0;
 
-    // See Database::LostCommit, CurrentCommitMark and OutcomeOf: the
+    // See Database::LostCommit, CurrentCommitMark, OutcomeOf and OutcomeNow: the
     // file's COMMIT never loses its answer, and keeps no mark.
     virtual CommitMark lostCommit() const { return {}; }
     virtual CommitMark currentCommit() const { return {}; }
     virtual CommitOutcome outcomeOf(const CommitMark&) { return CommitOutcome::Unknown; }
+    virtual std::optional<CommitOutcome> outcomeNow(const CommitMark&) { return CommitOutcome::Unknown; }
 
     // A connection a window gives back, kept open for the next window of
     // the same database: true when it holds no transaction, no statement

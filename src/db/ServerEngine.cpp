@@ -523,24 +523,11 @@ public:
     // role may end its own sessions: what it had not committed then never
     // is.
     CommitOutcome outcomeOf(const CommitMark& mark) override {
-        const QVariantList params{QString::number(mark.transaction), QString::number(mark.session)};
+        const QVariantList params = markParams(mark);
         QDeadlineTimer wait(kLostCommitWaitMs);
         bool ended = false;
         for (int pause = 10;; pause = std::min(pause * 2, 200)) {
-            // Inside a transaction the server keeps the first look at its
-            // sessions: dropped, so that each look sees them as they are.
-            if (PQtransactionStatus(conn_) != PQTRANS_IDLE) internal("SELECT pg_stat_clear_snapshot()");
-            const Result r = internal(
-                "SELECT pg_xact_status($1::xid8), EXISTS (SELECT 1 FROM pg_stat_activity WHERE pid = $2::integer "
-                "AND backend_xid = $1::xid8::xid)",
-                params);
-            const QByteArray status = PQgetisnull(r.get(), 0, 0) ? QByteArray() : QByteArray(PQgetvalue(r.get(), 0, 0));
-            const bool running = PQgetvalue(r.get(), 0, 1)[0] == 't' || status == "in progress";
-            if (!running) {
-                if (status == "committed") return CommitOutcome::Committed;
-                if (status == "aborted") return CommitOutcome::RolledBack;
-                return CommitOutcome::Unknown;  // too old for the server to tell
-            }
+            if (const std::optional<CommitOutcome> over = outcomeNow(mark)) return *over;
             if (wait.hasExpired()) {
                 if (ended) return CommitOutcome::Unknown;
                 ended = true;
@@ -556,6 +543,27 @@ public:
             }
             ::usleep(useconds_t(pause) * 1000);
         }
+    }
+
+    // One look, neither waiting nor ending anything: empty while the
+    // transaction is still running.
+    std::optional<CommitOutcome> outcomeNow(const CommitMark& mark) override {
+        // Inside a transaction the server keeps the first look at its
+        // sessions: dropped, so that each look sees them as they are.
+        if (PQtransactionStatus(conn_) != PQTRANS_IDLE) internal("SELECT pg_stat_clear_snapshot()");
+        const Result r = internal(
+            "SELECT pg_xact_status($1::xid8), EXISTS (SELECT 1 FROM pg_stat_activity WHERE pid = $2::integer "
+            "AND backend_xid = $1::xid8::xid)",
+            markParams(mark));
+        const QByteArray status = PQgetisnull(r.get(), 0, 0) ? QByteArray() : QByteArray(PQgetvalue(r.get(), 0, 0));
+        if (PQgetvalue(r.get(), 0, 1)[0] == 't' || status == "in progress") return std::nullopt;
+        if (status == "committed") return CommitOutcome::Committed;
+        if (status == "aborted") return CommitOutcome::RolledBack;
+        return CommitOutcome::Unknown;  // too old for the server to tell
+    }
+
+    static QVariantList markParams(const CommitMark& mark) {
+        return {QString::number(mark.transaction), QString::number(mark.session)};
     }
 
     void rollback() override {

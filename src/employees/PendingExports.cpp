@@ -69,29 +69,38 @@ EmployeeOfExport ReadEmployeeOfExport(dao::Database db, qint32 employee) {
                 row.Fields(QStringLiteral("ReasonForDeactivation")).toString().startsWith(kExportedReason)};
 }
 
-// The name of the employee of the export that left `p` when that export
-// was committed; empty when it was not. A name that carries its
-// transaction's mark is asked of the server by that mark, which only that
-// transaction leaves: another export of the same employee, committed since
-// at another workstation, never passes for this one. Without it (the
-// file's names, those of earlier versions), or when the server can no
-// longer tell (a transaction too old for it), the employee's row decides:
-// deactivated by an export.
-std::optional<QString> CommittedExport(dao::Database db, const PendingName& p) {
+// What became of the export that left `p`: `committed` holds the name of
+// its employee when it was committed, nothing when it was not; `running`
+// while its transaction is still under way on the server (the file is left
+// for a later settle). A name that carries its transaction's mark is asked
+// of the server by that mark, which only that transaction leaves: another
+// export of the same employee, committed since at another workstation,
+// never passes for this one. The mark is read from a file's name, which
+// anyone who may write to the folder can make: it is asked once, never
+// waited for, and no session is ended for it. Without it (the file's
+// names, those of earlier versions), or when the server can no longer tell
+// (a transaction too old for it), the employee's row decides: deactivated
+// by an export.
+struct ExportOutcome {
+    std::optional<QString> committed;
+    bool running = false;
+};
+ExportOutcome CommittedExport(dao::Database db, const PendingName& p) {
     if (p.commit.isSet()) {
-        dao::CommitOutcome outcome = dao::CommitOutcome::Unknown;
+        std::optional<dao::CommitOutcome> outcome = dao::CommitOutcome::Unknown;
         try {
-            outcome = db.OutcomeOf(p.commit);
+            outcome = db.OutcomeNow(p.commit);
         } catch (const dao::DaoError&) {
             // A number the server refuses (a name made by hand): the row
             // decides, and its read fails in turn when the server is away.
         }
-        if (outcome == dao::CommitOutcome::Committed) return ReadEmployeeOfExport(db, p.employee).name;
-        if (outcome == dao::CommitOutcome::RolledBack) return std::nullopt;
+        if (!outcome) return {std::nullopt, true};
+        if (*outcome == dao::CommitOutcome::Committed) return {ReadEmployeeOfExport(db, p.employee).name};
+        if (*outcome == dao::CommitOutcome::RolledBack) return {};
     }
     const EmployeeOfExport row = ReadEmployeeOfExport(db, p.employee);
-    if (!row.exported) return std::nullopt;
-    return row.name;
+    if (!row.exported) return {};
+    return {row.name};
 }
 
 enum class Settled { Finished, Removed, Blocked, Unnamed, Left };
@@ -107,16 +116,17 @@ Settled SettleOne(dao::Database db, const PendingName& p, QString& employeeName,
     if (fd < 0) {
         error = errno;
         if (error == ENOENT) return Settled::Left;  // settled meanwhile at another workstation
-        const std::optional<QString> exported = CommittedExport(db, p);
-        if (!exported) return Settled::Left;
-        employeeName = *exported;
+        const ExportOutcome found = CommittedExport(db, p);
+        if (!found.committed) return Settled::Left;
+        employeeName = *found.committed;
         return Settled::Unnamed;
     }
     const auto closeFile = qScopeGuard([fd] { ::close(fd); });
     if (::flock(fd, LOCK_SH | LOCK_NB) != 0 || !NamesFile(p.path, fd)) return Settled::Left;
-    const std::optional<QString> exported = CommittedExport(db, p);
-    if (!exported) return ::unlink(name.constData()) == 0 ? Settled::Removed : Settled::Left;
-    employeeName = *exported;
+    const ExportOutcome found = CommittedExport(db, p);
+    if (found.running) return Settled::Left;
+    if (!found.committed) return ::unlink(name.constData()) == 0 ? Settled::Removed : Settled::Left;
+    employeeName = *found.committed;
     error = NameWithoutReplacing(p.path, p.target);
     if (error == 0) return Settled::Finished;
     return error == EEXIST ? Settled::Blocked : Settled::Unnamed;

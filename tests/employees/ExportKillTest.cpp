@@ -229,6 +229,33 @@ TEST_P(ExportKillTest, SettlingRemovesOnlyWhatNoCommittedExportLeft) {
     EXPECT_TRUE(active(helene));
 }
 
+// A pending name is read from a folder others may write to: a mark in it
+// naming a transaction still running in another session leaves the file
+// for a later settle and never ends that session, which still commits.
+TEST_P(ExportKillTest, APendingNameNamingARunningTransactionLeavesItAndItsSessionAlone) {
+    if (engine() != Engine::Server) GTEST_SKIP() << "the file keeps no transaction mark";
+    const QString file = path("out/h.exp");
+    const QString mark = employees::ExportMark(db, true);
+    onHelperSession([&](dao::Database other) {
+        other.BeginTrans();
+        other.Execute("UPDATE Employees SET Comment = 'kept' WHERE RecordID = ?", {helene});
+        const dao::CommitMark running = other.CurrentCommitMark();
+        ASSERT_TRUE(running.isSet());
+        const QString name = QFileInfo(employees::PendingExportFile(file, mark, qint32(helene))).fileName() +
+                             QStringLiteral("-t%1-s%2").arg(running.transaction).arg(running.session);
+        QFile f(path("out/" + name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("a copy\r\n");
+        f.close();
+        EXPECT_EQ(employees::SettleEarlierExports(db, file), std::nullopt);
+        const employees::SettledExports settled = employees::SettlePendingExports(db, path("out"));
+        EXPECT_TRUE(settled.removed.isEmpty());
+        EXPECT_EQ(outFolder(), QStringList{name});
+        EXPECT_NO_THROW(other.CommitTrans());
+    });
+    EXPECT_EQ(onMain("SELECT Comment FROM Employees WHERE RecordID = ?", {helene}).toString(), "kept");
+}
+
 // Another workstation's export starts while this one waits before its
 // commit, its file already under the pending name: the file is held, so
 // the other leaves it alone, and it takes its name once committed.
