@@ -128,17 +128,16 @@ void writeRetimedOnServer(dao::Database db, const std::vector<RetimedRecord>& re
         writeRetimedByIds(db, byIds, today);
         byIds.clear();
     };
+    const auto idAt = [&sorted](std::size_t i) { return sorted[i]->id; };
     for (std::size_t from = 0, to = 0; from < sorted.size(); from = to) {
         // A run of close ids, cut into statements.
-        for (to = from + 1; to < sorted.size(); ++to)
-            if (std::size_t(sorted[to]->id - sorted[to - 1]->id) - 1 > runs.mostSkipped) break;
+        to = dao::PlaceRunEnd(from, sorted.size(), idAt, runs);
         for (std::size_t piece = from, end = 0; piece < to; piece = end) {
             end = piece + std::min(perStatement, to - piece);
-            const std::size_t count = end - piece;
             const std::size_t span = std::size_t(sorted[end - 1]->id - sorted[piece]->id) + 1;
             const std::vector<const RetimedRecord*> part(sorted.begin() + std::ptrdiff_t(piece),
                                                          sorted.begin() + std::ptrdiff_t(end));
-            if (count >= std::max<std::size_t>(runs.shortestRun, 1) && (span + count - 1) / count <= runs.mostSpread) {
+            if (dao::GoesByPlace(end - piece, span, runs)) {
                 failed(part.front()->employee);
                 writeRetimedByPlaces(db, part, today);
                 continue;

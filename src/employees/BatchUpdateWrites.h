@@ -3,6 +3,7 @@
 // thousands to a statement: on the file a row of bound values per record,
 // on the server each column's values as one bound array.
 #include "db/Dao.h"
+#include "db/PlaceRuns.h"
 #include "employees/BatchRetiming.h"
 
 #include <cstddef>
@@ -20,15 +21,9 @@ struct RetimedRecord {
 };
 
 // How the server's write cuts the records, in the order of their ids, into
-// statements. Records whose ids lie close together (no more than
-// `mostSkipped` ids between two of them) go by place, at least
-// `shortestRun` of them spread over no more than `mostSpread` times as many
-// ids; the others are found by their ids. At most `perStatement` records a
-// statement either way.
-struct RetimeRuns {
-    std::size_t mostSkipped = 64;
-    std::size_t shortestRun = 64;
-    std::size_t mostSpread = 4;
+// statements: runs of close ids by place (see db/PlaceRuns.h), the others
+// found by their ids; at most `perStatement` records a statement either way.
+struct RetimeRuns : dao::PlaceRuns {
     std::size_t perStatement = 5000;
 };
 

@@ -269,12 +269,11 @@ qint64 carryTargetsOnServer(const std::vector<const CarryTarget*>& targets, qint
                             const ClosingCountedWrite& write, const CarryRuns& runs) {
     qint64 carried = 0;
     std::vector<const CarryTarget*> joined;
+    const auto rowAt = [&targets](std::size_t i) { return targets[i]->row; };
     for (std::size_t from = 0, to = 0; from < targets.size(); from = to) {
-        for (to = from + 1; to < targets.size(); ++to)
-            if (std::size_t(targets[to]->row - targets[to - 1]->row) - 1 > runs.mostSkipped) break;
-        const std::size_t count = to - from;
+        to = dao::PlaceRunEnd(from, targets.size(), rowAt, runs);
         const std::size_t span = std::size_t(targets[to - 1]->row - targets[from]->row) + 1;
-        if (count >= std::max<std::size_t>(runs.shortestRun, 1) && (span + count - 1) / count <= runs.mostSpread) {
+        if (dao::GoesByPlace(to - from, span, runs)) {
             carried += carryRunOnServer({targets.begin() + std::ptrdiff_t(from), targets.begin() + std::ptrdiff_t(to)},
                                         nextYear, write);
         } else {

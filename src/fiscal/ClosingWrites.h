@@ -17,6 +17,7 @@
 // balances (two entitlements of one employee and category in the closing
 // year) adds them one after the other in the order of the lines.
 #include "db/Dao.h"
+#include "db/PlaceRuns.h"
 #include "fiscal/ClosingBalances.h"
 
 #include <functional>
@@ -39,20 +40,11 @@ inline constexpr std::size_t kServerLinesPerStatement = 100000;
 // Rows of the next year that take at most this many balances are carried in
 // one server statement; each greater number of balances takes its own.
 inline constexpr std::size_t kCarriedCountsInOneStatement = 4;
-// How the server's carry finds its rows. Rows whose ids lie close together
-// (the next year's rows were written together by its creation) go as a run:
-// each value at the place of its row's id in arrays that span the run, so
-// that the server reads the run's rows in one scan of their ids and finds
-// their values by place, without joining every row of the year with the
-// values. A run breaks where more ids than `mostSkipped` lie between two
-// rows; one shorter than `shortestRun`, or whose arrays would be more than
-// `mostSpread` times as long as its rows are many, goes with the other
-// rows of its kind, joined with them by id.
-struct CarryRuns {
-    std::size_t mostSkipped = 64;
-    std::size_t shortestRun = 64;
-    std::size_t mostSpread = 4;
-};
+// How the server's carry finds its rows: the next year's rows were written
+// together by its creation, so runs of close ids go by place (see
+// db/PlaceRuns.h); the other rows of a kind are joined with their values
+// by id.
+using CarryRuns = dao::PlaceRuns;
 
 // Time-bank records in one INSERT: eleven values each.
 inline constexpr int kTimeBankValuesPerRecord = 11;

@@ -480,9 +480,9 @@ TEST_P(BatchUpdateRunTest, TheBatchedWritesLeaveTheRowsOfOneStatementPerRow) {
     // gap by place, the others by their ids), and all of them by place in one.
     const std::size_t all = std::numeric_limits<std::size_t>::max();
     for (const auto& [name, runs] : {std::pair{"as made", batch::RetimeRuns{}},
-                                     std::pair{"by ids", batch::RetimeRuns{.shortestRun = all}},
-                                     std::pair{"pieces", batch::RetimeRuns{3, 2, 1, 3}},
-                                     std::pair{"one by place", batch::RetimeRuns{all, 1, all, all}}}) {
+                                     std::pair{"by ids", batch::RetimeRuns{{.shortestRun = all}}},
+                                     std::pair{"pieces", batch::RetimeRuns{{3, 2, 1}, 3}},
+                                     std::pair{"one by place", batch::RetimeRuns{{all, 1, all}, all}}}) {
         SCOPED_TRACE(name);
         db.BeginTrans();
         batch::RunResult result;
