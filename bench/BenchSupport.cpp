@@ -140,22 +140,47 @@ void RoundTrips::report(benchmark::State& state) const {
         benchmark::Counter(double(dao::serverRoundTrips() - start_), benchmark::Counter::kAvgIterations);
 }
 
+namespace {
+
+struct EngineRegistration {
+    std::string name;
+    EngineBenchmark run;
+    std::function<void(benchmark::internal::Benchmark*)> configure;
+};
+
+std::vector<EngineRegistration>& engineRegistrations() {
+    static std::vector<EngineRegistration> all;
+    return all;
+}
+
+// Every file run first, then every server run, each engine's in the order
+// written: a process then switches engines once, and the fixtures of the
+// file are gone before the server's works are measured (FixtureOf).
+void registerByEngine() {
+    for (const Engine engine : {Engine::File, Engine::Server})
+        for (const EngineRegistration& r : engineRegistrations()) {
+            const std::string full = r.name + (engine == Engine::File ? "/File" : "/Server");
+            r.configure(benchmark::RegisterBenchmark(full.c_str(), [run = r.run, engine](benchmark::State& state) {
+                const std::optional<GeneratedDatabase> data = SharedGeneratedDatabase(engine);
+                if (!data) {
+                    state.SkipWithError("no database server: run through scripts/bench");
+                    return;
+                }
+                ResetPeakResident();
+                run(state, *data);
+                state.counters["peak_MB"] = PeakResidentMB();
+                state.SetLabel(EngineName(engine));
+            }));
+        }
+    engineRegistrations().clear();
+}
+
+}  // namespace
+
 bool OnBothEngines(const std::string& name, const EngineBenchmark& run,
                    const std::function<void(benchmark::internal::Benchmark*)>& configure) {
-    for (const Engine engine : {Engine::File, Engine::Server}) {
-        const std::string full = name + (engine == Engine::File ? "/File" : "/Server");
-        configure(benchmark::RegisterBenchmark(full.c_str(), [run, engine](benchmark::State& state) {
-            const std::optional<GeneratedDatabase> data = SharedGeneratedDatabase(engine);
-            if (!data) {
-                state.SkipWithError("no database server: run through scripts/bench");
-                return;
-            }
-            ResetPeakResident();
-            run(state, *data);
-            state.counters["peak_MB"] = PeakResidentMB();
-            state.SetLabel(EngineName(engine));
-        }));
-    }
+    if (engineRegistrations().empty()) BeforeBenchmarks(registerByEngine);
+    engineRegistrations().push_back({name, run, configure});
     return true;
 }
 

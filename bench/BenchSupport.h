@@ -129,14 +129,19 @@ bool OnBothEnginesOnce(const std::string& name,
 
 void ResetPeakResident();
 
-// One `Fixture` per engine, made from the engine's generated database on
-// first use and kept until the benchmarks are done.
+// The `Fixture` of the engine, made from its generated database on first
+// use and kept until the benchmarks are done or another engine's is asked
+// for: what one engine's fixture holds (its grids, its connection's page
+// cache) is no part of another engine's peak.
 template <typename Fixture>
 Fixture& FixtureOf(const GeneratedDatabase& data) {
     static std::map<Engine, std::unique_ptr<Fixture>> made;
+    static const bool cleared = (AtBenchmarksEnd([] { made.clear(); }), true);
+    (void)cleared;
+    if (std::erase_if(made, [&data](const auto& kept) { return kept.first != data.engine; }) > 0)
+        ResetPeakResident();
     std::unique_ptr<Fixture>& f = made[data.engine];
     if (!f) {
-        if (made.size() == 1) AtBenchmarksEnd([] { made.clear(); });
         f = std::make_unique<Fixture>(data);
         ResetPeakResident();  // what making it took is not the work's
     }

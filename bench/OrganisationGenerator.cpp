@@ -377,13 +377,21 @@ std::vector<std::function<void()>>& benchmarksEndCleanups() {
     return cleanups;
 }
 
+std::vector<std::function<void()>>& benchmarksStartSetups() {
+    static std::vector<std::function<void()>> setups;
+    return setups;
+}
+
 }  // namespace
 
 void AtBenchmarksEnd(std::function<void()> cleanup) { benchmarksEndCleanups().push_back(std::move(cleanup)); }
 
+void BeforeBenchmarks(std::function<void()> setup) { benchmarksStartSetups().push_back(std::move(setup)); }
+
 int RunBenchmarks(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    for (const auto& setup : benchmarksStartSetups()) setup();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     auto& cleanups = benchmarksEndCleanups();

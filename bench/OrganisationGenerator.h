@@ -85,5 +85,8 @@ int RunBenchmarks(int argc, char** argv);
 // Runs `cleanup` once the benchmarks are done, while the application and
 // the database layer still stand (fixtures with connections or windows).
 void AtBenchmarksEnd(std::function<void()> cleanup);
+// Runs `setup` before the benchmarks are read from the command line
+// (registrations made late, in an order of their own).
+void BeforeBenchmarks(std::function<void()> setup);
 
 }  // namespace bench

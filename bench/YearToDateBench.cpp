@@ -70,12 +70,20 @@ void BM_GlobalYtd(benchmark::State& state, const bench::GeneratedDatabase& data,
         const auto window =
             program.openGlobal(family->commandPrefix + QStringLiteral(" GLOBAL"), family->asksCategories, false);
         // One untimed read first, so that neither side pays for a cold cache:
-        // the floor's own, and the year's employees in the order the report
+        // the floor's own, the year's employees in the order the report
         // lists them, which also has the server open its locale's collator
         // (some 25-40 ms, once per server session: a program's session has
-        // sorted by it long before its first report).
+        // sorted by it long before its first report), and the report's own
+        // run (the file's page cache holds much of a small office: the
+        // floor, read twice, would otherwise meet only pages it holds).
         ytdFloorMs(window->datAbsence.database(), !family->asksCategories, data.organisation);
         warmListOrder(window->datAbsence.database());
+        {
+            const auto warm =
+                program.openGlobal(family->commandPrefix + QStringLiteral(" GLOBAL"), family->asksCategories, false);
+            RunListReport(*warm, *family, ListScope::Global, reading);
+            warm->cmdQuit_Click();
+        }
         bench::ResetPeakResident();
         const double ms =
             bench::TimedMs(state, [&] { RunListReport(*window, *family, ListScope::Global, reading); });
