@@ -60,6 +60,13 @@ struct Handle {
     }
 };
 
+// The name the page travels under before it is renamed: this upload's own.
+QString PassingName(const QString& fileName, quint64 mark) {
+    // No leading dot: some servers refuse to store or read such files.
+    return fileName + QLatin1Char('.') + QString::number(mark, 16).rightJustified(16, QLatin1Char('0')) +
+           QStringLiteral(".part");
+}
+
 std::mutex resolvedMutex;
 QStringList resolvedForTests;
 
@@ -78,11 +85,6 @@ FtpTransfer::FtpTransfer(FtpTarget target, QByteArray page)
 FtpTransfer::~FtpTransfer() {
     cancel();
     if (thread_.joinable()) thread_.join();
-}
-
-QString FtpTransfer::PassingName(const QString& fileName, quint64 mark) {
-    return QLatin1Char('.') + fileName + QLatin1Char('.') + QString::number(mark, 16).rightJustified(16, QLatin1Char('0')) +
-           QStringLiteral(".part");
 }
 
 void FtpTransfer::Run() {

@@ -63,9 +63,6 @@ public:
     // libcurl's "name:port:address" entries; empty: the system resolves.
     static void SetResolvedNamesForTests(const QStringList& entries);
 
-    // The name the page travels under before it is renamed.
-    static QString PassingName(const QString& fileName, quint64 mark);
-
 private:
     void Run();
 
