@@ -50,6 +50,30 @@ MailFailureText MailFailureMessage(const QString& errorText) {
                 settings().supportAddress};
 }
 
+MailFailureText AnswerLostMessage(const QString& recipient, const QString& errorText) {
+    const QString crlf = QStringLiteral("\r\n");
+    const QString address = PlainAddress(recipient);
+    return {Tr("WARNING:", "ATTENTION:"),
+            Tr("The mail relay received the whole message to %1, but its answer never arrived: the message may "
+               "have been delivered. So that it does not arrive twice, TALLYRA did not send it again, nor any "
+               "further message of this sending. Please make sure that it reached its recipient.",
+               "Le relais de courrier a reçu en entier le message destiné à %1, mais sa réponse n'est jamais "
+               "arrivée: le message a peut-être été livré. Pour qu'il n'arrive pas en double, TALLYRA ne l'a pas "
+               "envoyé à nouveau, ni aucun autre message de cet envoi. Veuillez vous assurer qu'il est parvenu à "
+               "son destinataire.")
+                    .arg(address) +
+                crlf + crlf + errorText};
+}
+
+void TellRelayFailure(const QString& window, long number, const QString& text, const QString& recipient) {
+    // The log serves diagnosis; one that cannot be written must not hide
+    // the failure from the user.
+    ResumeNext().PassOver([&] { LogEMailError(window, -1, text); });
+    const MailFailureText failure =
+        number == errAnswerLost ? AnswerLostMessage(recipient, text) : MailFailureMessage(text);
+    ShowMessage(failure.title, failure.text, 0, 0);
+}
+
 void PauseBetweenMessages() {
     // The pause holds the window: the hourglass and a word in its title
     // say that the program is at work, not frozen.
@@ -104,7 +128,15 @@ bool Sending::SendThroughRelay(const Message& message, bool showForEditing) {
             item.Send();
     });
     if (!sent && step.Number() == errNoMailProgram) return NoMailProgram(step.Text());
+    if (!sent && step.Number() == errAnswerLost) return AnswerLost(message, step.Text());
     return sent || Fail(step.Text());
+}
+
+bool Sending::AnswerLost(const Message& message, const QString& text) {
+    TellRelayFailure(window_, errAnswerLost, text, message.recipient);
+    mayHaveGone_ = true;
+    ended_ = true;
+    return false;
 }
 
 bool Sending::NoMailProgram(const QString& text) {

@@ -30,15 +30,21 @@ public:
     // logged and shown, and the sending is over: later calls send nothing.
     bool Send(const Message& message, bool showForEditing = false);
     bool Ended() const { return ended_; }
+    // The last message failed after the relay had received all of it: its
+    // answer was lost, and the message may have been delivered. The user
+    // was told so; a sender sends it again only if the user asks again.
+    bool MayHaveGone() const { return mayHaveGone_; }
 
 private:
     bool SendThroughRelay(const Message& message, bool showForEditing);
     bool Fail(const QString& text);
+    bool AnswerLost(const Message& message, const QString& text);
     // The message could not be opened for writing; the transport stays.
     bool NoMailProgram(const QString& text);
 
     QString window_;
     bool ended_ = false;
+    bool mayHaveGone_ = false;
 };
 
 // The mail failure message: title and text in the current language.
@@ -47,6 +53,12 @@ struct MailFailureText {
     QString text;
 };
 MailFailureText MailFailureMessage(const QString& errorText);
+// After the relay's answer to a whole message was lost: the message may
+// have been delivered, so it is not told as one to send again.
+MailFailureText AnswerLostMessage(const QString& recipient, const QString& errorText);
+// A relay failure of one message, logged for `window` and shown: the
+// answer-lost message for errAnswerLost, the mail failure message else.
+void TellRelayFailure(const QString& window, long number, const QString& text, const QString& recipient);
 
 // The pause that follows a message: pending window events are processed
 // until the clock is more than two seconds past the moment it began,

@@ -17,6 +17,7 @@ enum MailErrorNumber : long {
     errNoMailProgram = 32060,       // nothing on this desktop opens a message for writing
     errSmtpBase = 33000,            // 33000 + libcurl's code: the relay failed
     errRelaySettings = 33100,       // the relay settings cannot be used
+    errAnswerLost = 33101,          // the relay took the whole message; its answer was lost
 };
 
 struct Message {

@@ -142,6 +142,17 @@ void SmtpRelay::Send(const CheckedMessage& message) const {
     const CurlPtr<curl_mime> mime = buildMime(h, message);
     check(curl_easy_setopt(h, CURLOPT_MIMEPOST, mime.get()));
     const CURLcode result = curl_easy_perform(h);
+    // The whole message went out and the connection failed while its answer
+    // was awaited: the relay may well have taken it, so it must not pass
+    // for a message that can simply be sent again.
+    curl_off_t expected = -1;
+    curl_off_t handedOver = 0;
+    curl_easy_getinfo(h, CURLINFO_CONTENT_LENGTH_UPLOAD_T, &expected);
+    curl_easy_getinfo(h, CURLINFO_SIZE_UPLOAD_T, &handedOver);
+    if ((result == CURLE_RECV_ERROR || result == CURLE_GOT_NOTHING || result == CURLE_OPERATION_TIMEDOUT) &&
+        expected > 0 && handedOver >= expected)
+        Raise(errAnswerLost, QStringLiteral("The mail relay received the whole message, but its answer was lost (%1).")
+                                 .arg(QString::fromUtf8(error[0] ? error : curl_easy_strerror(result))));
     if (result == CURLE_USE_SSL_FAILED && transport == RelayTransport::StartTls && s.smtpSecurity == QLatin1String("none"))
         check(result, "the relay offers no TLS, and the password of Smtp/User is sent to a relay off this machine "
                       "only over TLS (Smtp/Security starttls or tls)");

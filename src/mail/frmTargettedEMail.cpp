@@ -298,7 +298,14 @@ bool frmTargettedEMail::SendTickedLines() {
             return false;
         }
         const bool throughSystemMailer = gblnUseMailComponent == 0;
-        if (!sending.Send(message)) return false;
+        if (!sending.Send(message)) {
+            // Told as maybe delivered: a later Send does not mail it twice.
+            if (sending.MayHaveGone()) {
+                line->setCheckState(Qt::Unchecked);
+                mblnMessageSent = true;
+            }
+            return false;
+        }
         // Mailed: a later Send after a failure goes only to those not yet
         // mailed.
         line->setCheckState(Qt::Unchecked);

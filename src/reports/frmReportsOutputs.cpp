@@ -116,9 +116,7 @@ bool frmReports::SendSection() {
             item.Send();
         }))
         return true;
-    ResumeNext().PassOver([&] { LogEMailError(windowName(), -1, step.Text()); });
-    const mail::MailFailureText failure = mail::MailFailureMessage(step.Text());
-    ShowMessage(failure.title, failure.text, 0, 0);
+    mail::TellRelayFailure(windowName(), step.Number(), step.Text(), msEMailAddress);
     return false;
 }
 

@@ -3,7 +3,10 @@
 #include "schedules/UploadEntries.h"
 #include "ui/LocalHost.h"
 
+#include <QRandomGenerator>
 #include <curl/curl.h>
+
+#include <initializer_list>
 #include <mutex>
 
 namespace schedules {
@@ -34,12 +37,35 @@ int StopWhenCancelled(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t
     return static_cast<std::atomic<bool>*>(user)->load() ? 1 : 0;
 }
 
+// A list of FTP commands for libcurl, freed with it.
+struct Commands {
+    explicit Commands(std::initializer_list<QByteArray> lines) {
+        for (const QByteArray& line : lines) {
+            curl_slist* longer = curl_slist_append(list.get(), line.constData());
+            if (!longer) return;
+            (void)list.release();
+            list.reset(longer);
+        }
+    }
+    std::unique_ptr<curl_slist, void (*)(curl_slist*)> list{nullptr, curl_slist_free_all};
+};
+
+// Removing a leftover passing file waits no longer than this.
+constexpr long kCleanUpSeconds = 20;
+
 struct Handle {
     CURL* h = curl_easy_init();
     ~Handle() {
         if (h) curl_easy_cleanup(h);
     }
 };
+
+// The name the page travels under before it is renamed: this upload's own.
+QString PassingName(const QString& fileName, quint64 mark) {
+    // No leading dot: some servers refuse to store or read such files.
+    return fileName + QLatin1Char('.') + QString::number(mark, 16).rightJustified(16, QLatin1Char('0')) +
+           QStringLiteral(".part");
+}
 
 std::mutex resolvedMutex;
 QStringList resolvedForTests;
@@ -62,7 +88,11 @@ FtpTransfer::~FtpTransfer() {
 }
 
 void FtpTransfer::Run() {
+    const QString passingName = PassingName(target_.fileName, QRandomGenerator::system()->generate64());
     const QByteArray url = FtpAddress(target_.host, target_.folder, target_.fileName).toUtf8();
+    const QByteArray passingUrl = FtpAddress(target_.host, target_.folder, passingName).toUtf8();
+    // The folder itself: commands alone, run where the page goes.
+    const QByteArray folderUrl = FtpAddress(target_.host, target_.folder, QString()).toUtf8();
     const QByteArray user = target_.username.toUtf8();
     const QByteArray password = target_.password.toUtf8();
     const QByteArray ca = target_.caFile.toUtf8();
@@ -77,9 +107,12 @@ void FtpTransfer::Run() {
             resolved.reset(longer);
         }
     }
+    Commands rename({"RNFR " + passingName.toUtf8(), "RNTO " + target_.fileName.toUtf8()});
+    Commands removePassing({"DELE " + passingName.toUtf8()});
     char message[CURL_ERROR_SIZE] = {};
-    auto common = [&](CURL* h) {
-        curl_easy_setopt(h, CURLOPT_URL, url.constData());
+    auto common = [&](CURL* h, const QByteArray& address) {
+        message[0] = 0;
+        curl_easy_setopt(h, CURLOPT_URL, address.constData());
         // An HTTP proxy from ftp_proxy or all_proxy would be handed the
         // login in clear, whatever TLS the server offers.
         curl_easy_setopt(h, CURLOPT_PROXY, "");
@@ -96,32 +129,93 @@ void FtpTransfer::Run() {
         curl_easy_setopt(h, CURLOPT_ERRORBUFFER, message);
         curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     };
+    // Told as it stands; the transfer ends once whatever follows is done.
     auto failed = [&](CURLcode code) {
         refusedWithoutTls_ = tlsRequired && code == CURLE_USE_SSL_FAILED;
         error_ = QString::fromUtf8(message[0] ? message : curl_easy_strerror(code));
-        phase_ = Phase::Done;
     };
+    auto upload = [&](const QByteArray& address, curl_slist* after, Source& source) {
+        Handle up;
+        common(up.h, address);
+        curl_easy_setopt(up.h, CURLOPT_UPLOAD, 1L);
+        curl_easy_setopt(up.h, CURLOPT_READFUNCTION, ReadPage);
+        curl_easy_setopt(up.h, CURLOPT_READDATA, &source);
+        curl_easy_setopt(up.h, CURLOPT_INFILESIZE_LARGE, curl_off_t(page_.size()));
+        if (after) curl_easy_setopt(up.h, CURLOPT_POSTQUOTE, after);
+        return curl_easy_perform(up.h);
+    };
+    auto fetch = [&](const QByteArray& address, QByteArray& into) {
+        Handle down;
+        common(down.h, address);
+        curl_easy_setopt(down.h, CURLOPT_WRITEFUNCTION, KeepPage);
+        curl_easy_setopt(down.h, CURLOPT_WRITEDATA, &into);
+        return curl_easy_perform(down.h);
+    };
+    auto command = [&](curl_slist* commands, long seconds) {
+        Handle h;
+        common(h.h, folderUrl);
+        curl_easy_setopt(h.h, CURLOPT_NOBODY, 1L);
+        // Run once in the folder, as after a transfer there.
+        curl_easy_setopt(h.h, CURLOPT_POSTQUOTE, commands);
+        if (seconds > 0) {
+            curl_easy_setopt(h.h, CURLOPT_CONNECTTIMEOUT, seconds);
+            curl_easy_setopt(h.h, CURLOPT_TIMEOUT, seconds);
+        }
+        return curl_easy_perform(h.h);
+    };
+    // What is left under the passing name goes; a failure to remove it
+    // changes nothing of the outcome already known.
+    auto dropPassing = [&] { (void)command(removePassing.list.get(), kCleanUpSeconds); };
+    auto end = [&] { phase_ = Phase::Done; };
 
-    Handle up;
     Source source{&page_};
-    common(up.h);
-    curl_easy_setopt(up.h, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(up.h, CURLOPT_READFUNCTION, ReadPage);
-    curl_easy_setopt(up.h, CURLOPT_READDATA, &source);
-    curl_easy_setopt(up.h, CURLOPT_INFILESIZE_LARGE, curl_off_t(page_.size()));
-    if (const CURLcode code = curl_easy_perform(up.h); code != CURLE_OK) return failed(code);
+    CURLcode code = upload(passingUrl, rename.list.get(), source);
+    if (code == CURLE_QUOTE_ERROR) {
+        // The page arrived whole but the server refused to rename it: it
+        // takes the page under its real name, as servers without renaming do.
+        Source again{&page_};
+        code = upload(url, nullptr, again);
+        if (code != CURLE_OK) failed(code);
+        dropPassing();
+        if (code != CURLE_OK) return end();
+    } else if (code != CURLE_OK) {
+        failed(code);
+        if (cancelled_) return end();
+        if (source.offset < page_.size()) {
+            // A transfer cut midway may have left part of the page.
+            if (source.offset > 0) dropPassing();
+            return end();
+        }
+        // The whole page was handed over, and an answer was lost: the
+        // passing file tells what the server did.
+        QByteArray passing;
+        const CURLcode look = fetch(passingUrl, passing);
+        if (look == CURLE_REMOTE_FILE_NOT_FOUND) {
+            // Gone: renamed into place by this upload, read back below.
+            error_.clear();
+        } else if (look != CURLE_OK) {
+            return end();
+        } else if (passing != page_) {
+            dropPassing();
+            return end();
+        } else if (const CURLcode renamed = command(rename.list.get(), 0); renamed != CURLE_OK) {
+            failed(renamed);
+            dropPassing();
+            return end();
+        } else {
+            error_.clear();
+        }
+    }
 
     phase_ = Phase::ReadBack;
-    message[0] = 0;
-    Handle down;
     QByteArray back;
-    common(down.h);
-    curl_easy_setopt(down.h, CURLOPT_WRITEFUNCTION, KeepPage);
-    curl_easy_setopt(down.h, CURLOPT_WRITEDATA, &back);
-    if (const CURLcode code = curl_easy_perform(down.h); code != CURLE_OK) return failed(code);
+    if (code = fetch(url, back); code != CURLE_OK) {
+        failed(code);
+        return end();
+    }
     verified_ = back == page_;
     if (!verified_) error_ = QStringLiteral("The page read back from the server differs from the page sent.");
-    phase_ = Phase::Done;
+    end();
 }
 
 } // namespace schedules

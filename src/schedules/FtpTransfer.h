@@ -1,8 +1,14 @@
 #pragma once
 // One upload of a schedule page with its read-back, through libcurl FTP on
 // a thread of its own so that the dialog can ask its questions meanwhile:
-// the page is stored under its name in the folder, then fetched back into
-// memory and compared byte for byte. Explicit TLS with the server's
+// the page is stored under a passing name of this upload's own and renamed
+// to its real name once whole, so a transfer cut midway never leaves half
+// a page where readers open it; then it is fetched back into memory and
+// compared byte for byte. A server that refuses the rename takes the page
+// under its real name directly. When the connection is lost once the page
+// was handed over, the passing file settles what happened: still there
+// and whole, it is renamed now; gone, this upload's rename was carried
+// out (no one else knows its name). Explicit TLS with the server's
 // certificate checked: required off this machine, so that the login and
 // password never cross the network in clear, unless the installation
 // allows that server without; tried otherwise. No proxy named by the

@@ -125,6 +125,40 @@ TEST_F(MailTest, SystemMailerFailureThenRelayFailureLogsBothAndShowsOnce) {
     EXPECT_EQ(gblnUseMailComponent, -1);
 }
 
+// The relay stores the whole message and its "250 OK" never arrives: the
+// message may well be in the recipient's box, so it is told as such, never
+// as one to try again, and the sending sends nothing more.
+TEST_F(MailTest, ARelayAnswerLostAfterTheWholeMessageIsToldAsMaybeDeliveredNeverAsOneToTryAgain) {
+    for (const bool english : {true, false}) {
+        SCOPED_TRACE(english ? "English" : "French");
+        gblnEnglish = english ? -1 : 0;
+        prompter.messages.clear();
+        sink = std::make_unique<SmtpSink>(path(english ? QStringLiteral("lost-en") : QStringLiteral("lost-fr")));
+        ASSERT_TRUE(sink->start(1));
+        writeMailSettings();
+        gblnUseMailComponent = -1;
+
+        mail::Sending sending(QStringLiteral("frmApproval"));
+        EXPECT_FALSE(sending.Send(notice(QStringLiteral("ann@tallyra.test"))));
+        EXPECT_TRUE(sending.MayHaveGone());
+        EXPECT_TRUE(sending.Ended());
+        EXPECT_FALSE(sending.Send(notice(QStringLiteral("bob@tallyra.test"))));
+        ASSERT_EQ(sink->received().size(), 1);
+        EXPECT_EQ(sink->received()[0].recipients, QStringList{QStringLiteral("ann@tallyra.test")});
+
+        ASSERT_EQ(prompter.messages.size(), 1u);
+        const auto& told = prompter.messages[0];
+        EXPECT_EQ(told.title, english ? QStringLiteral("WARNING:") : QStringLiteral("ATTENTION:"));
+        EXPECT_TRUE(told.text.contains(english ? QStringLiteral("may have been delivered")
+                                               : QStringLiteral("a peut-être été livré")))
+            << told.text.toStdString();
+        EXPECT_TRUE(told.text.contains(QStringLiteral("ann@tallyra.test")));
+        EXPECT_FALSE(told.text.contains(english ? QStringLiteral("try again") : QStringLiteral("essayer à nouveau")));
+        EXPECT_TRUE(mailErrorLines().last().startsWith(QStringLiteral("frmApproval\tTrue\t33101: ")))
+            << mailErrorLines().last().toStdString();
+    }
+}
+
 } // namespace
 
 namespace {

@@ -278,6 +278,31 @@ TEST_P(TargetedEMailTest, ARefusedAddressStopsTheLoopBeforeAnyTransportAndASecon
                                           "Last=last@tallyra.test", "More=more@tallyra.test"}));
 }
 
+// The relay's answer to the first message is lost after it stored it: that
+// line is told as maybe delivered and no longer ticked, so the second Send
+// mails the rest and nobody twice.
+TEST_P(TargetedEMailTest, AMessageWhoseRelayAnswerWasLostIsNotMailedAgainBySendingTheRest) {
+    sink = std::make_unique<SmtpSink>(path("sink-lost"));
+    ASSERT_TRUE(sink->start(1));
+    writeSettings(MailSettings(dir.path(), *sink));
+    gblnUseMailComponent = -1;
+    auto w = closingNotice();
+    ASSERT_EQ(lines(*w, true), (QStringList{"Yan, Al ...... yan@tallyra.test", "Zed, Al ...... zed@tallyra.test"}));
+    prompter.answerButton(1).answerButton(1);  // Yes; OK to the warning
+    w->cmdSend_Click();
+    EXPECT_EQ(receivedBy(), QStringList{"yan@tallyra.test"});
+    ASSERT_FALSE(prompter.messages.empty());
+    EXPECT_TRUE(prompter.messages.back().text.contains("may have been delivered")) << prompter.messages.back().text.toStdString();
+    EXPECT_FALSE(prompter.messages.back().text.contains("try again"));
+    EXPECT_EQ(lines(*w, true), QStringList{"Zed, Al ...... zed@tallyra.test"});
+    EXPECT_FALSE(w->closed());
+
+    prompter.answerButton(1);  // Yes
+    w->cmdSend_Click();
+    EXPECT_EQ(receivedBy(), (QStringList{"yan@tallyra.test", "zed@tallyra.test"}));
+    EXPECT_TRUE(w->closed());
+}
+
 TEST_P(TargetedEMailTest, OnlyAPlainYesSendsAndAFailingAddressBookStoresNoneAndSaysSo) {
     auto w = closingNotice();
     prompter.answerClose();

@@ -151,6 +151,30 @@ TEST_P(ConnectUploadTest, ANewServerReceivesThePageByteForByteAndIsStored) {
     }
 }
 
+// The server renames the page into place and its answer is lost: found so
+// by the passing file, the upload ends as any verified one does (no
+// message, the server stored, the page's address set, the dialog closed).
+TEST_P(ConnectUploadTest, AnUploadWhoseRenameAnswerIsLostEndsAsAVerifiedUploadDoes) {
+    FtpServer failing(path("failing-root"));
+    ASSERT_TRUE(failing.start({}, {}, {}, {"--drop-answer", "RNTO"}));
+    QDir().mkpath(path("failing-root/pub"));
+    auto d = open();
+    d->cmdAdd_Click();
+    fill(*d, "Office", "clerk", "s3cret");
+    d->txtIPAddress->setText(QStringLiteral("127.0.0.1:%1").arg(failing.port()));
+    d->chkSaveInfo->setChecked(true);
+    d->cmdUpload_Click();
+    EXPECT_TRUE(titles().isEmpty()) << titles().join(" | ").toStdString();
+    QFile published(path("failing-root/pub/june_schedule.html"));
+    ASSERT_TRUE(published.open(QIODevice::ReadOnly));
+    EXPECT_EQ(published.readAll(), kPage);
+    EXPECT_EQ(QDir(path("failing-root/pub")).entryList(QDir::Files), QStringList{"june_schedule.html"});
+    EXPECT_TRUE(uploaded);
+    EXPECT_EQ(d->result(), QDialog::Accepted);
+    EXPECT_EQ(gsWebAddress, "https://www.example.com/schedules/june_schedule.html");
+    EXPECT_EQ(onMain("SELECT COUNT(*) FROM WebSites WHERE HostName = 'Office'").toInt(), 1);
+}
+
 TEST_P(ConnectUploadTest, AnEmptyFolderUsesTheLoginsOwnAndAnEmptyPasswordIsAllowedWhereTheServerIs) {
     auto d = open();
     d->cmdAdd_Click();

@@ -6,14 +6,17 @@
 // store and starts in its home folder, home/staff.
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 
 class FtpServer {
 public:
     explicit FtpServer(QString root) : root_(std::move(root)) {}
     ~FtpServer();
     // With a certificate and key, explicit TLS is offered. With a log file,
-    // the name of every command received is appended to it.
-    bool start(const QString& certificate = {}, const QString& key = {}, const QString& log = {});
+    // the name of every command received is appended to it. `faults` are
+    // the server's options of a failing network (ftp_server.py).
+    bool start(const QString& certificate = {}, const QString& key = {}, const QString& log = {},
+               const QStringList& faults = {});
     quint16 port() const { return port_; }
     const QString& root() const { return root_; }
 

@@ -30,7 +30,9 @@ class SmtpSink {
 public:
     explicit SmtpSink(QString folder);
     ~SmtpSink();
-    bool start();
+    // With `dropAnswerTo` (1 the first), the answer to that message's end
+    // is lost: stored, then the connection closed instead of "250 OK".
+    bool start(int dropAnswerTo = 0);
     void stop();
     quint16 port() const { return port_; }
     // Every message received so far, in order.

@@ -5,9 +5,14 @@ full rights), "guest" (empty password, full rights) and "reader" (password
 "s3cret", full rights) starts in its home folder ROOT/home/staff and may go
 up to ROOT, as a login on a real server does. With --tls CERT KEY it offers
 explicit TLS with that certificate and requires it. With --log FILE it
-appends the name of every command it receives to FILE, one a line. Runs
-until it is killed.
-Usage: /usr/bin/python3 ftp_server.py ROOT [--tls CERT KEY] [--log FILE]"""
+appends the name of every command it receives to FILE, one a line. A
+failing network, once per server: with --cut-data N the first upload is cut
+once N bytes of it have arrived (both connections closed, the part received
+kept); with --drop-answer CMD the first CMD received is carried out and its
+last answer never sent (the connection is closed instead). With --no-rename
+the logins may store but not rename. Runs until it is killed.
+Usage: /usr/bin/python3 ftp_server.py ROOT [--tls CERT KEY] [--log FILE]
+       [--cut-data N] [--drop-answer CMD] [--no-rename]"""
 import os
 import sys
 
@@ -23,21 +28,33 @@ def main():
     options = sys.argv[2:]
     tls = None
     log = None
+    cut_data = None
+    drop_answer = None
+    rename = "f"
     while options:
         if options[0] == "--tls" and len(options) >= 3:
             tls, options = options[1:3], options[3:]
         elif options[0] == "--log" and len(options) >= 2:
             log, options = options[1], options[2:]
+        elif options[0] == "--cut-data" and len(options) >= 2:
+            cut_data, options = int(options[1]), options[2:]
+        elif options[0] == "--drop-answer" and len(options) >= 2:
+            drop_answer, options = options[1].upper(), options[2:]
+        elif options[0] == "--no-rename":
+            rename, options = "", options[1:]
         else:
             sys.exit("unknown option " + options[0])
     authorizer = DummyAuthorizer()
-    authorizer.add_user("clerk", "s3cret", root, perm="elradfmwMT")
-    authorizer.add_user("guest", "", root, perm="elradfmwMT")
+    full = "elrad" + rename + "mwMT"
+    authorizer.add_user("clerk", "s3cret", root, perm=full)
+    authorizer.add_user("guest", "", root, perm=full)
     authorizer.add_user("reader", "s3cret", root, perm="elr")
-    authorizer.add_user("staff", "s3cret", root, perm="elradfmwMT")
+    authorizer.add_user("staff", "s3cret", root, perm=full)
     for home in HOMES.values():
         os.makedirs(os.path.join(root, home.lstrip("/")), exist_ok=True)
+    faults = {"cut": cut_data, "drop": drop_answer}
     base = FTPHandler
+    dtp_base = FTPHandler.dtp_handler
     if tls:
         from pyftpdlib.handlers import TLS_DTPHandler, TLS_FTPHandler
 
@@ -52,14 +69,44 @@ def main():
                 return super().readable()
 
         base = TLS_FTPHandler
-        base.dtp_handler = EarlyHandshakeDTPHandler
+        dtp_base = EarlyHandshakeDTPHandler
         base.certfile = tls[0]
         base.keyfile = tls[1]
         # Nothing in the clear: a client that does not take TLS cannot log in.
         base.tls_control_required = True
         base.tls_data_required = True
 
+    class CuttingDTPHandler(dtp_base):
+        def handle_read(self):
+            super().handle_read()
+            if faults["cut"] is not None and self.receive and self.tot_bytes_received >= faults["cut"]:
+                faults["cut"] = None
+                self.file_obj.flush()
+                # The control connection first, so that no answer goes out.
+                self.cmd_channel.close()
+
+        handle_read_event = handle_read
+
     class Handler(base):
+        dtp_handler = CuttingDTPHandler if cut_data is not None else dtp_base
+        dropping = False
+
+        def process_command(self, cmd, *args, **kwargs):
+            if faults["drop"] == cmd:
+                faults["drop"] = None
+                self.dropping = True
+            return super().process_command(cmd, *args, **kwargs)
+
+        def respond(self, resp, *args, **kwargs):
+            if self._closed:
+                return
+            # A preliminary answer (1xx) still goes; the last one is lost.
+            if self.dropping and not resp.startswith("1"):
+                self.dropping = False
+                self.ioloop.call_later(0, self.close, _errback=self.handle_error)
+                return
+            return super().respond(resp, *args, **kwargs)
+
         def on_login(self, username):
             if username in HOMES:
                 self.fs.cwd = HOMES[username]

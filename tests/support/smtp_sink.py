@@ -1,7 +1,10 @@
 """SMTP sink for the tests: listens on 127.0.0.1 (a free port), prints the
 port on its first line, and stores every message it receives in FOLDER as
 NNNN.eml (the raw message) and NNNN.json (envelope and parsed parts).
-Runs until it is killed. Usage: /usr/bin/python3 smtp_sink.py FOLDER"""
+With --drop-answer N the answer to the end of the Nth message is lost: the
+message is stored, then the connection is closed instead of the "250 OK".
+Runs until it is killed.
+Usage: /usr/bin/python3 smtp_sink.py FOLDER [--drop-answer N]"""
 import asyncio
 import base64
 import email
@@ -14,9 +17,10 @@ from aiosmtpd.smtp import SMTP
 
 
 class Store:
-    def __init__(self, folder):
+    def __init__(self, folder, drop_answer):
         self.folder = folder
         self.count = 0
+        self.drop_answer = drop_answer
 
     async def handle_DATA(self, server, session, envelope):
         self.count += 1
@@ -45,16 +49,19 @@ class Store:
         with open(stem + ".tmp", "w", encoding="utf-8") as f:
             json.dump(summary, f)
         os.replace(stem + ".tmp", stem + ".json")
+        if self.count == self.drop_answer:
+            server.transport.close()
         return "250 OK"
 
 
-async def main(folder):
+async def main(folder, drop_answer):
     loop = asyncio.get_running_loop()
-    handler = Store(folder)
+    handler = Store(folder, drop_answer)
     server = await loop.create_server(lambda: SMTP(handler, hostname="sink.test"), "127.0.0.1", 0)
     print(server.sockets[0].getsockname()[1], flush=True)
     await server.serve_forever()
 
 
 if __name__ == "__main__":
-    asyncio.run(main(sys.argv[1]))
+    drop = int(sys.argv[3]) if len(sys.argv) > 3 and sys.argv[2] == "--drop-answer" else None
+    asyncio.run(main(sys.argv[1], drop))
