@@ -169,6 +169,14 @@ CreationMessage RenameFailedMessage(long number, const QString& description) {
                 number)};
 }
 
+CreationMessage RenamedMeanwhileMessage() {
+    return {pick("OPERATION DENIED:", "OPÉRATION REFUSÉE:"),
+            pick("The selected fiscal year was renamed at another workstation since it was shown. Nothing has been "
+                 "recorded: the list shows it as it is now; please choose it again.",
+                 "L'année fiscale sélectionnée a été renommée sur un autre poste depuis son affichage. Rien n'a été "
+                 "enregistré : la liste l'affiche telle qu'elle est maintenant; veuillez la sélectionner à nouveau.")};
+}
+
 CreationMessage RenameUnknownMessage(const QString& lostText) {
     return {errorTitle(), pick("The following error has occurred as the fiscal year was being renamed:",
                                "L'erreur suivante est survenue au moment où l'année fiscale était renommée:") +

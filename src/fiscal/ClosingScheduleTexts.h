@@ -37,6 +37,8 @@ CreationMessage RenameNameUsedMessage();
 CreationMessage RenameQuestion(const QString& oldName, const QString& newName);
 CreationMessage RenamedMessage();
 CreationMessage RenameFailedMessage(long number, const QString& description);
+// A year renamed at another workstation since the list was read.
+CreationMessage RenamedMeanwhileMessage();
 // The rename's commit lost its answer and could not be read back: `lostText`
 // says it may have been saved and to look first.
 CreationMessage RenameUnknownMessage(const QString& lostText);

@@ -11,11 +11,15 @@ bool IsYearNameUsed(const std::vector<FiscalYearRow>& years, qint16 year, const 
 }
 
 RenameOutcome RenameFiscalYear(dao::Database db, qint16 year, const QString& newName,
-                               const std::function<void()>& checked) {
+                               const std::function<void()>& checked, const QString& shownName) {
     // The transaction takes the writers' lock first, so the years read here
     // cannot gain the name before the update commits.
     dao::Transaction transaction(db);
-    if (IsYearNameUsed(ReadFiscalYears(db), year, newName)) return RenameOutcome::NameUsed;
+    const std::vector<FiscalYearRow> years = ReadFiscalYears(db);
+    if (!shownName.isNull())
+        for (const FiscalYearRow& y : years)
+            if (y.id == year && y.name != shownName) return RenameOutcome::RenamedMeanwhile;
+    if (IsYearNameUsed(years, year, newName)) return RenameOutcome::NameUsed;
     if (checked) checked();
     const QString name = newName.trimmed();
     db.Execute(QStringLiteral("UPDATE FiscalYears SET FiscalYearName = ? WHERE RecordID = ?"), {name, year});

@@ -12,14 +12,16 @@ namespace fiscal {
 // Whether a year other than `year` bears `name`.
 bool IsYearNameUsed(const std::vector<FiscalYearRow>& years, qint16 year, const QString& name);
 
-enum class RenameOutcome { Renamed, NameUsed };
+enum class RenameOutcome { Renamed, NameUsed, RenamedMeanwhile };
 
 // Stores `newName` without its surrounding blanks as the year's name,
 // unless another year bears it. A failure raises and writes nothing; a
 // commit whose answer was lost is read back (the year bearing the new name)
 // and thrown as lostanswer::Settled.
 // `checked` runs inside the transaction once the name passed (tests).
+// With `shownName` (the name the question quoted as the old one), a year
+// that bears another name by then is left alone: RenamedMeanwhile.
 RenameOutcome RenameFiscalYear(dao::Database db, qint16 year, const QString& newName,
-                               const std::function<void()>& checked = {});
+                               const std::function<void()>& checked = {}, const QString& shownName = QString());
 
 } // namespace fiscal

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 using namespace modCommon;
 
@@ -142,7 +143,7 @@ void frmRenameFiscalYear::cmdOK_Click() {
     fiscal::RenameOutcome outcome = fiscal::RenameOutcome::NameUsed;
     try {
         ConnectForSave();
-        outcome = fiscal::RenameFiscalYear(gdbDatabase, rename.year, rename.name);
+        outcome = fiscal::RenameFiscalYear(gdbDatabase, rename.year, rename.name, {}, oldName);
     } catch (const dao::DaoError& e) {
         DisconnectPassingOver(*this);
         ui::SavedDespite<Rename>(e, pending_, rename, english,
@@ -155,6 +156,7 @@ void frmRenameFiscalYear::cmdOK_Click() {
         return;
     }
     DisconnectPassingOver(*this);
+    if (outcome == fiscal::RenameOutcome::RenamedMeanwhile) return RenamedElsewhere();
     if (outcome == fiscal::RenameOutcome::NameUsed) {
         // Another workstation gave the name to a year meanwhile.
         renameTell(fiscal::RenameNameUsedMessage(), 0, 0);
@@ -162,6 +164,25 @@ void frmRenameFiscalYear::cmdOK_Click() {
         return;
     }
     Renamed(rename, QString());
+}
+
+void frmRenameFiscalYear::RenamedElsewhere() {
+    renameTell(fiscal::RenamedMeanwhileMessage(), 0, 0);
+    // The list is read again: it shows the name the year bears now.
+    miSelectedFiscalYear = 0;
+    std::vector<fiscal::FiscalYearRow> years;
+    const bool read = ReadYears(years);
+    {
+        const QSignalBlocker block(lstFiscalYear);
+        lstFiscalYear->clear();
+        for (const fiscal::FiscalYearRow& y : years) {
+            auto* item = new QListWidgetItem(y.name, lstFiscalYear);
+            item->setData(Qt::UserRole, y.id);
+        }
+    }
+    if (!read) lstFiscalYear->clear();
+    txtNewName->clear();
+    txtNewName_Change();
 }
 
 void frmRenameFiscalYear::Renamed(const Rename& done, const QString& note) {

@@ -64,6 +64,8 @@ private:
     // What follows a rename the database holds: the notice (with `note`),
     // the new name where the program shows it.
     void Renamed(const Rename& done, const QString& note);
+    // Renamed at another workstation since it was shown: told, the list read again.
+    void RenamedElsewhere();
 
     QLabel* mainYearLabel_;
     qint16 miSelectedFiscalYear = 0;

@@ -37,11 +37,18 @@ Profile LoadProfile(dao::Database db) {
     return p;
 }
 
-void SaveProfile(dao::Database db, const Profile& profile, bool storeCompany, QString& recordedElsewhere) {
+bool SaveProfile(dao::Database db, const Profile& profile, bool storeCompany, QString& recordedElsewhere,
+                 const Profile* shown) {
     recordedElsewhere.clear();
     dao::Transaction transaction(db);
     dao::Recordset rs = administratorRow(db);
     rs.MoveFirst();
+    if (shown) {
+        const auto stored = [&rs](const char* column) { return rs.Fields(QLatin1String(column)).toString().trimmed(); };
+        if (stored("FirstName") != shown->firstName || stored("FamilyName") != shown->familyName ||
+            stored("EMailAddress") != shown->email || stored("PhoneOffice") != shown->phone)
+            return false;
+    }
     rs.Edit();
     rs.Fields(QStringLiteral("FirstName")) = profile.firstName.trimmed();
     rs.Fields(QStringLiteral("FamilyName")) = profile.familyName.trimmed();
@@ -70,6 +77,7 @@ void SaveProfile(dao::Database db, const Profile& profile, bool storeCompany, QS
         return stored.familyName == profile.familyName.trimmed() && stored.firstName == profile.firstName.trimmed() &&
                stored.email == profile.email.trimmed() && stored.phone == profile.phone.trimmed();
     });
+    return true;
 }
 
 QString AdministratorName(dao::Database db) {

@@ -37,8 +37,11 @@ Profile LoadProfile(dao::Database db);
 // recorded at another workstation meanwhile when the one asked for is
 // therefore not stored (empty otherwise). Throws DaoError, 3021 when the
 // administrator has no row; a commit whose answer was lost is read back
-// and thrown as lostanswer::Settled.
-void SaveProfile(dao::Database db, const Profile& profile, bool storeCompany, QString& recordedElsewhere);
+// and thrown as lostanswer::Settled. With `shown` (the profile as the
+// window read it), nothing is written and the result is false when the
+// row no longer holds it: saved at another workstation since.
+bool SaveProfile(dao::Database db, const Profile& profile, bool storeCompany, QString& recordedElsewhere,
+                 const Profile* shown = nullptr);
 
 // "First Family" of the administrator's row; empty when it cannot be read.
 QString AdministratorName(dao::Database db);

@@ -101,6 +101,7 @@ void frmUpdateAdminInfo::Load() {
         txtFirstName->setText(profile.firstName);
         txtPhoneNumber->setText(profile.phone);
         txtEMail->setText(profile.email);
+        shown_ = profile;
     }
     storeCompany_ = txtCompany->text().isEmpty();
     // A recorded name is never changed here: the box does not pretend it can be.
@@ -158,8 +159,10 @@ void frmUpdateAdminInfo::cmdUpdate_Click() {
                 cmdClose_Click();
             }))
         return;
+    bool written = true;
     try {
-        admin::SaveProfile(datAbsence.database(), save.profile, save.storeCompany, save.recordedElsewhere);
+        written = admin::SaveProfile(datAbsence.database(), save.profile, save.storeCompany, save.recordedElsewhere,
+                                     &shown_);
     } catch (const dao::DaoError& e) {
         ui::SavedDespite<Save>(
             e, pending_, save, english,
@@ -173,6 +176,18 @@ void frmUpdateAdminInfo::cmdUpdate_Click() {
                 ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
                             WithBusyNotice(e.text(), e.number()), 0, 0);
             });
+        return;
+    }
+    if (!written) {
+        // The one administrator at two workstations: the other's change is
+        // kept; the window closes and opens again on the profile as it is.
+        ShowMessage(Tr("OPERATION DENIED:", "OPÉRATION REFUSÉE:"),
+                    Tr("The administrator profile was changed at another workstation since it was shown. Nothing "
+                       "has been recorded: please open it again and make your changes again.",
+                       "Le profil de l'administrateur a été modifié sur un autre poste depuis son affichage. Rien "
+                       "n'a été enregistré : veuillez l'ouvrir à nouveau et refaire vos modifications."),
+                    0, 0);
+        cmdClose_Click();
         return;
     }
     TellSaved(save, QString());

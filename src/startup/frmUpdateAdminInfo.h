@@ -56,6 +56,7 @@ private:
     // What follows a save, found saved after a lost answer too.
     void TellSaved(const Save& saved, const QString& note);
     bool storeCompany_ = false;  // the organisation's name was empty at load
+    admin::Profile shown_;        // the profile as it was read at load
     // A save whose answer was lost and could not be read back: read back
     // before the next save and before the window closes.
     lostanswer::Pending<Save> pending_;

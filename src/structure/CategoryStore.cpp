@@ -57,14 +57,46 @@ lostanswer::WasSaved categoryHolds(const QString& where, const QVariantList& val
     };
 }
 
+std::vector<std::pair<qint32, QVariant>> ticksOf(dao::Database db, qint32 category,
+                                                 const std::vector<qint32>& departments) {
+    std::vector<std::pair<qint32, QVariant>> ticks;
+    for (qint32 department : departments)
+        ticks.emplace_back(department, db.Scalar(QStringLiteral("SELECT IsUsed FROM CategoriesDepartments WHERE "
+                                                                "CategoryID = ? AND DepartmentID = ?"),
+                                                 {category, department}));
+    return ticks;
+}
+
+bool sameValue(const QVariant& a, const QVariant& b) { return a.isNull() == b.isNull() && (a.isNull() || a == b); }
+
+bool sameTicks(const std::vector<std::pair<qint32, QVariant>>& a, const std::vector<std::pair<qint32, QVariant>>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const auto& x, const auto& y) { return x.first == y.first && sameValue(x.second, y.second); });
+}
+
+// Read inside the write: the row and the ticks still as the window showed
+// them, every column compared (a second change by this user today leaves
+// who and when as they were read).
 bool stillAsShown(dao::Database db, const ShownCategory& shown) {
-    return db.Scalar(QStringLiteral("SELECT COUNT(*) FROM Categories") + unchangedCondition(), unchangedParams(shown))
-               .toInt() > 0;
+    if (db.Scalar(QStringLiteral("SELECT COUNT(*) FROM Categories") + unchangedCondition(), unchangedParams(shown))
+            .toInt() == 0)
+        return false;
+    if (shown.row.empty()) return true;
+    std::vector<qint32> departments;
+    for (const auto& tick : shown.ticks) departments.push_back(tick.first);
+    const ShownCategory now = ReadCategory(db, shown.recordId, departments);
+    return std::equal(shown.row.begin(), shown.row.end(), now.row.begin(), now.row.end(), sameValue) &&
+           sameTicks(shown.ticks, now.ticks);
 }
 
 } // namespace
 
-ShownCategory ReadCategory(dao::Database db, qint32 recordId) {
+QVariant ShownCategory::value(const QString& column) const {
+    const qsizetype at = categoryColumns().indexOf(column);
+    return at >= 0 && size_t(at) < row.size() ? row[size_t(at)] : QVariant();
+}
+
+ShownCategory ReadCategory(dao::Database db, qint32 recordId, const std::vector<qint32>& departments) {
     dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Categories WHERE RecordID = ?"), {recordId});
     if (rs.isEOF()) dao::raise(dao::errNoCurrentRecord);
     ShownCategory s;
@@ -79,7 +111,9 @@ ShownCategory ReadCategory(dao::Database db, qint32 recordId) {
     s.modifiedDate = rs.Fields(QStringLiteral("ModifiedDate")).toInt();
     s.englishName = rs.Fields(QStringLiteral("CategoryEnglishName")).toString();
     s.frenchName = rs.Fields(QStringLiteral("CategoryFrenchName")).toString();
+    for (const QString& column : categoryColumns()) s.row.push_back(rs.Fields(column).Value());
     rs.Close();
+    s.ticks = ticksOf(db, recordId, departments);
     return s;
 }
 

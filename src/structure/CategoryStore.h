@@ -8,6 +8,8 @@
 #include "structure/NameInUse.h"
 
 #include <QString>
+#include <QVariant>
+#include <utility>
 #include <vector>
 
 namespace categories {
@@ -42,6 +44,14 @@ struct ShownCategory {
     qint32 modifiedDate = 0;
     QString englishName;
     QString frenchName;
+    // Every column of the row, and the tick of each department shown (null
+    // without a link), as read: who changed it and when stay the same for
+    // a second change by the same user that day, so the write compares
+    // these themselves.
+    std::vector<QVariant> row;
+    std::vector<std::pair<qint32, QVariant>> ticks;
+    // A column of the row as read (null when the row was not read).
+    QVariant value(const QString& column) const;
 };
 
 struct Author {
@@ -50,8 +60,9 @@ struct Author {
     qint32 today = 0;
 };
 
-// Reads a category for showing; throws 3021 when it does not exist.
-ShownCategory ReadCategory(dao::Database db, qint32 recordId);
+// Reads a category for showing, with the ticks of `departments`, in one
+// read of its row; throws 3021 when it does not exist.
+ShownCategory ReadCategory(dao::Database db, qint32 recordId, const std::vector<qint32>& departments = {});
 
 // Adds the category with its links and entitlement rows; its new id.
 // `names`, when given, asks the names again inside the write's transaction

@@ -117,13 +117,15 @@ AddResult AddHolidays(dao::Database db, const QString& name, std::vector<qint32>
     return AddResult::Added;
 }
 
-bool RemoveHoliday(dao::Database db, qint32 date, const QString& user, qint32 today) {
+bool RemoveHoliday(dao::Database db, qint32 date, const QString& user, qint32 today, const QString& chosen) {
     dao::Transaction tx(db);
     requireHolidaysYearOpen(db);
     dao::Recordset rs = db.OpenRecordset(
         QStringLiteral("SELECT * FROM Holidays WHERE HolidayDate = ? AND CancelledDate = 0 "
                        "ORDER BY EnteredDate, HolidayName"),
         {date});
+    // Compared here: the engines compare names without case.
+    while (!rs.isEOF() && !chosen.isNull() && rs.Fields(QStringLiteral("HolidayName")).toString() != chosen) rs.MoveNext();
     if (rs.isEOF()) return false;
     const QString name = rs.Fields(QStringLiteral("HolidayName")).toString();
     rs.Edit();

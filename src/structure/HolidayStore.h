@@ -44,7 +44,9 @@ enum class AddResult { Added, DayTaken };
 // for RemoveHoliday).
 AddResult AddHolidays(dao::Database db, const QString& name, std::vector<qint32> days, const QString& user,
                       qint32 today);
-// Cancels the first live row of the day; false when none is left.
-bool RemoveHoliday(dao::Database db, qint32 date, const QString& user, qint32 today);
+// Cancels the first live row of the day named `name` (any name when it is
+// null); false when none is left: another workstation may have given the
+// day to another holiday since it was chosen.
+bool RemoveHoliday(dao::Database db, qint32 date, const QString& user, qint32 today, const QString& name = QString());
 
 } // namespace holidays

@@ -131,6 +131,9 @@ Assignments activeIs(int active) {
 // read-back of what it wrote.
 lostanswer::WasSaved updateUnchangedRow(dao::Database db, UnitKind kind, qint32 id, const Assignments& set,
                                         const RowState& asRead) {
+    // Compared here as well: both engines compare texts without case, so
+    // a name changed only in case elsewhere would pass the WHERE below.
+    if (ReadUnit(db, kind, id) != asRead) changedMeanwhile();
     Assignments where;
     where.add(QStringLiteral("RecordID"), id);
     for (const QString& column : WatchedColumns(kind)) where.add(column, asRead.value(column));

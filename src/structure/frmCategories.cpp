@@ -415,29 +415,25 @@ struct frmCategories::PickedCategory {
 namespace {
 frmCategories::PickedCategory ReadPickedCategory(dao::Database db, qint32 id, const std::vector<QVariant>& departments) {
     frmCategories::PickedCategory p;
-    dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Categories WHERE RecordID = ?"), {id});
-    if (rs.isEOF()) dao::raise(dao::errNoCurrentRecord);
-    p.frenchName = rs.Fields(QStringLiteral("CategoryFrenchName")).toString().trimmed();
-    p.englishName = rs.Fields(QStringLiteral("CategoryEnglishName")).toString().trimmed();
-    if (!rs.Fields(QStringLiteral("CategoryCode")).isNull()) p.code = rs.Fields(QStringLiteral("CategoryCode")).toString();
-    p.carryOver = rs.Fields(QStringLiteral("CarryOverAtYearEnd")).toInt() == 1;
-    p.isPublic = rs.Fields(QStringLiteral("IsPublic")).toInt() == 1;
+    std::vector<qint32> shownDepartments;
+    for (const QVariant& department : departments) shownDepartments.push_back(department.toInt());
+    // One read of the row: what is shown is what the save compares.
+    p.shown = ReadCategory(db, id, shownDepartments);
+    const auto column = [&p](const char* name) { return p.shown.value(QLatin1String(name)); };
+    p.frenchName = column("CategoryFrenchName").toString().trimmed();
+    p.englishName = column("CategoryEnglishName").toString().trimmed();
+    if (!column("CategoryCode").isNull()) p.code = column("CategoryCode").toString();
+    p.carryOver = column("CarryOverAtYearEnd").toInt() == 1;
+    p.isPublic = column("IsPublic").toInt() == 1;
     bool hasColour = false;
-    const quint32 colour = ColourFromCode(rs.Fields(QStringLiteral("CategoryColorCode")).Value(), &hasColour);
+    const quint32 colour = ColourFromCode(column("CategoryColorCode"), &hasColour);
     if (hasColour) p.colour = colour;
-    p.absence = rs.Fields(QStringLiteral("ConstitutesAnAbsence")).toInt() == 1;
-    p.restricted = rs.Fields(QStringLiteral("Restricted")).toInt() == 1;
-    p.active = rs.Fields(QStringLiteral("Active")).toInt();
-    p.monitoring = rs.Fields(QStringLiteral("RequiresMonitoring")).toInt();
-    rs.Close();
-    p.shown = ReadCategory(db, id);
+    p.absence = column("ConstitutesAnAbsence").toInt() == 1;
+    p.restricted = column("Restricted").toInt() == 1;
+    p.active = column("Active").toInt();
+    p.monitoring = column("RequiresMonitoring").toInt();
     // A department without a used link is not ticked.
-    for (const QVariant& department : departments) {
-        const QVariant used = db.Scalar(
-            QStringLiteral("SELECT IsUsed FROM CategoriesDepartments WHERE CategoryID = ? AND DepartmentID = ?"),
-            {id, department});
-        p.used.push_back(!used.isNull() && used.toInt() != 0);
-    }
+    for (const auto& [department, used] : p.shown.ticks) p.used.push_back(!used.isNull() && used.toInt() != 0);
     return p;
 }
 } // namespace

@@ -25,6 +25,8 @@ namespace {
 // A line that names a holiday keeps this role set: its day is never taken
 // into an addition, whatever the length of the day's text in the language.
 constexpr int kIsHoliday = Qt::UserRole + 1;
+// The stored name of a holiday the removal may choose.
+constexpr int kHolidayName = Qt::UserRole + 2;
 // What a holiday's name may hold as it is typed.
 constexpr int kNameLength = 50;
 } // namespace
@@ -106,7 +108,10 @@ bool frmHolidays::LoadHolidays() {
     mblnExitSub = true;
     cboHolidayName->clear();
     lstHolidayDates->clear();
-    for (const holidays::Holiday& h : live) cboHolidayName->addItem(holidays::HolidayEntryText(h, english), h.date);
+    for (const holidays::Holiday& h : live) {
+        cboHolidayName->addItem(holidays::HolidayEntryText(h, english), h.date);
+        cboHolidayName->setItemData(cboHolidayName->count() - 1, h.name, kHolidayName);
+    }
     cboHolidayName->setCurrentIndex(-1);
     for (qint32 day = glFiscalYearStartDate; day <= glFiscalYearEndDate && day - glFiscalYearStartDate < 366; ++day) {
         const QString& name = gsHolidayNames[size_t(day - glFiscalYearStartDate)];
@@ -128,6 +133,7 @@ void frmHolidays::ResetVariables() {
     mblnExitSub = false;
     mblnRecordValidated = false;
     mlHolidayToRemove = 0;
+    msHolidayToRemove.clear();
     miTopIndex = 0;
     for (int i = 0; i < 366; ++i) mlSelectedDates[size_t(i)] = 0;
 }
@@ -153,6 +159,7 @@ void frmHolidays::lstHolidayDates_Click(int line) {
 void frmHolidays::cboHolidayName_Click(int index) {
     if (mblnExitSub || index < 0 || cboHolidayName->currentText().isEmpty()) return;
     mlHolidayToRemove = cboHolidayName->itemData(index).toInt();
+    msHolidayToRemove = cboHolidayName->itemData(index, kHolidayName).toString();
     // A removal not known was of the holiday chosen before: settled first;
     // found saved, it ends as a removal does and the window is idle again.
     if (SettleKeptSave()) return;
@@ -280,12 +287,12 @@ void frmHolidays::cmdRemove_Click() {
                               "de votre banque de données:");
     const QString removed = Tr("The selected statutory holiday has been removed from your database.",
                                "Le congé férié sélectionné a été retiré de votre banque de données.");
-    const Save save{false, QString(), {mlHolidayToRemove}};
+    const Save save{false, msHolidayToRemove, {mlHolidayToRemove}};
     // Before the removal: a day already removed is no longer found.
     if (SettleEarlierSave(save)) return;
     try {
         if (!holidays::RemoveHoliday(datAbsence.database(), mlHolidayToRemove, gsUserName,
-                                     dayNumber(environment().today()))) {
+                                     dayNumber(environment().today()), msHolidayToRemove)) {
             structure::ShowWriteError(leadIn, dao::errNoCurrentRecord, dao::errorDescription(dao::errNoCurrentRecord));
             return;
         }

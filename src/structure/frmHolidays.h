@@ -54,6 +54,7 @@ public:
     modCommon::DayNumbers mlSelectedDates{};
     bool mblnRecordValidated = false;
     qint32 mlHolidayToRemove = 0;
+    QString msHolidayToRemove;  // its name, as stored
     bool mblnHolidaysLoaded = false;
     int miTopIndex = 0;
 

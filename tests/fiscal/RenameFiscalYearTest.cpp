@@ -245,6 +245,25 @@ TEST_P(RenameFiscalYearTest, AFailedWriteIsReportedAndChangesNothing) {
     EXPECT_EQ(label.text(), "Current Year");
 }
 
+// Renamed at another workstation since the list was read: the question
+// named the old name, so nothing is written over the other name; the list
+// is read again and shows it.
+TEST_P(RenameFiscalYearTest, AYearRenamedElsewhereSinceItWasShownIsNotRenamedAgain) {
+    displayCurrent();
+    auto dialog = pick(Current, "Renamed");
+    onMain("UPDATE FiscalYears SET FiscalYearName = 'Elsewhere' WHERE RecordID = ?", {ids[Current]});
+    prompter.answerButton(1);  // Yes
+    dialog->cmdOK->click();
+    ASSERT_EQ(titles(), QStringList({"CONFIRM:", "OPERATION DENIED:"}));
+    EXPECT_EQ(dialog->result(), 0);
+    QStringList expected = defaultNames();
+    expected[Current] = "Elsewhere";
+    EXPECT_EQ(storedNames(), expected);
+    EXPECT_EQ(label.text(), "Current Year");
+    EXPECT_EQ(dialog->lstFiscalYear->item(Current)->text(), "Elsewhere");
+    EXPECT_FALSE(dialog->cmdOK->isEnabled());
+}
+
 TEST_P(RenameFiscalYearTest, OfTwoWorkstationsGivingTwoYearsOneNameOneIsRefused) {
     const int busy = dao::DBEngine::busyTimeout();
     dao::DBEngine::setBusyTimeout(200);

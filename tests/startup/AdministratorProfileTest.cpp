@@ -104,6 +104,35 @@ TEST_P(AdministratorProfileTest, AnOrganisationRecordedMeanwhileIsNotWrittenOver
         << told.toStdString();
 }
 
+
+// The one administrator at two workstations: the phone number saved at
+// the other since this dialog opened is not written over by the number
+// this one read; nothing is saved here, and it is told.
+TEST_P(AdministratorProfileTest, AProfileChangedAtAnotherWorkstationMeanwhileIsNotWrittenOver) {
+    onMain("UPDATE Identification SET Company = 'Acme'");
+    frmUpdateAdminInfo dialog;
+    dialog.Load();
+    onMain("UPDATE Employees SET PhoneOffice = '555-0100' WHERE RecordID = ?", {admin});
+    dialog.txtEMail->setText("ada@acme.example");
+    prompter.messages.clear();
+    prompter.answerButton(1);  // Yes
+    dialog.cmdUpdate_Click();
+    EXPECT_EQ(column("PhoneOffice", admin), "555-0100");
+    EXPECT_EQ(column("EMailAddress", admin), "a@b.c");
+    ASSERT_FALSE(prompter.messages.empty());
+    EXPECT_EQ(prompter.messages.back().title, "OPERATION DENIED:") << prompter.messages.back().text.toStdString();
+
+    // Opened again, it shows the number saved there, and saves.
+    frmUpdateAdminInfo again;
+    again.Load();
+    EXPECT_EQ(again.txtPhoneNumber->text(), "555-0100");
+    again.txtEMail->setText("ada@acme.example");
+    prompter.answerButton(1);
+    again.cmdUpdate_Click();
+    EXPECT_EQ(prompter.messages.back().title, "OPERATION COMPLETED:");
+    EXPECT_EQ(column("EMailAddress", admin), "ada@acme.example");
+    EXPECT_EQ(column("PhoneOffice", admin), "555-0100");
+}
 // The save's commit answer lost on the server: read back at once, it ends
 // as a save does; not known (the server away a moment), pressed again with
 // another organisation's name typed, the earlier save is read back first and

@@ -206,6 +206,56 @@ TEST_P(CategoryStoreTest, ACategoryChangedOnAnotherWorkstationIsNotOverwritten) 
     EXPECT_DOUBLE_EQ(amountOf(id, seller), 8);
 }
 
+// The same login at two workstations, the same day: the category was last
+// changed by this user today, so who and when stay as they were read. A
+// second change at the other workstation (its hours, a department's tick,
+// its code or colour) is still seen, and the colour changed here does not
+// write the hours and ticks read before over it.
+TEST_P(CategoryStoreTest, ASecondChangeOfTheDayByTheSameUserElsewhereIsNotOverwritten) {
+    struct OtherChange {
+        const char* what;
+        float hours;
+        bool untickPlant;
+        const char* code;
+        quint32 colour;
+    };
+    for (const OtherChange& c : {OtherChange{"its hours", 40, false, "tr", 65535},
+                                 OtherChange{"a department's tick", 8, true, "tr", 65535},
+                                 OtherChange{"its code", 8, false, "TR2", 65535},
+                                 OtherChange{"its colour", 8, false, "tr", 255}}) {
+        SCOPED_TRACE(c.what);
+        const qint32 id = AddCategory(db, standard(8, 0), by());
+        // Changed once today by this user: who and when are his, today.
+        ASSERT_EQ(ModifyCategory(db, ReadCategory(db, id), standard(8, 0), by()), WriteResult::Written);
+        const ShownCategory shown = ReadCategory(db, id, {sales, plant, closed});
+
+        auto other = dao::DBEngine::CreateWorkspace();
+        {
+            dao::Database there = openMain(other);
+            CategoryInput theirs = standard(c.hours, 0);
+            if (c.untickPlant) theirs.untickedDepartments = {plant};
+            theirs.code = QString::fromLatin1(c.code);
+            theirs.colour = c.colour;
+            ASSERT_EQ(ModifyCategory(there, ReadCategory(there, id), theirs, by()), WriteResult::Written);
+        }
+        other.Close();
+
+        CategoryInput mine = standard(8, 0);
+        mine.colour = 16711680;
+        EXPECT_EQ(ModifyCategory(db, shown, mine, by()), WriteResult::ChangedMeanwhile);
+        EXPECT_DOUBLE_EQ(value("SELECT StandardEntitlement FROM Categories WHERE RecordID = ?", {id}).toDouble(),
+                         c.hours);
+        EXPECT_EQ(value("SELECT CategoryCode FROM Categories WHERE RecordID = ?", {id}).toString(), c.code);
+        EXPECT_EQ(value("SELECT CategoryColorCode FROM Categories WHERE RecordID = ?", {id}).toString(),
+                  QString::number(c.colour));
+        EXPECT_EQ(value("SELECT IsUsed FROM CategoriesDepartments WHERE CategoryID = ? AND DepartmentID = ?",
+                        {id, plant})
+                      .toInt(),
+                  c.untickPlant ? 0 : 1);
+        EXPECT_DOUBLE_EQ(amountOf(id, seller), c.hours);
+    }
+}
+
 TEST_P(CategoryStoreTest, DeactivationRenamesSwitchesRowsOffAndKeepsLinks) {
     const qint32 id = AddCategory(db, standard(8), by());
     const int links = count("CategoriesDepartments WHERE CategoryID = ? AND IsUsed = 1", {id});

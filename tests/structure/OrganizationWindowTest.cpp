@@ -138,19 +138,35 @@ TEST_P(OrganizationWindowTest, AFailedUpdateLeavesNoHistoryAndTheWindowEditing) 
     EXPECT_FALSE(w.cmdQuit->isEnabled());
 }
 
+// Changed at another workstation since it was chosen, a city or only the
+// case of the name (which the engines' comparison of texts passes over):
+// the save is refused and the other change stays.
 TEST_P(OrganizationWindowTest, AModificationMadeElsewhereMeanwhileIsNotOverwritten) {
-    const int id = addOrganization("Sales", "Ventes");
-    frmOrganizations w;
-    ASSERT_TRUE(w.Open());
-    w.cmdModify_Click();
-    choose(w, "Sales");
-    onMain("UPDATE Organizations SET City = 'Québec' WHERE RecordID = ?", {id});
-    w.txtCountry->setText("France");
-    w.cmdModify_Click();
-    EXPECT_TRUE(prompter.messages.back().text.contains("3197"));
-    EXPECT_EQ(value("Organizations", id, "City"), "Québec");
-    EXPECT_EQ(value("Organizations", id, "Country"), "Canada");
-    EXPECT_EQ(count("SELECT COUNT(*) FROM Organizations_Modifications"), 0);
+    struct Elsewhere {
+        const char* column;
+        const char* value;
+    };
+    for (const Elsewhere& c : {Elsewhere{"City", "Québec"}, Elsewhere{"OrganizationEnglishName", "SALES"}}) {
+        SCOPED_TRACE(c.column);
+        onMain("DELETE FROM Organizations");
+        const int id = addOrganization("Sales", "Ventes");
+        prompter.messages.clear();
+        frmOrganizations w;
+        ASSERT_TRUE(w.Open());
+        w.cmdModify_Click();
+        choose(w, "Sales");
+        onMain(QStringLiteral("UPDATE Organizations SET %1 = ? WHERE RecordID = ?").arg(QLatin1String(c.column)),
+               {QString::fromUtf8(c.value), id});
+        w.txtCountry->setText("France");
+        w.cmdModify_Click();
+        ASSERT_FALSE(prompter.messages.empty());
+        EXPECT_TRUE(prompter.messages.back().text.contains("3197"));
+        EXPECT_EQ(value("Organizations", id, c.column), QString::fromUtf8(c.value));
+        EXPECT_EQ(value("Organizations", id, "Country"), "Canada");
+        EXPECT_EQ(count("SELECT COUNT(*) FROM Organizations_Modifications"), 0);
+        w.cmdCancelOperation_Click();
+        w.cmdQuit_Click();
+    }
 }
 
 TEST_P(OrganizationWindowTest, DeactivationIsRefusedWhileOneEmployeeIsActive) {

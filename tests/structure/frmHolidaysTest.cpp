@@ -216,6 +216,38 @@ TEST_P(frmHolidaysTest, RemovingCancelsTheChosenHoliday) {
     EXPECT_FALSE(untouched.mblnReloadHolidays);
 }
 
+// Another workstation removed the chosen holiday and gave its day to
+// another one between the pick and Yes: the confirmed removal of «Boxing
+// Day» does not take the other holiday; it is told as not found.
+TEST_P(frmHolidaysTest, TheRemovalTakesOnlyTheHolidayItConfirmed) {
+    const qint32 day = dayNumber(QDate(2004, 12, 26));
+    db.Execute("INSERT INTO Holidays (HolidayDate, HolidayName, EnteredBy, EnteredDate, CancelledBy, CancelledDate) "
+               "VALUES (?, 'Boxing Day', 'ADMIN', 1, '', 0)", {day});
+    frmHolidays w;
+    ASSERT_TRUE(w.Form_Load());
+    w.Form_Activate();
+    w.cmdRemove_Click();
+    w.cboHolidayName->setCurrentIndex(0);
+    w.cboHolidayName_Click(0);
+    {
+        auto other = dao::DBEngine::CreateWorkspace();
+        dao::Database there = openMain(other);
+        there.Execute("UPDATE Holidays SET CancelledBy = 'ADMIN', CancelledDate = 2 WHERE HolidayName = 'Boxing Day'");
+        there.Execute("INSERT INTO Holidays (HolidayDate, HolidayName, EnteredBy, EnteredDate, CancelledBy, "
+                      "CancelledDate) VALUES (?, 'Plant closing', 'ADMIN', 2, '', 0)", {day});
+        other.Close();
+    }
+    prompter.messages.clear();
+    prompter.answerButton(1);  // Yes
+    w.cmdRemove_Click();
+    ASSERT_FALSE(prompter.messages.empty());
+    EXPECT_TRUE(prompter.messages.front().text.contains("Boxing Day"));
+    EXPECT_NE(prompter.messages.back().title, "OPERATION COMPLETED:");
+    EXPECT_EQ(value("SELECT CancelledDate FROM Holidays WHERE HolidayName = 'Plant closing'").toInt(), 0);
+    w.cmdCancelOperation_Click();
+    w.cmdQuit_Click();
+}
+
 // The removal shows the chosen entry whole, however long (the typed name
 // stops at 50 characters); Enter in the name box saves nothing, since the
 // window has no default button; an addition then takes 50 again.
