@@ -493,13 +493,11 @@ public:
         // Every page read from the file is decrypted and checked: a page
         // cache of 2 MB (the library's default, 500 pages of SQLCipher 4's
         // 4 KB) decrypted the same index pages again and again in the
-        // reads of a large office. The cache is counted in pages, so that a
-        // file of today's 4 KB pages holds as many of them as one of the
-        // earlier format's 1 KB pages (16 MB there, 64 MB here): counted in
-        // bytes it held a quarter of them, and a session reading again what
-        // it had read took three times as long. It grows only as pages are
-        // read.
-        sqlite3_exec(db_, "PRAGMA cache_size = 16384", nullptr, nullptr, nullptr);
+        // reads of a large office. The cache grows only as pages are read.
+        // Counted in pages (as many 4 KB pages as an earlier file's 1 KB
+        // ones, 64 MB) it read again as fast as the earlier format, but the
+        // closing's balance list of a large office then passed 300 MB.
+        sqlite3_exec(db_, "PRAGMA cache_size = -16384", nullptr, nullptr, nullptr);
         sqlite3_exec(db_, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
         if (exclusive) sqlite3_exec(db_, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
         struct stat opened {};
