@@ -306,6 +306,26 @@ TEST_P(AttendanceDialogTest, ARecordCancelledOrSavedOnAnotherWorkstationIsNotWri
     }
 }
 
+// The requester's status report marks an approved day as told, at another
+// workstation, while the dialog has it open: a notice's mark, which changes
+// nothing of the record, does not stop the modification.
+TEST_P(AttendanceDialogTest, ANoticeMarkElsewhereDoesNotStopAModification) {
+    const qint64 record = insert("Attendance", {{"FiscalYear", 1}, {"EmployeeID", ann}, {"CategoryID", sick},
+                                                {"RecordDate", day(2004, 3, 2)}, {"Duration", 4.0},
+                                                {"TotalDuration", 4.0}, {"TimeMultiplicator", 1.0},
+                                                {"RequestStatus", 2}, {"ApprovedBy", "BOB"}});
+    frmAttendance::members().mlRecordID = qint32(record);
+    glCategory = qint32(sick);
+    auto dialog = open("modify", {day(2004, 3, 2)});
+    onMain("UPDATE Attendance SET RequestStatus = 4 WHERE RecordID = ?", {record});
+    typeDuration(*dialog, "5", "00");
+    dialog->cmdAddOrUpdate_Click();
+    ASSERT_TRUE(dialog->recordsSaved());
+    const auto row = rows("Attendance", {"Duration", "RequestStatus"}, QStringLiteral("WHERE RecordID = %1").arg(record))[0];
+    EXPECT_FLOAT_EQ(row["Duration"].toFloat(), 5.0f);
+    EXPECT_EQ(row["RequestStatus"].toInt(), 4);
+}
+
 // Between the calendar's pick of the record (of the calendar's category,
 // live) and the dialog's own read of it, another workstation moves it to
 // another category, cancels it or turns it into something else: the

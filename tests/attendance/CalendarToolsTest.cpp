@@ -553,7 +553,7 @@ TALLYRA_ON_BOTH_ENGINES(WithdrawalMailTest);
 namespace {
 
 TEST(frmSelectAttendanceRecordTest, OkHandsBackTheLineClickedLastAndCancelHandsBackNothing) {
-    const std::vector<DayRecord> records = {{11, "Duration: 01:00"}, {12, "From: 08:00  To: 09:00  Duration: 01:00"}, {13, "x"}};
+    const std::vector<DayRecord> records = {{11, "Duration: 01:00", {}}, {12, "From: 08:00  To: 09:00  Duration: 01:00", {}}, {13, "x", {}}};
     frmSelectAttendanceRecord dlg(records);
     EXPECT_EQ(dlg.lstRecords->count(), 3);
     EXPECT_FALSE(dlg.cmdSelect->isEnabled());
