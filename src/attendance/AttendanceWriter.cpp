@@ -146,7 +146,11 @@ std::optional<approvers::InactiveApprover> WriteNewRecords(dao::Database db, con
 
 RecordStamp StampOf(const dao::Recordset& row) {
     RecordStamp stamp;
-    for (const QString& column : SnapshotColumns()) stamp << row.Fields(column);
+    // RequestStatus alone also moves by the notices' marks (seen by the
+    // approver, reported to the requester), which change nothing of the
+    // record; every decision or withdrawal changes the columns beside it.
+    for (const QString& column : SnapshotColumns())
+        if (column != QLatin1String("RequestStatus")) stamp << row.Fields(column);
     stamp << row.Fields(QStringLiteral("HourlyRate"));
     return stamp;
 }

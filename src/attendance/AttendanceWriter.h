@@ -72,7 +72,7 @@ struct RequestApprovers {
                                                                          RequestApprovers* routed = nullptr);
 
 // A record's stored state as the dialog read it: every column its history
-// keeps, and its rate.
+// keeps but the request's notice marks, and its rate.
 using RecordStamp = QVariantList;
 RecordStamp StampOf(const dao::Recordset& row);
 // Whether the record differs now from `loaded` (or is gone); an empty

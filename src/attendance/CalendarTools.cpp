@@ -160,6 +160,7 @@ void CalendarTools::FirstClick(Tool tool) {
             *host_.multipleDatesMode = true;
             gblnRemoveMode = -1;
             mlRecordsToCancel.fill(0);
+            mMarkedStamps.clear();
             Arm(Tr("Click on the attendance records you wish to remove and then click on the active icon again. Press «Escape» to abort the procedure.",
                    "Cliquez sur les enregistrements que vous souhaitez supprimer et cliquez ensuite sur l'icône active. Appuyez sur «Échap» pour annuler la procédure."));
         } else {
@@ -413,9 +414,13 @@ qint32 CalendarTools::ChooseRecord(qint32 day, bool requests) {
         ShowRecoverableError(e);
         return -1;  // a failed read is not a day without records
     }
+    mChosenStamp.clear();
     if (records.empty()) return 0;
-    if (records.size() == 1) return records.front().id;
-    return host_.pickRecord ? host_.pickRecord(records) : 0;
+    const qint32 chosen =
+        records.size() == 1 ? records.front().id : (host_.pickRecord ? host_.pickRecord(records) : 0);
+    for (const DayRecord& r : records)
+        if (r.id == chosen) mChosenStamp = r.stamp;
+    return chosen;
 }
 
 void CalendarTools::SelectRecordToModify(int row, int col) {
@@ -455,6 +460,7 @@ void CalendarTools::SelectRecordsToCancel(int row, int col) {
     Raised busy(host_.exitSub);
     if (grid_.textMatrix(row, col).startsWith(QStringLiteral(" X"))) {
         Unmark(row, col);
+        mMarkedStamps.erase(mlRecordsToCancel[size_t(offset)]);
         mlRecordsToCancel[size_t(offset)] = 0;
         return;
     }
@@ -467,6 +473,7 @@ void CalendarTools::SelectRecordsToCancel(int row, int col) {
         return;
     }
     mlRecordsToCancel[size_t(offset)] = mlSelectedRecord;
+    mMarkedStamps[mlSelectedRecord] = mChosenStamp;
     Mark(row, col);
 }
 
@@ -543,7 +550,8 @@ void CalendarTools::RemoveMarkedRecords() {
     if (answer == kYes) {
         try {
             host_.withDatabase([&](dao::Database db) {
-                result = CancelRecords(db, ids, glEmployee, requests, glUserID, gsUserName, dayNumber(environment().today()));
+                result = CancelRecords(db, ids, glEmployee, requests, glUserID, gsUserName, dayNumber(environment().today()),
+                                       mMarkedStamps);
             });
             written = !result.lostAnswer || result.lostAnswer->found() == lostanswer::Found::Saved;
             *host_.reloadCalendar = !result.cancelled.empty();

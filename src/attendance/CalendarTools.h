@@ -9,6 +9,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 
 namespace attendance {
 
@@ -71,6 +72,9 @@ public:
 
     // The record marked for cancellation on each day, by offset.
     std::array<qint32, 367> mlRecordsToCancel{};
+    // Each marked record's row as it was read when marked: the removal
+    // leaves one changed at another workstation since.
+    std::map<qint32, RecordStamp> mMarkedStamps;
     // The user accepted the other records of the marked days, for this
     // employee and this tool run only (only the marking writes it).
     bool mblnIgnoreConflictingRecords = false;
@@ -96,7 +100,9 @@ private:
     void SelectRecordsToCancel(int row, int col);
     void RemoveMarkedRecords();
     void TellLostAnswer(const lostanswer::Settled& lost);
+    // The chosen record's id; its row as read goes to mChosenStamp.
     qint32 ChooseRecord(qint32 day, bool requests);
+    RecordStamp mChosenStamp;
     bool MayChangeRecordsOfShownEmployee(bool removing);
 
     ui::GridWidget& grid_;

@@ -15,7 +15,7 @@ namespace attendance {
 std::vector<DayRecord> RecordsOfDay(dao::Database db, qint32 date, qint32 employee, qint32 category, bool requests,
                                     bool english) {
     dao::Recordset rs = db.OpenRecordset(
-        QStringLiteral("SELECT RecordID, StartTime, EndTime, Duration FROM Attendance WHERE RecordDate = ? "
+        QStringLiteral("SELECT * FROM Attendance WHERE RecordDate = ? "
                        "AND EmployeeID = ? AND CategoryID = ? AND CancelledDate = 0 AND Submitted = ? "
                        "ORDER BY RecordID"),
         {date, employee, category, requests ? 1 : 0});
@@ -23,6 +23,7 @@ std::vector<DayRecord> RecordsOfDay(dao::Database db, qint32 date, qint32 employ
     for (; !rs.isEOF(); rs.MoveNext()) {
         DayRecord r;
         r.id = rs.Fields(QStringLiteral("RecordID")).toInt();
+        r.stamp = StampOf(rs);
         const double start = rs.Fields(QStringLiteral("StartTime")).toDouble();
         if (start != 0)
             r.line = (english ? QStringLiteral("From: ") : QStringLiteral("De: ")) + HoursText(float(start)) +
@@ -37,7 +38,8 @@ std::vector<DayRecord> RecordsOfDay(dao::Database db, qint32 date, qint32 employ
 }
 
 RemovalResult CancelRecords(dao::Database db, const std::vector<qint32>& recordIds, qint32 employee, bool requests,
-                            qint32 requester, const QString& userName, qint32 today) {
+                            qint32 requester, const QString& userName, qint32 today,
+                            const std::map<qint32, RecordStamp>& marked) {
     RemovalResult result;
     std::map<qint32, std::pair<qint32, qint32>> withdrawn;  // id: main approver, date
     dao::Transaction transaction(db);
@@ -66,6 +68,12 @@ RemovalResult CancelRecords(dao::Database db, const std::vector<qint32>& recordI
         const qint32 approver = before.Fields(QStringLiteral("SubmittedTo_First")).toInt();
         const qint32 category = before.Fields(QStringLiteral("CategoryID")).toInt();
         before.Close();
+        // Changed at another workstation since it was marked: not the
+        // record the user chose to remove.
+        if (const auto mark = marked.find(id); mark != marked.end() && ChangedSinceLoaded(db, id, mark->second)) {
+            result.changed.push_back(id);
+            continue;
+        }
         // A hidden category's record is not removed once the user may no
         // longer see hidden categories: nothing of the removal is written.
         rights::RequireCategoriesSeenNow(db, {category});

@@ -3,6 +3,7 @@
 // marked records: all in one transaction, each row only if it is still in
 // the state it was read in, and withdrawn requests mailed to each of their
 // main approvers.
+#include "attendance/AttendanceWriter.h"
 #include "core/LostAnswer.h"
 #include "db/Dao.h"
 
@@ -16,6 +17,7 @@ namespace attendance {
 struct DayRecord {
     qint32 id = 0;
     QString line;  // "From: 08:00  To: 12:00  Duration: 04:00", or the duration alone
+    RecordStamp stamp;  // the row as it was read, for the removal to compare
 };
 
 // The live records of an employee in a category on a day, with Submitted 0
@@ -45,11 +47,15 @@ struct RemovalResult {
 // state (Submitted 0 or 1) and in a year still open; for a withdrawal it
 // must also be the user's own request (SubmittedBy). A record of a hidden
 // category, while the user may no longer see hidden categories, refuses
-// the whole removal (rights::errHiddenWithdrawn). Throws dao::DaoError
+// the whole removal (rights::errHiddenWithdrawn). A record whose row no
+// longer holds its stamp in `marked` (the row as it was read when marked)
+// was changed at another workstation since: it is not the record the user
+// chose, and it is left as it is (in `changed`). Throws dao::DaoError
 // and writes nothing on failure; a lost commit answer is read back (see
 // `lostAnswer`), never thrown.
 RemovalResult CancelRecords(dao::Database db, const std::vector<qint32>& recordIds, qint32 employee, bool requests,
-                            qint32 requester, const QString& userName, qint32 today);
+                            qint32 requester, const QString& userName, qint32 today,
+                            const std::map<qint32, RecordStamp>& marked = {});
 
 // The cancellation e-mail of one approver: subject and body.
 struct CancellationMail {

@@ -150,6 +150,14 @@ bool frmAttendance::ReloadRecord() {
     try {
         dao::Recordset rs = Db().OpenRecordset(sql, {members().mlRecordID});
         if (rs.isEOF()) throw dao::DaoError(dao::errNoCurrentRecord, QStringLiteral("No current record."));
+        // The calendar picked a live record of its category, which the
+        // dialog shows and writes: one moved, cancelled or turned into a
+        // request at another workstation since is not that record. (A
+        // category whose figures could not be read is shown as none, for
+        // the user to choose.)
+        if ((glCategory != 0 && rs.Fields(QStringLiteral("CategoryID")).toInt() != glCategory) ||
+            rs.Fields(QStringLiteral("CancelledDate")).toInt() != 0 || rs.Fields(QStringLiteral("Submitted")).toInt() != 0)
+            throw dao::DaoError(errRecordChanged, QStringLiteral("The record was cancelled or changed on another workstation"));
         loadedStamp_ = StampOf(rs);
         txtComment->setPlainText(rs.Fields(QStringLiteral("Comment")).toString().trimmed());
         chkJustified->setChecked(rs.Fields(QStringLiteral("Justified")).toInt() != 0);

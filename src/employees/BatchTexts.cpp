@@ -137,6 +137,16 @@ QString KeptApproverText(const QStringList& names) {
            kBatchCrLf + QStringLiteral(" » ") + names.join(kBatchCrLf + QStringLiteral(" » "));
 }
 
+Message TargetsChangedMessage(const QStringList& names) {
+    return {Tr("OPERATION DENIED:", "OPÉRATION REFUSÉE:"),
+            Tr("These employees were deactivated at another workstation after the list was shown; nothing was "
+               "updated. Please close the window and open it again to see the list as it is now:",
+               "Ces employés ont été désactivés à un autre poste après l'affichage de la liste; rien n'a été mis à "
+               "jour. Veuillez fermer la fenêtre et l'ouvrir à nouveau pour voir la liste telle qu'elle est "
+               "maintenant:") +
+                kBatchCrLf + QStringLiteral(" » ") + names.join(kBatchCrLf + QStringLiteral(" » "))};
+}
+
 Message ProfileTemplateMissing() {
     return {batchErrorTitle(),
             Tr("The security profile of the selected employee (Step 1) could not be retrieved! This program will now "

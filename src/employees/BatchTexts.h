@@ -2,6 +2,7 @@
 // Every text of the batch updates window and its runs, in the user's
 // language (gblnEnglish).
 #include <QString>
+#include <QStringList>
 
 namespace batch {
 
@@ -30,6 +31,8 @@ Message Confirmation(bool profile, bool schedule, const QString& templateName);
 Message SuccessMessage();
 // A target who kept his own approver (nobody is his own approver).
 QString KeptApproverText(const QStringList& names);
+// Targets deactivated at another workstation since the list was shown.
+Message TargetsChangedMessage(const QStringList& names);
 Message ProfileTemplateMissing();
 Message ScheduleTemplateMissing();
 Message EntitlementNotice();

@@ -502,6 +502,25 @@ void WriteRunSteps(dao::Database db, const RunRequest& request, const RunAnswers
             result.inactiveApprover = inactive->name;
             return;
         }
+    // The targets as their rows stand now: one deactivated at another
+    // workstation since the window listed him is not written into.
+    dao::ForEachSlice(request.targets, kBatchIdsPerRead, [&](const std::vector<qint64>& slice) {
+        QVariantList params;
+        const QString in = dao::BindList(slice, params);
+        params << request.fiscalYear;
+        dao::Recordset rs = db.OpenRecordset(
+            QStringLiteral("SELECT FirstName, FamilyName FROM Employees WHERE RecordID IN (%1) AND "
+                           "(DeactivatedDate <> 0 OR FiscalYear <> ?) ORDER BY FamilyName, FirstName, RecordID")
+                .arg(in),
+            params);
+        for (; !rs.isEOF(); rs.MoveNext())
+            result.changedTargets << rs.Fields(QStringLiteral("FirstName")).toString() + QLatin1Char(' ') +
+                                         rs.Fields(QStringLiteral("FamilyName")).toString();
+    });
+    if (!result.changedTargets.isEmpty()) {
+        result.outcome = RunResult::Outcome::TargetsChanged;
+        return;
+    }
     // Each step walks the targets; failedTarget names the one a failure stops at.
     auto each = [&](const std::function<void(qint64)>& step) {
         for (qint64 target : request.targets) {

@@ -70,7 +70,9 @@ std::optional<RunAnswers> AskRunQuestions(dao::Database db, const RunRequest& re
 struct RunResult {
     // ApproverInactive: an approver of the template's profile is no longer
     // an active employee of the year; nothing was written.
-    enum class Outcome { Done, TemplateMissing, Refused, ApproverInactive, Failed };
+    // TargetsChanged: a target was deactivated at another workstation since
+    // the window listed him; nothing was written.
+    enum class Outcome { Done, TemplateMissing, Refused, ApproverInactive, TargetsChanged, Failed };
     Outcome outcome = Outcome::Done;
     Refusal refusal = Refusal::None;
     QString errorText;         // "number: description"
@@ -78,6 +80,7 @@ struct RunResult {
     bool outcomeUnknown = false;  // Failed at a commit whose answer was lost
     QStringList keptApprover;  // targets who kept their own approver, by name
     QString inactiveApprover;  // with ApproverInactive, by name
+    QStringList changedTargets;  // with TargetsChanged, by name
     int retimedRecords = 0;
     QString revisedSummary;
     QString unrevisedSummary;

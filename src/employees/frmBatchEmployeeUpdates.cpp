@@ -299,6 +299,9 @@ void frmBatchEmployeeUpdates::ShowRunOutcome(const batch::RunResult& result, con
         ShowMessage(refusal.title, refusal.text, 0, 0);
         return;
     }
+    case Outcome::TargetsChanged:
+        showBatchMessage(batch::TargetsChangedMessage(result.changedTargets), 0, 0);
+        return;
     case Outcome::Failed: {
         if (const auto& lost = result.lostAnswer) {
             // The request is the one the result came from: kept when not known.

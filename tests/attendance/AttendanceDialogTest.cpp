@@ -306,6 +306,69 @@ TEST_P(AttendanceDialogTest, ARecordCancelledOrSavedOnAnotherWorkstationIsNotWri
     }
 }
 
+// The requester's status report marks an approved day as told, at another
+// workstation, while the dialog has it open: a notice's mark, which changes
+// nothing of the record, does not stop the modification.
+TEST_P(AttendanceDialogTest, ANoticeMarkElsewhereDoesNotStopAModification) {
+    const qint64 record = insert("Attendance", {{"FiscalYear", 1}, {"EmployeeID", ann}, {"CategoryID", sick},
+                                                {"RecordDate", day(2004, 3, 2)}, {"Duration", 4.0},
+                                                {"TotalDuration", 4.0}, {"TimeMultiplicator", 1.0},
+                                                {"RequestStatus", 2}, {"ApprovedBy", "BOB"}});
+    frmAttendance::members().mlRecordID = qint32(record);
+    glCategory = qint32(sick);
+    auto dialog = open("modify", {day(2004, 3, 2)});
+    onMain("UPDATE Attendance SET RequestStatus = 4 WHERE RecordID = ?", {record});
+    typeDuration(*dialog, "5", "00");
+    dialog->cmdAddOrUpdate_Click();
+    ASSERT_TRUE(dialog->recordsSaved());
+    const auto row = rows("Attendance", {"Duration", "RequestStatus"}, QStringLiteral("WHERE RecordID = %1").arg(record))[0];
+    EXPECT_FLOAT_EQ(row["Duration"].toFloat(), 5.0f);
+    EXPECT_EQ(row["RequestStatus"].toInt(), 4);
+}
+
+// Between the calendar's pick of the record (of the calendar's category,
+// live) and the dialog's own read of it, another workstation moves it to
+// another category, cancels it or turns it into something else: the
+// dialog, which shows and writes the calendar's category, is not opened
+// on it, and the other's change stays whole.
+TEST_P(AttendanceDialogTest, ARecordChangedElsewhereSinceThePickIsNotOpenedForModification) {
+    struct Case {
+        const char* meanwhile;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {"UPDATE Attendance SET CategoryID = ? WHERE RecordID = ?", "CategoryID"},
+        {"UPDATE Attendance SET CancelledDate = 38000 WHERE RecordID = ?", "CancelledDate"},
+        {"UPDATE Attendance SET Submitted = 1 WHERE RecordID = ?", "Submitted"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.meanwhile);
+        const qint64 record = insert("Attendance", {{"FiscalYear", 1}, {"EmployeeID", ann}, {"CategoryID", sick},
+                                                    {"RecordDate", day(2004, 3, 2)}, {"Duration", 4.0},
+                                                    {"TotalDuration", 4.0}, {"TimeMultiplicator", 1.0}});
+        const bool category = QString(c.meanwhile).count('?') == 2;
+        onMain(c.meanwhile, category ? QVariantList{vacation, record} : QVariantList{record});
+        const QString where = QStringLiteral("WHERE RecordID = %1").arg(record);
+        const QString before = rows("Attendance", {c.kept}, where)[0][c.kept].toString();
+        frmAttendance::members().mlRecordID = qint32(record);
+        glCategory = qint32(sick);
+        prompter.messages.clear();
+        auto dialog = open("modify", {day(2004, 3, 2)});
+        const bool told =
+            !prompter.messages.empty() && prompter.messages.back().text.contains("changed on another workstation");
+        EXPECT_TRUE(told);
+        if (!told) {  // opened on it: what its save would do
+            typeDuration(*dialog, "6", "00");
+            dialog->cmdAddOrUpdate_Click();
+        }
+        EXPECT_FALSE(dialog->recordsSaved());
+        const auto row = rows("Attendance", {"Duration", c.kept}, where)[0];
+        EXPECT_FLOAT_EQ(row["Duration"].toFloat(), 4.0f);
+        EXPECT_EQ(row[c.kept].toString(), before);
+        EXPECT_TRUE(rows("Attendance_Modifications", {"RecordID"}, where).isEmpty());
+    }
+}
+
 // The administrator closes the year on another workstation while the
 // dialog is open: neither new records nor a modification reach it.
 TEST_P(AttendanceDialogTest, AYearClosedOnAnotherWorkstationTakesNoRecord) {

@@ -336,6 +336,42 @@ TEST_P(CalendarToolsTest, RemovalCancelsInOneGoAndLeavesRowsChangedElsewhere) {
     EXPECT_EQ(tools->state(), ToolState::Idle);
 }
 
+// A record changed at another workstation after it was marked is not the
+// one the user chose to remove: it is left as the other workstation saved
+// it, whatever column changed.
+TEST_P(CalendarToolsTest, RemovalLeavesARecordModifiedElsewhereSinceItWasMarked) {
+    struct Change {
+        const char* what;
+        const char* sql;
+    };
+    const std::vector<Change> changes = {
+        {"hours", "UPDATE Attendance SET Duration = 2, TotalDuration = 2, ModifiedBy = 'OTHER' WHERE RecordID = ?"},
+        {"category", "UPDATE Attendance SET CategoryID = ? WHERE RecordID = ?"},
+        {"comment only", "UPDATE Attendance SET Comment = 'Medical note received' WHERE RecordID = ?"},
+    };
+    qint32 date = day(2004, 4, 5);
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        ran.clear();
+        const qint64 kept = record(ann, vacation, date, 8);
+        const qint64 gone = record(ann, vacation, date + 1, 8);
+        cal->LoadDates();
+        tools->FirstClick(Tool::Remove);
+        clickDay(date);
+        clickDay(date + 1);
+        onMain(c.sql, QString(c.sql).count('?') == 2 ? QVariantList{sick, kept} : QVariantList{kept});
+        prompter.answerButton(1);  // confirm
+        tools->SecondClick(Tool::Remove);
+        EXPECT_EQ(onMain("SELECT CancelledDate FROM Attendance WHERE RecordID = ?", {kept}).toInt(), 0);
+        EXPECT_EQ(onMain("SELECT CancelledBy FROM Attendance WHERE RecordID = ?", {gone}).toString(), "ANN");
+        ASSERT_FALSE(prompter.messages.empty());
+        EXPECT_TRUE(prompter.messages.back().text.contains("changed at another workstation meanwhile"));
+        EXPECT_TRUE(prompter.messages.back().text.endsWith(": 1"));
+        EXPECT_EQ(tools->state(), ToolState::Idle);
+        date += 7;
+    }
+}
+
 TEST_P(CalendarToolsTest, RemovalIsRefusedForAnotherUnitsEmployeeWithoutRights) {
     record(cid, vacation, day(2004, 3, 1), 8);
     for (const auto& r : Rights()) *r.value = 0;
@@ -396,17 +432,20 @@ TEST_P(WithdrawalMailTest, OneMailPerMainApproverOfTheWithdrawnRequests) {
 
 TEST_P(WithdrawalMailTest, OnlyTheUserHimselfWithdrawsAndOnlyLiveRequestsOfHis) {
     const qint64 approved = request(day(2004, 3, 4), bob);
-    request(day(2004, 3, 5), bob);
+    const qint64 seen = request(day(2004, 3, 5), bob);
     gblnShowApproved = 0;
     cal->LoadDates();
     tools->FirstClick(Tool::Remove);
     clickDay(day(2004, 3, 4));
     clickDay(day(2004, 3, 5));
-    // Approved at another workstation after it was marked.
+    // Approved at another workstation after it was marked; the other one
+    // only seen by its approver there, which changes nothing of it.
     onMain("UPDATE Attendance SET Submitted = 0, ApprovedBy = 'BOB' WHERE RecordID = ?", {approved});
+    onMain("UPDATE Attendance SET RequestStatus = 1 WHERE RecordID = ?", {seen});
     prompter.answerButton(1);
     tools->SecondClick(Tool::Remove);
     EXPECT_EQ(onMain("SELECT CancelledDate FROM Attendance WHERE RecordID = ?", {approved}).toInt(), 0);
+    EXPECT_EQ(onMain("SELECT CancelledBy FROM Attendance WHERE RecordID = ?", {seen}).toString(), "ANN");
     EXPECT_EQ(onMain("SELECT COUNT(*) FROM Attendance WHERE CancelledBy = 'ANN'").toInt(), 1);
     // Bob's calendar in the pending view: Ann may not withdraw his requests.
     glEmployee = bob;
@@ -514,7 +553,7 @@ TALLYRA_ON_BOTH_ENGINES(WithdrawalMailTest);
 namespace {
 
 TEST(frmSelectAttendanceRecordTest, OkHandsBackTheLineClickedLastAndCancelHandsBackNothing) {
-    const std::vector<DayRecord> records = {{11, "Duration: 01:00"}, {12, "From: 08:00  To: 09:00  Duration: 01:00"}, {13, "x"}};
+    const std::vector<DayRecord> records = {{11, "Duration: 01:00", {}}, {12, "From: 08:00  To: 09:00  Duration: 01:00", {}}, {13, "x", {}}};
     frmSelectAttendanceRecord dlg(records);
     EXPECT_EQ(dlg.lstRecords->count(), 3);
     EXPECT_FALSE(dlg.cmdSelect->isEnabled());

@@ -8,6 +8,7 @@
 #include "core/RecordCosts.h"
 #include "core/NumberText.h"
 #include "employees/BatchRetiming.h"
+#include "employees/BatchTexts.h"
 
 #include <limits>
 #include <map>
@@ -324,6 +325,27 @@ TEST_P(BatchUpdateRunTest, ATargetHeldByAnotherWorkstationStopsTheRunBeforeAnyWr
     EXPECT_TRUE(r.errorText.startsWith("3211") || r.errorText.startsWith("3260")) << r.errorText.toStdString();
     EXPECT_EQ(snapshotsOf(ash) + snapshotsOf(birch), 0);
     EXPECT_FLOAT_EQ(column("Employees", "HoursWorkedDaily", ash).toFloat(), 0);
+}
+
+// A target deactivated at another workstation after the window listed him
+// (an export, a departure): the run writes nothing, to him or to anyone,
+// and names him, so that his row stays as it was deactivated.
+TEST_P(BatchUpdateRunTest, ATargetDeactivatedElsewhereSinceTheListStopsTheRunBeforeAnyWrite) {
+    setWeek(templateId, 7.5f, 11.5f, 12.5f, 15.5f, 7, 7);
+    const qint64 kept = record(birch, kMonday, 1, 8, 0, 0);
+    onMain("UPDATE Employees SET DeactivatedDate = ?, DeactivatedBy = 'OTHER' WHERE RecordID = ?", {today, birch});
+    const batch::RunResult r = run(request({ash, birch}, true, true), kMonday, true);
+    EXPECT_EQ(r.outcome, batch::RunResult::Outcome::TargetsChanged);
+    EXPECT_EQ(r.changedTargets, QStringList{"Bob Birch"});
+    EXPECT_EQ(snapshotsOf(ash) + snapshotsOf(birch), 0);
+    for (qint64 target : {ash, birch}) {
+        EXPECT_FLOAT_EQ(column("Employees", "HoursWorkedDaily", target).toFloat(), 0);
+        EXPECT_NE(column("Employees", "ModifiedBy", target).toString(), "BATCH-UPDATES");
+    }
+    EXPECT_FLOAT_EQ(column("Attendance", "Duration", kept).toFloat(), 8);
+    const batch::Message told = batch::TargetsChangedMessage(r.changedTargets);
+    EXPECT_TRUE(told.text.contains("Bob Birch"));
+    EXPECT_TRUE(told.text.contains("another workstation"));
 }
 
 TEST_P(BatchUpdateRunTest, OnlyTheAdministratorsOwnRowRunsABatch) {

@@ -261,6 +261,27 @@ TEST_P(frmBatchEmployeeUpdatesTest, ATemplateApproverDeactivatedElsewhereStopsTh
     EXPECT_TRUE(checked(ash));
 }
 
+// Two workstations: a checked target is deactivated at the other one after
+// the list was shown here. The run names him and writes nothing to anyone.
+TEST_P(frmBatchEmployeeUpdatesTest, ATargetDeactivatedElsewhereStopsTheRun) {
+    open();
+    chooseTemplate(templateId);
+    check(ash);
+    check(zed);
+    w->chkUpdateSecurityProfile->setChecked(true);
+    db.Execute("UPDATE Employees SET DeactivatedDate = ?, DeactivatedBy = 'ELSEWHERE' WHERE RecordID = ?", {today, zed});
+    prompter.answerButton(1);
+    w->cmdProcess_Click();
+    ASSERT_EQ(prompter.messages.size(), 2u);
+    EXPECT_EQ(prompter.messages[1].title, "OPERATION DENIED:");
+    EXPECT_TRUE(prompter.messages[1].text.contains("deactivated at another workstation"));
+    EXPECT_TRUE(prompter.messages[1].text.endsWith(" » Zoe Zed")) << prompter.messages[1].text.toStdString();
+    EXPECT_EQ(snapshotsOf(ash) + snapshotsOf(zed), 0);
+    EXPECT_NE(column("Employees", "ModifiedBy", zed).toString(), "BATCH-UPDATES");
+    EXPECT_EQ(w->mlTemplateEmployee, templateId);  // the choices stay
+    EXPECT_TRUE(checked(ash));
+}
+
 TEST_P(frmBatchEmployeeUpdatesTest, AYearWithoutEmployeesClosesTheWindowAtOnce) {
     db.Execute("UPDATE Employees SET DeactivatedDate = 46100 WHERE FiscalYear = ?", {year});
     employees::ShowBatchUpdatesWindow(nullptr, {});

@@ -33,5 +33,5 @@ TALLYRA_WINDOW(frmSelectDates, [](WindowSetting&) {
 });
 TALLYRA_WINDOW(frmSelectAttendanceRecord, [](WindowSetting&) {
     return std::make_unique<frmSelectAttendanceRecord>(std::vector<attendance::DayRecord>{
-        {1, QStringLiteral("From: 08:00  To: 12:00  Duration: 04:00")}, {2, QStringLiteral("Duration: 07:30")}});
+        {1, QStringLiteral("From: 08:00  To: 12:00  Duration: 04:00"), {}}, {2, QStringLiteral("Duration: 07:30"), {}}});
 });
