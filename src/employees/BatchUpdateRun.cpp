@@ -48,6 +48,12 @@ struct BatchRetimeRow {
 
 // Targets, or ids, one statement binds: the file takes at most 999 values.
 constexpr size_t kBatchIdsPerRead = 900;
+
+// "First Family" of an employee's row, as the window's messages name him.
+QString BatchNameOf(const dao::Recordset& rs) {
+    return rs.Fields(QStringLiteral("FirstName")).toString() + QLatin1Char(' ') +
+           rs.Fields(QStringLiteral("FamilyName")).toString();
+}
 // Targets a server read of their records takes. The server compiles a
 // statement it weighs as costly to machine code before running it (by
 // default the records of some 200 targets): 45 ms for the 500 of a run,
@@ -514,8 +520,7 @@ void WriteRunSteps(dao::Database db, const RunRequest& request, const RunAnswers
                 .arg(in),
             params);
         for (; !rs.isEOF(); rs.MoveNext())
-            result.changedTargets << rs.Fields(QStringLiteral("FirstName")).toString() + QLatin1Char(' ') +
-                                         rs.Fields(QStringLiteral("FamilyName")).toString();
+            result.changedTargets << BatchNameOf(rs);
     });
     if (!result.changedTargets.isEmpty()) {
         result.outcome = RunResult::Outcome::TargetsChanged;
@@ -606,9 +611,7 @@ RunResult WriteRun(dao::Database db, const RunRequest& request, const RunAnswers
 QString EmployeeName(dao::Database db, qint64 employee) {
     dao::Recordset rs =
         db.OpenRecordset(QStringLiteral("SELECT FirstName, FamilyName FROM Employees WHERE RecordID = ?"), {employee});
-    if (rs.isEOF()) return {};
-    return rs.Fields(QStringLiteral("FirstName")).toString() + QLatin1Char(' ') +
-           rs.Fields(QStringLiteral("FamilyName")).toString();
+    return rs.isEOF() ? QString() : BatchNameOf(rs);
 }
 
 } // namespace batch

@@ -70,7 +70,12 @@ void frmRenameFiscalYear::Form_Load() {
     cmdOK->setText(fiscal::OkCaption());
     cmdCancel->setText(fiscal::CancelCaption());
     std::vector<fiscal::FiscalYearRow> years;
-    if (!ReadYears(years)) return;
+    if (ReadYears(years)) ListYears(years);
+}
+
+void frmRenameFiscalYear::ListYears(const std::vector<fiscal::FiscalYearRow>& years) {
+    const QSignalBlocker block(lstFiscalYear);
+    lstFiscalYear->clear();
     for (const fiscal::FiscalYearRow& y : years) {
         auto* item = new QListWidgetItem(y.name, lstFiscalYear);
         item->setData(Qt::UserRole, y.id);
@@ -171,16 +176,9 @@ void frmRenameFiscalYear::RenamedElsewhere() {
     // The list is read again: it shows the name the year bears now.
     miSelectedFiscalYear = 0;
     std::vector<fiscal::FiscalYearRow> years;
-    const bool read = ReadYears(years);
-    {
-        const QSignalBlocker block(lstFiscalYear);
-        lstFiscalYear->clear();
-        for (const fiscal::FiscalYearRow& y : years) {
-            auto* item = new QListWidgetItem(y.name, lstFiscalYear);
-            item->setData(Qt::UserRole, y.id);
-        }
-    }
-    if (!read) lstFiscalYear->clear();
+    // A list that cannot be read again is left empty, not as it was.
+    if (!ReadYears(years)) years.clear();
+    ListYears(years);
     txtNewName->clear();
     txtNewName_Change();
 }

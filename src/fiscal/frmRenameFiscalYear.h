@@ -52,6 +52,8 @@ private:
     // Every year on the dialog's own connection; a failure is shown and
     // the answer is false (never an empty list).
     bool ReadYears(std::vector<fiscal::FiscalYearRow>& years);
+    // The list shows `years`, nothing chosen.
+    void ListYears(const std::vector<fiscal::FiscalYearRow>& years);
     void ShowNewName(qint16 year, const QString& name);
     // A rename whose answer was lost and could not be read back: read back
     // before OK writes again, and before the dialog goes.

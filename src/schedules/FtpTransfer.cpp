@@ -37,16 +37,23 @@ int StopWhenCancelled(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t
     return static_cast<std::atomic<bool>*>(user)->load() ? 1 : 0;
 }
 
-// A list of FTP commands for libcurl, freed with it.
-struct Commands {
-    explicit Commands(std::initializer_list<QByteArray> lines) {
-        for (const QByteArray& line : lines) {
-            curl_slist* longer = curl_slist_append(list.get(), line.constData());
-            if (!longer) return;
-            (void)list.release();
-            list.reset(longer);
-        }
+// A list of lines for libcurl (FTP commands, resolved addresses), freed
+// with it.
+struct CurlLines {
+    CurlLines() = default;
+    explicit CurlLines(std::initializer_list<QByteArray> lines) {
+        for (const QByteArray& line : lines)
+            if (!add(line)) return;
     }
+    // False when the line could not be added (out of memory).
+    bool add(const QByteArray& line) {
+        curl_slist* longer = curl_slist_append(list.get(), line.constData());
+        if (!longer) return false;
+        (void)list.release();
+        list.reset(longer);
+        return true;
+    }
+    curl_slist* get() const { return list.get(); }
     std::unique_ptr<curl_slist, void (*)(curl_slist*)> list{nullptr, curl_slist_free_all};
 };
 
@@ -97,18 +104,14 @@ void FtpTransfer::Run() {
     const QByteArray password = target_.password.toUtf8();
     const QByteArray ca = target_.caFile.toUtf8();
     const bool tlsRequired = TlsRequired(target_.host) && !target_.plainAllowed;
-    std::unique_ptr<curl_slist, void (*)(curl_slist*)> resolved(nullptr, curl_slist_free_all);
+    CurlLines resolved;
     {
         const std::lock_guard lock(resolvedMutex);
-        for (const QString& entry : resolvedForTests) {
-            curl_slist* longer = curl_slist_append(resolved.get(), entry.toUtf8().constData());
-            if (!longer) break;
-            (void)resolved.release();
-            resolved.reset(longer);
-        }
+        for (const QString& entry : resolvedForTests)
+            if (!resolved.add(entry.toUtf8())) break;
     }
-    Commands rename({"RNFR " + passingName.toUtf8(), "RNTO " + target_.fileName.toUtf8()});
-    Commands removePassing({"DELE " + passingName.toUtf8()});
+    CurlLines rename({"RNFR " + passingName.toUtf8(), "RNTO " + target_.fileName.toUtf8()});
+    CurlLines removePassing({"DELE " + passingName.toUtf8()});
     char message[CURL_ERROR_SIZE] = {};
     auto common = [&](CURL* h, const QByteArray& address) {
         message[0] = 0;
@@ -120,7 +123,7 @@ void FtpTransfer::Run() {
         curl_easy_setopt(h, CURLOPT_PASSWORD, password.constData());
         // Off this machine no login goes out before TLS is up.
         curl_easy_setopt(h, CURLOPT_USE_SSL, long(tlsRequired ? CURLUSESSL_ALL : CURLUSESSL_TRY));
-        if (resolved) curl_easy_setopt(h, CURLOPT_RESOLVE, resolved.get());
+        if (resolved.get()) curl_easy_setopt(h, CURLOPT_RESOLVE, resolved.get());
         curl_easy_setopt(h, CURLOPT_FTP_SSL_CCC, long(CURLFTPSSL_CCC_NONE));
         if (!ca.isEmpty()) curl_easy_setopt(h, CURLOPT_CAINFO, ca.constData());
         curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
@@ -165,11 +168,11 @@ void FtpTransfer::Run() {
     };
     // What is left under the passing name goes; a failure to remove it
     // changes nothing of the outcome already known.
-    auto dropPassing = [&] { (void)command(removePassing.list.get(), kCleanUpSeconds); };
+    auto dropPassing = [&] { (void)command(removePassing.get(), kCleanUpSeconds); };
     auto end = [&] { phase_ = Phase::Done; };
 
     Source source{&page_};
-    CURLcode code = upload(passingUrl, rename.list.get(), source);
+    CURLcode code = upload(passingUrl, rename.get(), source);
     if (code == CURLE_QUOTE_ERROR) {
         // The page arrived whole but the server refused to rename it: it
         // takes the page under its real name, as servers without renaming do.
@@ -198,7 +201,7 @@ void FtpTransfer::Run() {
         } else if (passing != page_) {
             dropPassing();
             return end();
-        } else if (const CURLcode renamed = command(rename.list.get(), 0); renamed != CURLE_OK) {
+        } else if (const CURLcode renamed = command(rename.get(), 0); renamed != CURLE_OK) {
             failed(renamed);
             dropPassing();
             return end();
