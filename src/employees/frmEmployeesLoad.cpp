@@ -89,6 +89,7 @@ void frmEmployees::ShowEmployeeAgain() {
     // nothing: from the values of the first showing, a save would write
     // back what another workstation has emptied since.
     const qint32 employee = mlRecordID;
+    if (employee < 1) return;  // no employee shown: nothing to show again
     ReturnToIdle();
     BeginModify();
     mlRecordID = employee;
