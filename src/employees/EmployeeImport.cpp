@@ -7,6 +7,7 @@
 #include "core/PasswordDigest.h"
 #include "db/BatchInsert.h"
 #include "db/ErrorKinds.h"
+#include "employees/EmployeeTransfer.h"
 #include "employees/LoginRows.h"
 #include "employees/WriteSteps.h"
 #include "ui/LoginCharacters.h"
@@ -419,6 +420,16 @@ ImportResult RunEmployeeImport(dao::Database db, const ImportRequest& request) {
         }
         if (request.organization <= 0) {
             result.outcome = ImportResult::Outcome::NoPlace;
+            return result;
+        }
+        // The place as it stands now: the employee, his entitlements and
+        // his records would otherwise carry units that are no longer one
+        // another's.
+        transfer::Move place;
+        place.to = {request.organization, request.department, request.group};
+        place.fiscalYear = request.fiscalYear;
+        if (transfer::ChangedDestination(db, place)) {
+            result.outcome = ImportResult::Outcome::PlaceChanged;
             return result;
         }
         const QString fileLogin = request.file.employee.loginId;

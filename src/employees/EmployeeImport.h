@@ -117,6 +117,9 @@ struct ImportResult {
         Imported,
         Denied,   // not the administrator with the employees module, or the year is closed
         NoPlace,  // no organisation chosen
+        // The place chosen is no longer one: a unit deactivated, or a group
+        // or department moved, at another workstation since it was chosen.
+        PlaceChanged,
         Failed,   // the database refused a step; nothing written
         // The commit's answer was lost (`number`, `description`, and
         // `lostAnswer` with how to read it back again); `newEmployee` is the

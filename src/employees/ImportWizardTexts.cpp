@@ -259,6 +259,17 @@ Message NoPlace(bool e) {
                  "Veuillez spécifier, à la page du lieu de travail, l'organisation où l'employé(e) travaillera.")};
 }
 
+Message PlaceChanged(bool e) {
+    return {ImportTextPick(e, "OPERATION DENIED:", "OPÉRATION REFUSÉE:"),
+            ImportTextPick(e,
+                           "The work location you chose was changed or deactivated at another workstation since it "
+                           "was shown. Nothing has been imported: the work location page shows the locations as they "
+                           "are now; please choose the employee's work location again.",
+                           "Le lieu de travail que vous avez choisi a été modifié ou désactivé à un autre poste depuis "
+                           "son affichage. Rien n'a été importé : la page du lieu de travail montre les lieux tels "
+                           "qu'ils sont maintenant; veuillez choisir de nouveau le lieu de travail de l'employé(e).")};
+}
+
 Message RateOutOfRange(bool e) {
     return {ImportTextPick(e, "ERROR!", "ERREUR!"),
             ImportTextPick(e, "Please correct the hourly rate: it must be a number from 0.00 to 99999.99.",

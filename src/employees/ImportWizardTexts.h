@@ -52,6 +52,8 @@ Message ImportError(long number, const QString& description, bool english);
 // looked for again.
 Message LostAnswerUnknown(long number, const QString& description, bool english);
 Message NoPlace(bool english);
+// The work location chosen changed at another workstation before the import.
+Message PlaceChanged(bool english);
 // The rate box holds a rate below 0 or beyond the largest one (a file's).
 Message RateOutOfRange(bool english);
 

@@ -102,6 +102,7 @@ public:
     void cboCategories_LostFocus();
     void AreCategoriesMatched();
     void ImportEmployee();
+    void ChooseLocationAgain();
 
     // The names shown on page 2, first name first.
     QString EmployeeNames() const;

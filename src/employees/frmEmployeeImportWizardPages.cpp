@@ -493,6 +493,13 @@ void frmEmployeeImportWizard::ImportEmployee() {
         for (QPushButton* b : {cmdCancel, cmdNext, cmdPrevious}) b->setEnabled(true);
         break;
     }
+    case Outcome::PlaceChanged: {
+        const tx::Message m = tx::PlaceChanged(e);
+        ShowMessage(m.title, m.text, 0, 0);
+        for (QPushButton* b : {cmdCancel, cmdNext, cmdPrevious}) b->setEnabled(true);
+        ChooseLocationAgain();
+        break;
+    }
     case Outcome::Failed: {
         const tx::Message m = tx::ImportError(result.number, result.description, e);
         ShowMessage(m.title, m.text, 0, 0);
@@ -515,6 +522,21 @@ void frmEmployeeImportWizard::ImportEmployee() {
         break;
     }
     }
+}
+
+void frmEmployeeImportWizard::ChooseLocationAgain() {
+    // Back to the work location page, its lists read anew and nothing chosen.
+    mblnCancel = true;
+    for (QListWidget* list : {lstOrganization, lstDepartment, lstGroup}) list->clear();
+    miOrganizationID = 0;
+    mlDepartmentID = 0;
+    mlGroupID = 0;
+    mblnCancel = false;
+    miStep = 3;
+    cmdNext->setText(tx::NextCaption(PagesInEnglish()));
+    LoadListBoxes();
+    cmdNext->setEnabled(false);
+    ShowStep_03();
 }
 
 employees::ImportSave frmEmployeeImportWizard::SaveOfWizard() const {

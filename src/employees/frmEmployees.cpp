@@ -247,13 +247,17 @@ void frmEmployees::ClearInputs() {
     txtComment->clear();
 }
 
-void frmEmployees::cmdCancelOperation_Click() {
-    SettleKeptSave();
+void frmEmployees::ReturnToIdle() {
     ClearInputs();
     schedule = employees::WorkScheduleEditor{};
     msStoredPassword.clear();
     mStoredProfile.reset();
     CancelOperation();
+}
+
+void frmEmployees::cmdCancelOperation_Click() {
+    SettleKeptSave();
+    ReturnToIdle();
     sstEmployees->setCurrentIndex(0);
     ShowState();
 }

@@ -149,6 +149,8 @@ public:
     // applied to the profile), and one employee's row shown in the window.
     employees::EmployeeRecord RecordFromWindow() const;
     void LoadEmployeeRecord();
+    // The employee being modified, loaded again from the idle state.
+    void ShowEmployeeAgain();
     // The units, day length, approvers and week of a row onto the window,
     // as the loader and the template copy put them (a copied daily total
     // also counts as typed); the units as the row holds them, 0 included.
@@ -255,6 +257,8 @@ private:
     void ConnectInputRules();
     void ConnectRightsHandlers();
     void ClearInputs();
+    // Every input and member as the idle state has them, the operation ended.
+    void ReturnToIdle();
     void ShowReadError(const dao::DaoError& error);
     void ShowLoadedRecord(const employees::EmployeeRecord& r);
     void ShowLoadedApprovers(QString& sql);

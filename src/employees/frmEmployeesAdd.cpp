@@ -82,7 +82,7 @@ bool frmEmployees::SettleEarlierSave(const Save& save,
             // any add; a modification shows the employee again as stored.
             if (kept.adding) return completed(kept, note);
             ShowMessage(Tr("OPERATION COMPLETED:", "OPÉRATION COMPLÉTÉE:"), note, 0, 3);
-            LoadEmployeeRecord();
+            ShowEmployeeAgain();
         });
 }
 

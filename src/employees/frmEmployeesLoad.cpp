@@ -84,6 +84,22 @@ void frmEmployees::LoadEmployeeRecord() {
     }
 }
 
+void frmEmployees::ShowEmployeeAgain() {
+    // The loader leaves a control as it finds it where the row holds 0 or
+    // nothing: from the values of the first showing, a save would write
+    // back what another workstation has emptied since.
+    const qint32 employee = mlRecordID;
+    if (employee < 1) return;  // no employee shown: nothing to show again
+    ReturnToIdle();
+    BeginModify();
+    mlRecordID = employee;
+    LoadEmployeeRecord();
+    if (mlRecordID < 1) return;  // refused or failed: idle again
+    EmployeeLoadedForModify();
+    ShowState();
+    ApplyGrantRule();
+}
+
 void frmEmployees::ShowDeactivatedRefusal(qint32 deactivatedDate, const QString& deactivatedBy) {
     const QLocale locale(gblnEnglish == -1 ? QLocale::English : QLocale::French);
     ShowMessage(Tr("OPERATION DENIED:", "OPÉRATION REFUSÉE:"),

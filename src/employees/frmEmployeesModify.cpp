@@ -45,7 +45,7 @@ bool frmEmployees::ReportModifyRefusal(const employees::ModifyResult& result) {
                        "enregistré : le dossier est affiché à nouveau tel qu'il est maintenant; veuillez refaire vos "
                        "modifications."),
                     0, 0);
-        LoadEmployeeRecord();
+        ShowEmployeeAgain();
         return true;
     case employees::ModifyOutcome::ApproverInactive:
         RefuseApproverChoice(result.inactiveApprover.level,

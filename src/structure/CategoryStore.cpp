@@ -8,6 +8,7 @@
 #include "structure/WindowAccess.h"
 
 #include <algorithm>
+#include <map>
 
 namespace categories {
 
@@ -117,17 +118,36 @@ ShownCategory ReadCategory(dao::Database db, qint32 recordId, const std::vector<
     return s;
 }
 
-void UpdateCategoriesDepartments(dao::Database db, qint32 categoryId, const CategoryInput& in, qint16 fiscalYear) {
+void UpdateCategoriesDepartments(dao::Database db, qint32 categoryId, const CategoryInput& in, qint16 fiscalYear,
+                                 const std::vector<qint32>& listed) {
+    // A department added at another workstation since the window listed
+    // them was never offered to the user: its link is not his to reset.
+    std::map<qint32, int> stored;
+    dao::Recordset links = db.OpenRecordset(
+        QStringLiteral("SELECT DepartmentID, IsUsed FROM CategoriesDepartments WHERE CategoryID = ? "
+                       "ORDER BY DepartmentID, IsUsed"),
+        {categoryId});
+    for (; !links.isEOF(); links.MoveNext())
+        stored.emplace(links.Fields(QStringLiteral("DepartmentID")).toInt(),
+                       links.Fields(QStringLiteral("IsUsed")).toInt() == 0 ? 0 : 1);
+    links.Close();
     db.Execute(QStringLiteral("DELETE FROM CategoriesDepartments WHERE CategoryID = ?"), {categoryId});
-    std::vector<qint32> departments;
+    std::vector<std::pair<qint32, bool>> departments;
     dao::Recordset rs = db.OpenRecordset(
-        QStringLiteral("SELECT RecordID FROM Departments WHERE FiscalYear = ? ORDER BY RecordID"), {fiscalYear});
-    for (; !rs.isEOF(); rs.MoveNext()) departments.push_back(rs.Fields(QStringLiteral("RecordID")).toInt());
+        QStringLiteral("SELECT RecordID, Active FROM Departments WHERE FiscalYear = ? ORDER BY RecordID"), {fiscalYear});
+    for (; !rs.isEOF(); rs.MoveNext())
+        departments.emplace_back(rs.Fields(QStringLiteral("RecordID")).toInt(),
+                                 rs.Fields(QStringLiteral("Active")).toInt() != 0);
     rs.Close();
-    for (qint32 department : departments) {
-        const bool unticked = std::find(in.untickedDepartments.begin(), in.untickedDepartments.end(), department) !=
-                              in.untickedDepartments.end();
-        const int used = in.isPublic == 1 || !unticked ? 1 : 0;
+    const auto contains = [](const std::vector<qint32>& list, qint32 department) {
+        return std::find(list.begin(), list.end(), department) != list.end();
+    };
+    for (const auto& [department, active] : departments) {
+        const bool unticked = contains(in.untickedDepartments, department);
+        int used = in.isPublic == 1 || !unticked ? 1 : 0;
+        if (const auto link = stored.find(department);
+            in.isPublic != 1 && !unticked && active && link != stored.end() && !contains(listed, department))
+            used = link->second;
         db.Execute(QStringLiteral("INSERT INTO CategoriesDepartments (FiscalYear, CategoryID, DepartmentID, IsUsed) "
                                   "VALUES (?, ?, ?, ?)"),
                    {fiscalYear, categoryId, department, used});
@@ -212,7 +232,9 @@ WriteResult ModifyCategory(dao::Database db, const ShownCategory& shown, const C
     if (effects.updateCarryOver) UpdateCarryOver(db, change);
     if (effects.deactivate) DeactivateEntitlements(db, shown.recordId, by.user, by.today);
     if (effects.createWhenNone && !HasEntitlementRows(db, shown.recordId)) CreateEntitlements(db, change, notice);
-    UpdateCategoriesDepartments(db, shown.recordId, in, by.fiscalYear);
+    std::vector<qint32> listed;
+    for (const auto& [department, used] : shown.ticks) listed.push_back(department);
+    UpdateCategoriesDepartments(db, shown.recordId, in, by.fiscalYear, listed);
     DeactivateEntitlements_2(db, change);
     lostanswer::Commit(
         tx, db,

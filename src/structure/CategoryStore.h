@@ -81,8 +81,11 @@ WriteResult ModifyCategory(dao::Database db, const ShownCategory& shown, const C
 WriteResult DeactivateCategory(dao::Database db, const ShownCategory& shown, const Author& by);
 
 // Rewrites a category's links: one row for every department of the year,
-// inactive ones included; unticked departments unused unless public.
-void UpdateCategoriesDepartments(dao::Database db, qint32 categoryId, const CategoryInput& in, qint16 fiscalYear);
+// inactive ones included; unticked departments unused unless public. An
+// active department not among `listed` (the departments the window showed)
+// keeps the link it has.
+void UpdateCategoriesDepartments(dao::Database db, qint32 categoryId, const CategoryInput& in, qint16 fiscalYear,
+                                 const std::vector<qint32>& listed = {});
 
 // Which entitlement procedures a modification runs.
 struct EntitlementEffects {

@@ -520,6 +520,53 @@ TEST_P(EmployeeImportTest, RefusedOrFailedImportsWriteNothing) {
     nothingWritten();
 }
 
+// The work location chosen on the wizard's page is changed at another
+// workstation before the import: its group moved to another department,
+// its department or organisation deactivated. Nothing is imported into a
+// place that no longer is what was chosen; the place as it stands then is
+// imported into.
+TEST_P(EmployeeImportTest, AWorkLocationChangedElsewhereSinceItWasChosenReceivesNobody) {
+    const qint64 used = newCategory("Used", {{"IsPublic", 1}});
+    link(used, 1);
+    const qint32 north = qint32(insertRow(db, "Departments", {{"FiscalYear", year}, {"OrganizationID", organization},
+                                                              {"DepartmentEnglishName", "North"},
+                                                              {"DepartmentFrenchName", "Nord"}, {"Active", 1}}));
+    const employees::ImportRequest r = request({line("Used", 10, 0)}, {recordLine(46100, "Used")});
+    const int employeesBefore = count("SELECT COUNT(*) FROM Employees");
+    const struct {
+        const char* what;
+        const char* change;
+        const char* undo;
+    } changes[] = {
+        {"the group moved", "UPDATE \"Groups\" SET DepartmentID = %1 WHERE RecordID = %2",
+         "UPDATE \"Groups\" SET DepartmentID = %3 WHERE RecordID = %2"},
+        {"the group deactivated", "UPDATE \"Groups\" SET Active = 0 WHERE RecordID = %2",
+         "UPDATE \"Groups\" SET Active = 1 WHERE RecordID = %2"},
+        {"the department deactivated", "UPDATE Departments SET Active = 0 WHERE RecordID = %3",
+         "UPDATE Departments SET Active = 1 WHERE RecordID = %3"},
+        {"the organisation deactivated", "UPDATE Organizations SET Active = 0 WHERE RecordID = %4",
+         "UPDATE Organizations SET Active = 1 WHERE RecordID = %4"},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        const auto sql = [&](const char* text) {
+            QString statement = QString::fromLatin1(text);
+            for (const auto& [mark, id] : {std::pair{"%1", north}, std::pair{"%2", group},
+                                           std::pair{"%3", department}, std::pair{"%4", qint32(organization)}})
+                statement.replace(QLatin1String(mark), QString::number(id));
+            return statement;
+        };
+        onMain(sql(c.change));
+        EXPECT_EQ(employees::RunEmployeeImport(db, r).outcome, ImportOutcome::PlaceChanged);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM Employees"), employeesBefore);
+        onMain(sql(c.undo));
+    }
+    const ImportResult imported = import(r);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Employees WHERE RecordID = ? AND DepartmentID = ? AND GroupID = ?",
+                    {imported.newEmployee, department, group}),
+              1);
+}
+
 TEST_P(EmployeeImportTest, AnEmployeeAddedByAnotherWorkstationMeanwhileReceivesNothing) {
     const qint64 used = newCategory("Used", {{"IsPublic", 1}});
     link(used, 1);

@@ -231,6 +231,46 @@ TEST_P(ImportWizardTest, AnImportWhoseAnswerIsLostIsImportedAgainWithoutASecondC
     main.reset();
 }
 
+// The organisation chosen on the work location page is deactivated at
+// another workstation before IMPORT: nobody is imported, the wizard says
+// why and is back on that page with the lists as they are now; once the
+// organisation is active again and chosen anew, the import goes through.
+TEST_P(ImportWizardTest, APlaceDeactivatedElsewhereBeforeTheImportIsChosenAgain) {
+    const QString file = path("out/helene.exp");
+    ASSERT_EQ(run(helene, file).outcome, employees::ExportRunResult::Outcome::Exported);
+    prompter.answerFile(file);
+    openWizard([&](frmEmployeeImportWizard& w) {
+        w.cmdNext->click();
+        w.cmdNext->click();
+        w.lstOrganization_Click(rowOf(w.lstOrganization, head));
+        w.cmdNext->click();
+        w.cmdNext->click();
+        onMain("UPDATE Organizations SET Active = 0 WHERE RecordID = ?", {head});
+        w.cmdNext->click();  // IMPORT
+        ASSERT_EQ(titles().last(), "OPERATION DENIED:");
+        EXPECT_TRUE(prompter.messages.back().text.startsWith("The work location you chose was changed or deactivated"))
+            << prompter.messages.back().text.toStdString();
+        EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM Employees WHERE EnteredBy = 'IMPORTED'").toInt(), 0);
+        EXPECT_EQ(w.pages->currentIndex(), 2);
+        EXPECT_EQ(rowOf(w.lstOrganization, head), -1);
+        EXPECT_FALSE(w.cmdNext->isEnabled());
+        EXPECT_EQ(w.cmdNext->text(), "Next");
+
+        onMain("UPDATE Organizations SET Active = 1 WHERE RecordID = ?", {head});
+        w.cmdPrevious->click();
+        w.cmdNext->click();
+        w.lstOrganization_Click(rowOf(w.lstOrganization, head));
+        prompter.messages.clear();
+        w.cmdNext->click();
+        w.cmdNext->click();
+        w.cmdNext->click();  // IMPORT
+    });
+    EXPECT_EQ(titles().last(), "OPERATION COMPLETED:");
+    EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM Employees WHERE EnteredBy = 'IMPORTED' AND OrganizationID = ?", {head})
+                  .toInt(),
+              1);
+}
+
 // The wizard checks the user and the year again when it opens.
 TEST_P(ImportWizardTest, AYearClosedMeanwhileRefusesTheWizard) {
     db.Execute("UPDATE FiscalYears SET ClosedDate = 46300 WHERE RecordID = ?", {year});

@@ -352,6 +352,36 @@ TEST_P(frmEmployeesModifyTest, ASaveFromAnotherWorkstationMeanwhileIsNeverOverwr
     EXPECT_EQ(column(ann, "Password").toString(), newDigest);
 }
 
+// Another workstation empties what this one showed (his approver, his
+// dates, his Monday, now worked on Tuesday): the save is refused and the row shown again as it
+// is now, and the next save keeps it empty rather than writing back what
+// the first showing held.
+TEST_P(frmEmployeesModifyTest, ValuesEmptiedElsewhereStayEmptyAfterTheRowIsShownAgain) {
+    const qint64 bob = employee("Stone", "Bob", acme, sales, north, {{"IsAuthorizedToApprove", 1}});
+    db.Execute("UPDATE Employees SET AttendanceApprovedBy_Main = ?, DateOfBirth = ?, DateOfHire = ? WHERE RecordID = ?",
+               {bob, today - 9000, today - 900, ann});
+    loadAnn();
+    ASSERT_EQ(w.mlApprovalBy_FirstLevel, bob);
+    db.Execute("UPDATE Employees SET AttendanceApprovedBy_Main = 0, DateOfBirth = 0, DateOfHire = 0, "
+               "HoursWorkedMonday = 0, MONDAY_FirstHalfStart = 0, MONDAY_FirstHalfEnd = 0, HoursWorkedTuesday = 4, "
+               "TUESDAY_FirstHalfStart = 8, TUESDAY_FirstHalfEnd = 12, ModifiedBy = 'ELSEWHERE' WHERE RecordID = ?",
+               {ann});
+    w.txtCountry->setText("France");
+    w.cmdModify->click();  // every question answered with its first button
+    ASSERT_EQ(titles().last(), "OPERATION DENIED:");
+    EXPECT_TRUE(prompter.messages.back().text.startsWith("Another workstation has changed this employee's record"));
+
+    prompter.messages.clear();
+    w.txtCountry->setText("France");
+    w.cmdModify->click();
+    ASSERT_EQ(titles().last(), "OPERATION COMPLETED:") << prompter.messages.back().text.toStdString();
+    EXPECT_EQ(column(ann, "Country").toString(), "France");
+    for (const char* c : {"AttendanceApprovedBy_Main", "DateOfBirth", "DateOfHire", "HoursWorkedMonday",
+                          "MONDAY_FirstHalfStart", "MONDAY_FirstHalfEnd"})
+        EXPECT_EQ(column(ann, c).toDouble(), 0.0) << c;
+    EXPECT_EQ(column(ann, "HoursWorkedTuesday").toDouble(), 4.0);
+}
+
 // A prompter that makes another workstation act when the next question is
 // asked, then answers as scripted.
 class ActingPrompter : public ui::ScriptedPrompter {

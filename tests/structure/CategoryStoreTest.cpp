@@ -256,6 +256,49 @@ TEST_P(CategoryStoreTest, ASecondChangeOfTheDayByTheSameUserElsewhereIsNotOverwr
     }
 }
 
+// A department added at another workstation after the window listed the
+// departments: its link, not used by this category that is not public,
+// is not the window's to change. The listed ones and the inactive one
+// take the ticks as before.
+TEST_P(CategoryStoreTest, ADepartmentTheWindowDidNotListKeepsItsLink) {
+    CategoryInput in = standard(8, 0);
+    in.untickedDepartments = {plant};
+    const qint32 id = AddCategory(db, in, by());
+    db.Execute("UPDATE CategoriesDepartments SET IsUsed = 0 WHERE CategoryID = ? AND DepartmentID = ?", {id, closed});
+    const ShownCategory shown = ReadCategory(db, id, {sales, plant});
+    qint32 depot = 0;
+    {
+        auto other = dao::DBEngine::CreateWorkspace();
+        dao::Database there = openMain(other);
+        there.Execute("INSERT INTO Departments (FiscalYear, OrganizationID, DepartmentEnglishName, "
+                      "DepartmentFrenchName, Active) VALUES (?, 1, 'Depot', 'Dépôt', 1)",
+                      {year});
+        depot = qint32(there.LastInsertId());
+        there.Execute("INSERT INTO CategoriesDepartments (FiscalYear, CategoryID, DepartmentID, IsUsed) "
+                      "VALUES (?, ?, ?, 0)",
+                      {year, id, depot});
+        other.Close();
+    }
+    const qint32 packer = addEmployee("Packer", depot);
+    insert("INSERT INTO Entitlements (FiscalYear, CategoryID, EmployeeID, AnnualEntitlement, Active) "
+           "VALUES (?, ?, ?, 8, 0)",
+           {year, id, packer});
+    CategoryInput mine = standard(8, 0);
+    mine.englishName = QStringLiteral("Courses");
+    mine.untickedDepartments = {sales};
+    ASSERT_EQ(ModifyCategory(db, shown, mine, by()), WriteResult::Written);
+    const auto used = [&](qint32 department) {
+        return value("SELECT IsUsed FROM CategoriesDepartments WHERE CategoryID = ? AND DepartmentID = ?",
+                     {id, department});
+    };
+    EXPECT_EQ(used(depot).toInt(), 0);
+    EXPECT_EQ(count("CategoriesDepartments WHERE CategoryID = ? AND DepartmentID = ?", {id, depot}), 1);
+    EXPECT_EQ(used(sales).toInt(), 0);
+    EXPECT_EQ(used(plant).toInt(), 1);
+    EXPECT_EQ(used(closed).toInt(), 1);
+    EXPECT_EQ(activeOf(id, packer), 0);
+}
+
 TEST_P(CategoryStoreTest, DeactivationRenamesSwitchesRowsOffAndKeepsLinks) {
     const qint32 id = AddCategory(db, standard(8), by());
     const int links = count("CategoriesDepartments WHERE CategoryID = ? AND IsUsed = 1", {id});
