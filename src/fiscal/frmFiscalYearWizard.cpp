@@ -7,6 +7,7 @@
 #include "ui/FormDesign.h"
 #include "ui/MessageBox.h"
 #include "ui/OneLineText.h"
+#include "ui/PendingSave.h"
 #include "ui/Prompter.h"
 #include "ui/WaitCursor.h"
 
@@ -354,6 +355,11 @@ void frmFiscalYearWizard::cmdPrevious_Click() {
 
 void frmFiscalYearWizard::cmdCancel_Click() {
     if (busy_) return;
+    // A creation not known ends as a creation does when it is found made.
+    if (ui::SettleBeforeForgetting<KeptCreation>(
+            pending_, [] { return gdbDatabase; }, gblnEnglish == -1,
+            [this](const KeptCreation& kept, const QString& note) { CreationFoundMade(kept, note); }))
+        return;
     ResetVariables();
     DisconnectFromDatabase();
     QDialog::reject();
@@ -412,6 +418,12 @@ void frmFiscalYearWizard::GenerateNewFiscalYear() {
     order.expectedGroups = mlExpectedGroups;
     order.expectedEmployees = mlExpectedEmployees;
     order.expectedCategories = mlExpectedCategories;
+    // The last FINISH could not tell whether the year was created: it is
+    // read back first, so no year is told as another's or made twice.
+    if (ui::SettleEarlierSave<KeptCreation>(
+            pending_, [] { return gdbDatabase; }, {0, order.typedName}, gblnEnglish == -1,
+            [this](const KeptCreation& kept, const QString& note) { CreationFoundMade(kept, note); }))
+        return;
     fiscal::FiscalYearCreation run(gdbDatabase);
     run.onProgress = [this](const QString& text) {
         txtProgress->setPlainText(text);
@@ -428,7 +440,14 @@ void frmFiscalYearWizard::GenerateNewFiscalYear() {
         result = run.GenerateNewFiscalYear(order);
         SetBusy(false);
     }
+    if (run.notKnown) pending_.Keep(*run.notKnown, {run.miNewFiscalYear, order.typedName});
     if (result.outcome != fiscal::CreationOutcome::Completed) return;
+    ResetVariables();
+    QDialog::accept();
+}
+
+void frmFiscalYearWizard::CreationFoundMade(const KeptCreation& kept, const QString& note) {
+    fiscal::CreationCompleted(kept.year, kept.name, note);
     ResetVariables();
     QDialog::accept();
 }
