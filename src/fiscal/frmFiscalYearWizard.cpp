@@ -12,6 +12,7 @@
 #include "ui/WaitCursor.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -421,7 +422,7 @@ void frmFiscalYearWizard::GenerateNewFiscalYear() {
     // The last FINISH could not tell whether the year was created: it is
     // read back first, so no year is told as another's or made twice.
     if (ui::SettleEarlierSave<KeptCreation>(
-            pending_, [] { return gdbDatabase; }, {0, order.typedName}, gblnEnglish == -1,
+            pending_, [] { return gdbDatabase; }, {0, order}, gblnEnglish == -1,
             [this](const KeptCreation& kept, const QString& note) { CreationFoundMade(kept, note); }))
         return;
     fiscal::FiscalYearCreation run(gdbDatabase);
@@ -440,14 +441,28 @@ void frmFiscalYearWizard::GenerateNewFiscalYear() {
         result = run.GenerateNewFiscalYear(order);
         SetBusy(false);
     }
-    if (run.notKnown) pending_.Keep(*run.notKnown, {run.miNewFiscalYear, order.typedName});
+    if (run.notKnown) pending_.Keep(*run.notKnown, {run.miNewFiscalYear, order});
     if (result.outcome != fiscal::CreationOutcome::Completed) return;
     ResetVariables();
     QDialog::accept();
 }
 
+bool frmFiscalYearWizard::KeptCreation::operator==(const KeptCreation& other) const {
+    const fiscal::CreationOrder& a = order;
+    const fiscal::CreationOrder& b = other.order;
+    const auto sameRow = [](const fiscal::EntitlementWorkRow& x, const fiscal::EntitlementWorkRow& y) {
+        return x.employeeId == y.employeeId && x.categoryId == y.categoryId && x.hours() == y.hours() &&
+               x.carryOver == y.carryOver && x.active == y.active;
+    };
+    return a.typedName == b.typedName && a.startDate == b.startDate && a.endDate == b.endDate &&
+           a.organizations == b.organizations && a.departments == b.departments && a.groups == b.groups &&
+           a.employees == b.employees && a.categories == b.categories &&
+           std::equal(a.entitlements.begin(), a.entitlements.end(), b.entitlements.begin(), b.entitlements.end(),
+                      sameRow);
+}
+
 void frmFiscalYearWizard::CreationFoundMade(const KeptCreation& kept, const QString& note) {
-    fiscal::CreationCompleted(kept.year, kept.name, note);
+    fiscal::CreationCompleted(kept.year, kept.order.typedName, note);
     ResetVariables();
     QDialog::accept();
 }

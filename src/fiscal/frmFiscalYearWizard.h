@@ -118,8 +118,9 @@ private:
     // back before FINISH writes again and before the wizard goes.
     struct KeptCreation {
         qint16 year = 0;
-        QString name;
-        bool operator==(const KeptCreation& other) const { return name == other.name; }
+        fiscal::CreationOrder order;
+        // The same choices: name, days, ticked items and entitlements.
+        bool operator==(const KeptCreation& other) const;
     };
     lostanswer::Pending<KeptCreation> pending_;
     void CreationFoundMade(const KeptCreation& kept, const QString& note);

@@ -540,6 +540,25 @@ TEST_P(FiscalYearWizardTest, ACreationNotKnownIsReadBackAtCancelAndEndsAsACreati
     expectEndedAsACreation([this] { wizard->cmdCancel->click(); });
 }
 
+// Entitlements edited since, FINISH reads the year back: made as it was
+// ordered then, and told that the edit since was not written.
+TEST_P(FiscalYearWizardTest, ACreationNotKnownAndEditedSinceIsReadBackAndTheEditToldNotWritten) {
+    if (engine() == Engine::File) GTEST_SKIP() << "a lost answer is the server's";
+    CommitRelay relay;
+    finishWithTheAnswerLost(relay, CommitRelay::Cut::AfterCommit);
+    wizard->cmdPrevious->click();
+    ASSERT_EQ(wizard->miStep, 7);
+    const int sick = gridRow("Clerk, Ann", "Sick");
+    wizard->flxEntitlements_Click(sick, 3);
+    wizard->txtEntitlement_Hours->selectAll();
+    QTest::keyClicks(wizard->txtEntitlement_Hours, "9");
+    next();
+    ASSERT_EQ(wizard->miStep, 8);
+    expectEndedAsACreation([this] { next(); });
+    EXPECT_TRUE(prompter.messages.front().text.contains("What was changed in the window since was not written"))
+        << prompter.messages.front().text.toStdString();
+}
+
 // Not created: FINISH pressed again reads that back and creates it, once.
 TEST_P(FiscalYearWizardTest, ACreationNotKnownAndNotMadeIsMadeOnceByFinishAgain) {
     if (engine() == Engine::File) GTEST_SKIP() << "a lost answer is the server's";
