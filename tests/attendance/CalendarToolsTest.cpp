@@ -607,9 +607,10 @@ TEST_P(WithdrawalMailTest, AWithdrawalNotKnownIsReadBackLaterAndItsApproverMaile
         EXPECT_TRUE(prompter.messages.front().text.contains(c.text)) << prompter.messages.front().text.toStdString();
         EXPECT_EQ(ran.contains("rebuild"), saved);
         EXPECT_EQ(int(sink->received().size()), mailed + (saved ? 1 : 0));
-        if (saved && int(sink->received().size()) > mailed)
+        if (saved && int(sink->received().size()) > mailed) {
             EXPECT_TRUE(sink->received().back().body.contains(CancelledDateText(day(2004, 3, 4)) + "\n" +
                                                              CancelledDateText(day(2004, 3, 5))));
+        }
         mailed = int(sink->received().size());
         EXPECT_EQ(onMain("SELECT CancelledDate FROM Attendance WHERE RecordID = ?", {sixth}).toInt(), 0);
         if (!saved) {
