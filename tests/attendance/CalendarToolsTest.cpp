@@ -547,10 +547,11 @@ TEST_P(WithdrawalMailTest, AWithdrawalWhoseAnswerWasLostIsReadBackAndMailed) {
 
 // Not known after the lost answer (the server away a moment): the
 // withdrawal is kept and read back at the next tool's first click, or, when
-// that still could not tell, before the next removal writes. Found saved,
-// the approver is mailed once and the calendar redrawn as after any
-// removal (records marked since are not removed); found not saved, that is
-// told and the requests can be withdrawn again, with one mail.
+// that still could not tell, before the next removal writes, or as the
+// program quits. Found saved, the approver is mailed once and the calendar
+// redrawn as after any removal (records marked since are not removed; no
+// redraw at the quit); found not saved, that is told and the requests can
+// be withdrawn again, with one mail.
 TEST_P(WithdrawalMailTest, AWithdrawalNotKnownIsReadBackLaterAndItsApproverMailedOnce) {
     if (engine() == Engine::File) GTEST_SKIP() << "a lost answer is the server's";
     CommitRelay relay;
@@ -558,18 +559,22 @@ TEST_P(WithdrawalMailTest, AWithdrawalNotKnownIsReadBackLaterAndItsApproverMaile
     db.Execute("UPDATE Employees SET EMailAddress = ? WHERE RecordID = ?", {"bob@tallyra.test", bob});
     gsUserFullName = "Ann Smith";
     gblnShowApproved = 0;
+    enum class ReadBackAt { FirstClick, BeforeRemoval, Quit };
+    using enum ReadBackAt;
     const struct {
         const char* name;
         CommitRelay::Cut cut;
-        bool stillAwayAtFirstClick;
+        ReadBackAt when;
         const char* title;
         const char* text;
     } laterCases[] = {
-        {"saved, read back at the next first click", CommitRelay::Cut::AfterCommit, false, "OPERATION COMPLETED:",
+        {"saved, read back at the next first click", CommitRelay::Cut::AfterCommit, FirstClick,
+         "OPERATION COMPLETED:", "the database shows that the change was saved"},
+        {"saved, read back before the next removal", CommitRelay::Cut::AfterCommit, BeforeRemoval,
+         "OPERATION COMPLETED:", "What was changed in the window since was not written"},
+        {"saved, read back as the program quits", CommitRelay::Cut::AfterCommit, Quit, "OPERATION COMPLETED:",
          "the database shows that the change was saved"},
-        {"saved, read back before the next removal", CommitRelay::Cut::AfterCommit, true, "OPERATION COMPLETED:",
-         "What was changed in the window since was not written"},
-        {"not saved, read back at the next first click", CommitRelay::Cut::BeforeCommit, false,
+        {"not saved, read back at the next first click", CommitRelay::Cut::BeforeCommit, FirstClick,
          "AN ERROR HAS OCCURRED:", "the database shows that the change was not saved"},
     };
     int mailed = 0;
@@ -591,7 +596,7 @@ TEST_P(WithdrawalMailTest, AWithdrawalNotKnownIsReadBackLaterAndItsApproverMaile
         const bool saved = c.cut == CommitRelay::Cut::AfterCommit;
         prompter.messages.clear();
         ran.clear();
-        if (c.stillAwayAtFirstClick) {
+        if (c.when == BeforeRemoval) {
             tools->FirstClick(Tool::Remove);
             EXPECT_TRUE(prompter.messages.empty()) << "still not known: nothing more to tell yet";
             relay.refuseNewConnections(false);
@@ -600,12 +605,13 @@ TEST_P(WithdrawalMailTest, AWithdrawalNotKnownIsReadBackLaterAndItsApproverMaile
             tools->SecondClick(Tool::Remove);
         } else {
             relay.refuseNewConnections(false);
-            tools->FirstClick(Tool::Remove);
+            if (c.when == Quit) tools->SettleKeptRemoval(false);
+            else tools->FirstClick(Tool::Remove);
         }
         ASSERT_FALSE(prompter.messages.empty());
         EXPECT_EQ(prompter.messages.front().title, c.title);
         EXPECT_TRUE(prompter.messages.front().text.contains(c.text)) << prompter.messages.front().text.toStdString();
-        EXPECT_EQ(ran.contains("rebuild"), saved);
+        EXPECT_EQ(ran.contains("rebuild"), saved && c.when != Quit);
         EXPECT_EQ(int(sink->received().size()), mailed + (saved ? 1 : 0));
         if (saved && int(sink->received().size()) > mailed) {
             EXPECT_TRUE(sink->received().back().body.contains(CancelledDateText(day(2004, 3, 4)) + "\n" +
@@ -622,7 +628,7 @@ TEST_P(WithdrawalMailTest, AWithdrawalNotKnownIsReadBackLaterAndItsApproverMaile
             EXPECT_EQ(int(sink->received().size()), mailed + 1);
             mailed = int(sink->received().size());
         }
-        tools->Escape();
+        if (tools->state() != ToolState::Idle) tools->Escape();
         EXPECT_EQ(tools->state(), ToolState::Idle);
         EXPECT_EQ(onMain("SELECT COUNT(*) FROM Attendance WHERE CancelledBy = 'ANN'").toInt(), 2);
         // Nothing is kept any more: the next tool run tells nothing.
@@ -631,7 +637,7 @@ TEST_P(WithdrawalMailTest, AWithdrawalNotKnownIsReadBackLaterAndItsApproverMaile
         EXPECT_TRUE(prompter.messages.empty());
         tools->Escape();
     }
-    EXPECT_EQ(relay.cuts(), 3);
+    EXPECT_EQ(relay.cuts(), 4);
 }
 
 TALLYRA_ON_BOTH_ENGINES(CalendarToolsTest);
