@@ -11,6 +11,7 @@
 #include "mail/Mail.h"
 #include "ui/ErrorGuard.h"
 #include "ui/MessageBox.h"
+#include "ui/PendingSave.h"
 
 using namespace modCommon;
 
@@ -91,6 +92,9 @@ void CalendarTools::ForgetConflictAnswer() {
 
 void CalendarTools::FirstClick(Tool tool) {
     if (state() != ToolState::Idle) return;
+    // A removal not known after a lost answer is read back as each tool
+    // run begins: found saved, what follows a removal is done then.
+    SettleKeptRemoval();
     ForgetConflictAnswer();
     *host_.suspendTimer = true;
     struct EndUnlessArmed {
@@ -537,25 +541,29 @@ void CalendarTools::RemoveMarkedRecords() {
                                        "Vous devez d'abord sélectionner les enregistrements à être supprimés à l'intérieur du calendrier!"));
         return;
     }
+    const bool requests = gblnShowApproved == 0;
+    KeptRemoval removal{ids, requests, {}, host_.categoryText ? host_.categoryText() : QString(), host_.shownEmployee()};
+    if (SettleBeforeRemoving(removal)) return;
     *host_.promptFollowsMouse = false;
     host_.hidePrompt();
     *host_.multipleDatesMode = false;
     gblnRemoveMode = 0;
-    const bool requests = gblnShowApproved == 0;
     const int answer = ShowMessage(Tr("CONFIRM:", "VEUILLEZ CONFIRMER:"),
                                    Tr("Cancel the selected attendance records?", "Souhaitez-vous supprimer les enregistrements sélectionnés?"),
                                    yesNoSet(), 1);
-    RemovalResult result;
     bool written = false;
     if (answer == kYes) {
         try {
             host_.withDatabase([&](dao::Database db) {
-                result = CancelRecords(db, ids, glEmployee, requests, glUserID, gsUserName, dayNumber(environment().today()),
-                                       mMarkedStamps);
+                removal.result = CancelRecords(db, ids, glEmployee, requests, glUserID, gsUserName,
+                                               dayNumber(environment().today()), mMarkedStamps);
             });
-            written = !result.lostAnswer || result.lostAnswer->found() == lostanswer::Found::Saved;
-            *host_.reloadCalendar = !result.cancelled.empty();
-            if (result.lostAnswer) TellLostAnswer(*result.lostAnswer);
+            const auto& lost = removal.result.lostAnswer;
+            written = !lost || lost->found() == lostanswer::Found::Saved;
+            if (lost) TellLostAnswer(*lost);
+            // Not known: read back later, so that what follows a removal
+            // still runs once it is found saved.
+            if (lost) keptRemoval_.Keep(*lost, removal);
         } catch (const dao::DaoError& e) {
             if (e.number() == rights::errHiddenWithdrawn)
                 ShowMessage(Tr("OPERATION DENIED:", "OPÉRATION REFUSÉE:"), e.description(), 0, 0);
@@ -564,31 +572,89 @@ void CalendarTools::RemoveMarkedRecords() {
                             Tr("No record was cancelled:", "Aucun enregistrement n'a été supprimé:") + QStringLiteral("\r\n\r\n") + e.text(), 0, 0);
         }
     }
-    host_.covered([this] {
-        if (*host_.reloadCalendar) host_.rebuildCalendar();
+    if (written) AfterRemoval(removal, QString());
+    else host_.covered([this] { ClearDayMarks(); });
+    *host_.reloadCalendar = false;
+    EndTool();
+}
+
+bool CalendarTools::SettleBeforeRemoving(const KeptRemoval& now) {
+    if (!keptRemoval_.IsKept()) return false;
+    const lostanswer::Settled lost = keptRemoval_.Lost();
+    const KeptRemoval kept = keptRemoval_.Kept();
+    lostanswer::Earlier earlier = lostanswer::Earlier::Unknown;
+    try {
+        host_.withDatabase([&](dao::Database db) { earlier = keptRemoval_.Settle(db, now); });
+    } catch (const dao::DaoError&) {
+        // Not connected: still not known.
+    }
+    const bool english = gblnEnglish == -1;
+    switch (earlier) {
+    case lostanswer::Earlier::None: return false;
+    case lostanswer::Earlier::Unknown: ui::TellStillUnknown(lost, english); return true;
+    case lostanswer::Earlier::Same:
+    case lostanswer::Earlier::Other: break;
+    }
+    *host_.promptFollowsMouse = false;
+    host_.hidePrompt();
+    *host_.multipleDatesMode = false;
+    gblnRemoveMode = 0;
+    AfterRemoval(kept, earlier == lostanswer::Earlier::Same
+                           ? lostanswer::FoundText(lost, lostanswer::Found::Saved, english)
+                           : lostanswer::EarlierSavedText(english));
+    *host_.reloadCalendar = false;
+    EndTool();
+    return true;
+}
+
+void CalendarTools::SettleKeptRemoval(bool redraw) {
+    if (!keptRemoval_.IsKept()) return;
+    const lostanswer::Settled lost = keptRemoval_.Lost();
+    KeptRemoval kept = keptRemoval_.Kept();
+    lostanswer::Found found = lostanswer::Found::Unknown;
+    try {
+        host_.withDatabase([&](dao::Database db) { found = lostanswer::ReadBack(db, lost.wasSaved()); });
+    } catch (const dao::DaoError&) {
+        // Not connected: still not known.
+    }
+    const bool english = gblnEnglish == -1;
+    switch (found) {
+    case lostanswer::Found::Unknown: return;
+    case lostanswer::Found::NotSaved:
+        keptRemoval_.Clear();
+        ui::TellNotSaved(lost, english, false);
+        return;
+    case lostanswer::Found::Saved: break;
+    }
+    keptRemoval_.Clear();
+    if (!redraw) kept.result.cancelled.clear();
+    AfterRemoval(kept, lostanswer::FoundText(lost, found, english));
+}
+
+void CalendarTools::AfterRemoval(const KeptRemoval& done, const QString& note) {
+    if (!note.isEmpty()) ShowMessage(Tr("OPERATION COMPLETED:", "OPÉRATION COMPLÉTÉE:"), note, 0, 3);
+    const RemovalResult& result = done.result;
+    host_.covered([this, &result] {
+        if (!result.cancelled.empty()) host_.rebuildCalendar();
         ClearDayMarks();
     });
-    *host_.reloadCalendar = false;
-    if (written && !result.changed.empty())
+    if (!result.changed.empty())
         ShowMessage(Tr("WARNING:", "ATTENTION:"),
                     Tr("Some of the selected records were changed at another workstation meanwhile and were left as they are: ",
                        "Certains des enregistrements sélectionnés ont été modifiés à un autre poste entre-temps et n'ont pas été touchés: ") +
                         QString::number(result.changed.size()),
                     0, 0);
-    if (written && requests) {
-        // One e-mail per main approver of the withdrawn requests.
-        for (const auto& [approver, dates] : result.datesByApprover) {
-            const QString address = result.approverAddresses[approver];
-            if (address.isEmpty()) continue;
-            if (gblnUseMailComponent == 0 && glMAPISession == 0) OpenMailer();
-            const CancellationMail m = CancellationMailText(gsUserFullName, host_.shownEmployee(),
-                                                            host_.categoryText ? host_.categoryText() : QString(), dates,
-                                                            gblnEnglish == -1);
-            mail::Sending sending(QStringLiteral("frmMain"));
-            sending.Send({QStringLiteral("smtp:") + address, m.subject, m.body, {}});
-        }
+    if (!done.requests) return;
+    // One e-mail per main approver of the withdrawn requests.
+    for (const auto& [approver, dates] : result.datesByApprover) {
+        const auto address = result.approverAddresses.find(approver);
+        if (address == result.approverAddresses.end() || address->second.isEmpty()) continue;
+        if (gblnUseMailComponent == 0 && glMAPISession == 0) OpenMailer();
+        const CancellationMail m =
+            CancellationMailText(gsUserFullName, done.employee, done.category, dates, gblnEnglish == -1);
+        mail::Sending sending(QStringLiteral("frmMain"));
+        sending.Send({QStringLiteral("smtp:") + address->second, m.subject, m.body, {}});
     }
-    EndTool();
 }
 
 // What reading back found after the removal's answer was lost: the rows

@@ -55,6 +55,18 @@ struct ToolHost {
     std::function<QString()> categoryText;
 };
 
+// A removal as the tool ran it: the records marked, the view, what was
+// written and what its mails name. Kept when its commit's answer was lost
+// and could not be read back.
+struct KeptRemoval {
+    std::vector<qint32> ids;
+    bool requests = false;
+    RemovalResult result;
+    QString category;
+    QString employee;
+    bool operator==(const KeptRemoval& other) const { return ids == other.ids && requests == other.requests; }
+};
+
 class CalendarTools {
 public:
     CalendarTools(ui::GridWidget& calendar, ui::GridWidget& storeDates, ToolHost host);
@@ -69,6 +81,11 @@ public:
     void SecondClick(Tool tool);
     // The Escape key.
     void Escape();
+    // A removal kept after a lost answer, read back: found saved, what
+    // follows a removal runs for it (the calendar redrawn when `redraw`);
+    // found not saved, that is told. Still not known, it stays kept. Run at
+    // each tool's first click, and as the program quits.
+    void SettleKeptRemoval(bool redraw = true);
 
     // The record marked for cancellation on each day, by offset.
     std::array<qint32, 367> mlRecordsToCancel{};
@@ -99,7 +116,16 @@ private:
     void SelectRecordToModify(int row, int col);
     void SelectRecordsToCancel(int row, int col);
     void RemoveMarkedRecords();
+    // Before the removal of `now` writes: false when it may go on. True when
+    // a kept removal was found saved (what follows it ran; `now` is not
+    // written) or still cannot be read back (told; the marks stay).
+    bool SettleBeforeRemoving(const KeptRemoval& now);
+    // What follows a removal that was written: the calendar redrawn, the
+    // rows left alone told, the approvers of withdrawn requests mailed;
+    // `note` first, when reading back had something to say.
+    void AfterRemoval(const KeptRemoval& done, const QString& note);
     void TellLostAnswer(const lostanswer::Settled& lost);
+    lostanswer::Pending<KeptRemoval> keptRemoval_;
     // The chosen record's id; its row as read goes to mChosenStamp.
     qint32 ChooseRecord(qint32 day, bool requests);
     RecordStamp mChosenStamp;

@@ -8,6 +8,7 @@
 
 #include <QLocale>
 #include <algorithm>
+#include <memory>
 
 namespace attendance {
 
@@ -94,28 +95,29 @@ RemovalResult CancelRecords(dao::Database db, const std::vector<qint32>& recordI
                 db.Scalar(QStringLiteral("SELECT EMailAddress FROM Employees WHERE RecordID = ?"), {withdrawal.first})
                     .toString()
                     .trimmed();
-    // Read back after a lost answer: a row cancelled as written carries
-    // this user's name and day.
-    std::vector<qint32> found;
-    const auto readBack = [&](dao::Database session) {
-        found.clear();
-        for (qint32 id : result.cancelled)
+    // Read back after a lost answer, on an engine that keeps no commit mark:
+    // a row cancelled as written carries this user's name and day. The read
+    // holds its own copies, for a later read back of a removal not known.
+    const auto found = std::make_shared<std::vector<qint32>>();
+    const auto readBack = [found, cancelled = result.cancelled, userName, today](dao::Database session) {
+        found->clear();
+        for (qint32 id : cancelled)
             if (session.Scalar(QStringLiteral("SELECT COUNT(*) FROM Attendance WHERE RecordID = ? AND Submitted = 0 AND "
-                                         "CancelledBy = ? AND CancelledDate = ?"),
-                          {id, userName, today})
+                                              "CancelledBy = ? AND CancelledDate = ?"),
+                               {id, userName, today})
                     .toInt() > 0)
-                found.push_back(id);
-        return !found.empty();
+                found->push_back(id);
+        return !found->empty();
     };
     try {
         lostanswer::Commit(transaction, db, readBack);
     } catch (const lostanswer::Settled& settled) {
-        // Without its read-back, which holds this run's locals.
-        result.lostAnswer.emplace(settled, settled.found());
+        result.lostAnswer.emplace(settled);
         // Found saved by the commit's own mark, every cancellation it wrote is
-        // in; by the rows (an engine without marks), those found.
-        if (settled.found() != lostanswer::Found::Saved) result.cancelled.clear();
-        else if (!found.empty()) result.cancelled = found;
+        // in; by the rows (an engine without marks), those found. Not known,
+        // the removal is kept as written, to be read back later.
+        if (settled.found() == lostanswer::Found::NotSaved) result.cancelled.clear();
+        else if (settled.found() == lostanswer::Found::Saved && !found->empty()) result.cancelled = *found;
     }
     for (qint32 id : result.cancelled)
         if (const auto w = withdrawn.find(id); w != withdrawn.end())

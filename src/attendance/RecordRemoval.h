@@ -36,9 +36,10 @@ struct RemovalResult {
     // withdrawal need no read once it is written.
     std::map<qint32, QString> approverAddresses;
     // The commit's answer was lost: what reading the cancelled rows back
-    // found. Saved: `cancelled` (and the mails' dates) holds the rows found
-    // cancelled as written; NotSaved: none is; Unknown: the database could
-    // not be read again.
+    // found, and how to read it back again. Saved: `cancelled` (and the
+    // mails' dates) holds the rows found cancelled as written; NotSaved:
+    // none is; Unknown: the database could not be read again, and
+    // `cancelled` holds what the commit would have cancelled.
     std::optional<lostanswer::Settled> lostAnswer;
 };
 

@@ -1,4 +1,6 @@
 #include "core/EmployeesListCache.h"
+
+#include "core/LostAnswer.h"
 #include "db/BatchInsert.h"
 
 #include <vector>
@@ -59,7 +61,8 @@ std::vector<ListedEmployee> readListed(dao::Database db, qint16 year) {
     return listed;
 }
 
-RebuildResult rebuildOnce(dao::Database db, qint16 year, const RebuildOptions& options) {
+// `again`: built once more after a lost answer; a second one is told.
+RebuildResult rebuildOnce(dao::Database db, qint16 year, const RebuildOptions& options, bool again = false) {
     RebuildResult result;
     dao::Transaction t(db);
     // Taking the flag first holds every marking and every other rebuild of
@@ -82,9 +85,19 @@ RebuildResult rebuildOnce(dao::Database db, qint16 year, const RebuildOptions& o
     db.Execute(QStringLiteral("DELETE FROM Employees_List WHERE FiscalYear = ?"), {year});
     dao::InsertRows(db, QLatin1String(kListInsertHead), listed);
     step("Commit");
-    t.Commit();
     result.rebuilt = true;
     result.listed = int(listed.size());
+    try {
+        // No read of its own: the server's mark tells, and the file's COMMIT always answers.
+        lostanswer::Commit(t, db, {});
+    } catch (const lostanswer::Settled& lost) {
+        if (lost.found() == lostanswer::Found::Saved) return result;
+        if (again) throw;
+        // Not saved, or not known: the list is only a copy of the employees,
+        // so it is built again on the new session. Under the writers' lock
+        // the flag tells whether the lost commit landed (0: nothing to do).
+        return rebuildOnce(db, year, options, true);
+    }
     return result;
 }
 

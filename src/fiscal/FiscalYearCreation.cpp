@@ -86,13 +86,18 @@ CreationResult FiscalYearCreation::GenerateNewFiscalYear(const CreationOrder& or
     UnlockSystem();
     if (mblnSuccess == 0) return {CreationOutcome::Failed, 0};
 
-    CreationMessage completed = CompletedMessage(order.typedName);
-    completed.text = ui::WithNote(completed.text, std::exchange(lostNote_, QString()));
-    creationShow(completed, 0, 3);
-    giNextFiscalYear = miNewFiscalYear;
-    gsNextFiscalYear = order.typedName.trimmed();
-    if (nextYearEnabler()) nextYearEnabler()();
+    CreationCompleted(miNewFiscalYear, order.typedName, std::exchange(lostNote_, QString()));
     return {CreationOutcome::Completed, miNewFiscalYear};
+}
+
+void CreationCompleted(qint16 newYear, const QString& typedName, const QString& note) {
+    using namespace modCommon;
+    CreationMessage completed = CompletedMessage(typedName);
+    completed.text = ui::WithNote(completed.text, note);
+    creationShow(completed, 0, 3);
+    giNextFiscalYear = newYear;
+    gsNextFiscalYear = typedName.trimmed();
+    if (nextYearEnabler()) nextYearEnabler()();
 }
 
 bool FiscalYearCreation::IsAllowedToCreate() {
@@ -211,13 +216,16 @@ void FiscalYearCreation::UnlockSystem() {
     } catch (const dao::DaoError& e) {
         // A lost answer is read back: whether the server committed this
         // very transaction.
-        const lostanswer::Found found =
-            dao::isOutcomeUnknown(e.number())
-                ? lostanswer::ReadBack(db_, lostanswer::ThisCommit(db_, [year = miNewFiscalYear](dao::Database session) {
-                      return session.Scalar(QStringLiteral("SELECT COUNT(*) FROM FiscalYears WHERE RecordID = ?"), {year})
-                                 .toInt() > 0;
-                  }))
-                : lostanswer::Found::Unknown;
+        const bool lost = dao::isOutcomeUnknown(e.number());
+        const lostanswer::WasSaved thisCommit =
+            lost ? lostanswer::ThisCommit(db_, [year = miNewFiscalYear](dao::Database session) {
+                return session.Scalar(QStringLiteral("SELECT COUNT(*) FROM FiscalYears WHERE RecordID = ?"), {year})
+                           .toInt() > 0;
+            })
+                 : lostanswer::WasSaved{};
+        const lostanswer::Found found = lost ? lostanswer::ReadBack(db_, thisCommit) : lostanswer::Found::Unknown;
+        // Not known: the wizard reads it back before it writes again or goes.
+        if (lost && found == lostanswer::Found::Unknown) notKnown.emplace(e, found, thisCommit);
         logError(e, QStringLiteral("GenerateNewFiscalYear"), lastStatement_);
         if (found == lostanswer::Found::Saved) {
             mblnSuccess = -1;

@@ -11,6 +11,7 @@
 // under the lock. The class shows its questions and messages through the
 // prompter and hands each step's progress text to its caller; it owns no
 // window.
+#include "core/LostAnswer.h"
 #include "db/Dao.h"
 #include "fiscal/CreationOrder.h"
 #include "fiscal/CreationTexts.h"
@@ -18,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <unordered_map>
 
 namespace fiscal {
@@ -52,6 +54,10 @@ public:
     // The step contract: -1 when the last step ended well, 0 otherwise.
     qint16 mblnSuccess = 0;
     qint16 miNewFiscalYear = 0;
+    // Failed as the commit's answer was lost and reading back could not
+    // tell: how to read it back later (the year it made would be
+    // miNewFiscalYear).
+    std::optional<lostanswer::Settled> notKnown;
     qint32 mlEntitlementsToProcess = 0;
     // The entitlement rows the run added, counted as they were written.
     qint64 entitlementsWritten_ = 0;
@@ -94,6 +100,7 @@ private:
     // What reading back found after a lost commit answer, told with the
     // completion (empty otherwise).
     QString lostNote_;
+
     const CreationOrder* order_ = nullptr;
     qint32 today_ = 0;
     // The first employee copy when the others were written with their
@@ -107,5 +114,10 @@ private:
 // The main window registers how its next-year button is enabled; a
 // completed creation calls it.
 void setNextYearButtonEnabler(std::function<void()> enabler);
+
+// What ends a creation that was committed: the completion message (with
+// `note`, when reading back had something to say), the new year known to
+// the program as the next one, the next-year button enabled.
+void CreationCompleted(qint16 newYear, const QString& typedName, const QString& note);
 
 } // namespace fiscal

@@ -7,10 +7,12 @@
 #include "ui/FormDesign.h"
 #include "ui/MessageBox.h"
 #include "ui/OneLineText.h"
+#include "ui/PendingSave.h"
 #include "ui/Prompter.h"
 #include "ui/WaitCursor.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -354,6 +356,11 @@ void frmFiscalYearWizard::cmdPrevious_Click() {
 
 void frmFiscalYearWizard::cmdCancel_Click() {
     if (busy_) return;
+    // A creation not known ends as a creation does when it is found made.
+    if (ui::SettleBeforeForgetting<KeptCreation>(
+            pending_, [] { return gdbDatabase; }, gblnEnglish == -1,
+            [this](const KeptCreation& kept, const QString& note) { CreationFoundMade(kept, note); }))
+        return;
     ResetVariables();
     DisconnectFromDatabase();
     QDialog::reject();
@@ -412,6 +419,12 @@ void frmFiscalYearWizard::GenerateNewFiscalYear() {
     order.expectedGroups = mlExpectedGroups;
     order.expectedEmployees = mlExpectedEmployees;
     order.expectedCategories = mlExpectedCategories;
+    // The last FINISH could not tell whether the year was created: it is
+    // read back first, so no year is told as another's or made twice.
+    if (ui::SettleEarlierSave<KeptCreation>(
+            pending_, [] { return gdbDatabase; }, {0, order}, gblnEnglish == -1,
+            [this](const KeptCreation& kept, const QString& note) { CreationFoundMade(kept, note); }))
+        return;
     fiscal::FiscalYearCreation run(gdbDatabase);
     run.onProgress = [this](const QString& text) {
         txtProgress->setPlainText(text);
@@ -428,7 +441,28 @@ void frmFiscalYearWizard::GenerateNewFiscalYear() {
         result = run.GenerateNewFiscalYear(order);
         SetBusy(false);
     }
+    if (run.notKnown) pending_.Keep(*run.notKnown, {run.miNewFiscalYear, order});
     if (result.outcome != fiscal::CreationOutcome::Completed) return;
+    ResetVariables();
+    QDialog::accept();
+}
+
+bool frmFiscalYearWizard::KeptCreation::operator==(const KeptCreation& other) const {
+    const fiscal::CreationOrder& a = order;
+    const fiscal::CreationOrder& b = other.order;
+    const auto sameRow = [](const fiscal::EntitlementWorkRow& x, const fiscal::EntitlementWorkRow& y) {
+        return x.employeeId == y.employeeId && x.categoryId == y.categoryId && x.hours() == y.hours() &&
+               x.carryOver == y.carryOver && x.active == y.active;
+    };
+    return a.typedName == b.typedName && a.startDate == b.startDate && a.endDate == b.endDate &&
+           a.organizations == b.organizations && a.departments == b.departments && a.groups == b.groups &&
+           a.employees == b.employees && a.categories == b.categories &&
+           std::equal(a.entitlements.begin(), a.entitlements.end(), b.entitlements.begin(), b.entitlements.end(),
+                      sameRow);
+}
+
+void frmFiscalYearWizard::CreationFoundMade(const KeptCreation& kept, const QString& note) {
+    fiscal::CreationCompleted(kept.year, kept.order.typedName, note);
     ResetVariables();
     QDialog::accept();
 }

@@ -4,6 +4,7 @@
 // categories to carry over, the entitlements to reproduce, and a summary
 // whose FINISH runs the creation. What it reads and computes lives in
 // WizardLists and WizardEntitlements; the creation in FiscalYearCreation.
+#include "core/LostAnswer.h"
 #include "core/modCommon.h"
 #include "fiscal/CreationOrder.h"
 #include "fiscal/FiscalYearReports.h"
@@ -113,6 +114,16 @@ private:
 
     std::vector<fiscal::GridRow> workRows_;  // grid row r holds workRows_[column 5 of r]
     bool busy_ = false;
+    // A creation whose answer was lost and could not be read back: read
+    // back before FINISH writes again and before the wizard goes.
+    struct KeptCreation {
+        qint16 year = 0;
+        fiscal::CreationOrder order;
+        // The same choices: name, days, ticked items and entitlements.
+        bool operator==(const KeptCreation& other) const;
+    };
+    lostanswer::Pending<KeptCreation> pending_;
+    void CreationFoundMade(const KeptCreation& kept, const QString& note);
 };
 
 namespace fiscal {

@@ -121,6 +121,9 @@ void frmMain::QuitSteps() {
     timAbsence->stop();
     timTimeOut->stop();
     ResumeNext err;
+    // A removal not known after a lost answer is read back before the
+    // mailer goes: found saved, its approvers are still mailed.
+    if (tools) tools->SettleKeptRemoval(false);
     if (glMAPISession != 0) err.PassOver([] { mail::SignOffSystemMailer(); });
     // The row the login stamped (the second login's, after a change of
     // user), not the row of whichever year is displayed now.

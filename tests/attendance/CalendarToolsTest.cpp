@@ -545,6 +545,101 @@ TEST_P(WithdrawalMailTest, AWithdrawalWhoseAnswerWasLostIsReadBackAndMailed) {
     EXPECT_EQ(relay.cuts(), 3);
 }
 
+// Not known after the lost answer (the server away a moment): the
+// withdrawal is kept and read back at the next tool's first click, or, when
+// that still could not tell, before the next removal writes, or as the
+// program quits. Found saved, the approver is mailed once and the calendar
+// redrawn as after any removal (records marked since are not removed; no
+// redraw at the quit); found not saved, that is told and the requests can
+// be withdrawn again, with one mail.
+TEST_P(WithdrawalMailTest, AWithdrawalNotKnownIsReadBackLaterAndItsApproverMailedOnce) {
+    if (engine() == Engine::File) GTEST_SKIP() << "a lost answer is the server's";
+    CommitRelay relay;
+    pointProgramAtServer(relay.app(serverDatabase()));
+    db.Execute("UPDATE Employees SET EMailAddress = ? WHERE RecordID = ?", {"bob@tallyra.test", bob});
+    gsUserFullName = "Ann Smith";
+    gblnShowApproved = 0;
+    enum class ReadBackAt { FirstClick, BeforeRemoval, Quit };
+    using enum ReadBackAt;
+    const struct {
+        const char* name;
+        CommitRelay::Cut cut;
+        ReadBackAt when;
+        const char* title;
+        const char* text;
+    } laterCases[] = {
+        {"saved, read back at the next first click", CommitRelay::Cut::AfterCommit, FirstClick,
+         "OPERATION COMPLETED:", "the database shows that the change was saved"},
+        {"saved, read back before the next removal", CommitRelay::Cut::AfterCommit, BeforeRemoval,
+         "OPERATION COMPLETED:", "What was changed in the window since was not written"},
+        {"saved, read back as the program quits", CommitRelay::Cut::AfterCommit, Quit, "OPERATION COMPLETED:",
+         "the database shows that the change was saved"},
+        {"not saved, read back at the next first click", CommitRelay::Cut::BeforeCommit, FirstClick,
+         "AN ERROR HAS OCCURRED:", "the database shows that the change was not saved"},
+    };
+    int mailed = 0;
+    for (const auto& c : laterCases) {
+        SCOPED_TRACE(c.name);
+        onMain("DELETE FROM Attendance");
+        for (int d : {4, 5}) request(day(2004, 3, d), bob);
+        const qint64 sixth = request(day(2004, 3, 6), bob);
+        cal->LoadDates();
+        tools->FirstClick(Tool::Remove);
+        for (int d : {4, 5}) clickDay(day(2004, 3, d));
+        prompter.answerButton(1);
+        if (c.cut == CommitRelay::Cut::AfterCommit) relay.loseNextCommitAnswer(true);
+        else relay.dropNextCommit(true);
+        tools->SecondClick(Tool::Remove);
+        EXPECT_TRUE(prompter.messages.back().text.contains("the change may have been saved"));
+        EXPECT_EQ(tools->state(), ToolState::Idle);
+        EXPECT_EQ(int(sink->received().size()), mailed) << "not mailed while not known";
+        const bool saved = c.cut == CommitRelay::Cut::AfterCommit;
+        prompter.messages.clear();
+        ran.clear();
+        if (c.when == BeforeRemoval) {
+            tools->FirstClick(Tool::Remove);
+            EXPECT_TRUE(prompter.messages.empty()) << "still not known: nothing more to tell yet";
+            relay.refuseNewConnections(false);
+            clickDay(day(2004, 3, 6));
+            prompter.answerButton(1);
+            tools->SecondClick(Tool::Remove);
+        } else {
+            relay.refuseNewConnections(false);
+            if (c.when == Quit) tools->SettleKeptRemoval(false);
+            else tools->FirstClick(Tool::Remove);
+        }
+        ASSERT_FALSE(prompter.messages.empty());
+        EXPECT_EQ(prompter.messages.front().title, c.title);
+        EXPECT_TRUE(prompter.messages.front().text.contains(c.text)) << prompter.messages.front().text.toStdString();
+        EXPECT_EQ(ran.contains("rebuild"), saved && c.when != Quit);
+        EXPECT_EQ(int(sink->received().size()), mailed + (saved ? 1 : 0));
+        if (saved && int(sink->received().size()) > mailed) {
+            EXPECT_TRUE(sink->received().back().body.contains(CancelledDateText(day(2004, 3, 4)) + "\n" +
+                                                             CancelledDateText(day(2004, 3, 5))));
+        }
+        mailed = int(sink->received().size());
+        EXPECT_EQ(onMain("SELECT CancelledDate FROM Attendance WHERE RecordID = ?", {sixth}).toInt(), 0);
+        if (!saved) {
+            // Withdrawn again, now that it is known not to be: once, with its mail.
+            ASSERT_EQ(tools->state(), ToolState::RemoveArmed);
+            for (int d : {4, 5}) clickDay(day(2004, 3, d));
+            prompter.answerButton(1);
+            tools->SecondClick(Tool::Remove);
+            EXPECT_EQ(int(sink->received().size()), mailed + 1);
+            mailed = int(sink->received().size());
+        }
+        if (tools->state() != ToolState::Idle) tools->Escape();
+        EXPECT_EQ(tools->state(), ToolState::Idle);
+        EXPECT_EQ(onMain("SELECT COUNT(*) FROM Attendance WHERE CancelledBy = 'ANN'").toInt(), 2);
+        // Nothing is kept any more: the next tool run tells nothing.
+        prompter.messages.clear();
+        tools->FirstClick(Tool::Remove);
+        EXPECT_TRUE(prompter.messages.empty());
+        tools->Escape();
+    }
+    EXPECT_EQ(relay.cuts(), 4);
+}
+
 TALLYRA_ON_BOTH_ENGINES(CalendarToolsTest);
 TALLYRA_ON_BOTH_ENGINES(WithdrawalMailTest);
 

@@ -6,6 +6,7 @@
 #include "fiscal/frmFiscalYearWizard.h"
 #include "main/MainWindowHooks.h"
 #include "main/frmMain.h"
+#include "support/CommitRelay.h"
 #include "support/PdfWords.h"
 #include "ui/FlexGrid.h"
 
@@ -21,6 +22,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 using fiscal::CreationOutcome;
 
@@ -57,6 +59,48 @@ protected:
             if (wizard->flxEntitlements->textMatrix(r, 1) == employee && wizard->flxEntitlements->textMatrix(r, 2) == category)
                 return r;
         return -1;
+    }
+    // FINISH with the answer to the creation's COMMIT lost, the server then
+    // out of reach a moment: the wizard cannot tell whether the year was
+    // created, and stays at step 8.
+    void finishWithTheAnswerLost(CommitRelay& relay, CommitRelay::Cut cut) {
+        wizard.reset();
+        pointProgramAtServer(relay.app(serverDatabase()));
+        wizard = std::make_unique<frmFiscalYearWizard>();
+        wizard->Form_Load();
+        wizard->show();
+        ASSERT_TRUE(wizard->Form_Activate());
+        modCommon::giNextFiscalYear = 0;
+        wizard->txtFiscalYearName->setText("2027");
+        next(7);
+        ASSERT_EQ(wizard->miStep, 8);
+        if (cut == CommitRelay::Cut::AfterCommit) relay.loseNextCommitAnswer(true);
+        else relay.dropNextCommit(true);
+        next();
+        relay.refuseNewConnections(false);
+        EXPECT_EQ(relay.cuts(), 1);
+        EXPECT_EQ(wizard->miStep, 8);
+        ASSERT_FALSE(prompter.messages.empty());
+        EXPECT_TRUE(prompter.messages.back().text.contains("the change may have been saved"))
+            << prompter.messages.back().text.toStdString();
+        EXPECT_EQ(modCommon::giNextFiscalYear, 0);
+        prompter.messages.clear();
+    }
+    // `press` reads the year back: it ends as a completed creation.
+    void expectEndedAsACreation(const std::function<void()>& press) {
+        bool enabled = false;
+        fiscal::setNextYearButtonEnabler([&enabled] { enabled = true; });
+        press();
+        fiscal::setNextYearButtonEnabler({});
+        ASSERT_FALSE(prompter.messages.empty());
+        EXPECT_EQ(prompter.messages.front().title, "OPERATION COMPLETED:");
+        EXPECT_TRUE(prompter.messages.front().text.contains("the database shows that the change was saved"))
+            << prompter.messages.front().text.toStdString();
+        EXPECT_FALSE(wizard->isVisible());
+        EXPECT_TRUE(enabled);
+        EXPECT_GT(modCommon::giNextFiscalYear, 0);
+        EXPECT_EQ(modCommon::gsNextFiscalYear, "2027");
+        EXPECT_EQ(onMain("SELECT COUNT(*) FROM FiscalYears WHERE FiscalYearName = '2027'").toInt(), 1);
     }
     std::unique_ptr<frmFiscalYearWizard> wizard;
 };
@@ -476,6 +520,55 @@ TEST_P(FiscalYearWizardTest, ATabOrLineBreakInANameLeavesEveryEntitlementOnItsRo
         {{"Clerk", "Vacation"}, {105}},       {{"Clerk", "Sick"}, {37.5}},
         {{"Clerk", "Training\tCourse"}, {21.5}}, {{"Porter", "Union"}, {7.25}}};
     EXPECT_EQ(written, expected);
+}
+
+// A year created though the wizard could not tell: FINISH pressed again, or
+// Cancel, reads it back first and ends as a creation does, with the new
+// year announced to the windows that remind of it and the next-year button
+// enabled, never as a year "created in the meantime" by someone else.
+TEST_P(FiscalYearWizardTest, ACreationNotKnownIsReadBackAtFinishAndEndsAsACreation) {
+    if (engine() == Engine::File) GTEST_SKIP() << "a lost answer is the server's";
+    CommitRelay relay;
+    finishWithTheAnswerLost(relay, CommitRelay::Cut::AfterCommit);
+    expectEndedAsACreation([this] { next(); });
+}
+
+TEST_P(FiscalYearWizardTest, ACreationNotKnownIsReadBackAtCancelAndEndsAsACreation) {
+    if (engine() == Engine::File) GTEST_SKIP() << "a lost answer is the server's";
+    CommitRelay relay;
+    finishWithTheAnswerLost(relay, CommitRelay::Cut::AfterCommit);
+    expectEndedAsACreation([this] { wizard->cmdCancel->click(); });
+}
+
+// Entitlements edited since, FINISH reads the year back: made as it was
+// ordered then, and told that the edit since was not written.
+TEST_P(FiscalYearWizardTest, ACreationNotKnownAndEditedSinceIsReadBackAndTheEditToldNotWritten) {
+    if (engine() == Engine::File) GTEST_SKIP() << "a lost answer is the server's";
+    CommitRelay relay;
+    finishWithTheAnswerLost(relay, CommitRelay::Cut::AfterCommit);
+    wizard->cmdPrevious->click();
+    ASSERT_EQ(wizard->miStep, 7);
+    const int sick = gridRow("Clerk, Ann", "Sick");
+    wizard->flxEntitlements_Click(sick, 3);
+    wizard->txtEntitlement_Hours->selectAll();
+    QTest::keyClicks(wizard->txtEntitlement_Hours, "9");
+    next();
+    ASSERT_EQ(wizard->miStep, 8);
+    expectEndedAsACreation([this] { next(); });
+    EXPECT_TRUE(prompter.messages.front().text.contains("What was changed in the window since was not written"))
+        << prompter.messages.front().text.toStdString();
+}
+
+// Not created: FINISH pressed again reads that back and creates it, once.
+TEST_P(FiscalYearWizardTest, ACreationNotKnownAndNotMadeIsMadeOnceByFinishAgain) {
+    if (engine() == Engine::File) GTEST_SKIP() << "a lost answer is the server's";
+    CommitRelay relay;
+    finishWithTheAnswerLost(relay, CommitRelay::Cut::BeforeCommit);
+    EXPECT_EQ(onMain("SELECT COUNT(*) FROM FiscalYears WHERE FiscalYearName = '2027'").toInt(), 0);
+    next();
+    EXPECT_EQ(wizard->result(), QDialog::Accepted);
+    EXPECT_GT(modCommon::giNextFiscalYear, 0);
+    EXPECT_EQ(onMain("SELECT COUNT(*) FROM FiscalYears WHERE FiscalYearName = '2027'").toInt(), 1);
 }
 
 TALLYRA_ON_BOTH_ENGINES(FiscalYearWizardTest);

@@ -5,6 +5,7 @@
 
 #include "core/modCommon.h"
 #include "db/BatchInsert.h"
+#include "support/CommitRelay.h"
 #include "ui/EmployeesListRefresh.h"
 
 #include <QPushButton>
@@ -114,6 +115,39 @@ TEST_P(EmployeesListRefreshTest, AListLongerThanOneStatementHoldsEveryEmployeeOn
         EXPECT_EQ(rs.Fields("EMail").toString(), QString("e%1@example.org").arg(i)) << i;
         EXPECT_EQ(rs.Fields("OrgEnglishName").toString(), "Acme") << i;
     }
+}
+
+// The answer to the rebuild's COMMIT is lost: whether the list was rebuilt
+// is settled by that commit, never told as a change the user may have
+// saved; a rebuild that did not land is made on the new session, so the
+// window reads a whole list.
+TEST_P(EmployeesListRefreshTest, ALostAnswerToTheRebuildLeavesAWholeListAndNoWordOfAChange) {
+    if (engine() == Engine::File) GTEST_SKIP() << "a lost answer is the server's";
+    CommitRelay relay;
+    host.DisconnectFromDatabase();
+    pointProgramAtServer(relay.app(serverDatabase()));
+    const struct {
+        const char* name;
+        CommitRelay::Cut cut;
+    } lostCases[] = {{"answer lost", CommitRelay::Cut::AfterCommit}, {"commit lost", CommitRelay::Cut::BeforeCommit}};
+    for (const auto& c : lostCases) {
+        SCOPED_TRACE(c.name);
+        db.Execute("DELETE FROM Employees_List WHERE FiscalYear = ?", {year});
+        db.Execute("UPDATE FiscalYears SET ReloadEmployeesList = 1 WHERE RecordID = ?", {year});
+        prompter.messages.clear();
+        host.ConnectToDatabase();
+        if (c.cut == CommitRelay::Cut::AfterCommit) relay.loseNextCommitAnswer();
+        else relay.dropNextCommit();
+        EmployeesListHost withRetry{host};
+        withRetry.reconnectAndRetry = true;
+        const auto result = RefreshEmployeesList(withRetry, year);
+        for (const auto& m : prompter.messages) ADD_FAILURE() << m.text.toStdString();
+        EXPECT_TRUE(result.has_value());
+        EXPECT_EQ(listed(), 1);
+        EXPECT_EQ(db.Scalar("SELECT ReloadEmployeesList FROM FiscalYears WHERE RecordID = ?", {year}).toInt(), 0);
+        host.DisconnectFromDatabase();
+    }
+    EXPECT_EQ(relay.cuts(), 2);
 }
 
 TALLYRA_ON_BOTH_ENGINES(EmployeesListRefreshTest);
