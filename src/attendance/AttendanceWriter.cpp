@@ -49,6 +49,26 @@ rights::Target TargetOf(dao::Database db, const RecordValues& v) {
     return now;
 }
 
+// The dialog listed the categories the employee could use when it read
+// them: one deactivated since, or no longer used by his department as it
+// is now, takes no record (the lists that filter on them would never show
+// it).
+void RefuseUnusableCategory(dao::Database db, qint16 fiscalYear, qint32 department, qint32 category) {
+    QString sql = QStringLiteral("SELECT COUNT(*) FROM Categories c WHERE c.RecordID = ? AND c.FiscalYear = ? AND "
+                                 "c.Active = 1 AND ");
+    QVariantList params{category, fiscalYear};
+    if (department != 0) {
+        sql += QStringLiteral("EXISTS (SELECT 1 FROM CategoriesDepartments l WHERE l.CategoryID = c.RecordID AND "
+                              "l.DepartmentID = ? AND l.IsUsed = 1)");
+        params << department;
+    } else {
+        sql += QStringLiteral("c.IsPublic = 1");
+    }
+    if (db.Scalar(sql, params).toInt() == 0)
+        throw dao::DaoError(errCategoryUnusable,
+                            QStringLiteral("The category was deactivated or taken from the employee's department"));
+}
+
 // A user whose create right is of a unit (organisation, department or
 // group) is offered, beside the employees of that unit, those whose main or
 // backup approver he is: he may create their records while the employee's
@@ -103,13 +123,15 @@ std::optional<approvers::InactiveApprover> WriteNewRecords(dao::Database db, con
                                                            const std::vector<qint32>& dates, RequestApprovers* routed) {
     const Costs costs = ComputeCosts(v.hourlyRate, v.total);
     dao::Transaction transaction(db);
+    // First: a year closed meanwhile is told as such, not as a right lost.
+    RefuseClosedYear(db, v.fiscalYear);
     // A request is the user's own; a record needs the create right on him.
     const rights::Target target = TargetOf(db, v);
     rights::RequireNow(db, [&] {
         return v.request || rights::May(rights::Operation::Create, target) || CreatesAsApprover(db, v.employee);
     });
     rights::RequireCategoriesSeenNow(db, {v.category});
-    RefuseClosedYear(db, v.fiscalYear);
+    RefuseUnusableCategory(db, v.fiscalYear, target.department, v.category);
     RequestApprovers to{v.submittedToFirst, v.submittedToSecond, std::nullopt};
     if (v.request) {
         if (auto unable = RouteRequest(db, v, to)) return unable;
@@ -166,17 +188,19 @@ bool ChangedSinceLoaded(dao::Database db, qint32 recordId, const RecordStamp& lo
 void ModifyRecord(dao::Database db, qint32 recordId, const RecordValues& v, const RecordStamp& loaded) {
     const Costs costs = ComputeCosts(v.hourlyRate, v.total);
     dao::Transaction transaction(db);
+    RefuseClosedYear(db, v.fiscalYear);
     const rights::Target target = TargetOf(db, v);
     rights::RequireNow(db, [&] { return rights::May(rights::Operation::Modify, target); });
     // Neither the record's category nor the one it takes may be hidden
     // from the user now.
     const QVariant stored = db.Scalar(QStringLiteral("SELECT CategoryID FROM Attendance WHERE RecordID = ?"), {recordId});
     rights::RequireCategoriesSeenNow(db, {stored.toInt(), v.category});
-    RefuseClosedYear(db, v.fiscalYear);
     // A save on another workstation since the dialog read the record is
     // never overwritten without a word.
     if (ChangedSinceLoaded(db, recordId, loaded))
         throw dao::DaoError(errRecordChanged, QStringLiteral("The record was cancelled or changed on another workstation"));
+    // A record keeps its own category as it is; one it takes must be usable now.
+    if (stored.toInt() != v.category) RefuseUnusableCategory(db, v.fiscalYear, target.department, v.category);
     history::AppendSnapshot(db, QStringLiteral("Attendance"), recordId, SnapshotColumns());
     // The record must still be what the dialog read: live and effective.
     db.Execute(QStringLiteral(
