@@ -5,6 +5,7 @@
 #include "core/RecordCosts.h"
 #include "core/RightsNow.h"
 #include "core/modCommon.h"
+#include "structure/CategoryAvailability.h"
 
 
 namespace attendance {
@@ -54,17 +55,7 @@ rights::Target TargetOf(dao::Database db, const RecordValues& v) {
 // is now, takes no record (the lists that filter on them would never show
 // it).
 void RefuseUnusableCategory(dao::Database db, qint16 fiscalYear, qint32 department, qint32 category) {
-    QString sql = QStringLiteral("SELECT COUNT(*) FROM Categories c WHERE c.RecordID = ? AND c.FiscalYear = ? AND "
-                                 "c.Active = 1 AND ");
-    QVariantList params{category, fiscalYear};
-    if (department != 0) {
-        sql += QStringLiteral("EXISTS (SELECT 1 FROM CategoriesDepartments l WHERE l.CategoryID = c.RecordID AND "
-                              "l.DepartmentID = ? AND l.IsUsed = 1)");
-        params << department;
-    } else {
-        sql += QStringLiteral("c.IsPublic = 1");
-    }
-    if (db.Scalar(sql, params).toInt() == 0)
+    if (!categories::IsAvailableNow(db, fiscalYear, department, category))
         throw dao::DaoError(errCategoryUnusable,
                             QStringLiteral("The category was deactivated or taken from the employee's department"));
 }

@@ -117,6 +117,9 @@ struct ImportResult {
         Imported,
         Denied,   // not the administrator with the employees module, or the year is closed
         NoPlace,  // no organisation chosen
+        // A matched local category (`unusableCategory`) is no longer one the
+        // chosen place may use; nothing written.
+        CategoryUnusable,
         Failed,   // the database refused a step; nothing written
         // The commit's answer was lost (`number`, `description`, and
         // `lostAnswer` with how to read it back again); `newEmployee` is the
@@ -129,6 +132,7 @@ struct ImportResult {
     };
     Outcome outcome = Outcome::Imported;
     bool notAdministrator = false;  // Denied: by his own row
+    QString unusableCategory;
     long number = 0;
     QString description;
     qint32 newEmployee = 0;

@@ -52,6 +52,9 @@ Message ImportError(long number, const QString& description, bool english);
 // looked for again.
 Message LostAnswerUnknown(long number, const QString& description, bool english);
 Message NoPlace(bool english);
+// A matched local category was deactivated, or taken from the chosen
+// department, at another workstation since the wizard listed it.
+Message MatchedCategoryGone(const QString& category, bool english);
 // The rate box holds a rate below 0 or beyond the largest one (a file's).
 Message RateOutOfRange(bool english);
 
