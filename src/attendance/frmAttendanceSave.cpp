@@ -287,6 +287,10 @@ qint32 frmAttendance::LeftOutRecord() const { return Mode() == DialogMode::Modif
 // false when the user stops (a request is always stopped).
 bool frmAttendance::WillEntitlBeExceeded() {
     const DialogMode mode = Mode();
+    // Weighed as it stands now, beside the use of now: another workstation
+    // may have changed the entitlement (or the category's hours) since the
+    // category was chosen.
+    msngEntitlement = EntitlementOf(Db(), glEmployee, glCategory);
     const EntitlementUse use = EntitlementUseOf(Db(), glEmployee, glCategory, LeftOutRecord());
     if (auto m = EntitlementMessage(mode, msngEntitlement, use, span_.grandTotal, cboCategories->currentText(),
                                     SaveInEnglish())) {

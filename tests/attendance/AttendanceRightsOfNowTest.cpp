@@ -199,6 +199,29 @@ TEST_P(AttendanceRightsOfNowTest, ACategoryOrEmployeeTakenAwayElsewhereSinceTheD
     EXPECT_TRUE(dialog->recordsSaved());
 }
 
+// Two workstations: the dialog read the employee's entitlement when the
+// category was chosen; the other one then lowers it. The save's check
+// weighs the entitlement of now: the warning shows its figure, and a No
+// writes nothing.
+TEST_P(AttendanceRightsOfNowTest, TheEntitlementCheckWeighsTheEntitlementOfNow) {
+    frmAttendance::members() = {};
+    frmAttendance::members().mblnIgnoreConflictingRecords = -1;
+    glCategory = 0;
+    auto dialog = open("create", {day(2004, 3, 2)});
+    choose(dialog->cboCategories, "Vacation");  // 10 hours a year
+    typeDuration(*dialog, "6", "00");
+    onMain("UPDATE Entitlements SET AnnualEntitlement = 4 WHERE EmployeeID = ? AND CategoryID = ?", {ann, vacation});
+    prompter.messages.clear();
+    prompter.answerButton(2);  // No to the entitlement warning
+    dialog->cmdAddOrUpdate_Click();
+    ASSERT_FALSE(prompter.messages.empty());
+    EXPECT_EQ(prompter.messages[0].title, "WARNING:");
+    EXPECT_TRUE(prompter.messages[0].text.contains("04:00")) << prompter.messages[0].text.toStdString();
+    EXPECT_TRUE(prompter.messages[0].text.contains("-(02:00)")) << prompter.messages[0].text.toStdString();
+    EXPECT_FALSE(dialog->recordsSaved());
+    EXPECT_TRUE(rows("Attendance", {"RecordID"}).isEmpty());
+}
+
 TALLYRA_ON_BOTH_ENGINES(AttendanceRightsOfNowTest);
 
 } // namespace
