@@ -9,6 +9,7 @@
 #include "core/RightsNow.h"
 
 #include <QListWidget>
+#include <QPushButton>
 #include <functional>
 
 using namespace modCommon;
