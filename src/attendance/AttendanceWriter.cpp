@@ -5,6 +5,7 @@
 #include "core/RecordCosts.h"
 #include "core/RightsNow.h"
 #include "core/modCommon.h"
+#include "structure/CategoryAvailability.h"
 
 
 namespace attendance {
@@ -47,6 +48,16 @@ rights::Target TargetOf(dao::Database db, const RecordValues& v) {
     const rights::Target now = rights::EmployeeTarget(db, v.employee);
     if (now.employee == 0) return {v.organization, v.department, v.group, v.employee};
     return now;
+}
+
+// The dialog listed the categories the employee could use when it read
+// them: one deactivated since, or no longer used by his department as it
+// is now, takes no record (the lists that filter on them would never show
+// it).
+void RefuseUnusableCategory(dao::Database db, qint16 fiscalYear, qint32 department, qint32 category) {
+    if (!categories::IsAvailableNow(db, fiscalYear, department, category))
+        throw dao::DaoError(errCategoryUnusable,
+                            QStringLiteral("The category was deactivated or taken from the employee's department"));
 }
 
 // A user whose create right is of a unit (organisation, department or
@@ -103,13 +114,15 @@ std::optional<approvers::InactiveApprover> WriteNewRecords(dao::Database db, con
                                                            const std::vector<qint32>& dates, RequestApprovers* routed) {
     const Costs costs = ComputeCosts(v.hourlyRate, v.total);
     dao::Transaction transaction(db);
+    // First: a year closed meanwhile is told as such, not as a right lost.
+    RefuseClosedYear(db, v.fiscalYear);
     // A request is the user's own; a record needs the create right on him.
     const rights::Target target = TargetOf(db, v);
     rights::RequireNow(db, [&] {
         return v.request || rights::May(rights::Operation::Create, target) || CreatesAsApprover(db, v.employee);
     });
     rights::RequireCategoriesSeenNow(db, {v.category});
-    RefuseClosedYear(db, v.fiscalYear);
+    RefuseUnusableCategory(db, v.fiscalYear, target.department, v.category);
     RequestApprovers to{v.submittedToFirst, v.submittedToSecond, std::nullopt};
     if (v.request) {
         if (auto unable = RouteRequest(db, v, to)) return unable;
@@ -166,17 +179,19 @@ bool ChangedSinceLoaded(dao::Database db, qint32 recordId, const RecordStamp& lo
 void ModifyRecord(dao::Database db, qint32 recordId, const RecordValues& v, const RecordStamp& loaded) {
     const Costs costs = ComputeCosts(v.hourlyRate, v.total);
     dao::Transaction transaction(db);
+    RefuseClosedYear(db, v.fiscalYear);
     const rights::Target target = TargetOf(db, v);
     rights::RequireNow(db, [&] { return rights::May(rights::Operation::Modify, target); });
     // Neither the record's category nor the one it takes may be hidden
     // from the user now.
     const QVariant stored = db.Scalar(QStringLiteral("SELECT CategoryID FROM Attendance WHERE RecordID = ?"), {recordId});
     rights::RequireCategoriesSeenNow(db, {stored.toInt(), v.category});
-    RefuseClosedYear(db, v.fiscalYear);
     // A save on another workstation since the dialog read the record is
     // never overwritten without a word.
     if (ChangedSinceLoaded(db, recordId, loaded))
         throw dao::DaoError(errRecordChanged, QStringLiteral("The record was cancelled or changed on another workstation"));
+    // A record keeps its own category as it is; one it takes must be usable now.
+    if (stored.toInt() != v.category) RefuseUnusableCategory(db, v.fiscalYear, target.department, v.category);
     history::AppendSnapshot(db, QStringLiteral("Attendance"), recordId, SnapshotColumns());
     // The record must still be what the dialog read: live and effective.
     db.Execute(QStringLiteral(

@@ -61,7 +61,8 @@ struct RequestApprovers {
 // the dialog opened), which the user's create right must reach; a year closed
 // meanwhile on another workstation takes none: errYearClosed; nor does a
 // hidden category once the user may no longer see hidden categories:
-// rights::errHiddenWithdrawn. A request that nobody could decide (its
+// rights::errHiddenWithdrawn; nor does a category the employee may no
+// longer use: errCategoryUnusable. A request that nobody could decide (its
 // approvers left, lost the right to approve or were taken away elsewhere
 // since the dialog read them) takes none either: the main approver who
 // cannot take it is returned (id 0, Unable::NoneNamed, when the employee
@@ -87,8 +88,9 @@ bool ChangedSinceLoaded(dao::Database db, qint32 recordId, const RecordStamp& lo
 // (`loaded`) is not written:
 // errRecordChanged; nor is one whose category, stored or new, is hidden
 // while the user may no longer see hidden categories:
-// rights::errHiddenWithdrawn. A lost commit answer is read back and thrown as
-// lostanswer::Settled.
+// rights::errHiddenWithdrawn; nor one that takes a category the employee
+// may no longer use: errCategoryUnusable. A lost commit answer is read back
+// and thrown as lostanswer::Settled.
 void ModifyRecord(dao::Database db, qint32 recordId, const RecordValues& values, const RecordStamp& loaded = {});
 
 // Tests make the n-th row of a save fail: the hook runs before each row is
@@ -99,6 +101,9 @@ void setRowWriteHook(std::function<void(int row)> hook);
 constexpr long errRecordChanged = 3197;
 // Raised when the records' fiscal year was closed since the dialog opened.
 constexpr long errYearClosed = 3198;
+// Raised when the category is no longer one the employee may use (it was
+// deactivated, or his department no longer uses it) at the write.
+constexpr long errCategoryUnusable = 3195;
 
 // The condition that keeps an update off the rows of a closed year
 // (closed meanwhile on another workstation): " AND FiscalYear IN (...)".

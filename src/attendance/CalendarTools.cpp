@@ -3,6 +3,7 @@
 #include "attendance/HoursText.h"
 
 #include "core/Environment.h"
+#include "core/InactiveApprover.h"
 #include "core/Logs.h"
 #include "core/Rights.h"
 #include "core/RightsNow.h"
@@ -128,6 +129,14 @@ void CalendarTools::FirstClick(Tool tool) {
     case Tool::CreateMultiple:
     case Tool::Submit:
         if (!employeeChecked()) return;
+        // No approver as the login read him: his row of now may name one,
+        // given at another workstation since.
+        if (tool == Tool::Submit && glUserApprover == 0 && glUserID > 0) {
+            qint32 now = 0;
+            if (!ReadOrTell([&] { host_.withDatabase([&](dao::Database db) { now = approvers::ApproversOf(db, glUserID).main; }); }))
+                return;
+            glUserApprover = now;
+        }
         if (tool == Tool::Submit && glUserApprover == 0) {
             refuse("OPERATION DENIED:", "OPÉRATION REFUSÉE:",
                    Tr("Before you can submit a request for leave, TALLYRA needs to know who will be approving it! See your system administrator (",

@@ -122,6 +122,18 @@ void frmAttendance::ShowError(const QString& procedure, const QString& statement
         ShowMessage(Tr("OPERATION DENIED:", "OPÉRATION REFUSÉE:"), e.description(), 0, 0);
         return;
     }
+    if (e.number() == errCategoryUnusable) {
+        ShowMessage(Tr("OPERATION DENIED:", "OPÉRATION REFUSÉE:"),
+                    Tr("The category «%1» was deactivated, or is no longer used by the employee's department, at "
+                       "another workstation since this window listed it. Nothing has been recorded: please choose "
+                       "another category.",
+                       "La catégorie «%1» a été désactivée, ou n'est plus utilisée par le département de l'employé(e), "
+                       "à un autre poste depuis que cette fenêtre l'a affichée. Rien n'a été enregistré : veuillez "
+                       "choisir une autre catégorie.")
+                        .arg(cboCategories->currentText()),
+                    0, 0);
+        return;
+    }
     QString description = e.description();
     if (e.number() == errRecordChanged)
         description = Tr("The record was cancelled or changed on another workstation since it was read. Nothing has "
@@ -275,6 +287,10 @@ qint32 frmAttendance::LeftOutRecord() const { return Mode() == DialogMode::Modif
 // false when the user stops (a request is always stopped).
 bool frmAttendance::WillEntitlBeExceeded() {
     const DialogMode mode = Mode();
+    // Weighed as it stands now, beside the use of now: another workstation
+    // may have changed the entitlement (or the category's hours) since the
+    // category was chosen.
+    msngEntitlement = EntitlementOf(Db(), glEmployee, glCategory);
     const EntitlementUse use = EntitlementUseOf(Db(), glEmployee, glCategory, LeftOutRecord());
     if (auto m = EntitlementMessage(mode, msngEntitlement, use, span_.grandTotal, cboCategories->currentText(),
                                     SaveInEnglish())) {
@@ -400,9 +416,11 @@ bool frmAttendance::WriteRecords() {
                              QStringLiteral("SELECT * FROM Attendance WHERE RecordID = ?")))
                 return true;
             // Another workstation holds the database, the outcome is not
-            // known, or the category is hidden from the user now: the
-            // modification stays on screen to be saved again or closed.
+            // known, or the category is hidden from the user or no longer
+            // usable now: the modification stays on screen to be saved
+            // again or closed.
             if (dao::isRetryable(e.number()) || e.number() == rights::errHiddenWithdrawn ||
+                e.number() == errCategoryUnusable ||
                 dynamic_cast<const lostanswer::Settled*>(&e) != nullptr) {
                 for (QWidget* w : std::initializer_list<QWidget*>{cboCategories, sstAttendance}) w->setEnabled(true);
                 return false;

@@ -23,6 +23,12 @@ bool ReadNow(dao::Database db) {
     std::array<Int16, 25> now{};
     for (std::size_t i = 0; i < now.size(); ++i)
         now[i] = Int16(value(Rights()[i].column) != 0 && *Rights()[i].value == 1 ? 1 : 0);
+    row.Close();
+    // The displayed year closed at another workstation is closed here at
+    // once, as a lost right is: every check of an open year reads it.
+    const QVariant closed =
+        db.Scalar(QStringLiteral("SELECT ClosedDate FROM FiscalYears WHERE RecordID = ?"), {giFiscalYear});
+    if (glFiscalYearClosedDate == 0 && !closed.isNull() && closed.toInt() != 0) glFiscalYearClosedDate = closed.toInt();
     giUserOrganization = organization;
     glUserDepartment = department;
     glUserGroup = group;
@@ -35,7 +41,17 @@ bool ReadNow(dao::Database db) {
 namespace rights {
 
 void RequireNow(dao::Database db, const std::function<bool()>& allowed) {
-    if (ReadNow(db) && (!allowed || allowed())) return;
+    const bool wasOpen = glFiscalYearClosedDate == 0;
+    const bool active = ReadNow(db);
+    if (active && (!allowed || allowed())) return;
+    // Refused because the year was closed meanwhile: told so, not as a right lost.
+    if (active && wasOpen && glFiscalYearClosedDate != 0)
+        throw dao::DaoError(errNoLongerAllowed,
+                            gblnEnglish == -1
+                                ? QStringLiteral("The fiscal year was closed on another workstation: nothing can be "
+                                                 "changed in it any more. Nothing has been recorded.")
+                                : QStringLiteral("L'année fiscale a été fermée à un autre poste: plus rien ne peut y "
+                                                 "être modifié. Rien n'a été enregistré."));
     throw dao::DaoError(errNoLongerAllowed,
                         gblnEnglish == -1
                             ? QStringLiteral("You are no longer authorized to make this change: your rights were "

@@ -16,7 +16,8 @@ namespace rights {
 // deactivated. Otherwise its own units, and each of the 25 rights that the
 // row still grants, become the values every check in Rights.h reads (a right
 // the row lost is lost at once; one it gained waits for the next login), and
-// the answer is true.
+// the answer is true. The displayed year, when the database holds it closed,
+// becomes closed too (glFiscalYearClosedDate), at once as a lost right.
 // Throws DaoError when the row cannot be read.
 bool ReadNow(dao::Database db);
 

@@ -10,6 +10,7 @@
 #include "employees/EmployeeTransfer.h"
 #include "employees/LoginRows.h"
 #include "employees/WriteSteps.h"
+#include "structure/CategoryAvailability.h"
 #include "ui/LoginCharacters.h"
 
 #include <map>
@@ -431,6 +432,16 @@ ImportResult RunEmployeeImport(dao::Database db, const ImportRequest& request) {
         if (transfer::ChangedDestination(db, place)) {
             result.outcome = ImportResult::Outcome::PlaceChanged;
             return result;
+        }
+        // The wizard matched the file's categories to those it listed: one
+        // deactivated or taken from the department at another workstation
+        // since would hold records that no list shows.
+        for (const MatchRow& row : request.match) {
+            if (row.localId > 0 && !::categories::IsAvailableNow(db, request.fiscalYear, request.department, row.localId)) {
+                result.outcome = ImportResult::Outcome::CategoryUnusable;
+                result.unusableCategory = row.localName;
+                return result;
+            }
         }
         const QString fileLogin = request.file.employee.loginId;
         QString login;

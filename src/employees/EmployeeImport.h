@@ -120,6 +120,9 @@ struct ImportResult {
         // The place chosen is no longer one: a unit deactivated, or a group
         // or department moved, at another workstation since it was chosen.
         PlaceChanged,
+        // A matched local category (`unusableCategory`) is no longer one the
+        // chosen place may use; nothing written.
+        CategoryUnusable,
         Failed,   // the database refused a step; nothing written
         // The commit's answer was lost (`number`, `description`, and
         // `lostAnswer` with how to read it back again); `newEmployee` is the
@@ -132,6 +135,7 @@ struct ImportResult {
     };
     Outcome outcome = Outcome::Imported;
     bool notAdministrator = false;  // Denied: by his own row
+    QString unusableCategory;
     long number = 0;
     QString description;
     qint32 newEmployee = 0;

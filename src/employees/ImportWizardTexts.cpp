@@ -270,6 +270,17 @@ Message PlaceChanged(bool e) {
                            "qu'ils sont maintenant; veuillez choisir de nouveau le lieu de travail de l'employé(e).")};
 }
 
+Message MatchedCategoryGone(const QString& category, bool e) {
+    return {ImportTextPick(e, "OPERATION DENIED:", "OPÉRATION REFUSÉE:"),
+            (e ? QStringLiteral("The category «%1» was deactivated, or is no longer used by the chosen department, at "
+                                "another workstation since this wizard listed it. Nothing has been imported: please "
+                                "match its lines with another category.")
+               : QStringLiteral("La catégorie «%1» a été désactivée, ou n'est plus utilisée par le département "
+                                "choisi, à un autre poste depuis que cet assistant l'a affichée. Rien n'a été "
+                                "importé : veuillez associer ses lignes à une autre catégorie."))
+                .arg(category)};
+}
+
 Message RateOutOfRange(bool e) {
     return {ImportTextPick(e, "ERROR!", "ERREUR!"),
             ImportTextPick(e, "Please correct the hourly rate: it must be a number from 0.00 to 99999.99.",

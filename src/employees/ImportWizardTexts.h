@@ -54,6 +54,9 @@ Message LostAnswerUnknown(long number, const QString& description, bool english)
 Message NoPlace(bool english);
 // The work location chosen changed at another workstation before the import.
 Message PlaceChanged(bool english);
+// A matched local category was deactivated, or taken from the chosen
+// department, at another workstation since the wizard listed it.
+Message MatchedCategoryGone(const QString& category, bool english);
 // The rate box holds a rate below 0 or beyond the largest one (a file's).
 Message RateOutOfRange(bool english);
 

@@ -500,6 +500,12 @@ void frmEmployeeImportWizard::ImportEmployee() {
         ChooseLocationAgain();
         break;
     }
+    case Outcome::CategoryUnusable: {
+        const tx::Message m = tx::MatchedCategoryGone(result.unusableCategory, e);
+        ShowMessage(m.title, m.text, 0, 0);
+        for (QPushButton* b : {cmdCancel, cmdNext, cmdPrevious}) b->setEnabled(true);
+        break;
+    }
     case Outcome::Failed: {
         const tx::Message m = tx::ImportError(result.number, result.description, e);
         ShowMessage(m.title, m.text, 0, 0);

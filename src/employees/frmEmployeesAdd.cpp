@@ -1,6 +1,7 @@
 // Adding an employee on the window: the template offered at the first
 // click and copied into the form, and the save at the second click.
 #include "employees/frmEmployees.h"
+#include "core/NextFiscalYear.h"
 
 #include "core/Logs.h"
 #include "core/Rights.h"
@@ -176,6 +177,12 @@ void frmEmployees::SaveNewEmployee() {
 void frmEmployees::AfterAdd(const Save& added, const QString& note) {
     mlNewRecordID = added.newRecordId;
     employees::ShowEntitlementsReminder(added.reminder);
+    // A next year created at another workstation since this run read its
+    // years does not get him either: the reminder asks of the database.
+    ResumeNext().PassOver([&] {
+        ConnectedScope c(*this);
+        fiscalyears::ReadNextFiscalYear(c.db());
+    });
     if (giNextFiscalYear > 0) ShowNextYearReminder(added.record);
     ShowMessage(Tr("OPERATION COMPLETED:", "OPÉRATION COMPLÉTÉE:"),
                 ui::WithNote(Tr("The new employee has been added to your database.",

@@ -2,6 +2,7 @@
 
 #include "core/Environment.h"
 #include "core/LostAnswer.h"
+#include "core/NextFiscalYear.h"
 #include "core/modCommon.h"
 #include "db/ErrorKinds.h"
 #include "fiscal/ClosingSchedule.h"
@@ -109,7 +110,12 @@ CloseCommandOutcome CloseFiscalYearCommand(const CloseCommandLinks& l) {
     }
     const qint32 today = dayNumber(environment().today());
     std::optional<DueYear> due;
-    const ResumeNext err = ReadThroughMain(l.main, [&] { due = FindYearDueForClosing(gdbDatabase, today); });
+    // The successor as the database holds it now: another workstation may
+    // have created it since this run read its years.
+    const ResumeNext err = ReadThroughMain(l.main, [&] {
+        due = FindYearDueForClosing(gdbDatabase, today);
+        fiscalyears::ReadNextFiscalYear(gdbDatabase);
+    });
     if (err.Number() != 0) {
         ShowReadFailure(err);
         return CloseCommandOutcome::ReadFailed;

@@ -59,6 +59,20 @@ std::vector<AvailableCategory> AvailableCategories(dao::Database db, const Avail
     return readCategories(db, in, ruleScope(in), false);
 }
 
+bool IsAvailableNow(dao::Database db, qint16 fiscalYear, qint32 department, qint32 category) {
+    QString sql = QStringLiteral("SELECT COUNT(*) FROM Categories c WHERE c.RecordID = ? AND c.FiscalYear = ? AND "
+                                 "c.Active = 1 AND ");
+    QVariantList params{category, fiscalYear};
+    if (department != 0) {
+        sql += QStringLiteral("EXISTS (SELECT 1 FROM CategoriesDepartments l WHERE l.CategoryID = c.RecordID AND "
+                              "l.DepartmentID = ? AND l.IsUsed = 1)");
+        params << department;
+    } else {
+        sql += QStringLiteral("c.IsPublic = 1");
+    }
+    return db.Scalar(sql, params).toInt() > 0;
+}
+
 QString AllCategoriesText() { return modCommon::Tr("(All categories)", "(Toutes les catégories)"); }
 
 std::vector<AvailableCategory> CategoryFilterEntries(dao::Database db, const AvailabilityInput& in) {

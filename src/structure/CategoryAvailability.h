@@ -36,6 +36,12 @@ AvailabilityInput CurrentAvailability();
 // A failed read throws: it is never an empty answer.
 std::vector<AvailableCategory> AvailableCategories(dao::Database db, const AvailabilityInput& in);
 
+// Whether one category is, as the database holds it now, one that the rule
+// offers in the year to `department` (hidden categories aside: their right
+// is asked apart). Writes that took it from a list read earlier ask this
+// inside their transaction. A failed read throws.
+bool IsAvailableNow(dao::Database db, qint16 fiscalYear, qint32 department, qint32 category);
+
 // The attendance dialog's and main window's lists: "(All categories)"
 // (id 0) first, then the rule.
 std::vector<AvailableCategory> CategoryFilterEntries(dao::Database db, const AvailabilityInput& in);

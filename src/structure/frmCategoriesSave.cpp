@@ -1,6 +1,7 @@
 // The second clicks of the category window: validation, confirmation and
 // the add, modify and deactivate writes.
 #include "structure/frmCategories.h"
+#include "core/NextFiscalYear.h"
 #include "db/ResumeNext.h"
 
 #include "core/Environment.h"
@@ -248,6 +249,12 @@ bool frmCategories::LostOrFailed(const dao::DaoError& e, const Save& save, const
 void frmCategories::AfterAdd(const CategoryInput& added, const QString& note) {
     mblnReloadCategories = true;
     const bool english = gblnEnglish == -1;
+    // A next year created at another workstation since this run read its
+    // years does not get it either: the reminder asks of the database.
+    ResumeNext().PassOver([&] {
+        ConnectedScope c(*this);
+        fiscalyears::ReadNextFiscalYear(c.db());
+    });
     if (giNextFiscalYear > 0)
         ShowMessage(Tr("REMINDER:", "RAPPEL:"),
                     english ? QStringLiteral("TALLYRA automatically reproduces your list of categories from one fiscal "

@@ -9,6 +9,7 @@
 #include "core/RightsNow.h"
 
 #include <QListWidget>
+#include <QPushButton>
 #include <functional>
 
 using namespace modCommon;
@@ -117,6 +118,109 @@ TEST_P(AttendanceRightsOfNowTest, AnApproversRecordForAnEmployeeHeApprovesElsewh
         EXPECT_EQ(onMain("SELECT COUNT(*) FROM Attendance WHERE EmployeeID = ?", {ann}).toInt(), stillHers ? 1 : 0);
         onMain("DELETE FROM Attendance");
     }
+}
+
+// Two workstations: the dialog listed the employee and his categories; the
+// other one then deactivates the category, takes it from his department or
+// deactivates him. The save writes nothing and says why; the dialog stays
+// open. A modification that takes such a category is refused the same way,
+// while one that keeps the record's own category is written.
+TEST_P(AttendanceRightsOfNowTest, ACategoryOrEmployeeTakenAwayElsewhereSinceTheDialogListedThemTakesNoRecord) {
+    struct Meanwhile {
+        const char* name;
+        const char* sql;  // run at the other workstation; ? = the category, then the employee
+        const char* text;  // the start of what the user is told; empty: written
+    };
+    const Meanwhile cases[] = {
+        {"nothing", "", ""},
+        {"category deactivated",
+         "UPDATE Categories SET Active = 0, CategoryEnglishName = '«DEACTIVATED»' WHERE RecordID = ? AND ? > 0",
+         "The category «Vacation» was deactivated, or is no longer used by the employee's department"},
+        {"category taken from his department",
+         "UPDATE CategoriesDepartments SET IsUsed = 0 WHERE CategoryID = ? AND ? > 0",
+         "The category «Vacation» was deactivated, or is no longer used by the employee's department"},
+        {"employee deactivated", "UPDATE Employees SET DeactivatedDate = 38000 WHERE ? > 0 AND RecordID = ?",
+         "Your security profile does not allow you to write attendance records for this employee."},
+    };
+    for (const char* mode : {"create", "modify"}) {
+        for (const Meanwhile& c : cases) {
+            SCOPED_TRACE(std::string(mode) + ", " + c.name);
+            const bool modify = QLatin1String(mode) == QLatin1String("modify");
+            const bool refused = *c.text != '\0';
+            const bool categoryGone = refused && QByteArray(c.name).startsWith("category");
+            const qint64 record = insert("Attendance", {{"FiscalYear", 1}, {"EmployeeID", ann}, {"CategoryID", sick},
+                                                        {"RecordDate", day(2004, 3, 1)}, {"Duration", 4.0},
+                                                        {"TotalDuration", 4.0}, {"TimeMultiplicator", 1.0}});
+            frmAttendance::members() = {};
+            frmAttendance::members().mlRecordID = modify ? qint32(record) : 0;
+            frmAttendance::members().mblnIgnoreConflictingRecords = -1;
+            glCategory = modify ? qint32(sick) : 0;
+            glEmployee = qint32(ann);
+            auto dialog = open(mode, {day(2004, 3, modify ? 1 : 2)});
+            choose(dialog->cboCategories, "Vacation");
+            typeDuration(*dialog, "2", "00");
+            if (*c.sql != '\0') onMain(QString::fromUtf8(c.sql), {vacation, ann});
+            const auto before = attendanceState();
+            prompter.messages.clear();
+            dialog->cmdAddOrUpdate_Click();
+            EXPECT_EQ(dialog->recordsSaved(), !refused);
+            if (refused) {
+                EXPECT_EQ(attendanceState(), before);
+                ASSERT_FALSE(prompter.messages.empty());
+                EXPECT_EQ(prompter.messages.back().title, categoryGone ? "OPERATION DENIED:" : "OPERATION DENIED!");
+                EXPECT_TRUE(prompter.messages.back().text.startsWith(QString::fromUtf8(c.text)))
+                    << prompter.messages.back().text.toStdString();
+                if (categoryGone) {
+                    EXPECT_TRUE(prompter.messages.back().text.contains("Nothing has been recorded"));
+                }
+                EXPECT_TRUE(dialog->cmdAddOrUpdate->isEnabled()) << "kept open";
+            } else {
+                EXPECT_NE(attendanceState(), before);
+            }
+            dialog.reset();
+            onMain("DELETE FROM Attendance");
+            onMain("DELETE FROM Attendance_Modifications");
+            onMain("UPDATE Categories SET Active = 1, CategoryEnglishName = 'Vacation' WHERE RecordID = ?", {vacation});
+            onMain("UPDATE CategoriesDepartments SET IsUsed = 1");
+            onMain("UPDATE Employees SET DeactivatedDate = 0");
+        }
+    }
+    // A modification keeping its own category, deactivated since, is written.
+    const qint64 record = insert("Attendance", {{"FiscalYear", 1}, {"EmployeeID", ann}, {"CategoryID", sick},
+                                                {"RecordDate", day(2004, 3, 1)}, {"Duration", 4.0},
+                                                {"TotalDuration", 4.0}, {"TimeMultiplicator", 1.0}});
+    frmAttendance::members() = {};
+    frmAttendance::members().mlRecordID = qint32(record);
+    frmAttendance::members().mblnIgnoreConflictingRecords = -1;
+    glCategory = qint32(sick);
+    auto dialog = open("modify", {day(2004, 3, 1)});
+    typeDuration(*dialog, "5", "00");
+    onMain("UPDATE Categories SET Active = 0 WHERE RecordID = ?", {sick});
+    dialog->cmdAddOrUpdate_Click();
+    EXPECT_TRUE(dialog->recordsSaved());
+}
+
+// Two workstations: the dialog read the employee's entitlement when the
+// category was chosen; the other one then lowers it. The save's check
+// weighs the entitlement of now: the warning shows its figure, and a No
+// writes nothing.
+TEST_P(AttendanceRightsOfNowTest, TheEntitlementCheckWeighsTheEntitlementOfNow) {
+    frmAttendance::members() = {};
+    frmAttendance::members().mblnIgnoreConflictingRecords = -1;
+    glCategory = 0;
+    auto dialog = open("create", {day(2004, 3, 2)});
+    choose(dialog->cboCategories, "Vacation");  // 10 hours a year
+    typeDuration(*dialog, "6", "00");
+    onMain("UPDATE Entitlements SET AnnualEntitlement = 4 WHERE EmployeeID = ? AND CategoryID = ?", {ann, vacation});
+    prompter.messages.clear();
+    prompter.answerButton(2);  // No to the entitlement warning
+    dialog->cmdAddOrUpdate_Click();
+    ASSERT_FALSE(prompter.messages.empty());
+    EXPECT_EQ(prompter.messages[0].title, "WARNING:");
+    EXPECT_TRUE(prompter.messages[0].text.contains("04:00")) << prompter.messages[0].text.toStdString();
+    EXPECT_TRUE(prompter.messages[0].text.contains("-(02:00)")) << prompter.messages[0].text.toStdString();
+    EXPECT_FALSE(dialog->recordsSaved());
+    EXPECT_TRUE(rows("Attendance", {"RecordID"}).isEmpty());
 }
 
 TALLYRA_ON_BOTH_ENGINES(AttendanceRightsOfNowTest);

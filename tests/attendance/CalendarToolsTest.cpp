@@ -155,6 +155,18 @@ TEST_P(CalendarToolsTest, FirstClicksRefuseWithoutWhatTheToolNeeds) {
     }
 }
 
+// Two workstations: the user had no approver at his login; the other one
+// has given him one since. The submit tool asks his row of now and arms.
+TEST_P(CalendarToolsTest, AnApproverGivenElsewhereSinceTheLoginLetsTheUserSubmit) {
+    glUserApprover = 0;
+    onMain("UPDATE Employees SET AttendanceApprovedBy_Main = ? WHERE RecordID = ?", {bob, ann});
+    const size_t before = prompter.messages.size();
+    tools->FirstClick(Tool::Submit);
+    EXPECT_NE(tools->state(), ToolState::Idle);
+    EXPECT_EQ(prompter.messages.size(), before) << "no refusal";
+    EXPECT_EQ(glUserApprover, bob);
+}
+
 TEST_P(CalendarToolsTest, ClickGuardsAndAMarkedHolidayClearedBackToItsLook) {
     insertRow(db, "Holidays", {{"HolidayDate", day(2004, 1, 1)}, {"HolidayName", "New Year"}, {"CancelledDate", 0}});
     cal->LoadDates();

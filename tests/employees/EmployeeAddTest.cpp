@@ -337,6 +337,30 @@ TEST_P(EmployeeAddTest, InFrenchWithoutANextYearOnlyTheSuccessFollowsTheWrite) {
     EXPECT_EQ(prompter.messages.back().text, QString::fromUtf8("Le nouvel employé a été ajouté dans votre banque de données."));
 }
 
+// Two workstations: the next year was created at the other one after this
+// run read its years. The add still reminds the user to add her there.
+TEST_P(EmployeeAddTest, ANextYearCreatedElsewhereSinceTheLoginIsInTheReminder) {
+    asAdministrator();
+    glFiscalYearEndDate = dayNumber(QDate(2026, 12, 31));
+    giNextFiscalYear = 0;  // as this run read the years
+    gsNextFiscalYear.clear();
+    onMain("UPDATE FiscalYears SET CommencingDate = ?, EndingDate = ? WHERE RecordID = ?",
+           {dayNumber(QDate(2027, 1, 1)), dayNumber(QDate(2027, 12, 31)), nextYear});
+    openWindow();
+    w->cmdAdd->click();
+    chooseUnitsAndMonday();
+    typeIdentity("JDOE");
+    prompter.messages.clear();
+    w->cmdAdd->click();
+    ASSERT_EQ(employeesWithLogin("JDOE"), 1);
+    ASSERT_GE(prompter.messages.size(), 2u);
+    const auto& reminder = prompter.messages[prompter.messages.size() - 2];
+    EXPECT_EQ(reminder.title, "REMINDER:");
+    EXPECT_TRUE(reminder.text.contains("The next fiscal year (2027) having already been created")) << reminder.text.toStdString();
+    EXPECT_TRUE(reminder.text.contains("Jane Doe in the new year yourself."));
+    EXPECT_EQ(giNextFiscalYear, nextYear) << "the next year's button follows";
+}
+
 // Two workstations: the template's backup approver leaves at the other
 // one before the save. The save names him (here in French) and writes
 // nothing; the box is emptied, and the next save adds her once.

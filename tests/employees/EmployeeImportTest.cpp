@@ -518,6 +518,20 @@ TEST_P(EmployeeImportTest, RefusedOrFailedImportsWriteNothing) {
     EXPECT_EQ(denied.outcome, ImportOutcome::Denied);
     EXPECT_TRUE(denied.notAdministrator);
     nothingWritten();
+
+    // A matched category deactivated, or taken from the department, at
+    // another workstation since the wizard listed it.
+    for (const char* meanwhile : {"UPDATE Categories SET Active = 0 WHERE RecordID = ?",
+                                  "UPDATE CategoriesDepartments SET IsUsed = 0 WHERE CategoryID = ?"}) {
+        SCOPED_TRACE(meanwhile);
+        onMain(QString::fromLatin1(meanwhile), {used});
+        const ImportResult gone = employees::RunEmployeeImport(db, r);
+        EXPECT_EQ(gone.outcome, ImportOutcome::CategoryUnusable);
+        EXPECT_EQ(gone.unusableCategory, "Used");
+        nothingWritten();
+        onMain("UPDATE Categories SET Active = 1 WHERE RecordID = ?", {used});
+        onMain("UPDATE CategoriesDepartments SET IsUsed = 1 WHERE CategoryID = ?", {used});
+    }
 }
 
 // The work location chosen on the wizard's page is changed at another

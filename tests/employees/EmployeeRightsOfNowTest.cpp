@@ -1,7 +1,7 @@
 // Employees are added, deactivated and moved with the rights of now: a user
 // whom the administrator deactivated, stripped of the right or whose login
-// name he gave to another on his own workstation is refused at the next
-// such write, and nothing of it is written.
+// name he gave to another on his own workstation, or whose year he closed
+// there, is refused at the next such write, and nothing of it is written.
 #include "EmployeeYearFixture.h"
 
 #include "core/RightsNow.h"
@@ -68,17 +68,20 @@ TEST_P(EmployeeRightsOfNowTest, AWithdrawnUserIsRefusedAtHisNextWriteAndNothingI
     struct Withdrawal {
         const char* name;
         const char* set;  // run by the administrator's workstation; empty: nothing withdrawn
+        bool onTheYear = false;  // `set` changes the year's row, not the user's
     };
     const Withdrawal withdrawals[] = {
         {"nothing withdrawn", ""},
         {"deactivated", "DeactivatedDate = 46000"},
         {"right taken away", "%1 = 0"},
         {"login name given to another", "LoginID = 'OTHER'"},
+        {"the year closed", "ClosedDate = 46000", true},
     };
     for (const Write& w : writes) {
         for (const Withdrawal& o : withdrawals) {
             SCOPED_TRACE(std::string(w.name) + ", " + o.name);
             logIn(other, field, 0, "G", "G");  // the user's row as at his login
+            modCommon::glFiscalYearClosedDate = 0;  // the year as this workstation read it
             const qint32 ann = qint32(employee("Doe", "Ann", acme, sales, north));
             insertRow(db, "Entitlements", {{"FiscalYear", year}, {"EmployeeID", ann}, {"CategoryID", 1}, {"Active", 1}});
             db.Execute("UPDATE FiscalYears SET ReloadEmployeesList = 0");
@@ -86,7 +89,10 @@ TEST_P(EmployeeRightsOfNowTest, AWithdrawnUserIsRefusedAtHisNextWriteAndNothingI
             if (withdrawn) {
                 QString set = QString::fromLatin1(o.set);
                 set.replace(QStringLiteral("%1"), QLatin1String(w.right));
-                onMain(QStringLiteral("UPDATE Employees SET ") + set + QStringLiteral(" WHERE RecordID = ?"), {user});
+                if (o.onTheYear)
+                    onMain(QStringLiteral("UPDATE FiscalYears SET ") + set + QStringLiteral(" WHERE RecordID = ?"), {year});
+                else
+                    onMain(QStringLiteral("UPDATE Employees SET ") + set + QStringLiteral(" WHERE RecordID = ?"), {user});
             }
             const QStringList before = employeeWritesState();
             try {
@@ -101,6 +107,7 @@ TEST_P(EmployeeRightsOfNowTest, AWithdrawnUserIsRefusedAtHisNextWriteAndNothingI
             db.Execute("DELETE FROM Employees WHERE RecordID <> ?", {user});
             db.Execute("DELETE FROM Entitlements");
             db.Execute("DELETE FROM Employees_Modifications");
+            db.Execute("UPDATE FiscalYears SET ClosedDate = 0");
         }
     }
 }

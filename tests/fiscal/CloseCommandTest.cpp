@@ -130,6 +130,21 @@ protected:
     int announcements = 0;
 };
 
+// Two workstations: the successor was created at the other one after this
+// run read its years. The command finds it and offers the closing.
+TEST_P(CloseCommandTest, ASuccessorCreatedElsewhereSinceTheLoginIsFound) {
+    const std::vector<Year> years = {{"2025-2026", -381, -16}, {"2026-2027", -15, 349}};
+    addYears(years);
+    display(years, 0);
+    giNextFiscalYear = 0;  // as this run read the years
+    gsNextFiscalYear.clear();
+    glFiscalYearEndDate = today - 16;
+    prompter.answerButton(2);  // no announcement: the wizard
+    EXPECT_EQ(run(), CloseCommandOutcome::WizardShown);
+    EXPECT_EQ(titles(), QStringList({"IMPORTANT!"}));
+    EXPECT_EQ(giNextFiscalYear, ids[1]);
+}
+
 TEST_P(CloseCommandTest, DecisionTable) {
     const std::vector<Year> endedAndNext = {{"2025-2026", -381, -16}, {"2026-2027", -15, 349}};
     std::vector<Year> announcedLater = endedAndNext;

@@ -148,6 +148,31 @@ TEST_P(frmCategoriesTest, AnAddThatFailsWritesNothingAndASecondSaveAddsOneCatego
     EXPECT_EQ(w.cmdAdd->text(), "Add");
 }
 
+// Two workstations: the next year was created at the other one after this
+// run read its years. The add still reminds the user to create it there.
+TEST_P(frmCategoriesTest, ANextYearCreatedElsewhereSinceTheLoginIsInTheReminder) {
+    giNextFiscalYear = 0;  // as this run read the years
+    gsNextFiscalYear.clear();
+    glFiscalYearEndDate = 46022;
+    onMain("INSERT INTO FiscalYears (FiscalYearName, CommencingDate, EndingDate, ClosedDate, ReloadEmployeesList) "
+           "VALUES ('2026', 46023, 46387, 0, 0)");
+    frmCategories w;
+    ASSERT_TRUE(w.Form_Load());
+    w.Form_Activate();
+    w.cmdAdd_Click();
+    w.txtEnglishName->setText("Courses");
+    w.optStandardEntitlement->setChecked(true);
+    w.optStandardEntitlement_Click();
+    w.txtAnnualEntitlement_Hours->setText("7");
+    prompter.messages.clear();
+    w.cmdAdd_Click();
+    ASSERT_EQ(prompter.messages.size(), 3u);
+    EXPECT_EQ(prompter.messages[1].title, "REMINDER:");
+    EXPECT_TRUE(prompter.messages[1].text.contains("The next fiscal year (2026) having already been created"))
+        << prompter.messages[1].text.toStdString();
+    EXPECT_EQ(prompter.messages[2].title, "OPERATION COMPLETED:");
+}
+
 // A name pasted from a spreadsheet brings its TAB or line break: the save
 // keeps the name on one line, so the lists show it in one cell.
 TEST_P(frmCategoriesTest, APastedTabOrLineBreakIsSavedAsABlank) {
