@@ -13,6 +13,8 @@
 #include "ui/DataWindow.h"
 
 #include <QDialog>
+#include <QTemporaryDir>
+#include <memory>
 
 class QFrame;
 class QLabel;
@@ -125,6 +127,9 @@ private:
     bool unloaded_ = false;
     bool activationQueued_ = false;
     bool mblnRetrySection = false;
+    // The folder of this mailing's pages, its own: another run of the
+    // program in the same program folder mails pages of the same name.
+    std::unique_ptr<QTemporaryDir> mailingFolder_;
     pickers::OpenCaller<pickers::ReportMembers> caller_;
 };
 

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -199,6 +200,40 @@ TEST_F(ReportOutputsTest, EachUsableAddressGetsItsSectionAndTheOthersAreListedAt
     EXPECT_TRUE(prompter.messages[1].text.endsWith("\r\n\r\nRoe, Bo\r\nPoe, Cy\r\nMoe, Di\r\n"));
     EXPECT_TRUE(buttonsBack(*w));
     EXPECT_TRUE(mailErrorLines().isEmpty());
+}
+
+// Two runs of the program in one program folder (two windows here) mail at
+// once: each page stays its own until its run has sent it, and a mailing's
+// end takes away its own pages only.
+TEST_F(ReportOutputsTest, TwoMailingsInOneProgramFolderSendEachItsOwnPages) {
+    auto other = window({{"Roe, Bo", "bo@example.org"}});
+    for (int i = 2; i < other->grid().rowCount(); ++i)
+        if (other->grid().kind(i) == RowKind::EMail) other->mlEMailRow = i;
+    other->msEMailEmployee = "Roe, Bo";
+    other->WriteHTMLReport();  // written, about to be sent
+    const QString otherPage = other->msHTMLFilePath;
+    ASSERT_TRUE(QFile::exists(otherPage));
+    EXPECT_EQ(QFileInfo(otherPage).fileName(), gsReportFileName);
+
+    auto w = window({{"Doe, Ann", "ann@example.org"}, {"Zoe, Ed", "ed@example.org"}});
+    answerDefaultMessage();
+    w->cmdEMail_Click();
+    const QList<ReceivedMail> mails = sink->received();
+    ASSERT_EQ(mails.size(), 2);
+    EXPECT_TRUE(mails[0].attachments[0].data.contains("Doe, Ann"));
+    EXPECT_TRUE(mails[1].attachments[0].data.contains("Zoe, Ed"));
+    EXPECT_EQ(mails[1].attachments[0].fileName, gsReportFileName);
+
+    QFile page(otherPage);
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << "the other mailing's page was taken away";
+    const QByteArray kept = page.readAll();
+    EXPECT_TRUE(kept.contains("Roe, Bo"));
+    EXPECT_FALSE(kept.contains("Doe, Ann") || kept.contains("Zoe, Ed"));
+    page.close();
+    // Each mailing leaves nothing of its own behind.
+    other.reset();
+    EXPECT_FALSE(QFile::exists(otherPage));
+    EXPECT_EQ(QDir(programFolder()).entryList({"*.html", ".mailing-*"}, QDir::AllEntries | QDir::Hidden), QStringList());
 }
 
 TEST_F(ReportOutputsTest, EveryPauseLastsMoreThanTwoAndAtMostThreeSeconds) {
