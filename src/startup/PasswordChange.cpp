@@ -12,20 +12,26 @@ bool CurrentPasswordMatches(dao::Database db, qint32 userId, const QString& type
     return Matches(rs.Fields(QStringLiteral("Password")).toString(), typed);
 }
 
-void StoreNewPassword(dao::Database db, qint32 userId, const QString& newPassword) {
+bool StoreNewPassword(dao::Database db, qint32 userId, const QString& currentPassword, const QString& newPassword) {
     const QString digest = Digest(newPassword);
     dao::Transaction transaction(db);
-    // Read again: the row may have gone since the current password was checked.
-    dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT RecordID FROM Employees WHERE RecordID = ?"), {userId});
+    // Read again under the writers' lock: the row may have gone, or the same
+    // login at another workstation changed the password, since the check.
+    dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT Password FROM Employees WHERE RecordID = ?"), {userId});
     rs.MoveFirst();
+    const QString stored = rs.Fields(QStringLiteral("Password")).toString();
     rs.Close();
-    db.Execute(QStringLiteral("UPDATE Employees SET Password = ? WHERE RecordID = ?"), {digest, userId});
+    if (!Matches(stored, currentPassword)) return false;
+    db.Execute(QStringLiteral("UPDATE Employees SET Password = ? WHERE RecordID = ? AND Password = ?"),
+               {digest, userId, stored});
+    if (db.RecordsAffected() == 0) return false;
     // The digest is salted: found in the row, it is this change.
     lostanswer::Commit(transaction, db, [userId, digest](dao::Database session) {
         return session.Scalar(QStringLiteral("SELECT COUNT(*) FROM Employees WHERE RecordID = ? AND Password = ?"),
                          {userId, digest})
                    .toInt() > 0;
     });
+    return true;
 }
 
 } // namespace passwords

@@ -22,11 +22,13 @@ QString trimmedName(const dao::Recordset& rs) {
            rs.Fields(QStringLiteral("FamilyName")).toString().trimmed();
 }
 
-void replaceTextPassword(dao::Database& db, qint32 recordId, const QString& password) {
+// Only over the text that matched: a password set at another workstation
+// since the look-up stays, and the old one does not come back.
+void replaceTextPassword(dao::Database& db, qint32 recordId, const QString& password, const QString& stored) {
     ResumeNext err;
     err.PassOver([&] {
-        db.Execute(QStringLiteral("UPDATE Employees SET Password = ? WHERE RecordID = ?"),
-                   {passwords::Digest(password), recordId});
+        db.Execute(QStringLiteral("UPDATE Employees SET Password = ? WHERE RecordID = ? AND Password = ?"),
+                   {passwords::Digest(password), recordId, stored});
     });
 }
 
@@ -74,7 +76,7 @@ qint32 FindUser(dao::Database db, const QString& loginName, const QString& passw
     // of them, never lets one in as the other.
     if (opened.size() > 1 || named > 1) return kAmbiguousLogin;
     const Opened& found = opened.front();
-    if (!passwords::IsDigest(found.password)) replaceTextPassword(db, found.id, typed);
+    if (!passwords::IsDigest(found.password)) replaceTextPassword(db, found.id, typed, found.password);
     if (rowLogin) *rowLogin = logins::Stored(found.login);
     return found.id;
 }

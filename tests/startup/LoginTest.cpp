@@ -4,6 +4,7 @@
 #include "core/EndProgram.h"
 #include "core/PasswordDigest.h"
 #include "core/RightsNow.h"
+#include "db/StatementWatch.h"
 #include "startup/LoginNameRepair.h"
 #include "startup/UserLogin.h"
 #include "startup/frmLogin.h"
@@ -59,6 +60,26 @@ TEST_P(LoginTest, ALegacyTextPasswordIsAcceptedOnceThenStoredAsADigest) {
     EXPECT_TRUE(passwords::IsDigest(stored));
     EXPECT_TRUE(passwords::Matches(stored, "plain"));
     EXPECT_EQ(find("old", "plain", year1), user);
+}
+
+// The administrator gives the user a new password at another workstation
+// while the login is about to store the text password it matched as a
+// digest: the new password stays, the old one does not come back.
+TEST_P(LoginTest, ATextPasswordReplacedMeanwhileIsNotWrittenBackAsADigest) {
+    const int user = addEmployee("OLD", "PLAIN", year1);
+    const QString fresh = FixtureDigest("fresh");
+    bool changed = false;
+    dao::SetStatementWatch([&](const QString& sql) {
+        if (changed || !sql.startsWith("UPDATE Employees SET Password")) return;
+        changed = true;
+        onMain("UPDATE Employees SET Password = ? WHERE RecordID = ?", {fresh, user});
+    });
+    EXPECT_EQ(find("old", "plain", year1), user);  // it matched as it stood
+    dao::SetStatementWatch({});
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(onMain("SELECT Password FROM Employees WHERE RecordID = ?", {user}).toString(), fresh);
+    EXPECT_EQ(find("old", "plain", year1), 0);
+    EXPECT_EQ(find("old", "fresh", year1), user);
 }
 
 TEST_P(LoginTest, EachRightIsLoadedFromItsOwnColumn) {
