@@ -120,13 +120,16 @@ QString LoadUser(dao::Database db, qint32 recordId, const QString& loginName) {
 }
 
 void StampLoggedIn(dao::Database db, qint32 recordId) {
+    const double moment = dayNumberWithFraction(environment().now());
     ResumeNext err;
     err.PassOver([&] {
-        db.Execute(QStringLiteral("UPDATE Employees SET LoggedIn = ? WHERE RecordID = ?"),
-                   {dayNumberWithFraction(environment().now()), recordId});
+        db.Execute(QStringLiteral("UPDATE Employees SET LoggedIn = ? WHERE RecordID = ?"), {moment, recordId});
     });
-    // The quit clears this row, whatever year is displayed by then.
-    if (err.Number() == 0) modCommon::glLoggedInRecordID = recordId;
+    // The quit clears this row, whatever year is displayed by then, while it
+    // holds this stamp: the same login may have logged in elsewhere since.
+    if (err.Number() != 0) return;
+    modCommon::glLoggedInRecordID = recordId;
+    modCommon::gdLoggedInMoment = moment;
 }
 
 int CountEnteredPairs(dao::Database db, const QString& userName) {
