@@ -7,13 +7,13 @@
 #include "reports/PickerCallers.h"
 #include "reports/ReportCommands.h"
 #include "reports/ListReport.h"
+#include "reports/MailingFolder.h"
 #include "reports/ReportGrid.h"
 #include "reports/ReportRun.h"
 #include "reports/ReportTextExport.h"
 #include "ui/DataWindow.h"
 
 #include <QDialog>
-#include <QTemporaryDir>
 #include <memory>
 
 class QFrame;
@@ -127,9 +127,9 @@ private:
     bool unloaded_ = false;
     bool activationQueued_ = false;
     bool mblnRetrySection = false;
-    // The folder of this mailing's pages, its own: another run of the
-    // program in the same program folder mails pages of the same name.
-    std::unique_ptr<QTemporaryDir> mailingFolder_;
+    // The folder of this mailing's pages: another run of the program in
+    // the same program folder mails pages of the same name.
+    std::unique_ptr<reports::MailingFolder> mailingFolder_;
     pickers::OpenCaller<pickers::ReportMembers> caller_;
 };
 

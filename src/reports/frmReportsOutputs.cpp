@@ -82,11 +82,10 @@ void frmReports::cmdExport_Click() {
 
 void frmReports::WriteHTMLReport() {
     gsReportFileName = reports::reportPageFileName(gsReportFileName);
-    if (!mailingFolder_)
-        mailingFolder_ = std::make_unique<QTemporaryDir>(QDir(programFolder()).filePath(QStringLiteral(".mailing-XXXXXX")));
+    if (!mailingFolder_) mailingFolder_ = std::make_unique<reports::MailingFolder>(programFolder());
     // Under the page's own name: it is the attachment's.
-    msHTMLFilePath = mailingFolder_->isValid() ? mailingFolder_->filePath(gsReportFileName)
-                                               : QDir(programFolder()).filePath(gsReportFileName);
+    msHTMLFilePath = mailingFolder_->valid() ? mailingFolder_->filePath(gsReportFileName)
+                                             : QDir(programFolder()).filePath(gsReportFileName);
     reports::ReportPageInputs in;
     in.fileName = gsReportFileName;
     in.subtitleLabel = lblReportSubtitle->text();

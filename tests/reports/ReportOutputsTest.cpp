@@ -17,6 +17,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <ctime>
+#include <sys/time.h>
 
 using namespace modCommon;
 using namespace reports;
@@ -234,6 +236,27 @@ TEST_F(ReportOutputsTest, TwoMailingsInOneProgramFolderSendEachItsOwnPages) {
     other.reset();
     EXPECT_FALSE(QFile::exists(otherPage));
     EXPECT_EQ(QDir(programFolder()).entryList({"*.html", ".mailing-*"}, QDir::AllEntries | QDir::Hidden), QStringList());
+}
+
+// A run killed while mailing left its folder and page: the next mailing
+// removes them, but not a folder just made, whose run may lock it next.
+TEST_F(ReportOutputsTest, TheFolderOfAMailingKilledEarlierGoesWithTheNextMailing) {
+    const QDir folder(programFolder());
+    for (const char* name : {".mailing-dead01", ".mailing-young1"}) {
+        ASSERT_TRUE(folder.mkpath(QString::fromLatin1(name)));
+        QFile page(folder.filePath(QString::fromLatin1(name) + "/" + gsReportFileName));
+        ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+        page.write("Doe, Ann");
+    }
+    const QByteArray dead = QFile::encodeName(folder.filePath(".mailing-dead01"));
+    const struct timeval twoMinutesAgo[2] = {{time(nullptr) - 120, 0}, {time(nullptr) - 120, 0}};
+    ASSERT_EQ(::utimes(dead.constData(), twoMinutesAgo), 0);
+
+    auto w = window({{"Zoe, Ed", "ed@example.org"}});
+    answerDefaultMessage();
+    w->cmdEMail_Click();
+    ASSERT_EQ(sink->received().size(), 1);
+    EXPECT_EQ(folder.entryList({".mailing-*"}, QDir::AllEntries | QDir::Hidden), QStringList{".mailing-young1"});
 }
 
 TEST_F(ReportOutputsTest, EveryPauseLastsMoreThanTwoAndAtMostThreeSeconds) {
