@@ -105,7 +105,8 @@ QString LoadUser(dao::Database db, qint32 recordId, const QString& loginName) {
     const bool administrator = gsUserName == QLatin1String(kAdministrator);
     glUserID = recordId;
     glEmployee = recordId;
-    if (!administrator) gsUserFullName = fullName;
+    // Empty for the administrator, also after a second login under his name.
+    gsUserFullName = administrator ? QString() : fullName;
     giTimeOutSeconds = administrator ? 3540 : 840;
     glUserApprover = approver;
     giOrganization = organization;

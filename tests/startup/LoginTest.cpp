@@ -120,6 +120,10 @@ TEST_P(LoginTest, UserValuesLanguageAndIdleLimit) {
     EXPECT_EQ(gsUserFullName, "");
     EXPECT_EQ(giTimeOutSeconds, 3540);
     EXPECT_EQ(gblnEnglish, -1);
+    // A second login under ADMIN after John Doe's: nothing of his name stays.
+    login::LoadUser(db, user, "jdoe");
+    login::LoadUser(db, admin, "admin");
+    EXPECT_EQ(gsUserFullName, "");
     ws.Close();
 }
 
