@@ -34,8 +34,8 @@ int openLocked(const QString& folder, int how) {
 
 void removeDeadFolders(const QString& programFolder) {
     const QDateTime young = QDateTime::currentDateTimeUtc().addSecs(-kYoungSeconds);
-    const QFileInfoList found =
-        QDir(programFolder).entryInfoList({MailingFolder::namePattern()}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    const QFileInfoList found = QDir(programFolder).entryInfoList(
+        {MailingFolder::namePattern()}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
     for (const QFileInfo& folder : found) {
         if (folder.lastModified().toUTC() > young) continue;
         const int fd = openLocked(folder.absoluteFilePath(), LOCK_EX | LOCK_NB);

@@ -16,9 +16,8 @@ bool CurrentPasswordMatches(dao::Database db, qint32 userId, const QString& type
 // current password is checked again, and the row written only while it
 // holds the password checked: false, with nothing written, when it does
 // not (changed at another workstation since). Throws DaoError (3021 when
-// the row is gone); a
-// commit whose answer was lost is read back and thrown as
-// lostanswer::Settled.
+// the row is gone); a commit whose answer was lost is read back and thrown
+// as lostanswer::Settled.
 bool StoreNewPassword(dao::Database db, qint32 userId, const QString& currentPassword, const QString& newPassword);
 
 } // namespace passwords
