@@ -45,8 +45,8 @@ using AutomationObject = std::shared_ptr<mail::MailObject>;
     X(Text, gsUserName) X(Int32, glUserID) X(Text, gsUserFullName) X(Int32, glUserApprover)        \
     X(Int16, giUserOrganization) X(Int32, glUserDepartment) X(Int32, glUserGroup)                  \
     X(Int16, giTimeOutSeconds) X(Flag, gblnShowInstructions) X(Text, gsAdministratorName)          \
-    /* the Employees row whose LoggedIn the last login stamped */                                  \
-    X(Int32, glLoggedInRecordID)                                                                   \
+    /* the Employees row whose LoggedIn the last login stamped, and the moment it wrote */        \
+    X(Int32, glLoggedInRecordID) X(double, gdLoggedInMoment)                                       \
     X(Int16, giAccessToRestrictedCategory) X(Int16, giIsAuthorizedToApprove)                       \
     X(Int16, giGroupLevelRead) X(Int16, giGroupLevelCreate) X(Int16, giGroupLevelModify)           \
     X(Int16, giDepartmentLevelRead) X(Int16, giDepartmentLevelCreate)                              \

@@ -126,13 +126,15 @@ void frmMain::QuitSteps() {
     if (tools) tools->SettleKeptRemoval(false);
     if (glMAPISession != 0) err.PassOver([] { mail::SignOffSystemMailer(); });
     // The row the login stamped (the second login's, after a change of
-    // user), not the row of whichever year is displayed now.
-    const qint32 stamped = glLoggedInRecordID != 0 ? glLoggedInRecordID : glUserID;
+    // user), not the row of whichever year is displayed now, and only while
+    // it holds this run's stamp: a later login of the same user at another
+    // workstation keeps its own.
+    const bool ours = glLoggedInRecordID != 0;
+    const QString sql = ours ? QStringLiteral("UPDATE Employees SET LoggedIn = 0 WHERE RecordID = ? AND LoggedIn = ?")
+                             : QStringLiteral("UPDATE Employees SET LoggedIn = 0 WHERE RecordID = ?");
+    const QVariantList params = ours ? QVariantList{glLoggedInRecordID, gdLoggedInMoment} : QVariantList{glUserID};
     if (err.PassOver([&] { ConnectToDatabase(); }))
-        err.PassOver([&] {
-            datAbsence.database().Execute(QStringLiteral("UPDATE Employees SET LoggedIn = 0 WHERE RecordID = ?"),
-                                          {stamped});
-        });
+        err.PassOver([&] { datAbsence.database().Execute(sql, params); });
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {

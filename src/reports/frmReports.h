@@ -7,12 +7,14 @@
 #include "reports/PickerCallers.h"
 #include "reports/ReportCommands.h"
 #include "reports/ListReport.h"
+#include "reports/MailingFolder.h"
 #include "reports/ReportGrid.h"
 #include "reports/ReportRun.h"
 #include "reports/ReportTextExport.h"
 #include "ui/DataWindow.h"
 
 #include <QDialog>
+#include <memory>
 
 class QFrame;
 class QLabel;
@@ -125,6 +127,9 @@ private:
     bool unloaded_ = false;
     bool activationQueued_ = false;
     bool mblnRetrySection = false;
+    // The folder of this mailing's pages: another run of the program in
+    // the same program folder mails pages of the same name.
+    std::unique_ptr<reports::MailingFolder> mailingFolder_;
     pickers::OpenCaller<pickers::ReportMembers> caller_;
 };
 

@@ -82,7 +82,10 @@ void frmReports::cmdExport_Click() {
 
 void frmReports::WriteHTMLReport() {
     gsReportFileName = reports::reportPageFileName(gsReportFileName);
-    msHTMLFilePath = QDir(programFolder()).filePath(gsReportFileName);
+    if (!mailingFolder_) mailingFolder_ = std::make_unique<reports::MailingFolder>(programFolder());
+    // Under the page's own name: it is the attachment's.
+    msHTMLFilePath = mailingFolder_->valid() ? mailingFolder_->filePath(gsReportFileName)
+                                             : QDir(programFolder()).filePath(gsReportFileName);
     reports::ReportPageInputs in;
     in.fileName = gsReportFileName;
     in.subtitleLabel = lblReportSubtitle->text();
@@ -185,8 +188,9 @@ void frmReports::cmdEMail_Click() {
             reports::PauseBetweenMessages();
             if (mblnRetrySection) --i;
         }
-        // The page goes on every way out, a failure included.
+        // The page goes on every way out, a failure included, with its folder.
         if (!msHTMLFilePath.isEmpty()) QFile::remove(msHTMLFilePath);
+        mailingFolder_.reset();
         txtProgress->setVisible(false);
     }
     RestoreButtons();

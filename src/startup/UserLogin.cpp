@@ -22,11 +22,13 @@ QString trimmedName(const dao::Recordset& rs) {
            rs.Fields(QStringLiteral("FamilyName")).toString().trimmed();
 }
 
-void replaceTextPassword(dao::Database& db, qint32 recordId, const QString& password) {
+// Only over the text that matched: a password set at another workstation
+// since the look-up stays, and the old one does not come back.
+void replaceTextPassword(dao::Database& db, qint32 recordId, const QString& password, const QString& stored) {
     ResumeNext err;
     err.PassOver([&] {
-        db.Execute(QStringLiteral("UPDATE Employees SET Password = ? WHERE RecordID = ?"),
-                   {passwords::Digest(password), recordId});
+        db.Execute(QStringLiteral("UPDATE Employees SET Password = ? WHERE RecordID = ? AND Password = ?"),
+                   {passwords::Digest(password), recordId, stored});
     });
 }
 
@@ -74,7 +76,7 @@ qint32 FindUser(dao::Database db, const QString& loginName, const QString& passw
     // of them, never lets one in as the other.
     if (opened.size() > 1 || named > 1) return kAmbiguousLogin;
     const Opened& found = opened.front();
-    if (!passwords::IsDigest(found.password)) replaceTextPassword(db, found.id, typed);
+    if (!passwords::IsDigest(found.password)) replaceTextPassword(db, found.id, typed, found.password);
     if (rowLogin) *rowLogin = logins::Stored(found.login);
     return found.id;
 }
@@ -103,7 +105,8 @@ QString LoadUser(dao::Database db, qint32 recordId, const QString& loginName) {
     const bool administrator = gsUserName == QLatin1String(kAdministrator);
     glUserID = recordId;
     glEmployee = recordId;
-    if (!administrator) gsUserFullName = fullName;
+    // Empty for the administrator, also after a second login under his name.
+    gsUserFullName = administrator ? QString() : fullName;
     giTimeOutSeconds = administrator ? 3540 : 840;
     glUserApprover = approver;
     giOrganization = organization;
@@ -118,13 +121,16 @@ QString LoadUser(dao::Database db, qint32 recordId, const QString& loginName) {
 }
 
 void StampLoggedIn(dao::Database db, qint32 recordId) {
+    const double moment = dayNumberWithFraction(environment().now());
     ResumeNext err;
     err.PassOver([&] {
-        db.Execute(QStringLiteral("UPDATE Employees SET LoggedIn = ? WHERE RecordID = ?"),
-                   {dayNumberWithFraction(environment().now()), recordId});
+        db.Execute(QStringLiteral("UPDATE Employees SET LoggedIn = ? WHERE RecordID = ?"), {moment, recordId});
     });
-    // The quit clears this row, whatever year is displayed by then.
-    if (err.Number() == 0) modCommon::glLoggedInRecordID = recordId;
+    // The quit clears this row, whatever year is displayed by then, while it
+    // holds this stamp: the same login may have logged in elsewhere since.
+    if (err.Number() != 0) return;
+    modCommon::glLoggedInRecordID = recordId;
+    modCommon::gdLoggedInMoment = moment;
 }
 
 int CountEnteredPairs(dao::Database db, const QString& userName) {

@@ -108,7 +108,7 @@ void frmChangePassword::cmdAccept_Click() {
         ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"), e.text(), 0, 0);
         return;
     }
-    if (!matches) {
+    const auto wrongCurrent = [&] {
         ShowMessage(refused,
                     Tr("The password you specified under «Enter your current password» is wrong!",
                        "Le mot-clé que vous avez spécifié sous «Entrez votre mot-clé actuel» n'est pas le bon!") +
@@ -118,6 +118,9 @@ void frmChangePassword::cmdAccept_Click() {
                            "Si vous avez oublié votre mot-clé, vous pouvez obtenir cette information auprès de votre "
                            "administrateur du système."),
                     0, 0);
+    };
+    if (!matches) {
+        wrongCurrent();
         return;
     }
     if (txtNewPassword->text() != txtVerifyPassword->text()) {
@@ -139,7 +142,11 @@ void frmChangePassword::cmdAccept_Click() {
     }
     QString settledNote;
     try {
-        passwords::StoreNewPassword(datAbsence.database(), glUserID, txtNewPassword->text());
+        if (!passwords::StoreNewPassword(datAbsence.database(), glUserID, txtOldPassword->text(),
+                                         txtNewPassword->text())) {
+            wrongCurrent();
+            return;
+        }
     } catch (const dao::DaoError& e) {
         const bool saved = ui::SavedDespite<QString>(
             e, pending_, txtNewPassword->text(), gblnEnglish == -1,

@@ -260,6 +260,20 @@ TEST_P(MainWindowTimersTest, QuitClearsLoggedInOnTheRowTheLoginStamped) {
     EXPECT_EQ(onMain("SELECT LoggedIn FROM Employees WHERE RecordID = ?", {nextYearRow}).toDouble(), 5);
 }
 
+// The same login at another workstation: the quit here clears only the
+// stamp this run made; a later login's stays while that session lives.
+TEST_P(MainWindowTimersTest, QuitLeavesTheStampOfTheSameLoginAtAnotherWorkstation) {
+    const qint32 stamped = addEmployee(year, "JDOE");
+    logIn(stamped, "JDOE");
+    const double ours = onMain("SELECT LoggedIn FROM Employees WHERE RecordID = ?", {stamped}).toDouble();
+    ASSERT_GT(ours, 0);
+    const double theirs = ours + 1.0 / 1440;  // logged in there a minute later
+    onMain("UPDATE Employees SET LoggedIn = ? WHERE RecordID = ?", {theirs, stamped});
+    frmMain& m = window();
+    EXPECT_THROW(m.cmdQuit_Click(), ProgramEnded);
+    EXPECT_EQ(onMain("SELECT LoggedIn FROM Employees WHERE RecordID = ?", {stamped}).toDouble(), theirs);
+}
+
 TALLYRA_ON_BOTH_ENGINES(MainWindowTimersTest);
 
 // The database goes away while the main window polls: its ticks pass over

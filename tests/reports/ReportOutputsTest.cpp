@@ -12,10 +12,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <ctime>
+#include <sys/time.h>
 
 using namespace modCommon;
 using namespace reports;
@@ -199,6 +202,61 @@ TEST_F(ReportOutputsTest, EachUsableAddressGetsItsSectionAndTheOthersAreListedAt
     EXPECT_TRUE(prompter.messages[1].text.endsWith("\r\n\r\nRoe, Bo\r\nPoe, Cy\r\nMoe, Di\r\n"));
     EXPECT_TRUE(buttonsBack(*w));
     EXPECT_TRUE(mailErrorLines().isEmpty());
+}
+
+// Two runs of the program in one program folder (two windows here) mail at
+// once: each page stays its own until its run has sent it, and a mailing's
+// end takes away its own pages only.
+TEST_F(ReportOutputsTest, TwoMailingsInOneProgramFolderSendEachItsOwnPages) {
+    auto other = window({{"Roe, Bo", "bo@example.org"}});
+    for (int i = 2; i < other->grid().rowCount(); ++i)
+        if (other->grid().kind(i) == RowKind::EMail) other->mlEMailRow = i;
+    other->msEMailEmployee = "Roe, Bo";
+    other->WriteHTMLReport();  // written, about to be sent
+    const QString otherPage = other->msHTMLFilePath;
+    ASSERT_TRUE(QFile::exists(otherPage));
+    EXPECT_EQ(QFileInfo(otherPage).fileName(), gsReportFileName);
+
+    auto w = window({{"Doe, Ann", "ann@example.org"}, {"Zoe, Ed", "ed@example.org"}});
+    answerDefaultMessage();
+    w->cmdEMail_Click();
+    const QList<ReceivedMail> mails = sink->received();
+    ASSERT_EQ(mails.size(), 2);
+    EXPECT_TRUE(mails[0].attachments[0].data.contains("Doe, Ann"));
+    EXPECT_TRUE(mails[1].attachments[0].data.contains("Zoe, Ed"));
+    EXPECT_EQ(mails[1].attachments[0].fileName, gsReportFileName);
+
+    QFile page(otherPage);
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << "the other mailing's page was taken away";
+    const QByteArray kept = page.readAll();
+    EXPECT_TRUE(kept.contains("Roe, Bo"));
+    EXPECT_FALSE(kept.contains("Doe, Ann") || kept.contains("Zoe, Ed"));
+    page.close();
+    // Each mailing leaves nothing of its own behind.
+    other.reset();
+    EXPECT_FALSE(QFile::exists(otherPage));
+    EXPECT_EQ(QDir(programFolder()).entryList({"*.html", ".mailing-*"}, QDir::AllEntries | QDir::Hidden), QStringList());
+}
+
+// A run killed while mailing left its folder and page: the next mailing
+// removes them, but not a folder just made, whose run may lock it next.
+TEST_F(ReportOutputsTest, TheFolderOfAMailingKilledEarlierGoesWithTheNextMailing) {
+    const QDir folder(programFolder());
+    for (const char* name : {".mailing-dead01", ".mailing-young1"}) {
+        ASSERT_TRUE(folder.mkpath(QString::fromLatin1(name)));
+        QFile page(folder.filePath(QString::fromLatin1(name) + "/" + gsReportFileName));
+        ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+        page.write("Doe, Ann");
+    }
+    const QByteArray dead = QFile::encodeName(folder.filePath(".mailing-dead01"));
+    const struct timeval twoMinutesAgo[2] = {{time(nullptr) - 120, 0}, {time(nullptr) - 120, 0}};
+    ASSERT_EQ(::utimes(dead.constData(), twoMinutesAgo), 0);
+
+    auto w = window({{"Zoe, Ed", "ed@example.org"}});
+    answerDefaultMessage();
+    w->cmdEMail_Click();
+    ASSERT_EQ(sink->received().size(), 1);
+    EXPECT_EQ(folder.entryList({".mailing-*"}, QDir::AllEntries | QDir::Hidden), QStringList{".mailing-young1"});
 }
 
 TEST_F(ReportOutputsTest, EveryPauseLastsMoreThanTwoAndAtMostThreeSeconds) {

@@ -4,6 +4,7 @@
 #include "core/EndProgram.h"
 #include "core/PasswordDigest.h"
 #include "core/RightsNow.h"
+#include "db/StatementWatch.h"
 #include "startup/LoginNameRepair.h"
 #include "startup/UserLogin.h"
 #include "startup/frmLogin.h"
@@ -61,6 +62,26 @@ TEST_P(LoginTest, ALegacyTextPasswordIsAcceptedOnceThenStoredAsADigest) {
     EXPECT_EQ(find("old", "plain", year1), user);
 }
 
+// The administrator gives the user a new password at another workstation
+// while the login is about to store the text password it matched as a
+// digest: the new password stays, the old one does not come back.
+TEST_P(LoginTest, ATextPasswordReplacedMeanwhileIsNotWrittenBackAsADigest) {
+    const int user = addEmployee("OLD", "PLAIN", year1);
+    const QString fresh = FixtureDigest("fresh");
+    bool changed = false;
+    dao::SetStatementWatch([&](const QString& sql) {
+        if (changed || !sql.startsWith("UPDATE Employees SET Password")) return;
+        changed = true;
+        onMain("UPDATE Employees SET Password = ? WHERE RecordID = ?", {fresh, user});
+    });
+    EXPECT_EQ(find("old", "plain", year1), user);  // it matched as it stood
+    dao::SetStatementWatch({});
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(onMain("SELECT Password FROM Employees WHERE RecordID = ?", {user}).toString(), fresh);
+    EXPECT_EQ(find("old", "plain", year1), 0);
+    EXPECT_EQ(find("old", "fresh", year1), user);
+}
+
 TEST_P(LoginTest, EachRightIsLoadedFromItsOwnColumn) {
     for (const RightValue& right : Rights()) {
         SCOPED_TRACE(right.column);
@@ -99,6 +120,10 @@ TEST_P(LoginTest, UserValuesLanguageAndIdleLimit) {
     EXPECT_EQ(gsUserFullName, "");
     EXPECT_EQ(giTimeOutSeconds, 3540);
     EXPECT_EQ(gblnEnglish, -1);
+    // A second login under ADMIN after John Doe's: nothing of his name stays.
+    login::LoadUser(db, user, "jdoe");
+    login::LoadUser(db, admin, "admin");
+    EXPECT_EQ(gsUserFullName, "");
     ws.Close();
 }
 

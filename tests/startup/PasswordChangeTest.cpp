@@ -3,6 +3,7 @@
 #include "StartupDatabases.h"
 
 #include "core/PasswordDigest.h"
+#include "db/StatementWatch.h"
 #include "startup/UserLogin.h"
 #include "startup/frmChangePassword.h"
 #include "startup/frmLogin.h"
@@ -14,6 +15,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <chrono>
+#include <thread>
 
 using namespace modCommon;
 
@@ -123,6 +126,43 @@ TEST_P(PasswordChangeTest, AFailedWriteSaysSoAndKeepsTheDialogOpen) {
     dialog.cmdAccept_Click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(find("jdoe", "new", year1), user1);
+}
+
+// The same login at another workstation changes the password after this
+// window checked the current one and before it writes: the other change
+// stays, and this one is refused as a wrong current password.
+TEST_P(PasswordChangeTest, APasswordChangedElsewhereAfterTheCheckIsNotWrittenOver) {
+    gsUserName = "JDOE";
+    glUserID = user1;
+    gblnEnglish = -1;
+    frmChangePassword dialog;
+    dialog.Load();
+    auto ws = dao::DBEngine::CreateWorkspace();
+    auto elsewhere = openMain(ws);
+    std::thread committing;
+    dao::SetStatementWatch([&](const QString& sql) {
+        if (committing.joinable() || !sql.startsWith("SELECT Password FROM Employees")) return;
+        // Written before the check reads, committed only once it has read.
+        elsewhere.BeginTrans();
+        elsewhere.Execute("UPDATE Employees SET Password = ? WHERE RecordID = ?",
+                          {FixtureDigest("elsewhere"), user1});
+        committing = std::thread([&elsewhere] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            elsewhere.CommitTrans();
+        });
+    });
+    change(dialog, "old", "fresh", "fresh");
+    dao::SetStatementWatch({});
+    ASSERT_TRUE(committing.joinable());
+    committing.join();
+    ws.Close();
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_TRUE(prompter.messages[0].text.startsWith(
+        "The password you specified under «Enter your current password» is wrong!"))
+        << prompter.messages[0].text.toStdString();
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(find("jdoe", "elsewhere", year1), user1);
+    EXPECT_EQ(find("jdoe", "fresh", year1), 0);
 }
 
 TEST_P(PasswordChangeTest, EveryPasswordThatCanBeSetCanBeTyped) {
