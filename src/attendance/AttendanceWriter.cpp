@@ -60,6 +60,16 @@ void RefuseUnusableCategory(dao::Database db, qint16 fiscalYear, qint32 departme
                             QStringLiteral("The category was deactivated or taken from the employee's department"));
 }
 
+// The dialog asked whether it may write for him at the click; he may have
+// been deactivated at another workstation while the user answered its
+// questions. An employee without a row is left to the checks that follow.
+void RefuseDeactivatedEmployee(dao::Database db, qint32 employee) {
+    const QVariant deactivated =
+        db.Scalar(QStringLiteral("SELECT DeactivatedDate FROM Employees WHERE RecordID = ?"), {employee});
+    if (deactivated.isValid() && !deactivated.isNull() && deactivated.toInt() != 0)
+        throw dao::DaoError(errEmployeeDeactivated, QStringLiteral("The employee was deactivated on another workstation"));
+}
+
 // A user whose create right is of a unit (organisation, department or
 // group) is offered, beside the employees of that unit, those whose main or
 // backup approver he is: he may create their records while the employee's
@@ -121,6 +131,7 @@ std::optional<approvers::InactiveApprover> WriteNewRecords(dao::Database db, con
     rights::RequireNow(db, [&] {
         return v.request || rights::May(rights::Operation::Create, target) || CreatesAsApprover(db, v.employee);
     });
+    RefuseDeactivatedEmployee(db, v.employee);
     rights::RequireCategoriesSeenNow(db, {v.category});
     RefuseUnusableCategory(db, v.fiscalYear, target.department, v.category);
     RequestApprovers to{v.submittedToFirst, v.submittedToSecond, std::nullopt};
@@ -182,6 +193,7 @@ void ModifyRecord(dao::Database db, qint32 recordId, const RecordValues& v, cons
     RefuseClosedYear(db, v.fiscalYear);
     const rights::Target target = TargetOf(db, v);
     rights::RequireNow(db, [&] { return rights::May(rights::Operation::Modify, target); });
+    RefuseDeactivatedEmployee(db, v.employee);
     // Neither the record's category nor the one it takes may be hidden
     // from the user now.
     const QVariant stored = db.Scalar(QStringLiteral("SELECT CategoryID FROM Attendance WHERE RecordID = ?"), {recordId});

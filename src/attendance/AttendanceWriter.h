@@ -62,7 +62,8 @@ struct RequestApprovers {
 // meanwhile on another workstation takes none: errYearClosed; nor does a
 // hidden category once the user may no longer see hidden categories:
 // rights::errHiddenWithdrawn; nor does a category the employee may no
-// longer use: errCategoryUnusable. A request that nobody could decide (its
+// longer use: errCategoryUnusable; nor for an employee deactivated since:
+// errEmployeeDeactivated. A request that nobody could decide (its
 // approvers left, lost the right to approve or were taken away elsewhere
 // since the dialog read them) takes none either: the main approver who
 // cannot take it is returned (id 0, Unable::NoneNamed, when the employee
@@ -89,8 +90,9 @@ bool ChangedSinceLoaded(dao::Database db, qint32 recordId, const RecordStamp& lo
 // errRecordChanged; nor is one whose category, stored or new, is hidden
 // while the user may no longer see hidden categories:
 // rights::errHiddenWithdrawn; nor one that takes a category the employee
-// may no longer use: errCategoryUnusable. A lost commit answer is read back
-// and thrown as lostanswer::Settled.
+// may no longer use: errCategoryUnusable; nor one of an employee
+// deactivated since: errEmployeeDeactivated. A lost commit answer is read
+// back and thrown as lostanswer::Settled.
 void ModifyRecord(dao::Database db, qint32 recordId, const RecordValues& values, const RecordStamp& loaded = {});
 
 // Tests make the n-th row of a save fail: the hook runs before each row is
@@ -104,6 +106,8 @@ constexpr long errYearClosed = 3198;
 // Raised when the category is no longer one the employee may use (it was
 // deactivated, or his department no longer uses it) at the write.
 constexpr long errCategoryUnusable = 3195;
+// Raised when the employee was deactivated since the dialog checked him.
+constexpr long errEmployeeDeactivated = 3194;
 
 // The condition that keeps an update off the rows of a closed year
 // (closed meanwhile on another workstation): " AND FiscalYear IN (...)".

@@ -134,6 +134,15 @@ void frmAttendance::ShowError(const QString& procedure, const QString& statement
                     0, 0);
         return;
     }
+    if (e.number() == errEmployeeDeactivated) {
+        ShowMessage(Tr("OPERATION DENIED:", "OPÉRATION REFUSÉE:"),
+                    Tr("This employee was deactivated at another workstation while this window was open. Nothing "
+                       "has been recorded.",
+                       "Cet(te) employé(e) a été désactivé(e) à un autre poste pendant que cette fenêtre était "
+                       "ouverte. Rien n'a été enregistré."),
+                    0, 0);
+        return;
+    }
     QString description = e.description();
     if (e.number() == errRecordChanged)
         description = Tr("The record was cancelled or changed on another workstation since it was read. Nothing has "

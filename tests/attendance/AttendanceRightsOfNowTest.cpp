@@ -7,10 +7,12 @@
 #include "attendance/AttendanceWriter.h"
 #include "attendance/RecordRemoval.h"
 #include "core/RightsNow.h"
+#include "ui/Prompter.h"
 
 #include <QListWidget>
 #include <QPushButton>
 #include <functional>
+#include <utility>
 
 using namespace modCommon;
 
@@ -198,6 +200,55 @@ TEST_P(AttendanceRightsOfNowTest, ACategoryOrEmployeeTakenAwayElsewhereSinceTheD
     onMain("UPDATE Categories SET Active = 0 WHERE RecordID = ?", {sick});
     dialog->cmdAddOrUpdate_Click();
     EXPECT_TRUE(dialog->recordsSaved());
+}
+
+// Deactivates the employee at the other workstation while the user reads
+// the dialog's confirmation question, then answers it as scripted.
+class DeactivatingAtConfirmPrompter : public ui::ScriptedPrompter {
+public:
+    std::function<void()> atConfirmation;
+    ui::MessageBoxAnswer messageBox(const ui::MessageBoxRequest& request) override {
+        if (request.title == QLatin1String("CONFIRM:") && atConfirmation) std::exchange(atConfirmation, {})();
+        return ScriptedPrompter::messageBox(request);
+    }
+};
+
+// The dialog asks whether it may write for the employee at the click, then
+// asks the user to confirm: one deactivated at another workstation during
+// that question takes no record, new or modified, and the user is told why.
+TEST_P(AttendanceRightsOfNowTest, AnEmployeeDeactivatedElsewhereDuringTheConfirmationTakesNoRecord) {
+    for (const char* mode : {"create", "modify"}) {
+        SCOPED_TRACE(mode);
+        const bool modify = QLatin1String(mode) == QLatin1String("modify");
+        const qint64 record = insert("Attendance", {{"FiscalYear", 1}, {"EmployeeID", ann}, {"CategoryID", sick},
+                                                    {"RecordDate", day(2004, 3, 1)}, {"Duration", 4.0},
+                                                    {"TotalDuration", 4.0}, {"TimeMultiplicator", 1.0}});
+        frmAttendance::members() = {};
+        frmAttendance::members().mlRecordID = modify ? qint32(record) : 0;
+        frmAttendance::members().mblnIgnoreConflictingRecords = -1;
+        glCategory = modify ? qint32(sick) : 0;
+        glEmployee = qint32(ann);
+        auto dialog = open(mode, {day(2004, 3, modify ? 1 : 2)});
+        choose(dialog->cboCategories, "Vacation");
+        typeDuration(*dialog, "2", "00");
+        DeactivatingAtConfirmPrompter deactivating;
+        deactivating.atConfirmation = [&] {
+            onMain("UPDATE Employees SET DeactivatedDate = 38000 WHERE RecordID = ?", {ann});
+        };
+        ui::setPrompter(&deactivating);
+        const auto before = attendanceState();
+        dialog->cmdAddOrUpdate_Click();
+        ui::setPrompter(&prompter);
+        EXPECT_FALSE(dialog->recordsSaved());
+        EXPECT_EQ(attendanceState(), before);
+        ASSERT_FALSE(deactivating.messages.empty());
+        EXPECT_EQ(deactivating.messages.back().title, "OPERATION DENIED:");
+        EXPECT_TRUE(deactivating.messages.back().text.startsWith("This employee was deactivated at another workstation"))
+            << deactivating.messages.back().text.toStdString();
+        dialog.reset();
+        onMain("DELETE FROM Attendance");
+        onMain("UPDATE Employees SET DeactivatedDate = 0");
+    }
 }
 
 // Two workstations: the dialog read the employee's entitlement when the
