@@ -1,11 +1,14 @@
 #include "attendance/AttendanceWriter.h"
 
+#include "attendance/AttendanceChecks.h"
+
 #include "core/History.h"
 #include "core/LostAnswer.h"
 #include "core/RecordCosts.h"
 #include "core/RightsNow.h"
 #include "core/modCommon.h"
 
+#include <algorithm>
 
 namespace attendance {
 
@@ -100,7 +103,8 @@ Costs ComputeCosts(float rate, float total) {
 }
 
 std::optional<approvers::InactiveApprover> WriteNewRecords(dao::Database db, const RecordValues& v,
-                                                           const std::vector<qint32>& dates, RequestApprovers* routed) {
+                                                           const std::vector<qint32>& dates, RequestApprovers* routed,
+                                                           const std::vector<qint64>* othersSeen) {
     const Costs costs = ComputeCosts(v.hourlyRate, v.total);
     dao::Transaction transaction(db);
     // A request is the user's own; a record needs the create right on him.
@@ -110,6 +114,12 @@ std::optional<approvers::InactiveApprover> WriteNewRecords(dao::Database db, con
     });
     rights::RequireCategoriesSeenNow(db, {v.category});
     RefuseClosedYear(db, v.fiscalYear);
+    if (othersSeen) {
+        const std::vector<qint64> now = OtherRecordIds(db, v.employee, dates, 0);
+        if (!std::includes(othersSeen->begin(), othersSeen->end(), now.begin(), now.end()))
+            throw dao::DaoError(errOtherRecordsAppeared,
+                                QStringLiteral("Another workstation recorded attendance on these days"));
+    }
     RequestApprovers to{v.submittedToFirst, v.submittedToSecond, std::nullopt};
     if (v.request) {
         if (auto unable = RouteRequest(db, v, to)) return unable;
