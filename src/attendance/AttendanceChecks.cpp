@@ -5,6 +5,8 @@
 
 #include <QLocale>
 
+#include <algorithm>
+
 namespace attendance {
 
 namespace {
@@ -192,6 +194,20 @@ OtherRecords OtherRecordsOn(dao::Database db, qint32 employee, const std::vector
         ++found.dates;
     }
     return found;
+}
+
+std::vector<qint64> OtherRecordIds(dao::Database db, qint32 employee, const std::vector<qint32>& dates,
+                                   qint32 leaveOut) {
+    std::vector<qint64> ids;
+    for (qint32 date : dates) {
+        dao::Recordset rs = db.OpenRecordset(
+            QStringLiteral("SELECT RecordID FROM Attendance WHERE EmployeeID = ? AND RecordDate = ? AND "
+                           "CancelledDate = 0 AND RecordID <> ?"),
+            {employee, date, leaveOut});
+        for (; !rs.isEOF(); rs.MoveNext()) ids.push_back(rs.Fields(QStringLiteral("RecordID")).toLongLong());
+    }
+    std::sort(ids.begin(), ids.end());
+    return ids;
 }
 
 CheckMessage OtherRecordsMessage(const OtherRecords& found, bool english) {

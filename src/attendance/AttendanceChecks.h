@@ -65,6 +65,8 @@ struct OtherRecords {
 OtherRecords OtherRecordsOn(dao::Database db, qint32 employee, const std::vector<qint32>& dates, qint32 leaveOut,
                             bool english);
 CheckMessage OtherRecordsMessage(const OtherRecords& found, bool english);
+// The RecordIDs, in order, of the employee's live records on the dates.
+std::vector<qint64> OtherRecordIds(dao::Database db, qint32 employee, const std::vector<qint32>& dates, qint32 leaveOut);
 
 // "ddd dd-mmm-yyyy" and "ddd dd-mm-yyyy" in the language.
 QString DayText(qint32 day, bool english, bool monthName = true);

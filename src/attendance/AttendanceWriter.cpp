@@ -1,5 +1,7 @@
 #include "attendance/AttendanceWriter.h"
 
+#include "attendance/AttendanceChecks.h"
+
 #include "core/History.h"
 #include "core/LostAnswer.h"
 #include "core/RecordCosts.h"
@@ -7,6 +9,7 @@
 #include "core/modCommon.h"
 #include "structure/CategoryAvailability.h"
 
+#include <algorithm>
 
 namespace attendance {
 
@@ -121,7 +124,8 @@ Costs ComputeCosts(float rate, float total) {
 }
 
 std::optional<approvers::InactiveApprover> WriteNewRecords(dao::Database db, const RecordValues& v,
-                                                           const std::vector<qint32>& dates, RequestApprovers* routed) {
+                                                           const std::vector<qint32>& dates, RequestApprovers* routed,
+                                                           const std::vector<qint64>* othersSeen) {
     const Costs costs = ComputeCosts(v.hourlyRate, v.total);
     dao::Transaction transaction(db);
     // First: a year closed meanwhile is told as such, not as a right lost.
@@ -134,6 +138,12 @@ std::optional<approvers::InactiveApprover> WriteNewRecords(dao::Database db, con
     RefuseDeactivatedEmployee(db, v.employee);
     rights::RequireCategoriesSeenNow(db, {v.category});
     RefuseUnusableCategory(db, v.fiscalYear, target.department, v.category);
+    if (othersSeen) {
+        const std::vector<qint64> now = OtherRecordIds(db, v.employee, dates, 0);
+        if (!std::includes(othersSeen->begin(), othersSeen->end(), now.begin(), now.end()))
+            throw dao::DaoError(errOtherRecordsAppeared,
+                                QStringLiteral("Another workstation recorded attendance on these days"));
+    }
     RequestApprovers to{v.submittedToFirst, v.submittedToSecond, std::nullopt};
     if (v.request) {
         if (auto unable = RouteRequest(db, v, to)) return unable;

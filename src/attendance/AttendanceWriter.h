@@ -67,11 +67,14 @@ struct RequestApprovers {
 // approvers left, lost the right to approve or were taken away elsewhere
 // since the dialog read them) takes none either: the main approver who
 // cannot take it is returned (id 0, Unable::NoneNamed, when the employee
-// has none). `routed` tells whom a written request went to. A lost commit
+// has none). `routed` tells whom a written request went to. With
+// `othersSeen` (the employee's live records on the dates that the user was
+// shown, as OtherRecordIds gives them), a record another workstation wrote
+// on those dates since takes none: errOtherRecordsAppeared. A lost commit
 // answer is read back and thrown as lostanswer::Settled.
-[[nodiscard]] std::optional<approvers::InactiveApprover> WriteNewRecords(dao::Database db, const RecordValues& values,
-                                                                         const std::vector<qint32>& dates,
-                                                                         RequestApprovers* routed = nullptr);
+[[nodiscard]] std::optional<approvers::InactiveApprover> WriteNewRecords(
+    dao::Database db, const RecordValues& values, const std::vector<qint32>& dates, RequestApprovers* routed = nullptr,
+    const std::vector<qint64>* othersSeen = nullptr);
 
 // A record's stored state as the dialog read it: every column its history
 // keeps but the request's notice marks, and its rate.
@@ -108,6 +111,9 @@ constexpr long errYearClosed = 3198;
 constexpr long errCategoryUnusable = 3195;
 // Raised when the employee was deactivated since the dialog checked him.
 constexpr long errEmployeeDeactivated = 3194;
+// Raised when another workstation wrote a record of the employee on one of
+// the dates since the user was shown that day's other records.
+constexpr long errOtherRecordsAppeared = 3193;
 
 // The condition that keeps an update off the rows of a closed year
 // (closed meanwhile on another workstation): " AND FiscalYear IN (...)".

@@ -158,6 +158,9 @@ private:
     lostanswer::Pending<Save> pending_;
     // Whom the last request written went to (read again as it was written).
     attendance::RequestApprovers routed_;
+    // The employee's live records on the dates when the user was last shown
+    // them: one written since at another workstation is shown before a save.
+    std::vector<qint64> othersSeen_;
     void ShowError(const QString& procedure, const QString& statement, const dao::DaoError& e, bool modifying);
     float HourlyRate() const;
     QString RequestedDates() const;

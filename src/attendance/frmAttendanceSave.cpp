@@ -279,6 +279,7 @@ bool frmAttendance::RunChecks() {
     try {
         if (category_.requiresMonitoring == 1 && !WillEntitlBeExceeded()) return false;
         if (!IsTimeBankedEnough()) return false;
+        othersSeen_ = OtherRecordIds(Db(), glEmployee, Dates(), LeftOutRecord());
         if (members().mblnIgnoreConflictingRecords != -1 && !AreThereOtherAttendanceRecords()) return false;
     } catch (const dao::DaoError& e) {
         // A check that could not read its figures refuses the save.
@@ -469,7 +470,7 @@ bool frmAttendance::WriteRecords() {
     const Save save{mode, 0, values, dates, NoticeOfDialog()};
     routed_ = {};
     try {
-        if (const auto gone = WriteNewRecords(Db(), values, dates, &routed_)) {
+        if (const auto gone = WriteNewRecords(Db(), values, dates, &routed_, &othersSeen_)) {
             working.reset();
             // An approver chosen in the picker is chosen again at the next
             // click, as one is when the employee no longer has a main
@@ -484,6 +485,18 @@ bool frmAttendance::WriteRecords() {
         }
     } catch (const dao::DaoError& e) {
         working.reset();
+        // Records written meanwhile at another workstation are shown as the
+        // check shows them, and the save is confirmed again.
+        if (e.number() == errOtherRecordsAppeared) {
+            try {
+                othersSeen_ = OtherRecordIds(Db(), glEmployee, dates, LeftOutRecord());
+                if (!AreThereOtherAttendanceRecords()) return false;
+            } catch (const dao::DaoError& again) {
+                ShowError(QStringLiteral("cmdAddOrUpdate_Click"), QString(), again, false);
+                return false;
+            }
+            return WriteRecords();
+        }
         return LostOrFailed(e, save,
                             submit ? QStringLiteral("SubmitAttendance_ACCESS") : QStringLiteral("NewAttendance_ACCESS"),
                             QStringLiteral("Attendance"));

@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 
 using namespace modCommon;
 
@@ -371,6 +372,59 @@ TEST_P(AttendanceDialogTest, ARecordChangedElsewhereSinceThePickIsNotOpenedForMo
 
 // The administrator closes the year on another workstation while the
 // dialog is open: neither new records nor a modification reach it.
+// Another workstation writes a record of the employee on the day while
+// this one's confirmation is open: the save does not pass over it; the
+// user is shown it as the check shows other records, and No keeps the
+// entry on screen, Yes confirms and saves.
+class RecordElsewhereOnConfirm : public ui::ScriptedPrompter {
+public:
+    std::function<void()> elsewhere;
+    ui::MessageBoxAnswer messageBox(const ui::MessageBoxRequest& request) override {
+        if (elsewhere && request.text.startsWith(QLatin1String("Add the following attendance record(s)"))) {
+            elsewhere();
+            elsewhere = nullptr;
+        }
+        return ScriptedPrompter::messageBox(request);
+    }
+};
+
+TEST_P(AttendanceDialogTest, ARecordWrittenElsewhereDuringTheConfirmationIsShownBeforeTheSave) {
+    for (const int answer : {2, 1}) {
+        onMain("DELETE FROM Attendance");
+        RecordElsewhereOnConfirm asked;
+        ui::setPrompter(&asked);
+        auto dialog = open("create", {day(2004, 3, 1)});
+        typeDuration(*dialog, "3", "00");
+        choose(dialog->cboCategories, "Sick");
+        asked.elsewhere = [&] {
+            insert("Attendance", {{"FiscalYear", 1}, {"EmployeeID", ann}, {"CategoryID", vacation},
+                                  {"RecordDate", day(2004, 3, 1)}, {"TotalDuration", 8.0}, {"Duration", 8.0}});
+        };
+        asked.answerButton(1).answerButton(answer);
+        dialog->cmdAddOrUpdate_Click();
+        ui::setPrompter(&prompter);
+        QStringList texts;
+        for (const auto& m : asked.messages) texts << m.text.section(QLatin1Char('\r'), 0, 0);
+        ASSERT_GE(texts.size(), 2) << answer;
+        EXPECT_EQ(texts[1], "The following attendance records have been found for this employee:") << answer;
+        EXPECT_TRUE(asked.messages[1].text.contains("Vacation")) << answer;
+        const auto written = rows("Attendance", {"CategoryID"});
+        if (answer == 2) {
+            EXPECT_FALSE(dialog->recordsSaved());
+            EXPECT_EQ(texts.size(), 2);
+            ASSERT_EQ(written.size(), 1);
+            EXPECT_EQ(written[0]["CategoryID"].toLongLong(), vacation);
+            EXPECT_TRUE(dialog->cmdAddOrUpdate->isEnabled());
+        } else {
+            EXPECT_TRUE(dialog->recordsSaved());
+            ASSERT_EQ(texts.size(), 3);
+            EXPECT_EQ(texts[2], "Add the following attendance record(s) to your database?");
+            ASSERT_EQ(written.size(), 2);
+            EXPECT_EQ(written[1]["CategoryID"].toLongLong(), sick);
+        }
+    }
+}
+
 TEST_P(AttendanceDialogTest, AYearClosedOnAnotherWorkstationTakesNoRecord) {
     const qint64 record = insert("Attendance", {{"FiscalYear", 1}, {"EmployeeID", ann}, {"CategoryID", sick},
                                                 {"RecordDate", day(2004, 3, 2)}, {"Duration", 4.0}, {"TotalDuration", 4.0},
