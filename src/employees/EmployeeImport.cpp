@@ -433,6 +433,12 @@ ImportResult RunEmployeeImport(dao::Database db, const ImportRequest& request) {
             result.outcome = ImportResult::Outcome::PlaceChanged;
             return result;
         }
+        if (!request.duplicateAccepted &&
+            DoesEmployeeAlreadyExist(db, request.fiscalYear, request.organization, request.review.familyName,
+                                     request.review.firstName)) {
+            result.outcome = ImportResult::Outcome::DuplicateFound;
+            return result;
+        }
         // The wizard matched the file's categories to those it listed: one
         // deactivated or taken from the department at another workstation
         // since would hold records that no list shows.

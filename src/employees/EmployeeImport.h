@@ -98,6 +98,11 @@ struct ImportRequest {
     qint16 fiscalYear = 0;
     qint32 yearStart = 0, yearEnd = 0;  // day numbers of the displayed year
     qint32 userId = 0;
+    // The user was told of an active employee of these names in the
+    // organisation and chose to go on. Without it, one found under the
+    // import's lock (imported or added at another workstation since the
+    // check) writes nothing: DuplicateFound.
+    bool duplicateAccepted = false;
     QDate today;
     QLocale regional;
     bool english = true;
@@ -123,6 +128,9 @@ struct ImportResult {
         // A matched local category (`unusableCategory`) is no longer one the
         // chosen place may use; nothing written.
         CategoryUnusable,
+        // An active employee of these names is in the organisation now,
+        // though none was when the user was asked; nothing written.
+        DuplicateFound,
         Failed,   // the database refused a step; nothing written
         // The commit's answer was lost (`number`, `description`, and
         // `lostAnswer` with how to read it back again); `newEmployee` is the

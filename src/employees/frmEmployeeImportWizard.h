@@ -49,6 +49,8 @@ public:
     int miStep = 1;
     bool mblnCancel = false;
     bool mblnCloseWizard = false;
+    // Asked about an employee of the same names, the user chose to go on.
+    bool mblnDuplicateAccepted = false;
     qint32 mlNewEmployee = 0;
     // An import whose commit lost its answer and whose arrival could not be
     // read: read back before the next run writes anything, and before
@@ -125,6 +127,7 @@ private:
     void HighlightItem(QListWidget* list, qint32 id);
     // False (told) when the check could not be made.
     bool DoesEmployeeAlreadyExist();
+    void AskAboutDuplicate();
     void FillListBoxes();
     // The import as the wizard holds it now.
     employees::ImportSave SaveOfWizard() const;

@@ -420,11 +420,17 @@ bool frmEmployeeImportWizard::DoesEmployeeAlreadyExist() {
                                                          txtFamilyName->text(), txtFirstName->text());
         }))
         return false;
+    mblnDuplicateAccepted = false;
     if (!exists) return true;
+    AskAboutDuplicate();
+    return true;
+}
+
+void frmEmployeeImportWizard::AskAboutDuplicate() {
     const bool e = PagesInEnglish();
     const tx::Message m = tx::DuplicateQuestion(txtFirstName->text(), txtFamilyName->text(), e);
     if (ShowMessage(m.title, m.text, e ? 4 : 9, 0) == 7) mblnCloseWizard = true;
-    return true;
+    else mblnDuplicateAccepted = true;
 }
 
 void frmEmployeeImportWizard::ImportEmployee() {
@@ -466,6 +472,7 @@ void frmEmployeeImportWizard::ImportEmployee() {
     request.today = environment().today();
     request.regional = environment().systemLocale();
     request.english = e;
+    request.duplicateAccepted = mblnDuplicateAccepted;
     const tx::Message question = tx::Confirmation(txtFirstName->text(), txtFamilyName->text(),
                                                   employees::LinesLeftOut(request), e);
     if (ShowMessage(question.title, question.text, e ? 4 : 9, 1) == 7) return;
@@ -477,6 +484,15 @@ void frmEmployeeImportWizard::ImportEmployee() {
         result = employees::RunEmployeeImport(datAbsence.database(), request);
     }
     using Outcome = employees::ImportResult::Outcome;
+    if (result.outcome == Outcome::DuplicateFound) {
+        // Imported or added at another workstation since the check: asked
+        // as the check asks, nothing written yet.
+        AskAboutDuplicate();
+        if (mblnCloseWizard) return;
+        request.duplicateAccepted = true;
+        WaitCursor wait;
+        result = employees::RunEmployeeImport(datAbsence.database(), request);
+    }
     switch (result.outcome) {
     case Outcome::Imported:
         save.newEmployee = result.newEmployee;
@@ -506,6 +522,8 @@ void frmEmployeeImportWizard::ImportEmployee() {
         for (QPushButton* b : {cmdCancel, cmdNext, cmdPrevious}) b->setEnabled(true);
         break;
     }
+    case Outcome::DuplicateFound:  // answered above: the second run goes on past it
+        break;
     case Outcome::Failed: {
         const tx::Message m = tx::ImportError(result.number, result.description, e);
         ShowMessage(m.title, m.text, 0, 0);

@@ -258,6 +258,24 @@ CreationMessage YearCreatedMeanwhileMessage(const QString& otherYearName, qint32
                      "année fiscale.")};
 }
 
+CreationMessage EntitlementsMovedMessage(const QStringList& moved) {
+    // A long list is cut: the message box must stay on the screen.
+    constexpr qsizetype kLinesShown = 10;
+    QString lines = moved.mid(0, kLinesShown).join(kCreationBreak);
+    if (moved.size() > kLinesShown)
+        lines += kCreationBreak + creationPick("... and %1 more", "... et %1 de plus").arg(moved.size() - kLinesShown);
+    return {creationPick("ACTION NOT AUTHORIZED!", "OPÉRATION REFUSÉE!"),
+            creationPick("Since this wizard read its lists, the following entitlements were changed at another "
+                         "workstation:",
+                         "Depuis que cet assistant a lu ses listes, les temps alloués suivants ont été modifiés à un "
+                         "autre poste:") +
+                kCreationTwoBreaks + lines + kCreationTwoBreaks +
+                creationPick("Nothing was written. Please close this wizard and open it again to prepare the next "
+                             "fiscal year.",
+                             "Rien n'a été écrit. Veuillez fermer cet assistant et l'ouvrir à nouveau afin de "
+                             "préparer la prochaine année fiscale.")};
+}
+
 QString DisplayDate(qint32 dayNumber) {
     return QLocale::system().toString(dateFromDayNumber(dayNumber), QStringLiteral("ddd dd-MMM-yyyy"));
 }

@@ -2,6 +2,7 @@
 // The texts of the fiscal-year creation: progress lines, questions and
 // messages, each in the language of gblnEnglish.
 #include <QString>
+#include <QStringList>
 
 namespace fiscal {
 
@@ -61,6 +62,9 @@ CreationMessage NoEmployeeMessage();
 CreationMessage NoOrganizationMessage();
 // A year starting on the new first day was created elsewhere meanwhile.
 CreationMessage YearCreatedMeanwhileMessage(const QString& otherYearName, qint32 startDate);
+// Entitlements the grid holds were changed, added or deactivated elsewhere
+// since it was read: one "employee / category" line each.
+CreationMessage EntitlementsMovedMessage(const QStringList& moved);
 
 // "ddd dd-mmm-yyyy" with the names of the workstation's settings.
 QString DisplayDate(qint32 dayNumber);

@@ -7,6 +7,7 @@
 #include "core/modCommon.h"
 #include "db/DatabaseSchema.h"
 #include "db/SqlText.h"
+#include "fiscal/CreationSources.h"
 #include "fiscal/FiscalYearSuccession.h"
 #include "ui/MessageBox.h"
 #include "ui/PendingSave.h"
@@ -158,6 +159,10 @@ CreationOutcome FiscalYearCreation::CheckUnderLock() {
             refusal = TooManyOpenYearsMessage(next.oldestOpenYear);
         } else if (FindYearNamed(years, order_->typedName)) {
             refusal = NameUsedMessage();
+        } else if (const QStringList moved = EntitlementsMovedSinceRead(db_, giFiscalYear, *order_);
+                   !moved.isEmpty()) {
+            // The grid would carry rows that no longer stand, and miss new ones.
+            refusal = EntitlementsMovedMessage(moved);
         }
     } catch (const dao::DaoError& e) {
         AbortFiscalYearCreation();

@@ -8,7 +8,8 @@
 // lock: another workstation cannot create a year meanwhile, and a failure at
 // any step rolls everything back, so a failed run leaves the database as it
 // was before FINISH. The checks that admitted the wizard are made again
-// under the lock. The class shows its questions and messages through the
+// under the lock, and the entitlements it carries are read again there: a
+// grid that no longer matches the records writes nothing. The class shows its questions and messages through the
 // prompter and hands each step's progress text to its caller; it owns no
 // window.
 #include "core/LostAnswer.h"

@@ -472,6 +472,33 @@ TEST_P(EmployeeImportTest, TheDuplicateCheckLooksAtActiveEmployeesOfTheOrganisat
     }
 }
 
+// The check before the confirmation is made again under the import's lock:
+// the same file imported at another workstation meanwhile (or an employee
+// of these names added there) is not imported a second time unasked.
+TEST_P(EmployeeImportTest, AnEmployeeOfTheSameNamesAddedElsewhereMeanwhileIsNotImportedTwice) {
+    const int before = count("SELECT COUNT(*) FROM Employees");
+    const employees::ImportRequest r = request();
+    // The other workstation imports the same file first.
+    onMain("INSERT INTO Employees (FiscalYear, OrganizationID, FamilyName, FirstName, DeactivatedDate) "
+           "VALUES (?, ?, 'ROY', 'ZOÉ', 0)",
+           {year, organization});
+    const ImportResult twice = employees::RunEmployeeImport(db, r);
+    EXPECT_EQ(twice.outcome, ImportOutcome::DuplicateFound);
+    EXPECT_EQ(twice.newEmployee, 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Employees"), before + 1) << "nothing written";
+    // Asked and answered Yes, the user imports him all the same.
+    employees::ImportRequest accepted = r;
+    accepted.duplicateAccepted = true;
+    import(accepted);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Employees"), before + 2);
+    // An employee of these names in another organisation is no duplicate.
+    employees::ImportRequest elsewhere = request();
+    elsewhere.organization = otherOrganization;
+    elsewhere.department = elsewhere.group = 0;
+    rematch(elsewhere);
+    import(elsewhere);
+}
+
 TEST_P(EmployeeImportTest, RefusedOrFailedImportsWriteNothing) {
     const qint64 used = newCategory("Used", {{"IsPublic", 1}});
     link(used, 1);

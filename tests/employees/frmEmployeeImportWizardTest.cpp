@@ -23,12 +23,15 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
 #include <cfloat>
+#include <functional>
+#include <utility>
 
 using namespace modCommon;
 
@@ -269,6 +272,58 @@ TEST_P(ImportWizardTest, APlaceDeactivatedElsewhereBeforeTheImportIsChosenAgain)
     EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM Employees WHERE EnteredBy = 'IMPORTED' AND OrganizationID = ?", {head})
                   .toInt(),
               1);
+}
+
+// Another workstation imports the same file while the user reads the
+// import's confirmation: IMPORT asks about the duplicate, as the check
+// before the confirmation asks, before anything is written.
+TEST_P(ImportWizardTest, AnEmployeeOfTheSameNamesAddedElsewhereDuringTheConfirmationIsAskedAbout) {
+    const QString file = path("out/helene.exp");
+    ASSERT_EQ(run(helene, file).outcome, employees::ExportRunResult::Outcome::Exported);
+    struct AddedAtConfirmation : ui::ScriptedPrompter {
+        std::function<void()> atConfirmation;
+        ui::MessageBoxAnswer messageBox(const ui::MessageBoxRequest& r) override {
+            if (atConfirmation && r.title == "CONFIRM:" && r.text.startsWith("Import ")) std::exchange(atConfirmation, {})();
+            return ScriptedPrompter::messageBox(r);
+        }
+    } scripted;
+    ui::setPrompter(&scripted);
+    const auto importedCount = [&] {
+        return db.Scalar("SELECT COUNT(*) FROM Employees WHERE EnteredBy = 'IMPORTED'").toInt();
+    };
+    const auto importOnce = [&](int answerToDuplicate) {
+        scripted.messages.clear();
+        scripted.atConfirmation = [&] {
+            onMain("INSERT INTO Employees (FiscalYear, OrganizationID, FamilyName, FirstName, DeactivatedDate) "
+                   "VALUES (?, ?, 'BŒUF', 'HÉLÈNE', 0)",
+                   {year, head});
+            scripted.answerButton(1).answerButton(answerToDuplicate);  // Yes to the import, then the duplicate
+        };
+        scripted.answerFile(file);
+        scripted.answerModal([&](QDialog& d) {
+            auto& w = dynamic_cast<frmEmployeeImportWizard&>(d);
+            w.cmdNext->click();
+            w.cmdNext->click();
+            w.lstOrganization_Click(rowOf(w.lstOrganization, head));
+            w.cmdNext->click();
+            w.cmdNext->click();
+            w.cmdNext->click();  // IMPORT
+            return int(QDialog::Rejected);
+        });
+        main->menuItem("mnuSpecialImportEmployee")->trigger();
+        EXPECT_FALSE(scripted.atConfirmation) << "the confirmation was asked";
+        QStringList asked;
+        for (const auto& m : scripted.messages) asked << m.text;
+        EXPECT_EQ(asked.filter(QRegularExpression("^You already have a Hélène Bœuf in your database")).size(), 1)
+            << asked.join(" / ").toStdString();
+    };
+    importOnce(2);  // No: nothing imported
+    EXPECT_EQ(importedCount(), 0);
+    // The check before the confirmation finds none again.
+    onMain("UPDATE Employees SET DeactivatedDate = 46100 WHERE FamilyName = 'BŒUF'");
+    importOnce(1);  // Yes: imported beside the two of her names
+    EXPECT_EQ(importedCount(), 1);
+    ui::setPrompter(&prompter);
 }
 
 // The wizard checks the user and the year again when it opens.

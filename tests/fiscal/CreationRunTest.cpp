@@ -240,7 +240,6 @@ TEST_P(CreationRunTest, AnEmployeeWhoseOrganisationIsLeftBehindIsCopiedWithoutOn
     order.organizations = {id["north"]};
     order.departments = {id["audit"], id["sales"]};
     order.groups = {id["east"]};
-    order.entitlements.clear();
     order.expectedOrganizations = 1;
     order.expectedDepartments = 2;
     order.expectedGroups = 1;
