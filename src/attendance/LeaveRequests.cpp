@@ -191,6 +191,10 @@ QString LeftAsTheyAreList(const DecisionOutcome& outcome, bool english) {
         case LeftBecause::Gone:
             why = english ? QStringLiteral("no longer exists") : QStringLiteral("n'existe plus");
             break;
+        case LeftBecause::Changed:
+            why = english ? QStringLiteral("changed on another workstation since you opened it")
+                          : QStringLiteral("modifiée à un autre poste depuis son affichage");
+            break;
         case LeftBecause::NotAuthorized:
             why = english ? QStringLiteral("you are no longer authorized to approve requests")
                           : QStringLiteral("vous n'êtes plus autorisé(e) à approuver les demandes");

@@ -50,7 +50,7 @@ struct EntryDays {
 EntryDays DaysOf(dao::Database db, const RequestEntry& entry, qint32 approver, bool english);
 
 // Why a decision was not written: what happened to the day meanwhile.
-enum class LeftBecause { Withdrawn, Approved, Denied, OwnRequest, NotAddressed, YearClosed, Gone, NotAuthorized };
+enum class LeftBecause { Withdrawn, Approved, Denied, OwnRequest, NotAddressed, YearClosed, Gone, NotAuthorized, Changed };
 
 struct Decision {
     qint32 recordId = 0;

@@ -273,6 +273,83 @@ TEST_P(LeaveRequestTest, ATabOrLineBreakInANameDecidesTheRightRecord) {
     }
 }
 
+// The administrator's batch update re-times a day at another workstation
+// while the approver has it on screen: he never saw what it now holds, so
+// it is left for him to see again, and the requester is mailed only what
+// was decided.
+TEST_P(LeaveRequestTest, ADayChangedSinceTheApproverOpenedItIsLeftForHimToSeeAgain) {
+    logInAs(approver, "BO");
+    auto window = openEntry();
+    ASSERT_EQ(window->flxRecordsToApprove->rows(), 3);
+    window->flxRecordsToApprove_Click(1, 0);
+    window->flxRecordsToApprove_Click(2, 0);
+    onMain("UPDATE Attendance SET StartTime = 8, EndTime = 16, Duration = 7.5, TotalDuration = 7.5, ModifiedBy = "
+           "'BATCH UPDATES' WHERE RecordID = ?",
+           {days[0]});
+    window->cmdProcess_Click();
+    EXPECT_EQ(row(days[0])["Submitted"].toInt(), 1);
+    EXPECT_EQ(row(days[0])["RequestStatus"].toInt(), 0);
+    EXPECT_EQ(row(days[1])["RequestStatus"].toInt(), 2);
+    const QString told = prompter.messages.back().text;
+    EXPECT_TRUE(told.contains("01-Mar\tSick\tchanged on another workstation since you opened it\r\n"))
+        << told.toStdString();
+    const auto mails = sink->received();
+    ASSERT_EQ(mails.size(), 1);
+    EXPECT_TRUE(mails[0].body.contains("Approved     \t02-Mar\tSick"));
+    EXPECT_FALSE(mails[0].body.contains("\t01-Mar\t")) << mails[0].body.toStdString();
+    // Opened again, it shows what it holds now and is decided.
+    ASSERT_EQ(window->cboRecords->count(), 1);
+    window->cboRecords->setCurrentIndex(0);
+    window->cboRecords_Click();
+    ASSERT_EQ(window->flxRecordsToApprove->rows(), 2);
+    EXPECT_EQ(window->flxRecordsToApprove->textMatrix(1, 5), "07:30");
+    window->flxRecordsToApprove_Click(1, 0);
+    window->cmdProcess_Click();
+    EXPECT_EQ(row(days[0])["RequestStatus"].toInt(), 2);
+
+    DecisionOutcome changed;
+    changed.skipped = {{qint32(days[0]), true, "01-Mar", "Sick"}};
+    changed.why = {{LeftBecause::Changed, {}}};
+    EXPECT_EQ(LeftAsTheyAreList(changed, false), "01-Mar\tSick\tmodifiée à un autre poste depuis son affichage\r\n");
+}
+
+// The main and the backup approver have the same request open at once:
+// the backup approves a day that the main one denies. The day keeps the
+// first decision, the main approver is told whose it is, and his mail to
+// the requester carries no refusal that was never written.
+TEST_P(LeaveRequestTest, TwoApproversAtOnceTheFirstDecisionStandsAndEachMailSaysWhatItWrote) {
+    logInAs(approver, "BO");
+    auto mainDesk = openEntry();
+    ASSERT_EQ(mainDesk->flxRecordsToApprove->rows(), 3);
+    mainDesk->flxRecordsToApprove_Click(1, 1);
+    mainDesk->flxRecordsToApprove_Click(2, 0);
+    mainDesk->txtReasonForRefusal->setPlainText("Short-staffed");
+
+    logInAs(backup, "CY");
+    auto backupDesk = openEntry();
+    ASSERT_EQ(backupDesk->flxRecordsToApprove->rows(), 3);
+    backupDesk->flxRecordsToApprove_Click(1, 0);
+    backupDesk->cmdProcess_Click();
+    EXPECT_EQ(row(days[0])["ApprovedBy"].toString(), "CY");
+
+    logInAs(approver, "BO");
+    mainDesk->cmdProcess_Click();
+    EXPECT_EQ(row(days[0])["RequestStatus"].toInt(), 2);
+    EXPECT_EQ(row(days[0])["DeniedBy"].toString(), "");
+    EXPECT_EQ(row(days[0])["ApprovalRefusalMessage"].toString(), "");
+    EXPECT_EQ(row(days[1])["ApprovedBy"].toString(), "BO");
+    EXPECT_TRUE(prompter.messages.back().text.contains("01-Mar\tSick\talready approved by CY\r\n"))
+        << prompter.messages.back().text.toStdString();
+    const auto mails = sink->received();
+    ASSERT_EQ(mails.size(), 2);
+    EXPECT_TRUE(mails[0].body.contains("processed by CY"));
+    EXPECT_TRUE(mails[0].body.contains("Approved     \t01-Mar\tSick"));
+    EXPECT_TRUE(mails[1].body.contains("processed by BO"));
+    EXPECT_TRUE(mails[1].body.contains("Approved     \t02-Mar\tSick"));
+    EXPECT_FALSE(mails[1].body.contains("\t01-Mar\t")) << mails[1].body.toStdString();
+    EXPECT_FALSE(mails[1].body.contains("REASON FOR REFUSAL")) << mails[1].body.toStdString();
+}
+
 TEST_P(LeaveRequestTest, EachDayLeftAsItIsSaysWhatHappenedToIt) {
     logInAs(approver, "BO");
     onMain("UPDATE Attendance SET Submitted = 0, RequestStatus = 2, ApprovedBy = 'CY' WHERE RecordID = ?", {days[0]});
