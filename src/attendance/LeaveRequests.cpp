@@ -127,6 +127,7 @@ EntryDays DaysOf(dao::Database db, const RequestEntry& entry, qint32 approver, b
         RequestDay d;
         d.recordId = rs.Fields(QStringLiteral("RecordID")).toInt();
         d.date = rs.Fields(QStringLiteral("RecordDate")).toInt();
+        d.categoryId = entry.category;
         d.start = float(rs.Fields(QStringLiteral("StartTime")).toDouble());
         d.end = float(rs.Fields(QStringLiteral("EndTime")).toDouble());
         d.total = float(rs.Fields(QStringLiteral("TotalDuration")).toDouble());
@@ -208,7 +209,7 @@ QString LeftAsTheyAreList(const DecisionOutcome& outcome, bool english) {
 namespace {
 // What became of a day whose decision was not written, read in the
 // decision's own transaction.
-LeftReason ExplainLeft(dao::Database db, qint32 recordId, qint32 approver) {
+LeftReason ExplainLeft(dao::Database db, qint32 recordId, qint32 approver, bool shown) {
     LeftReason d;
     dao::Recordset rs = db.OpenRecordset(
         QStringLiteral("SELECT Submitted, RequestStatus, CancelledDate, ApprovedBy, DeniedBy, EmployeeID, "
@@ -228,7 +229,12 @@ LeftReason ExplainLeft(dao::Database db, qint32 recordId, qint32 approver) {
     } else if (number("SubmittedTo_First") != approver && number("SubmittedTo_Second") != approver) {
         d.because = LeftBecause::NotAddressed;
     } else {
-        d.because = LeftBecause::YearClosed;
+        rs.Close();
+        // Still awaiting him in an open year: what changed is what he saw.
+        const bool yearOpen =
+            db.Scalar(QStringLiteral("SELECT COUNT(*) FROM Attendance WHERE RecordID = ?") + OpenYearCondition(), {recordId})
+                .toInt() > 0;
+        d.because = shown && yearOpen ? LeftBecause::Changed : LeftBecause::YearClosed;
     }
     return d;
 }
@@ -268,19 +274,28 @@ DecisionOutcome ApplyDecisions(dao::Database db, const std::vector<Decision>& de
         return outcome;
     }
     for (const Decision& d : decisions) {
+        QString condition = still;
+        QVariantList params{d.recordId, approver, approver, approver};
+        // The day, the category and the times he decided on, as he saw them.
+        if (d.shown) {
+            condition += QStringLiteral(" AND RecordDate = ? AND CategoryID = ? AND ABS(StartTime - ?) < 0.0001 AND "
+                                        "ABS(EndTime - ?) < 0.0001 AND ABS(TotalDuration - ?) < 0.0001");
+            params << d.shown->date << d.shown->categoryId << double(d.shown->start) << double(d.shown->end)
+                   << double(d.shown->total);
+        }
         if (d.approve)
             db.Execute(QStringLiteral("UPDATE Attendance SET Submitted = 0, RequestStatus = 2, ApprovedDateTime = ?, "
-                                      "ApprovedBy = ?") + still,
-                       {moment, by, d.recordId, approver, approver, approver});
+                                      "ApprovedBy = ?") + condition,
+                       QVariantList{moment, by} + params);
         else
             db.Execute(QStringLiteral("UPDATE Attendance SET Submitted = 0, RequestStatus = 3, DeniedDateTime = ?, "
-                                      "DeniedBy = ?, CancelledDate = ?, ApprovalRefusalMessage = ?") + still,
-                       {moment, by, today, reason.trimmed(), d.recordId, approver, approver, approver});
+                                      "DeniedBy = ?, CancelledDate = ?, ApprovalRefusalMessage = ?") + condition,
+                       QVariantList{moment, by, today, reason.trimmed()} + params);
         if (db.RecordsAffected() == 1) {
             outcome.decided.push_back(d);
         } else {
             outcome.skipped.push_back(d);
-            outcome.why.push_back(ExplainLeft(db, d.recordId, approver));
+            outcome.why.push_back(ExplainLeft(db, d.recordId, approver, d.shown.has_value()));
         }
     }
     // An engine without commit marks reads the days back by the approver's

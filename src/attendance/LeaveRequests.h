@@ -36,6 +36,7 @@ std::vector<RequestEntry> ApprovalList(dao::Database db, qint32 approver, bool e
 struct RequestDay {
     qint32 recordId = 0;
     qint32 date = 0;
+    qint32 categoryId = 0;
     float start = 0, end = 0, total = 0;
     QString category;
     QString colleagues;  // "First Family, First Family"
@@ -56,6 +57,10 @@ struct Decision {
     qint32 recordId = 0;
     bool approve = false;
     QString date, category;  // as the grid shows them
+    // The day as the approver was shown it: one that holds another day,
+    // category or times now is left for him to see again. Unset, the day is
+    // decided as it stands.
+    std::optional<RequestDay> shown;
 };
 QString StatusList(const std::vector<Decision>& decisions, bool english);
 // For a day left as it is: why, and who decided it instead.
@@ -78,8 +83,8 @@ struct DecisionOutcome {
 // the requester", "already approved by BO"), one line each.
 QString LeftAsTheyAreList(const DecisionOutcome& outcome, bool english);
 // Writes every decision in one transaction. A day that is no longer an
-// awaiting request addressed to the approver, or that is his own, is not
-// written and comes back in `skipped`. A lost commit answer is read back
+// awaiting request addressed to the approver, that is his own, or that
+// changed since it was shown, is not written and comes back in `skipped`. A lost commit answer is read back
 // (see `lostAnswer`), never thrown.
 DecisionOutcome ApplyDecisions(dao::Database db, const std::vector<Decision>& decisions, qint32 approver,
                                const QString& userName, const QString& reason, double now);

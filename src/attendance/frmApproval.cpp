@@ -180,6 +180,8 @@ void frmApproval::cboRecords_Click() {
         return;
     }
     msEMailAddress = loaded.eMailAddress;
+    shownDays_.clear();
+    for (const RequestDay& d : loaded.days) shownDays_[d.recordId] = d;
     const QLocale locale(English() ? QLocale::English : QLocale::French, QLocale::Canada);
     for (const RequestDay& d : loaded.days) {
         const int row = flxRecordsToApprove->rows() - 1;
@@ -220,8 +222,10 @@ DecisionsSave frmApproval::MarkedNow() const {
         const bool approve = Marked(flxRecordsToApprove->textMatrix(row, 0));
         const bool deny = Marked(flxRecordsToApprove->textMatrix(row, 1));
         if (!approve && !deny) continue;
-        save.marked.push_back({flxRecordsToApprove->textMatrix(row, 8).toInt(), approve,
-                               flxRecordsToApprove->textMatrix(row, 2), flxRecordsToApprove->textMatrix(row, 6)});
+        const qint32 id = flxRecordsToApprove->textMatrix(row, 8).toInt();
+        const auto shown = shownDays_.find(id);
+        save.marked.push_back({id, approve, flxRecordsToApprove->textMatrix(row, 2), flxRecordsToApprove->textMatrix(row, 6),
+                               shown == shownDays_.end() ? std::nullopt : std::optional<RequestDay>(shown->second)});
     }
     // The reason as it is written: each line break a space.
     save.reason = txtReasonForRefusal->toPlainText();
@@ -360,8 +364,10 @@ void frmApproval::TellDecided(const DecisionsSave& done, const QString& note) {
                                 note);
     if (!written.skipped.empty())
         text += kApprovalCrLf + kApprovalCrLf +
-                Tr("These days were withdrawn or decided on another workstation meanwhile and were left as they are:",
-                   "Ces journées ont été retirées ou traitées à un autre poste entre-temps et n'ont pas été modifiées:") +
+                Tr("These days were withdrawn, changed or decided on another workstation meanwhile and were left as "
+                   "they are:",
+                   "Ces journées ont été retirées, modifiées ou traitées à un autre poste entre-temps et n'ont pas été "
+                   "touchées:") +
                 kApprovalCrLf + LeftAsTheyAreList(written, en);
     if (done.eMailAddress.isEmpty())
         text += kApprovalCrLf + kApprovalCrLf +
@@ -374,13 +380,18 @@ void frmApproval::TellDecided(const DecisionsSave& done, const QString& note) {
 }
 
 // Tells the employee by mail what became of his requests: the days decided
-// and the reason as they were written.
+// and the reason as they were written. Marked denials that were all left
+// (decided or withdrawn elsewhere) leave no reason for a refusal he never got.
 void frmApproval::EMailNotice(const DecisionsSave& done) {
     if (done.eMailAddress.isEmpty()) return;
     const bool en = English();
+    const auto denial = [](const Decision& d) { return !d.approve; };
+    const bool deniedNow = std::any_of(done.written.decided.begin(), done.written.decided.end(), denial);
+    const bool deniedMarked = std::any_of(done.marked.begin(), done.marked.end(), denial);
+    const QString reason = deniedNow || !deniedMarked ? done.reason : QString();
     mail::Sending sending(QStringLiteral("frmApproval"));
     sending.Send({done.eMailAddress, StatusMailSubject(en),
-                  StatusMailBody(gsUserName, environment().now(), StatusList(done.written.decided, en), done.reason, en),
+                  StatusMailBody(gsUserName, environment().now(), StatusList(done.written.decided, en), reason, en),
                   {}});
 }
 
@@ -388,6 +399,7 @@ void frmApproval::ResetVariables() {
     msEMailAddress.clear();
     msStatusList.clear();
     entries_.clear();
+    shownDays_.clear();
 }
 
 void frmApproval::cmdCancelOperation_Click() {

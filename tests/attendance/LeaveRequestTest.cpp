@@ -172,7 +172,7 @@ TEST_P(LeaveRequestTest, TheBackupDecidesAStrangerSeesNothingAndAClosedBoxCarrie
     window->cmdProcess_Click();
     EXPECT_EQ(row(days[0])["RequestStatus"].toInt(), 2);
     EXPECT_EQ(row(days[1])["RequestStatus"].toInt(), 0);
-    EXPECT_TRUE(prompter.messages.back().text.contains("withdrawn or decided on another workstation"));
+    EXPECT_TRUE(prompter.messages.back().text.contains("withdrawn, changed or decided on another workstation"));
     EXPECT_TRUE(prompter.messages.back().text.contains("\tSick\twithdrawn by the requester\r\n"))
         << prompter.messages.back().text.toStdString();
     EXPECT_FALSE(prompter.messages.back().text.contains("Approved ")) << "the line reads as no decision of his";
@@ -523,7 +523,7 @@ TEST_P(ApprovalLostAnswerTest, DecidedDaysAreReadBackAndTheRequesterIsMailed) {
         if (!readBackDecided) {
             window->cmdProcess_Click();
             EXPECT_EQ(prompter.messages.back().title, "OPERATION COMPLETED:");
-            EXPECT_FALSE(prompter.messages.back().text.contains("withdrawn or decided"))
+            EXPECT_FALSE(prompter.messages.back().text.contains("changed or decided on another workstation"))
                 << "no day written twice: " << prompter.messages.back().text.toStdString();
             EXPECT_EQ(row(days[0])["RequestStatus"].toInt(), 2);
             EXPECT_EQ(row(days[1])["RequestStatus"].toInt(), 3);
@@ -626,7 +626,7 @@ TEST_P(ApprovalLostAnswerTest, DecisionsEditedAfterALostAnswerAreNotWrittenOverT
         EXPECT_EQ(titles, c.titles);
         EXPECT_EQ(told.contains("What was changed in the window since was not written"), c.secondDay == 0)
             << told.toStdString();
-        EXPECT_FALSE(told.contains("withdrawn or decided")) << "no day written twice: " << told.toStdString();
+        EXPECT_FALSE(told.contains("changed or decided on another workstation")) << "no day written twice: " << told.toStdString();
         EXPECT_EQ(row(days[0])["RequestStatus"].toInt(), 2);
         EXPECT_EQ(row(days[1])["RequestStatus"].toInt(), 2);
         QStringList mailedDays;
