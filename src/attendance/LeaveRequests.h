@@ -15,15 +15,14 @@
 namespace attendance {
 
 // New requests addressed to the user as main approver and not yet
-// announced: the announcement text and the rows it stands for.
+// announced: the announcement text and the rows it stands for, marked
+// notified by this poll. A row another workstation of the same user marked
+// first is left out.
 struct NewRequests {
     QString text;                  // header and one line per request; "" when none
     std::vector<qint32> recordIds;
 };
 NewRequests PollNewRequests(dao::Database db, qint32 approver, bool english);
-// Marks the announced rows notified, once the approver has been told; a
-// row decided or withdrawn meanwhile is left alone.
-void MarkNotified(dao::Database db, const std::vector<qint32>& recordIds);
 
 // One line of the approval list: the days awaiting a decision of one
 // employee in one category entered on one day in one department.
@@ -57,10 +56,6 @@ struct Decision {
     qint32 recordId = 0;
     bool approve = false;
     QString date, category;  // as the grid shows them
-    // The day as the approver was shown it: one that holds another day,
-    // category or times now is left for him to see again. Unset, the day is
-    // decided as it stands.
-    std::optional<RequestDay> shown;
 };
 QString StatusList(const std::vector<Decision>& decisions, bool english);
 // For a day left as it is: why, and who decided it instead.
@@ -84,10 +79,13 @@ struct DecisionOutcome {
 QString LeftAsTheyAreList(const DecisionOutcome& outcome, bool english);
 // Writes every decision in one transaction. A day that is no longer an
 // awaiting request addressed to the approver, that is his own, or that
-// changed since it was shown, is not written and comes back in `skipped`. A lost commit answer is read back
+// changed since it was shown, is not written and comes back in `skipped`:
+// `shown` holds the days as the approver saw them, by record id (a day not
+// in it is decided as it stands). A lost commit answer is read back
 // (see `lostAnswer`), never thrown.
 DecisionOutcome ApplyDecisions(dao::Database db, const std::vector<Decision>& decisions, qint32 approver,
-                               const QString& userName, const QString& reason, double now);
+                               const QString& userName, const QString& reason, double now,
+                               const std::map<qint32, RequestDay>& shown = {});
 
 // One Process of the approval window: the days as the window marked them,
 // the reason as written (its line breaks made spaces), the requester's
@@ -107,16 +105,15 @@ QString StatusMailSubject(bool english);
 QString StatusMailBody(const QString& approverName, const QDateTime& now, const QString& statusList,
                        const QString& reason, bool english);
 
-// The requester's status report: his live requests with their states.
+// The requester's status report: his live requests with their states. When
+// it lists anything, the approved days it lists and every denied request of
+// the requester are marked reported (status 4) before it is shown; an
+// approval another workstation of his marked first is left out.
 struct StatusReport {
     QString text;  // "" when nothing is listed
     int rows = 0;
-    std::vector<qint32> approvedShown;
 };
 StatusReport RequestStatusReport(dao::Database db, qint32 requester, bool english);
-// After the report was shown: the approved days it listed and every denied
-// request of the requester get status 4.
-void MarkReported(dao::Database db, qint32 requester, const std::vector<qint32>& approvedShown);
 
 // The withdrawal notice: one mail per main approver of the withdrawn days.
 QString CancellationSubject(bool english);

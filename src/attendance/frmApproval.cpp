@@ -179,6 +179,16 @@ void frmApproval::cboRecords_Click() {
         ShowRecoverableError(e);
         return;
     }
+    // Every day of the entry was decided or withdrawn since the list was
+    // read: told, and the list read again.
+    if (loaded.days.empty()) {
+        ShowMessage(Tr("OPERATION DENIED!", "OPÉRATION REFUSÉE!"),
+                    Tr("This request for leave was decided or withdrawn on another workstation meanwhile.",
+                       "Cette demande de congé a été traitée ou retirée à un autre poste entre-temps."),
+                    0, 0);
+        ResetWindow();
+        return;
+    }
     msEMailAddress = loaded.eMailAddress;
     shownDays_.clear();
     for (const RequestDay& d : loaded.days) shownDays_[d.recordId] = d;
@@ -222,10 +232,8 @@ DecisionsSave frmApproval::MarkedNow() const {
         const bool approve = Marked(flxRecordsToApprove->textMatrix(row, 0));
         const bool deny = Marked(flxRecordsToApprove->textMatrix(row, 1));
         if (!approve && !deny) continue;
-        const qint32 id = flxRecordsToApprove->textMatrix(row, 8).toInt();
-        const auto shown = shownDays_.find(id);
-        save.marked.push_back({id, approve, flxRecordsToApprove->textMatrix(row, 2), flxRecordsToApprove->textMatrix(row, 6),
-                               shown == shownDays_.end() ? std::nullopt : std::optional<RequestDay>(shown->second)});
+        save.marked.push_back({flxRecordsToApprove->textMatrix(row, 8).toInt(), approve,
+                               flxRecordsToApprove->textMatrix(row, 2), flxRecordsToApprove->textMatrix(row, 6)});
     }
     // The reason as it is written: each line break a space.
     save.reason = txtReasonForRefusal->toPlainText();
@@ -278,7 +286,7 @@ void frmApproval::cmdProcess_Click() {
     try {
         ConnectForSave();
         save.written = ApplyDecisions(gdbDatabase, save.marked, glUserID, gsUserName, save.reason,
-                                      dayNumberWithFraction(environment().now()));
+                                      dayNumberWithFraction(environment().now()), shownDays_);
     } catch (const dao::DaoError& e) {
         ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
                     WithBusyNotice(

@@ -77,8 +77,6 @@ TEST_P(LeaveRequestTest, TheApproverIsToldDecidesAndTheRequesterLearnsTheOutcome
     const NewRequests found = PollNewRequests(db, glUserID, true);
     EXPECT_TRUE(found.text.contains("20-Feb-2004\tRoy, Ann\tSick")) << found.text.toStdString();
     EXPECT_EQ(found.recordIds.size(), 2u);
-    EXPECT_EQ(row(days[0])["RequestStatus"].toInt(), 0);  // not marked before the announcement
-    MarkNotified(db, found.recordIds);
     EXPECT_EQ(row(days[0])["RequestStatus"].toInt(), 1);
     EXPECT_TRUE(PollNewRequests(db, glUserID, true).text.isEmpty());
 
@@ -108,10 +106,35 @@ TEST_P(LeaveRequestTest, TheApproverIsToldDecidesAndTheRequesterLearnsTheOutcome
     StatusReport report = RequestStatusReport(db, glUserID, true);
     EXPECT_EQ(report.rows, 1);
     EXPECT_TRUE(report.text.contains("01-Mar\tRequest approved    \tSick"));
-    MarkReported(db, glUserID, report.approvedShown);
     EXPECT_EQ(row(days[0])["RequestStatus"].toInt(), 4);
     EXPECT_EQ(row(days[1])["RequestStatus"].toInt(), 4);
     EXPECT_EQ(RequestStatusReport(db, glUserID, true).rows, 0);
+}
+
+// The approver and the requester are each logged in at two workstations:
+// the poll tells each new request at one of them only, and the status
+// report tells each approval once; what is still awaited is told at both.
+TEST_P(LeaveRequestTest, TheSameUserAtTwoWorkstationsIsToldEachRequestAndEachApprovalOnce) {
+    logInAs(approver, "BO");
+    auto first = openMain(dao::DBEngine::CreateWorkspace());
+    auto second = openMain(dao::DBEngine::CreateWorkspace());
+    const NewRequests told = PollNewRequests(first, glUserID, true);
+    EXPECT_EQ(told.recordIds, (std::vector<qint32>{qint32(days[0]), qint32(days[1])}));
+    EXPECT_TRUE(told.text.contains("20-Feb-2004\tRoy, Ann\tSick"));
+    const NewRequests again = PollNewRequests(second, glUserID, true);
+    EXPECT_TRUE(again.text.isEmpty()) << again.text.toStdString();
+    EXPECT_TRUE(again.recordIds.empty());
+
+    onMain("UPDATE Attendance SET Submitted = 0, RequestStatus = 2, ApprovedBy = 'BO' WHERE RecordID = ?", {days[0]});
+    logInAs(ann, "ANN");
+    const StatusReport shown = RequestStatusReport(first, glUserID, true);
+    EXPECT_EQ(shown.rows, 2);
+    EXPECT_TRUE(shown.text.contains("01-Mar\tRequest approved    \tSick"));
+    const StatusReport elsewhere = RequestStatusReport(second, glUserID, true);
+    EXPECT_EQ(elsewhere.rows, 1);
+    EXPECT_FALSE(elsewhere.text.contains("approved")) << elsewhere.text.toStdString();
+    EXPECT_TRUE(elsewhere.text.contains("02-Mar\tResponsible notified\tSick"));
+    EXPECT_EQ(row(days[0])["RequestStatus"].toInt(), 4);
 }
 
 // Another workstation holds the database (an upgrade's exclusive
@@ -311,6 +334,26 @@ TEST_P(LeaveRequestTest, ADayChangedSinceTheApproverOpenedItIsLeftForHimToSeeAga
     changed.skipped = {{qint32(days[0]), true, "01-Mar", "Sick"}};
     changed.why = {{LeftBecause::Changed, {}}};
     EXPECT_EQ(LeftAsTheyAreList(changed, false), "01-Mar\tSick\tmodifiée à un autre poste depuis son affichage\r\n");
+}
+
+// The list was read, then every day of an entry was decided at another
+// workstation before the approver chose it: he is told so, and the list is
+// read again, rather than left with an empty grid.
+TEST_P(LeaveRequestTest, AnEntryDecidedElsewhereAfterTheListWasReadIsToldAndTheListReadAgain) {
+    logInAs(approver, "BO");
+    auto window = std::make_unique<frmApproval>();
+    window->Form_Load();
+    ASSERT_EQ(window->cboRecords->count(), 1);
+    onMain("UPDATE Attendance SET Submitted = 0, RequestStatus = 2, ApprovedBy = 'CY' WHERE EmployeeID = ?", {ann});
+    window->cboRecords->setCurrentIndex(0);
+    window->cboRecords_Click();
+    ASSERT_FALSE(prompter.messages.empty());
+    EXPECT_TRUE(prompter.messages.back().text.contains("decided or withdrawn on another workstation"))
+        << prompter.messages.back().text.toStdString();
+    EXPECT_EQ(window->cboRecords->count(), 0);
+    EXPECT_TRUE(window->cboRecords->isEnabled());
+    EXPECT_FALSE(window->cmdProcess->isEnabled());
+    EXPECT_TRUE(window->cmdQuit->isEnabled());
 }
 
 // The main and the backup approver have the same request open at once:
