@@ -13,6 +13,7 @@
 
 #include <QLocale>
 #include <algorithm>
+#include <functional>
 
 namespace attendance {
 
@@ -39,10 +40,49 @@ const QString kEntryJoins = QStringLiteral(
 
 } // namespace
 
+namespace {
+// Moves each row of `ids` on by `update` (bound to the row's id, then
+// `params`) in one transaction, only while it still waits for it, with
+// `alsoWrite`; returns the rows moved here. A row another workstation of the
+// same user moved first is that one's to tell. After a lost answer the rows
+// count as moved unless the database shows the commit was not made: told
+// twice rather than never.
+std::vector<qint32> ClaimRows(dao::Database db, const std::vector<qint32>& ids, const QString& update,
+                              const QVariantList& params, int status, const std::function<void()>& alsoWrite = {}) {
+    std::vector<qint32> claimed;
+    dao::Transaction transaction(db);
+    for (qint32 id : ids) {
+        db.Execute(update, QVariantList{id} + params);
+        if (db.RecordsAffected() == 1) claimed.push_back(id);
+    }
+    if (alsoWrite) alsoWrite();
+    const auto moved = [claimed, status](dao::Database session) {
+        for (qint32 id : claimed)
+            if (session.Scalar(QStringLiteral("SELECT COUNT(*) FROM Attendance WHERE RecordID = ? AND RequestStatus = ?"),
+                               {id, status})
+                    .toInt() == 0)
+                return false;
+        return true;
+    };
+    try {
+        lostanswer::Commit(transaction, db, moved);
+    } catch (const lostanswer::Settled& settled) {
+        if (settled.found() == lostanswer::Found::NotSaved) claimed.clear();
+    }
+    return claimed;
+}
+
+bool Holds(const std::vector<qint32>& ids, qint32 id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+} // namespace
+
 NewRequests PollNewRequests(dao::Database db, qint32 approver, bool english) {
     NewRequests found;
-    // One read gives both the announced lines and the ids to mark, so a
-    // request arriving meanwhile is neither marked nor left out of the text.
+    struct Row {
+        qint32 id;
+        QString entry, line;
+    };
+    std::vector<Row> read;
+    std::vector<qint32> ids;
     dao::Recordset rs = db.OpenRecordset(
         QStringLiteral("SELECT Attendance.RecordID, ") + kEntryColumns.arg(CategoryColumn(english)) +
             QLatin1Char(' ') + kEntryJoins +
@@ -52,38 +92,42 @@ NewRequests PollNewRequests(dao::Database db, qint32 approver, bool english) {
                            "Employees.FirstName, Attendance.EmployeeID, Attendance.CategoryID, "
                            "Attendance.DepartmentID, Attendance.RecordID"),
         {approver, approver});
-    if (rs.isEOF()) return found;
+    for (; !rs.isEOF(); rs.MoveNext()) {
+        Row r;
+        r.id = rs.Fields(QStringLiteral("RecordID")).toInt();
+        r.line = DateText(rs.Fields(QStringLiteral("EnteredDate")).toInt(), QStringLiteral("dd-MMM-yyyy"), english) +
+                 QLatin1Char('\t') + rs.Fields(QStringLiteral("FamilyName")).toString().trimmed().left(15) +
+                 QStringLiteral(", ") + rs.Fields(QStringLiteral("FirstName")).toString().trimmed().left(15) +
+                 QLatin1Char('\t') + rs.Fields(QStringLiteral("Catg")).toString().trimmed().left(15) + kRequestCrLf;
+        // One line per entry (day entered, employee, category, department).
+        r.entry = QStringLiteral("%1|%2|%3|%4")
+                      .arg(rs.Fields(QStringLiteral("EnteredDate")).toInt())
+                      .arg(rs.Fields(QStringLiteral("EmployeeID")).toInt())
+                      .arg(rs.Fields(QStringLiteral("CategoryID")).toInt())
+                      .arg(rs.Fields(QStringLiteral("DepartmentID")).toInt());
+        ids.push_back(r.id);
+        read.push_back(r);
+    }
+    rs.Close();
+    if (read.empty()) return found;
+    // Marked before they are told, and told only where they were marked: a
+    // user logged in at two workstations is told each request once. Only the
+    // rows read are marked, so one arriving meanwhile is told by a later poll.
+    found.recordIds = ClaimRows(db, ids,
+                                QStringLiteral("UPDATE Attendance SET RequestStatus = 1 WHERE RecordID = ? AND "
+                                               "RequestStatus = 0 AND Submitted = 1 AND CancelledDate = 0 AND "
+                                               "SubmittedTo_First = ? AND EmployeeID <> ?"),
+                                {approver, approver}, 1);
+    if (found.recordIds.empty()) return found;
     found.text = (english ? QStringLiteral("Submitted:\tEmployee\tCategory") : QStringLiteral("Soumis le:\tEmployé(e)\tCatégorie")) + kRequestCrLf;
     QString previous;
-    for (; !rs.isEOF(); rs.MoveNext()) {
-        found.recordIds.push_back(rs.Fields(QStringLiteral("RecordID")).toInt());
-        const QString line =
-            DateText(rs.Fields(QStringLiteral("EnteredDate")).toInt(), QStringLiteral("dd-MMM-yyyy"), english) +
-            QLatin1Char('\t') + rs.Fields(QStringLiteral("FamilyName")).toString().trimmed().left(15) +
-            QStringLiteral(", ") + rs.Fields(QStringLiteral("FirstName")).toString().trimmed().left(15) +
-            QLatin1Char('\t') + rs.Fields(QStringLiteral("Catg")).toString().trimmed().left(15) + kRequestCrLf;
-        // One line per entry (day entered, employee, category, department).
-        const QString entry = QStringLiteral("%1|%2|%3|%4")
-                                  .arg(rs.Fields(QStringLiteral("EnteredDate")).toInt())
-                                  .arg(rs.Fields(QStringLiteral("EmployeeID")).toInt())
-                                  .arg(rs.Fields(QStringLiteral("CategoryID")).toInt())
-                                  .arg(rs.Fields(QStringLiteral("DepartmentID")).toInt());
-        if (entry == previous) continue;
-        previous = entry;
-        found.text += line;
+    for (const Row& r : read) {
+        if (!Holds(found.recordIds, r.id) || r.entry == previous) continue;
+        previous = r.entry;
+        found.text += r.line;
     }
     std::sort(found.recordIds.begin(), found.recordIds.end());
     return found;
-}
-
-void MarkNotified(dao::Database db, const std::vector<qint32>& recordIds) {
-    if (recordIds.empty()) return;
-    std::vector<qint64> ids(recordIds.begin(), recordIds.end());
-    dao::Transaction transaction(db);
-    db.Execute(QStringLiteral("UPDATE Attendance SET RequestStatus = 1 WHERE RequestStatus = 0 AND Submitted = 1 AND "
-                              "CancelledDate = 0 AND RecordID IN ") +
-               dao::sqlNumberList(ids));
-    transaction.Commit();
 }
 
 std::vector<RequestEntry> ApprovalList(dao::Database db, qint32 approver, bool english) {
@@ -127,6 +171,7 @@ EntryDays DaysOf(dao::Database db, const RequestEntry& entry, qint32 approver, b
         RequestDay d;
         d.recordId = rs.Fields(QStringLiteral("RecordID")).toInt();
         d.date = rs.Fields(QStringLiteral("RecordDate")).toInt();
+        d.categoryId = entry.category;
         d.start = float(rs.Fields(QStringLiteral("StartTime")).toDouble());
         d.end = float(rs.Fields(QStringLiteral("EndTime")).toDouble());
         d.total = float(rs.Fields(QStringLiteral("TotalDuration")).toDouble());
@@ -191,6 +236,10 @@ QString LeftAsTheyAreList(const DecisionOutcome& outcome, bool english) {
         case LeftBecause::Gone:
             why = english ? QStringLiteral("no longer exists") : QStringLiteral("n'existe plus");
             break;
+        case LeftBecause::Changed:
+            why = english ? QStringLiteral("changed on another workstation since you opened it")
+                          : QStringLiteral("modifiée à un autre poste depuis son affichage");
+            break;
         case LeftBecause::NotAuthorized:
             why = english ? QStringLiteral("you are no longer authorized to approve requests")
                           : QStringLiteral("vous n'êtes plus autorisé(e) à approuver les demandes");
@@ -204,7 +253,7 @@ QString LeftAsTheyAreList(const DecisionOutcome& outcome, bool english) {
 namespace {
 // What became of a day whose decision was not written, read in the
 // decision's own transaction.
-LeftReason ExplainLeft(dao::Database db, qint32 recordId, qint32 approver) {
+LeftReason ExplainLeft(dao::Database db, qint32 recordId, qint32 approver, bool shown) {
     LeftReason d;
     dao::Recordset rs = db.OpenRecordset(
         QStringLiteral("SELECT Submitted, RequestStatus, CancelledDate, ApprovedBy, DeniedBy, EmployeeID, "
@@ -224,7 +273,12 @@ LeftReason ExplainLeft(dao::Database db, qint32 recordId, qint32 approver) {
     } else if (number("SubmittedTo_First") != approver && number("SubmittedTo_Second") != approver) {
         d.because = LeftBecause::NotAddressed;
     } else {
-        d.because = LeftBecause::YearClosed;
+        rs.Close();
+        // Still awaiting him in an open year: what changed is what he saw.
+        const bool yearOpen =
+            db.Scalar(QStringLiteral("SELECT COUNT(*) FROM Attendance WHERE RecordID = ?") + OpenYearCondition(), {recordId})
+                .toInt() > 0;
+        d.because = shown && yearOpen ? LeftBecause::Changed : LeftBecause::YearClosed;
     }
     return d;
 }
@@ -245,7 +299,8 @@ bool DecidedAsWritten(dao::Database db, const std::vector<Decision>& written, co
 } // namespace
 
 DecisionOutcome ApplyDecisions(dao::Database db, const std::vector<Decision>& decisions, qint32 approver,
-                               const QString& userName, const QString& reason, double now) {
+                               const QString& userName, const QString& reason, double now,
+                               const std::map<qint32, RequestDay>& shown) {
     DecisionOutcome outcome;
     const QString by = userName.left(15);
     const double moment = double(float(now));
@@ -264,19 +319,29 @@ DecisionOutcome ApplyDecisions(dao::Database db, const std::vector<Decision>& de
         return outcome;
     }
     for (const Decision& d : decisions) {
+        QString condition = still;
+        QVariantList params{d.recordId, approver, approver, approver};
+        // The day, the category and the times he decided on, as he saw them.
+        const auto seen = shown.find(d.recordId);
+        if (seen != shown.end()) {
+            condition += QStringLiteral(" AND RecordDate = ? AND CategoryID = ? AND ABS(StartTime - ?) < 0.0001 AND "
+                                        "ABS(EndTime - ?) < 0.0001 AND ABS(TotalDuration - ?) < 0.0001");
+            params << seen->second.date << seen->second.categoryId << double(seen->second.start)
+                   << double(seen->second.end) << double(seen->second.total);
+        }
         if (d.approve)
             db.Execute(QStringLiteral("UPDATE Attendance SET Submitted = 0, RequestStatus = 2, ApprovedDateTime = ?, "
-                                      "ApprovedBy = ?") + still,
-                       {moment, by, d.recordId, approver, approver, approver});
+                                      "ApprovedBy = ?") + condition,
+                       QVariantList{moment, by} + params);
         else
             db.Execute(QStringLiteral("UPDATE Attendance SET Submitted = 0, RequestStatus = 3, DeniedDateTime = ?, "
-                                      "DeniedBy = ?, CancelledDate = ?, ApprovalRefusalMessage = ?") + still,
-                       {moment, by, today, reason.trimmed(), d.recordId, approver, approver, approver});
+                                      "DeniedBy = ?, CancelledDate = ?, ApprovalRefusalMessage = ?") + condition,
+                       QVariantList{moment, by, today, reason.trimmed()} + params);
         if (db.RecordsAffected() == 1) {
             outcome.decided.push_back(d);
         } else {
             outcome.skipped.push_back(d);
-            outcome.why.push_back(ExplainLeft(db, d.recordId, approver));
+            outcome.why.push_back(ExplainLeft(db, d.recordId, approver, seen != shown.end()));
         }
     }
     // An engine without commit marks reads the days back by the approver's
@@ -325,6 +390,13 @@ QString StatusMailBody(const QString& approverName, const QDateTime& now, const 
 
 StatusReport RequestStatusReport(dao::Database db, qint32 requester, bool english) {
     StatusReport report;
+    struct Row {
+        qint32 id;
+        int status;
+        QString line;
+    };
+    std::vector<Row> read;
+    std::vector<qint32> approved;
     dao::Recordset rs = db.OpenRecordset(
         QStringLiteral("SELECT Attendance.RecordID, Attendance.RecordDate, Attendance.RequestStatus, %1 AS Catg FROM "
                        "Attendance INNER JOIN Categories ON Attendance.CategoryID = Categories.RecordID WHERE "
@@ -332,36 +404,47 @@ StatusReport RequestStatusReport(dao::Database db, qint32 requester, bool englis
                        "ORDER BY Attendance.RecordDate, Attendance.RecordID")
             .arg(CategoryColumn(english)),
         {requester});
-    if (rs.isEOF()) return report;
-    report.text = (english ? QStringLiteral("DATE: \tSTATUS\t\t\tCATEGORY") : QStringLiteral("DATE: \tSTATU\t\t\tCATÉGORIE")) + kRequestCrLf;
     for (; !rs.isEOF(); rs.MoveNext()) {
         const int status = rs.Fields(QStringLiteral("RequestStatus")).toInt();
         QString state;
         if (status == 0) state = english ? QStringLiteral("Request is on hold  ") : QStringLiteral("Requête en suspens");
         else if (status == 1) state = english ? QStringLiteral("Responsible notified") : QStringLiteral("Responsable avisé  ");
         else state = english ? QStringLiteral("Request approved    ") : QStringLiteral("Requête approuvée ");
-        if (status == 2) report.approvedShown.push_back(rs.Fields(QStringLiteral("RecordID")).toInt());
-        report.text += DateText(rs.Fields(QStringLiteral("RecordDate")).toInt(), QStringLiteral("dd-MMM"), english) +
-                       QLatin1Char('\t') + state + QLatin1Char('\t') +
-                       rs.Fields(QStringLiteral("Catg")).toString().trimmed() + kRequestCrLf;
+        const qint32 id = rs.Fields(QStringLiteral("RecordID")).toInt();
+        if (status == 2) approved.push_back(id);
+        read.push_back({id, status,
+                        DateText(rs.Fields(QStringLiteral("RecordDate")).toInt(), QStringLiteral("dd-MMM"), english) +
+                            QLatin1Char('\t') + state + QLatin1Char('\t') +
+                            rs.Fields(QStringLiteral("Catg")).toString().trimmed() + kRequestCrLf});
+    }
+    rs.Close();
+    if (read.empty()) return report;
+    // The approvals are marked reported before the report is shown, and
+    // shown only where they were marked: a requester logged in at two
+    // workstations is told each approval once. Marks that cannot be written
+    // leave the report as it was read, to be told again at the next login.
+    std::vector<qint32> told = approved;
+    try {
+        told = ClaimRows(db, approved,
+                         QStringLiteral("UPDATE Attendance SET RequestStatus = 4 WHERE RecordID = ? AND RequestStatus = 2 "
+                                        "AND SubmittedBy = ?"),
+                         {requester}, 4, [&] {
+                             // A denial reached the requester by mail.
+                             db.Execute(QStringLiteral("UPDATE Attendance SET RequestStatus = 4 WHERE SubmittedBy = ? "
+                                                       "AND RequestStatus = 3"),
+                                        {requester});
+                         });
+    } catch (const dao::DaoError&) {
+        told = approved;
+    }
+    for (const Row& r : read) {
+        if (r.status == 2 && !Holds(told, r.id)) continue;
+        if (report.rows == 0)
+            report.text = (english ? QStringLiteral("DATE: \tSTATUS\t\t\tCATEGORY") : QStringLiteral("DATE: \tSTATU\t\t\tCATÉGORIE")) + kRequestCrLf;
+        report.text += r.line;
         ++report.rows;
     }
     return report;
-}
-
-void MarkReported(dao::Database db, qint32 requester, const std::vector<qint32>& approvedShown) {
-    dao::Transaction transaction(db);
-    // A denial reached the requester by mail; an approval once he saw it.
-    db.Execute(QStringLiteral("UPDATE Attendance SET RequestStatus = 4 WHERE SubmittedBy = ? AND RequestStatus = 3"),
-               {requester});
-    if (!approvedShown.empty()) {
-        std::vector<qint64> ids(approvedShown.begin(), approvedShown.end());
-        db.Execute(QStringLiteral("UPDATE Attendance SET RequestStatus = 4 WHERE SubmittedBy = ? AND RequestStatus = 2 "
-                                  "AND RecordID IN ") +
-                       dao::sqlNumberList(ids),
-                   {requester});
-    }
-    transaction.Commit();
 }
 
 QString CancellationSubject(bool english) {

@@ -15,15 +15,14 @@
 namespace attendance {
 
 // New requests addressed to the user as main approver and not yet
-// announced: the announcement text and the rows it stands for.
+// announced: the announcement text and the rows it stands for, marked
+// notified by this poll. A row another workstation of the same user marked
+// first is left out.
 struct NewRequests {
     QString text;                  // header and one line per request; "" when none
     std::vector<qint32> recordIds;
 };
 NewRequests PollNewRequests(dao::Database db, qint32 approver, bool english);
-// Marks the announced rows notified, once the approver has been told; a
-// row decided or withdrawn meanwhile is left alone.
-void MarkNotified(dao::Database db, const std::vector<qint32>& recordIds);
 
 // One line of the approval list: the days awaiting a decision of one
 // employee in one category entered on one day in one department.
@@ -36,6 +35,7 @@ std::vector<RequestEntry> ApprovalList(dao::Database db, qint32 approver, bool e
 struct RequestDay {
     qint32 recordId = 0;
     qint32 date = 0;
+    qint32 categoryId = 0;
     float start = 0, end = 0, total = 0;
     QString category;
     QString colleagues;  // "First Family, First Family"
@@ -50,7 +50,7 @@ struct EntryDays {
 EntryDays DaysOf(dao::Database db, const RequestEntry& entry, qint32 approver, bool english);
 
 // Why a decision was not written: what happened to the day meanwhile.
-enum class LeftBecause { Withdrawn, Approved, Denied, OwnRequest, NotAddressed, YearClosed, Gone, NotAuthorized };
+enum class LeftBecause { Withdrawn, Approved, Denied, OwnRequest, NotAddressed, YearClosed, Gone, NotAuthorized, Changed };
 
 struct Decision {
     qint32 recordId = 0;
@@ -78,11 +78,14 @@ struct DecisionOutcome {
 // the requester", "already approved by BO"), one line each.
 QString LeftAsTheyAreList(const DecisionOutcome& outcome, bool english);
 // Writes every decision in one transaction. A day that is no longer an
-// awaiting request addressed to the approver, or that is his own, is not
-// written and comes back in `skipped`. A lost commit answer is read back
+// awaiting request addressed to the approver, that is his own, or that
+// changed since it was shown, is not written and comes back in `skipped`:
+// `shown` holds the days as the approver saw them, by record id (a day not
+// in it is decided as it stands). A lost commit answer is read back
 // (see `lostAnswer`), never thrown.
 DecisionOutcome ApplyDecisions(dao::Database db, const std::vector<Decision>& decisions, qint32 approver,
-                               const QString& userName, const QString& reason, double now);
+                               const QString& userName, const QString& reason, double now,
+                               const std::map<qint32, RequestDay>& shown = {});
 
 // One Process of the approval window: the days as the window marked them,
 // the reason as written (its line breaks made spaces), the requester's
@@ -102,16 +105,15 @@ QString StatusMailSubject(bool english);
 QString StatusMailBody(const QString& approverName, const QDateTime& now, const QString& statusList,
                        const QString& reason, bool english);
 
-// The requester's status report: his live requests with their states.
+// The requester's status report: his live requests with their states. When
+// it lists anything, the approved days it lists and every denied request of
+// the requester are marked reported (status 4) before it is shown; an
+// approval another workstation of his marked first is left out.
 struct StatusReport {
     QString text;  // "" when nothing is listed
     int rows = 0;
-    std::vector<qint32> approvedShown;
 };
 StatusReport RequestStatusReport(dao::Database db, qint32 requester, bool english);
-// After the report was shown: the approved days it listed and every denied
-// request of the requester get status 4.
-void MarkReported(dao::Database db, qint32 requester, const std::vector<qint32>& approvedShown);
 
 // The withdrawal notice: one mail per main approver of the withdrawn days.
 QString CancellationSubject(bool english);

@@ -14,11 +14,6 @@ using namespace modCommon;
 namespace attendance {
 
 namespace {
-std::vector<qint32>& announced() {
-    static std::vector<qint32> ids;
-    return ids;
-}
-
 dao::Database Connected(DataWindow& window) {
     window.ConnectToDatabase();
     return gdbDatabase;
@@ -31,14 +26,7 @@ QString AreThereRequestsToApprove(DataWindow& main) {
     err.PassOver([&] { found = PollNewRequests(Connected(main), glUserID, gblnEnglish == -1); });
     if (IsReconnectError(err.Number()))
         ResumeNext().PassOver([&] { found = PollNewRequests(Connected(main), glUserID, gblnEnglish == -1); });
-    announced() = found.recordIds;
     return found.text;
-}
-
-void RequestsAnnounced(DataWindow& main) {
-    const std::vector<qint32> ids = std::move(announced());
-    announced().clear();
-    ResumeNext().PassOver([&] { MarkNotified(Connected(main), ids); });
 }
 
 void ShowApproval(QWidget* parent) {
@@ -62,8 +50,6 @@ bool WereRequestsApproved(DataWindow& main) {
                     QStringLiteral("\r\n\r\n") + report.text,
                 0, 1);
     gblnOutlineMessage = 0;
-    // Outcomes are marked reported only once the report was shown.
-    ResumeNext().PassOver([&] { MarkReported(Connected(main), glUserID, report.approvedShown); });
     return true;
 }
 

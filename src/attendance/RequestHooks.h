@@ -1,7 +1,7 @@
 #pragma once
 // The main window's steps of the request road, run by its timer and its
-// approve tool: the poll for new requests and their marking once announced,
-// the approval window, and the requester's status report.
+// approve tool: the poll for new requests, the approval window, and the
+// requester's status report.
 #include <QString>
 
 class DataWindow;
@@ -10,12 +10,11 @@ class QWidget;
 namespace attendance {
 
 // The announcement text of the requests newly addressed to the user ("" when
-// none); they stay unmarked until RequestsAnnounced.
+// none), marked notified by the poll.
 QString AreThereRequestsToApprove(DataWindow& main);
-void RequestsAnnounced(DataWindow& main);
 void ShowApproval(QWidget* parent);
-// Once per run: the user's live requests with their states, then the
-// outcomes he has been told of marked reported. False when they could not
+// Once per run: the user's live requests with their states, the outcomes
+// he is told of marked reported. False when they could not
 // be read for a while (the database busy or out of reach): nothing was
 // shown, and the next tick tries again.
 bool WereRequestsApproved(DataWindow& main);

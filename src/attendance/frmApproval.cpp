@@ -179,7 +179,19 @@ void frmApproval::cboRecords_Click() {
         ShowRecoverableError(e);
         return;
     }
+    // Every day of the entry was decided or withdrawn since the list was
+    // read: told, and the list read again.
+    if (loaded.days.empty()) {
+        ShowMessage(Tr("OPERATION DENIED!", "OPÉRATION REFUSÉE!"),
+                    Tr("This request for leave was decided or withdrawn on another workstation meanwhile.",
+                       "Cette demande de congé a été traitée ou retirée à un autre poste entre-temps."),
+                    0, 0);
+        ResetWindow();
+        return;
+    }
     msEMailAddress = loaded.eMailAddress;
+    shownDays_.clear();
+    for (const RequestDay& d : loaded.days) shownDays_[d.recordId] = d;
     const QLocale locale(English() ? QLocale::English : QLocale::French, QLocale::Canada);
     for (const RequestDay& d : loaded.days) {
         const int row = flxRecordsToApprove->rows() - 1;
@@ -274,7 +286,7 @@ void frmApproval::cmdProcess_Click() {
     try {
         ConnectForSave();
         save.written = ApplyDecisions(gdbDatabase, save.marked, glUserID, gsUserName, save.reason,
-                                      dayNumberWithFraction(environment().now()));
+                                      dayNumberWithFraction(environment().now()), shownDays_);
     } catch (const dao::DaoError& e) {
         ShowMessage(Tr("AN ERROR HAS OCCURRED:", "UNE ERREUR EST SURVENUE:"),
                     WithBusyNotice(
@@ -360,8 +372,10 @@ void frmApproval::TellDecided(const DecisionsSave& done, const QString& note) {
                                 note);
     if (!written.skipped.empty())
         text += kApprovalCrLf + kApprovalCrLf +
-                Tr("These days were withdrawn or decided on another workstation meanwhile and were left as they are:",
-                   "Ces journées ont été retirées ou traitées à un autre poste entre-temps et n'ont pas été modifiées:") +
+                Tr("These days were withdrawn, changed or decided on another workstation meanwhile and were left as "
+                   "they are:",
+                   "Ces journées ont été retirées, modifiées ou traitées à un autre poste entre-temps et n'ont pas été "
+                   "touchées:") +
                 kApprovalCrLf + LeftAsTheyAreList(written, en);
     if (done.eMailAddress.isEmpty())
         text += kApprovalCrLf + kApprovalCrLf +
@@ -374,13 +388,18 @@ void frmApproval::TellDecided(const DecisionsSave& done, const QString& note) {
 }
 
 // Tells the employee by mail what became of his requests: the days decided
-// and the reason as they were written.
+// and the reason as they were written. Marked denials that were all left
+// (decided or withdrawn elsewhere) leave no reason for a refusal he never got.
 void frmApproval::EMailNotice(const DecisionsSave& done) {
     if (done.eMailAddress.isEmpty()) return;
     const bool en = English();
+    const auto denial = [](const Decision& d) { return !d.approve; };
+    const bool deniedNow = std::any_of(done.written.decided.begin(), done.written.decided.end(), denial);
+    const bool deniedMarked = std::any_of(done.marked.begin(), done.marked.end(), denial);
+    const QString reason = deniedNow || !deniedMarked ? done.reason : QString();
     mail::Sending sending(QStringLiteral("frmApproval"));
     sending.Send({done.eMailAddress, StatusMailSubject(en),
-                  StatusMailBody(gsUserName, environment().now(), StatusList(done.written.decided, en), done.reason, en),
+                  StatusMailBody(gsUserName, environment().now(), StatusList(done.written.decided, en), reason, en),
                   {}});
 }
 
@@ -388,6 +407,7 @@ void frmApproval::ResetVariables() {
     msEMailAddress.clear();
     msStatusList.clear();
     entries_.clear();
+    shownDays_.clear();
 }
 
 void frmApproval::cmdCancelOperation_Click() {

@@ -7,6 +7,7 @@
 #include "ui/DataWindow.h"
 
 #include <QDialog>
+#include <map>
 
 class QComboBox;
 class QFrame;
@@ -59,6 +60,8 @@ protected:
 
 private:
     std::vector<attendance::RequestEntry> entries_;
+    // The loaded entry's days as the grid shows them, by record id.
+    std::map<qint32, attendance::RequestDay> shownDays_;
     QString msEMailAddress;
     QString msStatusList;
     // Decisions whose answer was lost and could not be read back: read back

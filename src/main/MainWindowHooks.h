@@ -48,10 +48,9 @@ struct Hooks {
     // Steps of the polling tick that belong to the mail and request areas.
     Step downloadRedemption, upgradeMailerDLL, specifyMailerComponent;
     Step wereRequestsApproved, isFYClosingScheduled;
-    // Fills frmMain::requestsToApprove() (empty when none).
+    // Fills frmMain::requestsToApprove() (empty when none), the requests it
+    // lists marked notified.
     Step areThereRequestsToApprove;
-    // After the new requests were announced: they are marked notified.
-    Step requestsAnnounced;
     Step approval;
     // The page viewer and the About box.
     Step webAccess, about;

@@ -132,7 +132,6 @@ void frmMain::timAbsence_Timer() {
                "demandes maintenant?") +
                 QStringLiteral("\r\n\r\n") + list,
             gblnEnglish == -1 ? 4 : 9, 1);
-        runStep(h.requestsAnnounced, *this);
         if (answer == 6) {
             mainwin::Suspension suspended(*this);
             runStep(h.approval, *this);

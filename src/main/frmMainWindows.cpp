@@ -193,7 +193,6 @@ Hooks builtWindows() {
     h.submit = [](frmMain& m) { ToolClicked(m, int(Tool::Submit)); };
     h.approve = [](frmMain& m) { ToolClicked(m, int(Tool::Approve)); };
     h.areThereRequestsToApprove = [](frmMain& main) { main.requestsToApprove() = attendance::AreThereRequestsToApprove(main); };
-    h.requestsAnnounced = [](frmMain& main) { attendance::RequestsAnnounced(main); };
     h.approval = [](frmMain& main) { attendance::ShowApproval(&main); };
     h.wereRequestsApproved = [](frmMain& main) {
         if (!attendance::WereRequestsApproved(main)) main.setStatusReportPending();

@@ -77,8 +77,6 @@ TEST_P(LeaveRequestTest, TheApproverIsToldDecidesAndTheRequesterLearnsTheOutcome
     const NewRequests found = PollNewRequests(db, glUserID, true);
     EXPECT_TRUE(found.text.contains("20-Feb-2004\tRoy, Ann\tSick")) << found.text.toStdString();
     EXPECT_EQ(found.recordIds.size(), 2u);
-    EXPECT_EQ(row(days[0])["RequestStatus"].toInt(), 0);  // not marked before the announcement
-    MarkNotified(db, found.recordIds);
     EXPECT_EQ(row(days[0])["RequestStatus"].toInt(), 1);
     EXPECT_TRUE(PollNewRequests(db, glUserID, true).text.isEmpty());
 
@@ -108,10 +106,35 @@ TEST_P(LeaveRequestTest, TheApproverIsToldDecidesAndTheRequesterLearnsTheOutcome
     StatusReport report = RequestStatusReport(db, glUserID, true);
     EXPECT_EQ(report.rows, 1);
     EXPECT_TRUE(report.text.contains("01-Mar\tRequest approved    \tSick"));
-    MarkReported(db, glUserID, report.approvedShown);
     EXPECT_EQ(row(days[0])["RequestStatus"].toInt(), 4);
     EXPECT_EQ(row(days[1])["RequestStatus"].toInt(), 4);
     EXPECT_EQ(RequestStatusReport(db, glUserID, true).rows, 0);
+}
+
+// The approver and the requester are each logged in at two workstations:
+// the poll tells each new request at one of them only, and the status
+// report tells each approval once; what is still awaited is told at both.
+TEST_P(LeaveRequestTest, TheSameUserAtTwoWorkstationsIsToldEachRequestAndEachApprovalOnce) {
+    logInAs(approver, "BO");
+    auto first = openMain(dao::DBEngine::CreateWorkspace());
+    auto second = openMain(dao::DBEngine::CreateWorkspace());
+    const NewRequests told = PollNewRequests(first, glUserID, true);
+    EXPECT_EQ(told.recordIds, (std::vector<qint32>{qint32(days[0]), qint32(days[1])}));
+    EXPECT_TRUE(told.text.contains("20-Feb-2004\tRoy, Ann\tSick"));
+    const NewRequests again = PollNewRequests(second, glUserID, true);
+    EXPECT_TRUE(again.text.isEmpty()) << again.text.toStdString();
+    EXPECT_TRUE(again.recordIds.empty());
+
+    onMain("UPDATE Attendance SET Submitted = 0, RequestStatus = 2, ApprovedBy = 'BO' WHERE RecordID = ?", {days[0]});
+    logInAs(ann, "ANN");
+    const StatusReport shown = RequestStatusReport(first, glUserID, true);
+    EXPECT_EQ(shown.rows, 2);
+    EXPECT_TRUE(shown.text.contains("01-Mar\tRequest approved    \tSick"));
+    const StatusReport elsewhere = RequestStatusReport(second, glUserID, true);
+    EXPECT_EQ(elsewhere.rows, 1);
+    EXPECT_FALSE(elsewhere.text.contains("approved")) << elsewhere.text.toStdString();
+    EXPECT_TRUE(elsewhere.text.contains("02-Mar\tResponsible notified\tSick"));
+    EXPECT_EQ(row(days[0])["RequestStatus"].toInt(), 4);
 }
 
 // Another workstation holds the database (an upgrade's exclusive
@@ -172,7 +195,7 @@ TEST_P(LeaveRequestTest, TheBackupDecidesAStrangerSeesNothingAndAClosedBoxCarrie
     window->cmdProcess_Click();
     EXPECT_EQ(row(days[0])["RequestStatus"].toInt(), 2);
     EXPECT_EQ(row(days[1])["RequestStatus"].toInt(), 0);
-    EXPECT_TRUE(prompter.messages.back().text.contains("withdrawn or decided on another workstation"));
+    EXPECT_TRUE(prompter.messages.back().text.contains("withdrawn, changed or decided on another workstation"));
     EXPECT_TRUE(prompter.messages.back().text.contains("\tSick\twithdrawn by the requester\r\n"))
         << prompter.messages.back().text.toStdString();
     EXPECT_FALSE(prompter.messages.back().text.contains("Approved ")) << "the line reads as no decision of his";
@@ -271,6 +294,103 @@ TEST_P(LeaveRequestTest, ATabOrLineBreakInANameDecidesTheRightRecord) {
             EXPECT_EQ(row(days[0])["Submitted"].toInt(), 1);  // left as it was
         }
     }
+}
+
+// The administrator's batch update re-times a day at another workstation
+// while the approver has it on screen: he never saw what it now holds, so
+// it is left for him to see again, and the requester is mailed only what
+// was decided.
+TEST_P(LeaveRequestTest, ADayChangedSinceTheApproverOpenedItIsLeftForHimToSeeAgain) {
+    logInAs(approver, "BO");
+    auto window = openEntry();
+    ASSERT_EQ(window->flxRecordsToApprove->rows(), 3);
+    window->flxRecordsToApprove_Click(1, 0);
+    window->flxRecordsToApprove_Click(2, 0);
+    onMain("UPDATE Attendance SET StartTime = 8, EndTime = 16, Duration = 7.5, TotalDuration = 7.5, ModifiedBy = "
+           "'BATCH UPDATES' WHERE RecordID = ?",
+           {days[0]});
+    window->cmdProcess_Click();
+    EXPECT_EQ(row(days[0])["Submitted"].toInt(), 1);
+    EXPECT_EQ(row(days[0])["RequestStatus"].toInt(), 0);
+    EXPECT_EQ(row(days[1])["RequestStatus"].toInt(), 2);
+    const QString told = prompter.messages.back().text;
+    EXPECT_TRUE(told.contains("01-Mar\tSick\tchanged on another workstation since you opened it\r\n"))
+        << told.toStdString();
+    const auto mails = sink->received();
+    ASSERT_EQ(mails.size(), 1);
+    EXPECT_TRUE(mails[0].body.contains("Approved     \t02-Mar\tSick"));
+    EXPECT_FALSE(mails[0].body.contains("\t01-Mar\t")) << mails[0].body.toStdString();
+    // Opened again, it shows what it holds now and is decided.
+    ASSERT_EQ(window->cboRecords->count(), 1);
+    window->cboRecords->setCurrentIndex(0);
+    window->cboRecords_Click();
+    ASSERT_EQ(window->flxRecordsToApprove->rows(), 2);
+    EXPECT_EQ(window->flxRecordsToApprove->textMatrix(1, 5), "07:30");
+    window->flxRecordsToApprove_Click(1, 0);
+    window->cmdProcess_Click();
+    EXPECT_EQ(row(days[0])["RequestStatus"].toInt(), 2);
+
+    DecisionOutcome changed;
+    changed.skipped = {{qint32(days[0]), true, "01-Mar", "Sick"}};
+    changed.why = {{LeftBecause::Changed, {}}};
+    EXPECT_EQ(LeftAsTheyAreList(changed, false), "01-Mar\tSick\tmodifiée à un autre poste depuis son affichage\r\n");
+}
+
+// The list was read, then every day of an entry was decided at another
+// workstation before the approver chose it: he is told so, and the list is
+// read again, rather than left with an empty grid.
+TEST_P(LeaveRequestTest, AnEntryDecidedElsewhereAfterTheListWasReadIsToldAndTheListReadAgain) {
+    logInAs(approver, "BO");
+    auto window = std::make_unique<frmApproval>();
+    window->Form_Load();
+    ASSERT_EQ(window->cboRecords->count(), 1);
+    onMain("UPDATE Attendance SET Submitted = 0, RequestStatus = 2, ApprovedBy = 'CY' WHERE EmployeeID = ?", {ann});
+    window->cboRecords->setCurrentIndex(0);
+    window->cboRecords_Click();
+    ASSERT_FALSE(prompter.messages.empty());
+    EXPECT_TRUE(prompter.messages.back().text.contains("decided or withdrawn on another workstation"))
+        << prompter.messages.back().text.toStdString();
+    EXPECT_EQ(window->cboRecords->count(), 0);
+    EXPECT_TRUE(window->cboRecords->isEnabled());
+    EXPECT_FALSE(window->cmdProcess->isEnabled());
+    EXPECT_TRUE(window->cmdQuit->isEnabled());
+}
+
+// The main and the backup approver have the same request open at once:
+// the backup approves a day that the main one denies. The day keeps the
+// first decision, the main approver is told whose it is, and his mail to
+// the requester carries no refusal that was never written.
+TEST_P(LeaveRequestTest, TwoApproversAtOnceTheFirstDecisionStandsAndEachMailSaysWhatItWrote) {
+    logInAs(approver, "BO");
+    auto mainDesk = openEntry();
+    ASSERT_EQ(mainDesk->flxRecordsToApprove->rows(), 3);
+    mainDesk->flxRecordsToApprove_Click(1, 1);
+    mainDesk->flxRecordsToApprove_Click(2, 0);
+    mainDesk->txtReasonForRefusal->setPlainText("Short-staffed");
+
+    logInAs(backup, "CY");
+    auto backupDesk = openEntry();
+    ASSERT_EQ(backupDesk->flxRecordsToApprove->rows(), 3);
+    backupDesk->flxRecordsToApprove_Click(1, 0);
+    backupDesk->cmdProcess_Click();
+    EXPECT_EQ(row(days[0])["ApprovedBy"].toString(), "CY");
+
+    logInAs(approver, "BO");
+    mainDesk->cmdProcess_Click();
+    EXPECT_EQ(row(days[0])["RequestStatus"].toInt(), 2);
+    EXPECT_EQ(row(days[0])["DeniedBy"].toString(), "");
+    EXPECT_EQ(row(days[0])["ApprovalRefusalMessage"].toString(), "");
+    EXPECT_EQ(row(days[1])["ApprovedBy"].toString(), "BO");
+    EXPECT_TRUE(prompter.messages.back().text.contains("01-Mar\tSick\talready approved by CY\r\n"))
+        << prompter.messages.back().text.toStdString();
+    const auto mails = sink->received();
+    ASSERT_EQ(mails.size(), 2);
+    EXPECT_TRUE(mails[0].body.contains("processed by CY"));
+    EXPECT_TRUE(mails[0].body.contains("Approved     \t01-Mar\tSick"));
+    EXPECT_TRUE(mails[1].body.contains("processed by BO"));
+    EXPECT_TRUE(mails[1].body.contains("Approved     \t02-Mar\tSick"));
+    EXPECT_FALSE(mails[1].body.contains("\t01-Mar\t")) << mails[1].body.toStdString();
+    EXPECT_FALSE(mails[1].body.contains("REASON FOR REFUSAL")) << mails[1].body.toStdString();
 }
 
 TEST_P(LeaveRequestTest, EachDayLeftAsItIsSaysWhatHappenedToIt) {
@@ -446,7 +566,7 @@ TEST_P(ApprovalLostAnswerTest, DecidedDaysAreReadBackAndTheRequesterIsMailed) {
         if (!readBackDecided) {
             window->cmdProcess_Click();
             EXPECT_EQ(prompter.messages.back().title, "OPERATION COMPLETED:");
-            EXPECT_FALSE(prompter.messages.back().text.contains("withdrawn or decided"))
+            EXPECT_FALSE(prompter.messages.back().text.contains("changed or decided on another workstation"))
                 << "no day written twice: " << prompter.messages.back().text.toStdString();
             EXPECT_EQ(row(days[0])["RequestStatus"].toInt(), 2);
             EXPECT_EQ(row(days[1])["RequestStatus"].toInt(), 3);
@@ -549,7 +669,7 @@ TEST_P(ApprovalLostAnswerTest, DecisionsEditedAfterALostAnswerAreNotWrittenOverT
         EXPECT_EQ(titles, c.titles);
         EXPECT_EQ(told.contains("What was changed in the window since was not written"), c.secondDay == 0)
             << told.toStdString();
-        EXPECT_FALSE(told.contains("withdrawn or decided")) << "no day written twice: " << told.toStdString();
+        EXPECT_FALSE(told.contains("changed or decided on another workstation")) << "no day written twice: " << told.toStdString();
         EXPECT_EQ(row(days[0])["RequestStatus"].toInt(), 2);
         EXPECT_EQ(row(days[1])["RequestStatus"].toInt(), 2);
         QStringList mailedDays;

@@ -212,7 +212,8 @@ TEST_P(LockedDatabaseTest, TheApprovalWindowTellsADayReadThatFailed) {
 // a later one. Nothing ends, the steps say nothing on the file (where the
 // calendar's reads of the first tick say the database is busy), and what
 // was waiting is shown by the first tick after the hold at the latest. On
-// the server the reads go through the hold and only the marking waits.
+// the server the reads go through the hold and only the marking waits, and
+// with it the announcement of new requests.
 TEST_P(LockedDatabaseTest, TheTicksRequestStepsPassOverAHoldAndTryAgainAtTheNextTick) {
     struct TickCase {
         const char* name;
@@ -251,15 +252,17 @@ TEST_P(LockedDatabaseTest, TheTicksRequestStepsPassOverAHoldAndTryAgainAtTheNext
             for (const QString& told : messagesSince(0))
                 EXPECT_TRUE(told.contains(kLockedBusy)) << told.toStdString();
             EXPECT_EQ(messagesSince(afterFirst), QStringList()) << "a later tick passes over in silence";
+        } else if (c.status == 0) {
+            // A request is told only once marked, and the mark waits for the hold.
+            EXPECT_EQ(waitingShown(0), 0);
         } else {
-            // The marking waits for the hold: the poll may announce again.
             EXPECT_GE(waitingShown(0), 1);
         }
 
         const size_t afterHold = prompter.messages.size();
         if (c.status == 0) prompter.answerButton(2);
         ASSERT_TRUE(asEvent([&] { m.timAbsence_Timer(); }));
-        if (engine() == Engine::File) {
+        if (engine() == Engine::File || c.status == 0) {
             EXPECT_EQ(waitingShown(afterHold), 1);
         }
         EXPECT_FALSE(m.mblnExitSub);

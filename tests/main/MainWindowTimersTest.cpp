@@ -154,7 +154,6 @@ TEST_P(MainWindowTimersTest, TheTickReportsDecisionsAndAnnouncesRequestsThroughT
     mainwin::hooks() = recorders;
     mainwin::hooks().wereRequestsApproved = real.wereRequestsApproved;
     mainwin::hooks().areThereRequestsToApprove = real.areThereRequestsToApprove;
-    mainwin::hooks().requestsAnnounced = real.requestsAnnounced;
 
     const qint32 approver = addEmployee(year, "JDOE", {"IsAuthorizedToApprove"});
     const qint32 requester = addEmployee(year, "ANN");
