@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <functional>
+#include <memory>
 #include <utility>
 
 using namespace modCommon;
@@ -32,6 +33,22 @@ protected:
         v.userName = QStringLiteral("ULA");
         v.today = day(2004, 3, 1);
         return v;
+    }
+    // Ann's sick record of 1 March, and the dialog opened to modify it or to
+    // add a record on 2 March, filled with two hours of vacation.
+    std::unique_ptr<frmAttendance> openTwoHoursOfVacation(bool modify) {
+        const qint64 record = insert("Attendance", {{"FiscalYear", 1}, {"EmployeeID", ann}, {"CategoryID", sick},
+                                                    {"RecordDate", day(2004, 3, 1)}, {"Duration", 4.0},
+                                                    {"TotalDuration", 4.0}, {"TimeMultiplicator", 1.0}});
+        frmAttendance::members() = {};
+        frmAttendance::members().mlRecordID = modify ? qint32(record) : 0;
+        frmAttendance::members().mblnIgnoreConflictingRecords = -1;
+        glCategory = modify ? qint32(sick) : 0;
+        glEmployee = qint32(ann);
+        auto dialog = open(modify ? "modify" : "create", {day(2004, 3, modify ? 1 : 2)});
+        choose(dialog->cboCategories, "Vacation");
+        typeDuration(*dialog, "2", "00");
+        return dialog;
     }
     // Everything a write of these three could touch.
     QList<QVariantMap> attendanceState() {
@@ -150,17 +167,7 @@ TEST_P(AttendanceRightsOfNowTest, ACategoryOrEmployeeTakenAwayElsewhereSinceTheD
             const bool modify = QLatin1String(mode) == QLatin1String("modify");
             const bool refused = *c.text != '\0';
             const bool categoryGone = refused && QByteArray(c.name).startsWith("category");
-            const qint64 record = insert("Attendance", {{"FiscalYear", 1}, {"EmployeeID", ann}, {"CategoryID", sick},
-                                                        {"RecordDate", day(2004, 3, 1)}, {"Duration", 4.0},
-                                                        {"TotalDuration", 4.0}, {"TimeMultiplicator", 1.0}});
-            frmAttendance::members() = {};
-            frmAttendance::members().mlRecordID = modify ? qint32(record) : 0;
-            frmAttendance::members().mblnIgnoreConflictingRecords = -1;
-            glCategory = modify ? qint32(sick) : 0;
-            glEmployee = qint32(ann);
-            auto dialog = open(mode, {day(2004, 3, modify ? 1 : 2)});
-            choose(dialog->cboCategories, "Vacation");
-            typeDuration(*dialog, "2", "00");
+            auto dialog = openTwoHoursOfVacation(modify);
             if (*c.sql != '\0') onMain(QString::fromUtf8(c.sql), {vacation, ann});
             const auto before = attendanceState();
             prompter.messages.clear();
@@ -220,17 +227,7 @@ TEST_P(AttendanceRightsOfNowTest, AnEmployeeDeactivatedElsewhereDuringTheConfirm
     for (const char* mode : {"create", "modify"}) {
         SCOPED_TRACE(mode);
         const bool modify = QLatin1String(mode) == QLatin1String("modify");
-        const qint64 record = insert("Attendance", {{"FiscalYear", 1}, {"EmployeeID", ann}, {"CategoryID", sick},
-                                                    {"RecordDate", day(2004, 3, 1)}, {"Duration", 4.0},
-                                                    {"TotalDuration", 4.0}, {"TimeMultiplicator", 1.0}});
-        frmAttendance::members() = {};
-        frmAttendance::members().mlRecordID = modify ? qint32(record) : 0;
-        frmAttendance::members().mblnIgnoreConflictingRecords = -1;
-        glCategory = modify ? qint32(sick) : 0;
-        glEmployee = qint32(ann);
-        auto dialog = open(mode, {day(2004, 3, modify ? 1 : 2)});
-        choose(dialog->cboCategories, "Vacation");
-        typeDuration(*dialog, "2", "00");
+        auto dialog = openTwoHoursOfVacation(modify);
         DeactivatingAtConfirmPrompter deactivating;
         deactivating.atConfirmation = [&] {
             onMain("UPDATE Employees SET DeactivatedDate = 38000 WHERE RecordID = ?", {ann});
