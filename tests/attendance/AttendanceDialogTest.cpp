@@ -505,7 +505,9 @@ TEST_P(AttendanceDialogTest, AnEntitlementExceededElsewhereDuringTheConfirmation
                 EXPECT_FALSE(dialog->recordsSaved());
                 EXPECT_EQ(asked.messages.size(), 2u);
                 ASSERT_EQ(written.size(), modify ? 1 : 0);
-                if (modify) EXPECT_FLOAT_EQ(written[0]["TotalDuration"].toFloat(), 1.0f);
+                if (modify) {
+                    EXPECT_FLOAT_EQ(written[0]["TotalDuration"].toFloat(), 1.0f);
+                }
             } else {
                 EXPECT_TRUE(dialog->recordsSaved());
                 ASSERT_EQ(written.size(), 1);
