@@ -110,6 +110,25 @@ std::optional<approvers::InactiveApprover> RouteRequest(dao::Database db, const 
     return std::nullopt;
 }
 
+// The checks the user answered at the click, made again under the write's
+// lock: a record written since at another workstation that the user was
+// not shown, or that turns an answer found fine, refuses the write for the
+// dialog to ask again.
+void RefuseChangedChecks(dao::Database db, qint32 employee, qint32 category, const std::vector<qint32>& dates,
+                         qint32 leaveOut, const ChecksSeen& seen) {
+    const std::vector<qint64> now = OtherRecordIds(db, employee, dates, leaveOut);
+    if (!std::includes(seen.otherRecords.begin(), seen.otherRecords.end(), now.begin(), now.end()))
+        throw dao::DaoError(errOtherRecordsAppeared, QStringLiteral("Another workstation recorded attendance on these days"));
+    if (seen.monitored && seen.withinEntitlement &&
+        EntitlementMessage(DialogMode::Create, EntitlementOf(db, employee, category),
+                           EntitlementUseOf(db, employee, category, leaveOut), seen.grandTotal, QString(), true))
+        throw dao::DaoError(errEntitlementExceeded,
+                            QStringLiteral("Records written at another workstation exceed the entitlement"));
+    if (seen.bankCovers && -seen.grandTotal > TimeBankOf(db, employee, leaveOut))
+        throw dao::DaoError(errTimeBankShort,
+                            QStringLiteral("Records written at another workstation drew on the time bank"));
+}
+
 } // namespace
 
 QString OpenYearCondition() {
@@ -125,7 +144,7 @@ Costs ComputeCosts(float rate, float total) {
 
 std::optional<approvers::InactiveApprover> WriteNewRecords(dao::Database db, const RecordValues& v,
                                                            const std::vector<qint32>& dates, RequestApprovers* routed,
-                                                           const std::vector<qint64>* othersSeen) {
+                                                           const ChecksSeen* seen) {
     const Costs costs = ComputeCosts(v.hourlyRate, v.total);
     dao::Transaction transaction(db);
     // First: a year closed meanwhile is told as such, not as a right lost.
@@ -138,12 +157,7 @@ std::optional<approvers::InactiveApprover> WriteNewRecords(dao::Database db, con
     RefuseDeactivatedEmployee(db, v.employee);
     rights::RequireCategoriesSeenNow(db, {v.category});
     RefuseUnusableCategory(db, v.fiscalYear, target.department, v.category);
-    if (othersSeen) {
-        const std::vector<qint64> now = OtherRecordIds(db, v.employee, dates, 0);
-        if (!std::includes(othersSeen->begin(), othersSeen->end(), now.begin(), now.end()))
-            throw dao::DaoError(errOtherRecordsAppeared,
-                                QStringLiteral("Another workstation recorded attendance on these days"));
-    }
+    if (seen) RefuseChangedChecks(db, v.employee, v.category, dates, 0, *seen);
     RequestApprovers to{v.submittedToFirst, v.submittedToSecond, std::nullopt};
     if (v.request) {
         if (auto unable = RouteRequest(db, v, to)) return unable;
@@ -197,7 +211,8 @@ bool ChangedSinceLoaded(dao::Database db, qint32 recordId, const RecordStamp& lo
     return changed;
 }
 
-void ModifyRecord(dao::Database db, qint32 recordId, const RecordValues& v, const RecordStamp& loaded) {
+void ModifyRecord(dao::Database db, qint32 recordId, const RecordValues& v, const RecordStamp& loaded,
+                  const ChecksSeen* seen) {
     const Costs costs = ComputeCosts(v.hourlyRate, v.total);
     dao::Transaction transaction(db);
     RefuseClosedYear(db, v.fiscalYear);
@@ -214,6 +229,10 @@ void ModifyRecord(dao::Database db, qint32 recordId, const RecordValues& v, cons
         throw dao::DaoError(errRecordChanged, QStringLiteral("The record was cancelled or changed on another workstation"));
     // A record keeps its own category as it is; one it takes must be usable now.
     if (stored.toInt() != v.category) RefuseUnusableCategory(db, v.fiscalYear, target.department, v.category);
+    if (seen) {
+        const QVariant date = db.Scalar(QStringLiteral("SELECT RecordDate FROM Attendance WHERE RecordID = ?"), {recordId});
+        RefuseChangedChecks(db, v.employee, v.category, {date.toInt()}, recordId, *seen);
+    }
     history::AppendSnapshot(db, QStringLiteral("Attendance"), recordId, SnapshotColumns());
     // The record must still be what the dialog read: live and effective.
     db.Execute(QStringLiteral(

@@ -56,6 +56,16 @@ struct RequestApprovers {
     std::optional<approvers::InactiveApprover> passedOver;
 };
 
+// What the user was shown at the click, weighed again in the write's
+// transaction: another workstation may have written meanwhile.
+struct ChecksSeen {
+    std::vector<qint64> otherRecords;  // as OtherRecordIds gives them
+    bool monitored = false;            // the category's entitlement is watched
+    bool withinEntitlement = false;    // and the save was found within it
+    bool bankCovers = false;           // a claim the time bank was found to cover
+    float grandTotal = 0;              // of every date of the save
+};
+
 // Appends one row per date, in order, in one transaction, under the units
 // the employee's row holds at the write (not those of `values`, read when
 // the dialog opened), which the user's create right must reach; a year closed
@@ -67,14 +77,15 @@ struct RequestApprovers {
 // approvers left, lost the right to approve or were taken away elsewhere
 // since the dialog read them) takes none either: the main approver who
 // cannot take it is returned (id 0, Unable::NoneNamed, when the employee
-// has none). `routed` tells whom a written request went to. With
-// `othersSeen` (the employee's live records on the dates that the user was
-// shown, as OtherRecordIds gives them), a record another workstation wrote
-// on those dates since takes none: errOtherRecordsAppeared. A lost commit
-// answer is read back and thrown as lostanswer::Settled.
+// has none). `routed` tells whom a written request went to. With `seen`,
+// a record another workstation wrote on those dates since takes none:
+// errOtherRecordsAppeared; nor does a save found within the entitlement
+// that is now past it: errEntitlementExceeded; nor a claim the time bank
+// no longer covers: errTimeBankShort. A lost commit answer is read back and
+// thrown as lostanswer::Settled.
 [[nodiscard]] std::optional<approvers::InactiveApprover> WriteNewRecords(
     dao::Database db, const RecordValues& values, const std::vector<qint32>& dates, RequestApprovers* routed = nullptr,
-    const std::vector<qint64>* othersSeen = nullptr);
+    const ChecksSeen* seen = nullptr);
 
 // A record's stored state as the dialog read it: every column its history
 // keeps but the request's notice marks, and its rate.
@@ -94,9 +105,12 @@ bool ChangedSinceLoaded(dao::Database db, qint32 recordId, const RecordStamp& lo
 // while the user may no longer see hidden categories:
 // rights::errHiddenWithdrawn; nor one that takes a category the employee
 // may no longer use: errCategoryUnusable; nor one of an employee
-// deactivated since: errEmployeeDeactivated. A lost commit answer is read
-// back and thrown as lostanswer::Settled.
-void ModifyRecord(dao::Database db, qint32 recordId, const RecordValues& values, const RecordStamp& loaded = {});
+// deactivated since: errEmployeeDeactivated; nor, with `seen`, one that
+// another workstation's records since would have warned of, as for new
+// records (the record itself is none of its others). A lost commit answer
+// is read back and thrown as lostanswer::Settled.
+void ModifyRecord(dao::Database db, qint32 recordId, const RecordValues& values, const RecordStamp& loaded = {},
+                  const ChecksSeen* seen = nullptr);
 
 // Tests make the n-th row of a save fail: the hook runs before each row is
 // written and may throw dao::DaoError.
@@ -114,6 +128,12 @@ constexpr long errEmployeeDeactivated = 3194;
 // Raised when another workstation wrote a record of the employee on one of
 // the dates since the user was shown that day's other records.
 constexpr long errOtherRecordsAppeared = 3193;
+// Raised when records written at another workstation since the click take
+// a save that was within the employee's entitlement past it.
+constexpr long errEntitlementExceeded = 3192;
+// Raised when records written at another workstation since the click leave
+// the time bank short of a claim it covered.
+constexpr long errTimeBankShort = 3191;
 
 // The condition that keeps an update off the rows of a closed year
 // (closed meanwhile on another workstation): " AND FiscalYear IN (...)".

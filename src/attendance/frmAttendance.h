@@ -15,6 +15,7 @@
 
 #include <QDialog>
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -158,9 +159,13 @@ private:
     lostanswer::Pending<Save> pending_;
     // Whom the last request written went to (read again as it was written).
     attendance::RequestApprovers routed_;
-    // The employee's live records on the dates when the user was last shown
-    // them: one written since at another workstation is shown before a save.
-    std::vector<qint64> othersSeen_;
+    // What the checks found when the user was last shown them: a record
+    // written since at another workstation that would change an answer is
+    // shown before a save.
+    attendance::ChecksSeen seen_;
+    // After the write refused over such a record: the check shown again,
+    // and whether to confirm the save again (nullopt for other errors).
+    std::optional<bool> CheckAgainAfter(const dao::DaoError& e);
     void ShowError(const QString& procedure, const QString& statement, const dao::DaoError& e, bool modifying);
     float HourlyRate() const;
     QString RequestedDates() const;

@@ -277,9 +277,12 @@ bool frmAttendance::RunChecks() {
     // would move the cells after it.
     txtComment->setPlainText(ui::OneLineText(txtComment->toPlainText()));
     try {
-        if (category_.requiresMonitoring == 1 && !WillEntitlBeExceeded()) return false;
+        seen_ = {};
+        seen_.monitored = category_.requiresMonitoring == 1;
+        seen_.grandTotal = span_.grandTotal;
+        if (seen_.monitored && !WillEntitlBeExceeded()) return false;
         if (!IsTimeBankedEnough()) return false;
-        othersSeen_ = OtherRecordIds(Db(), glEmployee, Dates(), LeftOutRecord());
+        seen_.otherRecords = OtherRecordIds(Db(), glEmployee, Dates(), LeftOutRecord());
         if (members().mblnIgnoreConflictingRecords != -1 && !AreThereOtherAttendanceRecords()) return false;
     } catch (const dao::DaoError& e) {
         // A check that could not read its figures refuses the save.
@@ -302,8 +305,10 @@ bool frmAttendance::WillEntitlBeExceeded() {
     // category was chosen.
     msngEntitlement = EntitlementOf(Db(), glEmployee, glCategory);
     const EntitlementUse use = EntitlementUseOf(Db(), glEmployee, glCategory, LeftOutRecord());
-    if (auto m = EntitlementMessage(mode, msngEntitlement, use, span_.grandTotal, cboCategories->currentText(),
-                                    SaveInEnglish())) {
+    const auto m = EntitlementMessage(mode, msngEntitlement, use, span_.grandTotal, cboCategories->currentText(),
+                                      SaveInEnglish());
+    seen_.withinEntitlement = !m;
+    if (m) {
         const int answer = Ask(*m);
         if (mode == DialogMode::Submit || answer == 7) return false;
     }
@@ -314,6 +319,7 @@ bool frmAttendance::WillEntitlBeExceeded() {
 // category instead of the borrowed one. False when refused.
 bool frmAttendance::IsTimeBankedEnough() {
     const QString& system = category_.systemName;
+    seen_.bankCovers = false;
     if (giTimeBankRelated != 1 || (system != QLatin1String("Time claimed") && system != QLatin1String("Time borrowed") &&
                                    system != QLatin1String("Time paid")))
         return true;
@@ -327,7 +333,9 @@ bool frmAttendance::IsTimeBankedEnough() {
         Ask(a.message);
         return false;
     }
+    seen_.bankCovers = system != QLatin1String("Time borrowed");
     if (a.question == TimeBankQuestion::OfferClaim && claimed > 0 && Ask(a.message) != 7) {
+        seen_.bankCovers = true;
         glCategory = mlTimeClaimedCategory;
         {
             mblnIgnoreEvents = true;
@@ -351,6 +359,30 @@ bool frmAttendance::AreThereOtherAttendanceRecords() {
     cmdAddOrUpdate->setEnabled(true);
     cmdQuit->setEnabled(true);
     return !(found.dates > 0 && Ask(OtherRecordsMessage(found, SaveInEnglish())) == 7);
+}
+
+std::optional<bool> frmAttendance::CheckAgainAfter(const dao::DaoError& e) {
+    const long n = e.number();
+    if (n != errOtherRecordsAppeared && n != errEntitlementExceeded && n != errTimeBankShort) return std::nullopt;
+    try {
+        if (n == errOtherRecordsAppeared) {
+            seen_.otherRecords = OtherRecordIds(Db(), glEmployee, Dates(), LeftOutRecord());
+            return AreThereOtherAttendanceRecords();
+        }
+        if (n == errEntitlementExceeded) return WillEntitlBeExceeded();
+        // A claim (a borrowing turned into one included) is refused as the
+        // check refuses it, with the balance of now.
+        msngTimeBank = TimeBankOf(Db(), glEmployee, LeftOutRecord());
+        const TimeBankAnswer a = TimeBankCheck(QStringLiteral("Time claimed"), span_.grandTotal, msngTimeBank,
+                                               int(Dates().size()), members().msEmployee, QString(),
+                                               cboCategories->currentText(), SaveInEnglish());
+        if (a.question != TimeBankQuestion::Refused) return true;
+        Ask(a.message);
+        return false;
+    } catch (const dao::DaoError& again) {
+        ShowError(QStringLiteral("cmdAddOrUpdate_Click"), QString(), again, false);
+        return false;
+    }
 }
 
 void frmAttendance::cmdAddOrUpdate_Click() {
@@ -420,8 +452,14 @@ bool frmAttendance::WriteRecords() {
         const Save save{mode, members().mlRecordID, values, dates, NoticeOfDialog()};
         try {
             WaitCursor hourglass;
-            ModifyRecord(Db(), members().mlRecordID, values, loadedStamp_);
+            ModifyRecord(Db(), members().mlRecordID, values, loadedStamp_, &seen_);
         } catch (const dao::DaoError& e) {
+            // Records written meanwhile at another workstation are shown as
+            // the checks show them, and the modification confirmed again.
+            if (const auto again = CheckAgainAfter(e)) {
+                for (QWidget* w : std::initializer_list<QWidget*>{cboCategories, sstAttendance}) w->setEnabled(true);
+                return *again && WriteRecords();
+            }
             if (LostOrFailed(e, save, QStringLiteral("ModifyAttendance_ACCESS"),
                              QStringLiteral("SELECT * FROM Attendance WHERE RecordID = ?")))
                 return true;
@@ -470,7 +508,7 @@ bool frmAttendance::WriteRecords() {
     const Save save{mode, 0, values, dates, NoticeOfDialog()};
     routed_ = {};
     try {
-        if (const auto gone = WriteNewRecords(Db(), values, dates, &routed_, &othersSeen_)) {
+        if (const auto gone = WriteNewRecords(Db(), values, dates, &routed_, &seen_)) {
             working.reset();
             // An approver chosen in the picker is chosen again at the next
             // click, as one is when the employee no longer has a main
@@ -486,17 +524,8 @@ bool frmAttendance::WriteRecords() {
     } catch (const dao::DaoError& e) {
         working.reset();
         // Records written meanwhile at another workstation are shown as the
-        // check shows them, and the save is confirmed again.
-        if (e.number() == errOtherRecordsAppeared) {
-            try {
-                othersSeen_ = OtherRecordIds(Db(), glEmployee, dates, LeftOutRecord());
-                if (!AreThereOtherAttendanceRecords()) return false;
-            } catch (const dao::DaoError& again) {
-                ShowError(QStringLiteral("cmdAddOrUpdate_Click"), QString(), again, false);
-                return false;
-            }
-            return WriteRecords();
-        }
+        // checks show them, and the save is confirmed again.
+        if (const auto again = CheckAgainAfter(e)) return *again && WriteRecords();
         return LostOrFailed(e, save,
                             submit ? QStringLiteral("SubmitAttendance_ACCESS") : QStringLiteral("NewAttendance_ACCESS"),
                             QStringLiteral("Attendance"));

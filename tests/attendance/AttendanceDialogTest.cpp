@@ -380,7 +380,8 @@ class RecordElsewhereOnConfirm : public ui::ScriptedPrompter {
 public:
     std::function<void()> elsewhere;
     ui::MessageBoxAnswer messageBox(const ui::MessageBoxRequest& request) override {
-        if (elsewhere && request.text.startsWith(QLatin1String("Add the following attendance record(s)"))) {
+        if (elsewhere && (request.text.startsWith(QLatin1String("Add the following attendance record(s)")) ||
+                          request.text.startsWith(QLatin1String("Modify the selected attendance record")))) {
             elsewhere();
             elsewhere = nullptr;
         }
@@ -423,6 +424,124 @@ TEST_P(AttendanceDialogTest, ARecordWrittenElsewhereDuringTheConfirmationIsShown
             EXPECT_EQ(written[1]["CategoryID"].toLongLong(), sick);
         }
     }
+}
+
+// The same while a modification's confirmation is open: the record being
+// modified is not among the others, the one written elsewhere is.
+TEST_P(AttendanceDialogTest, ARecordWrittenElsewhereDuringAModificationsConfirmationIsShownBeforeTheSave) {
+    for (const int answer : {2, 1}) {
+        onMain("DELETE FROM Attendance");
+        const qint64 record = insert("Attendance", {{"FiscalYear", 1}, {"EmployeeID", ann}, {"CategoryID", sick},
+                                                    {"RecordDate", day(2004, 3, 2)}, {"Duration", 4.0},
+                                                    {"TotalDuration", 4.0}, {"TimeMultiplicator", 1.0}});
+        frmAttendance::members().mlRecordID = qint32(record);
+        glCategory = qint32(sick);
+        RecordElsewhereOnConfirm asked;
+        ui::setPrompter(&asked);
+        auto dialog = open("modify", {day(2004, 3, 2)});
+        typeDuration(*dialog, "5", "00");
+        asked.elsewhere = [&] {
+            insert("Attendance", {{"FiscalYear", 1}, {"EmployeeID", ann}, {"CategoryID", vacation},
+                                  {"RecordDate", day(2004, 3, 2)}, {"TotalDuration", 2.0}, {"Duration", 2.0}});
+        };
+        asked.answerButton(1).answerButton(answer);
+        dialog->cmdAddOrUpdate_Click();
+        ui::setPrompter(&prompter);
+        QStringList texts;
+        for (const auto& m : asked.messages) texts << m.text.section(QLatin1Char('\r'), 0, 0);
+        ASSERT_GE(texts.size(), 2) << answer;
+        EXPECT_EQ(texts[1], "The following attendance records have been found for this employee:") << answer;
+        EXPECT_TRUE(asked.messages[1].text.contains("Vacation")) << answer;
+        EXPECT_FALSE(asked.messages[1].text.contains("Sick")) << answer;
+        const auto stored = rows("Attendance", {"Duration"}, "WHERE RecordID = " + QString::number(record));
+        ASSERT_EQ(stored.size(), 1);
+        if (answer == 2) {
+            EXPECT_FALSE(dialog->recordsSaved());
+            EXPECT_EQ(texts.size(), 2);
+            EXPECT_FLOAT_EQ(stored[0]["Duration"].toFloat(), 4.0f);
+        } else {
+            EXPECT_TRUE(dialog->recordsSaved());
+            ASSERT_EQ(texts.size(), 4);
+            EXPECT_EQ(texts[2], "Modify the selected attendance record as follows?");
+            EXPECT_FLOAT_EQ(stored[0]["Duration"].toFloat(), 5.0f);
+        }
+    }
+}
+
+// Another workstation's record, saved while the confirmation is open,
+// takes the employee past his entitlement: the save that was within it at
+// the click shows the warning with the figures of now; No keeps the entry,
+// Yes confirms again and saves. Both for a new record and a modification.
+TEST_P(AttendanceDialogTest, AnEntitlementExceededElsewhereDuringTheConfirmationIsWarnedBeforeTheSave) {
+    for (const bool modify : {false, true}) {
+        for (const int answer : {2, 1}) {
+            SCOPED_TRACE(std::string(modify ? "modify " : "create ") + std::to_string(answer));
+            onMain("DELETE FROM Attendance");
+            qint64 record = 0;
+            if (modify)
+                record = insert("Attendance", {{"FiscalYear", 1}, {"EmployeeID", ann}, {"CategoryID", vacation},
+                                               {"RecordDate", day(2004, 3, 1)}, {"Duration", 1.0},
+                                               {"TotalDuration", 1.0}, {"TimeMultiplicator", 1.0}});
+            frmAttendance::members().mlRecordID = qint32(record);
+            glCategory = modify ? qint32(vacation) : 0;
+            RecordElsewhereOnConfirm asked;
+            ui::setPrompter(&asked);
+            auto dialog = open(modify ? "modify" : "create", {day(2004, 3, 1)});
+            if (!modify) choose(dialog->cboCategories, "Vacation");
+            typeDuration(*dialog, "3", "00");
+            asked.elsewhere = [&] {
+                insert("Attendance", {{"FiscalYear", 1}, {"EmployeeID", ann}, {"CategoryID", vacation},
+                                      {"RecordDate", day(2004, 2, 2)}, {"TotalDuration", 8.0}, {"Duration", 8.0}});
+            };
+            asked.answerButton(1).answerButton(answer);
+            dialog->cmdAddOrUpdate_Click();
+            ui::setPrompter(&prompter);
+            ASSERT_GE(asked.messages.size(), 2u);
+            EXPECT_EQ(asked.messages[1].title, "WARNING:");
+            for (const char* figure : {"10:00", "08:00", "03:00", "-(01:00)"})
+                EXPECT_TRUE(asked.messages[1].text.contains(QLatin1String(figure))) << figure;
+            const auto written = rows("Attendance", {"TotalDuration"}, "WHERE RecordDate = " + QString::number(day(2004, 3, 1)));
+            if (answer == 2) {
+                EXPECT_FALSE(dialog->recordsSaved());
+                EXPECT_EQ(asked.messages.size(), 2u);
+                ASSERT_EQ(written.size(), modify ? 1 : 0);
+                if (modify) {
+                    EXPECT_FLOAT_EQ(written[0]["TotalDuration"].toFloat(), 1.0f);
+                }
+            } else {
+                EXPECT_TRUE(dialog->recordsSaved());
+                ASSERT_EQ(written.size(), 1);
+                EXPECT_FLOAT_EQ(written[0]["TotalDuration"].toFloat(), 3.0f);
+            }
+        }
+    }
+}
+
+// A claim the time bank covered at the click, when a claim saved elsewhere
+// during the confirmation has drawn the bank below it, is refused with the
+// balance of now.
+TEST_P(AttendanceDialogTest, ATimeBankDrawnElsewhereDuringTheConfirmationRefusesTheClaim) {
+    insert("Attendance", {{"FiscalYear", 1}, {"EmployeeID", ann}, {"CategoryID", accumulated},
+                          {"RecordDate", day(2004, 2, 4)}, {"TotalDuration", 12.0}, {"Duration", 12.0}});
+    RecordElsewhereOnConfirm asked;
+    ui::setPrompter(&asked);
+    auto dialog = open("create", {day(2004, 3, 1)});
+    choose(dialog->cboCategories, "Time claimed");
+    typeDuration(*dialog, "8", "00");
+    asked.elsewhere = [&] {
+        insert("Attendance", {{"FiscalYear", 1}, {"EmployeeID", ann}, {"CategoryID", claimed},
+                              {"RecordDate", day(2004, 2, 5)}, {"TotalDuration", -6.0}, {"Duration", -6.0}});
+    };
+    asked.answerButton(1);
+    dialog->cmdAddOrUpdate_Click();
+    ui::setPrompter(&prompter);
+    ASSERT_EQ(asked.messages.size(), 2u);
+    EXPECT_EQ(asked.messages[1].title, "OPERATION DENIED!");
+    EXPECT_EQ(asked.messages[1].text,
+              "The total time required for these attendance records (08:00) exceeds the employee's time banked (06:00)!");
+    EXPECT_FALSE(dialog->recordsSaved());
+    EXPECT_TRUE(dialog->cmdAddOrUpdate->isEnabled());
+    EXPECT_EQ(rows("Attendance", {"RecordID"}, "WHERE RecordDate = " + QString::number(day(2004, 3, 1))).size(), 0);
 }
 
 TEST_P(AttendanceDialogTest, AYearClosedOnAnotherWorkstationTakesNoRecord) {
