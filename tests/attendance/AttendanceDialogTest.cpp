@@ -370,8 +370,6 @@ TEST_P(AttendanceDialogTest, ARecordChangedElsewhereSinceThePickIsNotOpenedForMo
     }
 }
 
-// The administrator closes the year on another workstation while the
-// dialog is open: neither new records nor a modification reach it.
 // Another workstation writes a record of the employee on the day while
 // this one's confirmation is open: the save does not pass over it; the
 // user is shown it as the check shows other records, and No keeps the
@@ -386,6 +384,12 @@ public:
             elsewhere = nullptr;
         }
         return ScriptedPrompter::messageBox(request);
+    }
+    // The first line of each message asked, in order.
+    QStringList firstLines() const {
+        QStringList lines;
+        for (const auto& m : messages) lines << m.text.section(QLatin1Char('\r'), 0, 0);
+        return lines;
     }
 };
 
@@ -404,8 +408,7 @@ TEST_P(AttendanceDialogTest, ARecordWrittenElsewhereDuringTheConfirmationIsShown
         asked.answerButton(1).answerButton(answer);
         dialog->cmdAddOrUpdate_Click();
         ui::setPrompter(&prompter);
-        QStringList texts;
-        for (const auto& m : asked.messages) texts << m.text.section(QLatin1Char('\r'), 0, 0);
+        const QStringList texts = asked.firstLines();
         ASSERT_GE(texts.size(), 2) << answer;
         EXPECT_EQ(texts[1], "The following attendance records have been found for this employee:") << answer;
         EXPECT_TRUE(asked.messages[1].text.contains("Vacation")) << answer;
@@ -447,8 +450,7 @@ TEST_P(AttendanceDialogTest, ARecordWrittenElsewhereDuringAModificationsConfirma
         asked.answerButton(1).answerButton(answer);
         dialog->cmdAddOrUpdate_Click();
         ui::setPrompter(&prompter);
-        QStringList texts;
-        for (const auto& m : asked.messages) texts << m.text.section(QLatin1Char('\r'), 0, 0);
+        const QStringList texts = asked.firstLines();
         ASSERT_GE(texts.size(), 2) << answer;
         EXPECT_EQ(texts[1], "The following attendance records have been found for this employee:") << answer;
         EXPECT_TRUE(asked.messages[1].text.contains("Vacation")) << answer;
@@ -544,6 +546,8 @@ TEST_P(AttendanceDialogTest, ATimeBankDrawnElsewhereDuringTheConfirmationRefuses
     EXPECT_EQ(rows("Attendance", {"RecordID"}, "WHERE RecordDate = " + QString::number(day(2004, 3, 1))).size(), 0);
 }
 
+// The administrator closes the year on another workstation while the
+// dialog is open: neither new records nor a modification reach it.
 TEST_P(AttendanceDialogTest, AYearClosedOnAnotherWorkstationTakesNoRecord) {
     const qint64 record = insert("Attendance", {{"FiscalYear", 1}, {"EmployeeID", ann}, {"CategoryID", sick},
                                                 {"RecordDate", day(2004, 3, 2)}, {"Duration", 4.0}, {"TotalDuration", 4.0},
