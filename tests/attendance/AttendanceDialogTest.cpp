@@ -393,6 +393,22 @@ public:
     }
 };
 
+// Saves with Yes to the confirmation and `answer` to the other-records
+// warning it leads to, which must name the vacation written elsewhere;
+// then gives the tests' prompter back. Returns the first lines asked.
+QStringList SaveAnsweringTheWarning(frmAttendance& dialog, RecordElsewhereOnConfirm& asked,
+                                    ui::ScriptedPrompter& restore, int answer) {
+    asked.answerButton(1).answerButton(answer);
+    dialog.cmdAddOrUpdate_Click();
+    ui::setPrompter(&restore);
+    const QStringList texts = asked.firstLines();
+    if (texts.size() >= 2) {
+        EXPECT_EQ(texts[1], "The following attendance records have been found for this employee:") << answer;
+        EXPECT_TRUE(asked.messages[1].text.contains("Vacation")) << answer;
+    }
+    return texts;
+}
+
 TEST_P(AttendanceDialogTest, ARecordWrittenElsewhereDuringTheConfirmationIsShownBeforeTheSave) {
     for (const int answer : {2, 1}) {
         onMain("DELETE FROM Attendance");
@@ -405,13 +421,8 @@ TEST_P(AttendanceDialogTest, ARecordWrittenElsewhereDuringTheConfirmationIsShown
             insert("Attendance", {{"FiscalYear", 1}, {"EmployeeID", ann}, {"CategoryID", vacation},
                                   {"RecordDate", day(2004, 3, 1)}, {"TotalDuration", 8.0}, {"Duration", 8.0}});
         };
-        asked.answerButton(1).answerButton(answer);
-        dialog->cmdAddOrUpdate_Click();
-        ui::setPrompter(&prompter);
-        const QStringList texts = asked.firstLines();
+        const QStringList texts = SaveAnsweringTheWarning(*dialog, asked, prompter, answer);
         ASSERT_GE(texts.size(), 2) << answer;
-        EXPECT_EQ(texts[1], "The following attendance records have been found for this employee:") << answer;
-        EXPECT_TRUE(asked.messages[1].text.contains("Vacation")) << answer;
         const auto written = rows("Attendance", {"CategoryID"});
         if (answer == 2) {
             EXPECT_FALSE(dialog->recordsSaved());
@@ -447,13 +458,8 @@ TEST_P(AttendanceDialogTest, ARecordWrittenElsewhereDuringAModificationsConfirma
             insert("Attendance", {{"FiscalYear", 1}, {"EmployeeID", ann}, {"CategoryID", vacation},
                                   {"RecordDate", day(2004, 3, 2)}, {"TotalDuration", 2.0}, {"Duration", 2.0}});
         };
-        asked.answerButton(1).answerButton(answer);
-        dialog->cmdAddOrUpdate_Click();
-        ui::setPrompter(&prompter);
-        const QStringList texts = asked.firstLines();
+        const QStringList texts = SaveAnsweringTheWarning(*dialog, asked, prompter, answer);
         ASSERT_GE(texts.size(), 2) << answer;
-        EXPECT_EQ(texts[1], "The following attendance records have been found for this employee:") << answer;
-        EXPECT_TRUE(asked.messages[1].text.contains("Vacation")) << answer;
         EXPECT_FALSE(asked.messages[1].text.contains("Sick")) << answer;
         const auto stored = rows("Attendance", {"Duration"}, "WHERE RecordID = " + QString::number(record));
         ASSERT_EQ(stored.size(), 1);
