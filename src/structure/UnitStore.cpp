@@ -188,6 +188,42 @@ qint32 organizationOfActiveDepartment(dao::Database db, qint32 departmentId, qin
     return org.toInt();
 }
 
+// A department or group comes back only under active parents of its year:
+// under an inactive one it would be offered by no list, and its employees
+// would stand in a unit no one can choose.
+void requireActiveParents(dao::Database db, UnitKind kind, qint32 id) {
+    QString sql;
+    switch (kind) {
+    case UnitKind::Organization: return;
+    case UnitKind::Department:
+        sql = QStringLiteral("SELECT COUNT(*) FROM Departments d INNER JOIN Organizations o ON o.RecordID = "
+                             "d.OrganizationID WHERE d.RecordID = ? AND o.FiscalYear = d.FiscalYear AND o.Active = 1");
+        break;
+    case UnitKind::Group:
+        sql = QStringLiteral("SELECT COUNT(*) FROM Groups g INNER JOIN Departments d ON d.RecordID = g.DepartmentID "
+                             "INNER JOIN Organizations o ON o.RecordID = g.OrganizationID WHERE g.RecordID = ? AND "
+                             "d.FiscalYear = g.FiscalYear AND d.OrganizationID = g.OrganizationID AND d.Active = 1 "
+                             "AND o.FiscalYear = g.FiscalYear AND o.Active = 1");
+        break;
+    }
+    if (db.Scalar(sql, {id}).toInt() > 0) return;
+    using modCommon::Tr;
+    throw ParentInactive(
+        kind == UnitKind::Department
+            ? Tr("The organization of this department was deactivated at another workstation since the list was "
+                 "shown: the department cannot be reactivated while its organization is inactive. Nothing has been "
+                 "reactivated; the list shows the departments as they are now.",
+                 "L'organisation de ce département a été désactivée à un autre poste depuis l'affichage de la liste : "
+                 "le département ne peut pas être réactivé tant que son organisation est inactive. Rien n'a été "
+                 "réactivé; la liste montre les départements tels qu'ils sont maintenant.")
+            : Tr("The department of this group was deactivated at another workstation since the list was shown: the "
+                 "group cannot be reactivated while its department is inactive. Nothing has been reactivated; the "
+                 "list shows the groups as they are now.",
+                 "Le département de ce groupe a été désactivé à un autre poste depuis l'affichage de la liste : le "
+                 "groupe ne peut pas être réactivé tant que son département est inactif. Rien n'a été réactivé; la "
+                 "liste montre les groupes tels qu'ils sont maintenant."));
+}
+
 void requireActiveOrganization(dao::Database db, qint32 organizationId, qint16 year) {
     const QVariant found = db.Scalar(
         QStringLiteral("SELECT RecordID FROM Organizations WHERE RecordID = ? AND FiscalYear = ? AND Active = 1"),
@@ -421,6 +457,7 @@ qint32 DeactivateUnit(dao::Database db, UnitKind kind, qint32 id, const WriteCon
 
 void ReactivateUnit(dao::Database db, UnitKind kind, qint32 id, const WriteContext& ctx) {
     unitWrite(db, kind, ctx, [&] {
+        requireActiveParents(db, kind, id);
         // Only employees that carry a deactivation change; each keeps who
         // deactivated him and why in his history before it is cleared.
         std::vector<qint32> employees;

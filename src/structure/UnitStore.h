@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <QVariantMap>
+#include <exception>
 #include <vector>
 
 namespace structure {
@@ -96,9 +97,24 @@ qint32 CountActiveEmployees(dao::Database db, UnitKind kind, qint32 id);
 // active employees that refused it (nothing written), or 0 when done.
 qint32 DeactivateUnit(dao::Database db, UnitKind kind, qint32 id, const WriteContext& ctx);
 
+// Raised by a reactivation whose unit stands under a parent that is no
+// longer active (deactivated at another workstation since the list was
+// read): a department's organisation, a group's department or
+// organisation. Nothing was written.
+class ParentInactive : public std::exception {
+public:
+    explicit ParentInactive(QString text) : text_(std::move(text)) {}
+    const QString& text() const { return text_; }
+    const char* what() const noexcept override { return "parent inactive"; }
+
+private:
+    QString text_;
+};
+
 // Sets the unit active with what lies below it, and reactivates the
 // employees below it, each after a history copy of his row; needs the
-// employees module right as well.
+// employees module right as well, and its parents active as they stand
+// now (ParentInactive otherwise).
 void ReactivateUnit(dao::Database db, UnitKind kind, qint32 id, const WriteContext& ctx);
 
 } // namespace structure

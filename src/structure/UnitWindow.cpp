@@ -483,6 +483,21 @@ bool UnitWindow::reactivate(const QString& name) {
     return true;
 }
 
+void UnitWindow::forgetChoice() {
+    // Back at the choice, with nothing to save or deactivate.
+    miRecordID = 0;
+    asRead_.clear();
+    msOriginalName.clear();
+    clearEditBoxes();
+    {
+        const QSignalBlocker block(cboRecords);
+        cboRecords->setCurrentIndex(-1);
+        cboRecords->setEditText(QString());
+    }
+    buttons_.startChoosing();
+    applyButtons();
+}
+
 void UnitWindow::cboRecords_Click(int index) {
     if (index < 0 || cboRecords->itemText(index).isEmpty()) return;
     // A save not known was of the unit chosen before: settled first; found
@@ -506,6 +521,16 @@ void UnitWindow::cboRecords_Click(int index) {
         } else {
             buttons_.chosenForEditing();
         }
+    } catch (const ParentInactive& refused) {
+        // The unit is no longer one the list may offer: the list of now,
+        // and nothing chosen.
+        DisconnectFromDatabase();
+        ShowMessage(Tr("OPERATION DENIED:", "OPÉRATION REFUSÉE:"), refused.text(), 0, 0);
+        forgetChoice();
+        WaitCursor wait;
+        if (mblnDeactivating) LoadActiveRecords();
+        else ReloadLists();
+        return;
     } catch (const AccessDenied& denied) {
         buttons_.chosenButLeftInactive();
         ShowMessage(Tr("OPERATION DENIED:", "OPÉRATION REFUSÉE:"), denied.text(), 0, 0);
@@ -518,19 +543,8 @@ void UnitWindow::cboRecords_Click(int index) {
                      CurrentMoment());
         });
         DisconnectFromDatabase();
-        // Nothing of a unit not read stays chosen: back at the choice, with
-        // nothing to save or deactivate.
-        miRecordID = 0;
-        asRead_.clear();
-        msOriginalName.clear();
-        clearEditBoxes();
-        {
-            const QSignalBlocker block(cboRecords);
-            cboRecords->setCurrentIndex(-1);
-            cboRecords->setEditText(QString());
-        }
-        buttons_.startChoosing();
-        applyButtons();
+        // Nothing of a unit not read stays chosen.
+        forgetChoice();
         return;
     }
     DisconnectFromDatabase();

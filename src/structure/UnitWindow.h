@@ -197,6 +197,8 @@ private:
     bool runWriteKeeping(const std::function<void(dao::Database)>& write, const char* procedure,
                          const QString& errorIntro, bool keepsEntry, const UnitSave* keep);
     bool reactivate(const QString& name);
+    // Nothing chosen any more: the boxes empty, the list open for a choice.
+    void forgetChoice();
 };
 
 // The line break and the tab of the windows' messages.

@@ -5,6 +5,7 @@
 
 #include "structure/frmDepartments.h"
 #include "structure/frmGroups.h"
+#include "structure/UnitStore.h"
 #include "ui/ErrorGuard.h"
 
 #include <QComboBox>
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
+#include <memory>
 
 using namespace modCommon;
 using namespace structure;
@@ -443,6 +445,67 @@ TEST_P(DepartmentGroupWindowTest, AReactivatedGroupBringsBackItsEmployeesOnly) {
     EXPECT_EQ(value("Employees", inGroup, "DeactivatedDate"), 0);
     EXPECT_EQ(value("Employees", noGroup, "DeactivatedDate"), 46100);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Employees_Modifications"), 1);
+}
+
+// The list was read while the parent was active; another workstation then
+// deactivated the parent (and with it the unit below). A Yes to the
+// reactivation must not bring back a unit under an inactive parent.
+TEST_P(DepartmentGroupWindowTest, NoUnitIsReactivatedUnderAParentDeactivatedElsewhere) {
+    struct Case {
+        UnitKind kind;
+        bool deactivating;  // chosen in the deactivate state's list
+        bool french;
+    };
+    const Case cases[] = {{UnitKind::Department, false, false}, {UnitKind::Department, true, true},
+                          {UnitKind::Group, false, false}, {UnitKind::Group, true, false}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(++n);
+        const bool department = c.kind == UnitKind::Department;
+        const QString table = department ? "Departments" : "Groups";
+        const QString english = QStringLiteral("Unit %1").arg(n), french = QStringLiteral("Unité %1").arg(n);
+        const QString shown = c.french ? french : english;
+        const int unit = department ? addDepartment(sales, english, french) : addGroup(sales, payroll, english, french);
+        if (!c.deactivating) onMain(QStringLiteral("UPDATE %1 SET Active = 0 WHERE RecordID = ?").arg(table), {unit});
+        const int employee = addEmployee(sales, department ? unit : payroll, department ? 0 : unit, 46000);
+        gblnEnglish = c.french ? 0 : -1;
+        prompter.messages.clear();
+        std::unique_ptr<UnitWindow> w;
+        if (department) w = std::make_unique<frmDepartments>();
+        else w = std::make_unique<frmGroups>();
+        ASSERT_TRUE(w->Open());
+        if (c.deactivating) w->cmdDeactivate_Click();
+        else w->cmdModify_Click();
+        ASSERT_GE(w->cboRecords->findText(shown), 0);
+        // Another workstation deactivates the parent, with everything below it.
+        onHelperSession([&](dao::Database db) {
+            EXPECT_EQ(DeactivateUnit(db, department ? UnitKind::Organization : UnitKind::Department,
+                                     department ? sales : payroll, WriteContext::current()),
+                      0);
+        });
+        prompter.answerButton(1);
+        choose(*w, shown);
+        const QString question = department ? (c.french ? "DÉPARTEMENT INACTIF:" : "DEPARTMENT INACTIVE:")
+                                            : "GROUP INACTIVE:";
+        EXPECT_EQ(titles(), (std::vector<QString>{question, c.french ? "OPÉRATION REFUSÉE:" : "OPERATION DENIED:"}));
+        EXPECT_EQ(active(table, unit), 0);
+        EXPECT_EQ(value("Employees", employee, "DeactivatedDate"), 46000);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM Employees_Modifications WHERE RecordID = ?", {employee}), 0);
+        // The list read again: the unit under an inactive parent is no
+        // longer offered, and nothing stays chosen.
+        EXPECT_LT(w->cboRecords->findText(shown), 0);
+        EXPECT_FALSE(w->cboRecords->isHidden());
+        EXPECT_EQ(w->miRecordID, 0);
+        EXPECT_FALSE(w->cmdModify->isEnabled());
+        EXPECT_FALSE(w->cmdDeactivate->isEnabled());
+        EXPECT_TRUE(w->cmdCancelOperation->isEnabled());
+        w->cmdCancelOperation_Click();
+        w.reset();
+        // Every unit active again for the next case.
+        for (const char* units : {"Organizations", "Departments", "Groups"})
+            onMain(QStringLiteral("UPDATE %1 SET Active = 1").arg(QLatin1String(units)));
+        gblnEnglish = -1;
+    }
 }
 
 TEST_P(DepartmentGroupWindowTest, BothWindowsAreRefusedWithoutTheirRightOrInAClosedYear) {
