@@ -4,8 +4,10 @@
 // the page is stored under a passing name of this upload's own and renamed
 // to its real name once whole, so a transfer cut midway never leaves half
 // a page where readers open it; then it is fetched back into memory and
-// compared byte for byte. A server that refuses the rename takes the page
-// under its real name directly. When the connection is lost once the page
+// compared byte for byte. A server that renames only onto a free name has
+// the earlier page removed just before the rename; one that refuses the
+// rename takes the page under its real name directly, and what such a
+// store cut midway left is removed. When the connection is lost once the page
 // was handed over, the passing file settles what happened: still there
 // and whole, it is renamed now; gone, this upload's rename was carried
 // out (no one else knows its name). Explicit TLS with the server's
