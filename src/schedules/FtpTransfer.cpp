@@ -250,7 +250,7 @@ void FtpTransfer::Run() {
         return end();
     }
     verified_ = back == page_;
-    if (!verified_) error_ = QStringLiteral("The page read back from the server differs from the page sent.");
+    differs_ = !verified_;
     end();
 }
 

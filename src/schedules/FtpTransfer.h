@@ -52,8 +52,12 @@ public:
     void cancel() { cancelled_ = true; }
     // Once done: the page came back equal to what was sent.
     bool verified() const { return verified_; }
-    // Once done and not verified: what went wrong.
+    // Once done and not verified: what went wrong, as the network told it;
+    // empty when the page read back was another (readBackDiffers).
     const QString& error() const { return error_; }
+    // Once done: the server holds another page under the page's name, as
+    // when another workstation published one meanwhile.
+    bool readBackDiffers() const { return differs_; }
     // Once done: a server off this machine offered no TLS, and nothing
     // (login and password included) was sent to it.
     bool refusedWithoutTls() const { return refusedWithoutTls_; }
@@ -74,6 +78,7 @@ private:
     std::atomic<bool> cancelled_{false};
     bool verified_ = false;
     bool refusedWithoutTls_ = false;
+    bool differs_ = false;
     QString error_;
     std::thread thread_;
 };

@@ -13,10 +13,12 @@ the first CMD received is carried out and its last answer never sent (the
 connection is closed instead). With --no-rename the logins may store but not
 rename; with --no-replace they may not rename over a file that exists, as
 some servers refuse. With --over-quota the first upload is taken whole, then
-refused as over the login's quota and removed. Runs until it is killed.
+refused as over the login's quota and removed. With --other-page every page
+renamed into place is at once replaced by another workstation's. Runs until it is
+killed.
 Usage: /usr/bin/python3 ftp_server.py ROOT [--tls CERT KEY] [--log FILE]
        [--cut-data N] [--cut-upload K] [--drop-answer CMD] [--no-rename]
-       [--no-replace] [--over-quota]"""
+       [--no-replace] [--over-quota] [--other-page]"""
 import logging
 import os
 import sys
@@ -39,6 +41,7 @@ def main():
     cut_upload = 1
     no_replace = False
     over_quota = False
+    other_page = False
     while options:
         if options[0] == "--tls" and len(options) >= 3:
             tls, options = options[1:3], options[3:]
@@ -48,6 +51,8 @@ def main():
             cut_data, options = int(options[1]), options[2:]
         elif options[0] == "--cut-upload" and len(options) >= 2:
             cut_upload, options = int(options[1]), options[2:]
+        elif options[0] == "--other-page":
+            other_page, options = True, options[1:]
         elif options[0] == "--over-quota":
             over_quota, options = True, options[1:]
         elif options[0] == "--no-replace":
@@ -127,7 +132,11 @@ def main():
                 self._rnfr = None
                 self.respond("550 Cannot rename over an existing file.")
                 return
-            return super().ftp_RNTO(path)
+            done = super().ftp_RNTO(path)
+            if other_page and os.path.exists(path):
+                with open(path, "wb") as f:
+                    f.write(b"<HTML><BODY>Another workstation's schedule</BODY></HTML>\r\n")
+            return done
 
         def process_command(self, cmd, *args, **kwargs):
             if faults["drop"] == cmd:
