@@ -153,6 +153,10 @@ void SmtpRelay::Send(const CheckedMessage& message) const {
         expected > 0 && handedOver >= expected)
         Raise(errAnswerLost, QStringLiteral("The mail relay received the whole message, but its answer was lost (%1).")
                                  .arg(QString::fromUtf8(error[0] ? error : curl_easy_strerror(result))));
+    // A recipient the relay refuses is named: the user then knows whose
+    // address to mend.
+    if (result == CURLE_SEND_ERROR && QByteArray(error).startsWith("RCPT failed"))
+        check(result, ("the relay refused the recipient " + message.recipient.toUtf8() + " (" + error + ")").constData());
     if (result == CURLE_USE_SSL_FAILED && transport == RelayTransport::StartTls && s.smtpSecurity == QLatin1String("none"))
         check(result, "the relay offers no TLS, and the password of Smtp/User is sent to a relay off this machine "
                       "only over TLS (Smtp/Security starttls or tls)");

@@ -74,6 +74,13 @@ QString PassingName(const QString& fileName, quint64 mark) {
            QStringLiteral(".part");
 }
 
+// The server's own answer refused the transfer (as opposed to a connection
+// lost before its answer came).
+bool StoreRefused(CURLcode code) {
+    return code == CURLE_PARTIAL_FILE || code == CURLE_REMOTE_DISK_FULL || code == CURLE_UPLOAD_FAILED ||
+           code == CURLE_REMOTE_ACCESS_DENIED;
+}
+
 std::mutex resolvedMutex;
 QStringList resolvedForTests;
 
@@ -111,7 +118,12 @@ void FtpTransfer::Run() {
             if (!resolved.add(entry.toUtf8())) break;
     }
     CurlLines rename({"RNFR " + passingName.toUtf8(), "RNTO " + target_.fileName.toUtf8()});
+    // For servers that rename only onto a free name: the earlier page goes
+    // just before the new one takes its name.
+    CurlLines replace({"DELE " + target_.fileName.toUtf8(), "RNFR " + passingName.toUtf8(),
+                       "RNTO " + target_.fileName.toUtf8()});
     CurlLines removePassing({"DELE " + passingName.toUtf8()});
+    CurlLines removePage({"DELE " + target_.fileName.toUtf8()});
     char message[CURL_ERROR_SIZE] = {};
     auto common = [&](CURL* h, const QByteArray& address) {
         message[0] = 0;
@@ -173,17 +185,38 @@ void FtpTransfer::Run() {
 
     Source source{&page_};
     CURLcode code = upload(passingUrl, rename.get(), source);
+    // The page arrived whole but the server refused to rename it over the
+    // earlier one.
+    if (code == CURLE_QUOTE_ERROR) code = cancelled_ ? CURLE_ABORTED_BY_CALLBACK : command(replace.get(), 0);
     if (code == CURLE_QUOTE_ERROR) {
-        // The page arrived whole but the server refused to rename it: it
-        // takes the page under its real name, as servers without renaming do.
+        // Nor without it: the server takes the page under its real name, as
+        // servers without renaming do.
         Source again{&page_};
         code = upload(url, nullptr, again);
-        if (code != CURLE_OK) failed(code);
+        if (code != CURLE_OK) {
+            failed(code);
+            // What the store left under the page's name: the whole page is
+            // read back below; part of it goes, so that readers meet no
+            // page rather than half of one.
+            QByteArray there;
+            if (!cancelled_ && fetch(url, there) == CURLE_OK) {
+                if (there == page_) code = CURLE_OK;
+                else if (there.size() < page_.size() && page_.startsWith(there))
+                    (void)command(removePage.get(), kCleanUpSeconds);
+            }
+        }
         dropPassing();
         if (code != CURLE_OK) return end();
+        error_.clear();
     } else if (code != CURLE_OK) {
         failed(code);
         if (cancelled_) return end();
+        // The server answered the store with a refusal: no rename followed
+        // it, whatever became of the passing file.
+        if (StoreRefused(code)) {
+            dropPassing();
+            return end();
+        }
         if (source.offset < page_.size()) {
             // A transfer cut midway may have left part of the page.
             if (source.offset > 0) dropPassing();
@@ -217,7 +250,7 @@ void FtpTransfer::Run() {
         return end();
     }
     verified_ = back == page_;
-    if (!verified_) error_ = QStringLiteral("The page read back from the server differs from the page sent.");
+    differs_ = !verified_;
     end();
 }
 

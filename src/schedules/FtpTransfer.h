@@ -4,8 +4,10 @@
 // the page is stored under a passing name of this upload's own and renamed
 // to its real name once whole, so a transfer cut midway never leaves half
 // a page where readers open it; then it is fetched back into memory and
-// compared byte for byte. A server that refuses the rename takes the page
-// under its real name directly. When the connection is lost once the page
+// compared byte for byte. A server that renames only onto a free name has
+// the earlier page removed just before the rename; one that refuses the
+// rename takes the page under its real name directly, and what such a
+// store cut midway left is removed. When the connection is lost once the page
 // was handed over, the passing file settles what happened: still there
 // and whole, it is renamed now; gone, this upload's rename was carried
 // out (no one else knows its name). Explicit TLS with the server's
@@ -50,8 +52,12 @@ public:
     void cancel() { cancelled_ = true; }
     // Once done: the page came back equal to what was sent.
     bool verified() const { return verified_; }
-    // Once done and not verified: what went wrong.
+    // Once done and not verified: what went wrong, as the network told it;
+    // empty when the page read back was another (readBackDiffers).
     const QString& error() const { return error_; }
+    // Once done: the server holds another page under the page's name, as
+    // when another workstation published one meanwhile.
+    bool readBackDiffers() const { return differs_; }
     // Once done: a server off this machine offered no TLS, and nothing
     // (login and password included) was sent to it.
     bool refusedWithoutTls() const { return refusedWithoutTls_; }
@@ -72,6 +78,7 @@ private:
     std::atomic<bool> cancelled_{false};
     bool verified_ = false;
     bool refusedWithoutTls_ = false;
+    bool differs_ = false;
     QString error_;
     std::thread thread_;
 };

@@ -445,6 +445,11 @@ bool frmConnect::UploadSchedule() {
         }
     }
     if (transfer.refusedWithoutTls()) return abort(schedules::NoEncryptionReason(gsUploadAddress, english));
+    if (transfer.readBackDiffers())
+        return abort(Tr("The page read back from the server is not the page sent: another workstation may have "
+                        "published a page of the same name meanwhile.",
+                        "La page relue sur le serveur n'est pas celle qui a été envoyée: un autre poste a peut-être "
+                        "publié une page du même nom entre-temps."));
     if (!transfer.verified()) return abort(transfer.error());
     // The address a reader's mail program opens, its scheme included.
     gsWebAddress = schedules::OpenableWebAddress(gsUploadURL) + QLatin1Char('/') + fileName;

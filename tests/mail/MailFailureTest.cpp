@@ -106,6 +106,27 @@ TEST_F(MailTest, RelayDownIsLoggedShownInTheUsersLanguageAndEndsTheSending) {
     EXPECT_TRUE(sink->received().isEmpty());
 }
 
+// The relay refuses one recipient of a sending, an address it does not
+// know: the failure names that address, so the user knows whose address to
+// mend; the messages before it went out.
+TEST_F(MailTest, ARecipientTheRelayRefusesIsNamedInTheFailure) {
+    sink = std::make_unique<SmtpSink>(path(QStringLiteral("refusing")));
+    ASSERT_TRUE(sink->start(0, QStringLiteral("bob@tallyra.test")));
+    writeMailSettings();
+    gblnUseMailComponent = -1;
+    mail::Sending sending(QStringLiteral("frmReports"), true);
+    EXPECT_TRUE(sending.Send(notice(QStringLiteral("ann@tallyra.test"))));
+    EXPECT_FALSE(sending.Send(notice(QStringLiteral("bob@tallyra.test"))));
+    EXPECT_FALSE(sending.MayHaveGone());
+    EXPECT_TRUE(sending.Ended());
+    ASSERT_EQ(sink->received().size(), 1);
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_TRUE(prompter.messages[0].text.contains(QStringLiteral("bob@tallyra.test")))
+        << prompter.messages[0].text.toStdString();
+    ASSERT_EQ(mailErrorLines().size(), 1);
+    EXPECT_TRUE(mailErrorLines()[0].contains(QStringLiteral("bob@tallyra.test"))) << mailErrorLines()[0].toStdString();
+}
+
 TEST_F(MailTest, SystemMailerFailureThenRelayFailureLogsBothAndShowsOnce) {
     writeMailSettings({{QStringLiteral("Mail/Sendmail"), QStringLiteral("/bin/false")},
                        {QStringLiteral("Smtp/Port"), QString::number(unusedPort())}});

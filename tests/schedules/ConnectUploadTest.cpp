@@ -226,6 +226,30 @@ TEST_P(ConnectUploadTest, AFailedTransferEndsInTheAbortMessageAndStoresNothing) 
     }
 }
 
+// Another workstation publishes a page of the same name between this
+// upload's rename and its read-back: not verified, and why is told in the
+// user's language.
+TEST_P(ConnectUploadTest, APageReplacedBeforeItsReadBackIsToldInTheUsersLanguage) {
+    server = std::make_unique<FtpServer>(path("ftp-other"));
+    ASSERT_TRUE(server->start({}, {}, {}, {"--other-page"}));
+    QDir().mkpath(path("ftp-other/pub"));
+    for (const bool english : {true, false}) {
+        SCOPED_TRACE(english ? "English" : "French");
+        gblnEnglish = english ? -1 : 0;
+        prompter.messages.clear();
+        uploaded = false;
+        auto d = open();
+        d->cmdAdd_Click();
+        fill(*d, "Office", "clerk", "s3cret");
+        d->cmdUpload_Click();
+        ASSERT_EQ(prompter.messages.size(), 1u);
+        const QString& text = prompter.messages[0].text;
+        EXPECT_TRUE(text.contains(english ? "another workstation" : "un autre poste")) << text.toStdString();
+        EXPECT_EQ(text.contains("The page read back"), english) << text.toStdString();
+        EXPECT_FALSE(uploaded);
+    }
+}
+
 TEST_P(ConnectUploadTest, AFolderWrittenFromTheServersRootIsThatFolderAndIsReadBackThere) {
     // The login "staff" starts in home/staff, below the server's root. An
     // older page waits in the other place: were the page sent or read back

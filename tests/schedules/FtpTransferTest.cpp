@@ -1,9 +1,9 @@
 // The schedule page's transfer against a real FTP server on 127.0.0.1 whose
 // network fails at one moment: a transfer cut midway, or the last answer
-// to the store or to the rename lost. Readers never meet half a page under
-// the page's name; a page that landed is found so, one that did not is told
-// as a failure with the earlier page still in place; nothing of the
-// transfer is left in the folder.
+// to the store or to the rename lost; and servers that rename only onto a
+// free name, or not at all. Readers never meet half a page under the
+// page's name; a page that landed is found so, one that did not is told
+// as a failure; nothing of the transfer is left in the folder.
 #include "support/FtpFixture.h"
 #include "support/TallyraTest.h"
 
@@ -41,16 +41,28 @@ protected:
 };
 
 TEST_F(FtpTransferTest, AFailingNetworkNeverLeavesHalfAPageAndALandedPageIsFoundSo) {
+    enum class Left { NewPage, EarlierPage, Nothing };
     const struct {
         const char* what;
         QStringList faults;
         bool lands;
+        Left left;
+        const char* told = "";  // what the failure says
     } cases[] = {
-        {"a transfer cut after its first bytes", {"--cut-data", "4096"}, false},
-        {"the store's last answer lost", {"--drop-answer", "STOR"}, true},
-        {"the rename's answer lost", {"--drop-answer", "RNTO"}, true},
-        {"a server whose logins may not rename", {"--no-rename"}, true},
-        {"a network that holds", {}, true},
+        {"a transfer cut after its first bytes", {"--cut-data", "4096"}, false, Left::EarlierPage},
+        {"the store's last answer lost", {"--drop-answer", "STOR"}, true, Left::NewPage},
+        {"the rename's answer lost", {"--drop-answer", "RNTO"}, true, Left::NewPage},
+        {"a server whose logins may not rename", {"--no-rename"}, true, Left::NewPage},
+        // The store under the page's own name is cut: what it left goes.
+        {"a server whose logins may not rename, the store under the page's name cut",
+         {"--no-rename", "--cut-data", "4096", "--cut-upload", "2"}, false, Left::Nothing},
+        {"a server that renames only onto a free name", {"--no-replace"}, true, Left::NewPage},
+        {"a server that renames only onto a free name, a second store cut",
+         {"--no-replace", "--cut-data", "4096", "--cut-upload", "2"}, true, Left::NewPage},
+        // Refused once stored: nothing was renamed, and the refusal is told.
+        {"a server over its quota, which removes what it took", {"--over-quota"}, false, Left::EarlierPage,
+         "Exceeded storage allocation"},
+        {"a network that holds", {}, true, Left::NewPage},
     };
     const QByteArray page = newPage();
     int n = 0;
@@ -69,9 +81,14 @@ TEST_F(FtpTransferTest, AFailingNetworkNeverLeavesHalfAPageAndALandedPageIsFound
                                         page);
         ASSERT_TRUE(runToTheEnd(transfer));
         EXPECT_EQ(transfer.verified(), c.lands) << transfer.error().toStdString();
-        // Readers open the whole new page or the whole earlier one.
-        EXPECT_EQ(served(root), c.lands ? page : QByteArray(kEarlierPage));
-        EXPECT_EQ(folderOf(root), QStringList{"june_schedule.html"});
+        EXPECT_TRUE(transfer.error().contains(QString::fromUtf8(c.told))) << transfer.error().toStdString();
+        // Readers open the whole new page, the whole earlier one, or none.
+        const QByteArray left = c.left == Left::NewPage       ? page
+                                : c.left == Left::EarlierPage ? QByteArray(kEarlierPage)
+                                                              : QByteArray();
+        const QByteArray found = served(root);
+        EXPECT_TRUE(found == left) << found.size() << " bytes served, " << left.size() << " expected";
+        EXPECT_EQ(folderOf(root), c.left == Left::Nothing ? QStringList{} : QStringList{"june_schedule.html"});
     }
 }
 

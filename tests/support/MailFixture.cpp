@@ -15,11 +15,12 @@ SmtpSink::SmtpSink(QString folder) : folder_(std::move(folder)) {}
 
 SmtpSink::~SmtpSink() { stop(); }
 
-bool SmtpSink::start(int dropAnswerTo) {
+bool SmtpSink::start(int dropAnswerTo, const QString& refused) {
     QDir().mkpath(folder_);
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QStringList arguments{QStringLiteral(TALLYRA_TEST_SUPPORT_DIR "/smtp_sink.py"), folder_};
     if (dropAnswerTo > 0) arguments << QStringLiteral("--drop-answer") << QString::number(dropAnswerTo);
+    if (!refused.isEmpty()) arguments << QStringLiteral("--refuse") << refused;
     process_.start(QStringLiteral("/usr/bin/python3"), arguments);
     if (!process_.waitForStarted(kMailStartMs)) return false;
     while (!process_.canReadLine())

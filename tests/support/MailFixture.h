@@ -32,7 +32,8 @@ public:
     ~SmtpSink();
     // With `dropAnswerTo` (1 the first), the answer to that message's end
     // is lost: stored, then the connection closed instead of "250 OK".
-    bool start(int dropAnswerTo = 0);
+    // With `refused`, that recipient is refused with "550".
+    bool start(int dropAnswerTo = 0, const QString& refused = {});
     void stop();
     quint16 port() const { return port_; }
     // Every message received so far, in order.

@@ -8,11 +8,18 @@ explicit TLS with that certificate and requires it. With --log FILE it
 appends the name of every command it receives to FILE, one a line. A
 failing network, once per server: with --cut-data N the first upload is cut
 once N bytes of it have arrived (both connections closed, the part received
-kept); with --drop-answer CMD the first CMD received is carried out and its
-last answer never sent (the connection is closed instead). With --no-rename
-the logins may store but not rename. Runs until it is killed.
+kept), or with --cut-upload K the Kth upload instead; with --drop-answer CMD
+the first CMD received is carried out and its last answer never sent (the
+connection is closed instead). With --no-rename the logins may store but not
+rename; with --no-replace they may not rename over a file that exists, as
+some servers refuse. With --over-quota the first upload is taken whole, then
+refused as over the login's quota and removed. With --other-page every page
+renamed into place is at once replaced by another workstation's. Runs until it is
+killed.
 Usage: /usr/bin/python3 ftp_server.py ROOT [--tls CERT KEY] [--log FILE]
-       [--cut-data N] [--drop-answer CMD] [--no-rename]"""
+       [--cut-data N] [--cut-upload K] [--drop-answer CMD] [--no-rename]
+       [--no-replace] [--over-quota] [--other-page]"""
+import logging
 import os
 import sys
 
@@ -31,6 +38,10 @@ def main():
     cut_data = None
     drop_answer = None
     rename = "f"
+    cut_upload = 1
+    no_replace = False
+    over_quota = False
+    other_page = False
     while options:
         if options[0] == "--tls" and len(options) >= 3:
             tls, options = options[1:3], options[3:]
@@ -38,6 +49,14 @@ def main():
             log, options = options[1], options[2:]
         elif options[0] == "--cut-data" and len(options) >= 2:
             cut_data, options = int(options[1]), options[2:]
+        elif options[0] == "--cut-upload" and len(options) >= 2:
+            cut_upload, options = int(options[1]), options[2:]
+        elif options[0] == "--other-page":
+            other_page, options = True, options[1:]
+        elif options[0] == "--over-quota":
+            over_quota, options = True, options[1:]
+        elif options[0] == "--no-replace":
+            no_replace, options = True, options[1:]
         elif options[0] == "--drop-answer" and len(options) >= 2:
             drop_answer, options = options[1].upper(), options[2:]
         elif options[0] == "--no-rename":
@@ -52,7 +71,7 @@ def main():
     authorizer.add_user("staff", "s3cret", root, perm=full)
     for home in HOMES.values():
         os.makedirs(os.path.join(root, home.lstrip("/")), exist_ok=True)
-    faults = {"cut": cut_data, "drop": drop_answer}
+    faults = {"cut": cut_data, "drop": drop_answer, "uploads": 0, "quota": over_quota}
     base = FTPHandler
     dtp_base = FTPHandler.dtp_handler
     if tls:
@@ -79,7 +98,8 @@ def main():
     class CuttingDTPHandler(dtp_base):
         def handle_read(self):
             super().handle_read()
-            if faults["cut"] is not None and self.receive and self.tot_bytes_received >= faults["cut"]:
+            if (faults["cut"] is not None and self.receive and self.cmd_channel.cut_this
+                    and self.tot_bytes_received >= faults["cut"]):
                 faults["cut"] = None
                 self.file_obj.flush()
                 # The control connection first, so that no answer goes out.
@@ -87,9 +107,36 @@ def main():
 
         handle_read_event = handle_read
 
+        def close(self):
+            if faults["quota"] and self.receive and self.transfer_finished and not self._closed:
+                faults["quota"] = False
+                self._resp = ("552 Exceeded storage allocation.", logging.getLogger("pyftpdlib").warning)
+                name = self.file_obj.name
+                super().close()
+                os.remove(name)
+                return
+            super().close()
+
     class Handler(base):
-        dtp_handler = CuttingDTPHandler if cut_data is not None else dtp_base
+        dtp_handler = CuttingDTPHandler if cut_data is not None or over_quota else dtp_base
         dropping = False
+        cut_this = False
+
+        def ftp_STOR(self, file, *args, **kwargs):
+            faults["uploads"] += 1
+            self.cut_this = faults["uploads"] == cut_upload
+            return super().ftp_STOR(file, *args, **kwargs)
+
+        def ftp_RNTO(self, path):
+            if no_replace and self._rnfr and os.path.lexists(path):
+                self._rnfr = None
+                self.respond("550 Cannot rename over an existing file.")
+                return
+            done = super().ftp_RNTO(path)
+            if other_page and os.path.exists(path):
+                with open(path, "wb") as f:
+                    f.write(b"<HTML><BODY>Another workstation's schedule</BODY></HTML>\r\n")
+            return done
 
         def process_command(self, cmd, *args, **kwargs):
             if faults["drop"] == cmd:

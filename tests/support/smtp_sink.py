@@ -3,8 +3,9 @@ port on its first line, and stores every message it receives in FOLDER as
 NNNN.eml (the raw message) and NNNN.json (envelope and parsed parts).
 With --drop-answer N the answer to the end of the Nth message is lost: the
 message is stored, then the connection is closed instead of the "250 OK".
-Runs until it is killed.
-Usage: /usr/bin/python3 smtp_sink.py FOLDER [--drop-answer N]"""
+With --refuse ADDRESS that recipient is refused ("550"), as a relay refuses
+an address it does not know. Runs until it is killed.
+Usage: /usr/bin/python3 smtp_sink.py FOLDER [--drop-answer N] [--refuse ADDRESS]"""
 import asyncio
 import base64
 import email
@@ -17,10 +18,17 @@ from aiosmtpd.smtp import SMTP
 
 
 class Store:
-    def __init__(self, folder, drop_answer):
+    def __init__(self, folder, drop_answer, refused):
         self.folder = folder
         self.count = 0
         self.drop_answer = drop_answer
+        self.refused = refused
+
+    async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
+        if address in self.refused:
+            return "550 5.1.1 No such user here"
+        envelope.rcpt_tos.append(address)
+        return "250 OK"
 
     async def handle_DATA(self, server, session, envelope):
         self.count += 1
@@ -54,14 +62,24 @@ class Store:
         return "250 OK"
 
 
-async def main(folder, drop_answer):
+async def main(folder, drop_answer, refused):
     loop = asyncio.get_running_loop()
-    handler = Store(folder, drop_answer)
+    handler = Store(folder, drop_answer, refused)
     server = await loop.create_server(lambda: SMTP(handler, hostname="sink.test"), "127.0.0.1", 0)
     print(server.sockets[0].getsockname()[1], flush=True)
     await server.serve_forever()
 
 
 if __name__ == "__main__":
-    drop = int(sys.argv[3]) if len(sys.argv) > 3 and sys.argv[2] == "--drop-answer" else None
-    asyncio.run(main(sys.argv[1], drop))
+    drop = None
+    refused = []
+    options = sys.argv[2:]
+    while options:
+        if options[0] == "--drop-answer" and len(options) >= 2:
+            drop, options = int(options[1]), options[2:]
+        elif options[0] == "--refuse" and len(options) >= 2:
+            refused.append(options[1])
+            options = options[2:]
+        else:
+            sys.exit("unknown option " + options[0])
+    asyncio.run(main(sys.argv[1], drop, refused))
