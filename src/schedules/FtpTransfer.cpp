@@ -4,6 +4,7 @@
 #include "ui/LocalHost.h"
 
 #include <QRandomGenerator>
+#include <algorithm>
 #include <curl/curl.h>
 
 #include <initializer_list>
@@ -28,9 +29,20 @@ size_t ReadPage(char* buffer, size_t size, size_t count, void* user) {
     return n;
 }
 
+// What a read-back keeps: never more than the page and one byte, so that a
+// server sending without end is told as a page that differs, and the
+// program's memory holds no more than the page.
+struct Kept {
+    QByteArray* into;
+    qsizetype limit;
+};
+
 size_t KeepPage(char* data, size_t size, size_t count, void* user) {
-    static_cast<QByteArray*>(user)->append(data, qsizetype(size * count));
-    return size * count;
+    auto* kept = static_cast<Kept*>(user);
+    const qsizetype room = kept->limit - kept->into->size();
+    const qsizetype n = qsizetype(size * count);
+    kept->into->append(data, std::min(n, room));
+    return n > room ? 0 : size * count;  // 0 ends the transfer
 }
 
 int StopWhenCancelled(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
@@ -162,9 +174,12 @@ void FtpTransfer::Run() {
     auto fetch = [&](const QByteArray& address, QByteArray& into) {
         Handle down;
         common(down.h, address);
+        Kept kept{&into, page_.size() + 1};
         curl_easy_setopt(down.h, CURLOPT_WRITEFUNCTION, KeepPage);
-        curl_easy_setopt(down.h, CURLOPT_WRITEDATA, &into);
-        return curl_easy_perform(down.h);
+        curl_easy_setopt(down.h, CURLOPT_WRITEDATA, &kept);
+        const CURLcode code = curl_easy_perform(down.h);
+        // Longer than the page: read far enough to know it is another.
+        return code == CURLE_WRITE_ERROR && into.size() > page_.size() ? CURLE_OK : code;
     };
     auto command = [&](curl_slist* commands, long seconds) {
         Handle h;

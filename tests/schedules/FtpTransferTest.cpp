@@ -92,4 +92,20 @@ TEST_F(FtpTransferTest, AFailingNetworkNeverLeavesHalfAPageAndALandedPageIsFound
     }
 }
 
+// A server that answers the read-back with a stream that never ends: the
+// page is told as differing once more than the page has come, and the
+// transfer ends, holding no more than the page in memory.
+TEST_F(FtpTransferTest, AReadBackLongerThanThePageEndsAsAPageThatDiffers) {
+    const QString root = path(QStringLiteral("ftp-endless"));
+    ASSERT_TRUE(QDir().mkpath(root + "/pub"));
+    FtpServer server(root);
+    ASSERT_TRUE(server.start({}, {}, {}, {"--endless-read"}));
+    schedules::FtpTransfer transfer({QStringLiteral("127.0.0.1:%1").arg(server.port()), "clerk", "s3cret", "pub",
+                                     "june_schedule.html", {}, false},
+                                    newPage());
+    ASSERT_TRUE(runToTheEnd(transfer));
+    EXPECT_FALSE(transfer.verified());
+    EXPECT_TRUE(transfer.readBackDiffers()) << transfer.error().toStdString();
+}
+
 } // namespace

@@ -14,11 +14,13 @@ connection is closed instead). With --no-rename the logins may store but not
 rename; with --no-replace they may not rename over a file that exists, as
 some servers refuse. With --over-quota the first upload is taken whole, then
 refused as over the login's quota and removed. With --other-page every page
-renamed into place is at once replaced by another workstation's. Runs until it is
-killed.
+renamed into place is at once replaced by another workstation's. With
+--endless-read every file is read back as a stream that never ends, its
+size told as a terabyte. Runs
+until it is killed.
 Usage: /usr/bin/python3 ftp_server.py ROOT [--tls CERT KEY] [--log FILE]
        [--cut-data N] [--cut-upload K] [--drop-answer CMD] [--no-rename]
-       [--no-replace] [--over-quota] [--other-page]"""
+       [--no-replace] [--over-quota] [--other-page] [--endless-read]"""
 import logging
 import os
 import sys
@@ -28,6 +30,13 @@ from pyftpdlib.handlers import FTPHandler
 from pyftpdlib.servers import FTPServer
 
 HOMES = {"staff": "/home/staff"}
+
+
+class EndlessProducer:
+    """A file's content that never ends."""
+
+    def more(self):
+        return b"<P>and more</P>\r\n" * 4096
 
 
 def main():
@@ -42,6 +51,7 @@ def main():
     no_replace = False
     over_quota = False
     other_page = False
+    endless_read = False
     while options:
         if options[0] == "--tls" and len(options) >= 3:
             tls, options = options[1:3], options[3:]
@@ -53,6 +63,8 @@ def main():
             cut_upload, options = int(options[1]), options[2:]
         elif options[0] == "--other-page":
             other_page, options = True, options[1:]
+        elif options[0] == "--endless-read":
+            endless_read, options = True, options[1:]
         elif options[0] == "--over-quota":
             over_quota, options = True, options[1:]
         elif options[0] == "--no-replace":
@@ -126,6 +138,21 @@ def main():
             faults["uploads"] += 1
             self.cut_this = faults["uploads"] == cut_upload
             return super().ftp_STOR(file, *args, **kwargs)
+
+        def ftp_RETR(self, file):
+            if not endless_read:
+                return super().ftp_RETR(file)
+            if not self.fs.isfile(file):
+                self.respond("550 No such file.")
+                return
+            self.push_dtp_data(EndlessProducer(), isproducer=True, cmd="RETR")
+            return file
+
+        def ftp_SIZE(self, path):
+            if endless_read:
+                self.respond("213 1000000000000")
+                return
+            return super().ftp_SIZE(path)
 
         def ftp_RNTO(self, path):
             if no_replace and self._rnfr and os.path.lexists(path):
