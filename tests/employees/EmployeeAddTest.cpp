@@ -7,6 +7,7 @@
 #include "employees/EmployeeAdd.h"
 #include "employees/frmCloneEmployee.h"
 #include "employees/frmEmployees.h"
+#include "employees/ValidationTexts.h"
 #include "startup/UserLogin.h"
 #include "startup/frmLogin.h"
 #include "support/CommitRelay.h"
@@ -20,6 +21,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
+#include <utility>
 
 using namespace modCommon;
 
@@ -389,6 +392,68 @@ TEST_P(EmployeeAddTest, AnApproverDeactivatedElsewhereBeforeTheSaveIsRefusedByNa
     ASSERT_EQ(employeesWithLogin("JDOE"), 1);
     EXPECT_EQ(value("SELECT AttendanceApprovedBy_Main FROM Employees WHERE LoginID = 'JDOE'").toLongLong(), boss);
     EXPECT_EQ(value("SELECT AttendanceApprovedBy_Backup FROM Employees WHERE LoginID = 'JDOE'").toLongLong(), 0);
+}
+
+// Two workstations: the other one adds a Jane Doe to Sales while the
+// summary of this one's Jane Doe is read. The save asks the same-names
+// question again under the writers' lock, before anything is written: No
+// keeps the form and writes nothing, Yes adds her once beside the other.
+TEST_P(EmployeeAddTest, ANamesakeAddedElsewhereAfterTheChecksIsAskedAboutAtTheSave) {
+    class NamesakeAtSummary : public ui::ScriptedPrompter {
+    public:
+        std::function<void()> beforeFirstBox;
+        QString namesakeText;
+        int namesakeAnswer = 1;
+        ui::MessageBoxAnswer messageBox(const ui::MessageBoxRequest& request) override {
+            if (beforeFirstBox) std::exchange(beforeFirstBox, {})();
+            if (request.text == namesakeText) {
+                messages.push_back(request);
+                return {namesakeAnswer, {}, false};
+            }
+            return ScriptedPrompter::messageBox(request);
+        }
+    };
+    struct Case {
+        const char* name;
+        int answer;  // at the save's same-names question
+        int janes;   // Jane Does of Sales afterwards
+    };
+    for (const Case& c : {Case{"No", 2, 1}, Case{"Yes", 1, 2}}) {
+        SCOPED_TRACE(c.name);
+        db.Execute("DELETE FROM Employees WHERE FamilyName = 'Doe'");
+        asAdministrator();
+        openWindow();
+        w->cmdAdd->click();
+        chooseUnitsAndMonday();
+        typeIdentity("JDOE");
+        NamesakeAtSummary acting;
+        acting.namesakeText = employees::texts::SameNames("Jane", "Doe");
+        acting.namesakeAnswer = c.answer;
+        acting.beforeFirstBox = [this] {
+            employee("Doe", "Jane", acme, sales, 0, {{"LoginID", "JANE.D"}});
+        };
+        ui::setPrompter(&acting);
+        w->cmdAdd->click();
+        ui::setPrompter(&prompter);
+        int asked = 0;
+        for (const auto& m : acting.messages) asked += m.text == acting.namesakeText ? 1 : 0;
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(value("SELECT COUNT(RecordID) FROM Employees WHERE FamilyName = 'Doe' AND FirstName = 'Jane' "
+                        "AND DepartmentID = ?",
+                        {sales})
+                      .toInt(),
+                  c.janes);
+        if (c.answer == 2) {
+            EXPECT_EQ(employeesWithLogin("JDOE"), 0);
+            EXPECT_EQ(entitlementRows(), 0);
+            expectStillAddingAsTyped();
+            EXPECT_EQ(w->mFocusRequest, w->txtName);
+        } else {
+            EXPECT_EQ(employeesWithLogin("JDOE"), 1);
+            EXPECT_EQ(acting.messages.back().title, "OPERATION COMPLETED:");
+        }
+        w.reset();
+    }
 }
 
 TEST_P(EmployeeAddTest, AFailedEntitlementInsertLeavesNothingAndTheNextSaveAddsHimOnce) {
