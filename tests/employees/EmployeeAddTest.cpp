@@ -684,6 +684,45 @@ TEST_P(EmployeeAddTest, APastedLoginOrPasswordIsSavedOnlyWhenItCanBeTypedAtTheLo
     }
 }
 
+// A name or password pasted with its accents apart (a letter, then the
+// accent that follows it) is the one a keyboard types whole: the name of
+// Josée Roy pasted so is hers and refused, and René's pasted name and
+// password let him in typed key by key.
+TEST_P(EmployeeAddTest, ANameOrPasswordPastedWithItsAccentsApartIsTheOneTypedAtTheLogin) {
+    employee("Roy", "Josée", acme, sales, 0, {{"LoginID", QString::fromUtf8("JOSÉE")}});
+    asAdministrator();
+    openWindow();
+    w->cmdAdd->click();
+    chooseUnitsAndMonday();
+    typeIdentity("jane");
+    const QString apart = QString::fromUtf8("jose\u0301e");
+    ASSERT_NE(apart, QString::fromUtf8("josée"));
+    w->txtUserName->setText(apart);
+    prompter.messages.clear();
+    w->cmdAdd->click();
+    ASSERT_FALSE(prompter.messages.empty());
+    EXPECT_EQ(prompter.messages.back().title, "ERROR:");
+    EXPECT_EQ(prompter.messages.back().text, employees::texts::UsernameTaken());
+    EXPECT_EQ(value("SELECT COUNT(RecordID) FROM Employees WHERE FamilyName = 'Doe'").toInt(), 0);
+
+    w->txtUserName->setText(QString::fromUtf8("rene\u0301"));
+    w->txtPassword->setText(QString::fromUtf8("cafe\u0301"));
+    w->cmdAdd->click();
+    const qint64 rene = value("SELECT RecordID FROM Employees WHERE FamilyName = 'Doe'").toLongLong();
+    ASSERT_GT(rene, 0);
+    w.reset();
+    glUserID = 0;
+    frmLogin login;
+    login.miFiscalYear = year;
+    login.Load();
+    for (auto [box, typed] : {std::pair{login.txtUserName, "rené"}, {login.txtPassword, "café"}})
+        for (const QChar c : QString::fromUtf8(typed))
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    login.cmdOK_Click();
+    EXPECT_EQ(login.result(), QDialog::Accepted);
+    EXPECT_EQ(glUserID, rene);
+}
+
 // Two workstations: the creator's right to give the department's modify
 // level is withdrawn at the other one after he ticked it for the new
 // employee. The add gives only what he may grant at the save, and says so.
