@@ -1,6 +1,6 @@
 #pragma once
 // Login names as the login window receives them: the typed text in upper
-// case, accents included. The database file folds ASCII letters only and
+// case, accents included, each accented letter one character. The database file folds ASCII letters only and
 // the server every letter, so names are compared here, never by the
 // engine's "=": the same two names match on both, and a name stored in
 // lower or mixed case by an older version still logs in.

@@ -12,11 +12,14 @@ void ensureSodium() {
     static const bool ready = sodium_init() >= 0;
     if (!ready) throw std::runtime_error("libsodium could not be initialised");
 }
+// In upper case, each accented letter as one character: a password pasted
+// with its accents apart is the one a keyboard types.
+QString comparedForm(const QString& typed) { return typed.toUpper().normalized(QString::NormalizationForm_C); }
 } // namespace
 
 QString Digest(const QString& typed) {
     ensureSodium();
-    const QByteArray password = typed.toUpper().toUtf8();
+    const QByteArray password = comparedForm(typed).toUtf8();
     char out[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str_alg(out, password.constData(), static_cast<unsigned long long>(password.size()),
                               crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE,
@@ -49,10 +52,11 @@ bool IsAffordableDigest(const QString& stored) {
 }
 
 bool Matches(const QString& stored, const QString& typed) {
-    if (!IsDigest(stored)) return !stored.isEmpty() && stored == typed.toUpper();
+    if (!IsDigest(stored))
+        return !stored.isEmpty() && stored.normalized(QString::NormalizationForm_C) == comparedForm(typed);
     ensureSodium();
     const QByteArray digest = stored.toLatin1();
-    const QByteArray password = typed.toUpper().toUtf8();
+    const QByteArray password = comparedForm(typed).toUtf8();
     return crypto_pwhash_str_verify(digest.constData(), password.constData(),
                                     static_cast<unsigned long long>(password.size())) == 0;
 }

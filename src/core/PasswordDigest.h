@@ -1,6 +1,7 @@
 #pragma once
 // Employees.Password holds a salted Argon2id digest of the password in
-// upper case, never the password itself.
+// upper case (each accented letter one character), never the password
+// itself.
 #include <QString>
 
 namespace passwords {

@@ -56,7 +56,8 @@ lostanswer::WasSaved EmployeeRowIsThere(qint32 recordId) {
     };
 }
 
-AddResult AddEmployee(dao::Database db, EmployeeRecord record, const Reach& reach) {
+AddResult AddEmployee(dao::Database db, EmployeeRecord record, const Reach& reach,
+                      const std::optional<NamesQuery>& unaskedNames) {
     record.PreviousID = 0;
     record.DeactivatedDate = 0;
     record.DeactivatedBy = record.ReasonForDeactivation = QStringLiteral(" ");
@@ -74,6 +75,12 @@ AddResult AddEmployee(dao::Database db, EmployeeRecord record, const Reach& reac
     }
     if (LoginNameTaken(db, record.FiscalYear, 0, record.LoginID)) {
         result.outcome = AddResult::Outcome::LoginTaken;
+        return result;
+    }
+    // Another workstation may have added the same person since the form's
+    // check; under the writers' lock the answer holds until the commit.
+    if (unaskedNames && SameNamesExist(db, *unaskedNames)) {
+        result.outcome = AddResult::Outcome::SameNamesFound;
         return result;
     }
     if (auto inactive = FindInactiveApprover(db, record.FiscalYear, record.AttendanceApprovedBy_Main,

@@ -6,6 +6,7 @@
 // same transaction.
 #include "db/Dao.h"
 #include "employees/ActiveApprovers.h"
+#include "employees/EmployeeChecks.h"
 #include "employees/EmployeeRecord.h"
 #include "core/LostAnswer.h"
 #include "employees/EmployeeUnits.h"
@@ -28,6 +29,10 @@ struct AddResult {
         // A chosen approver is no longer an active employee of the year:
         // nothing written.
         ApproverInactive,
+        // An active employee of the same names is in the unit now, though
+        // none was when the form was checked: nothing written; the user is
+        // asked as the checks ask.
+        SameNamesFound,
     };
     Outcome outcome = Outcome::Added;
     InactiveApprover inactiveApprover;  // with ApproverInactive
@@ -52,13 +57,16 @@ lostanswer::WasSaved EmployeeRowIsThere(qint32 recordId);
 bool UnitWithinReach(dao::Database db, qint16 fiscalYear, const Reach& reach, qint16 organization,
                      qint32 department, qint32 group);
 
-// Checks his unit, login name and approvers again, then writes the employee of
+// Checks his unit, login name, approvers and, with `unaskedNames` (the
+// check the form passed without a question), his names again, then
+// writes the employee of
 // `record` (FiscalYear, units, the edited columns, DateEntered and
 // EnteredBy as the record holds them; PreviousID 0, never deactivated;
 // only the rights the user may grant now) and his entitlements. Throws
 // dao::DaoError after a rollback; a lost commit answer is read back into
 // the result.
-AddResult AddEmployee(dao::Database db, EmployeeRecord record, const Reach& reach);
+AddResult AddEmployee(dao::Database db, EmployeeRecord record, const Reach& reach,
+                      const std::optional<NamesQuery>& unaskedNames = std::nullopt);
 
 // The row's insert statement, for the error log.
 QString AddRowStatement(const EmployeeRecord& record);

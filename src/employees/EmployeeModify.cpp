@@ -139,6 +139,10 @@ ModifyResult ModifyEmployee(dao::Database db, const Modification& edited) {
         result.outcome = ModifyOutcome::LoginTaken;
         return result;
     }
+    if (edited.unaskedNames && SameNamesExist(db, *edited.unaskedNames)) {
+        result.outcome = ModifyOutcome::SameNamesFound;
+        return result;
+    }
     if (auto inactive = FindInactiveApprover(db, year, edited.record.AttendanceApprovedBy_Main,
                                              edited.record.AttendanceApprovedBy_Backup)) {
         result.outcome = ModifyOutcome::ApproverInactive;

@@ -8,6 +8,7 @@
 #include "core/LostAnswer.h"
 #include "db/Dao.h"
 #include "employees/ActiveApprovers.h"
+#include "employees/EmployeeChecks.h"
 #include "employees/EmployeeRecord.h"
 
 #include <QString>
@@ -30,6 +31,9 @@ struct Modification {
     // His row as the window loaded it; the save compares it with the row as
     // stored (see ChangedSinceLoaded). None checks nothing.
     std::optional<EmployeeRecord> loaded;
+    // The same-names check the window passed without a question, asked
+    // again under the writers' lock; none once the user was asked.
+    std::optional<NamesQuery> unaskedNames;
 };
 
 enum class ModifyOutcome {
@@ -52,6 +56,9 @@ enum class ModifyOutcome {
     // Another employee of the year holds the login name (given at another
     // workstation since the window checked it): nothing was written.
     LoginTaken,
+    // An active employee of the same names is in his unit now, though none
+    // was when the window checked: nothing was written.
+    SameNamesFound,
 };
 
 struct ModifyResult {

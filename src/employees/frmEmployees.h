@@ -276,6 +276,11 @@ private:
     bool CheckTypedTotals();
     bool CheckLogin();
     bool CheckNamesAndUnit();
+    // The same-names question (tab 0, the family name on No).
+    bool AskAboutSameNames();
+    // The check the last validation passed without asking, for the save to
+    // ask again under the writers' lock; none once the question was asked.
+    std::optional<employees::NamesQuery> mUnaskedNames;
     bool CheckContactAndApprovers();
     void RefuseApproverChoice(employees::ApproverLevel level, const employees::ApproverRefusal& refusal);
     bool loaded_ = false;

@@ -121,18 +121,24 @@ void frmEmployees::SaveNewEmployee() {
     mblnRecordValidated = 0;
     const employees::EmployeeRecord record = RecordFromWindow();
     employees::AddResult added;
-    try {
-        WaitCursor hourglass;
-        ConnectedScope c(*this);
-        added = employees::AddEmployee(c.db(), record, employees::UserReach());
-    } catch (const dao::DaoError& e) {
-        // Nothing was written: the form stays as typed for another try.
-        structure::ShowWriteError(structure::AddErrorIntro(), e.number(), e.description());
-        ResumeNext().PassOver([&] {
-            LogError(e.number(), e.description(), windowName(), QStringLiteral("cmdAdd_Click"),
-                     employees::AddRowStatement(record).left(7000), CurrentMoment());
-        });
-        return;
+    for (std::optional<employees::NamesQuery> unasked = mUnaskedNames;; unasked.reset()) {
+        try {
+            WaitCursor hourglass;
+            ConnectedScope c(*this);
+            added = employees::AddEmployee(c.db(), record, employees::UserReach(), unasked);
+        } catch (const dao::DaoError& e) {
+            // Nothing was written: the form stays as typed for another try.
+            structure::ShowWriteError(structure::AddErrorIntro(), e.number(), e.description());
+            ResumeNext().PassOver([&] {
+                LogError(e.number(), e.description(), windowName(), QStringLiteral("cmdAdd_Click"),
+                         employees::AddRowStatement(record).left(7000), CurrentMoment());
+            });
+            return;
+        }
+        // Added at another workstation since the checks: asked as they ask,
+        // with nothing held while the user reads.
+        if (added.outcome != employees::AddResult::Outcome::SameNamesFound) break;
+        if (!AskAboutSameNames()) return;
     }
     if (added.outcome == employees::AddResult::Outcome::UnitOutOfReach) {
         ShowMessage(Tr("OPERATION DENIED:", "OPÉRATION REFUSÉE:"),

@@ -54,6 +54,8 @@ bool frmEmployees::ReportModifyRefusal(const employees::ModifyResult& result) {
     case employees::ModifyOutcome::LoginTaken:
         Refuse(employees::texts::UsernameTaken(), txtUserName);
         return true;  // still modifying: another name may be typed
+    case employees::ModifyOutcome::SameNamesFound:
+        return true;  // asked by the save itself
     }
     cmdCancelOperation_Click();
     return true;
@@ -96,6 +98,7 @@ void frmEmployees::SaveModification() {
     m.fiscalYear = giFiscalYear;
     m.passwordTyped = !txtPassword->text().isEmpty();
     m.loaded = mLoadedRecord;
+    m.unaskedNames = mUnaskedNames;
     // A rate box left as loaded keeps the stored rate at full precision and
     // asks nothing.
     const QString typedRate = txtHourlyRate->text();
@@ -105,16 +108,22 @@ void frmEmployees::SaveModification() {
         m.rateFromDay = employees::AskRateStartDay({mlRecordID, msngHourlyRate, typedRate, m.record.HourlyRate});
 
     employees::ModifyResult result;
-    try {
-        const WaitCursor hourglass;
-        ConnectedScope c(*this);
-        result = employees::ModifyEmployee(c.db(), m);
-    } catch (const dao::DaoError& e) {
-        // Still modifying, every value kept, unless it was saved after all.
-        ui::SavedDespite<Save>(e, mPending, SaveOfWindow(false), gblnEnglish == -1,
-                               [this](const QString& note) { AfterModification(note); },
-                               [&] { ModifyFailed(e, employees::ModifyRowStatement(m)); });
-        return;
+    for (;; m.unaskedNames.reset()) {
+        try {
+            const WaitCursor hourglass;
+            ConnectedScope c(*this);
+            result = employees::ModifyEmployee(c.db(), m);
+        } catch (const dao::DaoError& e) {
+            // Still modifying, every value kept, unless it was saved after all.
+            ui::SavedDespite<Save>(e, mPending, SaveOfWindow(false), gblnEnglish == -1,
+                                   [this](const QString& note) { AfterModification(note); },
+                                   [&] { ModifyFailed(e, employees::ModifyRowStatement(m)); });
+            return;
+        }
+        // Made at another workstation since the checks: asked as they ask,
+        // with nothing held while the user reads.
+        if (result.outcome != employees::ModifyOutcome::SameNamesFound) break;
+        if (!AskAboutSameNames()) return;
     }
     if (ReportModifyRefusal(result)) return;
     AfterModification(QString());

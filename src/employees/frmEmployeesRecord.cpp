@@ -3,6 +3,7 @@
 #include "employees/frmEmployees.h"
 
 #include "core/Environment.h"
+#include "core/LoginNames.h"
 #include "core/Logs.h"
 #include "core/PasswordDigest.h"
 #include "core/modCommon.h"
@@ -102,7 +103,7 @@ employees::EmployeeRecord frmEmployees::RecordFromWindow() const {
     const bool modifying = mblnModifying == -1 && mStoredProfile.has_value();
     r.profile = employees::KeepUngranted(ProfileFromBoxes(), employees::GrantRule(),
                                          modifying ? &*mStoredProfile : nullptr);
-    r.LoginID = txtUserName->text().trimmed().toUpper();
+    r.LoginID = logins::Stored(txtUserName->text().trimmed());
     r.Username = employees::UsernameFor(r.LoginID);
     // An empty box keeps the stored password of the employee modified.
     r.Password = txtPassword->text().isEmpty() && modifying ? msStoredPassword

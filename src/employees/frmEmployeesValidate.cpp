@@ -144,14 +144,20 @@ bool frmEmployees::CheckLogin() {
     return true;
 }
 
+bool frmEmployees::AskAboutSameNames() {
+    return Ask(Tr("CONFIRM:", "VEUILLEZ CONFIRMER:"),
+               texts::SameNames(txtFirstName->text().trimmed(), txtName->text().trimmed()), 0, txtName);
+}
+
 bool frmEmployees::CheckNamesAndUnit() {
     const QString first = txtFirstName->text().trimmed(), family = txtName->text().trimmed();
+    const employees::NamesQuery names{giFiscalYear, miOrganization, mlDepartment,
+                                      mblnModifying == -1 ? mlRecordID : 0, txtName->text(), txtFirstName->text()};
+    mUnaskedNames.reset();
     ConnectToDatabase();
     bool found = true;
     try {
-        found = employees::SameNamesExist(datAbsence.database(),
-                                          {giFiscalYear, miOrganization, mlDepartment,
-                                           mblnModifying == -1 ? mlRecordID : 0, txtName->text(), txtFirstName->text()});
+        found = employees::SameNamesExist(datAbsence.database(), names);
     } catch (const dao::DaoError& e) {
         DisconnectFromDatabase();
         RefuseOnError(e, txtName);
@@ -159,7 +165,8 @@ bool frmEmployees::CheckNamesAndUnit() {
     }
     DisconnectFromDatabase();
     const QString confirm = Tr("CONFIRM:", "VEUILLEZ CONFIRMER:");
-    if (found && !Ask(confirm, texts::SameNames(first, family), 0, txtName)) return false;
+    if (found && !AskAboutSameNames()) return false;
+    if (!found) mUnaskedNames = names;
     if (mlDepartment == 0 && mblnNoDepartmentAccepted == 0) {
         if (!Ask(confirm, texts::NoDepartment(first, family), 0, lstDepartments)) return false;
         mblnNoDepartmentAccepted = -1;

@@ -7,6 +7,7 @@
 #include "employees/EmployeeAdd.h"
 #include "employees/frmCloneEmployee.h"
 #include "employees/frmEmployees.h"
+#include "employees/ValidationTexts.h"
 #include "startup/UserLogin.h"
 #include "startup/frmLogin.h"
 #include "support/CommitRelay.h"
@@ -20,6 +21,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
+#include <utility>
 
 using namespace modCommon;
 
@@ -391,6 +394,68 @@ TEST_P(EmployeeAddTest, AnApproverDeactivatedElsewhereBeforeTheSaveIsRefusedByNa
     EXPECT_EQ(value("SELECT AttendanceApprovedBy_Backup FROM Employees WHERE LoginID = 'JDOE'").toLongLong(), 0);
 }
 
+// Two workstations: the other one adds a Jane Doe to Sales while the
+// summary of this one's Jane Doe is read. The save asks the same-names
+// question again under the writers' lock, before anything is written: No
+// keeps the form and writes nothing, Yes adds her once beside the other.
+TEST_P(EmployeeAddTest, ANamesakeAddedElsewhereAfterTheChecksIsAskedAboutAtTheSave) {
+    class NamesakeAtSummary : public ui::ScriptedPrompter {
+    public:
+        std::function<void()> beforeFirstBox;
+        QString namesakeText;
+        int namesakeAnswer = 1;
+        ui::MessageBoxAnswer messageBox(const ui::MessageBoxRequest& request) override {
+            if (beforeFirstBox) std::exchange(beforeFirstBox, {})();
+            if (request.text == namesakeText) {
+                messages.push_back(request);
+                return {namesakeAnswer, {}, false};
+            }
+            return ScriptedPrompter::messageBox(request);
+        }
+    };
+    struct Case {
+        const char* name;
+        int answer;  // at the save's same-names question
+        int janes;   // Jane Does of Sales afterwards
+    };
+    for (const Case& c : {Case{"No", 2, 1}, Case{"Yes", 1, 2}}) {
+        SCOPED_TRACE(c.name);
+        db.Execute("DELETE FROM Employees WHERE FamilyName = 'Doe'");
+        asAdministrator();
+        openWindow();
+        w->cmdAdd->click();
+        chooseUnitsAndMonday();
+        typeIdentity("JDOE");
+        NamesakeAtSummary acting;
+        acting.namesakeText = employees::texts::SameNames("Jane", "Doe");
+        acting.namesakeAnswer = c.answer;
+        acting.beforeFirstBox = [this] {
+            employee("Doe", "Jane", acme, sales, 0, {{"LoginID", "JANE.D"}});
+        };
+        ui::setPrompter(&acting);
+        w->cmdAdd->click();
+        ui::setPrompter(&prompter);
+        int asked = 0;
+        for (const auto& m : acting.messages) asked += m.text == acting.namesakeText ? 1 : 0;
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(value("SELECT COUNT(RecordID) FROM Employees WHERE FamilyName = 'Doe' AND FirstName = 'Jane' "
+                        "AND DepartmentID = ?",
+                        {sales})
+                      .toInt(),
+                  c.janes);
+        if (c.answer == 2) {
+            EXPECT_EQ(employeesWithLogin("JDOE"), 0);
+            EXPECT_EQ(entitlementRows(), 0);
+            expectStillAddingAsTyped();
+            EXPECT_EQ(w->mFocusRequest, w->txtName);
+        } else {
+            EXPECT_EQ(employeesWithLogin("JDOE"), 1);
+            EXPECT_EQ(acting.messages.back().title, "OPERATION COMPLETED:");
+        }
+        w.reset();
+    }
+}
+
 TEST_P(EmployeeAddTest, AFailedEntitlementInsertLeavesNothingAndTheNextSaveAddsHimOnce) {
     asAdministrator();
     openWindow();
@@ -617,6 +682,45 @@ TEST_P(EmployeeAddTest, APastedLoginOrPasswordIsSavedOnlyWhenItCanBeTypedAtTheLo
         EXPECT_EQ(login.result(), QDialog::Accepted);
         EXPECT_EQ(glUserID, jane);
     }
+}
+
+// A name or password pasted with its accents apart (a letter, then the
+// accent that follows it) is the one a keyboard types whole: the name of
+// Josée Roy pasted so is hers and refused, and René's pasted name and
+// password let him in typed key by key.
+TEST_P(EmployeeAddTest, ANameOrPasswordPastedWithItsAccentsApartIsTheOneTypedAtTheLogin) {
+    employee("Roy", "Josée", acme, sales, 0, {{"LoginID", QString::fromUtf8("JOSÉE")}});
+    asAdministrator();
+    openWindow();
+    w->cmdAdd->click();
+    chooseUnitsAndMonday();
+    typeIdentity("jane");
+    const QString apart = QString::fromUtf8("jose\u0301e");
+    ASSERT_NE(apart, QString::fromUtf8("josée"));
+    w->txtUserName->setText(apart);
+    prompter.messages.clear();
+    w->cmdAdd->click();
+    ASSERT_FALSE(prompter.messages.empty());
+    EXPECT_EQ(prompter.messages.back().title, "ERROR:");
+    EXPECT_EQ(prompter.messages.back().text, employees::texts::UsernameTaken());
+    EXPECT_EQ(value("SELECT COUNT(RecordID) FROM Employees WHERE FamilyName = 'Doe'").toInt(), 0);
+
+    w->txtUserName->setText(QString::fromUtf8("rene\u0301"));
+    w->txtPassword->setText(QString::fromUtf8("cafe\u0301"));
+    w->cmdAdd->click();
+    const qint64 rene = value("SELECT RecordID FROM Employees WHERE FamilyName = 'Doe'").toLongLong();
+    ASSERT_GT(rene, 0);
+    w.reset();
+    glUserID = 0;
+    frmLogin login;
+    login.miFiscalYear = year;
+    login.Load();
+    for (auto [box, typed] : {std::pair{login.txtUserName, "rené"}, {login.txtPassword, "café"}})
+        for (const QChar c : QString::fromUtf8(typed))
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    login.cmdOK_Click();
+    EXPECT_EQ(login.result(), QDialog::Accepted);
+    EXPECT_EQ(glUserID, rene);
 }
 
 // Two workstations: the creator's right to give the department's modify

@@ -424,6 +424,41 @@ TEST_P(frmEmployeesModifyTest, ALoginNameGivenElsewhereAfterTheCheckIsRefusedAtT
     EXPECT_EQ(column(ann, "LoginID").toString(), "ANNDOE");
 }
 
+// Ann becomes Jane Doe here while another workstation renames Bob of Sales
+// to Jane Doe: the save asks the same-names question again under the
+// writers' lock, before anything is written. No keeps the entry as typed
+// and writes nothing; the next save asks at the checks, and Yes saves.
+TEST_P(frmEmployeesModifyTest, ANamesakeMadeElsewhereAfterTheChecksIsAskedAboutAtTheSave) {
+    const qint64 bob = employee("Stone", "Bob", acme, sales, north, {{"LoginID", "BSTONE"}});
+    loadAnn();
+    w.txtFirstName->setText("Jane");
+    const QString namesake = employees::texts::SameNames("Jane", "Doe");
+    ActingPrompter acting;
+    acting.beforeNextQuestion = [&] {
+        db.Execute("UPDATE Employees SET FamilyName = 'Doe', FirstName = 'Jane' WHERE RecordID = ?", {bob});
+    };
+    acting.answerButton(1);  // Yes to the summary
+    acting.answerButton(2);  // No to the namesake
+    ui::setPrompter(&acting);
+    w.cmdModify->click();
+    ASSERT_FALSE(acting.messages.empty());
+    EXPECT_EQ(acting.messages.back().title, "CONFIRM:");
+    EXPECT_EQ(acting.messages.back().text, namesake);
+    EXPECT_EQ(column(ann, "FirstName").toString(), "Ann");
+    EXPECT_EQ(snapshots(), 0);
+    EXPECT_EQ(w.mblnModifying, -1) << "still modifying, as typed";
+    EXPECT_EQ(w.txtFirstName->text(), "Jane");
+    EXPECT_EQ(w.mFocusRequest, w.txtName);
+
+    acting.messages.clear();
+    w.cmdModify->click();  // Yes to the namesake at the checks, Yes to the summary
+    ui::setPrompter(&prompter);
+    ASSERT_FALSE(acting.messages.empty());
+    EXPECT_EQ(acting.messages.front().text, namesake);
+    EXPECT_EQ(acting.messages.back().title, "OPERATION COMPLETED:");
+    EXPECT_EQ(column(ann, "FirstName").toString(), "Jane");
+}
+
 // On the server, the commit's answer lost: the modification reads back its
 // history copy. Pressed again after an answer that could not be read back,
 // the save finds this workstation's own change (never "another
