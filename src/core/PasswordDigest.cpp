@@ -56,9 +56,15 @@ bool Matches(const QString& stored, const QString& typed) {
         return !stored.isEmpty() && stored.normalized(QString::NormalizationForm_C) == comparedForm(typed);
     ensureSodium();
     const QByteArray digest = stored.toLatin1();
-    const QByteArray password = comparedForm(typed).toUtf8();
-    return crypto_pwhash_str_verify(digest.constData(), password.constData(),
-                                    static_cast<unsigned long long>(password.size())) == 0;
+    auto verifies = [&](const QString& form) {
+        const QByteArray password = form.toUtf8();
+        return crypto_pwhash_str_verify(digest.constData(), password.constData(),
+                                        static_cast<unsigned long long>(password.size())) == 0;
+    };
+    // A digest stored before passwords were kept in one form was made of the
+    // text as pasted: pasted so again, it still opens.
+    const QString asBefore = typed.toUpper();
+    return verifies(comparedForm(typed)) || (asBefore != comparedForm(typed) && verifies(asBefore));
 }
 
 } // namespace passwords

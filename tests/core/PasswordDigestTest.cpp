@@ -34,4 +34,17 @@ TEST(PasswordDigestTest, AnOlderTextPasswordComparesAsUpperCaseText) {
     EXPECT_FALSE(passwords::Matches("", "")) << "an empty stored value never lets anybody in";
 }
 
+// A password is compared with each accented letter as one character; a
+// digest stored earlier of the text as pasted, its accents apart, still
+// opens to the same paste.
+TEST(PasswordDigestTest, AccentsApartOrTogetherAreOnePasswordAndAnEarlierPastedDigestStillOpens) {
+    const QString together = QString::fromUtf8("jos\u00e9e");
+    const QString apart = QString::fromUtf8("jose\u0301e");
+    ASSERT_NE(together, apart);
+    EXPECT_TRUE(passwords::Matches(FixtureDigest(together), apart));
+    const QString storedAsPasted = FixtureDigest(apart);  // the earlier form: upper case alone
+    EXPECT_TRUE(passwords::Matches(storedAsPasted, apart));
+    EXPECT_FALSE(passwords::Matches(storedAsPasted, QStringLiteral("josee")));
+}
+
 } // namespace
