@@ -12,6 +12,7 @@
 #include <QDeadlineTimer>
 
 #include <cstring>
+#include <functional>
 #include <list>
 #include <mutex>
 #include <optional>
@@ -66,7 +67,8 @@ struct CommitRelay::Loop {
 
     // A cut counts in `lost`, and refuses what follows when `refuseAfter`.
     void pipe(int client, std::atomic<Cut>& armed, std::atomic<int>& lost, std::atomic<bool>& refusing,
-              const std::atomic<bool>& refuseAfter, const std::atomic<int>& cutAfterMs) {
+              const std::atomic<bool>& refuseAfter, const std::atomic<int>& cutAfterMs,
+              const std::function<bool()>& silent) {
         const auto cut = [&] {
             if (refuseAfter) refusing = true;
             ++lost;
@@ -76,6 +78,10 @@ struct CommitRelay::Loop {
         bool awaitingAnswer = false;
         std::optional<QDeadlineTimer> cutAt;  // while the COMMIT runs
         while (server >= 0 && !stop) {
+            if (silent()) {
+                ::usleep(5000);
+                continue;
+            }
             if (cutAt && cutAt->hasExpired()) {
                 cut();
                 break;
@@ -147,7 +153,9 @@ CommitRelay::CommitRelay() : loop_(std::make_unique<Loop>()) {
                 ::close(client);
                 continue;
             }
-            loop_->pipes.emplace_back([this, client] { loop_->pipe(client, armed_, lost_, refusing_, refuseAfterCut_, cutAfterMs_); });
+            loop_->pipes.emplace_back([this, client] {
+                loop_->pipe(client, armed_, lost_, refusing_, refuseAfterCut_, cutAfterMs_, [this] { return silent(); });
+            });
         }
     });
 }

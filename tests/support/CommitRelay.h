@@ -8,6 +8,8 @@
 #include "db/Dao.h"
 
 #include <atomic>
+#include <chrono>
+
 #include <memory>
 
 class CommitRelay {
@@ -45,6 +47,12 @@ public:
         cutAfterMs_ = afterMs;
         armed_ = Cut::WhileCommitRuns;
     }
+    // The network goes silent for `forMs`: nothing passes either way, on
+    // every connection and on new ones, and neither end is told (a cable
+    // pulled, a link gone). Then everything held passes again.
+    void goSilent(int forMs) { silentUntil_ = now() + std::chrono::milliseconds(forMs).count(); }
+    void speakAgain() { silentUntil_ = 0; }
+    bool silent() const { return now() < silentUntil_; }
     // New connections are dropped at once while refused (the server
     // cannot be reached again yet).
     void refuseNewConnections(bool refuse) { refusing_ = refuse; }
@@ -60,6 +68,11 @@ private:
     std::atomic<bool> refuseAfterCut_{false};
     std::atomic<int> lost_{0};
     std::atomic<int> cutAfterMs_{0};
+    static qint64 now() {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+    std::atomic<qint64> silentUntil_{0};
     std::unique_ptr<Loop> loop_;
     int port_ = 0;
 };
