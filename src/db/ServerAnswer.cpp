@@ -2,6 +2,8 @@
 
 #include <QDeadlineTimer>
 
+#include <openssl/ssl.h>
+
 #include <cerrno>
 #include <cstring>
 #include <poll.h>
@@ -18,6 +20,13 @@ namespace {
 constexpr int kSilenceMs = 5000;
 // How long the second session may take to connect and answer.
 constexpr int kLookMs = 10000;
+
+// Bytes that the TLS layer has already read from the socket and decrypted
+// wait there, where the socket no longer shows them.
+bool tlsHoldsBytes(PGconn* conn) {
+    auto* tls = PQsslInUse(conn) ? static_cast<SSL*>(PQsslStruct(conn, "OpenSSL")) : nullptr;
+    return tls && SSL_pending(tls) > 0;
+}
 
 // Waits for the socket to be ready for `events` until the deadline.
 bool readyBefore(PGconn* conn, short events, const QDeadlineTimer& deadline) {
@@ -71,7 +80,8 @@ bool serverStillWorksFor(PGconn* conn) {
             PQsendQueryParams(look, "SELECT state IN ('active', 'fastpath function call') AND wait_event IS DISTINCT FROM 'ClientRead' "
                               "AND wait_event IS DISTINCT FROM 'ClientWrite' FROM pg_stat_activity WHERE pid = $1::integer", 1, nullptr, params,
                               nullptr, nullptr, 0)) {
-            while (PQisBusy(look) && readyBefore(look, POLLIN, deadline) && PQconsumeInput(look)) {
+            while (PQisBusy(look) && (tlsHoldsBytes(look) || readyBefore(look, POLLIN, deadline)) &&
+                   PQconsumeInput(look)) {
             }
             if (!PQisBusy(look)) {
                 while (PGresult* r = PQgetResult(look)) {
@@ -92,6 +102,10 @@ bool serverStillWorksFor(PGconn* conn) {
 void awaitAnswer(PGconn* conn) {
     if (PQflush(conn) < 0) return;
     while (PQisBusy(conn)) {
+        if (tlsHoldsBytes(conn)) {
+            if (!PQconsumeInput(conn)) return;
+            continue;
+        }
         pollfd p{PQsocket(conn), POLLIN, 0};
         if (p.fd < 0) return;
         const int n = ::poll(&p, 1, kSilenceMs);

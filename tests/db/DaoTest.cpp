@@ -330,6 +330,25 @@ TEST_P(DaoTest, ANetworkGoneSilentEndsTheStatementAsALostConnection) {
     ws.Close();
 }
 
+// Over TLS a long answer arrives in records that the connection may have
+// read whole before the program looks for more: an answer already there is
+// never taken for a silence, and the read is not lost.
+TEST_P(DaoTest, ALongAnswerOverTlsIsNotTakenForASilentNetwork) {
+    if (engine() != Engine::Server) GTEST_SKIP() << "a network is the server's";
+    ServerAddress a = TestServer::app(serverDatabase());
+    a.host = QStringLiteral("localhost");
+    a.sslMode = QStringLiteral("verify-full");
+    a.sslRootCert = TestServer::certificateAuthority();
+    Workspace ws = DBEngine::CreateWorkspace();
+    Database db = ws.OpenServerDatabase(a);
+    ASSERT_EQ(db.Scalar("SELECT CASE WHEN ssl THEN 1 ELSE 0 END FROM pg_stat_ssl WHERE pid = pg_backend_pid()").toInt(), 1);
+    for (const int size : {20000, 100000, 1000000}) {
+        SCOPED_TRACE(size);
+        EXPECT_EQ(db.Scalar("SELECT repeat('x', ?)", {size}).toString().size(), size);
+    }
+    ws.Close();
+}
+
 // A workstation frozen inside a write never holds the writers' lock for
 // longer than the server's idle-in-transaction limit.
 TEST_P(DaoTest, AServerSessionEndsATransactionLeftIdle) {

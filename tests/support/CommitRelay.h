@@ -53,13 +53,19 @@ public:
     void goSilent(int forMs) { silentUntil_ = now() + std::chrono::milliseconds(forMs).count(); }
     void speakAgain() { silentUntil_ = 0; }
     bool silent() const { return now() < silentUntil_; }
+    // The network goes silent at the next COMMIT, for `forMs`: the COMMIT
+    // is held there and passes once the network speaks again.
+    void goSilentAtNextCommit(int forMs) {
+        silentForMs_ = forMs;
+        armed_ = Cut::SilentAtCommit;
+    }
     // New connections are dropped at once while refused (the server
     // cannot be reached again yet).
     void refuseNewConnections(bool refuse) { refusing_ = refuse; }
     // How many connections were cut at a COMMIT so far.
     int cuts() const { return lost_; }
 
-    enum class Cut { None, AfterCommit, BeforeCommit, BeforeCommitUntold, WhileCommitRuns };
+    enum class Cut { None, AfterCommit, BeforeCommit, BeforeCommitUntold, WhileCommitRuns, SilentAtCommit };
 
 private:
     struct Loop;
@@ -73,6 +79,7 @@ private:
             .count();
     }
     std::atomic<qint64> silentUntil_{0};
+    std::atomic<int> silentForMs_{0};
     std::unique_ptr<Loop> loop_;
     int port_ = 0;
 };
