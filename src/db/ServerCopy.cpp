@@ -3,6 +3,7 @@
 #include "db/BoundList.h"
 #include "db/DaoError.h"
 #include "db/ErrorKinds.h"
+#include "db/ServerAnswer.h"
 
 #include <bit>
 #include <cmath>
@@ -109,7 +110,7 @@ public:
     CopyIn& operator=(const CopyIn&) = delete;
 
     void start(const QByteArray& sql) {
-        const std::unique_ptr<PGresult, void (*)(PGresult*)> r(PQexec(conn_, sql.constData()), PQclear);
+        const std::unique_ptr<PGresult, void (*)(PGresult*)> r(execWaiting(conn_, sql.constData()), PQclear);
         if (PQresultStatus(r.get()) != PGRES_COPY_IN) {
             // A refused statement leaves no copy going: its error is the answer.
             conn_ = nullptr;
@@ -174,7 +175,7 @@ private:
         PGconn* conn = std::exchange(conn_, nullptr);
         PQputCopyEnd(conn, abandoned);
         std::unique_ptr<PGresult, void (*)(PGresult*)> answer(nullptr, PQclear);
-        while (PGresult* r = PQgetResult(conn)) {
+        while (PGresult* r = nextAnswer(conn)) {
             if (!answer) answer.reset(r);
             else PQclear(r);
         }

@@ -5,6 +5,7 @@
 
 #include "db/DaoError.h"
 #include "db/DatabaseSchema.h"
+#include "db/ServerAnswer.h"
 #include "db/ServerCopy.h"
 #include "db/ServerSql.h"
 #include "db/ServerStatements.h"
@@ -60,13 +61,13 @@ constexpr int kPreparedStatementTexts = 256;
 
 PGresult* tripExec(PGconn* conn, const char* sql) {
     ++serverTrips;
-    return PQexec(conn, sql);
+    return execWaiting(conn, sql);
 }
 
 PGresult* tripExecParams(PGconn* conn, const char* sql, int count, const Oid* types, const char* const* values,
                          const int* lengths, const int* formats, int resultFormat) {
     ++serverTrips;
-    return PQexecParams(conn, sql, count, types, values, lengths, formats, resultFormat);
+    return execParamsWaiting(conn, sql, count, types, values, lengths, formats, resultFormat);
 }
 
 struct ResultDeleter {
@@ -1091,7 +1092,7 @@ private:
     // none once the session ended.
     Result nextPipelineResult() {
         for (int marks = 0; marks < 2; ++marks) {
-            if (PGresult* r = PQgetResult(conn_)) return Result(r);
+            if (PGresult* r = nextAnswer(conn_)) return Result(r);
             if (PQstatus(conn_) == CONNECTION_BAD) break;
         }
         return {};
@@ -1323,7 +1324,7 @@ public:
 
     bool next(std::vector<QVariant>& row) override {
         if (done_) return false;
-        Result r(PQgetResult(e_.conn_));
+        Result r(nextAnswer(e_.conn_));
         const auto status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
         if (status == PGRES_SINGLE_TUPLE) {
             row.clear();
@@ -1339,7 +1340,7 @@ public:
 private:
     void passOverTheRest() {
         done_ = true;
-        while (PGresult* rest = PQgetResult(e_.conn_)) PQclear(rest);
+        while (PGresult* rest = nextAnswer(e_.conn_)) PQclear(rest);
     }
 
     ServerEngine& e_;
@@ -1405,7 +1406,7 @@ std::unique_ptr<RowStream> ServerEngine::stream(const QString& sql, const QVaria
     if (!PQsendQueryParams(conn_, text.constData(), int(p.values.size()), p.typeList(), p.values.data(),
                            p.lengths.data(), p.formats.data(), 0) ||
         !PQsetSingleRowMode(conn_)) {
-        while (PGresult* rest = PQgetResult(conn_)) PQclear(rest);
+        while (PGresult* rest = nextAnswer(conn_)) PQclear(rest);
         fail(nullptr, false, false);
     }
     rowByRowLeft_ = true;

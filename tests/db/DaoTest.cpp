@@ -13,6 +13,7 @@
 
 #include <QFile>
 #include <functional>
+#include <optional>
 
 using namespace dao;
 
@@ -282,6 +283,69 @@ TEST_P(DaoTest, ALostCommitIsToldByItsOwnTransactionOnceItIsOverOnTheServer) {
         EXPECT_EQ(db.OutcomeOf(lost), c.outcome) << "asked again later";
     }
     EXPECT_EQ(relay.cuts(), 4);
+    ws.Close();
+}
+
+// A network that goes silent under a read or a COMMIT (nothing answered,
+// neither end told) ends the statement as a lost connection while it is
+// still silent, never as a wait without end; the COMMIT is not known. Once
+// the network speaks again (what it held may still reach the server) the
+// next statement runs on a new session, and the COMMIT is told as the
+// database holds it.
+TEST_P(DaoTest, ANetworkGoneSilentEndsTheStatementAsALostConnection) {
+    if (engine() != Engine::Server) GTEST_SKIP() << "a network is the server's";
+    CommitRelay relay;
+    Workspace ws = DBEngine::CreateWorkspace();
+    Database db = ws.OpenServerDatabase(relay.app(serverDatabase()));
+    // Far longer than the program may wait, short of a test that never ends.
+    constexpr int kSilentNetworkMs = 60000;
+    struct Case {
+        const char* what;
+        long error;
+        std::function<void()> step;
+    };
+    std::optional<Transaction> t;
+    const Case cases[] = {
+        {"a read", errDatabaseUnreachable, [&] { db.Scalar("SELECT count(*) FROM People"); }},
+        {"a commit", errCommitOutcomeUnknown, [&] { t->Commit(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.error == errCommitOutcomeUnknown) {
+            t.emplace(db);
+            db.Execute("UPDATE People SET Note = 'unheard' WHERE Name = 'adam'");
+        }
+        relay.goSilent(kSilentNetworkMs);
+        EXPECT_EQ(errorOf(c.step), c.error);
+        EXPECT_TRUE(relay.silent()) << "told only once the network spoke again";
+        relay.speakAgain();
+        t.reset();
+    }
+    const CommitMark lost = db.LostCommit();
+    ASSERT_TRUE(lost.isSet());
+    const CommitOutcome outcome = db.OutcomeOf(lost);
+    EXPECT_NE(outcome, CommitOutcome::Unknown);
+    EXPECT_EQ(db.Scalar("SELECT count(*) FROM People WHERE Note = 'unheard'").toInt(),
+              outcome == CommitOutcome::Committed ? 1 : 0);
+    ws.Close();
+}
+
+// Over TLS a long answer arrives in records that the connection may have
+// read whole before the program looks for more: an answer already there is
+// never taken for a silence, and the read is not lost.
+TEST_P(DaoTest, ALongAnswerOverTlsIsNotTakenForASilentNetwork) {
+    if (engine() != Engine::Server) GTEST_SKIP() << "a network is the server's";
+    ServerAddress a = TestServer::app(serverDatabase());
+    a.host = QStringLiteral("localhost");
+    a.sslMode = QStringLiteral("verify-full");
+    a.sslRootCert = TestServer::certificateAuthority();
+    Workspace ws = DBEngine::CreateWorkspace();
+    Database db = ws.OpenServerDatabase(a);
+    ASSERT_EQ(db.Scalar("SELECT CASE WHEN ssl THEN 1 ELSE 0 END FROM pg_stat_ssl WHERE pid = pg_backend_pid()").toInt(), 1);
+    for (const int size : {20000, 100000, 1000000}) {
+        SCOPED_TRACE(size);
+        EXPECT_EQ(db.Scalar("SELECT repeat('x', ?)", {size}).toString().size(), size);
+    }
     ws.Close();
 }
 

@@ -1,7 +1,8 @@
 // The unit windows on the server when the connection drops at a save's
-// COMMIT (a relay on 127.0.0.1): the window reads its row back and tells
-// what it found, never "try again"; SAVE pressed again never makes a
-// second department, even when the first could not be read back.
+// COMMIT, or the network goes silent there (a relay on 127.0.0.1): the
+// window reads its row back and tells what it found, never "try again";
+// SAVE pressed again never makes a second department, even when the first
+// could not be read back.
 #include "StructureFixture.h"
 
 #include "structure/frmDepartments.h"
@@ -39,9 +40,11 @@ protected:
     }
 
     // The relay cuts the next COMMIT as `cut` says; with `away`, the server
-    // cannot be reached again until the message is shown.
+    // cannot be reached again until the message is shown. A silence lasts
+    // far longer than the program may wait, until the message is shown.
     void cutNextCommit(UnitLostCut cut, bool away) {
         if (cut == UnitLostCut::AfterCommit) relay->loseNextCommitAnswer(away);
+        else if (cut == UnitLostCut::SilentAtCommit) relay->goSilentAtNextCommit(120000);
         else relay->dropNextCommit(away);
     }
     const ui::MessageBoxRequest& told() const { return prompter.messages.back(); }
@@ -93,6 +96,8 @@ TEST_P(UnitLostAnswerTest, ANewDepartmentIsReadBackAndAddedOnce) {
          "the database shows that the change was not saved", 0, true},
         {"answer lost, server away", UnitLostCut::AfterCommit, true, "AN ERROR HAS OCCURRED:",
          "the change may have been saved. Look at the data before making the change again.", 1, true},
+        {"network silent at the commit", UnitLostCut::SilentAtCommit, false, "AN ERROR HAS OCCURRED:",
+         "the change may have been saved. Look at the data before making the change again.", 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -103,11 +108,13 @@ TEST_P(UnitLostAnswerTest, ANewDepartmentIsReadBackAndAddedOnce) {
         w.txtFrenchName->setText("Juridique");
         cutNextCommit(c.cut, c.away);
         w.cmdAdd_Click();
+        EXPECT_EQ(relay->silent(), c.cut == UnitLostCut::SilentAtCommit) << "told while the network is silent";
         relay->refuseNewConnections(false);
         EXPECT_EQ(told().title, c.title);
         EXPECT_TRUE(told().text.contains(c.text)) << told().text.toStdString();
         expectNoRetry();
         EXPECT_EQ(legal(), c.rows);
+        relay->speakAgain();
         EXPECT_EQ(w.cmdAdd->text(), c.keptSave ? "SAVE" : "Add");
         if (c.keptSave) {
             // SAVE again, the server back: the earlier save is looked for

@@ -12,6 +12,7 @@
 #include <QDeadlineTimer>
 
 #include <cstring>
+#include <functional>
 #include <list>
 #include <mutex>
 #include <optional>
@@ -66,7 +67,8 @@ struct CommitRelay::Loop {
 
     // A cut counts in `lost`, and refuses what follows when `refuseAfter`.
     void pipe(int client, std::atomic<Cut>& armed, std::atomic<int>& lost, std::atomic<bool>& refusing,
-              const std::atomic<bool>& refuseAfter, const std::atomic<int>& cutAfterMs) {
+              const std::atomic<bool>& refuseAfter, const std::atomic<int>& cutAfterMs,
+              const std::function<bool()>& silent, const std::function<void()>& silenceNow) {
         const auto cut = [&] {
             if (refuseAfter) refusing = true;
             ++lost;
@@ -75,7 +77,16 @@ struct CommitRelay::Loop {
         QByteArray seen;  // the client's last bytes, for a COMMIT cut in two
         bool awaitingAnswer = false;
         std::optional<QDeadlineTimer> cutAt;  // while the COMMIT runs
+        QByteArray held;                      // a COMMIT the silence keeps
         while (server >= 0 && !stop) {
+            if (silent()) {
+                ::usleep(5000);
+                continue;
+            }
+            if (!held.isEmpty()) {
+                if (!relaySendAll(server, held.constData(), held.size())) break;
+                held.clear();
+            }
             if (cutAt && cutAt->hasExpired()) {
                 cut();
                 break;
@@ -100,6 +111,12 @@ struct CommitRelay::Loop {
                     kept.push_back(server);
                     ::close(client);
                     return;
+                }
+                if (armedCut == Cut::SilentAtCommit) {
+                    silenceNow();
+                    held = QByteArray(buffer, int(n));
+                    seen.clear();
+                    continue;
                 }
                 if (!relaySendAll(server, buffer, n)) break;
                 if (armedCut == Cut::WhileCommitRuns) {
@@ -147,7 +164,10 @@ CommitRelay::CommitRelay() : loop_(std::make_unique<Loop>()) {
                 ::close(client);
                 continue;
             }
-            loop_->pipes.emplace_back([this, client] { loop_->pipe(client, armed_, lost_, refusing_, refuseAfterCut_, cutAfterMs_); });
+            loop_->pipes.emplace_back([this, client] {
+                loop_->pipe(client, armed_, lost_, refusing_, refuseAfterCut_, cutAfterMs_, [this] { return silent(); },
+                            [this] { goSilent(silentForMs_); });
+            });
         }
     });
 }

@@ -8,6 +8,8 @@
 #include "db/Dao.h"
 
 #include <atomic>
+#include <chrono>
+
 #include <memory>
 
 class CommitRelay {
@@ -45,13 +47,25 @@ public:
         cutAfterMs_ = afterMs;
         armed_ = Cut::WhileCommitRuns;
     }
+    // The network goes silent for `forMs`: nothing passes either way, on
+    // every connection and on new ones, and neither end is told (a cable
+    // pulled, a link gone). Then everything held passes again.
+    void goSilent(int forMs) { silentUntil_ = now() + std::chrono::milliseconds(forMs).count(); }
+    void speakAgain() { silentUntil_ = 0; }
+    bool silent() const { return now() < silentUntil_; }
+    // The network goes silent at the next COMMIT, for `forMs`: the COMMIT
+    // is held there and passes once the network speaks again.
+    void goSilentAtNextCommit(int forMs) {
+        silentForMs_ = forMs;
+        armed_ = Cut::SilentAtCommit;
+    }
     // New connections are dropped at once while refused (the server
     // cannot be reached again yet).
     void refuseNewConnections(bool refuse) { refusing_ = refuse; }
     // How many connections were cut at a COMMIT so far.
     int cuts() const { return lost_; }
 
-    enum class Cut { None, AfterCommit, BeforeCommit, BeforeCommitUntold, WhileCommitRuns };
+    enum class Cut { None, AfterCommit, BeforeCommit, BeforeCommitUntold, WhileCommitRuns, SilentAtCommit };
 
 private:
     struct Loop;
@@ -60,6 +74,12 @@ private:
     std::atomic<bool> refuseAfterCut_{false};
     std::atomic<int> lost_{0};
     std::atomic<int> cutAfterMs_{0};
+    static qint64 now() {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+    std::atomic<qint64> silentUntil_{0};
+    std::atomic<int> silentForMs_{0};
     std::unique_ptr<Loop> loop_;
     int port_ = 0;
 };
