@@ -17,6 +17,7 @@
 #include <deque>
 #include <limits>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace dao {
@@ -872,6 +873,8 @@ void Database::BeginTrans(bool exclusive) {
     impl().e().begin(exclusive ? engine::Lock::Exclusive : engine::Lock::Writers);
 }
 
+void Database::BeginRead() { impl().e().beginRead(); }
+
 void Database::CommitTrans() { impl().e().commit(); }
 
 void Database::Rollback() { impl().e().rollback(); }
@@ -907,6 +910,27 @@ Transaction::~Transaction() {
 void Transaction::Commit() {
     db_.CommitTrans();
     done_ = true;
+}
+
+// ---------------------------------------------------------------- ReadTransaction
+
+ReadTransaction::ReadTransaction(Database db) : db_(std::move(db)) {
+    if (db_.InTransaction()) return;
+    db_.BeginRead();
+    own_ = true;
+}
+
+ReadTransaction::~ReadTransaction() {
+    try {
+        End();
+    } catch (const DaoError&) {
+        // The connection is gone: its transaction with it.
+    }
+}
+
+void ReadTransaction::End() {
+    if (!std::exchange(own_, false)) return;
+    db_.Rollback();
 }
 
 // ---------------------------------------------------------------- Workspace

@@ -206,6 +206,8 @@ public:
     bool ColumnExists(const QString& table, const QString& column);
     QString Name() const;
     void BeginTrans(bool exclusive = false);
+    // A transaction that only reads (see ReadTransaction); ended by Rollback.
+    void BeginRead();
     void CommitTrans();
     void Rollback();
     bool InTransaction() const;
@@ -289,6 +291,26 @@ public:
 private:
     Database db_;
     bool done_ = false;
+};
+
+// The reads of one output that must agree with each other (totals read
+// apart from their rows): one transaction that only reads, so that every
+// read sees the database at one moment, whatever another workstation
+// commits between them. It takes no writers' lock; on the file it holds
+// the read lock to its end, and a writer's commit waits for it: keep it
+// to a few short reads. Inside a transaction already under way it adds
+// nothing. Ended at End() or on the way out.
+class ReadTransaction {
+public:
+    explicit ReadTransaction(Database db);
+    ~ReadTransaction();
+    void End();
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+private:
+    Database db_;
+    bool own_ = false;
 };
 
 class Workspace {

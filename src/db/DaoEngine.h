@@ -166,6 +166,9 @@ public:
     // The id of the row the last INSERT added.
     virtual qint64 lastInsertId() const = 0;
     virtual void begin(Lock lock) = 0;
+    // A transaction that only reads, under no writers' lock: every read in
+    // it sees the database at one moment. Ended by rollback().
+    virtual void beginRead() = 0;
     virtual void commit() = 0;
     virtual void rollback() = 0;
     virtual bool inTransaction() const = 0;

@@ -489,6 +489,19 @@ public:
         }
     }
 
+    // One snapshot for every read of it, and no writers' lock: the
+    // server's writers go on meanwhile. No transaction number is asked for,
+    // so none is given to it.
+    void beginRead() override {
+        lostInTransaction_ = false;
+        mark_ = {};
+        check();
+        static constexpr const char* kBeginRead = "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY";
+        Result r(tripExec(conn_, kBeginRead));
+        if (!succeeded(r.get()) && PQstatus(conn_) == CONNECTION_BAD && reconnect()) r.reset(tripExec(conn_, kBeginRead));
+        if (!r || !succeeded(r.get())) fail(r.get(), false, false);
+    }
+
     // A COMMIT sent whose answer never came (the connection dropped) may
     // have been carried out by the server: reported as not known, never as
     // not done. The transaction is over either way; the next statement

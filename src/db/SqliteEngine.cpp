@@ -914,6 +914,17 @@ public:
             throw;
         }
     }
+    // Deferred: the look at the schema takes the file's read lock, which
+    // the transaction keeps to its end (a writer's commit waits for it).
+    void beginRead() override {
+        execute(QStringLiteral("BEGIN"), {});
+        try {
+            lookAtSchemaUnderLock();
+        } catch (const DaoError&) {
+            rollback();
+            throw;
+        }
+    }
     void commit() override { execute(QStringLiteral("COMMIT"), {}); }
     void rollback() override {
         if (inTransaction()) execute(QStringLiteral("ROLLBACK"), {});

@@ -256,11 +256,16 @@ QString HoursText(double hours) {
 
 Rows ComputeRows(dao::Database db, qint16 fiscalYear, const Weeks& weeks, const Categories& categories, bool english) {
     const std::vector<qint32> ids = ChosenIds(categories);
+    // The summary's totals and the details' days are read apart: one
+    // moment of the database for all three reads, so that a record saved
+    // at another workstation meanwhile is in both or in neither.
+    dao::ReadTransaction together(db);
     const std::vector<ListedEmployee> list = ReadListedEmployees(db, fiscalYear, english);
     const WeekSums sums = ReadWeekSums(db, weeks, ids);
     const std::map<UnitCategoryKey, double>& weekSums = sums.week;
     const std::array<std::map<UnitKey, double>, 3>& previous = sums.before;
     const auto daily = ReadDailySlots(db, weeks, ids);
+    together.End();
 
     Rows rows;
     qint32 lastDepartment = 0, lastGroup = 0;

@@ -4,6 +4,7 @@
 // without a database, the heading rows and the text export's bytes.
 #include "FluctuationFixture.h"
 
+#include "db/StatementWatch.h"
 #include "reports/FluctuationExport.h"
 #include "reports/FluctuationGrids.h"
 #include "reports/FluctuationReport.h"
@@ -150,6 +151,58 @@ TEST_P(FluctuationComputationTest, ALargeCategoryIdAndAFailedReadAreNotLost) {
     ws = dao::DBEngine::CreateWorkspace();
     db = openMain(ws);
     EXPECT_THROW(ComputeRows(db, year, WeeksFrom(start, modCommon::glFiscalYearStartDate), chosen, true), dao::DaoError);
+}
+
+// Another workstation saves a vacation day while the report reads: the
+// department's total and the employee's day show it both or neither, and
+// the save goes in once the report is read.
+TEST_P(FluctuationComputationTest, ARecordSavedBetweenTheReadsIsInTheTotalsAndTheDaysAlike) {
+    const qint32 sales = department("Sales");
+    const qint32 east = group(sales, "East");
+    const qint32 vac = category("Vacation", "Vacances", "VAC");
+    const qint32 ann = employee(sales, east, "Ames", "Ann", "S-1");
+    const qint32 start = varianceDay(2024, 1, 10);
+    record(ann, sales, east, vac, start, 8);
+    const Categories chosen = ReadCategories(db, {vac}, true);
+    const int keptTimeout = dao::DBEngine::busyTimeout();
+    dao::DBEngine::setBusyTimeout(50);
+    dao::Workspace readerWorkspace = dao::DBEngine::CreateWorkspace();
+    dao::Database reader = openMain(readerWorkspace);
+    bool savedBetween = false, tried = false;
+    const auto saveTuesday = [&] {
+        record(ann, sales, east, vac, start + 6, 4);
+    };
+    dao::SetStatementWatch([&](const QString& sql) {
+        if (tried || !sql.contains("GROUP BY EmployeeID, RecordDate")) return;
+        tried = true;
+        try {
+            dao::Transaction write(db);
+            saveTuesday();
+            write.Commit();
+            savedBetween = true;
+        } catch (const dao::DaoError&) {
+            // The file: the save waits for the report's read.
+        }
+    });
+    const Rows rows = ComputeRows(reader, year, WeeksFrom(start, modCommon::glFiscalYearStartDate), chosen, true);
+    dao::SetStatementWatch({});
+    EXPECT_TRUE(tried);
+    ASSERT_EQ(rows.summary.size(), 1u);
+    ASSERT_EQ(rows.details.size(), 1u);
+    const bool dayShown = rows.details[0].at(10) == "VAC";
+    const QString total = rows.summary[0].at(2);
+    EXPECT_EQ(total, QString(dayShown ? "12:00" : "08:00")) << "Tuesday shown: " << dayShown;
+    if (!savedBetween) {
+        dao::Transaction write(db);
+        saveTuesday();
+        EXPECT_NO_THROW(write.Commit());
+    }
+    const Rows after = ComputeRows(reader, year, WeeksFrom(start, modCommon::glFiscalYearStartDate), chosen, true);
+    EXPECT_EQ(after.summary.at(0).at(2), "12:00");
+    EXPECT_EQ(after.details.at(0).at(10), "VAC");
+    EXPECT_FALSE(reader.InTransaction());
+    readerWorkspace.Close();
+    dao::DBEngine::setBusyTimeout(keptTimeout);
 }
 
 TEST_P(FluctuationComputationTest, OnlyTheAdministratorsOwnRowIsTheAdministrator) {
