@@ -55,6 +55,9 @@ employees::ImportRequest ImportRequestFor(dao::Database target, const bench::Gen
     r.department = org.departments.front();
     r.group = org.groups.front();
     r.fiscalYear = org.fiscalYear;
+    // The exported employee is one of the generated organisation's: the
+    // wizard asks, and the user goes on.
+    r.duplicateAccepted = true;
     r.yearStart = org.firstDay;
     r.yearEnd = org.lastDay;
     QVariant admin = target.Scalar(QStringLiteral("SELECT RecordID FROM Employees WHERE FiscalYear = 0 AND LoginID = 'ADMIN'"));
