@@ -54,6 +54,7 @@ fiscal::CreationOrder KeepEverything(dao::Database db, const bench::GeneratedOrg
     order.groups = ids(groups);
     order.employees = ids(fiscal::LoadEmployees(db, g.fiscalYear, {}, {}, {}));
     order.categories = ids(fiscal::LoadCategories(db, g.fiscalYear));
+    order.entitlementsReadAt = db.CurrentChangeMark();
     for (const fiscal::GridRow& row : fiscal::LoadWorkRows(db, g.fiscalYear, {})) order.entitlements.push_back(row.work);
     order.expectedOrganizations = qint16(order.organizations.size());
     order.expectedDepartments = qint32(order.departments.size());

@@ -2,6 +2,7 @@
 // What the wizard hands the creation run when FINISH is pressed: the name as
 // typed, the new year's days, the ticked items of its five lists in list
 // order, the entitlement work rows in grid order and the expected counts.
+#include "db/Dao.h"
 #include <QString>
 #include <vector>
 
@@ -32,6 +33,10 @@ struct CreationOrder {
     std::vector<qint32> employees;
     std::vector<qint32> categories;  // removable categories only
     std::vector<EntitlementWorkRow> entitlements;
+    // The database's change mark taken just before the entitlements were
+    // read: on the file, their read again under the lock is spared when no
+    // other connection has committed since.
+    dao::ChangeMark entitlementsReadAt;
     // The counts the summary announced (ticked items of each list).
     qint16 expectedOrganizations = 0;
     qint32 expectedDepartments = 0;

@@ -135,6 +135,15 @@ void FiscalYearCreation::LockSystem() {
     }
 }
 
+// On the file, no other connection has committed since the entitlements
+// were read (this run's own announcement and lock are this connection's):
+// they stand as read, and reading them again would find the same rows. The
+// server's mark counts this run's own writes with the others', so there
+// they are always read again.
+bool FiscalYearCreation::EntitlementsStandAsRead() {
+    return !db_.IsServer() && dao::NothingElseWritten(order_->entitlementsReadAt, db_.CurrentChangeMark(), 1);
+}
+
 // What the wizard admitted when it opened may have changed on another
 // workstation since: checked again now that nobody else can write.
 CreationOutcome FiscalYearCreation::CheckUnderLock() {
@@ -159,7 +168,8 @@ CreationOutcome FiscalYearCreation::CheckUnderLock() {
             refusal = TooManyOpenYearsMessage(next.oldestOpenYear);
         } else if (FindYearNamed(years, order_->typedName)) {
             refusal = NameUsedMessage();
-        } else if (const QStringList moved = EntitlementsMovedSinceRead(db_, giFiscalYear, *order_);
+        } else if (const QStringList moved = EntitlementsStandAsRead() ? QStringList()
+                                             : EntitlementsMovedSinceRead(db_, giFiscalYear, *order_);
                    !moved.isEmpty()) {
             // The grid would carry rows that no longer stand, and miss new ones.
             refusal = EntitlementsMovedMessage(moved);

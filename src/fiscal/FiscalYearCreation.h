@@ -67,6 +67,7 @@ private:
     bool IsAllowedToCreate();
     void LockSystem();
     CreationOutcome CheckUnderLock();
+    bool EntitlementsStandAsRead();
     void CreateFiscalYear();
     void CreateOrganizations();
     void CreateDepartments();

@@ -399,6 +399,7 @@ fiscal::CreationOrder frmFiscalYearWizard::CreationOrderOfChoices() const {
     order.expectedEmployees = qint32(order.employees.size());
     order.expectedCategories = qint32(order.categories.size());
     order.entitlements = GridEntitlements();
+    order.entitlementsReadAt = entitlementsReadAt_;
     return order;
 }
 

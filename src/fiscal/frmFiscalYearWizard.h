@@ -113,6 +113,7 @@ private:
     QListWidget* listOfStep(int step) const;
 
     std::vector<fiscal::GridRow> workRows_;  // grid row r holds workRows_[column 5 of r]
+    dao::ChangeMark entitlementsReadAt_;     // taken as the grid was read
     bool busy_ = false;
     // A creation whose answer was lost and could not be read back: read
     // back before FINISH writes again and before the wizard goes.

@@ -75,6 +75,8 @@ bool frmFiscalYearWizard::LoadEntitlements() {
     return ShowReadError([&] {
         WaitCursor wait;
         ui::FlexGrid& g = *flxEntitlements;
+        // Before the reads: a commit elsewhere during them moves it too.
+        entitlementsReadAt_ = gdbDatabase.CurrentChangeMark();
         const qint64 toProcess = fiscal::CountEntitlementsToProcess(gdbDatabase, giFiscalYear, excluded);
         g.setRows(1);
         g.setRows(2);

@@ -72,6 +72,9 @@ TEST_P(CreationSourcesTest, EntitlementsChangedElsewhereSinceTheGridWasReadWrite
     order.employees = {boss, clerk, deputy};
     order.entitlements = workRowsOf(order.employees);
     order.expectedEmployees = 3;
+    // Taken as the wizard takes it when it reads the grid: each change
+    // below is another connection's, so it is read again.
+    order.entitlementsReadAt = modCommon::gdbDatabase.CurrentChangeMark();
     for (const SourcesCase& c : cases) {
         SCOPED_TRACE(c.name);
         c.change(setupDb);
