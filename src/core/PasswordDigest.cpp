@@ -63,8 +63,8 @@ bool Matches(const QString& stored, const QString& typed) {
     };
     // A digest stored before passwords were kept in one form was made of the
     // text as pasted: pasted so again, it still opens.
-    const QString asBefore = typed.toUpper();
-    return verifies(comparedForm(typed)) || (asBefore != comparedForm(typed) && verifies(asBefore));
+    const QString compared = comparedForm(typed), asBefore = typed.toUpper();
+    return verifies(compared) || (asBefore != compared && verifies(asBefore));
 }
 
 } // namespace passwords

@@ -73,6 +73,16 @@ protected:
             if (list->item(i)->data(Qt::UserRole).toLongLong() == id) return i;
         return -1;
     }
+    // From the review page through the location (the organisation, listed
+    // once its page shows) and the categories to IMPORT.
+    static void importInto(frmEmployeeImportWizard& w, qint64 organization) {
+        w.cmdNext->click();
+        w.cmdNext->click();
+        w.lstOrganization_Click(rowOf(w.lstOrganization, organization));
+        w.cmdNext->click();
+        w.cmdNext->click();
+        w.cmdNext->click();  // IMPORT
+    }
     QStringList titles() const {
         QStringList out;
         for (const auto& m : prompter.messages) out << m.title;
@@ -196,12 +206,7 @@ TEST_P(ImportWizardTest, AnImportWhoseAnswerIsLostIsImportedAgainWithoutASecondC
         });
         prompter.answerFile(file);
         openWizard([&](frmEmployeeImportWizard& w) {
-            w.cmdNext->click();
-            w.cmdNext->click();
-            w.lstOrganization_Click(rowOf(w.lstOrganization, head));
-            w.cmdNext->click();
-            w.cmdNext->click();
-            w.cmdNext->click();  // IMPORT
+            importInto(w, head);
             employees::setImportStepHook({});
             relay.refuseNewConnections(false);
             ASSERT_EQ(titles(), (QStringList{"WARNING!", "CONFIRM:", "AN ERROR HAS OCCURRED:"}));
@@ -302,12 +307,7 @@ TEST_P(ImportWizardTest, AnEmployeeOfTheSameNamesAddedElsewhereDuringTheConfirma
         scripted.answerFile(file);
         scripted.answerModal([&](QDialog& d) {
             auto& w = dynamic_cast<frmEmployeeImportWizard&>(d);
-            w.cmdNext->click();
-            w.cmdNext->click();
-            w.lstOrganization_Click(rowOf(w.lstOrganization, head));
-            w.cmdNext->click();
-            w.cmdNext->click();
-            w.cmdNext->click();  // IMPORT
+            importInto(w, head);
             return int(QDialog::Rejected);
         });
         main->menuItem("mnuSpecialImportEmployee")->trigger();
