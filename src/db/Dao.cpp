@@ -819,23 +819,30 @@ ChangeMark Database::changeMark() {
     ChangeMark mark;
     if (e.isServer()) {
         // The transactions that wrote to this database and committed, as its
-        // tables' triggers count them (serverdb::watchWrites); not read when
-        // a table of it has no such trigger, whose writes would not count.
-        // A transaction still writing is not counted yet; the check that
-        // matters is read under the closing's lock, which waits for it.
+        // tables' triggers count them (serverdb::watchWrites), this session's
+        // apart from the others'; not read when a table of it has no such
+        // trigger, whose writes would not count. A transaction still writing
+        // is not counted yet; the check that matters is read under the
+        // writers' lock, which waits for it.
         const engine::Rows rows = e.query(
-            QStringLiteral("SELECT (SELECT COALESCE(SUM(writes), 0) FROM tallyra_writes) AS written, "
+            QStringLiteral("SELECT pg_backend_pid() AS session, "
+                           "(SELECT COALESCE(SUM(writes), 0) FROM tallyra_writes WHERE backend <> pg_backend_pid()) "
+                           "AS others, "
+                           "(SELECT COALESCE(SUM(writes), 0) FROM tallyra_writes WHERE backend = pg_backend_pid()) "
+                           "AS own, "
                            "(SELECT COUNT(*) FROM pg_tables t WHERE t.schemaname = current_schema() AND "
                            "t.tablename <> 'tallyra_writes' AND NOT EXISTS (SELECT 1 FROM pg_trigger g "
                            "JOIN pg_class c ON c.oid = g.tgrelid WHERE c.relname = t.tablename AND "
                            "c.relnamespace = CAST(current_schema() AS regnamespace) AND "
                            "g.tgname = 'tallyra_written' AND g.tgenabled <> 'D')) AS unwatched"),
             {});
-        if (rows.values.size() != 1 || rows.values[0].size() != 2) return {};
-        bool written = false, counted = false;
-        mark.others = rows.values[0][0].toLongLong(&written);
-        const qint64 unwatched = rows.values[0][1].toLongLong(&counted);
-        return written && counted && unwatched == 0 ? mark : ChangeMark{};
+        if (rows.values.size() != 1 || rows.values[0].size() != 4) return {};
+        bool session = false, others = false, own = false, counted = false;
+        mark.connection = rows.values[0][0].toLongLong(&session);
+        mark.others = rows.values[0][1].toLongLong(&others);
+        mark.own = rows.values[0][2].toLongLong(&own);
+        const qint64 unwatched = rows.values[0][3].toLongLong(&counted);
+        return session && others && own && counted && unwatched == 0 ? mark : ChangeMark{};
     }
     bool versionRead = false, changesRead = false;
     mark.connection = d.conn->serial;
@@ -858,15 +865,14 @@ std::optional<CommitOutcome> Database::OutcomeNow(const CommitMark& mark) {
     return impl().e().outcomeNow(mark);
 }
 
-bool NothingElseWritten(const ChangeMark& before, const ChangeMark& after, int ownTransactions) {
+bool NothingElseWritten(const ChangeMark& before, const ChangeMark& after, bool ownWritesAllowed) {
     if (!before.read() || !after.read() || before.connection != after.connection ||
         before.running != after.running)
         return false;
-    // The file: another connection's commit moves its version, this one's
-    // own writes count rows; the server counts every transaction that
-    // wrote to this database.
-    if (before.connection != 0) return after.others == before.others && (ownTransactions > 0 || after.own == before.own);
-    return after.others - before.others == ownTransactions;
+    // Another connection's commit moves `others` (the file's version, the
+    // server's count of the other sessions' transactions); this one's own
+    // writes move only `own`.
+    return after.others == before.others && (ownWritesAllowed || after.own == before.own);
 }
 
 void Database::BeginTrans(bool exclusive) {

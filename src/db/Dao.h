@@ -142,11 +142,12 @@ public:
     virtual QString text(int column) const = 0;
 };
 
-// What CurrentChangeMark reads. On the file: this connection, the file's
-// version (moved by every commit of another connection) and the rows this
-// connection changed; on the server: the transactions that wrote to this
-// database (its tables' triggers count them: the server's other databases
-// and its own upkeep move nothing); `running` stays empty.
+// What CurrentChangeMark reads: this connection (on the server its
+// session), what the others wrote (the file's version, moved by every
+// commit of another connection; on the server the transactions of other
+// sessions that wrote to this database, as its tables' triggers count
+// them, so the server's other databases and its own upkeep move nothing)
+// and what this connection wrote; `running` stays empty.
 struct ChangeMark {
     qint64 connection = 0;
     qint64 others = -1;  // -1: not read
@@ -156,10 +157,9 @@ struct ChangeMark {
     bool operator==(const ChangeMark&) const = default;
 };
 // Whether, between `before` and `after` of one database, nothing was
-// written but by this connection in `ownTransactions` transactions (0:
-// nothing at all). False whenever it cannot be told: a write elsewhere, a
+// written but by this connection, and by it only if `ownWritesAllowed`. False whenever it cannot be told: a write elsewhere, a
 // mark not read, or another connection.
-bool NothingElseWritten(const ChangeMark& before, const ChangeMark& after, int ownTransactions);
+bool NothingElseWritten(const ChangeMark& before, const ChangeMark& after, bool ownWritesAllowed);
 
 // What only one transaction leaves on the server: the number the server
 // gave it when it began (never given to another) and the session that ran

@@ -62,7 +62,7 @@ ClosingOutcome FiscalYearClosing::CloseFiscalYear(const ClosingOrder& order) {
     unchangedSinceShown_ = false;
     if (order.shownAt.read()) {
         markedAt_ = db_.CurrentChangeMark();
-        unchangedSinceShown_ = dao::NothingElseWritten(order.shownAt, markedAt_, 0);
+        unchangedSinceShown_ = dao::NothingElseWritten(order.shownAt, markedAt_, false);
     }
     // Announced while the lock is held, so that the others' saves can say
     // who holds it.
@@ -126,7 +126,7 @@ std::optional<CreationMessage> FiscalYearClosing::WriteClosing(const ClosingOrde
 
     // Read under the lock before the closing writes anything of its own.
     const bool unchanged =
-        unchangedSinceShown_ && dao::NothingElseWritten(markedAt_, db_.CurrentChangeMark(), ownMarkWritten_ ? 1 : 0);
+        unchangedSinceShown_ && dao::NothingElseWritten(markedAt_, db_.CurrentChangeMark(), ownMarkWritten_);
 
     // The stamp first: it only takes a year still open, so a year closed
     // meanwhile from another workstation is refused before anything else.

@@ -135,13 +135,11 @@ void FiscalYearCreation::LockSystem() {
     }
 }
 
-// On the file, no other connection has committed since the entitlements
-// were read (this run's own announcement and lock are this connection's):
-// they stand as read, and reading them again would find the same rows. The
-// server's mark counts this run's own writes with the others', so there
-// they are always read again.
+// No other connection has committed since the entitlements were read
+// (this run's own announcement and lock are this connection's): they stand
+// as read, and reading them again would find the same rows.
 bool FiscalYearCreation::EntitlementsStandAsRead() {
-    return !db_.IsServer() && dao::NothingElseWritten(order_->entitlementsReadAt, db_.CurrentChangeMark(), 1);
+    return dao::NothingElseWritten(order_->entitlementsReadAt, db_.CurrentChangeMark(), true);
 }
 
 // What the wizard admitted when it opened may have changed on another

@@ -1,7 +1,7 @@
 // The server's change mark tells whether anyone wrote to this database between two
 // moments: a commit of another workstation moves it, even one whose write
 // began before the first mark; this connection's own transactions are
-// counted; a write to another database of the server, or the server's own
+// counted apart from the others'; a write to another database of the server, or the server's own
 // upkeep (ANALYZE, VACUUM), moves nothing.
 #include "support/EngineTest.h"
 
@@ -32,12 +32,12 @@ TEST_P(ChangeMarkTest, MovesForThisDatabasesWritesOnly) {
     struct Case {
         const char* what;
         std::function<void()> between;
-        int ownTransactions;
+        bool ownWritesAllowed;
         bool unchanged;
     };
     const std::vector<Case> cases = {
-        {"nothing", [] {}, 0, true},
-        {"another database written", [&] { other.Execute(kChangeMarkWrite); }, 0, true},
+        {"nothing", [] {}, false, true},
+        {"another database written", [&] { other.Execute(kChangeMarkWrite); }, false, true},
         {"this database analysed and vacuumed by its owner",
          [&] {
              Workspace ownerWs = DBEngine::CreateWorkspace();
@@ -46,11 +46,11 @@ TEST_P(ChangeMarkTest, MovesForThisDatabasesWritesOnly) {
              owner.Execute("VACUUM");
              ownerWs.Close();
          },
-         0, true},
-        {"another workstation's commit", [&] { onMain(kChangeMarkWrite); }, 0, false},
+         false, true},
+        {"another workstation's commit", [&] { onMain(kChangeMarkWrite); }, false, false},
         {"a write begun before the mark, committed after",
          [] {},  // set up below
-         0, false},
+         false, false},
         {"one transaction of this connection, two statements",
          [&] {
              Transaction t(db);
@@ -58,18 +58,27 @@ TEST_P(ChangeMarkTest, MovesForThisDatabasesWritesOnly) {
              db.Execute(kChangeMarkWrite);
              t.Commit();
          },
-         1, true},
+         true, true},
+        {"two transactions of this connection and one still open",
+         [&] {
+             db.Execute(kChangeMarkWrite);
+             db.Execute(kChangeMarkWrite);
+             db.BeginTrans();
+             db.Execute(kChangeMarkWrite);
+         },
+         true, true},
+        {"this connection's transaction where none may be", [&] { db.Execute(kChangeMarkWrite); }, false, false},
         {"this connection's transaction and another's commit",
          [&] {
              db.Execute(kChangeMarkWrite);
              onMain(kChangeMarkWrite);
          },
-         1, false},
+         true, false},
         {"a write rolled back", [&] {
              Transaction t(db);
              db.Execute(kChangeMarkWrite);
          },
-         0, true},
+         false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -86,7 +95,8 @@ TEST_P(ChangeMarkTest, MovesForThisDatabasesWritesOnly) {
         if (late) late->CommitTrans();
         const ChangeMark after = db.CurrentChangeMark();
         ASSERT_TRUE(after.read());
-        EXPECT_EQ(NothingElseWritten(before, after, c.ownTransactions), c.unchanged);
+        EXPECT_EQ(NothingElseWritten(before, after, c.ownWritesAllowed), c.unchanged);
+        if (db.InTransaction()) db.Rollback();
         lateWs.Close();
     }
     otherWs.Close();
