@@ -6,6 +6,7 @@
 #include "core/LostAnswer.h"
 #include "core/RecordCosts.h"
 #include "core/RightsNow.h"
+#include "core/NumberText.h"
 #include "core/modCommon.h"
 #include "structure/CategoryAvailability.h"
 
@@ -129,6 +130,16 @@ void RefuseChangedChecks(dao::Database db, qint32 employee, qint32 category, con
                             QStringLiteral("Records written at another workstation drew on the time bank"));
 }
 
+// The rate a new record takes: the employee's as his row holds it under the
+// write's lock when the dialog's is only the one it read (another
+// workstation may have changed it since), read as the dialog reads it.
+float RateOfNow(dao::Database db, const RecordValues& v) {
+    if (!v.rateAsRead) return v.hourlyRate;
+    const QVariant stored = db.Scalar(QStringLiteral("SELECT HourlyRate FROM Employees WHERE RecordID = ?"), {v.employee});
+    if (!stored.isValid()) return v.hourlyRate;
+    return float(numbertext::LeadingNumber(QString::number(stored.toDouble(), 'g', 7), numbertext::kWithDecimalPoint));
+}
+
 } // namespace
 
 QString OpenYearCondition() {
@@ -145,7 +156,6 @@ Costs ComputeCosts(float rate, float total) {
 std::optional<approvers::InactiveApprover> WriteNewRecords(dao::Database db, const RecordValues& v,
                                                            const std::vector<qint32>& dates, RequestApprovers* routed,
                                                            const ChecksSeen* seen) {
-    const Costs costs = ComputeCosts(v.hourlyRate, v.total);
     dao::Transaction transaction(db);
     // First: a year closed meanwhile is told as such, not as a right lost.
     RefuseClosedYear(db, v.fiscalYear);
@@ -158,6 +168,7 @@ std::optional<approvers::InactiveApprover> WriteNewRecords(dao::Database db, con
     rights::RequireCategoriesSeenNow(db, {v.category});
     RefuseUnusableCategory(db, v.fiscalYear, target.department, v.category);
     if (seen) RefuseChangedChecks(db, v.employee, v.category, dates, 0, *seen);
+    const Costs costs = ComputeCosts(RateOfNow(db, v), v.total);
     RequestApprovers to{v.submittedToFirst, v.submittedToSecond, std::nullopt};
     if (v.request) {
         if (auto unable = RouteRequest(db, v, to)) return unable;

@@ -26,6 +26,9 @@ struct RecordValues {
     QString comment;  // trimmed, on one line
     bool justified = true;
     float hourlyRate = 0;
+    // The rate is the one the dialog read, not one the user typed: the
+    // write takes the employee's rate as his row holds it then.
+    bool rateAsRead = false;
     // A request for leave: its approvers and who submits it.
     bool request = false;
     qint32 submittedBy = 0, submittedToFirst = 0, submittedToSecond = 0;

@@ -378,6 +378,7 @@ void frmAttendance::LoadEmployeeInfo() {
     mlApprovedBy_Backup = context_.backupApprover;
     rateTag_ = QString::number(context_.hourlyRate, 'g', 7);
     if (giAccessToEmployeesModule == 1) txtHourlyRate->setText(QString::number(context_.hourlyRate, 'f', 2));
+    shownRate_ = txtHourlyRate->text();
     const HalfDayStates states = HalfDaysFor(context_, Dates());
     if (!Dates().empty()) {
         chkFirstHalf->setEnabled(states.first);

@@ -190,5 +190,6 @@ private:
     QString msComboText;
     QString msRequestedDates;
     QString rateTag_;
+    QString shownRate_;  // the rate box's text as the employee's load left it
     attendance::RecordStamp loadedStamp_;  // the record to modify as read
 };

@@ -247,6 +247,9 @@ RecordValues frmAttendance::Values() const {
     v.comment = txtComment->toPlainText().trimmed();
     v.justified = chkJustified->isChecked();
     v.hourlyRate = HourlyRate();
+    // A rate the user did not type is the employee's, as stored when written.
+    v.rateAsRead = Mode() != DialogMode::Modify &&
+                   (txtHourlyRate->text().isEmpty() || txtHourlyRate->text() == shownRate_);
     v.request = Mode() == DialogMode::Submit;
     v.submittedBy = glUserID;
     v.submittedToFirst = members().mlApprovedBy_Level1;

@@ -80,6 +80,9 @@ private:
     void UploadExit();
     // The entries of the upload under way: what is stored after it.
     schedules::UploadFields uploadedEntries_;
+    // The picked server's details as its row held them at the pick: a save
+    // writes only what the user changed since.
+    schedules::UploadFields pickedEntries_;
     bool mblnLoading = false;
     bool mblnProceed = false;
     qint32 miServerID = 0;

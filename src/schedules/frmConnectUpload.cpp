@@ -161,6 +161,8 @@ void frmConnect::cboServerName_Click() {
         txtURL->setText(gsUploadURL);
         txtUsername->setText(gsUploadUsername);
         txtPassword->setText(gsUploadPassword);
+        pickedEntries_ = {text("HostName"), gsUploadAddress, gsUploadUsername, gsUploadPassword, gsUploadFolder,
+                          gsUploadURL};
     } catch (const dao::DaoError& e) {
         // The list names the server the boxes still show, not one not read.
         {
@@ -241,17 +243,26 @@ void frmConnect::ModifyServerInfo() {
             now.Close();
             if (redirects) return false;
         }
-        const QVariantList values{f.serverName, f.address, f.username, f.password, f.folder, f.url, miServerID};
-        db.Execute(QStringLiteral("UPDATE WebSites SET HostName = ?, IPAddress = ?, Username = ?, Password = ?, "
-                                  "RemoteFolderName = ?, URL = ? WHERE RecordID = ?"),
+        // Only the details the user changed since the pick: one he left as
+        // read may have been changed at another workstation meanwhile.
+        const std::pair<const char*, std::pair<QString, QString>> details[] = {
+            {"HostName", {f.serverName, pickedEntries_.serverName}}, {"IPAddress", {f.address, pickedEntries_.address}},
+            {"Username", {f.username, pickedEntries_.username}},     {"Password", {f.password, pickedEntries_.password}},
+            {"RemoteFolderName", {f.folder, pickedEntries_.folder}}, {"URL", {f.url, pickedEntries_.url}}};
+        QStringList assigned;
+        QVariantList values;
+        for (const auto& [column, entry] : details)
+            if (entry.first != entry.second) {
+                assigned << QLatin1String(column) + QStringLiteral(" = ?");
+                values << entry.first;
+            }
+        if (assigned.isEmpty()) return true;
+        values << miServerID;
+        db.Execute(QStringLiteral("UPDATE WebSites SET %1 WHERE RecordID = ?").arg(assigned.join(QStringLiteral(", "))),
                    values);
-        lostanswer::Commit(t, db, [values](dao::Database again) {
-            return again
-                       .Scalar(QStringLiteral("SELECT COUNT(*) FROM WebSites WHERE HostName = ? AND IPAddress = ? AND "
-                                              "Username = ? AND Password = ? AND RemoteFolderName = ? AND URL = ? AND "
-                                              "RecordID = ?"),
-                               values)
-                       .toInt() > 0;
+        const QString holds = (assigned + QStringList{QStringLiteral("RecordID = ?")}).join(QStringLiteral(" AND "));
+        lostanswer::Commit(t, db, [holds, values](dao::Database again) {
+            return again.Scalar(QStringLiteral("SELECT COUNT(*) FROM WebSites WHERE ") + holds, values).toInt() > 0;
         });
         return true;
     }();

@@ -67,6 +67,43 @@ TEST_P(AttendanceDialogTest, ANewRecordIsWrittenColumnByColumn) {
     EXPECT_TRUE(reload);
 }
 
+// A new record takes the employee's rate as his row holds it at the save:
+// one changed at another workstation while the dialog was open is not set
+// back to the rate the dialog read. A rate the user typed stands.
+TEST_P(AttendanceDialogTest, ANewRecordTakesTheRateStoredAtTheSaveUnlessOneWasTyped) {
+    const struct {
+        const char* what;
+        int employeesModule;
+        const char* typed;  // nullptr: the box as loaded
+        const char* rate;
+        int unitCost, extendedCost;
+    } cases[] = {
+        {"box hidden", 0, nullptr, "20", 2000, 6000},
+        {"box shown, left as loaded", 1, nullptr, "20", 2000, 6000},
+        {"box shown, rate typed", 1, "15", "15", 1500, 4500},
+    };
+    for (const auto& c : cases) {
+        onMain("DELETE FROM Attendance");
+        onMain("UPDATE Employees SET HourlyRate = 12.5 WHERE RecordID = ?", {ann});
+        giAccessToEmployeesModule = c.employeesModule;
+        auto dialog = open("create", {day(2004, 3, 1)});
+        choose(dialog->cboCategories, "Sick");
+        typeDuration(*dialog, "3", "00");
+        if (c.typed) {
+            dialog->txtHourlyRate->setText(QString::fromLatin1(c.typed));
+            dialog->txtHourlyRate_LostFocus();
+        }
+        onMain("UPDATE Employees SET HourlyRate = 20 WHERE RecordID = ?", {ann});
+        dialog->cmdAddOrUpdate_Click();
+        ASSERT_TRUE(dialog->recordsSaved()) << c.what;
+        const auto written = rows("Attendance", {"HourlyRate", "UnitCost", "ExtendedCost"});
+        ASSERT_EQ(written.size(), 1) << c.what;
+        EXPECT_EQ(written[0]["HourlyRate"].toString(), QString::fromLatin1(c.rate)) << c.what;
+        EXPECT_EQ(written[0]["UnitCost"].toInt(), c.unitCost) << c.what;
+        EXPECT_EQ(written[0]["ExtendedCost"].toInt(), c.extendedCost) << c.what;
+    }
+}
+
 // The Tab key leaves the comment box as it leaves every other box; a TAB
 // or line break pasted into the comment is a blank once the record passes
 // its first check, so that the lists show the comment in its own cell.

@@ -501,6 +501,52 @@ TEST_P(ConnectUploadTest, AnotherUsersSaveNeverWritesBackWhatTheAdministratorCha
     EXPECT_EQ(onMain("SELECT Password FROM WebSites WHERE RecordID = ?", {id}).toString(), "n3w");
 }
 
+// A save after the upload writes what the user changed in the boxes since
+// the pick: the details he left as they were read, changed meanwhile at
+// another workstation, stay as that workstation left them.
+TEST_P(ConnectUploadTest, ASaveKeepsTheDetailsChangedElsewhereThatTheUserLeftAsRead) {
+    const struct {
+        const char* user;
+        const char* meanwhile;
+        const char* hostName;  // typed over the picked name; nullptr: left
+        const char* url;
+    } cases[] = {
+        {"ADMIN", "UPDATE WebSites SET Password = 'n3w', RemoteFolderName = 'pub2', URL = 'www.example.com/new' "
+                  "WHERE RecordID = ?",
+         "Head office", "www.example.com/new"},
+        {"JDOE", "UPDATE WebSites SET Password = 'n3w', RemoteFolderName = 'pub2' WHERE RecordID = ?", nullptr,
+         "www.example.com/s"},
+    };
+    for (const auto& c : cases) {
+        onMain("DELETE FROM WebSites");
+        prompter.messages.clear();
+        uploaded = false;
+        gsUserName = c.user;
+        const qint32 id = onMain("INSERT INTO WebSites (HostName, IPAddress, Username, Password, RemoteFolderName, "
+                                 "URL) VALUES ('Office', ?, 'clerk', 's3cret', 'pub', 'www.example.com/s')",
+                                 {host()})
+                              .toInt();
+        auto d = open();
+        d->cboServerName->setCurrentIndex(0);
+        d->cboServerName_Click();
+        onMain(c.meanwhile, {id});
+        if (c.hostName) d->txtServerName->setText(c.hostName);
+        d->chkSaveInfo->setChecked(true);
+        d->cmdUpload_Click();
+        EXPECT_TRUE(uploaded) << c.user;
+        EXPECT_TRUE(titles().isEmpty()) << c.user << ": " << titles().join(" | ").toStdString();
+        EXPECT_EQ(onMain("SELECT HostName FROM WebSites WHERE RecordID = ?", {id}).toString(),
+                  QString::fromLatin1(c.hostName ? c.hostName : "Office"))
+            << c.user;
+        EXPECT_EQ(onMain("SELECT Password FROM WebSites WHERE RecordID = ?", {id}).toString(), QStringLiteral("n3w")) << c.user;
+        EXPECT_EQ(onMain("SELECT RemoteFolderName FROM WebSites WHERE RecordID = ?", {id}).toString(),
+                  QStringLiteral("pub2"))
+            << c.user;
+        EXPECT_EQ(onMain("SELECT URL FROM WebSites WHERE RecordID = ?", {id}).toString(), QString::fromLatin1(c.url))
+            << c.user;
+    }
+}
+
 TEST_P(ConnectUploadTest, OnlyTheFirstMissingFieldIsReportedAndAPastedLineBreakIsRefused) {
     auto d = open();
     d->cmdAdd_Click();
