@@ -143,6 +143,11 @@ void ShowNamingFailed(const QString& name, const QString& file, const ExportRunR
 }
 
 QString LostAnswerLead(const ExportRunResult& r) {
+    // Read back, what was found says it all: the lost answer's own words
+    // (it may have been saved, look first) are told only while not known.
+    if (r.outcome != ExportRunResult::Outcome::AnswerLostUnknown)
+        return Tr("The connection to the database was lost as the export was being saved. ",
+                  "La connexion à la banque de données a été perdue pendant l'enregistrement de l'exportation. ");
     return Tr("The connection to the database was lost as the export was being saved:",
               "La connexion à la banque de données a été perdue pendant l'enregistrement de l'exportation:") +
            kCrLf2 + QString::number(r.number) + QStringLiteral(": ") + r.description + kCrLf2;

@@ -242,11 +242,7 @@ void frmBatchEmployeeUpdates::cmdProcess_Click() {
                     return connected->db();
                 },
                 Run{request, {}}, gblnEnglish == -1,
-                [&](const Run& earlier, const QString& note) {
-                    batch::RunResult done = earlier.result;
-                    done.outcome = batch::RunResult::Outcome::Done;
-                    ShowRunOutcome(done, note);
-                },
+                [this](const Run& earlier, const QString& note) { ShowKeptRunDone(earlier, note); },
                 [&] { connected.reset(); }))
             return;
     }
@@ -342,6 +338,13 @@ void frmBatchEmployeeUpdates::ShowRunOutcome(const batch::RunResult& result, con
     Reset();
 }
 
+void frmBatchEmployeeUpdates::ShowKeptRunDone(const Run& kept, const QString& note) {
+    batch::RunResult done = kept.result;
+    done.outcome = batch::RunResult::Outcome::Done;
+    done.lostAnswer.reset();
+    ShowRunOutcome(done, note);
+}
+
 void frmBatchEmployeeUpdates::Reset() {
     pending_.Clear();
     LoadListBoxes();
@@ -362,12 +365,7 @@ void frmBatchEmployeeUpdates::SettleKeptRun() {
             connected.emplace(*this);
             return connected->db();
         },
-        gblnEnglish == -1,
-        [this](const Run& kept, const QString& note) {
-            batch::RunResult done = kept.result;
-            done.outcome = batch::RunResult::Outcome::Done;
-            ShowRunOutcome(done, note);
-        },
+        gblnEnglish == -1, [this](const Run& kept, const QString& note) { ShowKeptRunDone(kept, note); },
         [&] { connected.reset(); });
 }
 

@@ -75,6 +75,9 @@ private:
         bool operator==(const Run& o) const { return request == o.request; }
     };
     lostanswer::Pending<Run> pending_;
+    // The kept run found saved later: told as done, with `note`; its own
+    // lost answer, not known then, is not told again.
+    void ShowKeptRunDone(const Run& kept, const QString& note);
 };
 
 namespace employees {

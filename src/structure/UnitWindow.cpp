@@ -476,7 +476,13 @@ bool UnitWindow::reactivate(const QString& name) {
     try {
         ReactivateUnit(datAbsence.database(), kind_, miRecordID, WriteContext::current());
     } catch (const lostanswer::Settled& settled) {
-        // Read back active: reactivated as asked.
+        // Read back active: reactivated as asked. Read back inactive, it is
+        // told so (never as a change that may have been saved) and the unit
+        // stays shown, inactive, as after a No.
+        if (settled.found() == lostanswer::Found::NotSaved) {
+            ui::TellNotSaved(settled, english(), false);
+            return false;
+        }
         if (settled.found() != lostanswer::Found::Saved) throw;
     }
     asRead_ = ReadUnit(datAbsence.database(), kind_, miRecordID);

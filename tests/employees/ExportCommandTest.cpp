@@ -405,7 +405,8 @@ TEST_P(ExportCommandTest, TheNextExportSettlesEveryPendingFileOfTheFolderLastUse
 
 // On the server, the connection drops at the export's COMMIT after the
 // server carried it out: the command reads the employee again and tells
-// the administrator that the export was saved, with its file.
+// the administrator that the export was saved, with its file, and never
+// that it may have been saved.
 TEST_P(ExportCommandTest, ACommitWhoseAnswerIsLostIsReadAgainAndTold) {
     if (engine() == Engine::File) GTEST_SKIP() << "a lost answer is the server's";
     CommitRelay relay;
@@ -422,10 +423,12 @@ TEST_P(ExportCommandTest, ACommitWhoseAnswerIsLostIsReadAgainAndTold) {
     EXPECT_TRUE(prompter.allAnswered());
     ASSERT_EQ(titles(), (QStringList{"CONFIRM:", "OPERATION SUCCESSFUL!"}));
     const QString told = prompter.messages.back().text;
-    EXPECT_TRUE(told.startsWith("The connection to the database was lost as the export was being saved:"))
+    EXPECT_TRUE(told.startsWith("The connection to the database was lost as the export was being saved. Read again"))
         << told.toStdString();
     EXPECT_TRUE(told.contains("the database shows that the export was saved: Hélène Bœuf has been deactivated"))
         << told.toStdString();
+    EXPECT_FALSE(told.contains("may have been saved")) << told.toStdString();
+    EXPECT_FALSE(told.contains("Look at the data")) << told.toStdString();
     EXPECT_TRUE(told.endsWith("\r\n\r\n" + file)) << told.toStdString();
     EXPECT_FALSE(active(helene));
     EXPECT_EQ(outFolder(), QStringList{"h.exp"});

@@ -11,7 +11,10 @@
 #include "employees/EmployeeImport.h"
 #include "support/CommitRelay.h"
 
+#include <QDeadlineTimer>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QThread>
 
 #include <memory>
 #include <utility>
@@ -54,6 +57,20 @@ protected:
         };
         employees::setExportStepHook(hook);
         employees::setImportStepHook(hook);
+    }
+
+    // Until the server has ended the session that a pending name carries
+    // (a dropped connection is noticed by the server in its own time): a
+    // settle asks once, and leaves the file of a transaction still running.
+    void waitUntilSessionOfPendingEnds(const QString& pending) {
+        static const QRegularExpression session(QStringLiteral("-s([0-9]+)$"));
+        const QRegularExpressionMatch m = session.match(pending);
+        ASSERT_TRUE(m.hasMatch()) << pending.toStdString();
+        QDeadlineTimer wait(30000);
+        while (db.Scalar("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?", {m.captured(1).toInt()}).toInt() > 0) {
+            ASSERT_FALSE(wait.hasExpired()) << "the server kept the session of " << pending.toStdString();
+            QThread::msleep(20);
+        }
     }
 
     employees::ImportRequest zoe() const {
@@ -121,6 +138,7 @@ TEST_P(LostCommitAnswerTest, AnExportReadsTheEmployeeAgainBeforeItKeepsOrRemoves
             ASSERT_FALSE(pending.isEmpty());
             EXPECT_EQ(result.keptFile, pending);
             // The next export settles it as the database tells.
+            waitUntilSessionOfPendingEnds(pending);
             const employees::SettledExports settled = employees::SettlePendingExports(db, path("out"));
             EXPECT_EQ(settled.finished.size(), c.deactivated ? 1u : 0u);
             EXPECT_EQ(settled.removed.size(), c.deactivated ? 0u : 1u);

@@ -4,6 +4,7 @@
 #include "BatchFixture.h"
 
 #include "employees/BatchLists.h"
+#include "employees/BatchTexts.h"
 #include "employees/BatchViews.h"
 #include "employees/frmBatchEmployeeUpdates.h"
 #include "support/CommitRelay.h"
@@ -214,28 +215,42 @@ TEST_P(frmBatchEmployeeUpdatesTest, AFailedRunNamesTheTargetAndShowsNoSuccess) {
 }
 
 // On the server, the run's commit answer lost and not read back: Process
-// pressed again finds the run written and tells it, never running it twice.
+// pressed again, or Close, finds the run written and tells it as done, never
+// running it twice nor still calling it one that may have been saved.
 TEST_P(frmBatchEmployeeUpdatesTest, ARunPressedAgainAfterALostAnswerIsNotRunTwice) {
     if (engine() == Engine::File) GTEST_SKIP() << "a lost answer is the server's";
     CommitRelay relay;
     pointProgramAtServer(relay.app(serverDatabase()));
-    open();
-    chooseTemplate(templateId);
-    check(ash);
-    w->chkUpdateSecurityProfile->setChecked(true);
-    relay.loseNextCommitAnswer(true);
-    w->cmdProcess_Click();  // Yes to the confirmation
-    relay.refuseNewConnections(false);
-    EXPECT_TRUE(prompter.messages.back().text.contains("may have been saved")) << prompter.messages.back().text.toStdString();
-    EXPECT_EQ(w->mlTemplateEmployee, templateId);  // the choices stay
-    const size_t asked = prompter.messages.size();
-    w->cmdProcess_Click();
-    ASSERT_EQ(prompter.messages.size(), asked + 1) << "no confirmation: nothing is run again";
-    EXPECT_TRUE(prompter.messages.back().text.contains("the database shows that the change was saved"))
-        << prompter.messages.back().text.toStdString();
-    EXPECT_EQ(snapshotsOf(ash), 1);
-    EXPECT_EQ(w->mlTemplateEmployee, 0);
-    EXPECT_EQ(relay.cuts(), 1);
+    const struct {
+        const char* road;
+        bool close;
+        qint64 target;
+    } roads[] = {{"Process again", false, ash}, {"Close", true, zed}};
+    for (const auto& r : roads) {
+        SCOPED_TRACE(r.road);
+        open();
+        chooseTemplate(templateId);
+        check(r.target);
+        w->chkUpdateSecurityProfile->setChecked(true);
+        relay.loseNextCommitAnswer(true);
+        w->cmdProcess_Click();  // Yes to the confirmation
+        relay.refuseNewConnections(false);
+        EXPECT_TRUE(prompter.messages.back().text.contains("may have been saved"))
+            << prompter.messages.back().text.toStdString();
+        EXPECT_EQ(w->mlTemplateEmployee, templateId);  // the choices stay
+        const size_t asked = prompter.messages.size();
+        if (r.close) w->cmdClose_Click();
+        else w->cmdProcess_Click();
+        ASSERT_EQ(prompter.messages.size(), asked + 1) << "no confirmation: nothing is run again";
+        const QString told = prompter.messages.back().text;
+        EXPECT_EQ(prompter.messages.back().title, batch::SuccessMessage().title);
+        EXPECT_TRUE(told.contains("the database shows that the change was saved")) << told.toStdString();
+        EXPECT_FALSE(told.contains("may have been saved")) << told.toStdString();
+        EXPECT_FALSE(told.contains("Look at the data")) << told.toStdString();
+        EXPECT_EQ(snapshotsOf(r.target), 1);
+        EXPECT_EQ(w->mlTemplateEmployee, 0);
+    }
+    EXPECT_EQ(relay.cuts(), 2);
 }
 
 // Two workstations: the template's main approver leaves at the other one

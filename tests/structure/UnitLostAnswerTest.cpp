@@ -359,6 +359,41 @@ TEST_P(UnitLostAnswerTest, AKeptDeactivationIsReadBackPressedAgainOrLetGo) {
     }
 }
 
+// An inactive department picked and its reactivation's COMMIT cut: what
+// reading back found is told, never that it may have been; found saved, the
+// department is chosen for editing, active.
+TEST_P(UnitLostAnswerTest, AReactivationIsToldForWhatReadingBackFound) {
+    const struct {
+        const char* what;
+        UnitLostCut cut;
+        int active;
+    } cases[] = {{"commit lost", UnitLostCut::BeforeCommit, 0}, {"answer lost", UnitLostCut::AfterCommit, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int unit = addDepartment(sales, QString::fromLatin1(c.what), QString::fromLatin1(c.what), 0);
+        frmDepartments w;
+        ASSERT_TRUE(w.Open());
+        w.cmdModify_Click();
+        prompter.messages.clear();
+        prompter.answerButton(1);  // Yes: reactivate it
+        cutNextCommit(c.cut, false);
+        choose(w, c.what);
+        EXPECT_EQ(value("Departments", unit, "Active").toInt(), c.active);
+        EXPECT_EQ(everyMessage().find("may have been saved"), std::string::npos) << everyMessage();
+        if (c.active == 0) {
+            EXPECT_EQ(titles(), QStringList({"DEPARTMENT INACTIVE:", "AN ERROR HAS OCCURRED:"})) << everyMessage();
+            EXPECT_TRUE(told().text.contains("the change was not saved")) << everyMessage();
+            EXPECT_FALSE(w.cmdModify->isEnabled());
+        } else {
+            EXPECT_EQ(titles(), QStringList({"DEPARTMENT INACTIVE:"})) << everyMessage();
+            EXPECT_EQ(w.txtEnglishName->text(), QString::fromLatin1(c.what));
+            EXPECT_TRUE(w.cmdModify->isEnabled());
+        }
+        w.cmdQuit_Click();
+    }
+    EXPECT_EQ(relay->cuts(), 2);
+}
+
 // After a loss the server stays away at the next UPDATE: nothing is
 // written and the change stays kept; once back, the earlier change is
 // found saved and completed, what was typed since is told not written.
