@@ -551,7 +551,8 @@ void CalendarTools::RemoveMarkedRecords() {
         return;
     }
     const bool requests = gblnShowApproved == 0;
-    KeptRemoval removal{ids, requests, {}, host_.categoryText ? host_.categoryText() : QString(), host_.shownEmployee()};
+    KeptRemoval removal{ids, requests, {}, host_.categoryText ? host_.categoryText() : QString(),
+                        host_.shownEmployee(), gsUserFullName};
     if (SettleBeforeRemoving(removal)) return;
     *host_.promptFollowsMouse = false;
     host_.hidePrompt();
@@ -660,7 +661,7 @@ void CalendarTools::AfterRemoval(const KeptRemoval& done, const QString& note) {
         if (address == result.approverAddresses.end() || address->second.isEmpty()) continue;
         if (gblnUseMailComponent == 0 && glMAPISession == 0) OpenMailer();
         const CancellationMail m =
-            CancellationMailText(gsUserFullName, done.employee, done.category, dates, gblnEnglish == -1);
+            CancellationMailText(done.userFullName, done.employee, done.category, dates, gblnEnglish == -1);
         mail::Sending sending(QStringLiteral("frmMain"));
         sending.Send({QStringLiteral("smtp:") + address->second, m.subject, m.body, {}});
     }

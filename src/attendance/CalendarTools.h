@@ -64,6 +64,9 @@ struct KeptRemoval {
     RemovalResult result;
     QString category;
     QString employee;
+    // Who withdrew, as his mail names him: read back later, the session
+    // may be another person's by then (a second login at a year move).
+    QString userFullName;
     bool operator==(const KeptRemoval& other) const { return ids == other.ids && requests == other.requests; }
 };
 

@@ -120,7 +120,8 @@ bool frmEmployees::CheckTypedTotals() {
 }
 
 bool frmEmployees::CheckLogin() {
-    if (txtUserName->text().isEmpty()) return Refuse(texts::NoUsername(), txtUserName), false;
+    // Blanks alone, pasted, would be saved as no login name at all.
+    if (txtUserName->text().trimmed().isEmpty()) return Refuse(texts::NoUsername(), txtUserName), false;
     // Pasted text reaches these boxes whole: what is stored must be what
     // the login lets the employee type.
     if (!ui::TypeableAtLogin(txtUserName->text().trimmed()))

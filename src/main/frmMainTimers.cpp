@@ -38,8 +38,9 @@ void runStep(const mainwin::Hooks::Step& step, frmMain& main) {
     if (step) step(main);
 }
 
-// The user's row as it stands now: a user deactivated or removed on another
-// workstation meanwhile is told, and his session ends as the idle end does.
+// The user's row as it stands now: a user deactivated or removed meanwhile,
+// or whose row now carries another login name, is told, and his session
+// ends as the idle end does.
 // A read that fails (a lost connection) ends nothing.
 void EndSessionIfWithdrawn(frmMain& main) {
     bool withdrawn = false;
@@ -50,10 +51,10 @@ void EndSessionIfWithdrawn(frmMain& main) {
     });
     if (!withdrawn) return;
     ShowMessage(Tr("ACCESS WITHDRAWN:", "ACCÈS RETIRÉ:"),
-                Tr("Your access to TALLYRA was withdrawn on another workstation: your account was deactivated or "
-                   "removed.\r\n\r\nTALLYRA will now be shut down.",
-                   "Votre accès à TALLYRA a été retiré à un autre poste: votre compte a été désactivé ou "
-                   "supprimé.\r\n\r\nTALLYRA va maintenant être interrompu."),
+                Tr("Your access to TALLYRA was withdrawn: your account was deactivated or removed, or its "
+                   "username was changed.\r\n\r\nTALLYRA will now be shut down.",
+                   "Votre accès à TALLYRA a été retiré: votre compte a été désactivé ou supprimé, ou son nom "
+                   "d'usager a été changé.\r\n\r\nTALLYRA va maintenant être interrompu."),
                 0, 0);
     EndProgram();
 }

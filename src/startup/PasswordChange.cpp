@@ -2,6 +2,7 @@
 
 #include "core/LostAnswer.h"
 #include "core/PasswordDigest.h"
+#include "core/RightsNow.h"
 #include "db/DaoError.h"
 #include "startup/UserLogin.h"
 
@@ -25,6 +26,9 @@ bool StoreNewPassword(dao::Database db, qint32 userId, const QString& currentPas
     }
     if (!Matches(stored, currentPassword)) return false;
     dao::Transaction transaction(db);
+    // The row must still be this session's: deactivated, removed or given
+    // another login name at another workstation, it keeps its password.
+    rights::RequireNow(db, {});
     // Over the password that was checked only: the same login at another
     // workstation may have changed it since.
     db.Execute(QStringLiteral("UPDATE Employees SET Password = ? WHERE RecordID = ? AND Password = ?"),

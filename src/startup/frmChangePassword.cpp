@@ -6,6 +6,7 @@
 #include "ui/MessageBox.h"
 #include "ui/PendingSave.h"
 #include "core/LostAnswer.h"
+#include "core/RightsNow.h"
 #include "core/modCommon.h"
 #include "db/ErrorKinds.h"
 #include "startup/AdministratorProfile.h"
@@ -148,6 +149,10 @@ void frmChangePassword::cmdAccept_Click() {
             return;
         }
     } catch (const dao::DaoError& e) {
+        if (e.number() == rights::errNoLongerAllowed) {
+            ShowMessage(refused, e.description(), 0, 0);
+            return;
+        }
         const bool saved = ui::SavedDespite<QString>(
             e, pending_, txtNewPassword->text(), gblnEnglish == -1,
             [&](const QString& note) { settledNote = kBreak + kBreak + note; }, [&] {

@@ -608,6 +608,9 @@ TEST_P(WithdrawalMailTest, AWithdrawalNotKnownIsReadBackLaterAndItsApproverMaile
         const bool saved = c.cut == CommitRelay::Cut::AfterCommit;
         prompter.messages.clear();
         ran.clear();
+        // Another person logs in at the year move before it is read back:
+        // the mail still names who withdrew.
+        gsUserFullName = "Bob Other";
         if (c.when == BeforeRemoval) {
             tools->FirstClick(Tool::Remove);
             EXPECT_TRUE(prompter.messages.empty()) << "still not known: nothing more to tell yet";
@@ -628,7 +631,10 @@ TEST_P(WithdrawalMailTest, AWithdrawalNotKnownIsReadBackLaterAndItsApproverMaile
         if (saved && int(sink->received().size()) > mailed) {
             EXPECT_TRUE(sink->received().back().body.contains(CancelledDateText(day(2004, 3, 4)) + "\n" +
                                                              CancelledDateText(day(2004, 3, 5))));
+            EXPECT_TRUE(sink->received().back().body.startsWith("Ann Smith has just cancelled"))
+                << sink->received().back().body.toStdString();
         }
+        gsUserFullName = "Ann Smith";
         mailed = int(sink->received().size());
         EXPECT_EQ(onMain("SELECT CancelledDate FROM Attendance WHERE RecordID = ?", {sixth}).toInt(), 0);
         if (!saved) {

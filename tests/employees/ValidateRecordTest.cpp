@@ -116,6 +116,8 @@ TEST_P(ValidateRecordTest, ChecksInOrderWithTheirMessageTabAndFocus) {
              gsngHoursWorked[1] = 0;
          },
          "You must specify the employee's weekly schedule!", 1, "", false},
+        {"a login of blanks, pasted", [](W& w, ValidateRecordTest&) { w.txtUserName->setText("   "); },
+         "You must specify a username and a password for this employee!", 2, "txtUserName", false},
         {"admin in lower case", [](W& w, ValidateRecordTest&) { w.txtUserName->setText("admin"); },
          "The specified username has already been used!", 2, "txtUserName", false},
         {"the login of a deactivated employee", [](W& w, ValidateRecordTest&) { w.txtUserName->setText("gone "); },

@@ -55,16 +55,18 @@ TEST_P(RightsOfNowTest, WithdrawnUserIsRefusedAtHisNextSaveAndDecisionAndTheTick
         const char* name;
         const char* withdrawal;  // run by the administrator's workstation
         bool sessionEnds;
+        const char* told;  // part of the message that ends the session
     };
     const Case cases[] = {
         {"stripped of every right", "UPDATE Employees SET GlobalLevelRead = 0, GlobalLevelCreate = 0, "
                                     "GlobalLevelModify = 0, AccessToEmployeesModule = 0, IsAuthorizedToApprove = 0 "
-                                    "WHERE RecordID = ?", false},
-        {"deactivated", "UPDATE Employees SET DeactivatedDate = 46100 WHERE RecordID = ?", true},
+                                    "WHERE RecordID = ?", false, ""},
+        {"deactivated", "UPDATE Employees SET DeactivatedDate = 46100 WHERE RecordID = ?", true, "deactivated or removed"},
         {"deactivated and stripped", "UPDATE Employees SET DeactivatedDate = 46100, GlobalLevelModify = 0, "
-                                     "IsAuthorizedToApprove = 0 WHERE RecordID = ?", true},
-        {"removed", "DELETE FROM Employees WHERE RecordID = ?", true},
-        {"login name given to another", "UPDATE Employees SET LoginID = 'OTHER' WHERE RecordID = ?", true},
+                                     "IsAuthorizedToApprove = 0 WHERE RecordID = ?", true, "deactivated or removed"},
+        {"removed", "DELETE FROM Employees WHERE RecordID = ?", true, "deactivated or removed"},
+        {"login name given to another", "UPDATE Employees SET LoginID = 'OTHER' WHERE RecordID = ?", true,
+         "its username was changed"},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -97,6 +99,7 @@ TEST_P(RightsOfNowTest, WithdrawnUserIsRefusedAtHisNextSaveAndDecisionAndTheTick
             EXPECT_THROW(m.timAbsence_Timer(), ProgramEnded);
             ASSERT_FALSE(prompter.messages.empty());
             EXPECT_EQ(prompter.messages.back().title, "ACCESS WITHDRAWN:");
+            EXPECT_TRUE(prompter.messages.back().text.contains(c.told)) << prompter.messages.back().text.toStdString();
         } else {
             EXPECT_NO_THROW(m.timAbsence_Timer());
             EXPECT_EQ(giGlobalLevelModify, 0) << "the tick takes the rights of now";

@@ -165,6 +165,40 @@ TEST_P(PasswordChangeTest, APasswordChangedElsewhereAfterTheCheckIsNotWrittenOve
     EXPECT_EQ(find("jdoe", "fresh", year1), 0);
 }
 
+// The session's row deactivated, or its login name given elsewhere to the
+// row, while the dialog is open: the session is no longer his whose
+// password it knew, and the row keeps its password.
+TEST_P(PasswordChangeTest, ARowWithdrawnElsewhereWhileTheDialogIsOpenKeepsItsPassword) {
+    struct WithdrawnCase {
+        const char* why;
+        const char* elsewhere;  // what another workstation writes to the row
+    };
+    const WithdrawnCase withdrawnCases[] = {
+        {"deactivated", "UPDATE Employees SET DeactivatedDate = 45700 WHERE RecordID = ?"},
+        {"login renamed", "UPDATE Employees SET LoginID = 'JSMITH' WHERE RecordID = ?"},
+    };
+    for (const WithdrawnCase& c : withdrawnCases) {
+        SCOPED_TRACE(c.why);
+        onMain("UPDATE Employees SET DeactivatedDate = 0, LoginID = 'JDOE', Password = ? WHERE RecordID = ?",
+               {FixtureDigest("old"), user1});
+        prompter.messages.clear();
+        gsUserName = "JDOE";
+        glUserID = user1;
+        gblnEnglish = -1;
+        frmChangePassword dialog;
+        dialog.Load();
+        onMain(c.elsewhere, {user1});
+        change(dialog, "old", "fresh", "fresh");
+        ASSERT_EQ(prompter.messages.size(), 1u);
+        EXPECT_EQ(prompter.messages[0].title, "UNABLE TO PROCEED!");
+        EXPECT_TRUE(prompter.messages[0].text.startsWith("You are no longer authorized to make this change"))
+            << prompter.messages[0].text.toStdString();
+        EXPECT_NE(dialog.result(), QDialog::Accepted);
+        EXPECT_TRUE(passwords::Matches(onMain("SELECT Password FROM Employees WHERE RecordID = ?", {user1}).toString(),
+                                       "OLD"));
+    }
+}
+
 TEST_P(PasswordChangeTest, EveryPasswordThatCanBeSetCanBeTyped) {
     // Hyphens, full stops, commas and back-quotes pass where passwords are
     // set, so they pass here too; spaces and other signs do not.
