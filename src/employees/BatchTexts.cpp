@@ -147,6 +147,16 @@ Message TargetsChangedMessage(const QStringList& names) {
                 kBatchCrLf + QStringLiteral(" » ") + names.join(kBatchCrLf + QStringLiteral(" » "))};
 }
 
+Message RecordsAddedMessage() {
+    return {Tr("OPERATION DENIED:", "OPÉRATION REFUSÉE:"),
+            Tr("Attendance records were added for the selected employees at another workstation after the questions "
+               "were asked; nothing was updated. Please proceed with the updates again to specify the date when the "
+               "change of schedule became or will become effective.",
+               "Des absences ont été enregistrées pour les employés sélectionnés à un autre poste après les "
+               "questions; rien n'a été mis à jour. Veuillez effectuer les mises à jour à nouveau pour choisir la "
+               "date d'entrée en vigueur du nouvel horaire de travail.")};
+}
+
 Message ProfileTemplateMissing() {
     return {batchErrorTitle(),
             Tr("The security profile of the selected employee (Step 1) could not be retrieved! This program will now "

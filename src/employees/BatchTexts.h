@@ -33,6 +33,8 @@ Message SuccessMessage();
 QString KeptApproverText(const QStringList& names);
 // Targets deactivated at another workstation since the list was shown.
 Message TargetsChangedMessage(const QStringList& names);
+// Records were added to the targets at another workstation after the questions.
+Message RecordsAddedMessage();
 Message ProfileTemplateMissing();
 Message ScheduleTemplateMissing();
 Message EntitlementNotice();

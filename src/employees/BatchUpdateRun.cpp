@@ -480,6 +480,8 @@ std::optional<RunAnswers> AskRunQuestions(dao::Database db, const RunRequest& re
         }
         glEffectiveDate = date;
         answers.effectiveDate = date;
+    } else {
+        answers.targetsHadNoRecords = true;
     }
     if (schedule->hoursWorkedDaily != 0) {
         const Message q = RescaleQuestion();
@@ -524,6 +526,12 @@ void WriteRunSteps(dao::Database db, const RunRequest& request, const RunAnswers
     });
     if (!result.changedTargets.isEmpty()) {
         result.outcome = RunResult::Outcome::TargetsChanged;
+        return;
+    }
+    // Records given to the targets since the questions would keep the old
+    // schedule's timing, the user never asked from when the new one holds.
+    if (schedule && answers.targetsHadNoRecords && CountLiveRecords(db, request.targets) > 0) {
+        result.outcome = RunResult::Outcome::RecordsAdded;
         return;
     }
     // Each step walks the targets; failedTarget names the one a failure stops at.

@@ -58,6 +58,8 @@ Refusal BatchRefusal(dao::Database db, qint32 userId, qint16 fiscalYear);
 struct RunAnswers {
     qint32 effectiveDate = 0;  // 0: no record re-timed
     bool rescale = false;
+    // The effective date was not asked: the targets had no live record then.
+    bool targetsHadNoRecords = false;
 };
 
 // Asks the run's questions in order, through the message box and
@@ -72,7 +74,10 @@ struct RunResult {
     // an active employee of the year; nothing was written.
     // TargetsChanged: a target was deactivated at another workstation since
     // the window listed him; nothing was written.
-    enum class Outcome { Done, TemplateMissing, Refused, ApproverInactive, TargetsChanged, Failed };
+    // RecordsAdded: no effective date was asked, the targets having no
+    // record, and another workstation has given them records since; nothing
+    // was written (the next run asks for the date).
+    enum class Outcome { Done, TemplateMissing, Refused, ApproverInactive, TargetsChanged, RecordsAdded, Failed };
     Outcome outcome = Outcome::Done;
     Refusal refusal = Refusal::None;
     QString errorText;         // "number: description"

@@ -298,6 +298,9 @@ void frmBatchEmployeeUpdates::ShowRunOutcome(const batch::RunResult& result, con
     case Outcome::TargetsChanged:
         showBatchMessage(batch::TargetsChangedMessage(result.changedTargets), 0, 0);
         return;
+    case Outcome::RecordsAdded:
+        showBatchMessage(batch::RecordsAddedMessage(), 0, 0);
+        return;
     case Outcome::Failed: {
         if (const auto& lost = result.lostAnswer) {
             // The request is the one the result came from: kept when not known.

@@ -15,6 +15,9 @@
 #include <QFontInfo>
 #include <QListWidget>
 #include <QPushButton>
+#include <functional>
+#include <memory>
+#include <utility>
 
 using namespace modCommon;
 
@@ -251,6 +254,58 @@ TEST_P(frmBatchEmployeeUpdatesTest, ARunPressedAgainAfterALostAnswerIsNotRunTwic
         EXPECT_EQ(w->mlTemplateEmployee, 0);
     }
     EXPECT_EQ(relay.cuts(), 2);
+}
+
+// Runs `meanwhile` (the other workstation) as the rescale question is asked.
+class RecordAddedPrompter : public ui::ScriptedPrompter {
+public:
+    std::function<void()> meanwhile;
+    ui::MessageBoxAnswer messageBox(const ui::MessageBoxRequest& request) override {
+        if (meanwhile && request.title == batch::RescaleQuestion().title) std::exchange(meanwhile, {})();
+        return ScriptedPrompter::messageBox(request);
+    }
+};
+
+// Two workstations: the target had no record when the questions were
+// asked, so no effective date was; the other one gives him a record before
+// the write. The run writes nothing, and the next one asks for the date.
+TEST_P(frmBatchEmployeeUpdatesTest, ARecordAddedElsewhereAfterTheQuestionsIsAskedAboutBeforeTheRun) {
+    setWeek(templateId, 7.5f, 11.5f, 12.5f, 15.5f, 7, 7);
+    setWeek(ash, 8, 12, 13, 17, 8, 8);
+    RecordAddedPrompter asking;
+    qint64 rec = 0;
+    asking.meanwhile = [&] { rec = record(ash, kMonday, 1, 8, 8, 17); };
+    ui::setPrompter(&asking);
+    const std::shared_ptr<void> restore(nullptr, [this](void*) { ui::setPrompter(&prompter); });
+    open();
+    chooseTemplate(templateId);
+    check(ash);
+    w->chkUpdateSchedule->setChecked(true);
+    asking.answerButton(1).answerButton(1);  // Yes, then Yes to the rescale
+    w->cmdProcess_Click();
+    ASSERT_NE(rec, 0);
+    EXPECT_TRUE(asking.modalForms.empty()) << "no record yet: no date asked";
+    ASSERT_EQ(asking.messages.size(), 3u);
+    EXPECT_EQ(asking.messages[2].title, "OPERATION DENIED:");
+    EXPECT_TRUE(asking.messages[2].text.contains("added for the selected employees at another workstation"))
+        << asking.messages[2].text.toStdString();
+    EXPECT_EQ(snapshotsOf(ash), 0);
+    EXPECT_FLOAT_EQ(column("Attendance", "Duration", rec).toFloat(), 8);
+    EXPECT_EQ(w->mlTemplateEmployee, templateId);  // the choices stay
+    EXPECT_TRUE(checked(ash));
+
+    // Again: the date is asked, and the record follows the new schedule.
+    asking.answerButton(1);
+    asking.answerModal([](QDialog& picker) {
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&picker, &escape);
+        return picker.result();
+    });
+    asking.answerButton(1).answerButton(1);  // «A», then Yes to the rescale
+    w->cmdProcess_Click();
+    EXPECT_EQ(asking.modalForms, std::vector<QString>{"frmSelectPeriod"});
+    EXPECT_EQ(snapshotsOf(ash), 1);
+    EXPECT_FLOAT_EQ(column("Attendance", "Duration", rec).toFloat(), 7);
 }
 
 // Two workstations: the template's main approver leaves at the other one
