@@ -82,10 +82,10 @@ protected:
         return d;
     }
 
-    // The saved server "Office" (login clerk), picked by another user than
-    // the administrator; `id` gets its row.
-    std::unique_ptr<frmConnect> savedOfficePickedByJdoe(qint32& id) {
-        gsUserName = "JDOE";
+    // The saved server "Office" (login clerk), picked by `user` (by
+    // default another user than the administrator); `id` gets its row.
+    std::unique_ptr<frmConnect> savedOfficePickedBy(qint32& id, const char* user = "JDOE") {
+        gsUserName = user;
         id = onMain("INSERT INTO WebSites (HostName, IPAddress, Username, Password, RemoteFolderName, URL) "
                     "VALUES ('Office', ?, 'clerk', 's3cret', 'pub', 'www.example.com/s')",
                     {host()})
@@ -471,7 +471,7 @@ TEST_P(ConnectUploadTest, APickedServerIsModifiedInPlaceAndANewOneOfTheSameNameA
 
 TEST_P(ConnectUploadTest, AnotherUserUploadsToASavedServerButCannotRedirectIt) {
     qint32 id = 0;
-    auto d = savedOfficePickedByJdoe(id);
+    auto d = savedOfficePickedBy(id);
     // Another login: the saved password is not handed to it.
     QTest::keyClicks(d->txtUsername, "x");
     EXPECT_TRUE(d->txtPassword->text().isEmpty());
@@ -491,7 +491,7 @@ TEST_P(ConnectUploadTest, AnotherUserUploadsToASavedServerButCannotRedirectIt) {
 // over the administrator's, nor a password beside it.
 TEST_P(ConnectUploadTest, AnotherUsersSaveNeverWritesBackWhatTheAdministratorChangedSinceThePick) {
     qint32 id = 0;
-    auto d = savedOfficePickedByJdoe(id);
+    auto d = savedOfficePickedBy(id);
     onMain("UPDATE WebSites SET IPAddress = 'ftp.moved.example', Password = 'n3w' WHERE RecordID = ?", {id});
     d->chkSaveInfo->setChecked(true);
     d->cmdUpload_Click();
@@ -521,14 +521,8 @@ TEST_P(ConnectUploadTest, ASaveKeepsTheDetailsChangedElsewhereThatTheUserLeftAsR
         onMain("DELETE FROM WebSites");
         prompter.messages.clear();
         uploaded = false;
-        gsUserName = c.user;
-        const qint32 id = onMain("INSERT INTO WebSites (HostName, IPAddress, Username, Password, RemoteFolderName, "
-                                 "URL) VALUES ('Office', ?, 'clerk', 's3cret', 'pub', 'www.example.com/s')",
-                                 {host()})
-                              .toInt();
-        auto d = open();
-        d->cboServerName->setCurrentIndex(0);
-        d->cboServerName_Click();
+        qint32 id = 0;
+        auto d = savedOfficePickedBy(id, c.user);
         onMain(c.meanwhile, {id});
         if (c.hostName) d->txtServerName->setText(c.hostName);
         d->chkSaveInfo->setChecked(true);
