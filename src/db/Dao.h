@@ -157,8 +157,9 @@ struct ChangeMark {
     bool operator==(const ChangeMark&) const = default;
 };
 // Whether, between `before` and `after` of one database, nothing was
-// written but by this connection, and by it only if `ownWritesAllowed`. False whenever it cannot be told: a write elsewhere, a
-// mark not read, or another connection.
+// written but by this connection, and by it only if `ownWritesAllowed`.
+// False whenever it cannot be told: a write elsewhere, a mark not read, or
+// another connection.
 bool NothingElseWritten(const ChangeMark& before, const ChangeMark& after, bool ownWritesAllowed);
 
 // What only one transaction leaves on the server: the number the server

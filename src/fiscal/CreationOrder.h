@@ -34,8 +34,8 @@ struct CreationOrder {
     std::vector<qint32> categories;  // removable categories only
     std::vector<EntitlementWorkRow> entitlements;
     // The database's change mark taken just before the entitlements were
-    // read: on the file, their read again under the lock is spared when no
-    // other connection has committed since.
+    // read: their read again under the lock is spared when no other
+    // connection has written since.
     dao::ChangeMark entitlementsReadAt;
     // The counts the summary announced (ticked items of each list).
     qint16 expectedOrganizations = 0;

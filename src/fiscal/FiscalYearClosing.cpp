@@ -77,7 +77,6 @@ ClosingOutcome FiscalYearClosing::CloseFiscalYear(const ClosingOrder& order) {
         }
         ~Announced() { end(); }
     } announced{db_, atwork::Mark(db_, atwork::kClosingYear)};
-    ownMarkWritten_ = announced.marked;
     try {
         // A refusal rolls back before its message is shown, so the lock is
         // not held while the administrator reads it. Exclusive: no record is
@@ -124,9 +123,10 @@ std::optional<CreationMessage> FiscalYearClosing::WriteClosing(const ClosingOrde
     const auto next = FindNextFiscalYear(db_, order.yearEnd);
     if (!next) return NextYearMissingMessage(order.yearName);
 
-    // Read under the lock before the closing writes anything of its own.
+    // Read under the lock before the closing writes anything of its own;
+    // this connection wrote only its announcement since the mark.
     const bool unchanged =
-        unchangedSinceShown_ && dao::NothingElseWritten(markedAt_, db_.CurrentChangeMark(), ownMarkWritten_);
+        unchangedSinceShown_ && dao::NothingElseWritten(markedAt_, db_.CurrentChangeMark(), true);
 
     // The stamp first: it only takes a year still open, so a year closed
     // meanwhile from another workstation is refused before anything else.

@@ -83,7 +83,6 @@ private:
     // The change marks of the run (see ClosingOrder::shownAt).
     dao::ChangeMark markedAt_;
     bool unchangedSinceShown_ = false;
-    bool ownMarkWritten_ = false;
 };
 
 } // namespace fiscal
